@@ -1,0 +1,36 @@
+# Set-up commands: `make test` and `make run` (see README.md).
+BUILD    := build
+JOBS     := $(shell nproc 2>/dev/null || echo 4)
+DEBS     := build-essential cmake ninja-build pkg-config ccache \
+            libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+DEDICATED ?= 0
+
+.PHONY: all deps configure build test run clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(DEBS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  sudo=""; [ "$$(id -u)" = 0 ] || sudo=sudo; \
+	  $$sudo apt-get update -q && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+run: build
+	@if [ -x $(BUILD)/forge ]; then cmake --build $(BUILD) --target demo_data; fi
+	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1
+
+clean:
+	rm -rf $(BUILD)

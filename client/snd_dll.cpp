@@ -1,0 +1,6 @@
+// The engine's side of the sound module.
+#include "qcommon/qcommon.h"
+
+void SND_Load() {}
+
+void SND_UnLoad() {}

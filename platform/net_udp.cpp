@@ -1,0 +1,6 @@
+// Network addresses and sockets.
+#include "qcommon/qcommon.h"
+
+void NET_Init() {}
+
+void NET_Shutdown() {}

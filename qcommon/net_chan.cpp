@@ -1,0 +1,4 @@
+// The network channel.
+#include "qcommon.h"
+
+void Netchan_Init() {}

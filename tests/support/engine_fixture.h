@@ -1,0 +1,106 @@
+// Brings the engine up inside a test process, with a private home and data
+// folder, and captures what it prints.
+#pragma once
+
+#include "qcommon/qcommon.h"
+#include "platform/tarn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace nvtest {
+
+// Text printed while a capture is active.
+inline std::string &Captured()
+{
+    static std::string text;
+    return text;
+}
+
+inline void CaptureFlush(int, char *buffer) { Captured() += buffer; }
+
+class Capture {
+public:
+    Capture() { Start(); }
+    ~Capture() { Com_EndRedirect(); }
+    // Everything printed so far; keeps capturing.
+    std::string Text()
+    {
+        Com_EndRedirect();
+        std::string t = Captured();
+        Start();
+        return t;
+    }
+
+private:
+    void Start()
+    {
+        Captured().clear();
+        Com_BeginRedirect(1, buffer_, sizeof(buffer_), CaptureFlush);
+    }
+    char buffer_[4096];
+};
+
+inline std::filesystem::path MakeTempDir(const char *tag)
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("nv-") + tag + "-XXXXXX")).string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    char *d = mkdtemp(buf.data());
+    return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+inline void WriteFile(const std::filesystem::path &p, const std::string &text)
+{
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A fresh home and data folder, the porting library started on them, and the
+// engine initialised with the given extra arguments (a dedicated server, so
+// no client work runs).
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = MakeTempDir("home");
+        data = MakeTempDir("data");
+        std::filesystem::create_directories(data / "base");
+        std::filesystem::create_directories(home / ".tarn/nightveil");
+        setenv("HOME", home.c_str(), 1);
+        setenv("NIGHTVEIL_DATA", data.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        std::filesystem::remove_all(data, ec);
+    }
+
+    void StartEngine(std::vector<std::string> extra = {})
+    {
+        args = {"nightveil", "+set", "dedicated", "1"};
+        for (auto &e : extra)
+            args.push_back(e);
+        argv.clear();
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        tarn_setgamename("nightveil");
+        tarn_initpaths("nightveil");
+        tarn_initconfig();
+        Qcommon_Init(static_cast<int>(args.size()), argv.data());
+    }
+
+    std::filesystem::path  home, data;
+    std::vector<std::string> args;
+    std::vector<char *>      argv;
+};
+
+}  // namespace nvtest

@@ -1,0 +1,65 @@
+// Runs the built program in a private home folder and collects its output.
+#pragma once
+
+#include "support/engine_fixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace nvtest {
+
+struct RunResult {
+    int         status = -1;  // exit status, or -1 when it did not exit
+    std::string out;          // standard output and standard error together
+};
+
+inline std::string BuildDir()
+{
+    const char *b = getenv("NV_BUILD_DIR");
+    return b ? b : "build";
+}
+
+inline std::string ShellQuote(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+// Runs build/nightveil with the arguments; `input` is piped to its standard
+// input. A time limit guards against a program that does not end.
+inline RunResult RunProgram(const std::vector<std::string> &args, const std::string &input = "",
+                            const std::string &env = "", int seconds = 20)
+{
+    std::string cmd = env + " timeout " + std::to_string(seconds) + " " + ShellQuote(BuildDir() + "/nightveil");
+    for (auto &a : args)
+        cmd += " " + ShellQuote(a);
+    cmd += " 2>&1";
+    if (input.empty())
+        cmd += " </dev/null";
+    else
+        cmd = "printf '%s' " + ShellQuote(input) + " | " + cmd;
+
+    RunResult r;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+        r.out.append(buf, n);
+    int st = pclose(p);
+    if (WIFEXITED(st))
+        r.status = WEXITSTATUS(st);
+    return r;
+}
+
+}  // namespace nvtest
