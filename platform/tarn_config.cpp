@@ -191,6 +191,14 @@ void tarn_readconfigfile(const char *path)
         return;
     char line[8192];
     while (fgets(line, sizeof(line), f)) {
+        // the part of an overlong line past the limit is dropped, not read
+        // as a line of its own
+        size_t n = strlen(line);
+        if (n == sizeof(line) - 1 && line[n - 1] != '\n') {
+            int c;
+            while ((c = fgetc(f)) != EOF && c != '\n') {
+            }
+        }
         char *p = line;
         while (*p && IsBlank(*p))
             p++;

@@ -44,6 +44,13 @@ void CopyOut(const std::string &s, char *buffer, size_t size)
 
 bool Readable(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
 
+// a folder is "executable" too, but it is not the program
+bool IsProgram(const std::string &path)
+{
+    struct stat st;
+    return access(path.c_str(), X_OK) == 0 && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 const char *tarn_gethomedir()
@@ -87,7 +94,7 @@ void tarn_initpaths(const char *argv0)
             if (entry.size() > 1)
                 candidate += entry + "/";
             candidate += std::string("./") + argv0;
-            if (access(candidate.c_str(), X_OK) == 0) {
+            if (IsProgram(candidate)) {
                 exe = candidate;
                 break;
             }

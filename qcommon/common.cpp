@@ -1,5 +1,6 @@
 // Engine start-up and frame, printing, errors and quitting.
 #include "qcommon.h"
+#include "sllist.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,6 @@ static cvar_s *host_speeds;
 
 FILE *log_stats_file;
 void *main_handle;
-
-int c_traces, c_brush_traces, c_pointcontents;
 
 static int   server_state;
 static FILE *logfile;
@@ -224,6 +223,7 @@ void Qcommon_Init(int argc, char **argv)
 {
     main_handle = Sys_LoadDLL(nullptr);
     Swap_Init();
+    InitNodeMngr();
 
     try {
         Z_Init();

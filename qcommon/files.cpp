@@ -1,17 +1,76 @@
-// The file system: game data by relative name from the data folder, and the
-// user folder for what the program writes. (Pack files and the full search
-// list arrive with the platform work.)
+// The file system: game data by relative name from a list of folders and
+// numbered pack files, matched without regard to case; the user folder where
+// the program writes; and name redirection ("links").
 #include "qcommon.h"
 #include "platform/tarn.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
-static char    fs_gamedir[MAX_OSPATH];
-static cvar_s *fs_basedir;
-static cvar_s *fs_userdir;
+namespace {
+
+constexpr int PACK_HEADER_BYTES = 12;
+constexpr int PACK_ENTRY_BYTES  = 64;
+constexpr int PACK_NAME_BYTES   = 56;
+constexpr int MAX_NAME_CHARS    = 255;  // longest name FS_FOpenFile takes
+constexpr int READ_BLOCK        = 65536;
+
+int32_t ReadLE32(const byte *p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+struct packfile_s {
+    char name[MAX_QPATH];
+    int  filepos;
+    int  filelen;
+};
+
+struct pack_s {
+    char        filename[MAX_OSPATH];
+    FILE       *handle;
+    int         numfiles;
+    packfile_s *files;
+};
+
+struct searchpath_s {
+    char          filename[MAX_OSPATH];  // empty for a pack entry
+    pack_s       *pack;
+    searchpath_s *next;
+};
+
+struct filelink_s {
+    filelink_s *next;
+    char       *from;
+    int         fromlength;
+    char       *to;
+};
+
+qboolean file_from_pak;
+
+static char          fs_gamedir[MAX_OSPATH];
+static cvar_s       *fs_basedir;
+static cvar_s       *fs_cddir;
+static cvar_s       *fs_gamedirvar;
+static cvar_s       *fs_userdir;
+static searchpath_s *fs_searchpaths;
+static searchpath_s *fs_base_searchpaths;  // everything above belongs to the modification folder
+static filelink_s   *fs_links;
+
+// ---------------------------------------------------------------------------
+// Folders
 
 const char *FS_Gamedir() { return fs_gamedir[0] ? fs_gamedir : "base"; }
 
@@ -22,18 +81,40 @@ const char *FS_Userdir()
     return tarn_getprefpath();
 }
 
-int FS_filelength(FILE *f)
+// True when the path names something inside the user folder, with no ".."
+// step that could climb out of it.
+static bool InUserdir(const char *path)
 {
-    long pos = ftell(f);
-    fseek(f, 0, SEEK_END);
-    long end = ftell(f);
-    fseek(f, pos, SEEK_SET);
-    return static_cast<int>(end);
+    const char *user = FS_Userdir();
+    size_t ulen = strlen(user);
+    while (ulen > 1 && user[ulen - 1] == '/')
+        ulen--;
+    if (!ulen || strncmp(path, user, ulen) || (path[ulen] != '/' && path[ulen] != '\\'))
+        return false;
+    for (const char *p = path + ulen; *p;) {
+        while (*p == '/' || *p == '\\')
+            p++;
+        const char *end = p;
+        while (*end && *end != '/' && *end != '\\')
+            end++;
+        if (end - p == 2 && p[0] == '.' && p[1] == '.')
+            return false;
+        p = end;
+    }
+    return true;
 }
 
 void FS_CreatePath(const char *path)
 {
+    if (!InUserdir(path)) {
+        Com_Printf("FS_CreatePath: refusing %s, it is not inside the user folder\n", path);
+        return;
+    }
     char buf[MAX_OSPATH];
+    if (strlen(path) >= sizeof(buf)) {
+        Com_Printf("FS_CreatePath: path too long, refused\n");
+        return;
+    }
     Q_strncpyz(buf, path, sizeof(buf));
     for (char *ofs = buf + 1; *ofs; ofs++) {
         if (*ofs == '/' || *ofs == '\\') {
@@ -45,42 +126,164 @@ void FS_CreatePath(const char *path)
     }
 }
 
-void FS_FCloseFile(FILE *f) { fclose(f); }
+// ---------------------------------------------------------------------------
+// Opening and reading
 
-static FILE *OpenIn(const char *dir, const char *name)
+FILE *fcaseopen(const char *path, const char *mode)
+{
+    std::string real = path;
+    size_t slash = real.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+    std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
+
+    if (!base.empty()) {
+        if (DIR *d = opendir(dir.c_str())) {
+            std::string found;
+            while (struct dirent *e = readdir(d)) {
+                if (!strcmp(e->d_name, base.c_str())) {
+                    found = base;
+                    break;
+                }
+                if (found.empty() && !Q_stricmp(e->d_name, base.c_str()))
+                    found = e->d_name;
+            }
+            closedir(d);
+            if (!found.empty())
+                real = (slash == std::string::npos ? std::string() : real.substr(0, slash + 1)) + found;
+        }
+    }
+
+    FILE *f = fopen(real.c_str(), mode);
+    if (f) {
+        // a folder opens as a file here, and reading it fails much later
+        struct stat st;
+        if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+            fclose(f);
+            errno = EISDIR;
+            return nullptr;
+        }
+    }
+    return f;
+}
+
+int FS_filelength(FILE *f)
+{
+    long pos = ftell(f);
+    fseek(f, 0, SEEK_END);
+    long end = ftell(f);
+    fseek(f, pos, SEEK_SET);
+    return static_cast<int>(end);
+}
+
+void FS_FCloseFile(FILE *f)
+{
+    if (f)
+        fclose(f);
+}
+
+// Opens "folder/name"; a path that does not fit is not tried (cutting it
+// short would name some other file).
+static FILE *OpenInFolder(const char *folder, const char *name)
 {
     char path[MAX_OSPATH];
-    if (snprintf(path, sizeof(path), "%s/%s", dir, name) >= static_cast<int>(sizeof(path)))
+    if (snprintf(path, sizeof(path), "%s/%s", folder, name) >= static_cast<int>(sizeof(path)))
         return nullptr;
-    return fopen(path, "rb");
+    return fcaseopen(path, "rb");
+}
+
+static const packfile_s *FindInPack(const pack_s *pak, const char *name)
+{
+    int lo = 0, hi = pak->numfiles - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        int c = Q_stricmp(name, pak->files[mid].name);
+        if (!c)
+            return &pak->files[mid];
+        if (c < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return nullptr;
 }
 
 int FS_FOpenFile(const char *filename, FILE **file)
 {
     *file = nullptr;
-    if (strlen(filename) > 255)
-        return -1;
-    char netpath[MAX_OSPATH];
-    if (fs_basedir && snprintf(netpath, sizeof(netpath), "%s/%s", fs_basedir->string, FS_Gamedir()) <
-                          static_cast<int>(sizeof(netpath)))
-        *file = OpenIn(netpath, filename);
-    if (!*file)
-        *file = OpenIn(FS_Userdir(), filename);
-    if (!*file) {
-        Com_DPrintf("FindFile: can't find %s\n", filename);
+    file_from_pak = 0;
+
+    size_t namelen = strlen(filename);
+    if (namelen > MAX_NAME_CHARS) {
+        Com_DPrintf("FindFile: a name of %i characters is too long\n", static_cast<int>(namelen));
         return -1;
     }
-    return FS_filelength(*file);
+    char search[MAX_NAME_CHARS + 1];
+    for (size_t i = 0; i <= namelen; i++) {
+        char c = filename[i];
+        search[i] = c == '\\' ? '/' : static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    for (size_t n = namelen; n > 0 && search[n - 1] == ' '; n--)
+        search[n - 1] = 0;
+
+    for (filelink_s *link = fs_links; link; link = link->next) {
+        if (strncmp(filename, link->from, link->fromlength))
+            continue;
+        char netpath[MAX_OSPATH];
+        if (snprintf(netpath, sizeof(netpath), "%s%s", link->to, filename + link->fromlength) <
+            static_cast<int>(sizeof(netpath)))
+            *file = fcaseopen(netpath, "rb");
+        if (!*file)
+            return -1;
+        Com_DPrintf("link file: %s\n", netpath);
+        return FS_filelength(*file);
+    }
+
+    for (searchpath_s *s = fs_searchpaths; s; s = s->next) {
+        if (s->pack) {
+            const packfile_s *entry = FindInPack(s->pack, search);
+            if (!entry)
+                continue;
+            file_from_pak = 1;
+            *file = fopen(s->pack->filename, "rb");
+            if (!*file)
+                Com_Error(ERR_FATAL, "Couldn't reopen %s", s->pack->filename);
+            fseek(*file, entry->filepos, SEEK_SET);
+            return entry->filelen;
+        }
+        if (s->filename[0] && (*file = OpenInFolder(s->filename, search)) != nullptr)
+            return FS_filelength(*file);
+    }
+
+    // the name as written, case and separators kept
+    for (searchpath_s *s = fs_searchpaths; s; s = s->next)
+        if (!s->pack && s->filename[0] && (*file = OpenInFolder(s->filename, filename)) != nullptr)
+            return FS_filelength(*file);
+
+    if ((*file = OpenInFolder(FS_Userdir(), filename)) != nullptr)
+        return FS_filelength(*file);
+
+    Com_DPrintf("FindFile: can't find %s\n", search);
+    return -1;
 }
 
 void FS_Read(void *buffer, int len, FILE *f)
 {
     byte *buf = static_cast<byte *>(buffer);
+    bool  tried = false;
     while (len > 0) {
-        size_t block = len > 65536 ? 65536 : static_cast<size_t>(len);
+        size_t block = len > READ_BLOCK ? READ_BLOCK : static_cast<size_t>(len);
         size_t read = fread(buf, 1, block, f);
-        if (read == 0)
-            Com_Error(ERR_FATAL, "FS_Read: 0 bytes read");
+        if (read == 0) {
+            if (ferror(f))
+                Com_Error(ERR_FATAL, "FS_Read: -1 bytes read");
+            if (tried)
+                Com_Error(ERR_FATAL, "FS_Read: 0 bytes read");
+            // the disc may be busy playing music
+            tried = true;
+            CDAudio_Stop();
+            clearerr(f);
+            continue;
+        }
         buf += read;
         len -= static_cast<int>(read);
     }
@@ -100,6 +303,7 @@ int FS_LoadFile(const char *path, void **buffer)
         return len;
     }
     byte *buf = static_cast<byte *>(Z_Malloc(len + 1));
+    buf[len] = 0;
     *buffer = buf;
     FS_Read(buf, len, h);
     fclose(h);
@@ -108,21 +312,195 @@ int FS_LoadFile(const char *path, void **buffer)
 
 void FS_FreeFile(void *buffer) { Z_Free(buffer); }
 
-void FS_SetGamedir(const char *dir)
+// ---------------------------------------------------------------------------
+// Pack files
+
+pack_s *FS_LoadPackFile(const char *packfile)
 {
-    if (strstr(dir, "..") || strchr(dir, '/') || strchr(dir, '\\') || strchr(dir, ':')) {
-        Com_Printf("Gamedir should be a single filename, not a path\n");
+    if (strlen(packfile) >= sizeof(pack_s::filename))
+        return nullptr;
+    FILE *f = fopen(packfile, "rb");
+    if (!f)
+        return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fclose(f);
+        return nullptr;
+    }
+    long long filesize = st.st_size;
+
+    byte header[PACK_HEADER_BYTES];
+    if (fread(header, 1, sizeof(header), f) != sizeof(header) || memcmp(header, "PACK", 4)) {
+        fclose(f);
+        Com_Error(ERR_FATAL, "%s is not a packfile", packfile);
+    }
+    int dirofs = ReadLE32(header + 4);
+    int dirlen = ReadLE32(header + 8);
+    int numpackfiles = dirlen / PACK_ENTRY_BYTES;
+    if (dirlen < 0 || numpackfiles > MAX_FILES_IN_PACK) {
+        fclose(f);
+        Com_Error(ERR_FATAL, "%s has %i files", packfile, numpackfiles);
+    }
+
+    std::vector<byte> dir(static_cast<size_t>(numpackfiles) * PACK_ENTRY_BYTES);
+    if (dirofs < 0 || dirofs + static_cast<long long>(dir.size()) > filesize || fseek(f, dirofs, SEEK_SET) ||
+        fread(dir.data(), 1, dir.size(), f) != dir.size()) {
+        fclose(f);
+        Com_Error(ERR_FATAL, "%s: its directory lies outside the file", packfile);
+    }
+
+    auto *files = static_cast<packfile_s *>(Z_Malloc(static_cast<int>(sizeof(packfile_s)) * (numpackfiles + 1)));
+    int count = 0;
+    for (int i = 0; i < numpackfiles; i++) {
+        const byte *e = dir.data() + static_cast<size_t>(i) * PACK_ENTRY_BYTES;
+        // such entries would be read past their end or hand out other data
+        if (!memchr(e, 0, PACK_NAME_BYTES)) {
+            Com_Printf("WARNING: %s: entry %i skipped: its name fills %i bytes with no terminator\n", packfile, i,
+                       PACK_NAME_BYTES);
+            continue;
+        }
+        int pos = ReadLE32(e + PACK_NAME_BYTES);
+        int len = ReadLE32(e + PACK_NAME_BYTES + 4);
+        if (pos < 0 || len < 0 || static_cast<long long>(pos) + len > filesize) {
+            Com_Printf("WARNING: %s: entry %i (%s) skipped: its data lies outside the file\n", packfile, i,
+                       reinterpret_cast<const char *>(e));
+            continue;
+        }
+        packfile_s &out = files[count++];
+        Q_strncpyz(out.name, reinterpret_cast<const char *>(e), sizeof(out.name));
+        out.filepos = pos;
+        out.filelen = len;
+    }
+    std::sort(files, files + count,
+              [](const packfile_s &a, const packfile_s &b) { return Q_stricmp(a.name, b.name) < 0; });
+
+    auto *pack = static_cast<pack_s *>(Z_Malloc(sizeof(pack_s)));
+    Q_strncpyz(pack->filename, packfile, sizeof(pack->filename));
+    pack->handle = f;
+    pack->numfiles = count;
+    pack->files = files;
+    Com_Printf("Added packfile %s (%i files)\n", packfile, count);
+    return pack;
+}
+
+static void FreePack(pack_s *pack)
+{
+    fclose(pack->handle);
+    Z_Free(pack->files);
+    Z_Free(pack);
+}
+
+// ---------------------------------------------------------------------------
+// The search list
+
+static void PushFolder(const char *folder)
+{
+    auto *s = static_cast<searchpath_s *>(Z_Malloc(sizeof(searchpath_s)));
+    Q_strncpyz(s->filename, folder, sizeof(s->filename));
+    s->pack = nullptr;
+    s->next = fs_searchpaths;
+    fs_searchpaths = s;
+}
+
+static void PushPack(pack_s *pack)
+{
+    auto *s = static_cast<searchpath_s *>(Z_Malloc(sizeof(searchpath_s)));
+    s->filename[0] = 0;
+    s->pack = pack;
+    s->next = fs_searchpaths;
+    fs_searchpaths = s;
+}
+
+static void FS_AddGameDirectory(const char *dir)
+{
+    if (strlen(dir) >= sizeof(fs_gamedir)) {
+        Com_Printf("WARNING: game folder path too long, not searched: %s\n", dir);
         return;
     }
     Q_strncpyz(fs_gamedir, dir, sizeof(fs_gamedir));
+
+    const char *disc = tarn_getcdrompath();
+    PushFolder(strlen(disc) < MAX_OSPATH ? disc : "");
+
+    cvar_s *pakfirst = Cvar_Get("pakfirst", "0", CVAR_ARCHIVE);
+    if (pakfirst->value)
+        PushFolder(dir);
+
+    for (int i = 0; i < 10; i++) {
+        char pakfile[MAX_OSPATH];
+        if (snprintf(pakfile, sizeof(pakfile), "%s/vemro-%i.pak", dir, i) >= static_cast<int>(sizeof(pakfile))) {
+            Com_Printf("WARNING: %s: pack path too long, packs not searched\n", dir);
+            break;
+        }
+        if (pack_s *pak = FS_LoadPackFile(pakfile))
+            PushPack(pak);
+    }
+
+    if (!pakfirst->value)
+        PushFolder(dir);
+}
+
+static void AddGameDirectoryIn(const char *root, const char *name)
+{
+    char dir[MAX_OSPATH];
+    if (snprintf(dir, sizeof(dir), "%s/%s", root, name) >= static_cast<int>(sizeof(dir))) {
+        Com_Printf("WARNING: game folder path too long, not searched: %s/%s\n", root, name);
+        return;
+    }
+    FS_AddGameDirectory(dir);
+}
+
+void FS_SetGamedir(const char *name)
+{
+    if (strstr(name, "..") || strchr(name, '/') || strchr(name, '\\') || strchr(name, ':')) {
+        Com_Printf("Gamedir should be a single filename, not a path\n");
+        return;
+    }
+    if (!fs_basedir)
+        return;
+    // a copy: the name may be the string of "game", which is replaced below
+    char dir[MAX_OSPATH];
+    char newdir[MAX_OSPATH];
+    if (strlen(name) >= sizeof(dir) ||
+        snprintf(newdir, sizeof(newdir), "%s/%s", fs_basedir->string, name[0] ? name : "base") >=
+            static_cast<int>(sizeof(newdir))) {
+        Com_Printf("Gamedir name too long\n");
+        return;
+    }
+    Q_strncpyz(dir, name, sizeof(dir));
+
+    while (fs_searchpaths && fs_searchpaths != fs_base_searchpaths) {
+        searchpath_s *next = fs_searchpaths->next;
+        if (fs_searchpaths->pack)
+            FreePack(fs_searchpaths->pack);
+        Z_Free(fs_searchpaths);
+        fs_searchpaths = next;
+    }
+
+    cvar_s *ded = Cvar_FindVar("dedicated");
+    if (ded && !ded->value)
+        Cbuf_AddText("vid_restart\nsnd_restart\n");
+
+    Q_strncpyz(fs_gamedir, newdir, sizeof(fs_gamedir));
+
+    if (!strcmp(dir, "base") || !dir[0]) {
+        Cvar_FullSet("gamedir", "", CVAR_SERVERINFO | CVAR_NOSET);
+        Cvar_FullSet("game", "", CVAR_SERVERINFO | CVAR_LATCH);
+        return;
+    }
+
+    Cvar_FullSet("gamedir", dir, CVAR_SERVERINFO | CVAR_NOSET);
+    if (fs_cddir && fs_cddir->string[0])
+        AddGameDirectoryIn(fs_cddir->string, dir);
+    AddGameDirectoryIn(fs_basedir->string, dir);
 }
 
 void FS_ExecAutoexec()
 {
     const char *dir = Cvar_VariableString("gamedir");
     char name[MAX_OSPATH];
-    if (snprintf(name, sizeof(name), "%s/%s/autoexec.cfg", Cvar_VariableString("basedir"),
-                 dir[0] ? dir : "base") >= static_cast<int>(sizeof(name)))
+    if (snprintf(name, sizeof(name), "%s/%s/autoexec.cfg", Cvar_VariableString("basedir"), dir[0] ? dir : "base") >=
+        static_cast<int>(sizeof(name)))
         return;
     struct stat st;
     if (stat(name, &st) == 0)
@@ -131,18 +509,178 @@ void FS_ExecAutoexec()
 
 const char *FS_NextPath(const char *prevpath)
 {
-    static char base[MAX_OSPATH];
-    if (prevpath)
-        return nullptr;
-    snprintf(base, sizeof(base), "%s/%s", fs_basedir ? fs_basedir->string : ".", FS_Gamedir());
-    return base;
+    if (!fs_gamedir[0])
+        return nullptr;  // no search folders before start-up
+    if (!prevpath)
+        return fs_gamedir;
+    // the folders are told apart by their records, not their text: the game
+    // folder usually has the same text as the first folder entry
+    const char *prev = fs_gamedir;
+    for (searchpath_s *s = fs_searchpaths; s; s = s->next) {
+        if (s->pack || !s->filename[0])
+            continue;
+        if (prevpath == prev)
+            return s->filename;
+        prev = s->filename;
+    }
+    return nullptr;
 }
+
+const char *FS_GetPath(const char *name)
+{
+    for (const char *dir = FS_NextPath(nullptr); dir; dir = FS_NextPath(dir)) {
+        char path[MAX_OSPATH];
+        if (snprintf(path, sizeof(path), "%s/%s", dir, name) >= static_cast<int>(sizeof(path)))
+            continue;
+        if (access(path, F_OK) == 0)
+            return dir;
+    }
+    return nullptr;
+}
+
+char **FS_ListFiles(const char *findname, int *numfiles, unsigned musthave, unsigned canthave)
+{
+    *numfiles = 0;
+    std::vector<std::string> found;
+    for (const char *s = Sys_FindFirst(findname, musthave, canthave); s; s = Sys_FindNext(musthave, canthave)) {
+        size_t n = strlen(s);
+        if (n && s[n - 1] == '.')
+            continue;
+        found.emplace_back(s);
+    }
+    Sys_FindClose();
+    if (found.empty())
+        return nullptr;
+
+    char **list = static_cast<char **>(malloc((found.size() + 1) * sizeof(char *)));
+    if (!list)
+        Com_Error(ERR_FATAL, "FS_ListFiles: out of memory");
+    for (size_t i = 0; i < found.size(); i++) {
+        list[i] = strdup(found[i].c_str());
+        if (!list[i])
+            Com_Error(ERR_FATAL, "FS_ListFiles: out of memory");
+    }
+    list[found.size()] = nullptr;
+    *numfiles = static_cast<int>(found.size()) + 1;
+    return list;
+}
+
+void FS_FreeList(char **list, int nfiles)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < nfiles && list[i]; i++)
+        free(list[i]);
+    free(list);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+static void FS_Path_f()
+{
+    Com_Printf("Current search path:\n");
+    for (searchpath_s *s = fs_searchpaths; s; s = s->next) {
+        if (s == fs_base_searchpaths)
+            Com_Printf("----------\n");
+        if (s->pack)
+            Com_Printf("%s (%i files)\n", s->pack->filename, s->pack->numfiles);
+        else
+            Com_Printf("%s\n", s->filename);
+    }
+    Com_Printf("\nLinks:\n");
+    for (filelink_s *l = fs_links; l; l = l->next)
+        Com_Printf("%s : %s\n", l->from, l->to);
+}
+
+static void FS_Link_f()
+{
+    if (Cmd_Argc() != 3) {
+        Com_Printf("USAGE: link <from> <to>\n");
+        return;
+    }
+    for (filelink_s **prev = &fs_links; *prev; prev = &(*prev)->next) {
+        filelink_s *l = *prev;
+        if (strcmp(l->from, Cmd_Argv(1)))
+            continue;
+        Z_Free(l->to);
+        if (!Cmd_Argv(2)[0]) {
+            *prev = l->next;
+            Z_Free(l->from);
+            Z_Free(l);
+            return;
+        }
+        l->to = CopyString(Cmd_Argv(2));
+        return;
+    }
+    auto *l = static_cast<filelink_s *>(Z_Malloc(sizeof(filelink_s)));
+    l->next = fs_links;
+    fs_links = l;
+    l->from = CopyString(Cmd_Argv(1));
+    l->fromlength = static_cast<int>(strlen(l->from));
+    l->to = CopyString(Cmd_Argv(2));
+}
+
+void FS_Game_f()
+{
+    if (Cmd_Argc() != 2) {
+        Com_Printf("USAGE: game <gamedir>\n");
+        return;
+    }
+    FS_SetGamedir(Cmd_Argv(1));
+}
+
+void FS_Dir_f()
+{
+    const char *wildcard = Cmd_Argc() != 1 ? Cmd_Argv(1) : "*.*";
+    for (const char *path = FS_NextPath(nullptr); path; path = FS_NextPath(path)) {
+        char findname[MAX_OSPATH];
+        if (snprintf(findname, sizeof(findname), "%s/%s", path, wildcard) >= static_cast<int>(sizeof(findname)))
+            continue;
+        for (char *p = findname; *p; p++)
+            if (*p == '\\')
+                *p = '/';
+        Com_Printf("Directory of %s\n", findname);
+        Com_Printf("----\n");
+        int ndirs;
+        char **dirnames = FS_ListFiles(findname, &ndirs, 0, 0);
+        if (dirnames) {
+            for (int i = 0; i < ndirs - 1; i++) {
+                const char *slash = strrchr(dirnames[i], '/');
+                Com_Printf("%s\n", slash ? slash + 1 : dirnames[i]);
+            }
+            FS_FreeList(dirnames, ndirs);
+        }
+        Com_Printf("\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
 
 void FS_InitFilesystem()
 {
+    Cmd_AddCommand("path", FS_Path_f);
+    Cmd_AddCommand("link", FS_Link_f);
+
+    Cvar_Get("pakfirst", "0", CVAR_ARCHIVE);
+    Cvar_Set("pakfirst", COM_CheckParm("-pakfirst") ? "1" : "0");
+
     int i = COM_CheckParm("-basedir");
     fs_basedir = Cvar_Get("basedir", i ? COM_Argv(i + 1) : tarn_getdatapath(), CVAR_NOSET);
+    i = COM_CheckParm("-cddir");
+    fs_cddir = Cvar_Get("cddir", i ? COM_Argv(i + 1) : tarn_getcdrompath(), CVAR_NOSET);
+
+    if (fs_cddir->string[0])
+        AddGameDirectoryIn(fs_cddir->string, "base");
+    AddGameDirectoryIn(fs_basedir->string, "base");
+    fs_base_searchpaths = fs_searchpaths;
+
+    i = COM_CheckParm("-game");
+    fs_gamedirvar = Cvar_Get("game", i ? COM_Argv(i + 1) : "", CVAR_LATCH | CVAR_SERVERINFO);
+    if (fs_gamedirvar->string[0])
+        FS_SetGamedir(fs_gamedirvar->string);
+
     i = COM_CheckParm("-userdir");
     fs_userdir = Cvar_Get("userdir", i ? COM_Argv(i + 1) : tarn_getprefpath(), CVAR_SERVERINFO | CVAR_LATCH);
-    Q_strncpyz(fs_gamedir, "base", sizeof(fs_gamedir));
 }

@@ -56,6 +56,24 @@ struct plane_s {
 };
 constexpr int PLANE_X = 0, PLANE_Y = 1, PLANE_Z = 2, PLANE_ANYZ = 5;
 
+// One client frame of player input, sent delta-coded (angles in 65536ths of
+// a turn, the camera origin in eighths of a unit).
+struct usercmd_s {
+    byte  msec;
+    short buttons;
+    short angles[3];
+    short aim_angles[3];
+    short camera_origin[3];
+    short camera_angles[3];
+    short forward_move;
+    short side_move;
+    short up_move;
+    byte  predicting;  // client prediction on; never sent
+    byte  light_level;
+};
+
+#include "q_math.h"
+
 // ---------------------------------------------------------------------------
 // Parsing and formatting
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "q_shared.h"
+#include "cmodel.h"
+#include "pmove.h"
 
 #include <cstdio>
 
@@ -42,6 +44,59 @@ void  SZ_Clear(msgbuf_s *buf);
 void *SZ_GetSpace(msgbuf_s *buf, int length);
 void  SZ_Write(msgbuf_s *buf, const void *data, int length);
 void  SZ_Print(msgbuf_s *buf, const char *data);
+
+// The largest packet or datagram, and so every packet buffer's size.
+constexpr int MAX_MSGLEN = 2500;
+
+// Bit arrays of the delta coders: bit n is bit (n & 7) of byte n >> 3.
+byte GetB(const byte *bits, int n);
+void SetB(byte *bits, int n);
+void ClrB(byte *bits, int n);
+
+// The unit normals that a direction byte indexes.
+constexpr int NUMVERTEXNORMALS = 162;
+extern const vec3_t bytedirs[NUMVERTEXNORMALS];
+
+// Writers: little-endian, reals truncated toward zero, keeping the low bits.
+void MSG_WriteChar(msgbuf_s *sb, int c);
+void MSG_WriteByte(msgbuf_s *sb, int c);
+void MSG_WriteShort(msgbuf_s *sb, int c);
+void MSG_WriteLong(msgbuf_s *sb, int c);
+void MSG_WriteFloat(msgbuf_s *sb, float f);
+void MSG_WriteString(msgbuf_s *sb, const char *s);
+void MSG_WriteCoord(msgbuf_s *sb, float f);
+void MSG_WritePos(msgbuf_s *sb, const vec3_t pos);
+void MSG_WriteAngle(msgbuf_s *sb, float f);
+void MSG_WriteAngle16(msgbuf_s *sb, float f);
+void MSG_WriteDir(msgbuf_s *sb, const vec3_t dir);
+void MSG_WriteDirMag(msgbuf_s *sb, const vec3_t dir);
+void MSG_WriteShortYawPitch(msgbuf_s *sb, const vec3_t dir);
+void MSG_WriteYawPitch(msgbuf_s *sb, const vec3_t dir);
+void MSG_WriteDeltaUsercmd(msgbuf_s *sb, const usercmd_s *from, const usercmd_s *cmd);
+
+// Readers advance read_pos by their width even past the end, where they
+// return -1 (or -1.0, or a cut text); callers test read_pos > cur_size.
+void  MSG_BeginReading(msgbuf_s *sb);
+int   MSG_ReadChar(msgbuf_s *sb);
+int   MSG_ReadByte(msgbuf_s *sb);
+int   MSG_ReadShort(msgbuf_s *sb);
+int   MSG_ReadLong(msgbuf_s *sb);
+float MSG_ReadFloat(msgbuf_s *sb);
+// Both string readers return their own 2048-byte buffer, overwritten by the
+// reader's next call.
+char *MSG_ReadString(msgbuf_s *sb);
+char *MSG_ReadStringLine(msgbuf_s *sb);
+float MSG_ReadCoord(msgbuf_s *sb);
+void  MSG_ReadPos(msgbuf_s *sb, vec3_t pos);
+float MSG_ReadAngle(msgbuf_s *sb);
+float MSG_ReadAngle16(msgbuf_s *sb);
+void  MSG_ReadData(msgbuf_s *sb, void *buffer, int size);
+void  MSG_ReadDir(msgbuf_s *sb, vec3_t dir);
+void  MSG_ReadDirMag(msgbuf_s *sb, vec3_t dir);
+void  MSG_ReadShortYawPitch(msgbuf_s *sb, vec3_t dir);
+void  MSG_ReadYawPitch(msgbuf_s *sb, vec3_t dir);
+// Returns the light level read.
+int   MSG_ReadDeltaUsercmd(msgbuf_s *sb, const usercmd_s *from, usercmd_s *move);
 
 // ---------------------------------------------------------------------------
 // Command buffer and commands
@@ -177,9 +232,6 @@ extern void   *main_handle;
 void Qcommon_Init(int argc, char **argv);
 void Qcommon_Frame(int msec);
 
-// Collision counters printed by "showtrace".
-extern int c_traces, c_brush_traces, c_pointcontents;
-
 // ---------------------------------------------------------------------------
 // File system
 
@@ -196,13 +248,96 @@ int         FS_LoadFile(const char *path, void **buffer);
 void        FS_FreeFile(void *buffer);
 int         FS_filelength(FILE *f);
 void        FS_CreatePath(const char *path);
+char      **FS_ListFiles(const char *findname, int *numfiles, unsigned musthave, unsigned canthave);
+void        FS_FreeList(char **list, int nfiles);
+const char *FS_GetPath(const char *name);
+FILE       *fcaseopen(const char *path, const char *mode);
+void        FS_Game_f();
+void        FS_Dir_f();
+
+// A pack file's directory, read once and kept for the life of its entry.
+struct pack_s;
+pack_s *FS_LoadPackFile(const char *packfile);
+
+constexpr int MAX_FILES_IN_PACK = 6144;
+
+// 1 when the last file FS_FOpenFile opened came from a pack.
+extern qboolean file_from_pak;
 
 // ---------------------------------------------------------------------------
 // Network (sockets and channel)
 
-void NET_Init();
-void NET_Shutdown();
-void Netchan_Init();
+enum netaddrtype_t { NA_LOOPBACK = 0, NA_BROADCAST = 1, NA_IP = 2, NA_IPX = 3, NA_BROADCAST_IPX = 4 };
+
+// Socket kinds; a loopback packet from one of the first two reaches the other.
+enum netsrc_t { NS_CLIENT = 0, NS_SERVER = 1, NS_QUERY = 2 };
+constexpr int NS_COUNT = 3;
+
+constexpr int PORT_ANY    = -1;
+constexpr int PORT_CLIENT = 28901;
+constexpr int PORT_SERVER = 28910;
+constexpr int PORT_QUERY  = 28911;
+
+struct netaddr_s {
+    int      kind;     // netaddrtype_t
+    byte     ip[4];    // network order
+    byte     ipx[10];  // network number, then node
+    uint16_t port;     // network order
+};
+
+void        NET_Init();
+void        NET_Shutdown();
+void        NET_TotalShutdown();
+void        NET_Config(qboolean multiplayer);
+qboolean    NET_GetPacket(int socket_kind, netaddr_s *from, msgbuf_s *message);
+void        NET_SendPacket(int socket_kind, int length, const void *data, netaddr_s to);
+qboolean    NET_CompareAdr(netaddr_s a, netaddr_s b);
+qboolean    NET_CompareBaseAdr(netaddr_s a, netaddr_s b);
+qboolean    NET_IsLocalAddress(netaddr_s adr);
+const char *NET_AdrToString(netaddr_s a);
+qboolean    NET_StringToAdr(const char *s, netaddr_s *a);
+const char *NET_ErrorString();
+
+// The channel's reliable message, gathered and in flight.
+constexpr int MAX_RELIABLE = MAX_MSGLEN - 16;
+
+struct netchan_s {
+    qboolean  failed;        // the reliable message overflowed; drop the peer
+    int       socket_kind;   // netsrc_t: the client end writes the port tag
+    int       dropped_count; // packets lost just before the last accepted one
+    int       last_received_time;
+    int       last_sent_time;
+    netaddr_s remote_address;
+    int       qport;
+
+    int in_sequence;
+    int in_acked;
+    int in_reliable_acked;  // 0 or 1
+    int in_reliable_bit;    // 0 or 1
+
+    int out_sequence;
+    int out_reliable_bit;   // 0 or 1
+    int last_reliable_out;
+
+    msgbuf_s message;       // reliable data the owner is gathering
+    byte     message_data[MAX_RELIABLE];
+
+    int  reliable_length;   // 0 when nothing is in flight
+    byte reliable_data[MAX_RELIABLE];
+};
+
+// The packet being handled and its sender, shared by the server and client.
+extern netaddr_s net_from;
+extern msgbuf_s  net_message;
+
+void     Netchan_Init();
+void     Netchan_Setup(int socket_kind, netchan_s *chan, netaddr_s adr, int qport);
+qboolean Netchan_CanReliable(const netchan_s *chan);
+qboolean Netchan_NeedReliable(const netchan_s *chan);
+int      Netchan_Transmit(netchan_s *chan, int length, const byte *data);
+qboolean Netchan_Process(netchan_s *chan, msgbuf_s *msg);
+void     Netchan_OutOfBand(int socket_kind, netaddr_s adr, int length, const byte *data);
+void     Netchan_OutOfBandPrint(int socket_kind, netaddr_s adr, const char *format, ...) PRINTF_LIKE(3, 4);
 
 // ---------------------------------------------------------------------------
 // System layer (platform/)
@@ -212,8 +347,8 @@ struct cpuinfo_s {
     int  type;     // index into the processor type names
     int  speed;    // MHz, 0 or less when unknown
     int  features; // the feature bits of the processor identification
-    char model[64];
-    char name[64];
+    char model[48];
+    char name[48];
 };
 
 void        Sys_Init();
@@ -233,6 +368,32 @@ int         Sys_UnloadDLL(void *handle);
 void       *Sys_GetAddress(void *handle, const char *sym);
 int         Sys_GetCpuInfo(cpuinfo_s *info);
 void        Sys_Mkdir(const char *path);
+// Wildcard folder listing, one search at a time; the attributes are ignored.
+const char *Sys_FindFirst(const char *path, unsigned musthave, unsigned canthave);
+const char *Sys_FindNext(unsigned musthave, unsigned canthave);
+void        Sys_FindClose();
+void        Sys_LoadGameDll(const char *name, void **handle);
+void        Sys_UnloadGameDll(const char *name, void **handle);
+char       *Sys_GetClipboardData();
+void        Sys_AppActivate();
+unsigned    timeGetTime();
+void        TIMING_ResetCount();
+int         TIMING_GetTime();
+
+// CD audio
+void CDAudio_Stop();
+
+// ---------------------------------------------------------------------------
+// Modules found by name in the program: the player-animation library and the
+// effects library's identification (modules.cpp)
+
+struct player_export_s;
+extern player_export_s pxe;                           // empty until P_Load
+extern char            server_side_client_string[200];  // the effects library's version text
+
+void P_Load(const char *name);
+void P_Freelib();
+void GetCFXCheckSum();
 
 // ---------------------------------------------------------------------------
 // Server
@@ -260,3 +421,5 @@ void Con_Print(const char *text);
 void SCR_BeginLoadingPlaque();
 void SCR_EndLoadingPlaque();
 void Cmd_ForwardToServer();
+// Adds a value to the client's debug graph.
+void SCR_DebugGraph(float value, int color);

@@ -135,12 +135,12 @@ TEST_F(CvarTest, InfoStrings)
 {
     Cvar_Get("name", "player", CVAR_USERINFO);
     Cvar_Get("skin", "male/a", CVAR_USERINFO);
-    Cvar_Get("hostname", "box", CVAR_SERVERINFO);
+    Cvar_Get("zz_hostname", "box", CVAR_SERVERINFO);
     std::string user = Cvar_Userinfo();
     EXPECT_EQ(Info_ValueForKey(user.c_str(), "name"), std::string("player"));
-    EXPECT_EQ(Info_ValueForKey(user.c_str(), "hostname"), std::string(""));
+    EXPECT_EQ(Info_ValueForKey(user.c_str(), "zz_hostname"), std::string(""));
     std::string server = Cvar_Serverinfo();
-    EXPECT_EQ(Info_ValueForKey(server.c_str(), "hostname"), std::string("box"));
+    EXPECT_EQ(Info_ValueForKey(server.c_str(), "zz_hostname"), std::string("box"));
     EXPECT_NE(server.find("version"), std::string::npos);
 }
 

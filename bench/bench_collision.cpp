@@ -1,0 +1,167 @@
+// Collision and movement hot paths through the demo arena: box traces and
+// player movement steps.
+#include "qcommon/qcommon.h"
+#include "tools/forge/forge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Compiles the demo arena into a private data folder and loads it; false when
+// the map source cannot be compiled.
+bool LoadArena()
+{
+    static int loaded = -1;
+    if (loaded >= 0)
+        return loaded == 1;
+    loaded = 0;
+
+    char tmpl[] = "/tmp/nv-bench-cm-XXXXXX";
+    const char *dir = mkdtemp(tmpl);
+    if (!dir)
+        return false;
+    static std::string temp_dir = dir;
+    atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(temp_dir, ignored);
+    });
+    std::string out = temp_dir + "/base/maps/arena.bsp";
+    forge::MapResult m = forge::CompileMapFile(NV_SOURCE_DIR "/data/maps/arena.map", out);
+    if (!m.ok) {
+        fprintf(stderr, "%s", m.Log().c_str());
+        return false;
+    }
+
+    static std::string args[] = {"bench", "-basedir", dir, "-userdir", dir};
+    static char       *argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    COM_InitArgv(5, argv);
+    Z_Init();
+    Cbuf_Init();
+    Cmd_Init();
+    Cvar_Init();
+    FS_InitFilesystem();
+    unsigned sum;
+    CM_LoadMap("maps/arena.bsp", false, &sum);
+    loaded = 1;
+    return true;
+}
+
+struct Segment {
+    vec3_t start, end;
+};
+
+// Player-sized moves of up to 256 units from points spread over the arena.
+std::vector<Segment> ArenaSegments(int count)
+{
+    std::vector<Segment> segs(count);
+    std::mt19937          rng(1234);
+    std::uniform_real_distribution<float> xy(-1000, 1000), z(40, 400), d(-256, 256);
+    for (Segment &s : segs) {
+        VectorSet(s.start, xy(rng), xy(rng), z(rng));
+        VectorSet(s.end, s.start[0] + d(rng), s.start[1] + d(rng), s.start[2] + d(rng) * 0.25f);
+    }
+    return segs;
+}
+
+void BM_BoxTraceArena(benchmark::State &state)
+{
+    if (!LoadArena()) {
+        state.SkipWithError("the arena map did not compile");
+        return;
+    }
+    std::vector<Segment> segs = ArenaSegments(4096);
+    vec3_t mins = {-14, -14, -34}, maxs = {14, 14, 25};
+    size_t i = 0;
+    for (auto _ : state) {
+        const Segment &s = segs[i++ & 4095];
+        trace_s tr;
+        CM_BoxTrace(s.start, s.end, mins, maxs, 0, 0x2010003, &tr);
+        benchmark::DoNotOptimize(tr.fraction);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoxTraceArena);
+
+void BM_PointTraceArena(benchmark::State &state)
+{
+    if (!LoadArena()) {
+        state.SkipWithError("the arena map did not compile");
+        return;
+    }
+    std::vector<Segment> segs = ArenaSegments(4096);
+    size_t i = 0;
+    for (auto _ : state) {
+        const Segment &s = segs[i++ & 4095];
+        trace_s tr;
+        CM_BoxTrace(s.start, s.end, vec3_origin, vec3_origin, 0, 0x201003b, &tr);
+        benchmark::DoNotOptimize(tr.fraction);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PointTraceArena);
+
+char      world_marker;
+edict_s  *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
+
+void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
+{
+    bool point = !mins && !maxs;
+    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0,
+                point ? 0x201003b : 0x2010003, tr);
+    if (tr->fraction < 1 || tr->startsolid) {
+        tr->ent = WORLD;
+        tr->from_world = 1;
+    }
+}
+
+int WorldContents(const vec3_t p) { return CM_PointContents(p, 0); }
+
+// A player running and turning across the arena, one 50 ms command a step.
+void BM_PmoveStep(benchmark::State &state)
+{
+    if (!LoadArena()) {
+        state.SkipWithError("the arena map did not compile");
+        return;
+    }
+    bool    full = state.range(0) != 0;
+    pmove_s pm{};
+    vec3_t  origin = {-600, -600, 200}, velocity = {0, 0, 0};
+    vec3_t  imin = {-14, -14, -34}, imax = {14, 14, 25};
+    VectorCopy(imin, pm.box_min);
+    VectorCopy(imax, pm.box_max);
+    pm.intent_min = imin;
+    pm.intent_max = imax;
+    pm.state.gravity = 800;
+    pm.swim_height = 15;
+    pm.trace = WorldTrace;
+    pm.pointcontents = WorldContents;
+    pm.full_origin = origin;
+    pm.full_velocity = velocity;
+    for (int i = 0; i < 3; i++)
+        pm.state.origin[i] = static_cast<short>(origin[i] * 8);
+
+    int n = 0;
+    for (auto _ : state) {
+        memset(&pm.cmd, 0, sizeof(pm.cmd));
+        pm.cmd.msec = 50;
+        pm.cmd.forward_move = 300;
+        pm.cmd.side_move = (n / 40) % 2 ? 100 : 0;
+        pm.cmd.angles[YAW] = pm.cmd.aim_angles[YAW] = static_cast<short>(n * 700);
+        pm.cmd.up_move = n % 37 == 0 ? 200 : 0;
+        Pmove(&pm, full);
+        n++;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PmoveStep)->Arg(1)->Arg(0)->ArgName("full");
+
+}  // namespace

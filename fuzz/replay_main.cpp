@@ -1,0 +1,40 @@
+// Runs the fuzz entry point without libFuzzer: over the files named on the
+// command line, or else over a fixed set of generated inputs, so that the
+// normal test run keeps the fuzz paths working.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+int main(int argc, char **argv)
+{
+    int runs = 0;
+    for (int i = 1; i < argc; i++, runs++) {
+        std::ifstream     in(argv[i], std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
+    if (argc > 1) {
+        printf("net_fuzz_replay: %d inputs\n", runs);
+        return 0;
+    }
+
+    std::mt19937 rng(20000407);
+    for (; runs < 3000; runs++) {
+        std::vector<uint8_t> bytes(rng() % (runs % 10 == 0 ? 3000 : 64));
+        for (uint8_t &b : bytes)
+            b = static_cast<uint8_t>(rng());
+        // half of them with a header the channel accepts
+        if (runs % 2 && bytes.size() >= 10) {
+            const uint8_t header[10] = {1, 0, 0, uint8_t(runs & 0x80), 0, 0, 0, 0, 7, 0};
+            std::copy(header, header + 10, bytes.begin());
+        }
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+    printf("net_fuzz_replay: %d inputs\n", runs);
+    return 0;
+}

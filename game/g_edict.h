@@ -1,0 +1,210 @@
+// The game's entity record, shared by the game and the server: the entity
+// state sent to clients, then the part the server reads, then the game's own
+// fields, the mover record and the creature part last.
+#pragma once
+
+#include "qcommon/q_shared.h"
+#include "qcommon/entity_state.h"
+#include "qcommon/sllist.h"
+
+struct edict_s;
+struct trace_s;
+struct surface_s;
+struct item_s;
+struct gameclient_s;
+struct animmove_s;
+struct qmessage_s;
+struct alertent_s;
+
+// Solid kinds.
+enum { SOLID_NOT = 0, SOLID_TRIGGER = 1, SOLID_BBOX = 2, SOLID_BSP = 3 };
+
+// Server flags.
+constexpr unsigned SVF_NOCLIENT     = 0x1;   // never sent to clients
+constexpr unsigned SVF_DEADMONSTER  = 0x2;   // dead body box
+constexpr unsigned SVF_MONSTER      = 0x4;   // creature
+constexpr unsigned SVF_ALWAYS_SEND  = 0x10;
+constexpr unsigned SVF_BOSS         = 0x100;
+constexpr unsigned SVF_NO_PLAYER_DAMAGE = 0x800;
+
+// Entity flags.
+constexpr unsigned FL_FLY             = 0x1;
+constexpr unsigned FL_SWIM            = 0x2;
+constexpr unsigned FL_SUSPENDED       = 0x4;
+constexpr unsigned FL_NO_DAMAGE       = 0x10;
+constexpr unsigned FL_NOTARGET        = 0x20;
+constexpr unsigned FL_TEAMSLAVE       = 0x400;
+constexpr unsigned FL_CHICKEN         = 0x8000;
+constexpr unsigned FL_SUPER_CHICKEN   = 0x20000;
+constexpr unsigned FL_RESPAWN         = 0x80000000u;
+
+typedef void (*think_t)(edict_s *self);
+typedef void (*touch_t)(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
+typedef void (*use_t)(edict_s *self, edict_s *other, edict_s *activator);
+typedef void (*pain_t)(edict_s *self, edict_s *other, float kick, int damage);
+typedef void (*die_t)(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, vec3_t point);
+typedef void (*blocked_t)(edict_s *self, edict_s *other);
+typedef void (*collision_t)(edict_s *self, trace_s *trace);
+typedef void (*msghandler_t)(edict_s *self, qmessage_s *msg);
+
+// Mover states.
+enum { MOVER_AT_TOP = 0, MOVER_AT_BOTTOM = 1, MOVER_GOING_UP = 2, MOVER_GOING_DOWN = 3 };
+
+struct moverinfo_s {
+    vec3_t  position1, position2;
+    vec3_t  start_origin, start_angles;
+    vec3_t  end_origin, end_angles;
+    int     start_sound, travel_sound, stop_sound;
+    float   accel_rate, top_speed, decel_rate;
+    float   distance;
+    float   wait_time;
+    int     state;
+    vec3_t  travel_dir;
+    float   frame_speed, peak_speed, next_frame_speed;
+    float   remaining, brake_distance;
+    think_t endfunc;
+};
+
+// The creature part: the members the framework itself uses. The creature
+// code adds the rest.
+struct monsterinfo_s {
+    think_t     endfunc;
+    animmove_s *currentmove;
+    think_t     c_callback;
+    int         c_mode;  // a scene character keeps running while the world is frozen
+    int         mintel;
+    char       *target2;
+    float       melee_range, missile_range, min_missile_range;
+    int         bypass_missile_chance;
+    think_t     cant_attack_think;
+    int         jump_chance;
+    float       wakeup_distance;
+    think_t     mood_think;
+    float       pre_think_time;
+    think_t     pre_think;
+    float       post_think_time;
+    think_t     post_think;
+    char       *wakeup_target;
+    char       *pain_target;
+    char       *homebuoy;
+    alertent_s *alert_cursor;
+    edict_s    *teleport_dest;
+    float       jump_time;
+    float       reflect_time;
+    edict_s    *burner;  // who set the entity on fire
+};
+
+// An entity's element in an area node's list (circular, with a sentinel head).
+struct link_s {
+    link_s *prev, *next;
+};
+
+struct edict_s {
+    entstate_s entstate;
+
+    // -- read and written by the server
+    gameclient_s *client;           // the player's record, null for non-players
+    qboolean      in_use;
+    int           just_freed;       // 2 once freed, until every client has heard of it
+    unsigned      sent_to_clients;  // bit n: the entity went into client n's snapshot
+    int           link_count;       // grows on every link
+    link_s        area_link;        // both null when unlinked
+    int           cluster_count;    // -1 when the entity touches too many
+    int           clusters[16];
+    int           head_node;        // used when cluster_count is -1
+    int           area1, area2;
+    unsigned      server_flags;
+    edict_s      *groundentity;
+    int           ground_link_count;  // the ground's link_count when it became the ground
+    vec3_t        ground_normal;
+    vec3_t        intent_min, intent_max;  // the box a bounding-form resize tries to reach
+    int           solid;
+    unsigned      clip_mask;
+    edict_s      *owner;  // an entity never collides with its owner
+    vec3_t        box_min, box_max;  // relative to the origin
+    vec3_t        abs_min, abs_max;  // world box, computed by linking
+    vec3_t        box_size;
+
+    // -- the game's own part
+    collision_t        struck_by;
+    SinglyLinkedList_s msg_queue;  // queued qmessage_s pointers, newest first
+    msghandler_t       msgHandler;  // without one nothing can be posted
+    int                class_id;
+    think_t            think;
+    think_t            ai;
+    unsigned           entity_flags;
+    float              reuse_time;  // a freed slot is not handed out before this level time
+    char              *classname;
+    unsigned           spawnflags;
+    int                movetype;
+    unsigned           physics_flags;
+    edict_s           *blocker;
+    int                blocker_link_count;
+    vec3_t             blocker_normal;
+    collision_t        bounced;
+    collision_t        isBlocked;
+    float              friction;
+    float              elasticity;
+    touch_t            touch;
+    char              *team;
+    edict_s           *team_chain;
+    edict_s           *team_master;
+    float              think_time;  // level time when think is due
+    char              *model;
+    char              *message;
+    char              *text_msg;
+    char              *target, *targetname, *scripttarget, *killtarget, *pathtarget, *deathtarget, *jumptarget;
+    edict_s           *target_entity;
+    vec3_t             move_dir;
+    float              air_until;
+    edict_s           *goalentity, *movetarget;
+    float              yaw_speed, ideal_yaw, pitch_goal, step_yaw, accel, decel, touch_damage_time;
+    use_t              use;
+    int                health, health_max;
+    float              bob;
+    int                dead_state;  // 0 alive
+    int                hostile_until;
+    use_t              TriggerActivated;
+    char              *map;
+    int                eye_height;
+    float              spawn_time;  // level time when the slot was initialised
+    int                takedamage;
+    int                dmg;
+    float              damage_radius;
+    int                sounds;
+    int                count;
+    int                creature_word;
+    int                buoy_index;  // -1 none
+    edict_s           *chain, *enemy, *oldenemy, *activator, *mynoise, *mynoise2, *forced_buoy;
+    int                use_sound;
+    float              volume, attenuation, wait, delay, random, time;
+    int                seen_light;
+    int                style;
+    item_s            *item_record;
+    int                materialtype;
+    int                persistent_fx;  // persistent client effect, 0 none
+    int                leader_fx;
+    vec3_t             velocity, angle_velocity, added_velocity;
+    float              speed;
+    int                water_contents;  // 8 = lava
+    int                water_depth;     // 0 dry .. 3 submerged
+    int                mass;
+    float              gravity_scale;
+    think_t            prethink;
+    blocked_t          blocked;
+    int                anim_id, prev_anim_id;
+    pain_t             pain;
+    die_t              die;
+    think_t            oldthink;
+    float              touch_time, pain_time, hurt_time, mood_time;
+    int                reflect_count;
+    float              impact_time;
+    float              burn_time;  // level time when burning stops, 0 not burning
+    float              spell_time;
+    touch_t            oldtouch;
+    int                shrine_type;
+    int                buoy_words[2];
+
+    moverinfo_s   mover;
+    monsterinfo_s monsterinfo;
+};

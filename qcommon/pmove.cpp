@@ -1,0 +1,1004 @@
+// Player movement and the slide, step and box-resize integrator under it.
+// The same code runs on the server and in client prediction; all its state is
+// in the record and in one scratch record cleared at every call, so it is not
+// reentrant.
+#include "qcommon.h"
+#include "pmove.h"
+
+#include <cmath>
+#include <cstring>
+
+qboolean (*pm_entity_steppable)(edict_s *ent);
+void (*pm_entity_struck)(edict_s *ent, trace_s *trace);
+
+namespace {
+
+constexpr float SHORT_TO_DEG = 360.0f / 65536;
+constexpr float SHORT_TO_RAD = 6.283185307179586f / 65536;
+
+constexpr float GRIP_DRY = 1600;
+constexpr float GRIP_WET = 200;
+
+// The scratch record of one call
+struct pml_s {
+    bool       full;
+    vec3_t     origin, velocity;
+    vec3_t     forward, right, up;
+    float      frametime;
+    surface_s *ground_surface;
+    plane_s    ground_plane;
+    int        ground_contents;
+    float      gravity;
+    float      grip;
+    float      momentum;
+    float      swim_height;
+    short      previous_origin[3];    // eighths
+    vec3_t     previous_origin_f;     // eighths
+    short      snapped_origin[3];
+};
+
+pmove_s *pm;
+pml_s    pml;
+
+bool OnGround() { return pm->groundentity != nullptr; }
+
+// Server: the entity's solid kind decides; client: any entity the trace names.
+bool Steppable(edict_s *ent)
+{
+    if (!ent)
+        return false;
+    if (pml.full && pm_entity_steppable)
+        return pm_entity_steppable(ent) != 0;
+    return true;
+}
+
+void Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
+{
+    pm->trace(start, mins, maxs, end, tr);
+}
+
+bool GoodPosition(const vec3_t pos)
+{
+    trace_s tr;
+    Trace(pos, pm->box_min, pm->box_max, pos, &tr);
+    if (tr.allsolid && !tr.startsolid)
+        Com_Printf("Bad assumptoin in PM_GoodPosition\n");
+    return !tr.startsolid;
+}
+
+// Scales v down to the cap; returns the resulting speed and v's direction.
+float BoundWishVelocity(vec3_t v, float cap, vec3_t dir)
+{
+    float speed = VectorNormalize2(v, dir);
+    if (speed > cap) {
+        VectorScale(dir, cap, v);
+        return cap;
+    }
+    return speed;
+}
+
+void AddCurrents(vec3_t wish)
+{
+    if (pm->water_contents & MASK_CURRENT) {
+        int    c = pm->water_contents;
+        vec3_t dir = {0, 0, 0};
+        if (c & CONTENTS_CURRENT_0)
+            dir[0] += 1;
+        if (c & CONTENTS_CURRENT_180)
+            dir[0] -= 1;
+        if (c & CONTENTS_CURRENT_90)
+            dir[1] += 1;
+        if (c & CONTENTS_CURRENT_270)
+            dir[1] -= 1;
+        if (c & CONTENTS_CURRENT_UP)
+            dir[2] += 1;
+        if (c & CONTENTS_CURRENT_DOWN)
+            dir[2] -= 1;
+        float speed = (pm->water_depth == 1 && OnGround()) ? 200.0f : 400.0f;
+        VectorMA(wish, speed, dir, wish);
+    }
+
+    if ((pml.ground_contents & MASK_CURRENT) && OnGround()) {
+        int    c = pml.ground_contents;
+        vec3_t dir = {0, 0, 0};
+        if (c & CONTENTS_CURRENT_0)
+            dir[0] += 1;
+        if (c & CONTENTS_CURRENT_180)
+            dir[0] -= 1;
+        if (c & CONTENTS_CURRENT_90)
+            dir[1] += 1;
+        if (c & CONTENTS_CURRENT_270)
+            dir[1] -= 1;
+        if (c & (CONTENTS_CURRENT_UP | CONTENTS_CURRENT_DOWN))
+            Com_Printf("CONTENTS_CURRENT_UP or CONTENTS_CURRENT_DOWN not supported on groundcontents (conveyor "
+                       "belts)\n");
+        VectorMA(wish, 100, dir, wish);
+    }
+}
+
+void Friction()
+{
+    float *vel = pml.velocity;
+    float  speed = VectorLength(vel);
+    if (speed < 1) {
+        vel[0] = 0;
+        vel[1] = 0;
+        return;
+    }
+    float drop = 0;
+    if (OnGround() && pml.ground_surface && !(pml.ground_surface->flags & SURF_SLICK))
+        drop += (speed < 100 ? 100 : speed) * 6 * pml.frametime;
+    if (pm->water_depth > 0) {
+        float f = (pm->water_contents & (CONTENTS_LAVA | CONTENTS_SLIME)) ? 0.5f : 0.75f;
+        drop += speed * f * pm->water_depth * pml.frametime;
+    }
+    float newspeed = speed - drop;
+    if (newspeed < 0)
+        newspeed = 0;
+    VectorScale(vel, newspeed / speed, vel);
+}
+
+void Accelerate(const vec3_t dir, float wishspeed, float accel)
+{
+    float add = wishspeed - DotProduct(pml.velocity, dir);
+    if (add <= 0)
+        return;
+    float step = accel * pml.frametime * wishspeed;
+    if (step > add)
+        step = add;
+    VectorMA(pml.velocity, step, dir, pml.velocity);
+}
+
+// The wish velocity of the liquid moves: every axis, with the boost rule.
+float LiquidWish(vec3_t wish, float *cap)
+{
+    float fmove = pm->cmd.forward_move;
+    float smove = pm->cmd.side_move;
+    *cap = 300;
+    if (pm->speed_boost && fmove > 0) {
+        fmove *= 1.65f;
+        *cap = 600;
+    }
+    for (int i = 0; i < 3; i++)
+        wish[i] = fmove * pml.forward[i] + smove * pml.right[i];
+    AddCurrents(wish);
+    return fmove;
+}
+
+void AirMove()
+{
+    pml.gravity = pm->state.gravity;
+    VectorNormalize(pml.forward);
+    VectorNormalize(pml.right);
+
+    float fmove = pm->cmd.forward_move;
+    float smove = pm->cmd.side_move;
+    float cap = 300;
+    if (pm->high_speed) {
+        cap = 600;
+    } else if (pm->speed_boost && fmove > 0) {
+        fmove *= 1.65f;
+        cap = 600;
+    }
+
+    vec3_t wish;
+    for (int i = 0; i < 2; i++)
+        wish[i] = fmove * pml.forward[i] + smove * pml.right[i];
+    wish[2] = 0;
+    AddCurrents(wish);
+
+    if (pml.momentum > 0) {
+        pml.grip *= 1 - pml.momentum;
+        VectorMA(wish, pml.momentum, pml.velocity, wish);
+    }
+
+    vec3_t dir;
+    float  speed = BoundWishVelocity(wish, cap, dir);
+
+    if (OnGround()) {
+        float nz = pml.ground_plane.normal[2];
+        if (speed == 0 && nz >= 0.7f && nz >= pml.gravity / (pml.gravity + pml.grip)) {
+            VectorClear(pml.velocity);
+            PM_FacingWall(pm->cmd.aim_angles[YAW] * SHORT_TO_RAD);
+            return;
+        }
+        VectorCopy(wish, pml.velocity);
+    }
+    PM_StepSlideMove();
+}
+
+void LiquidMove(float scale, bool surface)
+{
+    pml.gravity = 0;
+    Friction();
+
+    vec3_t wish, dir;
+    float  cap;
+    LiquidWish(wish, &cap);
+    float speed = BoundWishVelocity(wish, cap, dir);
+
+    Accelerate(dir, speed * scale, 10);
+
+    if (OnGround()) {
+        if (speed * scale == 0 && pml.ground_plane.normal[2] >= 0.7f) {
+            VectorClear(pml.velocity);
+            return;
+        }
+        VectorCopy(wish, pml.velocity);
+    }
+
+    if (surface) {
+        if (pm->state.swim_flags & SWIMF_NO_PULL) {
+            pm->state.swim_flags &= ~SWIMF_NO_PULL;
+        } else {
+            // pull toward the floating height, with a slow bob
+            float t = static_cast<float>(Sys_Milliseconds());
+            pml.velocity[2] = (pm->water_height - pml.swim_height) / pml.frametime + 8 * std::sin(t / 150);
+        }
+    }
+    PM_StepSlideMove();
+}
+
+void SlowLiquidMove(float scale, bool slime)
+{
+    pml.gravity = 0;
+    Friction();
+
+    vec3_t wish, dir;
+    float  cap;
+    LiquidWish(wish, &cap);
+    VectorScale(wish, scale, wish);
+    BoundWishVelocity(wish, cap, dir);
+    VectorCopy(wish, pml.velocity);
+
+    if (slime) {
+        pml.velocity[2] = -12;
+    } else {
+        if (pml.velocity[2] > -32)
+            pml.velocity[2] = -32;
+        if (pml.velocity[2] < -64)
+            pml.velocity[2] = -64;
+    }
+    PM_StepSlideMove();
+}
+
+void NoclipMove()
+{
+    VectorNormalize(pml.forward);
+    VectorNormalize(pml.right);
+    vec3_t wish;
+    for (int i = 0; i < 3; i++)
+        wish[i] = 4.0f * pm->cmd.forward_move * pml.forward[i] + 4.0f * pm->cmd.side_move * pml.right[i];
+    wish[2] += 4.0f * pm->cmd.up_move;
+    vec3_t dir;
+    BoundWishVelocity(wish, pm->speed_boost ? 600.0f : 300.0f, dir);
+    VectorCopy(wish, pml.velocity);
+    VectorMA(pml.origin, pml.frametime, pml.velocity, pml.origin);
+}
+
+void CheckJump()
+{
+    if (pm->state.move_flags & PMF_TIME_LAND)
+        return;
+    if (pm->cmd.up_move < 10)
+        return;
+    pm->groundentity = nullptr;
+    pml.velocity[2] = 280;
+}
+
+bool IsGround(const trace_s &tr) { return tr.ent && (tr.plane.normal[2] >= 0.7f || tr.startsolid); }
+
+void TakeGround(const trace_s &tr)
+{
+    pml.ground_plane = tr.plane;
+    pml.ground_surface = tr.surface;
+    pml.ground_contents = tr.contents;
+}
+
+void CheckEntityOn()
+{
+    if (pml.velocity[2] > 100 || pm->water_depth > 1) {
+        pm->state.move_flags &= ~PMF_ON_GROUND;
+        pm->groundentity = nullptr;
+        return;
+    }
+
+    vec3_t mins, maxs, end;
+    VectorCopy(pm->box_min, mins);
+    VectorCopy(pm->box_max, maxs);
+    VectorCopy(pml.origin, end);
+    end[2] -= 1;
+    bool shrunk = false;
+    if (pm->box_max[0] >= 2) {
+        // stand on the inner box, so that an edge under the outer unit only
+        // does not hold the player
+        mins[0] += 1;
+        mins[1] += 1;
+        maxs[0] -= 1;
+        maxs[1] -= 1;
+        end[2] -= 1;
+        shrunk = true;
+    }
+
+    trace_s tr;
+    Trace(pml.origin, mins, maxs, end, &tr);
+    TakeGround(tr);
+    bool ground = IsGround(tr);
+
+    if (!ground && shrunk) {
+        if (pml.full) {
+            vec3_t end1;
+            VectorCopy(pml.origin, end1);
+            end1[2] -= 1;
+            Trace(pml.origin, pm->box_min, pm->box_max, end1, &tr);
+            if (IsGround(tr) || tr.startsolid) {
+                // only the outer unit rests on something: take the inner box
+                // (the intent box stays, so it grows back later)
+                VectorCopy(mins, pm->box_min);
+                VectorCopy(maxs, pm->box_max);
+            }
+            ground = false;
+        } else {
+            vec3_t start2, end2;
+            VectorCopy(pml.origin, start2);
+            VectorCopy(end, end2);
+            start2[2] += 0.14f;
+            end2[2] += 0.14f;
+            Trace(start2, mins, maxs, end2, &tr);
+            TakeGround(tr);
+            ground = IsGround(tr);
+        }
+    }
+
+    if (ground) {
+        pm->groundentity = tr.ent;
+        if (!(pm->state.move_flags & PMF_ON_GROUND)) {
+            pm->state.move_flags |= PMF_ON_GROUND;
+            if (pml.velocity[2] < -200) {
+                // the harder landing gives the shorter pause
+                pm->state.move_flags |= PMF_TIME_LAND;
+                pm->state.move_time = pml.velocity[2] >= -400 ? 25 : 18;
+            }
+        }
+    } else {
+        pm->groundentity = nullptr;
+        pm->state.move_flags &= ~PMF_ON_GROUND;
+    }
+
+    if (pm->touch_count < PM_MAXTOUCH && tr.ent)
+        pm->touch_ents[pm->touch_count++] = tr.ent;
+}
+
+void CheckInWater()
+{
+    vec3_t feet;
+    VectorCopy(pml.origin, feet);
+    feet[2] += pm->box_min[2] + 1;
+    int contents = pm->pointcontents(feet);
+    if (!(contents & MASK_LIQUID)) {
+        pm->water_depth = 0;
+        pm->water_contents = 0;
+        pm->water_height = pm->box_min[2];
+        return;
+    }
+    pm->water_contents = contents;
+    pm->water_depth = 1;
+
+    vec3_t head;
+    VectorCopy(pml.origin, head);
+    head[2] += pm->box_max[2];
+    if (pm->pointcontents(head) & MASK_LIQUID) {
+        pm->water_depth = 3;
+        pm->water_height = pm->box_max[2];
+        return;
+    }
+
+    trace_s tr;
+    Trace(head, nullptr, nullptr, feet, &tr);
+    pm->water_height = tr.endpos[2] - pml.origin[2];
+    if (tr.fraction < 1 && pm->water_height > pml.swim_height)
+        pm->water_depth = 2;
+}
+
+void InitialSnap()
+{
+    static const int offsets[3] = {0, 1, -1};
+    for (int z = 0; z < 3; z++) {
+        for (int y = 0; y < 3; y++) {
+            for (int x = 0; x < 3; x++) {
+                short  p[3] = {static_cast<short>(pml.snapped_origin[0] + offsets[x]),
+                               static_cast<short>(pml.snapped_origin[1] + offsets[y]),
+                               static_cast<short>(pml.snapped_origin[2] + offsets[z])};
+                vec3_t pos = {p[0] * 0.125f, p[1] * 0.125f, p[2] * 0.125f};
+                if (GoodPosition(pos)) {
+                    VectorCopy(pos, pml.origin);
+                    for (int i = 0; i < 3; i++) {
+                        pml.previous_origin[i] = p[i];
+                        pml.previous_origin_f[i] = p[i];
+                    }
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void SnapPosition()
+{
+    for (int i = 0; i < 3; i++)
+        pm->state.velocity[i] = static_cast<short>(static_cast<int>(pml.velocity[i] * 8));
+
+    int base[3], sign[3];
+    for (int i = 0; i < 3; i++) {
+        base[i] = static_cast<int>(pml.origin[i] * 8);
+        if (std::fabs(base[i] * 0.125f - pml.origin[i]) < 0.0005f)
+            sign[i] = 0;
+        else
+            sign[i] = pml.origin[i] < 0 ? -1 : 1;
+    }
+
+    static const int jitterbits[8] = {0, 4, 1, 2, 3, 5, 6, 7};
+    for (int j : jitterbits) {
+        short p[3];
+        for (int i = 0; i < 3; i++)
+            p[i] = static_cast<short>(base[i] + ((j & (1 << i)) ? sign[i] : 0));
+        vec3_t pos = {p[0] * 0.125f, p[1] * 0.125f, p[2] * 0.125f};
+        if (GoodPosition(pos)) {
+            for (int i = 0; i < 3; i++)
+                pm->state.origin[i] = p[i];
+            return;
+        }
+    }
+    for (int i = 0; i < 3; i++)
+        pm->state.origin[i] = pml.previous_origin[i];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Slide, step and resize
+
+qboolean PM_FacingWall(float yaw)
+{
+    vec3_t end, dir;
+    float  dx = 2 * std::cos(yaw);
+    float  dy = 2 * std::sin(yaw);
+    VectorSet(end, pml.origin[0] + dx, pml.origin[1] + dy, pml.origin[2]);
+    VectorSet(dir, dx, dy, 0);
+    VectorNormalize(dir);
+
+    trace_s tr;
+    Trace(pml.origin, pm->box_min, pm->box_max, end, &tr);
+    const float *n = tr.plane.normal;
+    if (tr.fraction < 1 && tr.from_world && n[2] > -0.34f && n[2] < 0.8f && n[0] * dir[0] + n[1] * dir[1] < -0.5f) {
+        pm->state.move_events |= PMEV_FACING_WALL;
+        return true;
+    }
+    return false;
+}
+
+qboolean PM_TryStepup(float stepheight, float timeleft, trace_s *trace)
+{
+    vec3_t h = {pml.velocity[0] * timeleft, pml.velocity[1] * timeleft, 0};
+    float  v = pml.velocity[2] * timeleft;
+    if (VectorLength(h) < 0.01f)
+        return false;
+
+    trace_s up, fwd, down;
+    vec3_t  end;
+    VectorCopy(pml.origin, end);
+    end[2] += stepheight + (v > 0 ? v : 0);
+    Trace(pml.origin, pm->box_min, pm->box_max, end, &up);
+    if (up.startsolid || up.allsolid || up.endpos[2] - pml.origin[2] < 1)
+        return false;
+
+    VectorAdd(up.endpos, h, end);
+    Trace(up.endpos, pm->box_min, pm->box_max, end, &fwd);
+    if (fwd.startsolid || fwd.allsolid || fwd.fraction == 0)
+        return false;
+    float f = fwd.fraction;
+
+    VectorCopy(fwd.endpos, end);
+    end[2] = pml.origin[2] + (v < 0 ? v : 0);
+    Trace(fwd.endpos, pm->box_min, pm->box_max, end, &down);
+    if (down.startsolid || down.allsolid)
+        return false;
+
+    if ((down.endpos[2] - pml.origin[2] > 0.01f || f == 1) && (down.fraction == 1 || down.plane.normal[2] > 0.7f)) {
+        *trace = down;
+        trace->fraction = f;
+        VectorCopy(down.endpos, pml.origin);
+        return true;
+    }
+    return false;
+}
+
+void PM_StepSlideMove()
+{
+    constexpr int MAX_CLIP_PLANES = 5;
+
+    float *O = pml.origin;
+    float *V = pml.velocity;
+    float *N = pml.ground_plane.normal;
+    float  G = pml.gravity;
+    float  B = pml.grip;
+
+    float  t = pml.frametime;
+    vec3_t planes[MAX_CLIP_PLANES];
+    int    numplanes = 0;
+    int    nudge = -1;
+    vec3_t V0, n;
+    VectorCopy(V, V0);
+    VectorCopy(N, n);
+    if (!OnGround()) {
+        N[2] = 0;
+        n[2] = 0;
+    }
+
+    trace_s tr;
+    memset(&tr, 0, sizeof(tr));
+    tr.fraction = 1;
+    float lastfraction = 1;
+
+    // How the loop ends: the usual checks after it, or stop where it is.
+    bool post = true;
+
+    for (int iter = 0; iter < 4; iter++) {
+        vec3_t M;
+        VectorScale(V, t, M);
+        bool   sliding = false;
+        float  d = 0, a = 0, b = 0;
+        vec3_t D = {0, 0, 0}, S = {0, 0, 0};
+        bool   vzero = V[0] == 0 && V[1] == 0 && V[2] == 0;
+
+        if (N[2] != 0) {
+            if (vzero) {
+                if (N[2] >= 0.7f && N[2] >= G / (G + B) && iter > 0) {
+                    post = false;
+                    break;  // the slope holds the player
+                }
+                sliding = true;
+                d = 0;
+                VectorClear(M);
+            } else {
+                d = VectorLength(M);
+                if (d > 0)
+                    VectorScale(M, 1.0f / d, D);
+                float dn = DotProduct(D, n);
+                sliding = dn >= -0.05f && dn < 0.05f;
+            }
+        }
+
+        if (sliding) {
+            vec3_t s = {n[0] * n[2], n[1] * n[2], -(n[0] * n[0] + n[1] * n[1])};
+            VectorNormalize2(s, S);
+            float g;
+            if (N[2] < 0.7f && pm->water_depth == 0) {
+                pm->state.move_events |= PMEV_STEEP_SLIDE;
+                g = 0.1f * B;
+                if (V[2] > -40)
+                    V[2] = -40;
+            } else {
+                g = B;
+            }
+            a = -g * N[2];
+            float dist = d + 0.5f * a * t * t;
+            if (dist < 0) {
+                dist = 0;
+                a = 0;
+            }
+            if (vzero)
+                VectorClear(M);
+            else
+                VectorScale(D, dist, M);
+            b = (1 - N[2]) * G - N[2] * g;
+            if (b < 0)
+                b = 0;
+            VectorMA(M, 0.5f * b * t * t, S, M);
+            if (dist + a + b == 0) {
+                lastfraction = 0;
+                break;
+            }
+        } else if (!OnGround()) {
+            M[2] -= 0.5f * G * t * t;
+        }
+
+        vec3_t end;
+        VectorAdd(O, M, end);
+        Trace(O, pm->box_min, pm->box_max, end, &tr);
+
+        if (tr.startsolid) {
+            if (nudge >= 0) {
+                VectorMA(O, -0.5f, planes[nudge], O);
+                continue;
+            }
+            // shrink the box until it is free
+            bool freed = false;
+            for (int k = 1;; k++) {
+                if (pm->box_max[0] - k < pm->box_min[0] + k)
+                    break;
+                vec3_t smin, smax;
+                for (int i = 0; i < 3; i++) {
+                    smin[i] = pm->box_min[i] + k;
+                    smax[i] = pm->box_max[i] - k;
+                }
+                trace_s test;
+                Trace(O, smin, smax, O, &test);
+                if (!test.startsolid) {
+                    if (pm->intent_min && pm->intent_max) {
+                        VectorCopy(pm->box_min, pm->intent_min);
+                        VectorCopy(pm->box_max, pm->intent_max);
+                    }
+                    VectorCopy(smin, pm->box_min);
+                    VectorCopy(smax, pm->box_max);
+                    tr = test;
+                    freed = true;
+                    break;
+                }
+            }
+            if (!freed) {
+                VectorClear(V);
+                post = false;
+                break;
+            }
+        }
+
+        if (tr.allsolid) {
+            VectorClear(V);
+            O[2] += 20;
+            post = false;
+            break;
+        }
+
+        lastfraction = tr.fraction;
+        float used = tr.fraction * t;
+        if (tr.fraction > 0) {
+            VectorCopy(tr.endpos, O);
+            if (sliding) {
+                vec3_t U = {0, 0, 0};
+                float  speed = VectorLength(V);
+                if (speed > 0)
+                    VectorScale(V, 1.0f / speed, U);
+                for (int i = 0; i < 3; i++)
+                    V[i] = (speed + a * used) * U[i] + b * used * S[i];
+            } else {
+                V[2] -= G * used;
+            }
+            if (tr.fraction == 1)
+                break;
+            VectorCopy(V, V0);
+            numplanes = 0;
+            nudge = -1;
+        } else if (V[0] == 0 && V[1] == 0 && V[2] == 0 && N[2] >= G / (G + B)) {
+            break;
+        }
+
+        // touches
+        if (tr.ent) {
+            if (pml.full && pm_entity_struck) {
+                trace_s hit = tr;
+                VectorNegate(hit.plane.normal, hit.plane.normal);
+                hit.ent = pm->self;
+                pm_entity_struck(tr.ent, &hit);
+            }
+            if (pm->touch_count < PM_MAXTOUCH)
+                pm->touch_ents[pm->touch_count++] = tr.ent;
+        }
+
+        t -= used;
+
+        const float *hn = tr.plane.normal;
+        if (hn[2] <= 0.7f && Steppable(tr.ent) && PM_TryStepup(PM_STEPHEIGHT, t, &tr)) {
+            lastfraction = tr.fraction;
+            break;
+        }
+
+        if (OnGround() && N[2] > 0.7f && hn[2] <= 0.7f) {
+            // a wall while standing on walkable ground: clip horizontally
+            vec3_t w = {hn[0], hn[1], 0};
+            VectorNormalize(w);
+            if (!numplanes || !VectorCompare(w, planes[numplanes - 1]))
+                VectorCopy(w, planes[numplanes++]);
+        } else {
+            VectorCopy(hn, N);
+            VectorCopy(hn, n);
+            if (hn[2] > 0 && Steppable(tr.ent)) {
+                pm->groundentity = tr.ent;
+            } else if (hn[2] < 0) {
+                N[2] = 0;
+                pm->groundentity = nullptr;
+            }
+            if (numplanes >= MAX_CLIP_PLANES)
+                break;
+            if (numplanes && VectorCompare(hn, planes[numplanes - 1])) {
+                VectorMA(O, 0.5f, hn, O);
+                nudge = numplanes - 1;
+            } else {
+                VectorCopy(hn, planes[numplanes++]);
+            }
+        }
+
+        // clip the start velocity against the planes met since the last progress
+        int    accepted = -1;
+        vec3_t newvel[MAX_CLIP_PLANES];
+        for (int i = 0; i < numplanes; i++) {
+            const float *p = planes[i];
+            VectorMA(V0, -1.0001f * DotProduct(V0, p), p, newvel[i]);
+            vec3_t E;
+            if (Vec3IsZeroEpsilon(newvel[i])) {
+                if (p[2] <= 0) {
+                    VectorSet(E, 0, 0, -1);
+                } else {
+                    vec3_t e = {-p[0] * p[2], -p[1] * p[2], p[0] * p[0] + p[1] * p[1]};
+                    VectorNormalize2(e, E);
+                }
+            } else {
+                VectorNormalize2(newvel[i], E);
+            }
+            if (DotProduct(E, p) < -0.0005f) {
+                VectorMA(O, 0.5f, p, O);
+                nudge = i;
+            }
+            bool ok = true;
+            for (int j = 0; j < numplanes; j++)
+                if (j != i && DotProduct(newvel[i], planes[j]) <= 0)
+                    ok = false;
+            if (ok) {
+                accepted = i;
+                break;
+            }
+        }
+
+        if (numplanes == 2) {
+            vec3_t K;
+            CrossProduct(planes[0], planes[1], K);
+            if (DotProduct(K, V) < 0)
+                VectorNegate(K, K);
+            K[2] += 0.1f;
+            VectorNormalize(K);
+            vec3_t sum;
+            VectorAdd(planes[0], planes[1], sum);
+            VectorNormalize2(sum, n);
+            if (OnGround() && K[2] > 0.7f) {
+                lastfraction = 0;
+                break;
+            }
+            float kv = DotProduct(K, V);
+            VectorScale(K, kv > 0 ? kv : 0, V);
+        } else if (accepted >= 0) {
+            VectorCopy(newvel[accepted], V);
+        } else {
+            VectorClear(V);
+            post = false;
+            break;
+        }
+    }
+
+    if (!post)
+        return;
+    if (lastfraction < 1)
+        VectorClear(V);
+    PM_FacingWall(pm->cmd.aim_angles[YAW] * SHORT_TO_RAD);
+}
+
+qboolean PM_ResizeBoundingForm()
+{
+    vec3_t cur_min, cur_max, P;
+    VectorCopy(pm->box_min, cur_min);
+    VectorCopy(pm->box_max, cur_max);
+    VectorCopy(pml.origin, P);
+
+    struct side_s {
+        int  axis;
+        bool max;
+    };
+    static const side_s order[6] = {{0, false}, {1, true}, {1, false}, {0, true}, {2, false}, {2, true}};
+
+    for (const side_s &s : order) {
+        float *cur = s.max ? cur_max : cur_min;
+        float  intent = s.max ? pm->intent_max[s.axis] : pm->intent_min[s.axis];
+        float  delta = intent - cur[s.axis];
+        bool   grows = s.max ? delta > 0 : delta < 0;
+        if (!grows) {
+            cur[s.axis] = intent;
+            continue;
+        }
+
+        float fraction;
+        if (!s.max && s.axis == 2 && OnGround()) {
+            fraction = 0;  // the floor: lift the origin instead
+        } else {
+            vec3_t end;
+            VectorCopy(P, end);
+            end[s.axis] += delta;
+            trace_s tr;
+            Trace(P, cur_min, cur_max, end, &tr);
+            if (tr.allsolid || tr.startsolid)
+                return false;
+            fraction = tr.fraction;
+        }
+        if (fraction == 1) {
+            cur[s.axis] = intent;
+            continue;
+        }
+
+        // make room by moving the other way
+        float  push = (1 - fraction) * delta;
+        vec3_t end;
+        VectorCopy(P, end);
+        end[s.axis] -= push;
+        trace_s tr;
+        Trace(P, cur_min, cur_max, end, &tr);
+        if (tr.fraction != 1)
+            return false;
+        P[s.axis] -= push;
+        cur[s.axis] = intent;
+    }
+
+    trace_s tr;
+    Trace(P, pm->intent_min, pm->intent_max, P, &tr);
+    if (tr.startsolid)
+        return false;
+    VectorCopy(P, pml.origin);
+    VectorCopy(pm->intent_min, pm->box_min);
+    VectorCopy(pm->intent_max, pm->box_max);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void Pmove(pmove_s *pmove, qboolean full_precision)
+{
+    pm = pmove;
+    pm->state.move_events &= ~(PMEV_FACING_WALL | PMEV_STEEP_SLIDE);
+    VectorClear(pm->view_angles);
+    pm->touch_count = 0;
+    memset(&pml, 0, sizeof(pml));
+    pml.full = full_precision != 0;
+
+    if (pml.full) {
+        VectorCopy(pm->full_origin, pml.origin);
+        VectorCopy(pm->full_velocity, pml.velocity);
+    } else {
+        for (int i = 0; i < 3; i++) {
+            pml.origin[i] = pm->state.origin[i] * 0.125f;
+            pml.velocity[i] = pm->state.velocity[i] * 0.125f;
+            pml.previous_origin[i] = pm->state.origin[i];
+            pml.previous_origin_f[i] = pm->state.origin[i];
+            pml.snapped_origin[i] = pm->state.origin[i];
+        }
+    }
+
+    pml.swim_height = pm->swim_height;
+    pml.ground_surface = pm->ground_surface;
+    pml.ground_plane = pm->ground_plane;
+    pml.ground_contents = pm->ground_contents;
+    pml.grip = pm->water_depth <= 1 ? GRIP_DRY : GRIP_WET;
+    pml.momentum = pm->momentum;
+    pml.frametime = pm->cmd.msec * 0.001f;
+
+    if (pm->state.move_flags & PMF_TIME_FROZEN) {
+        pm->view_angles[PITCH] = 0;
+        pm->view_angles[ROLL] = 0;
+        pm->view_angles[YAW] = (pm->cmd.angles[YAW] + pm->state.angle_offsets[YAW]) * SHORT_TO_DEG;
+    } else {
+        for (int i = 0; i < 3; i++)
+            pm->view_angles[i] =
+                static_cast<short>(pm->cmd.angles[i] + pm->state.angle_offsets[i]) * SHORT_TO_DEG;
+    }
+    if (pm->view_angles[PITCH] > 89)
+        pm->view_angles[PITCH] = 89;
+
+    // A command of no time moves nothing (and must not divide by its time).
+    if (!pm->cmd.msec)
+        return;
+
+    if (pm->state.move_kind == PM_NOCLIP) {
+        vec3_t aim;
+        for (int i = 0; i < 3; i++)
+            aim[i] = pm->cmd.aim_angles[i] * SHORT_TO_DEG;
+        AngleVectors(aim, pml.forward, pml.right, pml.up);
+        NoclipMove();
+        for (int i = 0; i < 3; i++)
+            pm->state.origin[i] = static_cast<short>(static_cast<int>(pml.origin[i] * 8));
+        if (pm->full_origin)
+            VectorCopy(pml.origin, pm->full_origin);
+        return;
+    }
+
+    AngleVectors(pm->view_angles, pml.forward, pml.right, pml.up);
+
+    if (pm->state.move_kind >= PM_NOINPUT) {
+        pm->cmd.forward_move = 0;
+        pm->cmd.side_move = 0;
+        pm->cmd.up_move = 0;
+        if (pm->state.move_kind == PM_FROZEN || pm->state.move_kind == PM_FROZEN2)
+            return;
+    }
+
+    if (!pml.full)
+        InitialSnap();
+
+    if (pm->state.move_time) {
+        int t = pm->cmd.msec / 8;
+        if (t < 1)
+            t = 1;
+        if (t >= pm->state.move_time) {
+            pm->state.move_flags &= ~(PMF_TIME_LAND | PMF_TIME_FROZEN);
+            pm->state.move_time = 0;
+        } else {
+            pm->state.move_time -= t;
+        }
+    }
+
+    if (!(pm->state.move_flags & PMF_TIME_FROZEN)) {
+        CheckJump();
+        pm->state.swim_flags &= ~SWIMF_UNDER;
+
+        if (pm->water_contents & CONTENTS_SLIME) {
+            SlowLiquidMove(0.35f, true);
+        } else if (pm->water_contents & CONTENTS_LAVA) {
+            SlowLiquidMove(0.45f, false);
+        } else {
+            switch (pm->water_depth) {
+            case 0:
+                pm->state.swim_flags = 0;
+                AirMove();
+                break;
+            case 1:
+                if ((pm->state.swim_flags & SWIMF_SURFACE) && !OnGround()) {
+                    LiquidMove(0.5f, true);
+                } else {
+                    pm->state.swim_flags = 0;
+                    AirMove();
+                }
+                break;
+            case 2:
+                if (pm->view_angles[PITCH] > 40) {
+                    if (!(pm->state.swim_flags & SWIMF_NO_DIVE))
+                        pm->state.swim_flags |= SWIMF_DIVING;
+                    LiquidMove(0.5f, false);
+                } else {
+                    pm->state.swim_flags |= SWIMF_SURFACE;
+                    pm->state.swim_flags &= ~SWIMF_DIVING;
+                    LiquidMove(0.5f, true);
+                }
+                break;
+            case 3:
+                pm->state.swim_flags = SWIMF_UNDER;
+                LiquidMove(0.5f, false);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    if (pm->intent_min && pm->intent_max) {
+        bool differs = false;
+        for (int i = 0; i < 3; i++)
+            if (std::fabs(pm->box_min[i] - pm->intent_min[i]) >= 0.0005f ||
+                std::fabs(pm->box_max[i] - pm->intent_max[i]) >= 0.0005f)
+                differs = true;
+        if (differs)
+            PM_ResizeBoundingForm();
+    }
+
+    CheckEntityOn();
+    CheckInWater();
+
+    pm->ground_surface = pml.ground_surface;
+    pm->ground_plane = pml.ground_plane;
+    pm->ground_contents = pml.ground_contents;
+
+    if (pml.full) {
+        VectorCopy(pml.origin, pm->full_origin);
+        VectorCopy(pml.velocity, pm->full_velocity);
+        for (int i = 0; i < 3; i++) {
+            pm->state.origin[i] = static_cast<short>(static_cast<int>(pml.origin[i] * 8));
+            pm->state.velocity[i] = static_cast<short>(static_cast<int>(pml.velocity[i] * 8));
+        }
+    } else {
+        SnapPosition();
+    }
+}

@@ -1,0 +1,106 @@
+// Player movement: one user command's worth of movement for one player box,
+// run by the game on the server (full precision) and by client prediction
+// (the compact form in eighths of a unit).
+#pragma once
+
+#include "q_shared.h"
+#include "cmodel.h"
+
+struct edict_s;
+
+// move_kind
+enum {
+    PM_NORMAL = 0,
+    PM_NOCLIP = 1,
+    PM_NOINPUT = 2,   // 2 and 3: the command's moves are ignored
+    PM_NOINPUT2 = 3,
+    PM_FROZEN = 4,    // 4 and 5: only the view angles are computed
+    PM_FROZEN2 = 5,
+};
+
+// move_flags (0x40 and 0x80 belong to the game and the client)
+constexpr int PMF_ON_GROUND   = 0x04;
+constexpr int PMF_TIME_LAND   = 0x08;  // landing pause: no jump until the timer runs out
+constexpr int PMF_TIME_FROZEN = 0x10;  // frozen pause: view yaw only
+
+// swim_flags
+constexpr int SWIMF_SURFACE = 0x01;  // swimming at the surface
+constexpr int SWIMF_DIVING  = 0x02;
+constexpr int SWIMF_NO_DIVE = 0x04;  // set outside movement
+constexpr int SWIMF_UNDER   = 0x08;  // fully under water
+constexpr int SWIMF_NO_PULL = 0x10;  // set outside movement: skip the surface pull once
+
+// move_events (bits 0 and 1 are this run's; the others are kept)
+constexpr int PMEV_FACING_WALL = 0x01;
+constexpr int PMEV_STEEP_SLIDE = 0x02;
+
+constexpr int PM_MAXTOUCH   = 32;
+constexpr int PM_STEPHEIGHT = 18;
+
+// The movement part of the player state (36 bytes).
+struct pmove_state_s {
+    int   move_kind;
+    short origin[3];    // eighths of a unit
+    short velocity[3];  // eighths of a unit per second
+    byte  move_flags;
+    byte  swim_flags;
+    byte  move_events;
+    byte  move_time;    // pause timer in units of 8 ms
+    short gravity;
+    short angle_offsets[3];         // short angles added to the command's view angles
+    short camera_angle_offsets[3];  // kept for the camera
+};
+static_assert(sizeof(pmove_state_s) == 36, "the movement state is 36 bytes");
+
+// The trace callback: with both box vectors absent it is a point trace that
+// also stops at liquid surfaces; the caller chooses the mask and the entity
+// to ignore.
+typedef void (*pm_trace_t)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end,
+                           trace_s *result);
+typedef int (*pm_pointcontents_t)(const vec3_t point);
+
+struct pmove_s {
+    pmove_state_s state;  // in/out
+    usercmd_s     cmd;
+    int           snap_initial;  // set by callers; movement does not read it
+    int           speed_boost;   // forward x 1.65, speed cap 600
+    int           high_speed;    // air move cap 600 without the multiplier
+    float         water_height;  // out: height of the water surface above the origin
+    float         swim_height;   // in: where a swimmer floats at the surface
+    int           touch_count;
+    edict_s      *touch_ents[PM_MAXTOUCH];
+    float         eye_height;    // carried for the caller
+    vec3_t        view_angles;   // out
+    float        *full_origin;   // full precision in/out
+    float        *full_velocity;
+    vec3_t        box_min, box_max;         // in/out
+    float        *intent_min, *intent_max;  // may be absent
+    edict_s      *groundentity;
+    surface_s    *ground_surface;
+    plane_s       ground_plane;
+    int           ground_contents;
+    int           water_contents;
+    int           water_depth;  // 0 dry, 1 feet, 2 waist, 3 head under
+    float         momentum;     // 0..1
+    pm_trace_t         trace;
+    pm_pointcontents_t pointcontents;
+    edict_s      *self;
+};
+
+// Runs one command. With full precision, position and velocity come from and
+// go to full_origin and full_velocity (and the compact state); otherwise they
+// come from the compact state and are snapped back into it.
+void Pmove(pmove_s *pm, qboolean full_precision);
+
+// The server's rules for the entities a full-precision move meets: whether
+// the box may step onto or stand on an entity (its solid kind is a box or a
+// brush model), and the entity's struck-by callback. Unset, any entity a
+// trace names is steppable and nothing is called.
+extern qboolean (*pm_entity_steppable)(edict_s *ent);
+extern void (*pm_entity_struck)(edict_s *ent, trace_s *trace);
+
+// The integrator under Pmove; they work on the record of the current call.
+void     PM_StepSlideMove();
+qboolean PM_TryStepup(float stepheight, float timeleft, trace_s *trace);
+qboolean PM_FacingWall(float yaw);
+qboolean PM_ResizeBoundingForm();

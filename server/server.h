@@ -1,0 +1,274 @@
+// The server's own records and functions: the level state `sv`, the lasting
+// state `svs`, client slots, and the steps of the server frame.
+#pragma once
+
+#include "qcommon/qcommon.h"
+#include "game/game.h"
+
+constexpr int UPDATE_BACKUP    = 16;  // client frames kept per client
+constexpr int UPDATE_MASK      = UPDATE_BACKUP - 1;
+constexpr int LATENCY_COUNTS   = 32;
+constexpr int RATE_MESSAGES    = 10;
+constexpr int MAX_CHALLENGES   = 1024;
+constexpr int MAX_CONFIGSTRINGS = 1860;
+constexpr int MAX_CONFIGSTRING_CHARS = 64;
+constexpr int ENTITIES_PER_CLIENT = 1024;  // client-entity states per client slot
+constexpr int GAME_TICK_MSEC   = 100;
+constexpr int MAX_PERSISTANT_EFFECTS = 512;
+
+// Configstring indexes.
+constexpr int CS_NAME        = 0;
+constexpr int CS_MAXCLIENTS  = 30;
+constexpr int CS_MAPCHECKSUM = 31;
+constexpr int CS_MODELS      = 32;
+constexpr int CS_SOUNDS      = 288;
+constexpr int CS_IMAGES      = 1056;
+constexpr int CS_LIGHTS      = 1312;
+constexpr int CS_ITEMS       = 1568;
+constexpr int CS_PLAYERSKINS = 1824;
+constexpr int CS_WELCOME     = 1856;
+
+// Server-to-client opcodes.
+enum {
+    svc_bad = 0,
+    svc_layout,
+    svc_inventory,
+    svc_client_effect,
+    svc_nop,
+    svc_disconnect,
+    svc_reconnect,
+    svc_sound,
+    svc_print,
+    svc_gamemsg_print,
+    svc_stufftext,
+    svc_serverdata,
+    svc_configstring,
+    svc_spawnbaseline,
+    svc_centerprint,
+    svc_gamemsg_centerprint,
+    svc_gamemsgvar_centerprint,
+    svc_levelmsg_centerprint,
+    svc_captionprint,
+    svc_obituary,
+    svc_download,
+    svc_playerinfo,
+    svc_packetentities,
+    svc_deltapacketentities,
+    svc_frame,
+    svc_removeentities,
+    svc_changeCDtrack,
+    svc_framenum,
+    svc_demo_client_effect,
+    svc_special_client_effect,
+    svc_gamemsgdual_centerprint,
+    svc_nameprint,
+};
+
+enum server_state_t { ss_dead = 0, ss_loading = 1, ss_game = 2, ss_cinematic = 3, ss_demo = 4 };
+
+struct server_s {
+    int            state;  // server_state_t
+    qboolean       attract_loop;
+    qboolean       load_game;
+    unsigned       time;  // ms of game time: 100 x (frame_num + 1) after each game frame
+    int            frame_num;
+    char           name[MAX_QPATH];
+    inlinemodel_s *models[MAX_MODELS];
+    char           configstrings[MAX_CONFIGSTRINGS][MAX_CONFIGSTRING_CHARS];
+    entstate_s     baselines[MAX_NETWORKABLE_EDICTS];
+    msgbuf_s       multicast;
+    byte           multicast_buf[MAX_MSGLEN];
+    FILE          *demo_file;
+};
+
+enum client_state_t { cs_free = 0, cs_zombie = 1, cs_connected = 2, cs_spawned = 3 };
+
+struct client_frame_s {
+    int           area_bytes;
+    byte          area_bits[MAX_MAP_AREAS / 8];
+    playerstate_s player_state;
+    int           num_entities;
+    int           first_entity;  // index into client_entities
+    int           sent_time;     // real_time when sent
+};
+
+struct svclient_s {
+    int            state;  // client_state_t
+    char           userinfo[MAX_INFO_STRING];
+    int            last_frame;  // -1: send a full snapshot
+    usercmd_s      last_cmd;
+    int            command_msec;  // movement-time budget
+    int            frame_latency[LATENCY_COUNTS];
+    int            ping;
+    int            message_size[RATE_MESSAGES];
+    int            rate;
+    edict_s       *edict;
+    char           name[32];
+    int            message_level;
+    msgbuf_s       datagram;
+    byte           datagram_buf[MAX_MSGLEN];
+    client_frame_s frames[UPDATE_BACKUP];
+    byte          *download;
+    int            download_size;
+    int            download_count;
+    int            last_message;  // real_time of the last valid packet
+    int            last_connect;
+    netchan_s      netchan;
+    int            begin_wait;
+};
+
+struct challenge_s {
+    netaddr_s address;
+    int       number;
+    int       time;
+};
+
+struct server_static_s {
+    qboolean     initialized;
+    int          real_time;
+    char         map_cmd[MAX_OSPATH];
+    int          spawn_count;
+    svclient_s  *clients;
+    int          num_client_entities;
+    int          next_client_entities;
+    entstate_s  *client_entities;
+    int          last_heartbeat;
+    challenge_s  challenges[MAX_CHALLENGES];
+    qboolean     reload_level;
+};
+
+// A persistent client effect, kept until every client has had it.
+struct persistent_effect_s {
+    byte     data[ENTITY_FX_BUF_BLOCK_SIZE];
+    int      size;
+    int      reserved;
+    qboolean in_use;
+    unsigned sent_mask;
+    unsigned demo_mask;
+    int      fx_type;
+};
+
+extern server_s        sv;
+extern server_static_s svs;
+extern game_export_s  *ge;
+extern svclient_s     *sv_client;
+extern edict_s        *sv_player;
+extern qboolean        LocalHostConnected;
+extern qboolean        invalidGame;
+extern int             bytesSentToLastClient;
+
+extern cvar_s *sv_paused, *sv_freezeworld, *sv_showclamp, *sv_welcome_mess, *sv_jumpcinematic,
+    *sv_cinematicfreeze, *sv_timeout, *sv_zombietime, *sv_enforcetime, *sv_noreload, *sv_maxclients,
+    *sv_reconnect_limit, *sv_cooptimeout, *public_server, *rcon_password, *hostname,
+    *sv_farclipdist, *sv_pers_fx_send_cut_off;
+
+// The game's entities are records of ge->entity_size bytes.
+inline edict_s *EDICT_NUM(int n)
+{
+    return reinterpret_cast<edict_s *>(reinterpret_cast<byte *>(ge->entities) + ge->entity_size * n);
+}
+inline int NUM_FOR_EDICT(const edict_s *e)
+{
+    return static_cast<int>((reinterpret_cast<const byte *>(e) - reinterpret_cast<const byte *>(ge->entities)) /
+                            ge->entity_size);
+}
+
+// ---------------------------------------------------------------------------
+// The frame and the client slots (sv_main.cpp)
+
+void SV_DropClient(svclient_s *drop);
+void SV_UserinfoChanged(svclient_s *cl);
+void SV_FinalMessage(const char *message, qboolean reconnect);
+void SV_CheckTimeouts();
+void SV_CalcPings();
+void SV_GiveMsec();
+void SV_ReadPackets();
+void SV_RunGameFrame();
+void SV_PrepWorldFrame();
+
+// ---------------------------------------------------------------------------
+// The game module (sv_game.cpp)
+
+extern ResourceManager_s sv_FXBufMngr;
+extern ResourceManager_s EffectsBufferMngr;
+
+void SV_InitGameProgs();
+// Hands the import table to a module entry and starts the module.
+void SV_StartGameModule(GetGameAPI_t entry);
+void SV_ShutdownGameProgs();
+void PF_Unicast(edict_s *ent, qboolean reliable);
+qboolean PF_inPVS(const vec3_t p1, const vec3_t p2);
+qboolean PF_inPHS(const vec3_t p1, const vec3_t p2);
+
+// ---------------------------------------------------------------------------
+// World links and entity traces (sv_world.cpp)
+
+void SV_ClearWorld();
+void SV_LinkEdict(edict_s *ent);
+void SV_UnlinkEdict(edict_s *ent);
+int  SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype);
+int  SV_FindEntitiesInBounds(const vec3_t mins, const vec3_t maxs, SinglyLinkedList_s *list, int areatype);
+int  SV_PointContents(const vec3_t p);
+int  SV_DeterminePointContents(const vec3_t p);
+void SV_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, edict_s *passedict,
+              int contentmask, trace_s *tr);
+void     SV_TraceBoundingForm(formtrace_s *formtrace);
+qboolean SV_ResizeBoundingForm(edict_s *self, formtrace_s *formtrace);
+qboolean SV_Check_Distance(const vec3_t origin, float dist);
+
+// ---------------------------------------------------------------------------
+// Services of the server's other parts, in their own files: the level start
+// (sv_init.cpp), sending (sv_send.cpp), configstrings (sv_configstrings.cpp),
+// effects (sv_effects.cpp), the handshake and client messages
+// (sv_clients.cpp), operator commands (sv_ccmds.cpp), heartbeats and the
+// query service (sv_master.cpp).
+
+void SV_InitGame();
+void SV_SpawnServer(const char *server, const char *spawnpoint, int serverstate, qboolean attractloop,
+                    qboolean loadgame);
+
+void SV_ClientPrintf(svclient_s *cl, int level, const char *fmt, ...) PRINTF_LIKE(3, 4);
+void SV_ClientNamePrintf(svclient_s *cl, int sender, int level, const char *fmt, ...) PRINTF_LIKE(4, 5);
+void SV_ClientChangeCDTrack(svclient_s *cl, int track, int loop);
+void SV_BroadcastPrintf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
+void SV_BroadcastCaption(int printlevel, short stringid);
+void SV_BroadcastObituary(int printlevel, short stringid, short client1, short client2);
+void SV_BroadcastCommand(const char *fmt, ...) PRINTF_LIKE(1, 2);
+void SV_Multicast(const vec3_t origin, int to);
+void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume,
+                   float attenuation, float timeofs);
+void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edict_s *entity, int channel,
+                        int soundindex, float volume, float attenuation, float timeofs);
+void PF_StartSound(edict_s *entity, int channel, int soundindex, float volume, float attenuation, float timeofs);
+void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex,
+                        float volume, float attenuation, float timeofs);
+void SV_SendClientMessages(qboolean send_snapshots);
+
+int  SV_ModelIndex(const char *name);
+int  SV_SoundIndex(const char *name);
+int  SV_ImageIndex(const char *name);
+void SV_ModelRemove(const char *name);
+void SV_SoundRemove(const char *name);
+void PF_Configstring(int index, const char *val);
+void SV_SetWelcome(const char *text);
+void SV_Cleanup_Level();
+
+extern persistent_effect_s Persistant_Effects_Array[MAX_PERSISTANT_EFFECTS];
+int  PF_WriteEffect(edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
+void PF_RemoveEffects(edict_s *ent, int type);
+int  PF_WriteEffectEvent(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin, const char *format,
+                         ...);
+void PF_RemoveEffectsEvent(byte EventId, edict_s *ent, int type);
+int  PF_StorePersistantEffect(edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
+qboolean PF_RemovePersistantEffect(int toRemove, int call_from);
+void ClearPersistantEffects();
+void SV_ClearFX();
+void SV_ClearWorldEffects();
+void SV_ClearPersistantEffectsSentTo(int entity_number);
+
+void SV_ConnectionlessPacket();
+void SV_ExecuteClientMessage(svclient_s *cl);
+void SV_InitOperatorCommands();
+void Master_Heartbeat();
+void Master_Shutdown();
+void SV_GameSpyPacket();

@@ -1,0 +1,172 @@
+// Box and point traces through the world, brush models and the box hull.
+#include "collision/collision_fixture.h"
+
+using namespace nvtest;
+
+namespace {
+
+constexpr float EPSILON = 1.0f / 32;
+
+class TraceTest : public CollisionTest {
+protected:
+    void SetUp() override
+    {
+        CollisionTest::SetUp();
+        // a pillar for corners, a brush cameras see through, a water pool
+        std::string brushes = RoomBrushes() + forge::BoxBrush({100, 100, 0}, {164, 164, 256}) +
+                              forge::BoxBrush({-200, -8, 0}, {-190, 8, 256}, "demo/glass",
+                                              CONTENTS_SOLID | CONTENTS_CAMERA_PASS) +
+                              forge::BoxBrush({-256, 150, 0}, {-150, 256, 64}, "demo/water", CONTENTS_WATER);
+        std::string door = forge::Entity({{"classname", "func_door"}}, forge::BoxBrush({-8, -32, 0}, {8, 32, 64}));
+        Forge("traces", World(brushes) + door);
+        Load("traces");
+    }
+    vec3_t zero = {0, 0, 0};
+    vec3_t pmin = {-16, -16, -24}, pmax = {16, 16, 32};
+};
+
+TEST_F(TraceTest, WallsStopTracesOneThirtySecondShort)
+{
+    struct Case {
+        vec3_t start, end;
+        bool   box;
+        float  stop_x;
+    } cases[] = {
+        {{0, 0, 64}, {300, 0, 64}, false, 256 - EPSILON},
+        {{0, 0, 64}, {300, 0, 64}, true, 256 - 16 - EPSILON},
+        {{0, 0, 64}, {-300, 0, 64}, true, -190 + 16 + EPSILON},  // stopped by the camera-pass brush
+    };
+    for (auto &c : cases) {
+        trace_s tr = c.box ? Trace(c.start, c.end, pmin, pmax) : Trace(c.start, c.end, zero, zero);
+        EXPECT_FALSE(tr.startsolid);
+        EXPECT_NEAR(tr.endpos[0], c.stop_x, 1e-3f) << c.stop_x;
+        float expect = (c.stop_x - c.start[0]) / (c.end[0] - c.start[0]);
+        EXPECT_NEAR(tr.fraction, expect, 1e-5f);
+        EXPECT_FLOAT_EQ(std::fabs(tr.plane.normal[0]), 1);
+        EXPECT_LT(tr.plane.normal[0] * (c.end[0] - c.start[0]), 0);  // faces the mover
+        EXPECT_TRUE(tr.contents & CONTENTS_SOLID);
+        ASSERT_NE(tr.surface, nullptr);
+    }
+    vec3_t s = {0, 0, 64}, e = {300, 0, 64};
+    EXPECT_STREQ(Trace(s, e, zero, zero).surface->name, "demo/wall");
+}
+
+TEST_F(TraceTest, CornersHitTheNearerFace)
+{
+    // diagonally into the pillar's corner from the -x side: the x face is nearer
+    vec3_t s = {0, 90, 64}, e = {200, 190, 64};
+    trace_s tr = Trace(s, e, zero, zero);
+    EXPECT_LT(tr.fraction, 1);
+    EXPECT_FLOAT_EQ(tr.plane.normal[0], -1);
+    EXPECT_NEAR(tr.endpos[0], 100 - EPSILON, 1e-3f);
+    // a box grazing along the pillar's face passes it
+    vec3_t s2 = {0, 100 - 16 - 0.5f, 64}, e2 = {200, 100 - 16 - 0.5f, 64};
+    EXPECT_EQ(Trace(s2, e2, pmin, pmax).fraction, 1);
+}
+
+TEST_F(TraceTest, SolidStarts)
+{
+    struct Case {
+        const char *what;
+        vec3_t      start, end;
+        bool        startsolid, allsolid;
+        float       fraction;
+    } cases[] = {
+        {"position inside", {264, 0, 64}, {264, 0, 64}, true, true, 0},
+        {"position outside", {0, 0, 64}, {0, 0, 64}, false, false, 1},
+        {"leaving the wall", {250, 0, 64}, {0, 0, 64}, true, false, 1},
+        {"in the floor throughout", {250, 0, -4}, {0, 0, -4}, true, true, 1},
+    };
+    for (auto &c : cases) {
+        trace_s tr = Trace(c.start, c.end, pmin, pmax);
+        EXPECT_EQ(tr.startsolid, c.startsolid) << c.what;
+        EXPECT_EQ(tr.allsolid, c.allsolid) << c.what;
+        EXPECT_FLOAT_EQ(tr.fraction, c.fraction) << c.what;
+        if (VectorCompare(c.start, c.end)) {
+            EXPECT_TRUE(VectorCompare(tr.endpos, c.start)) << c.what;
+        }
+    }
+    vec3_t in = {264, 0, 64};
+    EXPECT_EQ(Trace(in, in, pmin, pmax).contents, CONTENTS_SOLID);
+}
+
+TEST_F(TraceTest, MasksChooseWhatStops)
+{
+    vec3_t s = {0, 0, 64}, e = {-300, 0, 64};
+    // without the brushes' contents in the mask the trace passes them
+    EXPECT_EQ(Trace(s, e, zero, zero, CONTENTS_WATER).fraction, 1);
+    // the camera passes brushes marked for it, and nothing else does
+    trace_s cam = Trace(s, e, zero, zero, CONTENTS_SOLID | CONTENTS_CAMERA_SOLID);
+    EXPECT_NEAR(cam.endpos[0], -256 + EPSILON, 1e-3f);
+    trace_s plain = Trace(s, e, zero, zero, CONTENTS_SOLID);
+    EXPECT_NEAR(plain.endpos[0], -190 + EPSILON, 1e-3f);
+
+    // liquids stop traces that ask for them
+    vec3_t above = {-200, 200, 128}, below = {-200, 200, 8};
+    trace_s w = Trace(above, below, zero, zero, POINT_MASK);
+    EXPECT_NEAR(w.endpos[2], 64 + EPSILON, 1e-3f);
+    EXPECT_EQ(w.contents, CONTENTS_WATER);
+    EXPECT_EQ(Trace(above, below, zero, zero, HULL_MASK).fraction, 1);
+}
+
+TEST_F(TraceTest, BrushModelsMovedAndRotated)
+{
+    inlinemodel_s *door = CM_InlineModel("*1");
+    vec3_t s = {-100, 0, 32}, e = {100, 0, 32}, origin = {0, 0, 0}, still = {0, 0, 0};
+    trace_s tr;
+    CM_TransformedBoxTrace(s, e, zero, zero, door->headnode, HULL_MASK, origin, still, &tr);
+    float plain = (100 - 8 - EPSILON) / 200;
+    EXPECT_NEAR(tr.fraction, plain, 1e-5f);
+    EXPECT_FLOAT_EQ(tr.plane.normal[0], -1);
+
+    // moved along x
+    vec3_t moved = {50, 0, 0};
+    CM_TransformedBoxTrace(s, e, zero, zero, door->headnode, HULL_MASK, moved, still, &tr);
+    EXPECT_NEAR(tr.endpos[0], 50 - 8 - EPSILON, 1e-3f);
+
+    // turned a quarter: the wide side faces the trace, and the fraction is cut by 0.99
+    vec3_t turned = {0, 90, 0};
+    CM_TransformedBoxTrace(s, e, zero, zero, door->headnode, HULL_MASK, origin, turned, &tr);
+    float local = (100 - 32 - EPSILON) / 200;
+    EXPECT_NEAR(tr.fraction, local * 0.99f, 1e-5f);
+    EXPECT_NEAR(tr.plane.normal[0], -1, 1e-5f);
+    EXPECT_NEAR(tr.plane.normal[1], 0, 1e-5f);
+    EXPECT_NEAR(tr.endpos[0], -100 + 200 * local * 0.99f, 1e-3f);
+
+    // turned, the door no longer reaches out to y 28
+    vec3_t s3 = {-100, 28, 32}, e3 = {100, 28, 32};
+    vec3_t small_min = {-2, -2, -2}, small_max = {2, 2, 2};
+    CM_TransformedBoxTrace(s3, e3, small_min, small_max, door->headnode, HULL_MASK, origin, still, &tr);
+    EXPECT_LT(tr.fraction, 1);
+    CM_TransformedBoxTrace(s3, e3, small_min, small_max, door->headnode, HULL_MASK, origin, turned, &tr);
+    EXPECT_EQ(tr.fraction, 1);
+}
+
+TEST_F(TraceTest, EntityBoxesTraceThroughTheHull)
+{
+    vec3_t bmin = {-16, -16, 0}, bmax = {16, 16, 56};
+    int head = CM_HeadnodeForBox(bmin, bmax);
+    vec3_t at = {50, 0, 0}, angles = {0, 45, 0};
+    vec3_t s = {-100, 0, 20}, e = {200, 0, 20};
+    trace_s tr;
+    // angles mean nothing to an entity box: the local fraction stands
+    CM_TransformedBoxTrace(s, e, zero, zero, head, HULL_MASK, at, angles, &tr);
+    EXPECT_NEAR(tr.fraction, (150 - 16 - EPSILON) / 300, 1e-5f);
+    EXPECT_EQ(tr.contents, CONTENTS_ENTITY);
+    EXPECT_EQ(tr.surface, &nullsurface);
+}
+
+TEST_F(TraceTest, CountersCountTracesAndBrushes)
+{
+    c_traces = c_brush_traces = 0;
+    vec3_t s = {0, 0, 64}, e = {300, 0, 64};
+    Trace(s, e, pmin, pmax);
+    Trace(s, e, zero, zero);
+    EXPECT_EQ(c_traces, 2);
+    EXPECT_GE(c_brush_traces, 2);
+    int points = c_pointcontents;
+    CM_PointContents(s, 0);
+    EXPECT_EQ(c_pointcontents, points + 1);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Runs the game module against an import table of the test's own: the
+// engine's cvars, zone and files, with recorders for what the game asks the
+// server to do.
+#pragma once
+
+#include "game/g_local.h"
+#include "support/engine_fixture.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace nvtest {
+
+// The game's drop error, as the test sees it.
+struct GameError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct GameRecord {
+    std::vector<std::string> errors;
+    std::vector<std::string> commands;
+    std::vector<std::pair<int, int>> portals;          // (portal, open)
+    std::vector<std::pair<int, int>> removed_effects;  // (effect, remover)
+    std::vector<int>                 effects;          // effect ids created
+    std::vector<int>                 obituaries;       // message numbers
+    int                              links = 0, unlinks = 0;
+    int                              point_contents = 0;  // what pointcontents answers
+};
+
+inline GameRecord &Record()
+{
+    static GameRecord r;
+    return r;
+}
+
+inline std::string Format(const char *fmt, va_list args)
+{
+    char buf[4096];
+    vsnprintf(buf, sizeof(buf), fmt, args);
+    return buf;
+}
+
+inline void FakeError(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::string msg = Format(fmt, args);
+    va_end(args);
+    Record().errors.push_back(msg);
+    throw GameError(msg);
+}
+
+inline void FakeDprintf(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    Com_Printf("%s", Format(fmt, args).c_str());
+    va_end(args);
+}
+
+inline void FakeCprintf(edict_s *, int, const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    Com_Printf("%s", Format(fmt, args).c_str());
+    va_end(args);
+}
+
+inline int FakeCreateEffect(edict_s *, int type, int, const vec3_t, const char *, ...)
+{
+    Record().effects.push_back(type);
+    return 0;
+}
+
+inline game_import_s MakeImports()
+{
+    game_import_s gi_{};
+    gi_.dprintf = FakeDprintf;
+    gi_.cprintf = FakeCprintf;
+    gi_.error = FakeError;
+    gi_.Obituary = [](int, short msg, short, short) { Record().obituaries.push_back(msg); };
+    gi_.linkentity = [](edict_s *) { Record().links++; };
+    gi_.unlinkentity = [](edict_s *) { Record().unlinks++; };
+    gi_.SetAreaPortalState = [](int portal, qboolean open) { Record().portals.push_back({portal, open}); };
+    gi_.RemovePersistantEffect = [](int fx, int from) -> qboolean {
+        Record().removed_effects.push_back({fx, from});
+        return true;
+    };
+    gi_.CreateEffect = FakeCreateEffect;
+    gi_.pointcontents = [](const vec3_t) { return Record().point_contents; };
+    gi_.AddCommandString = [](const char *text) { Record().commands.push_back(text); };
+    gi_.TagMalloc = Z_TagMalloc;
+    gi_.TagFree = Z_Free;
+    gi_.FreeTags = Z_FreeTags;
+    gi_.cvar = Cvar_Get;
+    gi_.cvar_set = Cvar_Set;
+    gi_.cvar_setvalue = Cvar_SetValue;
+    gi_.cvar_forceset = Cvar_ForceSet;
+    gi_.cvar_variablevalue = Cvar_VariableValue;
+    gi_.argc = Cmd_Argc;
+    gi_.argv = [](int n) { return Cmd_Argv(n); };
+    gi_.args = Cmd_Args;
+    gi_.FS_LoadFile = FS_LoadFile;
+    gi_.FS_FreeFile = FS_FreeFile;
+    return gi_;
+}
+
+// The engine up, a level-message table in the data folder, the game
+// started and a level built (world only).
+class GameTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Record() = GameRecord{};
+        WriteFile(data / "base" / "levelmsg.txt", "The first level\r\nThe second level#misc/gong.wav\r\n");
+    }
+
+    void TearDown() override
+    {
+        if (started)
+            ShutdownGame();
+        EngineTest::TearDown();
+    }
+
+    // The game started and, unless told otherwise, a level built: the world
+    // and the body queue.
+    void StartGame(std::vector<std::string> extra = {}, bool build_level = true)
+    {
+        StartEngine(std::move(extra));
+        imports = MakeImports();
+        GetGameAPI(&imports);
+        InitGame();
+        started = true;
+        if (!build_level)
+            return;
+        SpawnEntities("testmap", "", "", false);
+        ConstructEntities();
+    }
+
+    // Runs frames until the level time reaches `t` (one frame at least).
+    void RunUntil(float t)
+    {
+        do
+            G_RunFrame();
+        while (level.time < t - 0.001f);
+    }
+
+    game_import_s imports{};
+    bool          started = false;
+};
+
+}  // namespace nvtest

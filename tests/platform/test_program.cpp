@@ -1,0 +1,171 @@
+// The real program: packs from NIGHTVEIL_DATA, options, signals, and the
+// dedicated console's line handling.
+#include "pack_writer.h"
+#include "platform/sys_local.h"
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+using nvtest::RunProgram;
+
+namespace {
+
+class ProgramTest : public nvtest::EngineTest {
+protected:
+    std::string Env() const
+    {
+        return "HOME=" + nvtest::ShellQuote(home.string()) + " NIGHTVEIL_DATA=" + nvtest::ShellQuote(data.string());
+    }
+
+    std::string ReadConfig() const
+    {
+        std::ifstream in(home / ".tarn/nightveil/config.cfg");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // Starts a dedicated server, waits until it is up, sends it the signal
+    // and collects what it prints until it ends.
+    nvtest::RunResult StartAndSignal(int sig)
+    {
+        nvtest::RunResult r;
+        int fds[2];
+        if (pipe(fds))
+            return r;
+        std::string program = nvtest::BuildDir() + "/nightveil";
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+            int in = open("/dev/null", O_RDONLY);
+            dup2(in, 0);
+            setenv("HOME", home.c_str(), 1);
+            setenv("NIGHTVEIL_DATA", data.c_str(), 1);
+            alarm(30);  // a program that does not end is ended
+            execl(program.c_str(), program.c_str(), "+set", "dedicated", "1", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        bool signalled = false;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof(buf))) > 0) {
+            r.out.append(buf, static_cast<size_t>(n));
+            if (!signalled && r.out.find("fully initialized\n\n") != std::string::npos) {
+                kill(pid, sig);
+                signalled = true;
+            }
+        }
+        close(fds[0]);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        EXPECT_TRUE(signalled) << r.out;
+        EXPECT_TRUE(WIFEXITED(st)) << "ended by signal " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0) << "\n" << r.out;
+        if (WIFEXITED(st))
+            r.status = WEXITSTATUS(st);
+        return r;
+    }
+};
+
+TEST_F(ProgramTest, PacksFromTheDataFolderInSearchOrder)
+{
+    nvtest::WritePack(data / "base/vemro-0.pak", {{"maps/a.txt", "zero"}, {"b.txt", "b"}});
+    nvtest::WritePack(data / "base/vemro-1.pak", {{"maps/a.txt", "one"}});
+    auto r = RunProgram({"+set", "dedicated", "1", "+path", "+quit"}, "", Env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string base = (data / "base").string();
+    auto added0 = r.out.find("Added packfile " + base + "/vemro-0.pak (2 files)\n");
+    auto added1 = r.out.find("Added packfile " + base + "/vemro-1.pak (1 files)\n");
+    auto listing = r.out.find("Current search path:\n----------\n" + base + "\n" + base + "/vemro-1.pak (1 files)\n" +
+                              base + "/vemro-0.pak (2 files)\n");
+    EXPECT_NE(added0, std::string::npos) << r.out;
+    EXPECT_NE(added1, std::string::npos) << r.out;
+    EXPECT_NE(listing, std::string::npos) << r.out;
+    EXPECT_LT(added1, listing);
+}
+
+TEST_F(ProgramTest, Options)
+{
+    struct {
+        std::vector<std::string> args;
+        bool                     ok;
+        const char              *text;
+    } cases[] = {
+        {{"--bogus"}, false, "Usage: "},
+        {{"-x"}, false, "[-c | --nocdrom]\tDo not access the CD-ROM\n"},
+        {{"--no"}, false, "is ambiguous"},
+        {{"-v"}, true, "Nightveil 1.06a Linux Demo\nBuilt with glibc-2.1\n"},
+        {{"--vers"}, true, "Nightveil 1.06a Linux Demo\nBuilt with glibc-2.1\n"},
+        {{"--he"}, true, "Usage: "},
+        {{"--nocd", "+set", "dedicated", "1", "+quit"}, true, "Nightveil fully initialized"},
+        {{"-nosound", "+set", "dedicated", "1", "+quit"}, true, "Nightveil fully initialized"},
+    };
+    for (auto &c : cases) {
+        auto r = RunProgram(c.args, "", Env());
+        EXPECT_EQ(r.status == 0, c.ok) << c.args[0] << " ended with " << r.status;
+        EXPECT_NE(r.out.find(c.text), std::string::npos) << c.args[0] << ":\n" << r.out;
+        if (!c.ok) {
+            EXPECT_EQ(r.out.find("fully initialized"), std::string::npos) << c.args[0];
+        }
+    }
+}
+
+TEST_F(ProgramTest, GracefulSignalsQuitAndSave)
+{
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
+        nvtest::WriteFile(home / ".tarn/nightveil/config.cfg", "// the user's own\n");
+        auto r = StartAndSignal(sig);
+        EXPECT_EQ(r.status, 0) << sig << "\n" << r.out;
+        EXPECT_NE(r.out.find("Internal signal handler called...\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Nightveil Nightveil 1.06a Linux Demo\n Built with glibc-2.1\n"), std::string::npos);
+        std::string name = Sys_SignalRow(sig)->name;
+        EXPECT_NE(r.out.find(" ... received Signal " + std::to_string(sig) + " (" + name + "): "), std::string::npos)
+            << r.out;
+        auto graceful = r.out.find(name + ": attempting graceful exit...\n");
+        auto bye = r.out.find("\nThanks for playing Nightveil!\n\n");
+        EXPECT_NE(graceful, std::string::npos) << r.out;
+        EXPECT_NE(bye, std::string::npos) << r.out;
+        EXPECT_LT(graceful, bye);
+        EXPECT_NE(ReadConfig().find("generated by Nightveil"), std::string::npos) << sig;
+    }
+}
+
+TEST_F(ProgramTest, CrashSignalsFailWithoutSaving)
+{
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+        nvtest::WriteFile(home / ".tarn/nightveil/config.cfg", "// the user's own\n");
+        auto r = StartAndSignal(sig);
+        EXPECT_NE(r.status, 0) << sig << "\n" << r.out;
+        EXPECT_NE(r.out.find("Internal signal handler called...\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(" ... received Signal " + std::to_string(sig) + " ("), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("attempting graceful exit"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Thanks for playing"), std::string::npos) << r.out;
+        EXPECT_EQ(ReadConfig(), "// the user's own\n") << sig;
+        if (sig == SIGSEGV) {
+            auto dump = r.out.find("Stack dump:\n{\n");
+            EXPECT_NE(dump, std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("}\n", dump), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ProgramTest, ConsoleLinesAreNeverCut)
+{
+    std::string longline = "echo " + std::string(300, 'z') + ";echo cut_tail_ran\n";
+    auto r = RunProgram({"+set", "dedicated", "1"}, longline + "echo after\nquit\n", Env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Console input line longer than 255 characters dropped\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("cut_tail_ran"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("zzz"), std::string::npos);
+    EXPECT_NE(r.out.find("after \n"), std::string::npos) << r.out;
+}
+
+}  // namespace

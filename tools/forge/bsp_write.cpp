@@ -1,0 +1,650 @@
+// The map compiler's driver and the "IBSP" writer: entities become models,
+// each model's tree is built, and the records of every lump are laid out,
+// checked against the format's limits and written field by field.
+#include "bytes.h"
+#include "compile.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace forge {
+
+std::string MapResult::Log() const
+{
+    std::string s;
+    for (auto &e : errors)
+        s += e + "\n";
+    for (auto &w : warnings)
+        s += w + "\n";
+    return s;
+}
+
+namespace {
+
+constexpr int kLightSide   = 18;  // light samples a side of the largest face, with a margin
+constexpr int kDefaultLight = 160;
+
+struct NodeRec {
+    int      plane;
+    int      children[2];
+    int      mins[3], maxs[3];
+    int      firstface, numfaces;
+};
+
+struct LeafRec {
+    int contents, cluster, area;
+    int mins[3], maxs[3];
+    int firstleafface, numleaffaces, firstleafbrush, numleafbrushes;
+};
+
+struct FaceRec {
+    int     plane, side, firstedge, numedges, texinfo;
+    uint8_t styles[4];
+    int     lightofs;
+};
+
+struct ModelRec {
+    Vec3 mins, maxs;
+    int  headnode, firstface, numfaces;
+};
+
+struct EdgeRec {
+    int  v[2];
+    bool forward_used  = false;
+    bool backward_used = false;
+};
+
+int Floor16(double v) { return int(std::max(-32768.0, std::min(32767.0, std::floor(v)))); }
+int Ceil16(double v) { return int(std::max(-32768.0, std::min(32767.0, std::ceil(v)))); }
+
+class Emitter {
+public:
+    Emitter(MapSource &map) : map_(map)
+    {
+        edges.push_back(EdgeRec{{0, 0}});  // edge 0 is never used: its sign could not be read
+        leaves.push_back(LeafRec{kContentsSolid, -1, 0, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0});
+        leaf_nodes.push_back(nullptr);
+    }
+
+    void Tree(ModelTree &t)
+    {
+        ModelRec m;
+        m.mins      = t.bounds.Empty() ? Vec3{0, 0, 0} : t.bounds.mins;
+        m.maxs      = t.bounds.Empty() ? Vec3{0, 0, 0} : t.bounds.maxs;
+        m.firstface = int(faces.size());
+        face_out_.assign(t.faces.size(), -1);
+        Number(t.root.get(), t);
+        m.headnode = t.root->index;
+        m.numfaces = int(faces.size()) - m.firstface;
+        models.push_back(m);
+        // Leaf records, now that every face of the tree has its number.
+        for (size_t i = first_leaf_of_tree_; i < leaf_nodes.size(); i++)
+            FillLeaf(leaves[i], leaf_nodes[i]);
+        first_leaf_of_tree_ = leaf_nodes.size();
+    }
+
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<EdgeRec>              edges;
+    std::vector<int>                  surfedges;
+    std::vector<FaceRec>              faces;
+    std::vector<NodeRec>              nodes;
+    std::vector<LeafRec>              leaves;
+    std::vector<TreeNode *>           leaf_nodes;
+    std::vector<int>                  leaf_faces;
+    std::vector<int>                  leaf_brushes;
+    std::vector<ModelRec>             models;
+    size_t                            first_leaf_of_tree_ = 1;
+
+private:
+    int Vertex(const Vec3 &p)
+    {
+        std::array<long long, 3> key;
+        std::array<float, 3>     v;
+        for (int k = 0; k < 3; k++) {
+            double c = p[k];
+            if (std::fabs(c - std::round(c)) < 0.01)
+                c = std::round(c);
+            v[k]   = float(c);
+            key[k] = std::llround(c * 64);
+        }
+        auto it = vertex_map_.find(key);
+        if (it != vertex_map_.end())
+            return it->second;
+        vertices.push_back(v);
+        int index = int(vertices.size() - 1);
+        vertex_map_.emplace(key, index);
+        return index;
+    }
+
+    // An edge is shared by at most two faces, walked once each way, so that
+    // the renderer's edge cache never sees a third face on one edge.
+    int EdgeRef(int a, int b)
+    {
+        auto back = directed_.find({b, a});
+        if (back != directed_.end())
+            for (int e : back->second)
+                if (!edges[e].backward_used) {
+                    edges[e].backward_used = true;
+                    return -e;
+                }
+        EdgeRec r;
+        r.v[0]         = a;
+        r.v[1]         = b;
+        r.forward_used = true;
+        edges.push_back(r);
+        int e = int(edges.size() - 1);
+        directed_[{a, b}].push_back(e);
+        return e;
+    }
+
+    int Face(const CompiledFace &f)
+    {
+        std::vector<int> pts;
+        for (auto &p : f.w) {
+            int v = Vertex(p);
+            if (pts.empty() || pts.back() != v)
+                pts.push_back(v);
+        }
+        while (pts.size() > 1 && pts.back() == pts.front())
+            pts.pop_back();
+        if (pts.size() < 3)
+            return -1;
+        FaceRec r;
+        r.plane     = f.plane;
+        r.side      = f.side;
+        r.firstedge = int(surfedges.size());
+        r.numedges  = int(pts.size());
+        r.texinfo   = f.texinfo;
+        for (size_t i = 0; i < pts.size(); i++)
+            surfedges.push_back(EdgeRef(pts[i], pts[(i + 1) % pts.size()]));
+        bool lit = !(map_.texinfos[f.texinfo].flags & (kSurfSky | kSurfWarp));
+        r.styles[0] = lit ? 0 : 255;
+        r.styles[1] = r.styles[2] = r.styles[3] = 255;
+        r.lightofs  = lit ? 0 : -1;  // every lit face shares one uniform block
+        faces.push_back(r);
+        return int(faces.size() - 1);
+    }
+
+    void Box(const WorkBrush &volume, int mins[3], int maxs[3])
+    {
+        Bounds b = volume.Box();
+        for (int k = 0; k < 3; k++) {
+            mins[k] = b.Empty() ? 0 : Floor16(b.mins[k]);
+            maxs[k] = b.Empty() ? 0 : Ceil16(b.maxs[k]);
+        }
+    }
+
+    void Number(TreeNode *n, ModelTree &t)
+    {
+        if (n->IsLeaf()) {
+            n->index = int(leaves.size());
+            leaves.emplace_back();
+            leaf_nodes.push_back(n);
+            return;
+        }
+        n->index = int(nodes.size());
+        nodes.emplace_back();
+        int first = int(faces.size());
+        for (int fi : n->faces)
+            face_out_[fi] = Face(t.faces[fi]);
+        int count = int(faces.size()) - first;
+        Number(n->child[0].get(), t);
+        Number(n->child[1].get(), t);
+        NodeRec &r = nodes[n->index];
+        r.plane    = n->plane;
+        for (int c = 0; c < 2; c++) {
+            TreeNode *ch  = n->child[c].get();
+            r.children[c] = ch->IsLeaf() ? -1 - ch->index : ch->index;
+        }
+        Box(n->volume, r.mins, r.maxs);
+        r.firstface = count ? first : 0;
+        r.numfaces  = count;
+    }
+
+    void FillLeaf(LeafRec &r, TreeNode *l)
+    {
+        r.contents = l->contents;
+        r.cluster  = l->cluster;
+        r.area     = l->area;
+        Box(l->volume, r.mins, r.maxs);
+        std::set<int> seen;
+        r.firstleafface = int(leaf_faces.size());
+        for (int fi : l->mark_faces) {
+            int out = face_out_[fi];
+            if (out >= 0 && seen.insert(out).second)
+                leaf_faces.push_back(out);
+        }
+        r.numleaffaces   = int(leaf_faces.size()) - r.firstleafface;
+        r.firstleafbrush = int(leaf_brushes.size());
+        for (int b : l->brushes)
+            leaf_brushes.push_back(map_.brushes[b].out_index);
+        r.numleafbrushes = int(leaf_brushes.size()) - r.firstleafbrush;
+        if (!r.numleaffaces)
+            r.firstleafface = 0;
+        if (!r.numleafbrushes)
+            r.firstleafbrush = 0;
+    }
+
+    MapSource                                   &map_;
+    std::map<std::array<long long, 3>, int>      vertex_map_;
+    std::map<std::pair<int, int>, std::vector<int>> directed_;
+    std::vector<int>                             face_out_;
+};
+
+void CollectLeaves(TreeNode *n, std::vector<TreeNode *> &out)
+{
+    if (n->IsLeaf()) {
+        out.push_back(n);
+        return;
+    }
+    CollectLeaves(n->child[0].get(), out);
+    CollectLeaves(n->child[1].get(), out);
+}
+
+std::string EntityText(const MapSource &map, const std::vector<bool> &dropped)
+{
+    std::string s;
+    for (size_t i = 0; i < map.entities.size(); i++) {
+        if (dropped[i])
+            continue;
+        s += "{\n";
+        for (auto &kv : map.entities[i].keys)
+            s += "\"" + kv.first + "\" \"" + kv.second + "\"\n";
+        s += "}\n";
+    }
+    return s;
+}
+
+void CheckCount(MapSource &map, const char *what, size_t count, size_t most, size_t least = 0)
+{
+    if (count > most)
+        map.Error(0, std::string("too many ") + what + ": " + std::to_string(count) + " (the format allows at most " +
+                         std::to_string(most) + ")");
+    else if (count < least)
+        map.Error(0, std::string("no ") + what + " (a map needs at least " + std::to_string(least) + ")");
+}
+
+}  // namespace
+
+MapResult CompileMap(std::string_view source, const std::string &name, const MapOptions &options)
+{
+    MapResult result;
+    MapSource map;
+    map.name = name;
+    ParseMapSource(source, map);
+
+    auto finish = [&]() {
+        result.errors   = map.errors;
+        result.warnings = map.warnings;
+        result.ok       = map.errors.empty();
+        if (!result.ok)
+            result.bsp.clear();
+        return result;
+    };
+    if (!map.errors.empty())
+        return finish();
+    if (map.entities.empty()) {
+        map.Error(0, "no entities (the first entity must be the worldspawn)");
+        return finish();
+    }
+    const std::string *world_class = map.entities[0].Get("classname");
+    if (!world_class || *world_class != "worldspawn") {
+        map.Error(map.entities[0].line, "the first entity must have \"classname\" \"worldspawn\"");
+        return finish();
+    }
+
+    // Which brushes make which model.
+    std::vector<ModelTree> trees(1);
+    std::vector<bool>      dropped(map.entities.size(), false);
+    int                    portal_number = 0;
+    bool                   has_start     = false;
+    auto                   valid         = [](int b) { return b >= 0; };
+    for (int b : map.entities[0].brushes)
+        if (valid(b))
+            trees[0].brushes.push_back(b);
+    for (size_t i = 1; i < map.entities.size(); i++) {
+        SourceEntity      &e   = map.entities[i];
+        const std::string *cls = e.Get("classname");
+        if (!cls)
+            map.Warning(e.line, "entity " + std::to_string(i) + " has no classname");
+        else if (cls->rfind("info_player_", 0) == 0)
+            has_start = true;
+        if (e.brushes.empty())
+            continue;
+        if (cls && *cls == "func_group") {
+            for (int b : e.brushes)
+                if (valid(b))
+                    trees[0].brushes.push_back(b);
+            dropped[i] = true;
+        } else if (cls && *cls == "func_areaportal") {
+            portal_number++;
+            for (int b : e.brushes)
+                if (valid(b)) {
+                    map.brushes[b].contents   = kContentsAreaPortal;
+                    map.brushes[b].areaportal = portal_number;
+                    trees[0].brushes.push_back(b);
+                }
+            e.Set("style", std::to_string(portal_number));
+        } else {
+            e.model = int(trees.size());
+            e.Set("model", "*" + std::to_string(e.model));
+            trees.emplace_back();
+            for (int b : e.brushes)
+                if (valid(b))
+                    trees.back().brushes.push_back(b);
+            if (trees.back().brushes.empty())
+                map.Warning(e.line, "entity " + std::to_string(i) + " (" + (cls ? *cls : std::string("?")) +
+                                        ") has no usable brushes; its model is empty");
+        }
+    }
+    if (!has_start)
+        map.Warning(0, "the map has no player start (info_player_start)");
+    if (trees[0].brushes.empty()) {
+        map.Error(0, "the world has no usable brushes");
+        return finish();
+    }
+    CheckCount(map, "models", trees.size(), BspLimits::kModels);
+    if (!map.errors.empty())
+        return finish();
+
+    // Brush numbers in the file: the world's, then each model's in turn.
+    int brush_count = 0;
+    for (auto &t : trees)
+        for (int b : t.brushes)
+            map.brushes[b].out_index = brush_count++;
+    if (options.bevels)
+        AddBevels(map);
+
+    // Trees, portals, the sealed outside, faces and areas.
+    for (size_t i = 0; i < trees.size(); i++) {
+        ModelTree &t = trees[i];
+        BuildTree(map, t);
+        MakePortals(map, t);
+        if (i == 0 && options.fill_outside)
+            result.stats.sealed = FillOutside(map, t);
+        MakeFaces(map, t);
+    }
+    std::vector<std::array<int, 3>> area_portals;
+    int                             areas = MakeAreas(map, trees[0], area_portals);
+
+    // Clusters: every open leaf of the world is its own.
+    std::vector<TreeNode *> world_leaves;
+    CollectLeaves(trees[0].root.get(), world_leaves);
+    int open_leaves = 0;
+    for (TreeNode *l : world_leaves)
+        if (!(l->contents & kContentsSolid))
+            open_leaves++;
+    int clusters = std::min(open_leaves, BspLimits::kClusters);
+    int k        = 0;
+    for (TreeNode *l : world_leaves)
+        if (!(l->contents & kContentsSolid))
+            l->cluster = int((long long)(k++) * clusters / std::max(open_leaves, 1));
+
+    Emitter em(map);
+    for (auto &t : trees)
+        em.Tree(t);
+    // The collision loader needs an open leaf for its box hull; a world that
+    // is all solid or liquid gets a spare one that no node reaches.
+    bool has_empty = false;
+    for (size_t i = 1; i < em.leaves.size(); i++)
+        if (em.leaves[i].contents == 0)
+            has_empty = true;
+    if (!has_empty)
+        em.leaves.push_back(LeafRec{0, -1, 0, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0});
+
+    // Brushes and their sides.
+    std::vector<std::array<int, 3>> brushes;  // first side, side count, contents
+    std::vector<std::array<int, 2>> sides;    // plane, texinfo
+    for (auto &t : trees)
+        for (int b : t.brushes) {
+            const SourceBrush &sb = map.brushes[b];
+            int                first = int(sides.size());
+            for (auto &s : sb.sides)
+                sides.push_back({s.plane, s.texinfo});
+            for (int p : sb.bevels)
+                sides.push_back({p, sb.sides[0].texinfo});
+            brushes.push_back({first, int(sides.size()) - first, sb.contents});
+        }
+
+    // Areas and their portals, each portal listed under both of its areas.
+    std::vector<std::array<int, 2>> area_recs(areas, {0, 0});  // portal count, first portal
+    std::vector<std::array<int, 2>> portal_recs;                // portal number, other area
+    for (int a = 1; a < areas; a++) {
+        area_recs[a][1] = int(portal_recs.size());
+        for (auto &p : area_portals) {
+            if (p[1] == a)
+                portal_recs.push_back({p[0], p[2]});
+            else if (p[2] == a)
+                portal_recs.push_back({p[0], p[1]});
+        }
+        area_recs[a][0] = int(portal_recs.size()) - area_recs[a][1];
+        if (!area_recs[a][0])
+            area_recs[a][1] = 0;
+    }
+
+    // Visibility: all clusters see all clusters, every row the same.
+    Bytes vis;
+    if (options.visibility && clusters > 0) {
+        ByteWriter w(vis);
+        int        header = 4 + 8 * clusters;
+        w.I32(clusters);
+        for (int c = 0; c < clusters; c++) {
+            w.I32(header);
+            w.I32(header);
+        }
+        for (int i = 0; i < (clusters + 7) / 8; i++)
+            w.U8(0xFF);
+    }
+
+    int ambient = options.ambient;
+    if (ambient < 0) {
+        ambient = kDefaultLight;
+        if (const std::string *a = map.entities[0].Get("_ambient"))
+            ambient = std::atoi(a->c_str());
+    }
+    ambient = std::max(0, std::min(255, ambient));
+    Bytes lighting(size_t(kLightSide * kLightSide * 3), uint8_t(ambient));
+
+    std::string entities = EntityText(map, dropped);
+
+    CheckCount(map, "entity characters", entities.size() + 1, BspLimits::kEntityChars);
+    CheckCount(map, "planes", size_t(map.planes.Size()), BspLimits::kPlanes, 1);
+    CheckCount(map, "vertices", em.vertices.size(), BspLimits::kVertices);
+    CheckCount(map, "visibility bytes", vis.size(), BspLimits::kVisibility);
+    CheckCount(map, "nodes", em.nodes.size(), BspLimits::kNodes, 1);
+    CheckCount(map, "texture infos", map.texinfos.size(), BspLimits::kTexinfos, 1);
+    CheckCount(map, "faces", em.faces.size(), BspLimits::kFaces);
+    CheckCount(map, "leaves", em.leaves.size(), BspLimits::kLeaves, 1);
+    CheckCount(map, "leaf faces", em.leaf_faces.size(), BspLimits::kLeafFaces);
+    CheckCount(map, "leaf brushes", em.leaf_brushes.size(), BspLimits::kLeafBrushes, 1);
+    CheckCount(map, "brushes", brushes.size(), BspLimits::kBrushes);
+    CheckCount(map, "brush sides", sides.size(), BspLimits::kBrushSides);
+    CheckCount(map, "areas", area_recs.size(), BspLimits::kAreas);
+    CheckCount(map, "area portals", portal_recs.size(), BspLimits::kAreaPortals);
+    CheckCount(map, "surface edges", em.surfedges.size(), 0x7FFFFFFF);
+    for (auto &f : em.faces)
+        if (f.numedges > 65535) {
+            map.Error(0, "a face has more than 65535 edges");
+            break;
+        }
+    if (!map.errors.empty())
+        return finish();
+
+    // The file: header, then the lumps in order, each on a 4-byte boundary.
+    Bytes      &out = result.bsp;
+    ByteWriter  w(out);
+    w.Tag("IBSP");
+    w.I32(kBspVersion);
+    w.Zeros(kLumpCount * 8);
+    for (int lump = 0; lump < kLumpCount; lump++) {
+        w.Align(4);
+        size_t start = w.Size();
+        switch (lump) {
+        case kLumpEntities:
+            w.Raw(entities.data(), entities.size());
+            w.U8(0);
+            break;
+        case kLumpPlanes:
+            for (int i = 0; i < map.planes.Size(); i++) {
+                const MapPlane &p = map.planes[i];
+                for (int c = 0; c < 3; c++)
+                    w.F32(float(p.normal[c]));
+                w.F32(float(p.dist));
+                w.I32(p.type);
+            }
+            break;
+        case kLumpVertices:
+            for (auto &v : em.vertices)
+                for (float c : v)
+                    w.F32(c);
+            break;
+        case kLumpVisibility: w.Raw(vis.data(), vis.size()); break;
+        case kLumpNodes:
+            for (auto &n : em.nodes) {
+                w.I32(n.plane);
+                w.I32(n.children[0]);
+                w.I32(n.children[1]);
+                for (int c = 0; c < 3; c++)
+                    w.I16(n.mins[c]);
+                for (int c = 0; c < 3; c++)
+                    w.I16(n.maxs[c]);
+                w.U16(uint32_t(n.firstface));
+                w.U16(uint32_t(n.numfaces));
+            }
+            break;
+        case kLumpTexinfo:
+            for (auto &t : map.texinfos) {
+                for (int a = 0; a < 2; a++)
+                    for (int c = 0; c < 4; c++)
+                        w.F32(t.vecs[a][c]);
+                w.I32(t.flags);
+                w.I32(t.value);
+                w.Fixed(t.name, 32);
+                w.I32(-1);  // no animation chain
+            }
+            break;
+        case kLumpFaces:
+            for (auto &f : em.faces) {
+                w.U16(uint32_t(f.plane));
+                w.U16(uint32_t(f.side));
+                w.I32(f.firstedge);
+                w.U16(uint32_t(f.numedges));
+                w.U16(uint32_t(f.texinfo));
+                for (uint8_t s : f.styles)
+                    w.U8(s);
+                w.I32(f.lightofs);
+            }
+            break;
+        case kLumpLighting: w.Raw(lighting.data(), lighting.size()); break;
+        case kLumpLeaves:
+            for (auto &l : em.leaves) {
+                w.I32(l.contents);
+                w.I16(l.cluster);
+                w.I16(l.area);
+                for (int c = 0; c < 3; c++)
+                    w.I16(l.mins[c]);
+                for (int c = 0; c < 3; c++)
+                    w.I16(l.maxs[c]);
+                w.U16(uint32_t(l.firstleafface));
+                w.U16(uint32_t(l.numleaffaces));
+                w.U16(uint32_t(l.firstleafbrush));
+                w.U16(uint32_t(l.numleafbrushes));
+            }
+            break;
+        case kLumpLeafFaces:
+            for (int f : em.leaf_faces)
+                w.U16(uint32_t(f));
+            break;
+        case kLumpLeafBrushes:
+            for (int b : em.leaf_brushes)
+                w.U16(uint32_t(b));
+            break;
+        case kLumpEdges:
+            for (auto &e : em.edges) {
+                w.U16(uint32_t(e.v[0]));
+                w.U16(uint32_t(e.v[1]));
+            }
+            break;
+        case kLumpSurfEdges:
+            for (int e : em.surfedges)
+                w.I32(e);
+            break;
+        case kLumpModels:
+            for (auto &m : em.models) {
+                for (int c = 0; c < 3; c++)
+                    w.F32(float(m.mins[c]));
+                for (int c = 0; c < 3; c++)
+                    w.F32(float(m.maxs[c]));
+                for (int c = 0; c < 3; c++)
+                    w.F32(0);  // origin
+                w.I32(m.headnode);
+                w.I32(m.firstface);
+                w.I32(m.numfaces);
+            }
+            break;
+        case kLumpBrushes:
+            for (auto &b : brushes) {
+                w.I32(b[0]);
+                w.I32(b[1]);
+                w.I32(b[2]);
+            }
+            break;
+        case kLumpBrushSides:
+            for (auto &s : sides) {
+                w.U16(uint32_t(s[0]));
+                w.I16(s[1]);
+            }
+            break;
+        case kLumpPop: break;
+        case kLumpAreas:
+            for (auto &a : area_recs) {
+                w.I32(a[0]);
+                w.I32(a[1]);
+            }
+            break;
+        case kLumpAreaPortals:
+            for (auto &p : portal_recs) {
+                w.I32(p[0]);
+                w.I32(p[1]);
+            }
+            break;
+        }
+        w.PatchU32(8 + lump * 8, uint32_t(start));
+        w.PatchU32(12 + lump * 8, uint32_t(w.Size() - start));
+    }
+
+    MapStats &st      = result.stats;
+    st.entities       = int(map.entities.size());
+    st.brushes        = int(brushes.size());
+    st.skipped_brushes = map.skipped_brushes;
+    st.models         = int(em.models.size());
+    st.planes         = map.planes.Size();
+    st.nodes          = int(em.nodes.size());
+    st.leaves         = int(em.leaves.size());
+    st.faces          = int(em.faces.size());
+    st.areas          = int(area_recs.size());
+    st.area_portals   = int(area_portals.size());
+    st.clusters       = clusters;
+    return finish();
+}
+
+MapResult CompileMapFile(const std::string &in_path, const std::string &out_path, const MapOptions &options)
+{
+    Bytes       text;
+    std::string error;
+    if (!ReadFile(in_path, text, &error)) {
+        MapResult r;
+        r.errors.push_back(in_path + ": error: " + error);
+        return r;
+    }
+    MapResult r = CompileMap(std::string_view(reinterpret_cast<const char *>(text.data()), text.size()), in_path,
+                             options);
+    if (r.ok && !WriteFile(out_path, r.bsp, &error)) {
+        r.ok = false;
+        r.errors.push_back(out_path + ": error: " + error);
+    }
+    return r;
+}
+
+}  // namespace forge

@@ -1,0 +1,241 @@
+// The data forge: writers for the game's own data formats (pack files,
+// compiled maps, RIFF WAVE sounds, message tables). It is a build tool and
+// links nothing of the engine; tests of any module may link it (target
+// forge_lib) to make the data they need.
+//
+// Compiling a test map in a test:
+//
+//     std::string src = forge::Entity({{"classname", "worldspawn"}},
+//                                     forge::HollowRoom({-256, -256, -64}, {256, 256, 192}, 16));
+//     src += forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 0"}});
+//     forge::MapResult m = forge::CompileMap(src);
+//     ASSERT_TRUE(m.ok) << m.Log();
+//     // m.bsp holds the bytes of "maps/<name>.bsp"; forge::WriteFile(path, m.bsp) writes it.
+//
+// Every writer puts its integers field by field in little-endian order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace forge {
+
+using Bytes = std::vector<uint8_t>;
+using Vec3  = std::array<double, 3>;
+
+// Whole-file helpers. They return false (and say why in *error) on failure.
+bool ReadFile(const std::string &path, Bytes &out, std::string *error = nullptr);
+bool WriteFile(const std::string &path, const Bytes &data, std::string *error = nullptr);
+bool WriteFile(const std::string &path, std::string_view text, std::string *error = nullptr);
+
+// ---------------------------------------------------------------------------
+// Pack files ("PACK": 12-byte header, data, then 64-byte directory entries).
+
+constexpr int kPackMaxFiles   = 6144;
+constexpr int kPackNameLength = 56;  // a name may fill the field without a terminator
+
+struct PackEntry {
+    std::string name;  // relative path with "/" separators
+    Bytes       data;
+};
+
+class PackWriter {
+public:
+    // Adds one file; false (with *error) for a name the pack format or the
+    // file system cannot take, or one already present (names match without
+    // regard to case).
+    bool Add(const std::string &name, Bytes data, std::string *error = nullptr);
+    bool AddText(const std::string &name, std::string_view text, std::string *error = nullptr);
+    // Adds every regular file below a folder, named relative to it, in sorted order.
+    bool AddFolder(const std::string &folder, std::string *error = nullptr);
+
+    const std::vector<PackEntry> &Entries() const { return entries_; }
+    bool Build(Bytes &out, std::string *error = nullptr) const;
+    bool Write(const std::string &path, std::string *error = nullptr) const;
+
+private:
+    std::vector<PackEntry> entries_;
+};
+
+// Reads a whole pack image; false with *error for anything malformed
+// (bad identification, directory or entries outside the file, too many files).
+bool ReadPack(const Bytes &image, std::vector<PackEntry> &out, std::string *error = nullptr);
+bool ReadPackFile(const std::string &path, std::vector<PackEntry> &out, std::string *error = nullptr);
+// Empty name when the name is usable in a pack, else what is wrong with it.
+std::string CheckPackName(const std::string &name);
+
+// ---------------------------------------------------------------------------
+// RIFF WAVE sounds: uncompressed PCM, mono, 8 or 16 bits.
+
+struct Wave {
+    int   rate        = 22050;  // 11025, 22050 or 44100
+    int   bits        = 16;     // 8 (unsigned samples) or 16 (signed)
+    int   channels    = 1;      // the writer takes mono only
+    int   loop_start  = -1;     // sample of the cue point; -1: no loop
+    int   loop_length = -1;     // labelled length after the cue point; -1: to the end
+    Bytes data;                 // the sample bytes as stored in the file
+
+    int Samples() const { return bits == 16 ? int(data.size() / 2) : int(data.size()); }
+};
+
+bool WriteWave(const Wave &wave, Bytes &out, std::string *error = nullptr);
+// Reads the chunks the game reads ("fmt ", "data", "cue ", "LIST"/"mark").
+bool ReadWave(const Bytes &image, Wave &out, std::string *error = nullptr);
+
+// Sample makers for demo and test sounds. `seconds` long, `volume` 0..1.
+enum class Tone { Sine, Square, Noise, Chirp };
+Wave MakeTone(Tone kind, double frequency, double seconds, int rate = 22050, int bits = 16,
+              double volume = 0.5, double fade = 0.05);
+
+// The demo data set's sounds: file names under "sound/" and their samples,
+// in several of the formats the game reads (8 and 16 bits, the three rates,
+// with and without a loop).
+std::vector<std::pair<std::string, Wave>> DemoSounds();
+
+// ---------------------------------------------------------------------------
+// Message tables ("gamemsg.txt", "levelmsg.txt"): one entry a line, ended by
+// CR LF; "#" starts the entry's sound path; "@" in the text is a line break.
+
+constexpr int kLevelMessageMax = 999;
+constexpr int kGameMessageMax  = 1000;
+
+struct Message {
+    std::string text;   // "\n" becomes "@" in the file
+    std::string sound;  // empty: none
+};
+
+bool WriteMessages(const std::vector<Message> &entries, int max_entries, std::string &out,
+                   std::string *error = nullptr);
+// Converts a plain text file (one entry a line, any line ends, "#sound" kept
+// as written) into a table with CR LF line ends, checking the entry limit.
+bool MessagesFromText(std::string_view text, int max_entries, std::string &out, std::string *error = nullptr);
+
+// Line ends turned into CR LF (for tables) or left as LF.
+std::string ToCrLf(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// Compiled maps ("IBSP" version 38) from map source text.
+//
+// Source syntax: a list of entities, each "{" then quoted "key" "value" pairs
+// and brushes, then "}". The first entity is "worldspawn". A brush is "{" then
+// four or more planes, then "}"; a plane is
+//     ( x y z ) ( x y z ) ( x y z ) TEXTURE xoff yoff rotation xscale yscale [contents flags value]
+// The plane through p0, p1, p2 has the normal (p0 - p1) x (p2 - p1), pointing
+// out of the brush. Comments run from "//" to the end of the line.
+//
+// The world's brushes and those of "func_group" make model 0; "func_areaportal"
+// brushes go into the world with area-portal contents and the entity gets
+// "style" (its portal number, from 1); every other entity with brushes becomes
+// inline model "*N" (key "model"). Keys starting with "_" are for the forge:
+// worldspawn "_ambient" (0..255) sets the uniform light level.
+
+// Contents bits (brush contents).
+constexpr int kContentsSolid       = 0x1;
+constexpr int kContentsWindow      = 0x2;
+constexpr int kContentsLava        = 0x8;
+constexpr int kContentsSlime       = 0x10;
+constexpr int kContentsWater       = 0x20;
+constexpr int kContentsAreaPortal  = 0x8000;
+constexpr int kContentsPlayerClip  = 0x10000;
+constexpr int kContentsMonsterClip = 0x20000;
+// Surface flags the compiler looks at.
+constexpr int kSurfLight  = 0x1;
+constexpr int kSurfSky    = 0x4;
+constexpr int kSurfWarp   = 0x8;
+constexpr int kSurfTrans33 = 0x10;
+constexpr int kSurfTrans66 = 0x20;
+constexpr int kSurfNoDraw = 0x80;
+constexpr int kSurfHint   = 0x100;
+constexpr int kSurfSkip   = 0x200;
+
+// Format limits. The collision loader appends a box hull after the map's own
+// records, so the counts stay that far below its table sizes.
+struct BspLimits {
+    static constexpr int kPlanes       = 65536 - 12;
+    static constexpr int kNodes        = 65536 - 6;
+    static constexpr int kLeaves       = 65536 - 1;
+    static constexpr int kLeafBrushes  = 65536 - 1;
+    static constexpr int kBrushes      = 10240 - 1;
+    static constexpr int kBrushSides   = 65536 - 6;
+    static constexpr int kTexinfos     = 8192;
+    static constexpr int kModels       = 1024;
+    static constexpr int kAreas        = 256;
+    static constexpr int kAreaPortals  = 256;
+    static constexpr int kVisibility   = 1572864;
+    static constexpr int kEntityChars  = 262144;
+    static constexpr int kVertices     = 65536;
+    static constexpr int kFaces        = 65536;
+    static constexpr int kLeafFaces    = 65536;
+    static constexpr int kClusters     = 32767;
+    static constexpr double kWorldCoord = 4096;  // coordinates travel as 16-bit eighths
+};
+
+// Lump numbers of the compiled map.
+enum BspLump {
+    kLumpEntities, kLumpPlanes, kLumpVertices, kLumpVisibility, kLumpNodes, kLumpTexinfo,
+    kLumpFaces, kLumpLighting, kLumpLeaves, kLumpLeafFaces, kLumpLeafBrushes, kLumpEdges,
+    kLumpSurfEdges, kLumpModels, kLumpBrushes, kLumpBrushSides, kLumpPop, kLumpAreas,
+    kLumpAreaPortals, kLumpCount
+};
+constexpr int kBspVersion    = 38;
+constexpr int kBspHeaderSize = 8 + kLumpCount * 8;
+
+struct MapOptions {
+    // Turn the empty space outside a sealed map into solid (no faces face the
+    // void, and the void joins no area). A map that leaks is left open.
+    bool fill_outside = true;
+    // Write a visibility lump in which every cluster sees every cluster;
+    // false leaves the lump empty (the loaders then treat all as visible).
+    bool visibility = true;
+    // Add axial and edge bevel sides to brushes, for box traces.
+    bool bevels = true;
+    // Uniform light level of every lit face; -1 takes worldspawn "_ambient",
+    // else 160.
+    int ambient = -1;
+};
+
+struct MapStats {
+    int entities = 0, brushes = 0, skipped_brushes = 0, models = 0;
+    int planes = 0, nodes = 0, leaves = 0, faces = 0, areas = 0, area_portals = 0, clusters = 0;
+    bool sealed = false;  // outside filled
+};
+
+struct MapResult {
+    bool                     ok = false;
+    Bytes                    bsp;       // the compiled map when ok
+    std::vector<std::string> errors;    // "name:line: error: ..." (ok is false when any)
+    std::vector<std::string> warnings;  // skipped brushes, leaks, ...
+    MapStats                 stats;
+
+    std::string Log() const;  // errors then warnings, one a line
+};
+
+// Compiles map source text; `name` labels the messages (usually the file name).
+MapResult CompileMap(std::string_view source, const std::string &name = "map", const MapOptions &options = {});
+// Reads in_path, compiles it and writes out_path (only when it compiled).
+MapResult CompileMapFile(const std::string &in_path, const std::string &out_path, const MapOptions &options = {});
+
+// Builders of map source text, for tests and generated maps.
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+// One entity: its keys, then the brush text (may be empty).
+std::string Entity(const KeyValues &keys, const std::string &brushes = "");
+// An axis-aligned box brush. contents 0 means solid.
+std::string BoxBrush(const Vec3 &mins, const Vec3 &maxs, const std::string &texture = "demo/wall",
+                     int contents = 0, int flags = 0, int value = 0);
+// A convex brush from outward planes given as (normal, distance); the three
+// points of each plane are made from it.
+std::string PlaneBrush(const std::vector<std::pair<Vec3, double>> &planes, const std::string &texture = "demo/wall",
+                       int contents = 0, int flags = 0, int value = 0);
+// Six box brushes of the given thickness enclosing the box (mins, maxs): a
+// closed room whose inside is exactly (mins, maxs).
+std::string HollowRoom(const Vec3 &mins, const Vec3 &maxs, double thickness = 16,
+                       const std::string &texture = "demo/wall");
+
+// The vector as map text, "x y z" with integers written without a fraction.
+std::string VecText(const Vec3 &v);
+
+}  // namespace forge
