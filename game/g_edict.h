@@ -70,6 +70,7 @@ struct moverinfo_s {
 struct monsterinfo_s {
     think_t     endfunc;
     animmove_s *currentmove;
+    int         currframeindex, nextframeindex;  // frame of the current move
     think_t     c_callback;
     int         c_mode;  // a scene character keeps running while the world is frozen
     int         mintel;

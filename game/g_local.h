@@ -7,6 +7,8 @@
 #include "player/player.h"
 #include "qcommon/message.h"
 
+#include <cstddef>
+
 constexpr const char *GAMEVERSION = "NightveilDmo";
 
 constexpr float FRAMETIME = 0.1f;
@@ -29,6 +31,13 @@ enum {
     PHYSICSTYPE_MISSILE,  // the older projectile mover, which thinks for itself
     PHYSICSTYPE_SCRIPT_ANGULAR,
 };
+
+// Sound channels and attenuations.
+constexpr int   CHAN_AUTO = 0;
+constexpr float ATTN_NORM = 1.0f;
+
+// Render flags.
+constexpr unsigned RF_GHOST = 0x10000;  // a player hidden by the ghost blessing
 
 // Deathmatch flags read by the frame.
 constexpr int DF_SAME_LEVEL = 0x40;
@@ -69,6 +78,9 @@ enum G_MsgID_t {
     GMSG_SCRIPT_LAST = 106,
     NUM_MESSAGES = 108,
 };
+
+// Message priorities the framework posts with.
+enum { PRI_SYSTEM = 0, PRI_ORDER = 1, PRI_DIRECTIVE = 2, PRI_PHYSICS = 3 };
 
 struct qmessage_s {
     int                id;
@@ -229,27 +241,181 @@ edict_s *G_Spawn();
 void     G_FreeEdict(edict_s *e);
 void     G_SetToFree(edict_s *e);
 void     ConstructEntities();
-edict_s *G_Find(edict_s *from, const char *classname);
 
 // Resource managers and skeletons.
-void G_InitResourceManagers();
-void G_ReleaseResourceManagers();
-int  G_CreateSkeleton(int type);
-void G_FreeSkeleton(int root);
-void G_UpdateSkeletons();
+extern const int numJointsInSkeleton[NUM_SKELETONS];
+void     G_InitResourceManagers();
+void     G_ReleaseResourceManagers();
+int      G_CreateSkeleton(int type);
+void     G_FreeSkeleton(int root);
+qboolean G_SetJointAngVel(int joint, int axis, float angle, float speed);
+float    G_GetJointAngle(int joint, int axis);
+void     G_UpdateSkeletons();
 
-// Spawning, physics, damage and saving: the least the frame calls until their
-// own code arrives.
-void SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame);
-void CheckCoopTimeout(qboolean been_here_before);
+// ---------------------------------------------------------------------------
+// Entity fields and spawning
+
+// Field types: how a map value is parsed, and what a saved member holds.
+enum fieldtype_t {
+    F_INT = 0,
+    F_FLOAT = 1,
+    F_LSTRING = 2,  // copied for the level
+    F_GSTRING = 3,  // saves only
+    F_VECTOR = 4,
+    F_ANGLEHACK = 5,  // one value, stored as the yaw of a vector
+    F_EDICT = 6,      // saves only
+    F_ITEM = 7,       // saves only
+    F_CLIENT = 8,     // saves only
+    F_RGBA = 9,
+    F_RGB = 10,
+    F_FUNCTION = 11,  // saves only
+    F_MMOVE = 12,     // saves only
+    F_IGNORE = 13,
+};
+
+// Field flags.
+constexpr int FFL_SPAWNTEMP = 1;  // the member lives in `st`
+constexpr int FFL_NOSPAWN   = 2;  // not settable from a map
+constexpr int FFL_SHORT     = 4;  // a 16-bit integer member
+
+struct field_s {
+    const char *key;  // null ends a table
+    int         ofs;  // offset of the member in edict_s, or in spawntemp_s with FFL_SPAWNTEMP
+    int         type;  // fieldtype_t
+    int         flags;
+};
+
+// Map keys that are not entity fields; cleared before each block and read by
+// spawn functions while their entity is being spawned.
+struct spawntemp_s {
+    char  *sky;
+    float  skyrotate;
+    vec3_t skyaxis;
+    char  *nextmap;
+    int    lip, distance, height;
+    char  *noise;
+    float  pausetime;
+    char  *item;
+    char  *gravity;
+    float  minyaw, maxyaw, minpitch, maxpitch;
+    int    rotate;
+    float  zangle;
+    char  *file;
+    int    radius, offensive, defensive, spawnflags2, cooptimeout;
+    char  *script;
+    char  *parms[10];
+    byte   unused[24];
+};
+
+typedef void (*spawn_t)(edict_s *ent);
+
+struct spawn_s {
+    const char *classname;
+    spawn_t     spawn;     // null until the class's code exists: the class is unknown
+    int         class_id;  // -1: no class statics
+};
+
+#define FOFS(member) static_cast<int>(offsetof(edict_s, member))
+#define STOFS(member) static_cast<int>(offsetof(spawntemp_s, member))
+
+extern spawntemp_s   st;
+extern const field_s fields[];
+extern const spawn_s spawns[];
+
+void        SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame);
+const char *ED_ParseEdict(const char *data, edict_s *ent);
+void        ED_ParseField(const char *key, const char *value, edict_s *ent);
+char       *ED_NewString(const char *text);
+void        ED_CallSpawn(edict_s *ent);
+void        G_FindTeams();
+void        SP_worldspawn(edict_s *ent);
+void        CheckCoopTimeout(qboolean been_here_before);
+
+// Items: the least spawning needs until the items arrive.
+item_s *IsItem(edict_s *ent);
+void    SpawnItem(edict_s *ent, item_s *item);
+void    SetItemNames();
+
+// ---------------------------------------------------------------------------
+// Entity search and target utilities
+
+edict_s    *G_Find(edict_s *from, int fieldofs, const char *match);
+edict_s    *findinbounds(edict_s *from, const vec3_t mins, const vec3_t maxs);
+edict_s    *findradius(edict_s *from, const vec3_t org, float rad);
+edict_s    *oldfindradius(edict_s *from, const vec3_t org, float rad);
+edict_s    *findinblocking(edict_s *from, edict_s *checkent);
+edict_s    *G_PickTarget(const char *targetname);
+void        G_UseTargets(edict_s *ent, edict_s *activator);
+void        Think_Delay(edict_s *ent);
+qboolean    PossessCorrectItem(edict_s *ent, item_s *item);
+void        G_SetMovedir(vec3_t angles, vec3_t movedir);
+float       vectoyaw(const vec3_t vec);
+const char *vtos(const vec3_t v);
+void        G_ProjectSource(const vec3_t point, const vec3_t distance, const vec3_t forward, const vec3_t right,
+                            vec3_t result);
+void        G_TouchTriggers(edict_s *ent);
+qboolean    KillBox(edict_s *ent);
+void        G_LinkMissile(edict_s *ent);
+
+// Means of death of the spawn-spot clearing.
+constexpr int MOD_TELEFRAG = 28;
+
+// ---------------------------------------------------------------------------
+// Aim, view and animation utilities; hit locations; decals
+
+enum HitLocation_t {
+    hl_NonSpecific = 0,
+    hl_Head,
+    hl_TorsoFront,
+    hl_TorsoBack,
+    hl_ArmUpperLeft,
+    hl_ArmLowerLeft,
+    hl_ArmUpperRight,
+    hl_ArmLowerRight,
+    hl_LegUpperLeft,
+    hl_LegLowerLeft,
+    hl_LegUpperRight,
+    hl_LegLowerRight,
+    hl_BipedPoints,
+    hl_WingedPoints,
+    hl_extra14,
+    hl_extra15,
+    hl_MeleeHit,
+};
+extern const char *const HitLocName[17];
+
+void     GetEdictCenter(const edict_s *ent, vec3_t out);
+void     SetAnim(edict_s *self, int anim);
+qboolean ThinkTime(const edict_s *ent);
+qboolean ok_to_autotarget(edict_s *shooter, edict_s *target);
+edict_s *FindNearestVisibleActorInFrustum(edict_s *finder, const vec3_t angles, float nearDist, float farDist,
+                                          float h_fov, float v_fov, int flags, const vec3_t LOSStartPos,
+                                          const vec3_t bbMin, const vec3_t bbMax);
+edict_s *FindSpellTargetInRadius(edict_s *searchent, float radius, const vec3_t searchpos, const vec3_t mins,
+                                 const vec3_t maxs);
+void     CalculatePIV(edict_s *player);
+void     CalculateKnockBack(const vec3_t dir, float knockback, int flags, int mass, vec3_t vel);
+void     PostKnockBack(edict_s *target, const vec3_t dir, float knockback, int flags);
+void     GetAimVelocity(edict_s *enemy, const vec3_t org, float speed, const vec3_t AimAngles, vec3_t out);
+qboolean IsDecalApplicable(edict_s *owner, edict_s *target, const vec3_t origin, surface_s *surface,
+                           const vec3_t normal, vec3_t planeDir);
+int      T_GetHitLocation(edict_s *target, edict_s *inflictor, const vec3_t point);
+int      MG_GetHitLocation(edict_s *target, edict_s *inflictor, const vec3_t point, const vec3_t dir);
+float    NormalizeAngle(float angle);
+float    AddNormalizedAngles(float a, float b);
+
+// Knock-back flag: doubled, and lifted a quarter more.
+constexpr int KNOCKBACK_HEAVY = 0x8;
+
+// ---------------------------------------------------------------------------
+// Physics, damage and saving: the least the frame calls until their own code
+// arrives.
 void SP_target_changelevel(edict_s *ent);
 void EntityPhysics(edict_s *ent);
 void G_RunEntity(edict_s *ent);
 void CheckEntityOn(edict_s *ent);
 void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t dir, const vec3_t point,
               const vec3_t normal, int damage, int knockback, int dflags, int mod);
-void SetAnim(edict_s *self, int anim);
-void G_UseTargets(edict_s *ent, edict_s *activator);
 void WriteGame(const char *filename, qboolean autosave);
 qboolean ReadGame(const char *filename);
 void WriteLevel(const char *filename);
@@ -271,3 +437,7 @@ void ClientBegin(edict_s *ent);
 void ClientUserinfoChanged(edict_s *ent, char *userinfo);
 void ClientDisconnect(edict_s *ent);
 void g_ClientThink(edict_s *ent, usercmd_s *cmd);
+void SaveClientData();
+qboolean OnSameTeam(edict_s *ent1, edict_s *ent2);
+extern const char *single_statusbar;
+extern const char *dm_statusbar;

@@ -323,7 +323,7 @@ void EndDMLevel()
             Q_strncpyz(next, level.next_map, sizeof(next));
             target = CreateTargetChangeLevel(next);
         } else {
-            target = G_Find(nullptr, "target_changelevel");
+            target = G_Find(nullptr, FOFS(classname), "target_changelevel");
             if (!target)
                 target = CreateTargetChangeLevel(level.map_name);
         }

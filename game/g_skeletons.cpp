@@ -1,13 +1,13 @@
-// The game's joint arrays, reserving and freeing runs of joints, advancing
-// joints toward their targets, and the game's resource-manager start and
-// release. The per-type tree builders come with the skeleton code; until
-// then a reserved run of joints has no child links.
+// The game's joint arrays: reserving a run of joints for a skeleton and
+// linking it by the skeleton type's builder, freeing a skeleton, joint
+// targets and angles, advancing joints toward their targets; and the game's
+// resource-manager start and release.
 #include "g_local.h"
 
 gamejoint_s g_skeletalJoints[MAX_ARRAYED_SKELETAL_JOINTS];
 jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];
 
-static const int numJointsInSkeleton[] = {3, 1, 2, 2, 3, 3};
+const int numJointsInSkeleton[NUM_SKELETONS] = {3, 1, 2, 2, 3, 3};
 
 void G_InitResourceManagers() { G_InitMsgMngr(); }
 
@@ -15,7 +15,7 @@ void G_ReleaseResourceManagers() { G_ReleaseMsgMngr(); }
 
 int G_CreateSkeleton(int type)
 {
-    if (type < 0 || type >= static_cast<int>(sizeof(numJointsInSkeleton) / sizeof(numJointsInSkeleton[0])))
+    if (type < 0 || type >= NUM_SKELETONS)
         return -1;
     int count = numJointsInSkeleton[type];
     for (int i = 0; i < MAX_ARRAYED_SKELETAL_JOINTS; i++) {
@@ -35,6 +35,7 @@ int G_CreateSkeleton(int type)
             g_skeletalJoints[j].in_use = 1;
             g_skeletalJoints[j].children = -1;
         }
+        SkeletonCreators[type](g_skeletalJoints, sizeof(gamejoint_s), g_jointNodes, i);
         return i;
     }
     return -1;
@@ -56,6 +57,31 @@ void G_FreeSkeleton(int root)
         node = next;
     }
     joint->in_use = 0;
+}
+
+static bool ValidJoint(int joint, int axis)
+{
+    return joint >= 0 && joint < MAX_ARRAYED_SKELETAL_JOINTS && axis >= 0 && axis < 3;
+}
+
+qboolean G_SetJointAngVel(int joint, int axis, float angle, float speed)
+{
+    if (!ValidJoint(joint, axis))
+        return false;
+    gamejoint_s *j = &g_skeletalJoints[joint];
+    if (j->dest_angles[axis] == angle)
+        return false;
+    j->angular_velocity[axis] = j->dest_angles[axis] > angle ? -speed : speed;
+    j->dest_angles[axis] = angle;
+    j->changed[axis] = 1;
+    return true;
+}
+
+float G_GetJointAngle(int joint, int axis)
+{
+    if (!ValidJoint(joint, axis))
+        return 0;
+    return g_skeletalJoints[joint].angles[axis];
 }
 
 void G_UpdateSkeletons()

@@ -1,9 +1,642 @@
-// Building a level. Parsing the map's entity string and the spawn table come
-// with the spawning code; until then a level holds its world entity only.
+// Building a level from the map's entity string: the field table that drives
+// map parsing (and saving and scripts), the spawn table with class ids, the
+// spawn temporaries, mover groups and the world entity's spawn function.
 #include "g_local.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+spawntemp_s st;
+
+// clang-format off
+const field_s fields[] = {
+    {"classname", FOFS(classname), F_LSTRING, 0},
+    {"origin", FOFS(entstate.origin), F_VECTOR, 0},
+    {"model", FOFS(model), F_LSTRING, 0},
+    {"spawnflags", FOFS(spawnflags), F_INT, 0},
+    {"speed", FOFS(speed), F_FLOAT, 0},
+    {"accel", FOFS(accel), F_FLOAT, 0},
+    {"decel", FOFS(decel), F_FLOAT, 0},
+    {"target", FOFS(target), F_LSTRING, 0},
+    {"targetname", FOFS(targetname), F_LSTRING, 0},
+    {"scripttarget", FOFS(scripttarget), F_LSTRING, 0},
+    {"pathtarget", FOFS(pathtarget), F_LSTRING, 0},
+    {"jumptarget", FOFS(jumptarget), F_LSTRING, 0},
+    {"deathtarget", FOFS(deathtarget), F_LSTRING, 0},
+    {"killtarget", FOFS(killtarget), F_LSTRING, 0},
+    {"message", FOFS(message), F_LSTRING, 0},
+    {"text_msg", FOFS(text_msg), F_LSTRING, 0},
+    {"team", FOFS(team), F_LSTRING, 0},
+    {"wait", FOFS(wait), F_FLOAT, 0},
+    {"delay", FOFS(delay), F_FLOAT, 0},
+    {"time", FOFS(time), F_FLOAT, 0},
+    {"random", FOFS(random), F_FLOAT, 0},
+    {"style", FOFS(style), F_INT, 0},
+    {"count", FOFS(count), F_INT, 0},
+    {"health", FOFS(health), F_INT, 0},
+    {"skinnum", FOFS(entstate.skinnum), F_INT, 0},
+    {"sounds", FOFS(sounds), F_INT, 0},
+    {"light", 0, F_IGNORE, 0},
+    {"dmg", FOFS(dmg), F_INT, 0},
+    {"angles", FOFS(entstate.angles), F_VECTOR, 0},
+    {"angle", FOFS(entstate.angles), F_ANGLEHACK, 0},
+    {"mass", FOFS(mass), F_INT, 0},
+    {"volume", FOFS(volume), F_FLOAT, 0},
+    {"attenuation", FOFS(attenuation), F_FLOAT, 0},
+    {"map", FOFS(map), F_LSTRING, 0},
+    {"materialtype", FOFS(materialtype), F_INT, 0},
+    {"scale", FOFS(entstate.scale), F_FLOAT, 0},
+    {"color", FOFS(entstate.color), F_RGBA, 0},
+    {"absLight", FOFS(entstate.absLight), F_RGB, 0},
+    {"frame", FOFS(entstate.frame), F_INT, FFL_SHORT},
+    {"mintel", FOFS(monsterinfo.mintel), F_INT, 0},
+    {"melee_range", FOFS(monsterinfo.melee_range), F_FLOAT, 0},
+    {"missile_range", FOFS(monsterinfo.missile_range), F_FLOAT, 0},
+    {"min_missile_range", FOFS(monsterinfo.min_missile_range), F_FLOAT, 0},
+    {"bypass_missile_chance", FOFS(monsterinfo.bypass_missile_chance), F_INT, 0},
+    {"jump_chance", FOFS(monsterinfo.jump_chance), F_INT, 0},
+    {"wakeup_distance", FOFS(monsterinfo.wakeup_distance), F_FLOAT, 0},
+    {"c_mode", FOFS(monsterinfo.c_mode), F_INT, 0},
+    {"homebuoy", FOFS(monsterinfo.homebuoy), F_LSTRING, 0},
+    {"wakeup_target", FOFS(monsterinfo.wakeup_target), F_LSTRING, 0},
+    {"pain_target", FOFS(monsterinfo.pain_target), F_LSTRING, 0},
+    {"goalentity", FOFS(goalentity), F_EDICT, FFL_NOSPAWN},
+    {"movetarget", FOFS(movetarget), F_EDICT, FFL_NOSPAWN},
+    {"enemy", FOFS(enemy), F_EDICT, FFL_NOSPAWN},
+    {"oldenemy", FOFS(oldenemy), F_EDICT, FFL_NOSPAWN},
+    {"activator", FOFS(activator), F_EDICT, FFL_NOSPAWN},
+    {"groundentity", FOFS(groundentity), F_EDICT, FFL_NOSPAWN},
+    {"owner", FOFS(owner), F_EDICT, FFL_NOSPAWN},
+    {"mynoise", FOFS(mynoise), F_EDICT, FFL_NOSPAWN},
+    {"mynoise2", FOFS(mynoise2), F_EDICT, FFL_NOSPAWN},
+    {"chain", FOFS(chain), F_EDICT, FFL_NOSPAWN},
+    {"lip", STOFS(lip), F_INT, FFL_SPAWNTEMP},
+    {"distance", STOFS(distance), F_INT, FFL_SPAWNTEMP},
+    {"height", STOFS(height), F_INT, FFL_SPAWNTEMP},
+    {"noise", STOFS(noise), F_LSTRING, FFL_SPAWNTEMP},
+    {"pausetime", STOFS(pausetime), F_FLOAT, FFL_SPAWNTEMP},
+    {"item", STOFS(item), F_LSTRING, FFL_SPAWNTEMP},
+    {"gravity", STOFS(gravity), F_LSTRING, FFL_SPAWNTEMP},
+    {"sky", STOFS(sky), F_LSTRING, FFL_SPAWNTEMP},
+    {"skyrotate", STOFS(skyrotate), F_FLOAT, FFL_SPAWNTEMP},
+    {"skyaxis", STOFS(skyaxis), F_VECTOR, FFL_SPAWNTEMP},
+    {"minyaw", STOFS(minyaw), F_FLOAT, FFL_SPAWNTEMP},
+    {"maxyaw", STOFS(maxyaw), F_FLOAT, FFL_SPAWNTEMP},
+    {"minpitch", STOFS(minpitch), F_FLOAT, FFL_SPAWNTEMP},
+    {"maxpitch", STOFS(maxpitch), F_FLOAT, FFL_SPAWNTEMP},
+    {"nextmap", STOFS(nextmap), F_LSTRING, FFL_SPAWNTEMP},
+    {"rotate", STOFS(rotate), F_INT, FFL_SPAWNTEMP},
+    {"target2", FOFS(monsterinfo.target2), F_LSTRING, 0},
+    {"pathtargetname", FOFS(deathtarget), F_LSTRING, 0},
+    {"zangle", STOFS(zangle), F_FLOAT, FFL_SPAWNTEMP},
+    {"file", STOFS(file), F_LSTRING, FFL_SPAWNTEMP},
+    {"radius", STOFS(radius), F_INT, FFL_SPAWNTEMP},
+    {"offensive", STOFS(offensive), F_INT, FFL_SPAWNTEMP},
+    {"defensive", STOFS(defensive), F_INT, FFL_SPAWNTEMP},
+    {"spawnflags2", STOFS(spawnflags2), F_INT, FFL_SPAWNTEMP},
+    {"cooptimeout", STOFS(cooptimeout), F_INT, FFL_SPAWNTEMP},
+    {"script", STOFS(script), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm1", STOFS(parms[0]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm2", STOFS(parms[1]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm3", STOFS(parms[2]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm4", STOFS(parms[3]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm5", STOFS(parms[4]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm6", STOFS(parms[5]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm7", STOFS(parms[6]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm8", STOFS(parms[7]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm9", STOFS(parms[8]), F_LSTRING, FFL_SPAWNTEMP},
+    {"parm10", STOFS(parms[9]), F_LSTRING, FFL_SPAWNTEMP},
+    {nullptr, 0, 0, 0},
+};
+
+// One row per class, in the order the maps' classes were numbered. A class
+// whose code has not arrived has no spawn function yet and is reported as
+// unknown; its row gets the function when the class comes.
+const spawn_s spawns[] = {
+    {"info_player_start", nullptr, -1},
+    {"info_player_deathmatch", nullptr, -1},
+    {"info_player_coop", nullptr, -1},
+    {"info_player_intermission", nullptr, -1},
+    {"func_plat", nullptr, -1},
+    {"func_button", nullptr, 26},
+    {"func_door", nullptr, 14},
+    {"func_door_secret", nullptr, -1},
+    {"func_door_rotating", nullptr, 13},
+    {"func_rotating", nullptr, 13},
+    {"func_train", nullptr, -1},
+    {"func_water", nullptr, -1},
+    {"func_areaportal", nullptr, -1},
+    {"func_monsterspawner", nullptr, -1},
+    {"func_wall", nullptr, -1},
+    {"func_object", nullptr, -1},
+    {"func_timer", nullptr, -1},
+    {"trigger_Activate", nullptr, 8},
+    {"trigger_always", nullptr, 8},
+    {"trigger_Damage", nullptr, 38},
+    {"trigger_Deactivate", nullptr, 8},
+    {"trigger_counter", nullptr, 8},
+    {"trigger_elevator", nullptr, 8},
+    {"trigger_fogdensity", nullptr, 8},
+    {"trigger_Gravity", nullptr, -1},
+    {"trigger_lightning", nullptr, 8},
+    {"trigger_mappercentage", nullptr, 8},
+    {"trigger_quit_to_menu", nullptr, 8},
+    {"trigger_mission_give", nullptr, 8},
+    {"trigger_mission_take", nullptr, 8},
+    {"trigger_MonsterJump", nullptr, -1},
+    {"trigger_goto_buoy", nullptr, -1},
+    {"trigger_multiple", nullptr, 8},
+    {"trigger_playerpushbutton", nullptr, 8},
+    {"trigger_playerpushlever", nullptr, 8},
+    {"trigger_playerusepuzzle", nullptr, 8},
+    {"trigger_push", nullptr, 39},
+    {"trigger_puzzle", nullptr, 8},
+    {"trigger_once", nullptr, 8},
+    {"trigger_quake", nullptr, 8},
+    {"trigger_relay", nullptr, 8},
+    {"trigger_farclip", nullptr, 8},
+    {"trigger_endgame", nullptr, 8},
+    {"choose_CDTrack", nullptr, -1},
+    {"target_explosion", nullptr, -1},
+    {"target_changelevel", nullptr, -1},
+    {"target_crosslevel_trigger", nullptr, -1},
+    {"target_crosslevel_target", nullptr, -1},
+    {"target_lightramp", nullptr, -1},
+    {"target_earthquake", nullptr, -1},
+    {"worldspawn", SP_worldspawn, -1},
+    {"light", nullptr, -1},
+    {"info_null", nullptr, -1},
+    {"func_group", nullptr, -1},
+    {"info_notnull", nullptr, -1},
+    {"path_corner", nullptr, -1},
+    {"point_combat", nullptr, -1},
+    {"misc_teleporter", nullptr, 23},
+    {"misc_teleporter_dest", nullptr, -1},
+    {"misc_update_spawner", nullptr, 8},
+    {"misc_remote_camera", nullptr, -1},
+    {"misc_magic_portal", nullptr, -1},
+    {"misc_fire_sparker", nullptr, -1},
+    {"misc_flag", nullptr, -1},
+    {"monster_gorgon", nullptr, 2},
+    {"monster_rat", nullptr, 1},
+    {"monster_plagueElf", nullptr, 3},
+    {"monster_fish", nullptr, 5},
+    {"monster_harpy", nullptr, 9},
+    {"monster_spreader", nullptr, 10},
+    {"monster_assassin", nullptr, 22},
+    {"monster_chicken", nullptr, 15},
+    {"monster_tcheckrik_male", nullptr, 25},
+    {"monster_gkrokon", nullptr, 4},
+    {"character_aldwin1", nullptr, 28},
+    {"character_aldwin2", nullptr, 47},
+    {"character_aldwin3", nullptr, 48},
+    {"character_aldwin4", nullptr, 49},
+    {"character_aldwin5", nullptr, 50},
+    {"character_aldwin6", nullptr, 51},
+    {"character_aldwin7", nullptr, 52},
+    {"character_aldwin8", nullptr, 53},
+    {"character_aldwin9", nullptr, 54},
+    {"character_vodivo", nullptr, 37},
+    {"character_elflord", nullptr, 40},
+    {"character_highpriestess", nullptr, 43},
+    {"character_highpriestess2", nullptr, 44},
+    {"character_riruravave", nullptr, 46},
+    {"character_sidhe_guard", nullptr, 3},
+    {"character_zerorad1", nullptr, 41},
+    {"character_zerorad2", nullptr, 42},
+    {"character_ssithra_scout", nullptr, 36},
+    {"character_ssithra_victim", nullptr, 35},
+    {"character_tome", nullptr, 45},
+    {"breakable_brush", nullptr, 12},
+    {"light_walltorch", nullptr, 7},
+    {"light_floortorch", nullptr, 7},
+    {"light_torch1", nullptr, 7},
+    {"light_gem2", nullptr, 7},
+    {"light_chandelier1", nullptr, 7},
+    {"light_chandelier2", nullptr, 7},
+    {"light_chandelier3", nullptr, 7},
+    {"light_lantern1", nullptr, 7},
+    {"light_lantern2", nullptr, 7},
+    {"light_lantern3", nullptr, 7},
+    {"light_lantern4", nullptr, 7},
+    {"light_lantern5", nullptr, 7},
+    {"light_buglight", nullptr, 7},
+    {"env_fire", nullptr, 6},
+    {"env_dust", nullptr, 6},
+    {"env_smoke", nullptr, 6},
+    {"env_mist", nullptr, 6},
+    {"env_bubbler", nullptr, 6},
+    {"env_water_drip", nullptr, 6},
+    {"env_water_fountain", nullptr, 6},
+    {"env_waterfall_base", nullptr, 6},
+    {"env_sun1", nullptr, 6},
+    {"env_muck", nullptr, 6},
+    {"sound_ambient_silverspring", nullptr, -1},
+    {"sound_ambient_swampcanyon", nullptr, -1},
+    {"sound_ambient_andoria", nullptr, -1},
+    {"sound_ambient_hive", nullptr, -1},
+    {"sound_ambient_mine", nullptr, -1},
+    {"sound_ambient_cloudfortress", nullptr, -1},
+    {"obj_andwallhanging", nullptr, 6},
+    {"obj_banner", nullptr, 6},
+    {"obj_banneronpole", nullptr, 6},
+    {"obj_barrel", nullptr, 6},
+    {"obj_barrel_explosive", nullptr, 6},
+    {"obj_barrel_metal", nullptr, 6},
+    {"obj_basket", nullptr, 6},
+    {"obj_bench", nullptr, 6},
+    {"obj_bigcrystal", nullptr, 6},
+    {"obj_biotank", nullptr, 6},
+    {"obj_bloodsplat", nullptr, 6},
+    {"obj_bookclosed", nullptr, 6},
+    {"obj_bookopen", nullptr, 6},
+    {"obj_bottle1", nullptr, 6},
+    {"obj_broom", nullptr, 6},
+    {"obj_bucket", nullptr, 6},
+    {"obj_bush1", nullptr, 6},
+    {"obj_bush2", nullptr, 6},
+    {"obj_cactus", nullptr, 6},
+    {"obj_cactus3", nullptr, 6},
+    {"obj_cactus4", nullptr, 6},
+    {"obj_cauldron", nullptr, 6},
+    {"obj_chair1", nullptr, 6},
+    {"obj_chair2", nullptr, 6},
+    {"obj_chair3", nullptr, 6},
+    {"obj_chest1", nullptr, 6},
+    {"obj_chest2", nullptr, 6},
+    {"obj_chest3", nullptr, 6},
+    {"obj_choppeddude", nullptr, 6},
+    {"obj_claybowl", nullptr, 6},
+    {"obj_clayjar", nullptr, 6},
+    {"obj_cocoon", nullptr, 6},
+    {"obj_cocoonopen", nullptr, 6},
+    {"obj_cog1", nullptr, 6},
+    {"obj_corpse1", nullptr, 6},
+    {"obj_corpse2", nullptr, 6},
+    {"obj_corpse_ogle", nullptr, 6},
+    {"obj_corpse_ssithra", nullptr, 6},
+    {"obj_dying_elf", nullptr, 6},
+    {"obj_eggpan", nullptr, 6},
+    {"obj_eyeball_jar", nullptr, 6},
+    {"obj_firepot", nullptr, 6},
+    {"obj_fishhead1", nullptr, 6},
+    {"obj_fishhead2", nullptr, 6},
+    {"obj_fishtrap", nullptr, 6},
+    {"obj_flagonpole", nullptr, 6},
+    {"obj_floor_candelabrum", nullptr, 6},
+    {"obj_fountain_fish", nullptr, 6},
+    {"obj_frypan", nullptr, 6},
+    {"obj_gascan", nullptr, 6},
+    {"obj_gorgonbones", nullptr, 6},
+    {"obj_grass", nullptr, 6},
+    {"obj_hangingdude", nullptr, 6},
+    {"obj_hanging_ogle", nullptr, 6},
+    {"obj_hivepriestessssymbol", nullptr, 6},
+    {"obj_jawbone", nullptr, 6},
+    {"obj_jug1", nullptr, 6},
+    {"obj_kettle", nullptr, 6},
+    {"obj_lab_parts_container", nullptr, 6},
+    {"obj_lab_tray", nullptr, 6},
+    {"obj_larva", nullptr, 6},
+    {"obj_larvabrokenegg", nullptr, 6},
+    {"obj_larvaegg", nullptr, 6},
+    {"obj_lever1", nullptr, 32},
+    {"obj_lever2", nullptr, 32},
+    {"obj_lever3", nullptr, 32},
+    {"obj_metalchunk1", nullptr, 6},
+    {"obj_metalchunk2", nullptr, 6},
+    {"obj_metalchunk3", nullptr, 6},
+    {"obj_minecart", nullptr, 6},
+    {"obj_minecart2", nullptr, 6},
+    {"obj_minecart3", nullptr, 6},
+    {"obj_moss1", nullptr, 6},
+    {"obj_moss2", nullptr, 6},
+    {"obj_moss3", nullptr, 6},
+    {"obj_moss4", nullptr, 6},
+    {"obj_moss5", nullptr, 6},
+    {"obj_nest", nullptr, 6},
+    {"obj_pick", nullptr, 6},
+    {"obj_pipe1", nullptr, 6},
+    {"obj_pipe2", nullptr, 6},
+    {"obj_pipewheel", nullptr, 6},
+    {"obj_plant1", nullptr, 6},
+    {"obj_plant2", nullptr, 6},
+    {"obj_plant3", nullptr, 6},
+    {"obj_pot1", nullptr, 6},
+    {"obj_pot2", nullptr, 6},
+    {"obj_pottedplant", nullptr, 6},
+    {"obj_pushcart", nullptr, 6},
+    {"obj_queenthrone", nullptr, 6},
+    {"obj_queenchair", nullptr, 6},
+    {"obj_ring_plaque2", nullptr, 6},
+    {"obj_rocks1", nullptr, 6},
+    {"obj_rocks2", nullptr, 6},
+    {"obj_rope", nullptr, 6},
+    {"obj_ropechain", nullptr, 6},
+    {"obj_scroll", nullptr, 6},
+    {"obj_seasonglobe", nullptr, 6},
+    {"obj_shovel", nullptr, 6},
+    {"obj_shrine", nullptr, 6},
+    {"obj_sign1", nullptr, 6},
+    {"obj_sign4", nullptr, 6},
+    {"obj_skullpole", nullptr, 6},
+    {"obj_spellbook", nullptr, 6},
+    {"obj_stalactite1", nullptr, 6},
+    {"obj_stalactite2", nullptr, 6},
+    {"obj_stalactite3", nullptr, 6},
+    {"obj_stalagmite1", nullptr, 6},
+    {"obj_stalagmite2", nullptr, 6},
+    {"obj_stalagmite3", nullptr, 6},
+    {"obj_statue_boulderfish", nullptr, 6},
+    {"obj_statue_aldwin", nullptr, 6},
+    {"obj_statue_dolphin1", nullptr, 6},
+    {"obj_statue_dolphin2", nullptr, 6},
+    {"obj_statue_dolphin3", nullptr, 6},
+    {"obj_statue_dolphin4", nullptr, 6},
+    {"obj_statue_dragon", nullptr, 6},
+    {"obj_statue_dragonhead", nullptr, 6},
+    {"obj_statue_duckbill1", nullptr, 6},
+    {"obj_statue_duckbill2", nullptr, 6},
+    {"obj_statue_guardian", nullptr, 6},
+    {"obj_statue_saraphbust", nullptr, 6},
+    {"obj_statue_sariph", nullptr, 6},
+    {"obj_statue_sithraguard", nullptr, 6},
+    {"obj_statue_tchecktrik_bust", nullptr, 6},
+    {"obj_statue_techeckrikleft", nullptr, 6},
+    {"obj_statue_techeckrikright", nullptr, 6},
+    {"obj_statue_techeckriktomb", nullptr, 6},
+    {"obj_stein", nullptr, 6},
+    {"obj_swampflat_top", nullptr, 6},
+    {"obj_swampflat_bottom", nullptr, 6},
+    {"obj_table1", nullptr, 6},
+    {"obj_table2", nullptr, 6},
+    {"obj_tapper", nullptr, 6},
+    {"obj_throne", nullptr, 6},
+    {"obj_torture_bed", nullptr, 6},
+    {"obj_torture_ironmaiden", nullptr, 6},
+    {"obj_torture_rack", nullptr, 6},
+    {"obj_torture_table", nullptr, 6},
+    {"obj_torture_wallring", nullptr, 6},
+    {"obj_tree", nullptr, 6},
+    {"obj_tree2", nullptr, 6},
+    {"obj_tree3", nullptr, 6},
+    {"obj_treefallen", nullptr, 6},
+    {"obj_treestump", nullptr, 6},
+    {"obj_treetall", nullptr, 6},
+    {"obj_treetop", nullptr, 6},
+    {"obj_urn", nullptr, 6},
+    {"obj_venusflytrap", nullptr, 6},
+    {"obj_wallringplaque", nullptr, 6},
+    {"obj_web", nullptr, 6},
+    {"obj_wheelbarrow", nullptr, 6},
+    {"obj_wheelbarrowdamaged", nullptr, 6},
+    {"obj_woodpile", nullptr, 6},
+    {"obj_riruravave_barrier", nullptr, 6},
+    {"flamethrower", nullptr, 33},
+    {"item_spitter", nullptr, -1},
+    {"info_buoy", nullptr, -1},
+    {"shrine_heal", nullptr, 8},
+    {"shrine_armor", nullptr, 8},
+    {"shrine_staff", nullptr, 8},
+    {"shrine_lung", nullptr, 8},
+    {"shrine_armor_gold", nullptr, 8},
+    {"shrine_light", nullptr, 8},
+    {"shrine_mana", nullptr, 8},
+    {"shrine_ghost", nullptr, 8},
+    {"shrine_reflect", nullptr, 8},
+    {"shrine_powerup", nullptr, 8},
+    {"shrine_speed", nullptr, 8},
+    {"shrine_random", nullptr, 8},
+    {"script_runner", nullptr, 8},
+    {nullptr, nullptr, 0},
+};
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// Parsing the entity string
+
+char *ED_NewString(const char *text)
+{
+    size_t l = strlen(text) + 1;
+    char  *copy = static_cast<char *>(gi.TagMalloc(static_cast<int>(l), TAG_LEVEL_MEM));
+    memset(copy, 0, l);
+
+    // "\n" is a line break. Any other backslash is text: a map's folder
+    // names and the like keep both characters.
+    char *out = copy;
+    for (size_t i = 0; i < l - 1; i++) {
+        if (text[i] == '\\' && text[i + 1] == 'n') {
+            *out++ = '\n';
+            i++;
+        } else {
+            *out++ = text[i];
+        }
+    }
+    return copy;
+}
+
+void ED_ParseField(const char *key, const char *value, edict_s *ent)
+{
+    for (const field_s *f = fields; f->key; f++) {
+        if (f->flags & FFL_NOSPAWN)
+            continue;
+        if (Q_stricmp(f->key, key))
+            continue;
+
+        byte *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
+        byte *member = b + f->ofs;
+        switch (f->type) {
+        case F_INT:
+            if (f->flags & FFL_SHORT)
+                *reinterpret_cast<short *>(member) = static_cast<short>(atoi(value));
+            else
+                *reinterpret_cast<int *>(member) = atoi(value);
+            break;
+        case F_FLOAT:
+            *reinterpret_cast<float *>(member) = static_cast<float>(atof(value));
+            break;
+        case F_LSTRING:
+            *reinterpret_cast<char **>(member) = ED_NewString(value);
+            break;
+        case F_VECTOR: {
+            vec3_t v = {0, 0, 0};
+            sscanf(value, "%f %f %f", &v[0], &v[1], &v[2]);
+            VectorCopy(v, reinterpret_cast<float *>(member));
+            break;
+        }
+        case F_ANGLEHACK: {
+            float *v = reinterpret_cast<float *>(member);
+            v[0] = 0;
+            v[1] = static_cast<float>(atof(value));
+            v[2] = 0;
+            break;
+        }
+        case F_RGBA: {
+            int c[4] = {0, 0, 0, 0};
+            sscanf(value, "%i %i %i %i", &c[0], &c[1], &c[2], &c[3]);
+            for (int i = 0; i < 4; i++)
+                member[i] = static_cast<byte>(c[i]);
+            break;
+        }
+        case F_RGB: {
+            int c[3] = {0, 0, 0};
+            sscanf(value, "%i %i %i", &c[0], &c[1], &c[2]);
+            for (int i = 0; i < 3; i++)
+                member[i] = static_cast<byte>(c[i]);
+            break;
+        }
+        case F_IGNORE:
+            break;
+        default:
+            gi.cprintf(nullptr, PRINT_HIGH, "enumeration value not handled in ED_ParseField: %d\n", f->type);
+            break;
+        }
+        return;
+    }
+}
+
+// One word of the entity string, by the console parser's rules (blanks,
+// "//" comments, quoted words). False at the end of the text. A word longer
+// than a token is map data gone wrong: the level is not built on a cut or
+// empty word.
+static bool ReadWord(const char **data, char *out, const char *where, const char *what)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(*data);
+    out[0] = 0;
+    if (!p)
+        return false;
+    for (;;) {
+        while (*p && (*p <= ' ' || *p >= 128))
+            p++;
+        if (!*p) {
+            *data = nullptr;
+            return false;
+        }
+        if (p[0] == '/' && p[1] == '/') {
+            while (*p && *p != '\n')
+                p++;
+            continue;
+        }
+        break;
+    }
+
+    int  len = 0;
+    bool quoted = *p == '"';
+    if (quoted)
+        p++;
+    while (*p && (quoted ? *p != '"' : !(*p <= ' ' || *p >= 128))) {
+        if (len >= MAX_TOKEN_CHARS - 1)
+            gi.error("%s: %s longer than %d characters", where, what, MAX_TOKEN_CHARS - 1);
+        out[len++] = static_cast<char>(*p++);
+    }
+    if (quoted && *p == '"')
+        p++;
+    out[len] = 0;
+    *data = reinterpret_cast<const char *>(p);
+    return true;
+}
+
+const char *ED_ParseEdict(const char *data, edict_s *ent)
+{
+    memset(&st, 0, sizeof(st));
+
+    bool init = false;
+    char key[MAX_TOKEN_CHARS];
+    char value[MAX_TOKEN_CHARS];
+    for (;;) {
+        if (!ReadWord(&data, key, "ED_ParseEntity", "key"))
+            gi.error("ED_ParseEntity: EOF without closing brace");
+        if (key[0] == '}')
+            break;
+        if (!ReadWord(&data, value, "ED_ParseEntity", "value"))
+            gi.error("ED_ParseEntity: EOF without closing brace");
+        if (value[0] == '}')
+            gi.error("ED_ParseEntity: closing brace without data");
+
+        init = true;
+        if (key[0] == '_')
+            continue;
+        ED_ParseField(key, value, ent);
+    }
+
+    // A block without keys describes a blank slot. One already in use (handed
+    // out by G_Spawn, or a player) keeps its record; the queue's nodes belong
+    // to the shared list allocator and are never dropped with it.
+    if (!init && !ent->in_use) {
+        SinglyLinkedList_s queue = ent->msg_queue;
+        memset(ent, 0, sizeof(*ent));
+        ent->msg_queue = queue;
+    }
+    return data;
+}
+
+void ED_CallSpawn(edict_s *ent)
+{
+    if (!ent->classname) {
+        gi.cprintf(nullptr, PRINT_HIGH, "ED_CallSpawn: NULL classname\n");
+        return;
+    }
+
+    if (item_s *item = IsItem(ent)) {
+        SpawnItem(ent, item);
+        return;
+    }
+
+    const spawn_s *s = spawns;
+    while (s->classname && strcmp(s->classname, ent->classname))
+        s++;
+    if (!s->classname || !s->spawn) {
+        gi.cprintf(nullptr, PRINT_HIGH, "%s doesn't have a spawn function\n", ent->classname);
+        return;
+    }
+
+    if (s->class_id >= 0 && s->class_id < NUM_CLASSIDS && !Cid_init[s->class_id]) {
+        if (G_classStaticsInits[s->class_id])
+            G_classStaticsInits[s->class_id]();
+        Cid_init[s->class_id] = 1;
+    }
+    ent->class_id = s->class_id >= 0 ? s->class_id : 0;
+    s->spawn(ent);
+}
+
+void G_FindTeams()
+{
+    for (int i = 1; i < globals.entity_count; i++) {
+        edict_s *e = &g_edicts[i];
+        if (!e->in_use || !e->team || (e->entity_flags & FL_TEAMSLAVE))
+            continue;
+        edict_s *chain = e;
+        e->team_master = e;
+        for (int j = i + 1; j < globals.entity_count; j++) {
+            edict_s *e2 = &g_edicts[j];
+            if (!e2->in_use || !e2->team || (e2->entity_flags & FL_TEAMSLAVE))
+                continue;
+            if (strcmp(e->team, e2->team))
+                continue;
+            chain->team_chain = e2;
+            e2->team_master = e;
+            e2->entity_flags |= FL_TEAMSLAVE;
+            chain = e2;
+        }
+    }
+}
+
+// Whether the current game mode and skill leave the entity out.
+static bool Inhibited(const edict_s *ent, int skill_level)
+{
+    if (deathmatch->value)
+        return (ent->spawnflags & 0x800) != 0;
+    if (coop->value && (ent->spawnflags & 0x1000))
+        return true;
+    if (skill_level == 0 && (ent->spawnflags & 0x100))
+        return true;
+    if (skill_level == 1 && (ent->spawnflags & 0x200))
+        return true;
+    if (skill_level >= 2 && (ent->spawnflags & 0x400))
+        return true;
+    return false;
+}
 
 void SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame)
 {
@@ -14,7 +647,9 @@ void SpawnEntities(const char *mapname, const char *entities, const char *spawnp
         want = 3;
     if (want != skill->value)
         gi.cvar_forceset("skill", va("%f", want));
+    int skill_level = static_cast<int>(want);
 
+    SaveClientData();
     ShutdownScripts(false);
     gi.FreeTags(TAG_LEVEL_MEM);
 
@@ -42,18 +677,129 @@ void SpawnEntities(const char *mapname, const char *entities, const char *spawnp
     for (int i = 0; i < game.max_clients; i++)
         g_edicts[i + 1].client = game.clients + i;
 
-    edict_s *world = &g_edicts[0];
-    G_InitEdict(world);
-    world->classname = const_cast<char *>("worldspawn");
-    world->solid = SOLID_BSP;
-    world->movetype = PHYSICSTYPE_PUSH;
-    world->entstate.modelindex = 1;  // the world model
+    const char *data = entities;
+    edict_s    *ent = nullptr;
+    char        token[MAX_TOKEN_CHARS];
+    while (ReadWord(&data, token, "ED_LoadFromFile", "word")) {
+        if (token[0] != '{')
+            gi.error("ED_LoadFromFile: found %s when expecting {", token);
 
-    InitBodyQue();
+        ent = ent ? G_Spawn() : g_edicts;
+        data = ED_ParseEdict(data, ent);
+
+        if (ent != g_edicts) {
+            bool nomonster = gi.cvar_variablevalue("nomonsters") && ent->classname &&
+                             strstr(ent->classname, "monster_");
+            if (Inhibited(ent, skill_level) || nomonster) {
+                G_FreeEdict(ent);
+                continue;
+            }
+            ent->spawnflags &= ~0x1F00u;
+        }
+        ED_CallSpawn(ent);
+    }
+
+    G_FindTeams();
 }
 
 void CheckCoopTimeout(qboolean been_here_before)
 {
     if (been_here_before)
         gi.cvar_setvalue("sv_cooptimeout", 0);
+}
+
+// ---------------------------------------------------------------------------
+// The world
+
+// The sound environment of the levels that have one.
+static const struct {
+    const char *map;
+    int         eax;
+} eax_levels[] = {
+    {"ssdocks", 3},      {"sswarehouse", 3},   {"sstown", 4},       {"sspalace", 4},      {"dmireswamp", 3},
+    {"andhealer", 3},    {"andplaza", 3},      {"andslums", 3},     {"andacademic", 3},   {"kellcaves", 1},
+    {"canyon", 1},       {"hive1", 1},         {"hive2", 1},        {"gauntlet", 1},      {"hivetrialpit", 2},
+    {"hivepriestess", 1}, {"oglemine1", 1},    {"oglemine2", 1},    {"dungeon", 4},       {"cloudhub", 4},
+    {"cloudlabs", 4},    {"cloudquarters", 4}, {"cloudsanctum", 4}, {"tutorial", 4},      {"tutorial2", 4},
+    {"dmandoria", 4},    {"dmhive", 1},        {"dmcanyon", 1},     {"dmcloud", 4},
+};
+
+static const char *const light_styles[] = {
+    "m",
+    "mmnmmommommnonmmonqnmmo",
+    "abcdefghijklmnopqrstuvwxyzyxwvutsrqponmlkjihgfedcba",
+    "mmmmmaaaaammmmmaaaaaabcdefgabcdefg",
+    "mamamamamama",
+    "jklmnopqrstuvwxyzyxwvutsrqponmlkj",
+    "nmonqnmomnmomomno",
+    "mmmaaaabcdefgmmmmaaaammmaamm",
+    "mmmaaammmaaammmabcdefaaaammmmabcdefmmmaaaa",
+    "aaaaaaaazzzzzzzz",
+    "mmamammmmammamamaaamammma",
+    "abcdefghijklmnopqrrqponmlkjihgfedcba",
+};
+
+// The text of a level message, or "" for a number the table does not hold.
+static const char *LevelMessageText(int n)
+{
+    if (n <= 0 || n >= MAX_MESSAGESTRINGS || !message_text[n].text)
+        return "";
+    return message_text[n].text;
+}
+
+void SP_worldspawn(edict_s *ent)
+{
+    ent->movetype = PHYSICSTYPE_PUSH;
+    ent->solid = SOLID_BSP;
+    ent->in_use = true;
+    ent->entstate.modelindex = 1;  // the world model
+
+    InitBodyQue();
+    if ((ent->spawnflags & 0x1) && (deathmatch->value || coop->value))
+        level.body_queue = -1;  // no player corpses are kept
+
+    SetItemNames();
+
+    if (st.nextmap)
+        Q_strncpyz(level.next_map, st.nextmap, sizeof(level.next_map));
+
+    if (ent->message && ent->message[0]) {
+        int number = atoi(ent->message);
+        gi.configstring(CS_LEVEL_NUMBER, ent->message);
+        gi.configstring(CS_NAME, LevelMessageText(number));
+        Q_strncpyz(level.level_name, LevelMessageText(number), sizeof(level.level_name));
+        gi.dprintf("Unique Level Index : %d\n", number);
+    } else {
+        if (ent->text_msg)
+            gi.configstring(CS_NAME, ent->text_msg);
+        Q_strncpyz(level.level_name, level.map_name, sizeof(level.level_name));
+        gi.cprintf(nullptr, PRINT_HIGH, "Warning : No Unique Level Index\n");
+    }
+
+    float eax = ent->entstate.scale;
+    for (const auto &row : eax_levels) {
+        if (!Q_stricmp(row.map, level.map_name)) {
+            eax = static_cast<float>(row.eax);
+            break;
+        }
+    }
+    gi.cvar_setvalue("EAX_default", eax);
+    ent->entstate.scale = 0;
+
+    gi.configstring(CS_SKY, st.sky && st.sky[0] ? st.sky : "desert");
+    gi.configstring(CS_SKYROTATE, va("%f", st.skyrotate));
+    gi.configstring(CS_SKYAXIS, va("%f %f %f", st.skyaxis[0], st.skyaxis[1], st.skyaxis[2]));
+    gi.configstring(CS_CDTRACK, va("%i", ent->sounds));
+    gi.configstring(CS_MAXCLIENTS, va("%i", static_cast<int>(maxclients->value)));
+    gi.configstring(CS_STATUSBAR, deathmatch->value ? dm_statusbar : single_statusbar);
+
+    level.offensive_weapons = static_cast<unsigned>(st.offensive);
+    level.defensive_weapons = static_cast<unsigned>(st.defensive);
+    gi.cvar_setvalue("sv_cooptimeout", static_cast<float>(st.cooptimeout));
+    gi.cvar_set("sv_gravity", st.gravity ? st.gravity : "675");
+    sv_friction = gi.cvar("sv_friction", "1600.0", 0);
+
+    for (int i = 0; i < static_cast<int>(sizeof(light_styles) / sizeof(light_styles[0])); i++)
+        gi.configstring(CS_LIGHTS + i, light_styles[i]);
+    gi.configstring(CS_LIGHTS + 63, "a");
 }

@@ -5,6 +5,7 @@
 
 #include "g_edict.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/skeletons.h"
 
 #include <cstdio>
 
@@ -23,6 +24,28 @@ enum { PRINT_LOW = 0, PRINT_MEDIUM = 1, PRINT_HIGH = 2, PRINT_CHAT = 3 };
 enum { MULTICAST_ALL = 0, MULTICAST_PHS = 1, MULTICAST_PVS = 2,
        MULTICAST_ALL_R = 3, MULTICAST_PHS_R = 4, MULTICAST_PVS_R = 5 };
 
+// The configstring table every client mirrors: 1860 slots of 64 bytes. A
+// value longer than a slot runs on into the following ones.
+constexpr int MAX_CONFIGSTRINGS      = 1860;
+constexpr int MAX_CONFIGSTRING_CHARS = 64;
+constexpr int CS_NAME        = 0;  // level title
+constexpr int CS_CDTRACK     = 1;
+constexpr int CS_SKY         = 2;
+constexpr int CS_SKYAXIS     = 3;
+constexpr int CS_SKYROTATE   = 4;
+constexpr int CS_LEVEL_NUMBER = 5;  // the world's message value: the title's level-message number
+constexpr int CS_STATUSBAR   = 6;   // a long value: slots 6 to 10
+constexpr int CS_MAXCLIENTS  = 30;
+constexpr int CS_MAPCHECKSUM = 31;
+constexpr int CS_MODELS      = 32;  // 33 the world map, 34 on the brush models
+constexpr int CS_SOUNDS      = 288;
+constexpr int CS_IMAGES      = 1056;
+constexpr int CS_LIGHTS      = 1312;
+constexpr int CS_ITEMS       = 1568;
+constexpr int CS_PLAYERSKINS = 1824;
+constexpr int MAX_ITEMS      = 256;  // item-name slots
+constexpr int CS_WELCOME     = 1856;
+
 // Kinds of the box queries.
 enum { AREA_SOLID = 1, AREA_TRIGGERS = 2 };
 
@@ -38,9 +61,9 @@ struct formtrace_s {
     trace_s       trace;
 };
 
-// One joint of the game's skeletons, and one node of a joint's child list.
+// One joint of the game's skeletons; its child-list nodes are jointnode_s.
 constexpr int MAX_ARRAYED_SKELETAL_JOINTS = 255;
-constexpr int MAX_ARRAYED_JOINT_NODES     = 254;
+constexpr int MAX_ARRAYED_JOINT_NODES     = MAX_JOINT_NODES;
 struct gamejoint_s {
     int    children;  // first node of the child list in the node array, -1 none
     vec3_t dest_angles;
@@ -48,11 +71,6 @@ struct gamejoint_s {
     vec3_t angles;
     int    changed[3];
     int    in_use;
-};
-struct jointnode_s {
-    int joint;
-    int next;  // -1 at the end of the list
-    int in_use;
 };
 
 struct game_import_s {
@@ -187,4 +205,9 @@ struct gameclient_s {
     char          userinfo[MAX_INFO_STRING];
     int           score;
     int           upper_seq, lower_seq;  // the player's animation sequences
+
+    // Read by the aiming and view utilities.
+    float    ghost_end;        // level time the ghost blessing ends
+    short    view_angles[3];   // from the player movement, 65536 to a turn
+    unsigned players_in_view;  // bit n: the player of slot n + 1 is in view
 };

@@ -68,3 +68,10 @@ void BeginIntermission(edict_s *targ)
     level.intermission_time = level.time;
     level.change_map = targ->map;
 }
+
+// The players' lasting values are kept by the player code.
+void SaveClientData() {}
+
+// The status-bar layouts come with the player's HUD.
+const char *single_statusbar = "";
+const char *dm_statusbar = "";

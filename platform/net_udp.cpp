@@ -553,6 +553,17 @@ qboolean NET_StringToAdr(const char *s, netaddr_s *a)
 
 const char *NET_ErrorString() { return strerror(errno); }
 
+int NET_SocketPort(int socket_kind)
+{
+    if (!ValidKind(socket_kind) || ip_sockets[socket_kind] < 0)
+        return 0;
+    sockaddr_in addr{};
+    socklen_t   len = sizeof(addr);
+    if (getsockname(ip_sockets[socket_kind], reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+        return 0;
+    return ntohs(addr.sin_port);
+}
+
 qboolean NET_GetPacket(int socket_kind, netaddr_s *from, msgbuf_s *message)
 {
     if (!ValidKind(socket_kind))

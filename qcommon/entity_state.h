@@ -4,6 +4,7 @@
 #pragma once
 
 #include "q_shared.h"
+#include "pmove.h"
 
 constexpr int MAX_CLIENTS            = 32;    // one bit per client in the 32-bit masks
 constexpr int MAX_NETWORKABLE_EDICTS = 1024;  // entity numbers that can travel
@@ -64,8 +65,79 @@ struct entstate_s {
     byte             reuse_count;  // grows each time the slot is handed out again
 };
 
-// The per-client view and movement state of a snapshot. The snapshot code
-// owns its members; until it exists only the room is reserved.
+// The per-client view and movement state of a snapshot: the movement part
+// first, then the view, the player's statistics and the animation state the
+// client needs for prediction. The game fills it; the server copies it into
+// every snapshot and sends what changed.
+constexpr int MAX_STATS         = 48;
+constexpr int MAX_INVENTORY_CHANGES = 256;
+constexpr int STAT_FRAGS        = 15;  // the frag count the status reply shows
+
 struct playerstate_s {
-    byte reserved[1280];
+    // the movement part: move_kind, origin and velocity in eighths, flags,
+    // timer, gravity and the angle offsets
+    pmove_state_s pmove;
+
+    vec3_t view_angles;
+    vec3_t remote_view_origin;  // eighths of a unit
+    vec3_t remote_view_angles;
+    int    remote_id;  // negative: no remote view
+    short  view_height;
+    vec3_t extra_angles;
+    float  fov;
+    int    view_flags;  // only the low byte travels
+    int    view_word;   // only the low 16 bits travel
+    byte   view_byte;
+    float  view_float;
+    short  view_short_1, view_short_2;
+    byte   cinematic_freeze;
+    int    view_long;
+
+    short stats[MAX_STATS];
+
+    // the player's own entity, filled on the client from its entity delta
+    short      own_frame, own_second_frame;
+    vec3_t     own_angles;
+    unsigned   own_effect_flags;
+    int        own_word;
+    unsigned   own_render_flags;
+    short      own_client_index;
+    meshnode_s own_mesh_nodes[MAX_MESH_NODES];
+
+    vec3_t bbox_mins, bbox_maxs;
+
+    byte inventory_change_count;
+    byte inventory_change_index[MAX_INVENTORY_CHANGES];
+    byte inventory_change_value[MAX_INVENTORY_CHANGES];
+
+    byte   on_ground;
+    vec3_t ground_normal;
+    byte   ground_reserved[8];
+    int    mirror_flags;  // only (value & 0xFC0000) >> 16 travels
+    int    ground_reserved2[2];
+    int    ground_surface_flags;
+    int    reserved;
+    int    water_contents, water_depth;
+    float  mirror_01, mirror_02, mirror_03, mirror_04, mirror_05, mirror_06, mirror_07, mirror_08;
+    int    player_flags;  // low byte travels
+    int    entity_flags;
+    float  vertical_velocity;
+    int    mirror_10, mirror_11;  // low byte travels
+    int    upper_frame, lower_frame;
+    byte   upper_idle, lower_idle;
+    int    upper_sequence, lower_sequence;  // low byte travels
+    byte   item_index_1, item_index_2, item_index_3, item_index_4;
+    int    weapon_ready_kind, switch_to_ready_kind;  // low byte travels
+    byte   item_index_5;
+    int    weapon_ammo_index, defence_ammo_index;  // low byte travels
+    byte   mirror_16, mirror_17;
+    int    armour_kind;  // low byte travels
+    byte   bow_kind, staff_level, mirror_21, mirror_22, mirror_23, mirror_24;
+    short  mirror_25;
+    int    mirror_26, dead_state;
+    float  ideal_yaw;
+    float  level_time;
+    float  mirror_27, mirror_28, mirror_29;
+    float  powerup_end_time;
+    int    deathmatch_flags;
 };

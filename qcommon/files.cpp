@@ -312,6 +312,51 @@ int FS_LoadFile(const char *path, void **buffer)
 
 void FS_FreeFile(void *buffer) { Z_Free(buffer); }
 
+int FS_LoadGameFile(const char *path, void **buffer, qboolean *from_pack)
+{
+    *buffer = nullptr;
+    if (from_pack)
+        *from_pack = false;
+
+    size_t namelen = strlen(path);
+    if (namelen > MAX_NAME_CHARS)
+        return -1;
+    char search[MAX_NAME_CHARS + 1];
+    for (size_t i = 0; i <= namelen; i++) {
+        char c = path[i];
+        search[i] = c == '\\' ? '/' : static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+
+    // The game folders and their packs only: no links, no user folder.
+    for (searchpath_s *s = fs_searchpaths; s; s = s->next) {
+        FILE *f = nullptr;
+        int   len = -1;
+        if (s->pack) {
+            const packfile_s *entry = FindInPack(s->pack, search);
+            if (!entry)
+                continue;
+            f = fopen(s->pack->filename, "rb");
+            if (!f)
+                return -1;
+            fseek(f, entry->filepos, SEEK_SET);
+            len = entry->filelen;
+            if (from_pack)
+                *from_pack = true;
+        } else if (s->filename[0] && (f = OpenInFolder(s->filename, search)) != nullptr) {
+            len = FS_filelength(f);
+        } else {
+            continue;
+        }
+        byte *buf = static_cast<byte *>(Z_Malloc(len + 1));
+        buf[len] = 0;
+        FS_Read(buf, len, f);
+        fclose(f);
+        *buffer = buf;
+        return len;
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------------------
 // Pack files
 

@@ -246,6 +246,9 @@ void        FS_FCloseFile(FILE *f);
 void        FS_Read(void *buffer, int len, FILE *f);
 int         FS_LoadFile(const char *path, void **buffer);
 void        FS_FreeFile(void *buffer);
+// Loads a file from the game folders and their packs only (never the user
+// folder or a link); from_pack tells where it came from.
+int         FS_LoadGameFile(const char *path, void **buffer, qboolean *from_pack);
 int         FS_filelength(FILE *f);
 void        FS_CreatePath(const char *path);
 char      **FS_ListFiles(const char *findname, int *numfiles, unsigned musthave, unsigned canthave);
@@ -297,6 +300,8 @@ qboolean    NET_IsLocalAddress(netaddr_s adr);
 const char *NET_AdrToString(netaddr_s a);
 qboolean    NET_StringToAdr(const char *s, netaddr_s *a);
 const char *NET_ErrorString();
+// The port the kind's UDP socket is bound to, 0 when it is not open.
+int         NET_SocketPort(int socket_kind);
 
 // The channel's reliable message, gathered and in flight.
 constexpr int MAX_RELIABLE = MAX_MSGLEN - 16;

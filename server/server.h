@@ -10,23 +10,9 @@ constexpr int UPDATE_MASK      = UPDATE_BACKUP - 1;
 constexpr int LATENCY_COUNTS   = 32;
 constexpr int RATE_MESSAGES    = 10;
 constexpr int MAX_CHALLENGES   = 1024;
-constexpr int MAX_CONFIGSTRINGS = 1860;
-constexpr int MAX_CONFIGSTRING_CHARS = 64;
 constexpr int ENTITIES_PER_CLIENT = 1024;  // client-entity states per client slot
 constexpr int GAME_TICK_MSEC   = 100;
 constexpr int MAX_PERSISTANT_EFFECTS = 512;
-
-// Configstring indexes.
-constexpr int CS_NAME        = 0;
-constexpr int CS_MAXCLIENTS  = 30;
-constexpr int CS_MAPCHECKSUM = 31;
-constexpr int CS_MODELS      = 32;
-constexpr int CS_SOUNDS      = 288;
-constexpr int CS_IMAGES      = 1056;
-constexpr int CS_LIGHTS      = 1312;
-constexpr int CS_ITEMS       = 1568;
-constexpr int CS_PLAYERSKINS = 1824;
-constexpr int CS_WELCOME     = 1856;
 
 // Server-to-client opcodes.
 enum {
@@ -64,6 +50,16 @@ enum {
     svc_nameprint,
 };
 
+// Client-to-server opcodes.
+enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4, clc_reset_persistent = 5 };
+
+constexpr int PROTOCOL_VERSION = 51;
+
+// Console output gathered for a remote operator, and where it goes.
+constexpr int SV_OUTPUTBUF_LENGTH = MAX_MSGLEN - 16;
+enum { RD_NONE = 0, RD_CLIENT = 1, RD_PACKET = 2 };
+extern char sv_outputbuf[SV_OUTPUTBUF_LENGTH];
+
 enum server_state_t { ss_dead = 0, ss_loading = 1, ss_game = 2, ss_cinematic = 3, ss_demo = 4 };
 
 struct server_s {
@@ -88,7 +84,7 @@ struct client_frame_s {
     byte          area_bits[MAX_MAP_AREAS / 8];
     playerstate_s player_state;
     int           num_entities;
-    int           first_entity;  // index into client_entities
+    int64_t       first_entity;  // count of states written before it; mod num_client_entities
     int           sent_time;     // real_time when sent
 };
 
@@ -115,6 +111,8 @@ struct svclient_s {
     int            last_connect;
     netchan_s      netchan;
     int            begin_wait;
+    qboolean       signon_done;   // the baselines went out for signon_count
+    int            signon_count;  // the spawn count that signon belongs to
 };
 
 struct challenge_s {
@@ -130,7 +128,7 @@ struct server_static_s {
     int          spawn_count;
     svclient_s  *clients;
     int          num_client_entities;
-    int          next_client_entities;
+    int64_t      next_client_entities;  // only grows; the ring index is this mod num_client_entities
     entstate_s  *client_entities;
     int          last_heartbeat;
     challenge_s  challenges[MAX_CHALLENGES];
@@ -223,13 +221,26 @@ qboolean SV_Check_Distance(const vec3_t origin, float dist);
 // (sv_clients.cpp), operator commands (sv_ccmds.cpp), heartbeats and the
 // query service (sv_master.cpp).
 
-void SV_InitGame();
-void SV_SpawnServer(const char *server, const char *spawnpoint, int serverstate, qboolean attractloop,
-                    qboolean loadgame);
+// A level string: "*" (new unit), "~" (looping demo), "first+next",
+// "level@command", "level$spawnpoint"; the level a map, a ".mpg" cinematic
+// or a ".vqd" demo.
+void     SV_Map(qboolean attractloop, const char *levelstring, qboolean loadgame);
+void     SetNextserver(char *levelstring);
+// Prints why and answers true for a level string that could leave its quoted
+// command text or name a file outside the data folders.
+qboolean SV_LevelStringRefused(const char *levelstring);
+void     SV_InitGame();
+void     SV_SpawnServer(const char *server, const char *spawnpoint, int serverstate, qboolean attractloop,
+                        qboolean loadgame);
+void     SV_CreateBaseline();
+qboolean SV_CheckForSavegame();
+void     SV_WipeSavegame(const char *savename);
 
 void SV_ClientPrintf(svclient_s *cl, int level, const char *fmt, ...) PRINTF_LIKE(3, 4);
 void SV_ClientNamePrintf(svclient_s *cl, int sender, int level, const char *fmt, ...) PRINTF_LIKE(4, 5);
 void SV_ClientChangeCDTrack(svclient_s *cl, int track, int loop);
+// Game message `message_number` of the client's message table.
+void SV_ClientMessagePrintf(svclient_s *cl, int level, int message_number);
 void SV_BroadcastPrintf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
 void SV_BroadcastCaption(int printlevel, short stringid);
 void SV_BroadcastObituary(int printlevel, short stringid, short client1, short client2);
@@ -244,6 +255,9 @@ void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int chan
                         float volume, float attenuation, float timeofs);
 void SV_SendClientMessages(qboolean send_snapshots);
 
+// Copies a model or sound name with its common folder and ending replaced by
+// token bytes (kind_start CS_MODELS or CS_SOUNDS; any other kind copies).
+void SV_TokeniseString(const char *name, char *out, int outsize, int kind_start);
 int  SV_ModelIndex(const char *name);
 int  SV_SoundIndex(const char *name);
 int  SV_ImageIndex(const char *name);
@@ -266,9 +280,34 @@ void SV_ClearFX();
 void SV_ClearWorldEffects();
 void SV_ClearPersistantEffectsSentTo(int entity_number);
 
-void SV_ConnectionlessPacket();
+// Connectionless commands and the handshake (sv_conless.cpp).
+void        SV_ConnectionlessPacket();
+const char *SV_StatusString();
+qboolean    ValidateMap(const char *name);
+void        SV_FlushRedirect(int sv_redirected, char *outputbuf);
+
+// Signon and client messages (sv_user.cpp).
 void SV_ExecuteClientMessage(svclient_s *cl);
+void SV_ExecuteUserCommand(const char *s);
+void SV_Nextserver();
+
+// Snapshots (sv_ents.cpp).
+void SV_BuildClientFrame(svclient_s *client);
+void SV_WriteFrameToClient(svclient_s *client, msgbuf_s *msg);
+void SV_WritePlayerstateToClient(const client_frame_s *from, const client_frame_s *to, msgbuf_s *msg);
+// The player-state message of `to` against `from` (null: all zero).
+void SV_WritePlayerstate(const playerstate_s *from, const playerstate_s *to, msgbuf_s *msg);
+void SV_EmitPacketEntities(const client_frame_s *from, const client_frame_s *to, msgbuf_s *msg, unsigned client_bit);
+void SV_FatPVS(const vec3_t org);
+void SV_WriteFrameNumberToClient();
+
+// Sending (sv_send.cpp).
+void     SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots);
+qboolean SV_RateDrop(svclient_s *client);
+void     SV_Multicast_SND(const vec3_t origin, int to, int flag_pos);
 void SV_InitOperatorCommands();
+void SV_SetMaster_f();
+void SV_SetGameSpyMaster_f();
 void Master_Heartbeat();
 void Master_Shutdown();
 void SV_GameSpyPacket();

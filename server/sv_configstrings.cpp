@@ -1,6 +1,6 @@
-// Configstrings: the table of named values every client mirrors, and the
-// index functions for models, sounds and pictures. Names are stored as
-// given until the name tokens arrive with the configstring code.
+// Configstrings: the table of named values every client mirrors, the index
+// functions for models, sounds and pictures, and the name tokens that stand
+// for the common folders and file endings of model and sound names.
 #include "server.h"
 
 #include <cstring>
@@ -16,14 +16,79 @@ static void SendConfigstring(int index)
     SV_Multicast(vec3_origin, MULTICAST_ALL_R);
 }
 
+// ---------------------------------------------------------------------------
+// Name tokens
+
+struct nametoken_s {
+    const char *folder;  // without its slash
+    byte        token;
+};
+
+static const nametoken_s sound_folders[] = {
+    {"ambient", 0xFE}, {"cinematics", 0xFD}, {"aldwin", 0xFC}, {"misc", 0xFB},
+    {"monsters", 0xFA}, {"weapons", 0xF9},   {"player", 0xF8}, {"items", 0xF7},
+};
+static const nametoken_s model_folders[] = {
+    {"models/objects", 0xFC},
+    {"models/monsters", 0xFD},
+    {"models", 0xFE},
+};
+
+constexpr byte TOKEN_END = 0xFE;  // ".wav" of a sound, "/tris.fm" of a model
+
+// Replaces the first folder of the table that starts the name by its token.
+// Only a whole folder name counts: one that merely begins with the same
+// letters ("miscellaneous/") keeps its text.
+static void TokeniseFolder(char *s, const nametoken_s *table, int count)
+{
+    for (int i = 0; i < count; i++) {
+        size_t len = strlen(table[i].folder);
+        if (strncmp(s, table[i].folder, len) || s[len] != '/')
+            continue;
+        s[0] = static_cast<char>(table[i].token);
+        memmove(s + 1, s + len + 1, strlen(s + len + 1) + 1);
+        return;
+    }
+}
+
+void SV_TokeniseString(const char *name, char *out, int outsize, int kind_start)
+{
+    char s[MAX_STRING_CHARS];
+    Q_strncpyz(s, name, sizeof(s));
+    size_t len = strlen(s);
+
+    if (kind_start == CS_SOUNDS) {
+        if (len >= 4) {
+            s[len - 4] = static_cast<char>(TOKEN_END);
+            s[len - 3] = 0;
+        }
+        TokeniseFolder(s, sound_folders, static_cast<int>(sizeof(sound_folders) / sizeof(sound_folders[0])));
+    } else if (kind_start == CS_MODELS) {
+        static const char tris[] = "/tris.fm";
+        size_t            tlen = sizeof(tris) - 1;
+        if (len >= tlen && !strcmp(s + len - tlen, tris)) {
+            s[len - tlen] = static_cast<char>(TOKEN_END);
+            s[len - tlen + 1] = 0;
+        }
+        TokeniseFolder(s, model_folders, static_cast<int>(sizeof(model_folders) / sizeof(model_folders[0])));
+    }
+    Q_strncpyz(out, s, outsize);
+}
+
+// ---------------------------------------------------------------------------
+// Indexes
+
 static int SV_FindIndex(const char *name, int start, int max, qboolean create)
 {
     if (!name || !name[0])
         return 0;
 
+    char stored[MAX_CONFIGSTRING_CHARS];
+    SV_TokeniseString(name, stored, sizeof(stored), start);
+
     int i;
     for (i = 1; i < max && sv.configstrings[start + i][0]; i++)
-        if (!strcmp(sv.configstrings[start + i], name))
+        if (!strcmp(sv.configstrings[start + i], stored))
             return i;
 
     if (!create)
@@ -38,7 +103,7 @@ static int SV_FindIndex(const char *name, int start, int max, qboolean create)
         Com_Error(ERR_DROP, "*Index: overflow");
     }
 
-    Q_strncpyz(sv.configstrings[start + i], name, MAX_CONFIGSTRING_CHARS);
+    Q_strncpyz(sv.configstrings[start + i], stored, MAX_CONFIGSTRING_CHARS);
     SendConfigstring(start + i);
     return i;
 }
@@ -47,8 +112,10 @@ static void SV_RemoveIndex(const char *name, int start, int max)
 {
     if (!name || !name[0])
         return;
+    char stored[MAX_CONFIGSTRING_CHARS];
+    SV_TokeniseString(name, stored, sizeof(stored), start);
     for (int i = 1; i < max; i++) {
-        if (!strcmp(sv.configstrings[start + i], name)) {
+        if (!strcmp(sv.configstrings[start + i], stored)) {
             sv.configstrings[start + i][0] = 0;
             SendConfigstring(start + i);
             return;
@@ -71,6 +138,9 @@ void SV_ModelRemove(const char *name) { SV_RemoveIndex(name, CS_MODELS, MAX_MODE
 
 void SV_SoundRemove(const char *name) { SV_RemoveIndex(name, CS_SOUNDS, MAX_SOUNDS); }
 
+// ---------------------------------------------------------------------------
+// Setting slots
+
 void PF_Configstring(int index, const char *val)
 {
     if (index < 0 || index >= MAX_CONFIGSTRINGS)
@@ -79,7 +149,10 @@ void PF_Configstring(int index, const char *val)
         val = "";
 
     // A long value runs on into the following slots, never past the table.
+    // A player's skin slot holds what the player sent: it keeps to its slot.
     int room = (MAX_CONFIGSTRINGS - index) * MAX_CONFIGSTRING_CHARS;
+    if (index >= CS_PLAYERSKINS && index < CS_PLAYERSKINS + MAX_CLIENTS)
+        room = MAX_CONFIGSTRING_CHARS;
     Q_strncpyz(sv.configstrings[index], val, room);
     SendConfigstring(index);
 }
@@ -92,10 +165,18 @@ void SV_SetWelcome(const char *text)
     SendConfigstring(CS_WELCOME);
 }
 
+// The player's own sounds are registered first and outlive a level change.
+static bool PlayerSound(const char *slot)
+{
+    byte first = static_cast<byte>(slot[0]);
+    return !first || first == 0xF7 || first == 0xF8 || first == 0xF9 || first == 0xFB;
+}
+
 void SV_Cleanup_Level()
 {
     for (int i = CS_SOUNDS + 1; i < CS_SOUNDS + MAX_SOUNDS; i++)
-        sv.configstrings[i][0] = 0;
+        if (i > CS_SOUNDS + 3 || !PlayerSound(sv.configstrings[i]))
+            sv.configstrings[i][0] = 0;
     for (int i = CS_MODELS + 1; i < CS_MODELS + MAX_MODELS; i++)
         sv.configstrings[i][0] = 0;
 }

@@ -1,9 +1,146 @@
-// Starting a game and a level: the least of it the server needs until the
-// level-start code (level strings, saved levels, the map commands) arrives.
+// Starting a game and a level: the level string of the map commands, the
+// next server, the game start with its client slots and the game module, the
+// level start in its order, and the baselines.
 #include "server.h"
 
 #include <cstdlib>
 #include <cstring>
+
+// ---------------------------------------------------------------------------
+// Level strings
+
+// A name that could reach a file outside the data folders.
+static bool OutsideDataFolders(const char *name)
+{
+    return strstr(name, "..") || name[0] == '/' || name[0] == '\\';
+}
+
+qboolean SV_LevelStringRefused(const char *levelstring)
+{
+    // Level strings come from maps, "nextserver" and remote operators, and
+    // travel inside quoted command text.
+    if (strpbrk(levelstring, "\";\r\n")) {
+        Com_Printf("Level string refused: it holds a double quote, a ';' or a line break.\n");
+        return true;
+    }
+    if (strlen(levelstring) >= MAX_OSPATH) {
+        Com_Printf("Level string refused: longer than %i characters.\n", MAX_OSPATH - 1);
+        return true;
+    }
+
+    char copy[MAX_OSPATH];
+    Q_strncpyz(copy, levelstring, sizeof(copy));
+    char *s = copy;
+    if (*s == '*')
+        s++;
+    if (*s == '~')
+        s++;
+    if (char *at = strchr(s, '@'))
+        *at = 0;  // what follows is the console command the string runs
+    if (char *dollar = strchr(s, '$'))
+        *dollar = 0;
+
+    char *second = strchr(s, '+');
+    if (second)
+        *second++ = 0;
+    const char *names[2] = {s, second};
+    for (const char *name : names) {
+        if (!name)
+            continue;
+        if (OutsideDataFolders(name)) {
+            Com_Printf("Level string refused: %s names a file outside the data folders.\n", name);
+            return true;
+        }
+        if (strlen(name) >= MAX_QPATH) {
+            Com_Printf("Level string refused: the name %s is longer than %i characters.\n", name, MAX_QPATH - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool EndsWith(const char *s, const char *ending)
+{
+    size_t l = strlen(s), e = strlen(ending);
+    return l > e && !Q_stricmp(s + l - e, ending);
+}
+
+void SetNextserver(char *levelstring)
+{
+    char *plus = strchr(levelstring, '+');
+    if ((Cvar_VariableValue("coop") || Cvar_VariableValue("deathmatch")) && plus && plus - levelstring == 9 &&
+        (!strncmp(levelstring, "intro.mpg", 9) || !strncmp(levelstring, "outro.mpg", 9))) {
+        memmove(levelstring, levelstring + 10, strlen(levelstring + 10) + 1);
+        Cvar_Set("nextserver", "");
+        return;
+    }
+
+    if (levelstring[0] == '~') {
+        Cvar_Set("nextserver", va("demomap \"%s\"", levelstring));
+    } else if (plus) {
+        *plus = 0;
+        Cvar_Set("nextserver", va("gamemap \"%s\"", plus + 1));
+    } else if (char *at = strchr(levelstring, '@')) {
+        *at = 0;
+        Cvar_Set("nextserver", va("disconnect;%s", at + 1));
+    } else {
+        Cvar_Set("nextserver", "");
+    }
+}
+
+void SV_Map(qboolean attractloop, const char *levelstring, qboolean loadgame)
+{
+    if (SV_LevelStringRefused(levelstring))
+        return;
+
+    sv.load_game = loadgame;
+    sv.attract_loop = attractloop;
+    if (sv.state == ss_dead && !sv.load_game)
+        SV_InitGame();
+
+    char level[MAX_OSPATH];
+    Q_strncpyz(level, levelstring, sizeof(level));
+    SetNextserver(level);
+
+    char spawnpoint[MAX_QPATH] = "";
+    if (char *dollar = strchr(level, '$')) {
+        *dollar = 0;
+        Q_strncpyz(spawnpoint, dollar + 1, sizeof(spawnpoint));
+    }
+    char *name = level;
+    if (*name == '*')
+        name++;
+    if (*name == '~')
+        name++;
+
+    if (!ValidateMap(name))
+        Com_Error(ERR_DROP, "Trying to load Map/File (%s) which doesn`t exist.", name);
+    Com_DPrintf("Map validated ok.\n");
+
+    if (EndsWith(name, ".mpg")) {
+        SCR_BeginLoadingPlaque();
+        SV_SpawnServer(name, spawnpoint, ss_cinematic, attractloop, loadgame);
+        SV_BroadcastCommand("changing\n");
+    } else if (EndsWith(name, ".vqd")) {
+        SCR_BeginLoadingPlaque();
+        SV_BroadcastCommand("changing\n");
+        SV_SpawnServer(name, spawnpoint, ss_demo, attractloop, loadgame);
+    } else {
+        SCR_BeginLoadingPlaque();
+        SV_BroadcastCommand("changing\n");
+        SV_SendClientMessages(false);
+        SV_SpawnServer(name, spawnpoint, ss_game, attractloop, loadgame);
+        // The rest of the command text waits for the local player to begin;
+        // a dedicated server has no local player, so its commands run on.
+        if (!dedicated || !dedicated->value)
+            Cbuf_CopyToDefer();
+    }
+
+    SV_BroadcastCommand("reconnect\n");
+}
+
+// ---------------------------------------------------------------------------
+// The game start
 
 void SV_InitGame()
 {
@@ -52,7 +189,10 @@ void SV_InitGame()
     }
 }
 
-static void SV_CreateBaseline()
+// ---------------------------------------------------------------------------
+// The level start
+
+void SV_CreateBaseline()
 {
     for (int e = 1; e < ge->entity_count && e < MAX_NETWORKABLE_EDICTS; e++) {
         edict_s *svent = EDICT_NUM(e);
@@ -65,6 +205,19 @@ static void SV_CreateBaseline()
         sv.baselines[e] = svent->entstate;
     }
 }
+
+qboolean SV_CheckForSavegame()
+{
+    if (sv_noreload->value || Cvar_VariableValue("deathmatch"))
+        return false;
+    // Levels are kept in the work slot once saving exists; until then no
+    // level has been visited before.
+    return false;
+}
+
+// Game frames run at a level start so that the world settles.
+constexpr int SETTLE_FRAMES = 2;
+constexpr int RELOAD_SETTLE_FRAMES = 100;
 
 void SV_SpawnServer(const char *server, const char *spawnpoint, int serverstate, qboolean attractloop,
                     qboolean loadgame)
@@ -124,15 +277,20 @@ void SV_SpawnServer(const char *server, const char *spawnpoint, int serverstate,
     Com_SetServerState(sv.state);
 
     SV_CreateBaseline();
-
-    // No saved copy of a visited level exists yet.
+    qboolean revisited = SV_CheckForSavegame();
     ge->ConstructEntities();
-    ge->CheckCoopTimeout(false);
+    ge->CheckCoopTimeout(revisited);
 
-    if (!loadgame) {
-        ge->RunFrame();
-        ge->RunFrame();
-    }
+    if (dedicated && dedicated->value && sv_cooptimeout->value)
+        Com_Printf("Cinematic pending - waiting %i seconds for other players to join.\n\n",
+                   static_cast<int>(sv_cooptimeout->value));
+
+    if (!loadgame)
+        for (int i = 0; i < SETTLE_FRAMES; i++)
+            ge->RunFrame();
+    if (svs.reload_level)
+        for (int i = 0; i < RELOAD_SETTLE_FRAMES; i++)
+            ge->RunFrame();
 
     Cvar_FullSet("mapname", sv.name, CVAR_SERVERINFO | CVAR_NOSET);
     Com_ColourPrintf(PRINT_BANNER_COLOUR, "Server initialized.\n");

@@ -21,6 +21,9 @@ cvar_s *sv_paused, *sv_freezeworld, *sv_showclamp, *sv_welcome_mess, *sv_jumpcin
 
 static byte net_message_buffer[MAX_MSGLEN];
 
+// Packets read from the game socket in one frame, at most.
+constexpr int MAX_PACKETS_PER_FRAME = 1024;
+
 // Obituary numbers of the server's own drops.
 constexpr short GM_TIMEOUT = 141;
 
@@ -196,7 +199,10 @@ void SV_GiveMsec()
 
 void SV_ReadPackets()
 {
-    while (NET_GetPacket(NS_SERVER, &net_from, &net_message)) {
+    // A flood must not keep the frame from running the game and sending: the
+    // rest waits for the next frame.
+    for (int packets = 0; packets < MAX_PACKETS_PER_FRAME && NET_GetPacket(NS_SERVER, &net_from, &net_message);
+         packets++) {
         if (net_message.cur_size >= 4 && *reinterpret_cast<const uint32_t *>(net_message.data) == 0xffffffffu) {
             SV_ConnectionlessPacket();
             continue;

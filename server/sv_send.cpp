@@ -1,9 +1,11 @@
-// Writing to clients: prints, broadcasts, multicast and sounds, and the
-// end-of-frame transmission. Until the sending code arrives no snapshots go
-// out; reliable messages and keep-alives do.
+// Writing to clients: prints, broadcasts, multicast by what a client can see
+// or hear, sounds, and the end-of-frame sending within each client's rate.
 #include "server.h"
 
 #include <cstring>
+
+// Obituary of a client whose reliable message overflowed.
+constexpr short GM_RELIABLE_OVERFLOW = 142;
 
 static void WriteText(msgbuf_s *buf, int opcode, int level, const char *text)
 {
@@ -39,6 +41,15 @@ void SV_ClientNamePrintf(svclient_s *cl, int sender, int level, const char *fmt,
     MSG_WriteByte(&cl->netchan.message, sender);
     MSG_WriteByte(&cl->netchan.message, level);
     MSG_WriteString(&cl->netchan.message, text);
+}
+
+void SV_ClientMessagePrintf(svclient_s *cl, int level, int message_number)
+{
+    if (level < cl->message_level)
+        return;
+    SZ_SETPLACE("server/sv_send", __LINE__);
+    MSG_WriteByte(&cl->netchan.message, svc_gamemsg_print);
+    MSG_WriteShort(&cl->netchan.message, (message_number & 0x1fff) | (level << 13));
 }
 
 void SV_ClientChangeCDTrack(svclient_s *cl, int track, int loop)
@@ -118,39 +129,93 @@ void SV_BroadcastCommand(const char *fmt, ...)
     SV_Multicast(nullptr, MULTICAST_ALL_R);
 }
 
-void SV_Multicast(const vec3_t origin, int to)
+namespace {
+
+// The clients a multicast kind reaches, with the set they were chosen by.
+struct multicast_target_s {
+    bool        reliable;
+    int         kind;  // MULTICAST_ALL, MULTICAST_PHS or MULTICAST_PVS
+    const byte *mask;
+    int         area;
+};
+
+multicast_target_s MulticastTarget(const vec3_t origin, int to)
 {
     if (to < MULTICAST_ALL || to > MULTICAST_PVS_R)
         Com_Error(ERR_FATAL, "SV_Multicast: bad to:%i", to);
 
-    bool        reliable = to >= MULTICAST_ALL_R;
-    int         kind = reliable ? to - MULTICAST_ALL_R : to;
-    const byte *mask = nullptr;
-    int         area1 = 0;
-    if (kind != MULTICAST_ALL && origin) {
+    static byte        set[MAX_MAP_LEAFS / 8];
+    multicast_target_s t{to >= MULTICAST_ALL_R, to >= MULTICAST_ALL_R ? to - MULTICAST_ALL_R : to, nullptr, 0};
+    if (t.kind != MULTICAST_ALL && origin) {
         int leaf = CM_PointLeafnum(origin);
-        area1 = CM_LeafArea(leaf);
+        t.area = CM_LeafArea(leaf);
         int cluster = CM_LeafCluster(leaf);
-        mask = kind == MULTICAST_PHS ? CM_ClusterPHS(cluster) : CM_ClusterPVS(cluster);
+        const byte *row = t.kind == MULTICAST_PHS ? CM_ClusterPHS(cluster) : CM_ClusterPVS(cluster);
+        // the row is shared with every other visibility query
+        memcpy(set, row, (CM_NumClusters() + 7) >> 3);
+        t.mask = set;
     }
+    return t;
+}
+
+bool Reaches(const multicast_target_s &t, const svclient_s *cl)
+{
+    if (cl->state == cs_free || cl->state == cs_zombie)
+        return false;
+    if (cl->state != cs_spawned && !t.reliable)
+        return false;
+    if (t.mask) {
+        int leaf = CM_PointLeafnum(cl->edict->entstate.origin);
+        int cluster = CM_LeafCluster(leaf);
+        if (!CM_AreasConnected(t.area, CM_LeafArea(leaf)))
+            return false;
+        if (cluster < 0 || !(t.mask[cluster >> 3] & (1 << (cluster & 7))))
+            return false;
+    }
+    return true;
+}
+
+void Deliver(const multicast_target_s &t, svclient_s *cl, int length)
+{
+    msgbuf_s *dest = t.reliable ? &cl->netchan.message : &cl->datagram;
+    SZ_SETPLACE("server/sv_send", __LINE__);
+    SZ_Write(dest, sv.multicast.data, length);
+}
+
+}  // namespace
+
+void SV_Multicast(const vec3_t origin, int to)
+{
+    multicast_target_s t = MulticastTarget(origin, to);
+    for (int i = 0; i < NumClientSlots(); i++)
+        if (Reaches(t, &svs.clients[i]))
+            Deliver(t, &svs.clients[i], sv.multicast.cur_size);
+    SZ_Clear(&sv.multicast);
+}
+
+// A sound message: a client that can see where it plays gets it without the
+// position and places it on the entity.
+void SV_Multicast_SND(const vec3_t origin, int to, int flag_pos)
+{
+    constexpr int SND_POS = 4, POS_BYTES = 6;
+    multicast_target_s t = MulticastTarget(origin, to);
+    byte              &flags = sv.multicast.data[flag_pos];
+    if (t.kind == MULTICAST_ALL)
+        flags |= SND_POS;
 
     for (int i = 0; i < NumClientSlots(); i++) {
         svclient_s *cl = &svs.clients[i];
-        if (cl->state == cs_free || cl->state == cs_zombie)
+        if (!Reaches(t, cl))
             continue;
-        if (cl->state != cs_spawned && !reliable)
-            continue;
-        if (mask) {
-            int leaf = CM_PointLeafnum(cl->edict->entstate.origin);
-            int cluster = CM_LeafCluster(leaf);
-            if (!CM_AreasConnected(area1, CM_LeafArea(leaf)))
-                continue;
-            if (cluster < 0 || !(mask[cluster >> 3] & (1 << (cluster & 7))))
-                continue;
+        int length = sv.multicast.cur_size;
+        if (t.mask && !(flags & SND_POS)) {
+            if (t.kind == MULTICAST_PVS || PF_inPVS(origin, cl->edict->entstate.origin)) {
+                length -= POS_BYTES;
+            } else {
+                flags |= SND_POS;  // from now on everyone gets the position
+            }
         }
-        msgbuf_s *dest = reliable ? &cl->netchan.message : &cl->datagram;
-        SZ_SETPLACE("server/sv_send", __LINE__);
-        SZ_Write(dest, sv.multicast.data, sv.multicast.cur_size);
+        Deliver(t, cl, length);
     }
     SZ_Clear(&sv.multicast);
 }
@@ -212,6 +277,7 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
 
     SZ_SETPLACE("server/sv_send", __LINE__);
     MSG_WriteByte(&sv.multicast, svc_sound);
+    int flag_pos = sv.multicast.cur_size;
     MSG_WriteByte(&sv.multicast, flags);
     MSG_WriteShort(&sv.multicast, soundindex);
     if (flags & 32) {
@@ -234,7 +300,7 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
         to = use_phs ? MULTICAST_PHS_R : MULTICAST_ALL_R;
     else
         to = use_phs ? MULTICAST_PHS : MULTICAST_ALL;
-    SV_Multicast(where, to);
+    SV_Multicast_SND(where, to, flag_pos);
 }
 
 void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume,
@@ -260,31 +326,90 @@ void PF_StartSound(edict_s *entity, int channel, int soundindex, float volume, f
     PF_StartSoundEvent(0, 0, entity, channel, soundindex, volume, attenuation, timeofs);
 }
 
+qboolean SV_RateDrop(svclient_s *c)
+{
+    if (c->netchan.remote_address.kind == NA_LOOPBACK)
+        return false;
+    int total = 0;
+    for (int size : c->message_size)
+        total += size;
+    if (total > c->rate) {
+        c->message_size[sv.frame_num % RATE_MESSAGES] = 0;
+        return true;
+    }
+    return false;
+}
+
+void SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots)
+{
+    byte     msg_buf[MAX_MSGLEN];
+    msgbuf_s msg;
+    SZ_Init(&msg, msg_buf, sizeof(msg_buf));
+    msg.allow_overflow = true;
+
+    if (send_snapshots) {
+        SV_BuildClientFrame(client);
+        SV_WriteFrameToClient(client, &msg);
+    }
+
+    if (client->datagram.overflowed)
+        Com_Printf("WARNING: datagram overflowed for %s\n", client->name);
+    else
+        SZ_Write(&msg, client->datagram.data, client->datagram.cur_size);
+    SZ_Clear(&client->datagram);
+
+    if (msg.overflowed) {
+        Com_Printf("WARNING: msg overflowed for %s\n", client->name);
+        SZ_Clear(&msg);
+    }
+
+    bytesSentToLastClient = Netchan_Transmit(&client->netchan, msg.cur_size, msg.data);
+    client->message_size[sv.frame_num % RATE_MESSAGES] = msg.cur_size;
+}
+
 void SV_SendClientMessages(qboolean send_snapshots)
 {
+    unsigned present = 0;
     for (int i = 0; i < NumClientSlots(); i++) {
         svclient_s *cl = &svs.clients[i];
         if (cl->state == cs_free)
             continue;
 
+        bool datagram_overflowed = cl->datagram.overflowed != 0;
         if (cl->netchan.message.overflowed) {
             SZ_Clear(&cl->netchan.message);
             SZ_Clear(&cl->datagram);
-            SV_BroadcastObituary(PRINT_HIGH, 142, static_cast<short>(i + 1), 0);
+            SV_BroadcastObituary(PRINT_HIGH, GM_RELIABLE_OVERFLOW, static_cast<short>(i + 1), 0);
             Com_Printf("WARNING: reliable overflow for %s\n", cl->name);
             SV_DropClient(cl);
         }
+        present |= 1u << i;
 
-        if (cl->state == cs_spawned) {
-            if (cl->datagram.overflowed) {
-                Com_Printf("WARNING: datagram overflowed for %s\n", cl->name);
-                SZ_Clear(&cl->datagram);
-            }
-            bytesSentToLastClient = Netchan_Transmit(&cl->netchan, cl->datagram.cur_size, cl->datagram.data);
-            SZ_Clear(&cl->datagram);
+        if (sv.state == ss_cinematic || sv.state == ss_demo) {
+            // Demo playback writes its blocks here once it exists; until then
+            // the channel keeps moving with empty packets.
+            Netchan_Transmit(&cl->netchan, 0, nullptr);
+        } else if (cl->state == cs_spawned) {
+            if (SV_RateDrop(cl))
+                continue;
+            SV_SendClientDatagram(cl, send_snapshots);
         } else if (cl->netchan.message.cur_size ||
                    Sys_CurrentMilliseconds() - cl->netchan.last_sent_time > 1000) {
             Netchan_Transmit(&cl->netchan, 0, nullptr);
         }
+
+        if (!datagram_overflowed && ge && ge->entities) {
+            unsigned bit = 1u << i;
+            for (int e = 1; e < ge->entity_count; e++) {
+                edict_s *ent = EDICT_NUM(e);
+                if (ent->just_freed)
+                    ent->sent_to_clients &= ~bit;
+            }
+        }
     }
+
+    // A removal effect every present client has had is done with.
+    for (persistent_effect_s &fx : Persistant_Effects_Array)
+        if (fx.in_use && fx.fx_type == 0 && fx.sent_mask == present)
+            memset(&fx, 0, sizeof(fx));
 }

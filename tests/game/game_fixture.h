@@ -6,6 +6,7 @@
 #include "game/g_local.h"
 #include "support/engine_fixture.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct GameRecord {
     std::vector<int>                 obituaries;       // message numbers
     int                              links = 0, unlinks = 0;
     int                              point_contents = 0;  // what pointcontents answers
+    std::map<int, std::string>       configstrings;
+    std::vector<std::string>         centerprints;       // texts, and "level N" for level messages
+    edict_s                         *trace_hit = nullptr;  // what traces run into (none: fraction 1)
 };
 
 inline GameRecord &Record()
@@ -73,9 +77,56 @@ inline int FakeCreateEffect(edict_s *, int type, int, const vec3_t, const char *
     return 0;
 }
 
+inline void FakeCenterprintf(edict_s *, const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    Record().centerprints.push_back(Format(fmt, args));
+    va_end(args);
+}
+
+// The entities whose boxes (origin + box) touch the given box: solid ones or
+// triggers, as the server's area query answers.
+inline int FakeBoxEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype)
+{
+    int n = 0;
+    for (int i = 1; i < globals.entity_count && n < maxcount; i++) {  // the world is never linked
+        edict_s *e = &g_edicts[i];
+        if (!e->in_use || e->solid == SOLID_NOT)
+            continue;
+        if ((areatype == AREA_TRIGGERS) != (e->solid == SOLID_TRIGGER))
+            continue;
+        bool touches = true;
+        for (int j = 0; j < 3; j++)
+            if (e->entstate.origin[j] + e->box_min[j] > maxs[j] || e->entstate.origin[j] + e->box_max[j] < mins[j])
+                touches = false;
+        if (touches)
+            list[n++] = e;
+    }
+    return n;
+}
+
+inline void FakeTrace(const vec3_t start, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int,
+                      trace_s *tr)
+{
+    memset(tr, 0, sizeof(*tr));
+    tr->ent = Record().trace_hit;
+    tr->fraction = tr->ent ? 0.5f : 1.0f;
+    VectorCopy(end, tr->endpos);
+}
+
 inline game_import_s MakeImports()
 {
     game_import_s gi_{};
+    gi_.configstring = [](int index, const char *text) { Record().configstrings[index] = text ? text : ""; };
+    gi_.centerprintf = FakeCenterprintf;
+    gi_.levelmsg_centerprintf = [](edict_s *, short msg) {
+        Record().centerprints.push_back("level " + std::to_string(msg));
+    };
+    gi_.sound = [](edict_s *, int, int, float, float, float) {};
+    gi_.BoxEdicts = FakeBoxEdicts;
+    gi_.trace = FakeTrace;
+    gi_.inPVS = [](const vec3_t, const vec3_t) -> qboolean { return true; };
     gi_.dprintf = FakeDprintf;
     gi_.cprintf = FakeCprintf;
     gi_.error = FakeError;
@@ -135,7 +186,7 @@ protected:
         started = true;
         if (!build_level)
             return;
-        SpawnEntities("testmap", "", "", false);
+        SpawnEntities("testmap", "{\n\"classname\" \"worldspawn\"\n}\n", "", false);
         ConstructEntities();
     }
 

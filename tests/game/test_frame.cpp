@@ -147,7 +147,7 @@ TEST_F(FrameTest, MapRotation)
         EndDMLevel();
         ASSERT_NE(level.change_map, nullptr) << c.maplist;
         EXPECT_STREQ(level.change_map, c.expect) << "list \"" << c.maplist << "\" at " << c.current;
-        for (edict_s *t = nullptr; (t = G_Find(t, "target_changelevel")) != nullptr;)
+        for (edict_s *t = nullptr; (t = G_Find(t, FOFS(classname), "target_changelevel")) != nullptr;)
             G_FreeEdict(t);
     }
 }

@@ -15,13 +15,6 @@ protected:
         EngineTest::SetUp();
         StartEngine();
     }
-    std::string Run(const std::string &text)
-    {
-        Capture cap;
-        Cbuf_AddText(text.c_str());
-        Cbuf_Execute();
-        return cap.Text();
-    }
 };
 
 TEST_F(CmdTest, LinesAndSemicolons)

@@ -98,6 +98,15 @@ protected:
         Qcommon_Init(static_cast<int>(args.size()), argv.data());
     }
 
+    // Queues the text, executes the buffer and returns what was printed.
+    std::string Run(const std::string &text)
+    {
+        Capture cap;
+        Cbuf_AddText(text.c_str());
+        Cbuf_Execute();
+        return cap.Text();
+    }
+
     std::filesystem::path  home, data;
     std::vector<std::string> args;
     std::vector<char *>      argv;

@@ -1,0 +1,77 @@
+// Entity-state delta coding: the 40 header bits, the order and width of the
+// fields, mesh-node blocks, effect buffers and skeletal joint angles.
+#pragma once
+
+#include "qcommon.h"
+#include "entity_state.h"
+
+struct gamejoint_s;
+struct jointnode_s;
+
+// Header bits of an entity delta (a 40-bit array, five bytes).
+enum {
+    U_FRAME8 = 0,
+    U_FRAME16 = 1,
+    U_ORIGIN12 = 2,
+    U_ORIGIN3 = 3,
+    U_ANGLE1 = 4,
+    U_ANGLE2 = 5,
+    U_ANGLE3 = 6,
+    U_SECONDFRAME = 7,
+    U_EFFECTS8 = 8,
+    U_EFFECTS16 = 9,
+    U_RENDERFX8 = 10,
+    U_RENDERFX16 = 11,
+    U_CLIENT_EFFECTS = 12,
+    U_FM_INFO = 13,
+    U_REMOVE = 14,
+    U_ENT_FREED = 15,
+    U_COLOR_R = 16,
+    U_COLOR_G = 17,
+    U_COLOR_B = 18,
+    U_COLOR_A = 19,
+    U_SKIN8 = 20,
+    U_SKIN16 = 21,
+    U_MODEL = 22,
+    U_SCALE = 23,
+    U_SOUND = 24,
+    U_SOLID = 25,
+    U_JOINTED = 26,
+    U_ABSLIGHT = 27,
+    U_OLDORIGIN = 28,
+    U_USAGE_COUNT = 29,
+    U_NUMBER16 = 30,
+    U_BMODEL = 31,
+    U_CLIENTNUM = 32,
+};
+constexpr int ENTITY_HEADER_BYTES = 5;
+
+// Effect flags the writer tests.
+constexpr unsigned EF_SECOND_FRAME = 0x8;   // second_frame travels
+constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;  // seen from afar without a model
+
+// Mesh-node block flags.
+enum {
+    MNF_FRAME = 0x1,
+    MNF_FRAME16 = 0x2,
+    MNF_COLOR_R = 0x4,
+    MNF_COLOR_G = 0x8,
+    MNF_COLOR_B = 0x10,
+    MNF_COLOR_A = 0x20,
+    MNF_FLAGS = 0x40,
+    MNF_SKIN = 0x80,
+};
+
+// The joints and child lists the writer reads for jointed entities; the
+// server points it at the game's arrays. Without them no joint is written.
+void MSG_SetJoints(const gamejoint_s *joints, int joint_count, const jointnode_s *nodes, int node_count);
+
+void MSG_WriteEntityHeaderBits(msgbuf_s *msg, const byte bits[ENTITY_HEADER_BYTES]);
+// Writes `to` against `from`; nothing when not from a baseline and nothing
+// changed.
+void MSG_WriteDeltaEntity(const entstate_s *from, const entstate_s *to, msgbuf_s *msg, qboolean from_baseline);
+void MSG_WriteJoints(msgbuf_s *msg, int joint);
+// An entity's effect buffer: count (bit 7 for a 16-bit length), length, bytes.
+void MSG_WriteEffects(msgbuf_s *msg, const effects_buffer_s *fx);
+// A joint angle in radians as the byte the wire carries.
+int  MSG_JointAngleByte(float radians);

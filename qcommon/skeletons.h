@@ -1,0 +1,47 @@
+// Skeleton builders shared by the game and the client: each lays out the
+// child links of one skeleton type in a caller's joint array. Also the names
+// of surface materials, indexed by the top byte of a surface's flags.
+#pragma once
+
+#include "q_shared.h"
+
+#include <cstddef>
+
+struct surface_s;
+
+// One node of a joint's child list.
+struct jointnode_s {
+    int joint;  // the child joint
+    int next;   // next node of the same list, -1 at the end
+    int in_use;
+};
+
+constexpr int MAX_JOINT_NODES = 254;
+constexpr int NUM_SKELETONS   = 6;
+
+// Skeleton types.
+enum {
+    SKEL_CEDAR = 0,
+    SKEL_BOX = 1,
+    SKEL_BEETLE = 2,
+    SKEL_ELFLORD = 3,
+    SKEL_PLAGUE_ELF = 4,
+    SKEL_CORVUS = 5,  // the player's
+};
+
+// `joints` is an array of records of `joint_size` bytes, each beginning with
+// the int index of the joint's first child-list node; `root` is the first of
+// the joints the caller reserved for the skeleton.
+typedef void (*CreateSkeleton_t)(void *joints, size_t joint_size, jointnode_s *nodes, int root);
+
+void CreateCedarSkel(void *joints, size_t joint_size, jointnode_s *nodes, int root);
+void CreateBoxSkel(void *joints, size_t joint_size, jointnode_s *nodes, int root);
+void CreateBeetleSkel(void *joints, size_t joint_size, jointnode_s *nodes, int root);
+void CreateElfLordSkel(void *joints, size_t joint_size, jointnode_s *nodes, int root);
+void CreatePlagueElfSkel(void *joints, size_t joint_size, jointnode_s *nodes, int root);
+
+extern const CreateSkeleton_t SkeletonCreators[NUM_SKELETONS];
+
+extern const char *const SurfaceMaterialNames[256];
+// The material of a surface, from the top byte of its flags; null without one.
+const char *SurfaceMaterialName(const surface_s *surface);

@@ -1,0 +1,503 @@
+// Entity and player-state delta coding: exact bytes where the layout is
+// fixed, and round trips through the test client's readers for a table of
+// changes.
+#include "game/game.h"
+#include "qcommon/msg_ents.h"
+#include "server/server.h"
+#include "tools/testclient/testclient.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Buffer {
+    byte     data[MAX_MSGLEN];
+    msgbuf_s msg;
+    Buffer()
+    {
+        SZ_Init(&msg, data, sizeof(data));
+        msg.allow_overflow = true;
+    }
+    std::vector<int> Bytes() const { return std::vector<int>(data, data + msg.cur_size); }
+};
+
+entstate_s Entity(int number)
+{
+    entstate_s s{};
+    s.entity_number = static_cast<short>(number);
+    s.scale = 1.0f;
+    return s;
+}
+
+// What the reader must rebuild: the travelling fields as the wire carries them.
+entstate_s Quantised(entstate_s s)
+{
+    for (int i = 0; i < 3; i++) {
+        s.origin[i] = static_cast<short>(static_cast<int>(s.origin[i] * 8)) * 0.125f;
+        s.angles[i] = static_cast<signed char>(static_cast<int>(s.angles[i] * 256 / 360)) * (360.0f / 256);
+    }
+    s.scale = static_cast<int>(s.scale * 100) * 0.01f;
+    memset(&s.effect_buffer, 0, sizeof(s.effect_buffer));
+    for (auto &n : s.mesh_nodes)
+        n.skin &= 0xff;
+    return s;
+}
+
+void ExpectSameEntity(const entstate_s &want, const entstate_s &got, const char *what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(got.entity_number, want.entity_number);
+    EXPECT_EQ(got.frame, want.frame);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_FLOAT_EQ(got.origin[i], want.origin[i]);
+        EXPECT_FLOAT_EQ(got.angles[i], want.angles[i]);
+    }
+    EXPECT_EQ(got.modelindex, want.modelindex);
+    EXPECT_EQ(got.client_index & 0xff, want.client_index & 0xff);
+    EXPECT_EQ(got.skinnum, want.skinnum);
+    EXPECT_NEAR(got.scale, want.scale, 1e-5);
+    EXPECT_EQ(got.effect_flags, want.effect_flags);
+    EXPECT_EQ(got.render_flags, want.render_flags);
+    EXPECT_EQ(0, memcmp(got.color, want.color, 4));
+    EXPECT_EQ(0, memcmp(got.absLight, want.absLight, 3));
+    EXPECT_EQ(got.bbox_packed, want.bbox_packed);
+    EXPECT_EQ(got.loop_sound, want.loop_sound);
+    EXPECT_EQ(got.reuse_count, want.reuse_count);
+    if (want.effect_flags & EF_SECOND_FRAME) {
+        EXPECT_EQ(got.second_frame, want.second_frame);
+    }
+    for (int n = 1; n < MAX_MESH_NODES; n++) {
+        EXPECT_EQ(got.mesh_nodes[n].frame, want.mesh_nodes[n].frame) << "node " << n;
+        EXPECT_EQ(0, memcmp(got.mesh_nodes[n].color, want.mesh_nodes[n].color, 4)) << "node " << n;
+        EXPECT_EQ(got.mesh_nodes[n].flags, want.mesh_nodes[n].flags) << "node " << n;
+        EXPECT_EQ(got.mesh_nodes[n].skin, want.mesh_nodes[n].skin) << "node " << n;
+    }
+}
+
+// Writes `to` against `from`, reads it back against `from`.
+entstate_s RoundTrip(const entstate_s &from, const entstate_s &to, bool baseline,
+                     testclient::delta_extras_s *extras = nullptr, int *length = nullptr)
+{
+    Buffer b;
+    MSG_WriteDeltaEntity(&from, &to, &b.msg, baseline);
+    if (length)
+        *length = b.msg.cur_size;
+    entstate_s got = from;
+    if (!b.msg.cur_size)
+        return got;
+    MSG_BeginReading(&b.msg);
+    byte bits[5];
+    int  number = testclient::ReadEntityBits(&b.msg, bits);
+    testclient::ReadDeltaEntity(&b.msg, &from, &got, number, bits, extras);
+    EXPECT_EQ(b.msg.read_pos, b.msg.cur_size) << "the reader took what the writer wrote";
+    return got;
+}
+
+TEST(EntityDelta, FixedLayouts)
+{
+    entstate_s base = Entity(300);
+
+    // Only the yaw of entity 300: presence 0x09, header bytes 0 and 3, the
+    // number as a short, one angle byte.
+    entstate_s yaw = base;
+    yaw.angles[1] = 90;
+    Buffer b1;
+    MSG_WriteDeltaEntity(&base, &yaw, &b1.msg, false);
+    EXPECT_EQ(b1.Bytes(), (std::vector<int>{0x09, 0x20, 0x40, 0x2C, 0x01, 0x40}));
+
+    // Nothing changed: nothing at all.
+    Buffer b2;
+    MSG_WriteDeltaEntity(&base, &base, &b2.msg, false);
+    EXPECT_EQ(b2.msg.cur_size, 0);
+
+    // Skins by size: 300 a short, 70000 a long.
+    struct {
+        unsigned skin;
+        int      header2;  // header byte 2 (bits 16..23)
+        int      width;
+    } skins[] = {{7, 0x10 | 0x00, 1}, {300, 0x20, 2}, {70000, 0x30, 4}};
+    for (auto c : skins) {
+        entstate_s s = Entity(5);
+        entstate_s t = s;
+        t.skinnum = c.skin;
+        Buffer b;
+        MSG_WriteDeltaEntity(&s, &t, &b.msg, false);
+        ASSERT_EQ(b.msg.cur_size, 3 + c.width) << c.skin;
+        EXPECT_EQ(b.data[0], 0x04);
+        EXPECT_EQ(b.data[1], c.header2);
+        EXPECT_EQ(b.data[2], 5);
+    }
+
+    // Mesh node 9 alone: mask 0x80 then 0x02; node frame 10 -> 300 writes
+    // flags 0x03 and the two bytes.
+    entstate_s n0 = Entity(5);
+    n0.mesh_nodes[9].frame = 10;
+    entstate_s n1 = n0;
+    n1.mesh_nodes[9].frame = 300;
+    Buffer b3;
+    MSG_WriteDeltaEntity(&n0, &n1, &b3.msg, false);
+    EXPECT_EQ(b3.Bytes(), (std::vector<int>{0x02, 0x20, 5, 0x80, 0x02, 0x03, 0x2C, 0x01}));
+
+    // Node 0 never travels.
+    entstate_s z = Entity(5);
+    z.mesh_nodes[0].frame = 4;
+    entstate_s plain = Entity(5);
+    Buffer     b4;
+    MSG_WriteDeltaEntity(&n0, &n0, &b4.msg, false);
+    MSG_WriteDeltaEntity(&plain, &z, &b4.msg, false);
+    EXPECT_EQ(b4.msg.cur_size, 0);
+}
+
+TEST(EntityDelta, StatesThatAlwaysTravelAndEffectFlagsWithTheTopBit)
+{
+    struct {
+        unsigned effects;
+        int      length;
+    } cases[] = {
+        {EF_SECOND_FRAME, 1 + 1 + 1 + 2},  // presence, header byte 0, number, second frame
+        {EF_JOINTED, 1 + 1 + 1 + 1},       // presence, header byte 3, number, the joint list's end
+    };
+    for (auto c : cases) {
+        entstate_s s = Entity(9);
+        s.effect_flags = c.effects;
+        Buffer b;
+        MSG_WriteDeltaEntity(&s, &s, &b.msg, false);
+        EXPECT_EQ(b.msg.cur_size, c.length) << c.effects;
+    }
+
+    // A value with its top bit set is not cut to a byte.
+    entstate_s s = Entity(9);
+    entstate_s t = s;
+    t.effect_flags = 0x80000001u;
+    t.render_flags = 0x90000000u;
+    int length = 0;
+    entstate_s got = RoundTrip(s, t, false, nullptr, &length);
+    EXPECT_EQ(got.effect_flags, 0x80000001u);
+    EXPECT_EQ(got.render_flags, 0x90000000u);
+    EXPECT_EQ(length, 1 + 1 + 1 + 4 + 4);
+}
+
+TEST(EntityDelta, JointAnglesAndTheJointList)
+{
+    struct {
+        float radians;
+        int   byte_value;
+    } angles[] = {{0, 128}, {3.0f, 255}, {-3.0f, 0}, {7.0f, 243}, {0.5f, 208}};
+    for (auto a : angles)
+        EXPECT_EQ(MSG_JointAngleByte(a.radians), a.byte_value) << a.radians;
+
+    // Joint 2 with one child, joint 3: the child is written first.
+    static gamejoint_s joints[8];
+    static jointnode_s nodes[4];
+    memset(joints, 0, sizeof(joints));
+    memset(nodes, 0, sizeof(nodes));
+    for (auto &j : joints)
+        j.children = -1;
+    joints[2].in_use = joints[3].in_use = 1;
+    joints[2].children = 0;
+    nodes[0] = {3, -1, 1};
+    joints[2].changed[1] = 1;
+    joints[2].dest_angles[1] = 0;
+    joints[2].angular_velocity[1] = -1;  // code 2 on axis 1: flags 2 + 2*3*8
+    joints[3].changed[0] = joints[3].changed[2] = 1;
+    joints[3].dest_angles[0] = 3.0f;
+    joints[3].dest_angles[2] = -3.0f;
+    joints[3].angular_velocity[0] = 1;  // code 1 on axis 0
+    MSG_SetJoints(joints, 8, nodes, 4);
+
+    entstate_s s = Entity(12);
+    s.effect_flags = EF_JOINTED;
+    s.root_joint = 2;
+    testclient::delta_extras_s extras;
+    RoundTrip(s, s, false, &extras);
+    ASSERT_EQ(extras.joints.size(), 2u);
+    EXPECT_EQ(extras.joints[0].joint, 3);
+    EXPECT_EQ(extras.joints[0].flags, 1 + 4 + 1 * 8);
+    EXPECT_EQ(extras.joints[0].angles[0], 255);
+    EXPECT_EQ(extras.joints[0].angles[2], 0);
+    EXPECT_EQ(extras.joints[1].joint, 2);
+    EXPECT_EQ(extras.joints[1].flags, 2 + 6 * 8);
+    EXPECT_EQ(extras.joints[1].angles[1], 128);
+
+    // A child list that loops back must still end.
+    nodes[1] = {2, -1, 1};
+    joints[3].children = 1;
+    Buffer b;
+    MSG_WriteJoints(&b.msg, 2);
+    EXPECT_LT(b.msg.cur_size, 8 * 6);
+    MSG_SetJoints(nullptr, 0, nullptr, 0);
+}
+
+TEST(EntityDelta, RoundTripsForATableOfChanges)
+{
+    byte fx_data[ENTITY_FX_BUF_BLOCK_SIZE] = {1, 2, 3, 4, 5};
+    struct change_s {
+        const char                       *what;
+        int                               number;
+        bool                              baseline;
+        std::function<void(entstate_s &)> apply;
+    } changes[] = {
+        {"frame byte", 4, false, [](entstate_s &s) { s.frame = 200; }},
+        {"frame short", 4, false, [](entstate_s &s) { s.frame = 1000; }},
+        {"origin x y", 4, false, [](entstate_s &s) { s.origin[0] = 100.125f; s.origin[1] = -3000.5f; }},
+        {"origin z", 4, false, [](entstate_s &s) { s.origin[2] = 12.25f; }},
+        {"angles", 4, false, [](entstate_s &s) { s.angles[0] = 45; s.angles[1] = -90; s.angles[2] = 1.40625f; }},
+        {"model, skin, client", 4, false,
+         [](entstate_s &s) { s.modelindex = 17; s.skinnum = 65535; s.client_index = 3; }},
+        {"scale", 4, false, [](entstate_s &s) { s.scale = 2.5f; }},
+        {"flags by size", 4, false, [](entstate_s &s) { s.effect_flags = 0x100; s.render_flags = 0x12345; }},
+        {"colour and light", 4, false,
+         [](entstate_s &s) {
+             s.color[0] = 10; s.color[3] = 200;
+             s.absLight[1] = 7;
+         }},
+        {"box, sound, reuse", 4, false,
+         [](entstate_s &s) {
+             s.bbox_packed = 0x1234; s.loop_sound = 9; s.loop_sound_data = 0x4a; s.reuse_count = 3;
+         }},
+        {"second frame", 4, false, [](entstate_s &s) { s.effect_flags = EF_SECOND_FRAME; s.second_frame = -2; }},
+        {"mesh nodes", 4, false,
+         [](entstate_s &s) {
+             s.mesh_nodes[1].frame = 2; s.mesh_nodes[7].color[2] = 99; s.mesh_nodes[8].flags = MESH_NODE_HIDDEN;
+             s.mesh_nodes[15].skin = 0x1ff; s.mesh_nodes[15].frame = 700;
+         }},
+        {"entity above 255", 700, false, [](entstate_s &s) { s.origin[0] = 8; }},
+        {"from a baseline", 33, true,
+         [](entstate_s &s) {
+             s.modelindex = 2; s.prev_origin[0] = 5; s.brush_center[2] = 40; s.origin[1] = 3;
+         }},
+    };
+    for (const change_s &c : changes) {
+        entstate_s from = Entity(c.number);
+        from.origin[2] = 1;
+        entstate_s to = from;
+        c.apply(to);
+        entstate_s got = RoundTrip(from, to, c.baseline);
+        ExpectSameEntity(Quantised(to), got, c.what);
+        if (c.baseline) {
+            EXPECT_FLOAT_EQ(got.prev_origin[0], to.prev_origin[0]);
+            EXPECT_FLOAT_EQ(got.brush_center[2], to.brush_center[2]);
+        }
+    }
+
+    // An effect buffer travels with its count and bytes.
+    entstate_s from = Entity(4);
+    entstate_s to = from;
+    to.effect_buffer = {fx_data, ENTITY_FX_BUF_BLOCK_SIZE, 5, 2};
+    testclient::delta_extras_s extras;
+    RoundTrip(from, to, false, &extras);
+    EXPECT_EQ(extras.effect_count, 2);
+    EXPECT_EQ(extras.effects, (std::vector<byte>{1, 2, 3, 4, 5}));
+}
+
+// ---------------------------------------------------------------------------
+// Player state
+
+playerstate_s FlatState()
+{
+    playerstate_s ps{};
+    ps.ground_normal[2] = 1;
+    ps.level_time = 12.5f;
+    ps.remote_id = -1;
+    return ps;
+}
+
+playerstate_s PlayerRoundTrip(const playerstate_s &from, const playerstate_s &to, int *length = nullptr)
+{
+    Buffer b;
+    SV_WritePlayerstate(&from, &to, &b.msg);
+    if (length)
+        *length = b.msg.cur_size;
+    MSG_BeginReading(&b.msg);
+    EXPECT_EQ(MSG_ReadByte(&b.msg), svc_playerinfo);
+    playerstate_s got{};
+    testclient::ReadPlayerstate(&b.msg, &from, &got);
+    EXPECT_EQ(b.msg.read_pos, b.msg.cur_size);
+    return got;
+}
+
+TEST(PlayerStateDelta, FixedLayouts)
+{
+    playerstate_s ps = FlatState();
+    Buffer        b;
+    SV_WritePlayerstate(&ps, &ps, &b.msg);
+    float t = 12.5f;
+    byte  tb[4];
+    memcpy(tb, &t, 4);
+    EXPECT_EQ(b.Bytes(), (std::vector<int>{21, 0, 0, 0, tb[0], tb[1], tb[2], tb[3]}));
+
+    // No ground normal at all: bit 11 alone, one field byte more.
+    playerstate_s none = ps;
+    VectorClear(none.ground_normal);
+    Buffer b2;
+    SV_WritePlayerstate(&none, &none, &b2.msg);
+    EXPECT_EQ(b2.Bytes(), (std::vector<int>{21, 0x02, 0, 0, 0x08, tb[0], tb[1], tb[2], tb[3]}));
+    playerstate_s got = PlayerRoundTrip(ps, none);
+    EXPECT_EQ(got.ground_normal[2], 0);
+
+    // Equal upper and lower frames travel as one short.
+    playerstate_s frames = ps;
+    frames.upper_frame = frames.lower_frame = 321;
+    int length = 0;
+    got = PlayerRoundTrip(ps, frames, &length);
+    EXPECT_EQ(length, 8 + 1 + 2);
+    EXPECT_EQ(got.upper_frame, 321);
+    EXPECT_EQ(got.lower_frame, 321);
+    frames.upper_frame = 5;
+    got = PlayerRoundTrip(ps, frames, &length);
+    EXPECT_EQ(length, 8 + 1 + 4);
+    EXPECT_EQ(got.upper_frame, 5);
+    EXPECT_EQ(got.lower_frame, 321);
+}
+
+TEST(PlayerStateDelta, ASlopedGroundNormalThatStaysIsNotReadAsFlat)
+{
+    playerstate_s slope = FlatState();
+    VectorSet(slope.ground_normal, 0.6f, 0, 0.8f);
+    playerstate_s got = PlayerRoundTrip(slope, slope);
+    EXPECT_FLOAT_EQ(got.ground_normal[0], 0.6f);
+    EXPECT_FLOAT_EQ(got.ground_normal[2], 0.8f);
+
+    playerstate_s back = PlayerRoundTrip(slope, FlatState());
+    EXPECT_FLOAT_EQ(back.ground_normal[2], 1);
+}
+
+TEST(PlayerStateDelta, RoundTripsForATableOfChanges)
+{
+    struct change_s {
+        const char                          *what;
+        std::function<void(playerstate_s &)> apply;
+    } changes[] = {
+        {"movement",
+         [](playerstate_s &p) {
+             p.pmove.move_kind = 4; p.pmove.origin[1] = -1234; p.pmove.origin[2] = 77; p.pmove.velocity[0] = 300;
+             p.pmove.velocity[2] = -8; p.pmove.move_flags = 0x44; p.pmove.swim_flags = 3; p.pmove.move_time = 9;
+             p.pmove.gravity = 675; p.pmove.angle_offsets[2] = 11; p.pmove.camera_angle_offsets[0] = -5;
+         }},
+        {"view",
+         [](playerstate_s &p) {
+             VectorSet(p.view_angles, 45, 90, -22.5f); VectorSet(p.remote_view_angles, 180 - 1.40625f, 0, 0);
+             VectorSet(p.remote_view_origin, 800, -16, 3); p.remote_id = 7; p.view_height = 48;
+             VectorSet(p.extra_angles, 0, 11.25f, 0); p.fov = 75; p.view_flags = 0x21; p.view_word = 0x1234;
+             p.view_byte = 9; p.view_float = 0.75f; p.view_short_1 = -3; p.view_short_2 = 4; p.cinematic_freeze = 1;
+             p.view_long = 123456789;
+         }},
+        {"stats", [](playerstate_s &p) { p.stats[0] = 100; p.stats[STAT_FRAGS] = -2; p.stats[47] = 9; }},
+        {"box and inventory",
+         [](playerstate_s &p) {
+             VectorSet(p.bbox_mins, -14, -14, -34); VectorSet(p.bbox_maxs, 14, 14, 25.5f);
+             p.inventory_change_count = 2; p.inventory_change_index[0] = 4; p.inventory_change_value[0] = 50;
+             p.inventory_change_index[1] = 9; p.inventory_change_value[1] = 1;
+         }},
+        {"ground and water",
+         [](playerstate_s &p) {
+             p.on_ground = 1; VectorSet(p.ground_normal, 0, 0.70710677f, 0.70710677f); p.mirror_flags = 0x540000;
+             p.ground_surface_flags = 0x7000002; p.water_contents = 0x20; p.water_depth = 2;
+         }},
+        {"animation",
+         [](playerstate_s &p) {
+             p.mirror_01 = 1; p.mirror_06 = 6; p.mirror_08 = 8; p.player_flags = 0x81; p.entity_flags = 0x8000;
+             p.vertical_velocity = -30; p.mirror_10 = 10; p.mirror_11 = 11; p.upper_frame = 1; p.lower_frame = 2;
+             p.upper_idle = 1; p.lower_idle = 2; p.upper_sequence = 104; p.lower_sequence = 105;
+         }},
+        {"equipment",
+         [](playerstate_s &p) {
+             p.item_index_1 = 1; p.item_index_4 = 4; p.item_index_5 = 5; p.weapon_ready_kind = 3;
+             p.switch_to_ready_kind = 5; p.weapon_ammo_index = 12; p.defence_ammo_index = 13; p.mirror_16 = 16;
+             p.mirror_17 = 17; p.armour_kind = 2; p.bow_kind = 1; p.staff_level = 3; p.mirror_21 = 21;
+             p.mirror_22 = 22; p.mirror_23 = 23; p.mirror_24 = 24; p.mirror_25 = -25; p.mirror_26 = 26;
+             p.dead_state = 1; p.ideal_yaw = 270; p.mirror_27 = 2.5f; p.mirror_29 = 29; p.powerup_end_time = 60;
+             p.deathmatch_flags = static_cast<int>(0x80000010u);
+         }},
+    };
+    for (const change_s &c : changes) {
+        SCOPED_TRACE(c.what);
+        playerstate_s from = FlatState();
+        playerstate_s to = from;
+        c.apply(to);
+        to.level_time = 99.5f;
+        playerstate_s got = PlayerRoundTrip(from, to);
+
+        // Back to the sender's own values where the wire carries them whole.
+        playerstate_s want = to;
+        want.remote_view_origin[0] = static_cast<short>(want.remote_view_origin[0]);
+        EXPECT_EQ(0, memcmp(&got.pmove, &want.pmove, sizeof(want.pmove)));
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(got.view_angles[i], want.view_angles[i], 0.01f);
+            EXPECT_NEAR(got.remote_view_angles[i], want.remote_view_angles[i], 0.01f);
+            EXPECT_FLOAT_EQ(got.remote_view_origin[i], want.remote_view_origin[i]);
+            EXPECT_NEAR(got.extra_angles[i], want.extra_angles[i], 0.01f);
+            EXPECT_FLOAT_EQ(got.bbox_mins[i], want.bbox_mins[i]);
+            EXPECT_FLOAT_EQ(got.bbox_maxs[i], want.bbox_maxs[i]);
+            EXPECT_FLOAT_EQ(got.ground_normal[i], want.ground_normal[i]);
+        }
+        EXPECT_EQ(got.remote_id, want.remote_id);
+        EXPECT_EQ(got.view_height, want.view_height);
+        EXPECT_FLOAT_EQ(got.fov, want.fov);
+        EXPECT_EQ(got.view_flags, want.view_flags & 0xff);
+        EXPECT_EQ(got.view_word, static_cast<short>(want.view_word));
+        EXPECT_EQ(got.view_byte, want.view_byte);
+        EXPECT_FLOAT_EQ(got.view_float, want.view_float);
+        EXPECT_EQ(got.view_short_1, want.view_short_1);
+        EXPECT_EQ(got.view_short_2, want.view_short_2);
+        EXPECT_EQ(got.cinematic_freeze, want.cinematic_freeze);
+        EXPECT_EQ(got.view_long, want.view_long);
+        EXPECT_EQ(0, memcmp(got.stats, want.stats, sizeof(want.stats)));
+        EXPECT_EQ(got.inventory_change_count, want.inventory_change_count);
+        for (int i = 0; i < want.inventory_change_count; i++) {
+            EXPECT_EQ(got.inventory_change_index[i], want.inventory_change_index[i]);
+            EXPECT_EQ(got.inventory_change_value[i], want.inventory_change_value[i]);
+        }
+        EXPECT_EQ(got.on_ground, want.on_ground);
+        EXPECT_EQ(got.mirror_flags, want.mirror_flags & 0xFC0000);
+        EXPECT_EQ(got.ground_surface_flags, want.ground_surface_flags);
+        EXPECT_EQ(got.water_contents, want.water_contents);
+        EXPECT_EQ(got.water_depth, want.water_depth);
+        EXPECT_FLOAT_EQ(got.mirror_01, want.mirror_01);
+        EXPECT_FLOAT_EQ(got.mirror_06, want.mirror_06);
+        EXPECT_FLOAT_EQ(got.mirror_08, want.mirror_08);
+        EXPECT_EQ(got.player_flags, want.player_flags & 0xff);
+        EXPECT_EQ(got.entity_flags, want.entity_flags);
+        EXPECT_FLOAT_EQ(got.vertical_velocity, want.vertical_velocity);
+        EXPECT_EQ(got.mirror_10, want.mirror_10);
+        EXPECT_EQ(got.mirror_11, want.mirror_11);
+        EXPECT_EQ(got.upper_frame, want.upper_frame);
+        EXPECT_EQ(got.lower_frame, want.lower_frame);
+        EXPECT_EQ(got.upper_idle, want.upper_idle);
+        EXPECT_EQ(got.lower_idle, want.lower_idle);
+        EXPECT_EQ(got.upper_sequence, want.upper_sequence);
+        EXPECT_EQ(got.lower_sequence, want.lower_sequence);
+        EXPECT_EQ(got.item_index_1, want.item_index_1);
+        EXPECT_EQ(got.item_index_4, want.item_index_4);
+        EXPECT_EQ(got.item_index_5, want.item_index_5);
+        EXPECT_EQ(got.weapon_ready_kind, want.weapon_ready_kind);
+        EXPECT_EQ(got.switch_to_ready_kind, want.switch_to_ready_kind);
+        EXPECT_EQ(got.weapon_ammo_index, want.weapon_ammo_index);
+        EXPECT_EQ(got.defence_ammo_index, want.defence_ammo_index);
+        EXPECT_EQ(got.mirror_16, want.mirror_16);
+        EXPECT_EQ(got.mirror_17, want.mirror_17);
+        EXPECT_EQ(got.armour_kind, want.armour_kind);
+        EXPECT_EQ(got.bow_kind, want.bow_kind);
+        EXPECT_EQ(got.staff_level, want.staff_level);
+        EXPECT_EQ(got.mirror_21, want.mirror_21);
+        EXPECT_EQ(got.mirror_22, want.mirror_22);
+        EXPECT_EQ(got.mirror_23, want.mirror_23);
+        EXPECT_EQ(got.mirror_24, want.mirror_24);
+        EXPECT_EQ(got.mirror_25, want.mirror_25);
+        EXPECT_EQ(got.mirror_26, want.mirror_26);
+        EXPECT_EQ(got.dead_state, want.dead_state);
+        EXPECT_FLOAT_EQ(got.ideal_yaw, want.ideal_yaw);
+        EXPECT_FLOAT_EQ(got.level_time, 99.5f);
+        EXPECT_FLOAT_EQ(got.mirror_27, want.mirror_27);
+        EXPECT_FLOAT_EQ(got.mirror_29, want.mirror_29);
+        EXPECT_FLOAT_EQ(got.powerup_end_time, want.powerup_end_time);
+        EXPECT_EQ(got.deathmatch_flags, want.deathmatch_flags);
+    }
+}
+
+}  // namespace
