@@ -3,7 +3,6 @@ BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
             libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
-DEDICATED ?= 0
 
 .PHONY: all deps configure build test run clean
 
@@ -28,9 +27,13 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+DEMO_MAP := tworooms
+
+# Until the client can draw, both forms start a dedicated server on the demo
+# map; its console reads commands from standard input ("quit" ends it).
 run: build
-	@if [ -x $(BUILD)/forge ]; then cmake --build $(BUILD) --target demo_data; fi
-	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1
+	cmake --build $(BUILD) --target demo_data
+	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1 +map $(DEMO_MAP)
 
 clean:
 	rm -rf $(BUILD)

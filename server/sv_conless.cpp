@@ -293,7 +293,7 @@ void SVC_DirectConnect()
     ent->entstate.entity_number = static_cast<short>(slot + 1);
     newcl->edict = ent;
 
-    if (!ge->ClientConnect(ent, userinfo)) {
+    if (!ge || !ge->ClientConnect(ent, userinfo)) {
         Netchan_OutOfBandPrint(NS_SERVER, adr, "print\nConnection refused.\n");
         Com_DPrintf("Game rejected a connection.\n");
         return;

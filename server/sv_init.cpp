@@ -203,6 +203,9 @@ void SV_CreateBaseline()
         svent->entstate.entity_number = static_cast<short>(e);
         VectorCopy(svent->entstate.origin, svent->entstate.prev_origin);
         sv.baselines[e] = svent->entstate;
+        // the entity's effect buffer belongs to the game and goes away; a
+        // baseline carries no pending effects
+        sv.baselines[e].effect_buffer = {};
     }
 }
 

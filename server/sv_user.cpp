@@ -493,13 +493,19 @@ void SV_ExecuteClientMessage(svclient_s *cl)
             break;
         }
 
-        case clc_userinfo:
-            Q_strncpyz(cl->userinfo, MSG_ReadString(&net_message), sizeof(cl->userinfo));
+        case clc_userinfo: {
+            const char *s = MSG_ReadString(&net_message);
+            if (net_message.read_pos > net_message.cur_size)
+                continue;  // cut short: dropped at the top
+            Q_strncpyz(cl->userinfo, s, sizeof(cl->userinfo));
             SV_UserinfoChanged(cl);
             break;
+        }
 
         case clc_stringcmd: {
             const char *s = MSG_ReadString(&net_message);
+            if (net_message.read_pos > net_message.cur_size)
+                continue;
             // A cut line could be a different command: a long one is dropped.
             if (++stringcmd_count <= STRING_COMMANDS_PER_MESSAGE && strlen(s) < MAX_STRING_CHARS) {
                 char line[MAX_STRING_CHARS];

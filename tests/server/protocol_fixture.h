@@ -37,7 +37,7 @@ protected:
     {
         std::vector<std::string> args = {"+set", "port",      "0", "+set", "gamespyport", "0", "+set",
                                          "deathmatch", "1", "+set", "maxclients", "2", "+set", "hostname",
-                                         "Test Host"};
+                                         "TestHost"};
         args.insert(args.end(), extra.begin(), extra.end());
         StartEngine(args);
         SV_InitGame();

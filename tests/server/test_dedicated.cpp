@@ -1,0 +1,125 @@
+// The program itself as a dedicated server on the demo map: it answers the
+// connectionless queries, and a test client connects and receives a stream
+// of snapshots.
+#include "protocol_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+using nvtest::ProtocolTest;
+using testclient::Client;
+
+// A UDP port nobody holds at the moment.
+int FreePort()
+{
+    int         s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    int       port = 0;
+    if (s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0)
+        close(s);
+    return port;
+}
+
+class DedicatedServer {
+public:
+    bool Start(const std::vector<std::string> &args, const std::string &log)
+    {
+        std::vector<std::string> all = {nvtest::BuildDir() + "/nightveil"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (auto &a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        int rc = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        return rc == 0;
+    }
+
+    ~DedicatedServer()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Asks until an answer comes or the server has had long enough to start.
+std::string AskProgram(Client &c, const std::string &line)
+{
+    for (int i = 0; i < 200; i++) {
+        c.SendOutOfBand(line);
+        for (int j = 0; j < 10; j++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (auto reply = c.ReadOutOfBand())
+                return *reply;
+        }
+    }
+    return "";
+}
+
+TEST_F(ProtocolTest, TheDedicatedProgramOnADemoMapAnswersAndSendsSnapshots)
+{
+    StartEngine();  // the test client uses the engine's message functions
+    int game_port = FreePort(), query_port = FreePort();
+    ASSERT_GT(game_port, 0);
+    DedicatedServer server;
+    std::string     log = (home / "server.log").string();
+    ASSERT_TRUE(server.Start({"+set", "dedicated", "1", "+set", "port", std::to_string(game_port), "+set",
+                              "gamespyport", std::to_string(query_port), "+map", "room"},
+                             log));
+
+    Client c(31337);
+    ASSERT_TRUE(c.Open(game_port));
+    ASSERT_EQ(AskProgram(c, "ping"), "ack");
+    EXPECT_EQ(AskProgram(c, "info 51"), "info\nNightveil Server\n    room  0/ 8\n");
+
+    c.cmd.camera_origin[2] = 64 * 8;
+    c.Connect("\\name\\tester");
+    for (int i = 0; i < 3000 && c.snapshots < 100; i++) {
+        c.Poll();
+        c.Send();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(c.error.empty()) << c.error;
+    EXPECT_GE(c.snapshots, 100);
+
+    std::string status = AskProgram(c, "status");
+    ASSERT_EQ(status.rfind("print\n\\", 0), 0u) << status;
+    EXPECT_NE(status.find("\\mapname\\room"), std::string::npos) << status;
+    size_t players = status.find('\n', 6);
+    ASSERT_NE(players, std::string::npos);
+    EXPECT_TRUE(std::regex_match(status.substr(players + 1), std::regex("0 [0-9]+ \"tester\"\n"))) << status;
+}
+
+}  // namespace
