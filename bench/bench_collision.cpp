@@ -1,54 +1,26 @@
 // Collision and movement hot paths through the demo arena: box traces and
 // player movement steps.
+#include "bench_engine.h"
 #include "qcommon/qcommon.h"
-#include "tools/forge/forge.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
 
-// Compiles the demo arena into a private data folder and loads it; false when
-// the map source cannot be compiled.
+// Compiles the demo arena into the private data folder and loads it; false
+// when the map source cannot be compiled.
 bool LoadArena()
 {
     static int loaded = -1;
     if (loaded >= 0)
         return loaded == 1;
     loaded = 0;
-
-    char tmpl[] = "/tmp/nv-bench-cm-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (!dir)
+    if (!nvbench::StartEngine() || !nvbench::ForgeArena("arena"))
         return false;
-    static std::string temp_dir = dir;
-    atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(temp_dir, ignored);
-    });
-    std::string out = temp_dir + "/base/maps/arena.bsp";
-    forge::MapResult m = forge::CompileMapFile(NV_SOURCE_DIR "/data/maps/arena.map", out);
-    if (!m.ok) {
-        fprintf(stderr, "%s", m.Log().c_str());
-        return false;
-    }
-
-    static std::string args[] = {"bench", "-basedir", dir, "-userdir", dir};
-    static char       *argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
-    COM_InitArgv(5, argv);
-    Z_Init();
-    Cbuf_Init();
-    Cmd_Init();
-    Cvar_Init();
-    FS_InitFilesystem();
     unsigned sum;
     CM_LoadMap("maps/arena.bsp", false, &sum);
     loaded = 1;
@@ -72,41 +44,32 @@ std::vector<Segment> ArenaSegments(int count)
     return segs;
 }
 
-void BM_BoxTraceArena(benchmark::State &state)
+// Traces of the box over the arena's segments, one an iteration.
+void TraceArena(benchmark::State &state, const vec3_t mins, const vec3_t maxs, int mask)
 {
     if (!LoadArena()) {
         state.SkipWithError("the arena map did not compile");
         return;
     }
     std::vector<Segment> segs = ArenaSegments(4096);
-    vec3_t mins = {-14, -14, -34}, maxs = {14, 14, 25};
     size_t i = 0;
     for (auto _ : state) {
         const Segment &s = segs[i++ & 4095];
         trace_s tr;
-        CM_BoxTrace(s.start, s.end, mins, maxs, 0, 0x2010003, &tr);
+        CM_BoxTrace(s.start, s.end, mins, maxs, 0, mask, &tr);
         benchmark::DoNotOptimize(tr.fraction);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BoxTraceArena(benchmark::State &state)
+{
+    vec3_t mins = {-14, -14, -34}, maxs = {14, 14, 25};
+    TraceArena(state, mins, maxs, 0x2010003);
 }
 BENCHMARK(BM_BoxTraceArena);
 
-void BM_PointTraceArena(benchmark::State &state)
-{
-    if (!LoadArena()) {
-        state.SkipWithError("the arena map did not compile");
-        return;
-    }
-    std::vector<Segment> segs = ArenaSegments(4096);
-    size_t i = 0;
-    for (auto _ : state) {
-        const Segment &s = segs[i++ & 4095];
-        trace_s tr;
-        CM_BoxTrace(s.start, s.end, vec3_origin, vec3_origin, 0, 0x201003b, &tr);
-        benchmark::DoNotOptimize(tr.fraction);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void BM_PointTraceArena(benchmark::State &state) { TraceArena(state, vec3_origin, vec3_origin, 0x201003b); }
 BENCHMARK(BM_PointTraceArena);
 
 char      world_marker;

@@ -1,4 +1,5 @@
 // Benchmarks of user-command coding and the channel's per-packet work.
+#include "bench_engine.h"
 #include "qcommon/qcommon.h"
 #include "qcommon/sllist.h"
 
@@ -6,19 +7,19 @@
 
 namespace {
 
-void StartNetCore()
+bool StartNetCore()
 {
-    static bool started;
-    if (started)
-        return;
-    started = true;
-    Z_Init();
-    Cbuf_Init();
-    Cmd_Init();
-    Cvar_Init();
+    static int started = -1;
+    if (started >= 0)
+        return started == 1;
+    started = 0;
+    if (!nvbench::StartEngine())
+        return false;
     InitNodeMngr();
     NET_Init();
     Netchan_Init();
+    started = 1;
+    return true;
 }
 
 // The client's three commands of one movement message, each against the last.
@@ -81,7 +82,10 @@ BENCHMARK(BM_UsercmdDecode);
 // end: header, copy into the queue, receive and sequence checks.
 void BM_NetchanTransmitProcess(benchmark::State &state)
 {
-    StartNetCore();
+    if (!StartNetCore()) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
     netaddr_s loop{};
     loop.kind = NA_LOOPBACK;
     netchan_s server, client;

@@ -1,12 +1,11 @@
 // Server and game hot paths: entity traces through a forged arena full of
 // linked entities, and game frames over many idle entities.
+#include "bench_engine.h"
 #include "game/g_local.h"
 #include "server/server.h"
 #include "tools/forge/forge.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -14,39 +13,18 @@
 
 namespace {
 
-// The engine pieces the server and the game use, brought up once; another
-// benchmark may have done it already.
+// The engine pieces the server and the game use and the arena as "svbench",
+// brought up once.
 bool StartServerEngine()
 {
     static int started = -1;
     if (started >= 0)
         return started == 1;
     started = 0;
-
-    if (!cvar_vars) {
-        char        tmpl[] = "/tmp/nv-bench-sv-XXXXXX";
-        const char *dir = mkdtemp(tmpl);
-        if (!dir)
-            return false;
-        static std::string args[] = {"bench", "-basedir", dir, "-userdir", dir};
-        static char *argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
-        COM_InitArgv(5, argv);
-        Z_Init();
-        Cbuf_Init();
-        Cmd_Init();
-        Cvar_Init();
-        FS_InitFilesystem();
-    }
-    if (!NodeMngr.blocks)
-        InitNodeMngr();
-
-    std::string user = FS_Userdir();
-    forge::MapResult m = forge::CompileMapFile(NV_SOURCE_DIR "/data/maps/arena.map", user + "/maps/svbench.bsp");
-    if (!m.ok) {
-        fprintf(stderr, "%s", m.Log().c_str());
+    if (!nvbench::StartEngine() || !nvbench::ForgeArena("svbench"))
         return false;
-    }
-    if (!forge::WriteFile(user + "/levelmsg.txt", std::string("The arena\r\n")))
+    InitNodeMngr();
+    if (!forge::WriteFile(std::string(FS_Userdir()) + "/levelmsg.txt", std::string("The arena\r\n")))
         return false;
     started = 1;
     return true;

@@ -1,14 +1,11 @@
 // Snapshots: building and writing the frames of 32 clients over 512
 // entities spread through the arena, a quarter of them moving every frame.
+#include "bench_engine.h"
 #include "server/server.h"
-#include "tools/forge/forge.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -23,34 +20,6 @@ struct SnapshotWorld {
     std::vector<svclient_s>   clients;
     std::vector<entstate_s>   ring;
 };
-
-bool StartEngine()
-{
-    static int started = -1;
-    if (started >= 0)
-        return started == 1;
-    started = 0;
-    if (!cvar_vars) {
-        char        tmpl[] = "/tmp/nv-bench-snap-XXXXXX";
-        const char *dir = mkdtemp(tmpl);
-        if (!dir)
-            return false;
-        static std::string args[] = {"bench", "-basedir", dir, "-userdir", dir};
-        static char *argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
-        COM_InitArgv(5, argv);
-        Z_Init();
-        Cbuf_Init();
-        Cmd_Init();
-        Cvar_Init();
-        FS_InitFilesystem();
-    }
-    std::string      user = FS_Userdir();
-    forge::MapResult m = forge::CompileMapFile(NV_SOURCE_DIR "/data/maps/arena.map", user + "/maps/snapbench.bsp");
-    if (!m.ok)
-        return false;
-    started = 1;
-    return true;
-}
 
 void RandomOpenPoint(std::mt19937 &rng, vec3_t out)
 {
@@ -112,7 +81,7 @@ SnapshotWorld *BuildWorld()
 
 void BM_Snapshots32Clients512Entities(benchmark::State &state)
 {
-    if (!StartEngine()) {
+    if (!nvbench::StartEngine() || !nvbench::ForgeArena("snapbench")) {
         state.SkipWithError("the arena did not compile");
         return;
     }

@@ -1,28 +1,17 @@
 // Runs the map fuzz entry point without libFuzzer: over the files named on
 // the command line, or else over a fixed set of generated edit lists and raw
 // files, so that the normal test run keeps the loader's checks exercised.
+#include "replay.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-
 int main(int argc, char **argv)
 {
-    int runs = 0;
-    for (int i = 1; i < argc; i++, runs++) {
-        std::ifstream     in(argv[i], std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-    }
-    if (argc > 1) {
-        printf("cmodel_fuzz_replay: %d inputs\n", runs);
+    if (nvfuzz::ReplayNamedFiles("cmodel_fuzz_replay", argc, argv))
         return 0;
-    }
-
+    int runs = 0;
     // the unedited map first, then edit lists of growing length
     LLVMFuzzerTestOneInput(nullptr, 0);
     runs++;
@@ -42,6 +31,6 @@ int main(int argc, char **argv)
         bytes[5] = bytes[6] = bytes[7] = 0;
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
-    printf("cmodel_fuzz_replay: %d inputs\n", runs);
+    nvfuzz::ReportInputs("cmodel_fuzz_replay", runs);
     return 0;
 }

@@ -1,28 +1,17 @@
 // Runs the fuzz entry point without libFuzzer: over the files named on the
 // command line, or else over a fixed set of generated inputs, so that the
 // normal test run keeps the fuzz paths working.
+#include "replay.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-
 int main(int argc, char **argv)
 {
-    int runs = 0;
-    for (int i = 1; i < argc; i++, runs++) {
-        std::ifstream     in(argv[i], std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-    }
-    if (argc > 1) {
-        printf("net_fuzz_replay: %d inputs\n", runs);
+    if (nvfuzz::ReplayNamedFiles("net_fuzz_replay", argc, argv))
         return 0;
-    }
-
+    int runs = 0;
     std::mt19937 rng(20000407);
     for (; runs < 3000; runs++) {
         std::vector<uint8_t> bytes(rng() % (runs % 10 == 0 ? 3000 : 64));
@@ -35,6 +24,6 @@ int main(int argc, char **argv)
         }
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
-    printf("net_fuzz_replay: %d inputs\n", runs);
+    nvfuzz::ReportInputs("net_fuzz_replay", runs);
     return 0;
 }

@@ -2,15 +2,12 @@
 // on the command line, or else over generated runs of chunks, half of them
 // built from real client opcodes, so that the normal test run keeps the
 // server's client-message paths exercised.
+#include "replay.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
 
@@ -33,17 +30,9 @@ std::vector<uint8_t> Text(const std::string &s, bool terminate = true)
 
 int main(int argc, char **argv)
 {
-    int runs = 0;
-    for (int i = 1; i < argc; i++, runs++) {
-        std::ifstream     in(argv[i], std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-    }
-    if (argc > 1) {
-        printf("sv_fuzz_replay: %d inputs\n", runs);
+    if (nvfuzz::ReplayNamedFiles("sv_fuzz_replay", argc, argv))
         return 0;
-    }
-
+    int runs = 0;
     static const char *lines[] = {"ping", "status", "info 51", "getchallenge", "connect 51 1 2 \"\\name\\x\"",
                                   "rcon x status", "info", "connect"};
     static const char *commands[] = {"new", "configstrings -1 -7", "baselines 0 99999", "begin -1", "download ../x",
@@ -81,6 +70,6 @@ int main(int argc, char **argv)
         }
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
-    printf("sv_fuzz_replay: %d inputs\n", runs);
+    nvfuzz::ReportInputs("sv_fuzz_replay", runs);
     return 0;
 }

@@ -90,6 +90,19 @@ static void SwitchGameFolder(const char *name)
     FS_ExecAutoexec();
 }
 
+// Gives the variable its new value at once, marked as changed. The copy is
+// made first: the value may be the variable's own string.
+static void StoreValue(cvar_s *var, const char *value)
+{
+    var->modified = true;
+    if (var->flags & CVAR_USERINFO)
+        userinfo_modified = true;
+    char *copy = CopyString(value);
+    Z_Free(var->string);
+    var->string = copy;
+    var->value = static_cast<float>(atof(var->string));
+}
+
 static cvar_s *Cvar_Set2(const char *var_name, const char *value, bool force)
 {
     cvar_s *var = Cvar_FindVar(var_name);
@@ -136,13 +149,7 @@ static cvar_s *Cvar_Set2(const char *var_name, const char *value, bool force)
     if (!strcmp(value, var->string))
         return var;
 
-    var->modified = true;
-    if (var->flags & CVAR_USERINFO)
-        userinfo_modified = true;
-
-    Z_Free(var->string);
-    var->string = CopyString(value);
-    var->value = static_cast<float>(atof(var->string));
+    StoreValue(var, value);
     return var;
 }
 
@@ -156,12 +163,7 @@ cvar_s *Cvar_FullSet(const char *var_name, const char *value, int flags)
     if (!var)
         return Cvar_Get(var_name, value, flags);
 
-    var->modified = true;
-    if (var->flags & CVAR_USERINFO)
-        userinfo_modified = true;
-    Z_Free(var->string);
-    var->string = CopyString(value);
-    var->value = static_cast<float>(atof(var->string));
+    StoreValue(var, value);
     var->flags = flags;
     return var;
 }

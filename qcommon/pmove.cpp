@@ -77,19 +77,26 @@ float BoundWishVelocity(vec3_t v, float cap, vec3_t dir)
     return speed;
 }
 
+// The level push of the current bits in `c`; opposite bits cancel.
+void CurrentDirection(int c, vec3_t dir)
+{
+    VectorClear(dir);
+    if (c & CONTENTS_CURRENT_0)
+        dir[0] += 1;
+    if (c & CONTENTS_CURRENT_180)
+        dir[0] -= 1;
+    if (c & CONTENTS_CURRENT_90)
+        dir[1] += 1;
+    if (c & CONTENTS_CURRENT_270)
+        dir[1] -= 1;
+}
+
 void AddCurrents(vec3_t wish)
 {
     if (pm->water_contents & MASK_CURRENT) {
         int    c = pm->water_contents;
-        vec3_t dir = {0, 0, 0};
-        if (c & CONTENTS_CURRENT_0)
-            dir[0] += 1;
-        if (c & CONTENTS_CURRENT_180)
-            dir[0] -= 1;
-        if (c & CONTENTS_CURRENT_90)
-            dir[1] += 1;
-        if (c & CONTENTS_CURRENT_270)
-            dir[1] -= 1;
+        vec3_t dir;
+        CurrentDirection(c, dir);
         if (c & CONTENTS_CURRENT_UP)
             dir[2] += 1;
         if (c & CONTENTS_CURRENT_DOWN)
@@ -100,15 +107,8 @@ void AddCurrents(vec3_t wish)
 
     if ((pml.ground_contents & MASK_CURRENT) && OnGround()) {
         int    c = pml.ground_contents;
-        vec3_t dir = {0, 0, 0};
-        if (c & CONTENTS_CURRENT_0)
-            dir[0] += 1;
-        if (c & CONTENTS_CURRENT_180)
-            dir[0] -= 1;
-        if (c & CONTENTS_CURRENT_90)
-            dir[1] += 1;
-        if (c & CONTENTS_CURRENT_270)
-            dir[1] -= 1;
+        vec3_t dir;
+        CurrentDirection(c, dir);
         if (c & (CONTENTS_CURRENT_UP | CONTENTS_CURRENT_DOWN))
             Com_Printf("CONTENTS_CURRENT_UP or CONTENTS_CURRENT_DOWN not supported on groundcontents (conveyor "
                        "belts)\n");

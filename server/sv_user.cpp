@@ -97,18 +97,27 @@ void WriteConfigstring(msgbuf_s *m, int index)
     MSG_WriteByte(m, 0);
 }
 
+// A request for a block of the signon is answered only while connecting and
+// for this level; one for an older level starts the signon again.
+bool SignonRequestValid(const char *what, const char *command)
+{
+    if (sv_client->state != cs_connected) {
+        Com_Printf("%s not valid -- allready spawned\n", what);
+        return false;
+    }
+    if (atoi(Cmd_Argv(1)) != svs.spawn_count) {
+        Com_Printf("%s from different level\n", command);
+        SV_New_f();
+        return false;
+    }
+    return true;
+}
+
 void SV_Configstrings_f()
 {
     Com_DPrintf("Configstrings() from %s\n", sv_client->name);
-    if (sv_client->state != cs_connected) {
-        Com_Printf("configstrings not valid -- allready spawned\n");
+    if (!SignonRequestValid("configstrings", "SV_Configstrings_f"))
         return;
-    }
-    if (atoi(Cmd_Argv(1)) != svs.spawn_count) {
-        Com_Printf("SV_Configstrings_f from different level\n");
-        SV_New_f();
-        return;
-    }
 
     int       start = StartIndex(Cmd_Argv(2), MAX_CONFIGSTRINGS);
     msgbuf_s *m = &sv_client->netchan.message;
@@ -127,15 +136,8 @@ void SV_Configstrings_f()
 void SV_Baselines_f()
 {
     Com_DPrintf("Baselines() from %s\n", sv_client->name);
-    if (sv_client->state != cs_connected) {
-        Com_Printf("baselines not valid -- allready spawned\n");
+    if (!SignonRequestValid("baselines", "SV_Baselines_f"))
         return;
-    }
-    if (atoi(Cmd_Argv(1)) != svs.spawn_count) {
-        Com_Printf("SV_Baselines_f from different level\n");
-        SV_New_f();
-        return;
-    }
 
     int        start = StartIndex(Cmd_Argv(2), MAX_NETWORKABLE_EDICTS);
     msgbuf_s  *m = &sv_client->netchan.message;

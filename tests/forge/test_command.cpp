@@ -1,46 +1,30 @@
 // The forge command line and the demo data set the build makes with it.
+#include "support/run_binary.h"
 #include "tests/forge/bsp_check.h"
 #include "tools/forge/forge.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-
-#include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string BuildDir()
-{
-    const char *b = getenv("NV_BUILD_DIR");
-    return b ? b : "build";
-}
+using nvtest::BuildDir;
+using Result = nvtest::RunResult;
 
-struct Result {
-    int         status = -1;
-    std::string out;
-};
-
+// Runs build/forge with the words of `args`.
 Result Forge(const std::string &args)
 {
-    Result r;
-    FILE *p = popen((BuildDir() + "/forge " + args + " 2>&1 </dev/null").c_str(), "r");
-    if (!p)
-        return r;
-    char   buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        r.out.append(buf, n);
-    int st = pclose(p);
-    if (WIFEXITED(st))
-        r.status = WEXITSTATUS(st);
-    return r;
+    std::istringstream       in(args);
+    std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+    return nvtest::RunCommand(BuildDir() + "/forge", words);
 }
 
 class ForgeCommand : public ::testing::Test {

@@ -17,10 +17,7 @@ namespace {
 
 class ProgramTest : public nvtest::EngineTest {
 protected:
-    std::string Env() const
-    {
-        return "HOME=" + nvtest::ShellQuote(home.string()) + " NIGHTVEIL_DATA=" + nvtest::ShellQuote(data.string());
-    }
+    std::string Env() const { return nvtest::FolderEnv(home, data); }
 
     std::string ReadConfig() const
     {

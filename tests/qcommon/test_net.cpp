@@ -268,6 +268,19 @@ int FreeUdpPort()
     return ntohs(a.sin_port);
 }
 
+// Binds the socket on every address to a port the system chooses and tells
+// that port; bind's result.
+int BindAnyPort(int s, int *port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    int result = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a));
+    socklen_t len = sizeof(a);
+    getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+    *port = ntohs(a.sin_port);
+    return result;
+}
+
 bool WaitPacket(int kind, netaddr_s *from, msgbuf_s *msg)
 {
     for (int i = 0; i < 2000; i++) {
@@ -404,13 +417,10 @@ TEST_F(NetTest, IpxReportsItselfUnavailable)
 TEST_F(NetTest, DedicatedServerNeedsItsPort)
 {
     int busy = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ASSERT_EQ(bind(busy, reinterpret_cast<sockaddr *>(&a), sizeof(a)), 0);
-    socklen_t len = sizeof(a);
-    getsockname(busy, reinterpret_cast<sockaddr *>(&a), &len);
+    int busy_port = 0;
+    ASSERT_EQ(BindAnyPort(busy, &busy_port), 0);
 
-    Cvar_Get("port", va("%i", ntohs(a.sin_port)), CVAR_NOSET);
+    Cvar_Get("port", va("%i", busy_port), CVAR_NOSET);
     dedicated = Cvar_Get("dedicated", "1", CVAR_NOSET);
     EXPECT_EXIT(NET_Config(true), ::testing::ExitedWithCode(1), "Couldn't allocate dedicated server IP port");
     dedicated = nullptr;
@@ -420,16 +430,13 @@ TEST_F(NetTest, DedicatedServerNeedsItsPort)
 TEST_F(NetTest, ClientFallsBackToAnyPort)
 {
     int busy = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ASSERT_EQ(bind(busy, reinterpret_cast<sockaddr *>(&a), sizeof(a)), 0);
-    socklen_t len = sizeof(a);
-    getsockname(busy, reinterpret_cast<sockaddr *>(&a), &len);
+    int busy_port = 0;
+    ASSERT_EQ(BindAnyPort(busy, &busy_port), 0);
 
     int server_port = FreeUdpPort();
     Cvar_Get("port", va("%i", server_port), CVAR_NOSET);
     Cvar_Get("gamespyport", va("%i", FreeUdpPort()), CVAR_NOSET);
-    Cvar_Get("clientport", va("%i", ntohs(a.sin_port)), CVAR_NOSET);
+    Cvar_Get("clientport", va("%i", busy_port), CVAR_NOSET);
     Capture cap;
     NET_Config(true);
     EXPECT_NE(cap.Text().find("WARNING: UDP_OpenSocket: bind: "), std::string::npos);
@@ -438,7 +445,7 @@ TEST_F(NetTest, ClientFallsBackToAnyPort)
     Packet    in;
     netaddr_s from;
     ASSERT_TRUE(WaitPacket(NS_SERVER, &from, &in.buf));
-    EXPECT_NE(ntohs(from.port), ntohs(a.sin_port));
+    EXPECT_NE(ntohs(from.port), busy_port);
     close(busy);
 }
 

@@ -8,10 +8,7 @@ namespace {
 
 class StartupTest : public nvtest::EngineTest {
 protected:
-    std::string Env() const
-    {
-        return "HOME=" + nvtest::ShellQuote(home.string()) + " NIGHTVEIL_DATA=" + nvtest::ShellQuote(data.string());
-    }
+    std::string Env() const { return nvtest::FolderEnv(home, data); }
 };
 
 TEST_F(StartupTest, HelpEndsAtOnce)

@@ -1,44 +1,14 @@
 // A game started the way the server starts one: the game module found by
 // name in the program, a level built on a forged map, game frames run.
 #include "game/g_local.h"
-#include "server_fixture.h"
-#include "tools/forge/forge.h"
+#include "room_fixture.h"
+#include "server/server.h"
 
 namespace {
 
 using nvtest::Capture;
-using nvtest::EngineTest;
 
-class GameStartTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        std::string src = forge::Entity({{"classname", "worldspawn"}},
-                                        forge::HollowRoom({-256, -256, -64}, {256, 256, 192}, 16));
-        src += forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 0"}});
-        forge::MapResult map = forge::CompileMap(src, "room");
-        ASSERT_TRUE(map.ok) << map.Log();
-        std::filesystem::create_directories(data / "base" / "maps");
-        ASSERT_TRUE(forge::WriteFile((data / "base" / "maps" / "room.bsp").string(), map.bsp));
-        nvtest::WriteFile(data / "base" / "levelmsg.txt", "A room\r\n");
-    }
-
-    void TearDown() override
-    {
-        SV_Shutdown("Server quit\n", false);
-        EngineTest::TearDown();
-    }
-
-    // A dedicated engine whose sockets take any free port, so that tests
-    // running side by side do not compete for the server's ports.
-    void Start(std::vector<std::string> extra = {})
-    {
-        std::vector<std::string> args = {"+set", "port", "0", "+set", "gamespyport", "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        StartEngine(args);
-    }
-};
+using GameStartTest = nvtest::RoomTest;
 
 TEST_F(GameStartTest, AGameStartsOnAForgedMapAndRunsFrames)
 {

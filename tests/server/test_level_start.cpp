@@ -2,59 +2,29 @@
 // strings, configstrings and name tokens, the client-slot rules of the game
 // kinds, a forged map spawned through the server, and the operator commands.
 #include "game/g_local.h"
-#include "server_fixture.h"
+#include "room_fixture.h"
+#include "server/server.h"
 #include "support/run_binary.h"
-#include "tools/forge/forge.h"
 
 #include <cstring>
 
 namespace {
 
 using nvtest::Capture;
-using nvtest::EngineTest;
 
-// A room with a player start, a lift brush named "lift" (inline model *1)
-// and a thing of a class that has no spawn code.
-std::string RoomSource()
-{
-    std::string src = forge::Entity({{"classname", "worldspawn"}, {"message", "1"}, {"sounds", "4"}},
-                                    forge::HollowRoom({-256, -256, -64}, {256, 256, 192}, 16));
-    src += forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 0"}});
-    src += forge::Entity({{"classname", "func_plat"}, {"targetname", "lift"}, {"speed", "150"}},
-                         forge::BoxBrush({64, 64, -64}, {128, 128, 0}));
-    src += forge::Entity({{"classname", "thing"}, {"origin", "10 20 30"}, {"angle", "45"}, {"count", "3"}});
-    return src;
-}
-
-void ForgeData(const std::filesystem::path &data)
-{
-    forge::MapResult map = forge::CompileMap(RoomSource(), "room");
-    ASSERT_TRUE(map.ok) << map.Log();
-    std::filesystem::create_directories(data / "base" / "maps");
-    ASSERT_TRUE(forge::WriteFile((data / "base" / "maps" / "room.bsp").string(), map.bsp));
-    nvtest::WriteFile(data / "base" / "levelmsg.txt", "A room\r\n");
-}
-
-class LevelStartTest : public EngineTest {
+class LevelStartTest : public nvtest::RoomTest {
 protected:
-    void SetUp() override
+    // A room with a player start, a lift brush named "lift" (inline model *1)
+    // and a thing of a class that has no spawn code.
+    std::string RoomSource() const override
     {
-        EngineTest::SetUp();
-        ForgeData(data);
-    }
-
-    void TearDown() override
-    {
-        SV_Shutdown("Server quit\n", false);
-        EngineTest::TearDown();
-    }
-
-    // Sockets on any free port: tests run side by side.
-    void Start(std::vector<std::string> extra = {})
-    {
-        std::vector<std::string> args = {"+set", "port", "0", "+set", "gamespyport", "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        StartEngine(args);
+        std::string src = forge::Entity({{"classname", "worldspawn"}, {"message", "1"}, {"sounds", "4"}},
+                                        forge::HollowRoom({-256, -256, -64}, {256, 256, 192}, 16));
+        src += forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 0"}});
+        src += forge::Entity({{"classname", "func_plat"}, {"targetname", "lift"}, {"speed", "150"}},
+                             forge::BoxBrush({64, 64, -64}, {128, 128, 0}));
+        src += forge::Entity({{"classname", "thing"}, {"origin", "10 20 30"}, {"angle", "45"}, {"count", "3"}});
+        return src;
     }
 
     std::string Run(const std::string &command)
@@ -533,7 +503,7 @@ TEST_F(LevelStartTest, GameCommandsAndKillserver)
 
 TEST_F(LevelStartTest, ADedicatedServerRunsAForgedMap)
 {
-    std::string env = "HOME=" + nvtest::ShellQuote(home.string()) + " NIGHTVEIL_DATA=" + nvtest::ShellQuote(data.string());
+    std::string env = nvtest::FolderEnv(home, data);
     auto r = nvtest::RunProgram({"+set", "dedicated", "1", "+set", "port", "0", "+set", "gamespyport", "0", "+map",
                                  "room", "+status"},
                                 "serverinfo\nkillserver\nstatus\nmap nosuchmap\necho still running\nquit\n", env);

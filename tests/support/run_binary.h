@@ -1,4 +1,4 @@
-// Runs the built program in a private home folder and collects its output.
+// Runs the built programs (the engine, the forge) and collects their output.
 #pragma once
 
 #include "support/engine_fixture.h"
@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,18 @@ inline std::string ShellQuote(const std::string &s)
     return q + "'";
 }
 
-// Runs build/nightveil with the arguments; `input` is piped to its standard
-// input. A time limit guards against a program that does not end.
-inline RunResult RunProgram(const std::vector<std::string> &args, const std::string &input = "",
-                            const std::string &env = "", int seconds = 20)
+// The environment that gives the program a test's own home and data folders.
+inline std::string FolderEnv(const std::filesystem::path &home, const std::filesystem::path &data)
 {
-    std::string cmd = env + " timeout " + std::to_string(seconds) + " " + ShellQuote(BuildDir() + "/nightveil");
+    return "HOME=" + ShellQuote(home.string()) + " NIGHTVEIL_DATA=" + ShellQuote(data.string());
+}
+
+// Runs `program` with the arguments; `input` is piped to its standard input.
+// A time limit guards against a program that does not end.
+inline RunResult RunCommand(const std::string &program, const std::vector<std::string> &args,
+                            const std::string &input = "", const std::string &env = "", int seconds = 20)
+{
+    std::string cmd = env + " timeout " + std::to_string(seconds) + " " + ShellQuote(program);
     for (auto &a : args)
         cmd += " " + ShellQuote(a);
     cmd += " 2>&1";
@@ -60,6 +67,13 @@ inline RunResult RunProgram(const std::vector<std::string> &args, const std::str
     if (WIFEXITED(st))
         r.status = WEXITSTATUS(st);
     return r;
+}
+
+// Runs build/nightveil the same way.
+inline RunResult RunProgram(const std::vector<std::string> &args, const std::string &input = "",
+                            const std::string &env = "", int seconds = 20)
+{
+    return RunCommand(BuildDir() + "/nightveil", args, input, env, seconds);
 }
 
 }  // namespace nvtest

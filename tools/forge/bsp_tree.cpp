@@ -263,16 +263,6 @@ WorkBrush BoxVolume(PlaneTable &planes, const Bounds &b)
     return v;
 }
 
-void CollectLeaves(TreeNode *n, std::vector<TreeNode *> &out)
-{
-    if (n->IsLeaf()) {
-        out.push_back(n);
-        return;
-    }
-    CollectLeaves(n->child[0].get(), out);
-    CollectLeaves(n->child[1].get(), out);
-}
-
 void Distribute(const PlaneTable &planes, TreeNode *n, Winding w, std::vector<std::pair<TreeNode *, Winding>> &out)
 {
     if (w.size() < 3 || WindingIsTiny(w))
@@ -423,6 +413,16 @@ void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, 
 }
 
 }  // namespace
+
+void CollectLeaves(TreeNode *n, std::vector<TreeNode *> &out)
+{
+    if (n->IsLeaf()) {
+        out.push_back(n);
+        return;
+    }
+    CollectLeaves(n->child[0].get(), out);
+    CollectLeaves(n->child[1].get(), out);
+}
 
 void BuildTree(MapSource &map, ModelTree &tree)
 {

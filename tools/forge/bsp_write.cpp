@@ -232,16 +232,6 @@ private:
     std::vector<int>                             face_out_;
 };
 
-void CollectLeaves(TreeNode *n, std::vector<TreeNode *> &out)
-{
-    if (n->IsLeaf()) {
-        out.push_back(n);
-        return;
-    }
-    CollectLeaves(n->child[0].get(), out);
-    CollectLeaves(n->child[1].get(), out);
-}
-
 std::string EntityText(const MapSource &map, const std::vector<bool> &dropped)
 {
     std::string s;

@@ -76,6 +76,10 @@ using Winding = std::vector<Vec3>;
 
 constexpr double kOnEpsilon = 0.1;
 
+// The index of the component largest in size (the first of equal ones).
+int LargestAxis(const Vec3 &v);
+// Unit axes across the plane of the unit `normal`, with up x normal = right.
+void PlaneAxes(const Vec3 &normal, Vec3 &up, Vec3 &right);
 Winding BaseWinding(const Vec3 &normal, double dist);
 // Cuts the winding by the plane: points within eps count as on it. All on
 // the plane, or nothing in front, puts the whole winding behind.
@@ -212,6 +216,8 @@ void BuildTree(MapSource &map, ModelTree &tree);
 // Portals between the leaves of the tree.
 void MakePortals(MapSource &map, ModelTree &tree);
 TreeNode *PointLeaf(TreeNode *root, const MapSource &map, const Vec3 &p);
+// The leaves below n in tree order (child 0 first).
+void CollectLeaves(TreeNode *n, std::vector<TreeNode *> &out);
 // Turns the space that leaks to the outside of a sealed map solid. Returns
 // whether the map was sealed; otherwise names the leaking entity.
 bool FillOutside(MapSource &map, ModelTree &tree);

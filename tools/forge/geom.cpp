@@ -15,14 +15,7 @@ int PlaneType(const Vec3 &n)
     for (int i = 0; i < 3; i++)
         if (n[i] == 1.0)
             return i;
-    int    axis = 0;
-    double best = std::fabs(n[0]);
-    for (int i = 1; i < 3; i++)
-        if (std::fabs(n[i]) > best) {
-            best = std::fabs(n[i]);
-            axis = i;
-        }
-    return 3 + axis;
+    return 3 + LargestAxis(n);
 }
 
 // The pair's first plane has its largest component positive (the first of
@@ -92,22 +85,33 @@ int PlaneTable::Find(Vec3 normal, double dist)
     return positive ? first : first + 1;
 }
 
-Winding BaseWinding(const Vec3 &normal, double dist)
+int LargestAxis(const Vec3 &v)
 {
     int    axis = 0;
-    double best = std::fabs(normal[0]);
+    double best = std::fabs(v[0]);
     for (int i = 1; i < 3; i++)
-        if (std::fabs(normal[i]) > best) {
-            best = std::fabs(normal[i]);
+        if (std::fabs(v[i]) > best) {
+            best = std::fabs(v[i]);
             axis = i;
         }
-    Vec3 up = axis == 2 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
-    up      = up - normal * Dot(up, normal);
-    up      = up * (1.0 / Length(up));
-    Vec3 right = Cross(up, normal);
-    Vec3 org   = normal * dist;
-    up         = up * kWindingSize;
-    right      = right * kWindingSize;
+    return axis;
+}
+
+void PlaneAxes(const Vec3 &normal, Vec3 &up, Vec3 &right)
+{
+    up    = LargestAxis(normal) == 2 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    up    = up - normal * Dot(up, normal);
+    up    = up * (1.0 / Length(up));
+    right = Cross(up, normal);
+}
+
+Winding BaseWinding(const Vec3 &normal, double dist)
+{
+    Vec3 up, right;
+    PlaneAxes(normal, up, right);
+    Vec3 org = normal * dist;
+    up       = up * kWindingSize;
+    right    = right * kWindingSize;
     return {org - right + up, org + right + up, org + right - up, org - right - up};
 }
 

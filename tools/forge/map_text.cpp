@@ -39,20 +39,11 @@ std::string PlaneLine(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const std:
 // Three points on the plane whose normal (p0 - p1) x (p2 - p1) is `normal`.
 void PlanePoints(const Vec3 &normal, double dist, double size, Vec3 &p0, Vec3 &p1, Vec3 &p2)
 {
-    int    axis = 0;
-    double best = std::fabs(normal[0]);
-    for (int i = 1; i < 3; i++)
-        if (std::fabs(normal[i]) > best) {
-            best = std::fabs(normal[i]);
-            axis = i;
-        }
-    Vec3 up = axis == 2 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
-    up      = up - normal * Dot(up, normal);
-    up      = up * (1.0 / Length(up));
-    Vec3 right = Cross(up, normal);
-    p1         = normal * dist;
-    p0         = p1 + right * size;
-    p2         = p1 + up * size;
+    Vec3 up, right;
+    PlaneAxes(normal, up, right);
+    p1 = normal * dist;
+    p0 = p1 + right * size;
+    p2 = p1 + up * size;
 }
 
 }  // namespace
