@@ -2,9 +2,10 @@
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
-            libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+            libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            clang llvm
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test sanitize run clean
 
 all: build
 
@@ -27,6 +28,18 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in its own tree; any report ends the test that made it.
+SAN_BUILD := build-san
+SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
+             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DNV_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+
 DEMO_MAP := tworooms
 
 # Until the client can draw, both forms start a dedicated server on the demo
@@ -36,4 +49,4 @@ run: build
 	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1 +map $(DEMO_MAP)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

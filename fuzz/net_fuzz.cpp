@@ -134,7 +134,8 @@ void RunAddress(const uint8_t *data, size_t size)
 {
     char   text[200];
     size_t n = size < sizeof(text) - 1 ? size : sizeof(text) - 1;
-    memcpy(text, data, n);
+    if (n)
+        memcpy(text, data, n);
     text[n] = 0;
     size_t len = strlen(text);
     // only texts that need no name look-up

@@ -135,12 +135,26 @@ void Sys_ConsoleOutput(const char *string)
 // ---------------------------------------------------------------------------
 // Ending the process
 
+#ifdef NV_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// _exit skips the sanitizer's own exit hooks, so a sanitizer build checks for
+// leaks here; a report ends the process with the checker's status.
+static void Sys_LeakCheck()
+{
+#ifdef NV_SANITIZE
+    __lsan_do_leak_check();
+#endif
+}
+
 void Sys_Quit()
 {
     CL_Shutdown();
     fputs("\nThanks for playing " ENGINE_NAME "!\n\n", stdout);
     fflush(stdout);
     fflush(stderr);
+    Sys_LeakCheck();
     _exit(0);
 }
 
@@ -158,6 +172,7 @@ void Sys_Error(const char *error, ...)
     fflush(stderr);
     CL_Shutdown();
     fflush(stdout);
+    Sys_LeakCheck();
     _exit(1);
 }
 

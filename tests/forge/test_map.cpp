@@ -157,7 +157,7 @@ void CheckContents(const bspcheck::Map &m, bool outside_filled, int samples = 40
     for (size_t mi = 0; mi < m.models.size(); mi++) {
         const auto   &md      = m.models[mi];
         std::set<int> brushes = m.ModelBrushes(md.headnode);
-        int           checked = 0, filled = 0;
+        int           checked = 0;
         for (int i = 0; i < samples; i++) {
             bspcheck::V3 p;
             for (int k = 0; k < 3; k++)
@@ -180,7 +180,6 @@ void CheckContents(const bspcheck::Map &m, bool outside_filled, int samples = 40
             int                   leaf = m.PointLeaf(md.headnode, p);
             const bspcheck::Leaf &l    = m.leaves[leaf];
             bool filled_here = outside_filled && mi == 0 && !(expected & 1) && l.contents == (expected | 1);
-            filled += filled_here;
             if (!filled_here) {
                 ASSERT_EQ(l.contents, expected) << "model " << mi << " at " << p[0] << " " << p[1] << " " << p[2];
             }
