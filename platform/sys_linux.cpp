@@ -1,6 +1,9 @@
 // The Linux system layer: clock, console, folders, modules, processor
 // information, signals, and the two ways the process ends.
 #include "sys_local.h"
+#include "qcommon/common.h"
+#include "qcommon/files.h"
+#include "qcommon/host.h"
 #include "tarn.h"
 
 #include <SDL.h>

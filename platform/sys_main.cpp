@@ -1,5 +1,6 @@
 // Process entry and the main loop.
-#include "qcommon/qcommon.h"
+#include "qcommon/common.h"
+#include "qcommon/sys.h"
 #include "tarn.h"
 
 #include <SDL.h>

@@ -1,5 +1,13 @@
 // Engine start-up and frame, printing, errors and quitting.
-#include "qcommon.h"
+#include "common.h"
+#include "cmd.h"
+#include "cvar.h"
+#include "zone.h"
+#include "files.h"
+#include "net.h"
+#include "sys.h"
+#include "host.h"
+#include "cmodel.h"
 #include "sllist.h"
 
 #include <cstdlib>

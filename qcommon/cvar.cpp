@@ -1,5 +1,9 @@
 // Console variables.
-#include "qcommon.h"
+#include "cvar.h"
+#include "common.h"
+#include "cmd.h"
+#include "zone.h"
+#include "files.h"
 #include "platform/tarn.h"
 
 #include <cstdlib>

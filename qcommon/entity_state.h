@@ -4,7 +4,7 @@
 #pragma once
 
 #include "q_shared.h"
-#include "pmove.h"
+#include "pmove_state.h"
 
 constexpr int MAX_CLIENTS            = 32;    // one bit per client in the 32-bit masks
 constexpr int MAX_NETWORKABLE_EDICTS = 1024;  // entity numbers that can travel

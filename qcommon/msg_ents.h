@@ -2,7 +2,7 @@
 // fields, mesh-node blocks, effect buffers and skeletal joint angles.
 #pragma once
 
-#include "qcommon.h"
+#include "msg.h"
 #include "entity_state.h"
 
 struct gamejoint_s;
