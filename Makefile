@@ -2,9 +2,10 @@
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
-            libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+            libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            clang-format
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run format clean
 
 all: build
 
@@ -34,6 +35,13 @@ DEMO_MAP := tworooms
 run: build
 	cmake --build $(BUILD) --target demo_data
 	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1 +map $(DEMO_MAP)
+
+# The project's own C++ sources; build folders and data are never touched.
+SOURCE_DIRS := $(wildcard qcommon platform client server game player client_effects ref_soft tools tests bench fuzz)
+CLANG_FORMAT ?= clang-format
+
+format:
+	find $(SOURCE_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 $(CLANG_FORMAT) -i --style=file
 
 clean:
 	rm -rf $(BUILD)

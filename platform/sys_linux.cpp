@@ -1,10 +1,10 @@
 // The Linux system layer: clock, console, folders, modules, processor
 // information, signals, and the two ways the process ends.
 #include "sys_local.h"
+#include "tarn.h"
 #include "qcommon/common.h"
 #include "qcommon/files.h"
 #include "qcommon/host.h"
-#include "tarn.h"
 
 #include <SDL.h>
 #include <dirent.h>

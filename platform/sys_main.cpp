@@ -1,7 +1,7 @@
 // Process entry and the main loop.
+#include "tarn.h"
 #include "qcommon/common.h"
 #include "qcommon/sys.h"
-#include "tarn.h"
 
 #include <SDL.h>
 #include <strings.h>

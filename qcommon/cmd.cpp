@@ -2,12 +2,12 @@
 // queued here and executed line by line.
 #include "cmd.h"
 #include "common.h"
-#include "msg.h"
 #include "cvar.h"
-#include "zone.h"
 #include "files.h"
-#include "sys.h"
 #include "host.h"
+#include "msg.h"
+#include "sys.h"
+#include "zone.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,14 +1,14 @@
 // Engine start-up and frame, printing, errors and quitting.
 #include "common.h"
 #include "cmd.h"
-#include "cvar.h"
-#include "zone.h"
-#include "files.h"
-#include "net.h"
-#include "sys.h"
-#include "host.h"
 #include "cmodel.h"
+#include "cvar.h"
+#include "files.h"
+#include "host.h"
+#include "net.h"
 #include "sllist.h"
+#include "sys.h"
+#include "zone.h"
 
 #include <cstdlib>
 #include <cstring>

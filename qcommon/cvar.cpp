@@ -1,9 +1,9 @@
 // Console variables.
 #include "cvar.h"
-#include "common.h"
 #include "cmd.h"
-#include "zone.h"
+#include "common.h"
 #include "files.h"
+#include "zone.h"
 #include "platform/tarn.h"
 
 #include <cstdlib>

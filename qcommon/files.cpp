@@ -2,11 +2,11 @@
 // numbered pack files, matched without regard to case; the user folder where
 // the program writes; and name redirection ("links").
 #include "files.h"
-#include "common.h"
 #include "cmd.h"
+#include "common.h"
 #include "cvar.h"
-#include "zone.h"
 #include "sys.h"
+#include "zone.h"
 #include "platform/tarn.h"
 
 #include <dirent.h>

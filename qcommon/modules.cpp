@@ -3,9 +3,9 @@
 #include "modules.h"
 #include "common.h"
 #include "cvar.h"
-#include "sys.h"
-#include "player_api.h"
 #include "fx_api.h"
+#include "player_api.h"
+#include "sys.h"
 
 #include <cstring>
 

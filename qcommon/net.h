@@ -4,8 +4,8 @@
 // Netchan_Setup and passes every packet from it through Netchan_Process.
 #pragma once
 
-#include "q_shared.h"
 #include "msg.h"
+#include "q_shared.h"
 
 enum netaddrtype_t { NA_LOOPBACK = 0, NA_BROADCAST = 1, NA_IP = 2, NA_IPX = 3, NA_BROADCAST_IPX = 4 };
 

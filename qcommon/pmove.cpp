@@ -3,9 +3,9 @@
 // in the record and in one scratch record cleared at every call, so it is not
 // reentrant.
 #include "pmove.h"
+#include "cmodel.h"
 #include "common.h"
 #include "sys.h"
-#include "cmodel.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,9 +4,9 @@
 // code that reads or sends the state itself needs pmove_state.h.
 #pragma once
 
-#include "q_shared.h"
 #include "cmodel.h"
 #include "pmove_state.h"
+#include "q_shared.h"
 
 struct edict_s;
 

@@ -4,14 +4,14 @@
 // movement (pmove.h) are never part of it.
 #pragma once
 
-#include "q_shared.h"
-#include "common.h"
-#include "msg.h"
 #include "cmd.h"
+#include "common.h"
 #include "cvar.h"
-#include "zone.h"
 #include "files.h"
-#include "net.h"
-#include "sys.h"
-#include "modules.h"
 #include "host.h"
+#include "modules.h"
+#include "msg.h"
+#include "net.h"
+#include "q_shared.h"
+#include "sys.h"
+#include "zone.h"
