@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#define ENGINE_NAME    "Nightveil"
+#define ENGINE_NAME "Nightveil"
 #define VERSION_STRING "1.06a.01.0504.01"
-#define CPUSTRING      "x86"
-#define BUILDSTRING    "RELEASE"
-#define BUILD_DATE     "Apr  7 2000"
+#define CPUSTRING "x86"
+#define BUILDSTRING "RELEASE"
+#define BUILD_DATE "Apr  7 2000"
 
 // ---------------------------------------------------------------------------
 // Error recovery: drop and disconnect errors unwind to the top of the current
@@ -26,20 +26,20 @@ struct abortframe_s {
 // Printing, errors, quitting
 
 extern const byte TextPalette[33][4];
-constexpr int PRINT_DEFAULT_COLOUR = 7;
-constexpr int PRINT_DEV_COLOUR     = 3;
-constexpr int PRINT_BANNER_COLOUR  = 29;
+constexpr int     PRINT_DEFAULT_COLOUR = 7;
+constexpr int     PRINT_DEV_COLOUR = 3;
+constexpr int     PRINT_BANNER_COLOUR = 29;
 
 typedef void (*rd_flush_t)(int target, char *buffer);
 
-void Com_BeginRedirect(int target, char *buffer, int buffersize, rd_flush_t flush);
-void Com_EndRedirect();
-void Com_ColourPrintf(int colour, const char *fmt, ...) PRINTF_LIKE(2, 3);
-void Com_Printf(const char *fmt, ...) PRINTF_LIKE(1, 2);
-void Com_DPrintf(const char *fmt, ...) PRINTF_LIKE(1, 2);
+void              Com_BeginRedirect(int target, char *buffer, int buffersize, rd_flush_t flush);
+void              Com_EndRedirect();
+void              Com_ColourPrintf(int colour, const char *fmt, ...) PRINTF_LIKE(2, 3);
+void              Com_Printf(const char *fmt, ...) PRINTF_LIKE(1, 2);
+void              Com_DPrintf(const char *fmt, ...) PRINTF_LIKE(1, 2);
 [[noreturn]] void Com_Error(int code, const char *fmt, ...) PRINTF_LIKE(2, 3);
 [[noreturn]] void Com_Quit();
-void Com_CloseLog();
+void              Com_CloseLog();
 
 int  Com_ServerState();
 void Com_SetServerState(int state);

@@ -15,15 +15,15 @@ void SND_Load();
 void SND_UnLoad();
 
 // Client, console and menus
-void Key_Init();
-void CL_Init();
-void CL_Frame(int msec);
-void CL_Drop();
-void CL_Shutdown();
+void              Key_Init();
+void              CL_Init();
+void              CL_Frame(int msec);
+void              CL_Drop();
+void              CL_Shutdown();
 [[noreturn]] void CL_Disconnect_f();
-void Con_Print(const char *text);
-void SCR_BeginLoadingPlaque();
-void SCR_EndLoadingPlaque();
-void Cmd_ForwardToServer();
+void              Con_Print(const char *text);
+void              SCR_BeginLoadingPlaque();
+void              SCR_EndLoadingPlaque();
+void              Cmd_ForwardToServer();
 // Adds a value to the client's debug graph.
 void SCR_DebugGraph(float value, int color);

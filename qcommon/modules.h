@@ -4,7 +4,7 @@
 #pragma once
 
 struct player_export_s;
-extern player_export_s pxe;                           // empty until P_Load
+extern player_export_s pxe;                             // empty until P_Load
 extern char            server_side_client_string[200];  // the effects library's version text
 
 void P_Load(const char *name);

@@ -35,7 +35,7 @@ void SetB(byte *bits, int n);
 void ClrB(byte *bits, int n);
 
 // The unit normals that a direction byte indexes.
-constexpr int NUMVERTEXNORMALS = 162;
+constexpr int       NUMVERTEXNORMALS = 162;
 extern const vec3_t bytedirs[NUMVERTEXNORMALS];
 
 // Writers: little-endian, reals truncated toward zero, keeping the low bits.
@@ -77,4 +77,4 @@ void  MSG_ReadDirMag(msgbuf_s *sb, vec3_t dir);
 void  MSG_ReadShortYawPitch(msgbuf_s *sb, vec3_t dir);
 void  MSG_ReadYawPitch(msgbuf_s *sb, vec3_t dir);
 // Returns the light level read.
-int   MSG_ReadDeltaUsercmd(msgbuf_s *sb, const usercmd_s *from, usercmd_s *move);
+int MSG_ReadDeltaUsercmd(msgbuf_s *sb, const usercmd_s *from, usercmd_s *move);

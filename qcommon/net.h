@@ -13,10 +13,10 @@ enum netaddrtype_t { NA_LOOPBACK = 0, NA_BROADCAST = 1, NA_IP = 2, NA_IPX = 3, N
 enum netsrc_t { NS_CLIENT = 0, NS_SERVER = 1, NS_QUERY = 2 };
 constexpr int NS_COUNT = 3;
 
-constexpr int PORT_ANY    = -1;
+constexpr int PORT_ANY = -1;
 constexpr int PORT_CLIENT = 28901;
 constexpr int PORT_SERVER = 28910;
-constexpr int PORT_QUERY  = 28911;
+constexpr int PORT_QUERY = 28911;
 
 struct netaddr_s {
     int      kind;     // netaddrtype_t
@@ -38,15 +38,15 @@ const char *NET_AdrToString(netaddr_s a);
 qboolean    NET_StringToAdr(const char *s, netaddr_s *a);
 const char *NET_ErrorString();
 // The port the kind's UDP socket is bound to, 0 when it is not open.
-int         NET_SocketPort(int socket_kind);
+int NET_SocketPort(int socket_kind);
 
 // The channel's reliable message, gathered and in flight.
 constexpr int MAX_RELIABLE = MAX_MSGLEN - 16;
 
 struct netchan_s {
-    qboolean  failed;        // the reliable message overflowed; drop the peer
-    int       socket_kind;   // netsrc_t: the client end writes the port tag
-    int       dropped_count; // packets lost just before the last accepted one
+    qboolean  failed;         // the reliable message overflowed; drop the peer
+    int       socket_kind;    // netsrc_t: the client end writes the port tag
+    int       dropped_count;  // packets lost just before the last accepted one
     int       last_received_time;
     int       last_sent_time;
     netaddr_s remote_address;
@@ -58,13 +58,13 @@ struct netchan_s {
     int in_reliable_bit;    // 0 or 1
 
     int out_sequence;
-    int out_reliable_bit;   // 0 or 1
+    int out_reliable_bit;  // 0 or 1
     int last_reliable_out;
 
-    msgbuf_s message;       // reliable data the owner is gathering
+    msgbuf_s message;  // reliable data the owner is gathering
     byte     message_data[MAX_RELIABLE];
 
-    int  reliable_length;   // 0 when nothing is in flight
+    int  reliable_length;  // 0 when nothing is in flight
     byte reliable_data[MAX_RELIABLE];
 };
 

@@ -9,22 +9,22 @@
 enum {
     PM_NORMAL = 0,
     PM_NOCLIP = 1,
-    PM_NOINPUT = 2,   // 2 and 3: the command's moves are ignored
+    PM_NOINPUT = 2,  // 2 and 3: the command's moves are ignored
     PM_NOINPUT2 = 3,
-    PM_FROZEN = 4,    // 4 and 5: only the view angles are computed
+    PM_FROZEN = 4,  // 4 and 5: only the view angles are computed
     PM_FROZEN2 = 5,
 };
 
 // move_flags (0x40 and 0x80 belong to the game and the client)
-constexpr int PMF_ON_GROUND   = 0x04;
-constexpr int PMF_TIME_LAND   = 0x08;  // landing pause: no jump until the timer runs out
+constexpr int PMF_ON_GROUND = 0x04;
+constexpr int PMF_TIME_LAND = 0x08;    // landing pause: no jump until the timer runs out
 constexpr int PMF_TIME_FROZEN = 0x10;  // frozen pause: view yaw only
 
 // swim_flags
 constexpr int SWIMF_SURFACE = 0x01;  // swimming at the surface
-constexpr int SWIMF_DIVING  = 0x02;
+constexpr int SWIMF_DIVING = 0x02;
 constexpr int SWIMF_NO_DIVE = 0x04;  // set outside movement
-constexpr int SWIMF_UNDER   = 0x08;  // fully under water
+constexpr int SWIMF_UNDER = 0x08;    // fully under water
 constexpr int SWIMF_NO_PULL = 0x10;  // set outside movement: skip the surface pull once
 
 // move_events (bits 0 and 1 are this run's; the others are kept)
@@ -39,7 +39,7 @@ struct pmove_state_s {
     byte  move_flags;
     byte  swim_flags;
     byte  move_events;
-    byte  move_time;    // pause timer in units of 8 ms
+    byte  move_time;  // pause timer in units of 8 ms
     short gravity;
     short angle_offsets[3];         // short angles added to the command's view angles
     short camera_angle_offsets[3];  // kept for the camera

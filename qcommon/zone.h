@@ -6,8 +6,8 @@
 #include "q_shared.h"
 
 constexpr int TAG_ENGINE = 0;
-constexpr int TAG_GAME   = 765;
-constexpr int TAG_LEVEL  = 766;
+constexpr int TAG_GAME = 765;
+constexpr int TAG_LEVEL = 766;
 
 extern int z_count, z_bytes;
 

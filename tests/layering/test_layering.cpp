@@ -38,9 +38,9 @@ struct include_s {
 std::vector<include_s> Includes(const std::string &text)
 {
     static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
-    std::vector<include_s> found;
-    std::istringstream     in(text);
-    std::string            row;
+    std::vector<include_s>  found;
+    std::istringstream      in(text);
+    std::string             row;
     for (int line = 1; std::getline(in, row); ++line) {
         std::smatch m;
         if (std::regex_search(row, m, directive))
@@ -49,10 +49,7 @@ std::vector<include_s> Includes(const std::string &text)
     return found;
 }
 
-bool InFolder(const fs::path &rel, std::string_view folder)
-{
-    return !rel.empty() && *rel.begin() == fs::path(folder);
-}
+bool InFolder(const fs::path &rel, std::string_view folder) { return !rel.empty() && *rel.begin() == fs::path(folder); }
 
 bool InUpperFolder(const fs::path &rel)
 {
@@ -92,7 +89,7 @@ std::optional<fs::path> Resolve(const fs::path &root, const fs::path &file, cons
 std::vector<std::string> Violations(const fs::path &root)
 {
     static const std::array<std::string_view, 5> kSourceKinds = {".h", ".hpp", ".c", ".cpp", ".inl"};
-    std::vector<std::string> bad;
+    std::vector<std::string>                     bad;
     for (std::string_view folder : kCoreFolders) {
         if (!fs::is_directory(root / folder))
             continue;
@@ -109,8 +106,8 @@ std::vector<std::string> Violations(const fs::path &root)
                 std::optional<fs::path> to = Resolve(root, file, inc);
                 if (to && InUpperFolder(*to))
                     bad.push_back(file.generic_string() + ":" + std::to_string(inc.line) + ": #include " +
-                                  (inc.angled ? "<" : "\"") + inc.name + (inc.angled ? ">" : "\"") +
-                                  " reaches " + to->generic_string());
+                                  (inc.angled ? "<" : "\"") + inc.name + (inc.angled ? ">" : "\"") + " reaches " +
+                                  to->generic_string());
             }
         }
     }
@@ -142,7 +139,7 @@ public:
         fs::remove_all(root_, ec);
     }
     const fs::path &Root() const { return root_; }
-    void Write(const fs::path &rel, const std::string &text) const
+    void            Write(const fs::path &rel, const std::string &text) const
     {
         fs::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel) << text;
@@ -175,13 +172,13 @@ TEST(Layering, EveryFormOfIncludeThatReachesAModuleAboveIsFound)
         {"angle brackets", "qcommon/a.h", "#include <player/player.h>\n", true},
         {"spaces around the hash", "qcommon/a.cpp", "  #  include \"ref_soft/r_local.h\"\n", true},
         {"a bare name only an upper folder holds", "qcommon/a.cpp", "#include \"g_local.h\"\n", true},
-        {"a bare name only an upper folder holds, from platform", "platform/a.cpp",
-         "#include \"client_effects.h\"\n", true},
+        {"a bare name only an upper folder holds, from platform", "platform/a.cpp", "#include \"client_effects.h\"\n",
+         true},
         {"a core header by bare name", "qcommon/a.cpp", "#include \"q_shared.h\"\n", false},
         {"a core header by path, from platform", "platform/a.cpp", "#include \"qcommon/q_shared.h\"\n", false},
         {"a platform header from the core", "qcommon/a.cpp", "#include \"platform/tarn.h\"\n", false},
-        {"a name in both the core and a module resolves to the core", "qcommon/a.cpp",
-         "#include \"shared_name.h\"\n", false},
+        {"a name in both the core and a module resolves to the core", "qcommon/a.cpp", "#include \"shared_name.h\"\n",
+         false},
         {"a system header", "qcommon/a.cpp", "#include <cstring>\n", false},
         {"an include in a line comment", "qcommon/a.cpp", "// #include \"game/g_local.h\"\n", false},
         {"an upper module including another", "server/a.cpp", "#include \"game/g_local.h\"\n", false},
