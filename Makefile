@@ -3,9 +3,9 @@ BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
             libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            clang llvm
+            clang llvm clang-format
 
-.PHONY: all deps configure build test sanitize run clean
+.PHONY: all deps configure build test sanitize run format clean
 
 all: build
 
@@ -47,6 +47,13 @@ DEMO_MAP := tworooms
 run: build
 	cmake --build $(BUILD) --target demo_data
 	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1 +map $(DEMO_MAP)
+
+# The project's own C++ sources; build folders and data are never touched.
+SOURCE_DIRS := $(wildcard qcommon platform client server game player client_effects ref_soft snd_sdl script tools tests bench fuzz)
+CLANG_FORMAT ?= clang-format
+
+format:
+	find $(SOURCE_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 $(CLANG_FORMAT) -i --style=file
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,7 +1,8 @@
 // Collision and movement hot paths through the demo arena: box traces and
 // player movement steps.
 #include "bench_engine.h"
-#include "qcommon/qcommon.h"
+#include "qcommon/cmodel.h"
+#include "qcommon/pmove.h"
 
 #include <benchmark/benchmark.h>
 

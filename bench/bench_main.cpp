@@ -1,5 +1,6 @@
 // Benchmarks of the engine's hot paths.
-#include "qcommon/qcommon.h"
+#include "qcommon/cmd.h"
+#include "qcommon/zone.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 // Benchmarks of user-command coding and the channel's per-packet work.
 #include "bench_engine.h"
-#include "qcommon/qcommon.h"
+#include "qcommon/msg.h"
+#include "qcommon/net.h"
 #include "qcommon/sllist.h"
 
 #include <benchmark/benchmark.h>

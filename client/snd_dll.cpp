@@ -1,5 +1,5 @@
 // The engine's side of the sound module.
-#include "qcommon/qcommon.h"
+#include "qcommon/host.h"
 
 void SND_Load() {}
 

@@ -2,6 +2,8 @@
 // loaded as it is; any other input is a list of edits of a forged map, so
 // that most inputs get past the header into the lumps. A load either drops
 // or leaves a map that every query, trace and player move can walk.
+#include "qcommon/cmodel.h"
+#include "qcommon/pmove.h"
 #include "qcommon/qcommon.h"
 #include "tools/forge/forge.h"
 

@@ -61,17 +61,9 @@ struct formtrace_s {
     trace_s       trace;
 };
 
-// One joint of the game's skeletons; its child-list nodes are jointnode_s.
+// The game's arrays of joints (gamejoint_s) and their child-list nodes.
 constexpr int MAX_ARRAYED_SKELETAL_JOINTS = 255;
 constexpr int MAX_ARRAYED_JOINT_NODES     = MAX_JOINT_NODES;
-struct gamejoint_s {
-    int    children;  // first node of the child list in the node array, -1 none
-    vec3_t dest_angles;
-    vec3_t angular_velocity;
-    vec3_t angles;
-    int    changed[3];
-    int    in_use;
-};
 
 struct game_import_s {
     void (*bprintf)(int printlevel, const char *fmt, ...);

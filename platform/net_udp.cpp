@@ -1,7 +1,11 @@
 // Network addresses, UDP and IPX sockets, and the in-process loopback with
 // its simulated latency and loss.
-#include "qcommon/qcommon.h"
 #include "net_ipx.h"
+#include "qcommon/common.h"
+#include "qcommon/cvar.h"
+#include "qcommon/msg.h"
+#include "qcommon/net.h"
+#include "qcommon/sys.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -2,6 +2,9 @@
 // information, signals, and the two ways the process ends.
 #include "sys_local.h"
 #include "tarn.h"
+#include "qcommon/common.h"
+#include "qcommon/files.h"
+#include "qcommon/host.h"
 
 #include <SDL.h>
 #include <dirent.h>

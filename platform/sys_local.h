@@ -1,7 +1,7 @@
 // Pieces of the Linux system layer that its tests reach directly.
 #pragma once
 
-#include "qcommon/qcommon.h"
+#include "qcommon/sys.h"
 
 // One row of the signal table.
 struct sigrow_s {

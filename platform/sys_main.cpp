@@ -1,6 +1,7 @@
 // Process entry and the main loop.
-#include "qcommon/qcommon.h"
 #include "tarn.h"
+#include "qcommon/common.h"
+#include "qcommon/sys.h"
 
 #include <SDL.h>
 #include <strings.h>

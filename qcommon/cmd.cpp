@@ -1,6 +1,13 @@
 // The command buffer and the command table: script and console text is
 // queued here and executed line by line.
-#include "qcommon.h"
+#include "cmd.h"
+#include "common.h"
+#include "cvar.h"
+#include "files.h"
+#include "host.h"
+#include "msg.h"
+#include "sys.h"
+#include "zone.h"
 
 #include <cstdlib>
 #include <cstring>

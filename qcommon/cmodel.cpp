@@ -5,7 +5,10 @@
 // before it is used, and a bad one drops the load with the map's name. The
 // node graph must be a forest of bounded depth, so that no walk can loop or
 // run the stack out.
-#include "qcommon.h"
+#include "cmodel.h"
+#include "common.h"
+#include "cvar.h"
+#include "files.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,6 +1,14 @@
 // Engine start-up and frame, printing, errors and quitting.
-#include "qcommon.h"
+#include "common.h"
+#include "cmd.h"
+#include "cmodel.h"
+#include "cvar.h"
+#include "files.h"
+#include "host.h"
+#include "net.h"
 #include "sllist.h"
+#include "sys.h"
+#include "zone.h"
 
 #include <cstdlib>
 #include <cstring>

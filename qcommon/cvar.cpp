@@ -1,5 +1,9 @@
 // Console variables.
-#include "qcommon.h"
+#include "cvar.h"
+#include "cmd.h"
+#include "common.h"
+#include "files.h"
+#include "zone.h"
 #include "platform/tarn.h"
 
 #include <cstdlib>

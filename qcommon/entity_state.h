@@ -3,8 +3,8 @@
 // the per-client player state kept in each snapshot.
 #pragma once
 
+#include "pmove_state.h"
 #include "q_shared.h"
-#include "pmove.h"
 
 constexpr int MAX_CLIENTS            = 32;    // one bit per client in the 32-bit masks
 constexpr int MAX_NETWORKABLE_EDICTS = 1024;  // entity numbers that can travel

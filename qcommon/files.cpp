@@ -1,7 +1,12 @@
 // The file system: game data by relative name from a list of folders and
 // numbered pack files, matched without regard to case; the user folder where
 // the program writes; and name redirection ("links").
-#include "qcommon.h"
+#include "files.h"
+#include "cmd.h"
+#include "common.h"
+#include "cvar.h"
+#include "sys.h"
+#include "zone.h"
 #include "platform/tarn.h"
 
 #include <dirent.h>

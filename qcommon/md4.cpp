@@ -1,5 +1,5 @@
 // MD4 message digest (RFC 1320) and the block checksum built on it.
-#include "qcommon.h"
+#include "common.h"
 
 #include <cstring>
 

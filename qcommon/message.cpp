@@ -1,6 +1,6 @@
 // Typed message parameters packed into a list by a format string.
 #include "message.h"
-#include "qcommon.h"
+#include "common.h"
 
 void QueueMessage(SinglyLinkedList_s *queue, void *message) { SLList_Push(queue, SLList_Pointer(message)); }
 

@@ -1,8 +1,11 @@
 // The player-animation library and the effects library's identification, both
 // found by name in the program's own symbol table.
-#include "qcommon.h"
-#include "client_effects/client_effects.h"
-#include "player/player.h"
+#include "modules.h"
+#include "common.h"
+#include "cvar.h"
+#include "fx_api.h"
+#include "player_api.h"
+#include "sys.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 // Message buffers and the primitive encodings of every packet.
-#include "qcommon.h"
+#include "msg.h"
+#include "common.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,8 @@
 // Entity-state delta coding: what changed against a reference state, as
 // header bits and the fields they name, in one fixed order.
 #include "msg_ents.h"
-#include "game/game.h"
+#include "common.h"
+#include "skeletons.h"
 
 #include <cmath>
 #include <cstring>

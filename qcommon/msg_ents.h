@@ -2,8 +2,8 @@
 // fields, mesh-node blocks, effect buffers and skeletal joint angles.
 #pragma once
 
-#include "qcommon.h"
 #include "entity_state.h"
+#include "msg.h"
 
 struct gamejoint_s;
 struct jointnode_s;

@@ -5,7 +5,11 @@
 //   32 bits  sequence, bit 31 set when the packet carries the reliable message
 //   32 bits  acknowledged sequence, bit 31 the sender's in_reliable_bit
 //   16 bits  port tag, only from the client end
-#include "qcommon.h"
+#include "common.h"
+#include "cvar.h"
+#include "msg.h"
+#include "net.h"
+#include "sys.h"
 
 #include <cstdarg>
 #include <cstring>

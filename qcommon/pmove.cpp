@@ -2,8 +2,10 @@
 // The same code runs on the server and in client prediction; all its state is
 // in the record and in one scratch record cleared at every call, so it is not
 // reentrant.
-#include "qcommon.h"
 #include "pmove.h"
+#include "cmodel.h"
+#include "common.h"
+#include "sys.h"
 
 #include <cmath>
 #include <cstring>

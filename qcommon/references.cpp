@@ -1,6 +1,5 @@
 // Reference-point records and their allocator.
 #include "references.h"
-#include "qcommon.h"
 #include "resourcemanager.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Block allocators for fixed-size records.
 #include "resourcemanager.h"
-#include "qcommon.h"
+#include "common.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-// Skeleton builders shared by the game and the client: each lays out the
-// child links of one skeleton type in a caller's joint array. Also the names
-// of surface materials, indexed by the top byte of a surface's flags.
+// Skeletons shared by the game, the entity delta and the client: the joint
+// and child-list records, a builder per skeleton type that lays out the child
+// links in a caller's joint array, and the names of surface materials.
 #pragma once
 
 #include "q_shared.h"
@@ -17,7 +17,19 @@ struct jointnode_s {
 };
 
 constexpr int MAX_JOINT_NODES = 254;
-constexpr int NUM_SKELETONS   = 6;
+
+// One joint of a skeleton as the game keeps it and the entity delta sends
+// its angles; its child-list nodes are jointnode_s.
+struct gamejoint_s {
+    int    children;  // first node of the child list in the node array, -1 none
+    vec3_t dest_angles;
+    vec3_t angular_velocity;
+    vec3_t angles;
+    int    changed[3];
+    int    in_use;
+};
+
+constexpr int NUM_SKELETONS = 6;
 
 // Skeleton types.
 enum {

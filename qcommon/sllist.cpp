@@ -1,6 +1,6 @@
 // Singly linked lists on the shared node allocator.
 #include "sllist.h"
-#include "qcommon.h"
+#include "common.h"
 
 #include <cstring>
 

@@ -1,5 +1,7 @@
 // Tagged zone memory, the renderer's hunk, the argument list and small helpers.
-#include "qcommon.h"
+#include "zone.h"
+#include "common.h"
+#include "sys.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // user-info changes and movement commands with their time budget.
 #include "server.h"
 #include "qcommon/msg_ents.h"
+#include "qcommon/pmove.h"
 
 #include <cstdlib>
 #include <cstring>

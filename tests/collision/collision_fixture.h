@@ -2,6 +2,7 @@
 // write it under the test's data folder, load it, and corrupt its lumps.
 #pragma once
 
+#include "qcommon/cmodel.h"
 #include "support/engine_fixture.h"
 #include "tools/forge/forge.h"
 

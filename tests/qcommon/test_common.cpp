@@ -1,4 +1,5 @@
 // Printing, redirection, the console log and the three error kinds.
+#include "qcommon/cmodel.h"
 #include "support/engine_fixture.h"
 
 #include <unistd.h>

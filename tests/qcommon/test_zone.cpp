@@ -1,5 +1,6 @@
 // Zone blocks, the hunk, the argument list and the checksums.
-#include "qcommon/qcommon.h"
+#include "qcommon/common.h"
+#include "qcommon/zone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,40 @@
+// The file system: the game folders, their packs and the user folder as one
+// search path. Include it to open or load game files by their game path
+// (FS_LoadFile, then FS_FreeFile) or to list and create files.
+#pragma once
+
+#include "q_shared.h"
+
+#include <cstdio>
+
+void        FS_InitFilesystem();
+void        FS_SetGamedir(const char *dir);
+const char *FS_Gamedir();
+const char *FS_Userdir();
+const char *FS_NextPath(const char *prevpath);
+void        FS_ExecAutoexec();
+int         FS_FOpenFile(const char *filename, FILE **file);
+void        FS_FCloseFile(FILE *f);
+void        FS_Read(void *buffer, int len, FILE *f);
+int         FS_LoadFile(const char *path, void **buffer);
+void        FS_FreeFile(void *buffer);
+// Loads a file from the game folders and their packs only (never the user
+// folder or a link); from_pack tells where it came from.
+int         FS_LoadGameFile(const char *path, void **buffer, qboolean *from_pack);
+int         FS_filelength(FILE *f);
+void        FS_CreatePath(const char *path);
+char      **FS_ListFiles(const char *findname, int *numfiles, unsigned musthave, unsigned canthave);
+void        FS_FreeList(char **list, int nfiles);
+const char *FS_GetPath(const char *name);
+FILE       *fcaseopen(const char *path, const char *mode);
+void        FS_Game_f();
+void        FS_Dir_f();
+
+// A pack file's directory, read once and kept for the life of its entry.
+struct pack_s;
+pack_s *FS_LoadPackFile(const char *packfile);
+
+constexpr int MAX_FILES_IN_PACK = 6144;
+
+// 1 when the last file FS_FOpenFile opened came from a pack.
+extern qboolean file_from_pak;
