@@ -262,7 +262,7 @@ void        FS_Dir_f();
 struct pack_s;
 pack_s *FS_LoadPackFile(const char *packfile);
 
-constexpr int MAX_FILES_IN_PACK = 6144;
+#include "qfiles.h"  // MAX_FILES_IN_PACK and the pack layout
 
 // 1 when the last file FS_FOpenFile opened came from a pack.
 extern qboolean file_from_pak;
