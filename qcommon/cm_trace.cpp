@@ -145,7 +145,8 @@ void TraceToLeaf(const tracework_s &tw, int leafnum)
 
 void TestInLeaf(const tracework_s &tw, int leafnum)
 {
-    ForLeafBrushes(tw, leafnum, [&tw](const mapbrush_s *b) { TestBoxInBrush(tw.mins, tw.maxs, tw.start, tw.trace, b); });
+    ForLeafBrushes(tw, leafnum,
+                   [&tw](const mapbrush_s *b) { TestBoxInBrush(tw.mins, tw.maxs, tw.start, tw.trace, b); });
 }
 
 void RecursiveHullCheck(const tracework_s &tw, int num, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2_in)

@@ -40,6 +40,26 @@ struct pml_s {
 pmove_s *pm;
 pml_s    pml;
 
+// The compact state holds positions and speeds as 16-bit eighths of a unit.
+// A value beyond them (a move off the map, a huge push) is held at the end of
+// the range rather than overflowing the conversion or wrapping to the far
+// side; no number at all becomes 0.
+int EighthsTowardZero(float units)
+{
+    float e = units * 8;
+    if (std::isnan(e))
+        return 0;
+    if (e <= -32768)
+        return -32768;
+    if (e >= 32767)
+        return 32767;
+    return static_cast<int>(e);
+}
+
+short ClampShort(int v) { return static_cast<short>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+short ToEighths(float units) { return static_cast<short>(EighthsTowardZero(units)); }
+
 bool OnGround() { return pm->groundentity != nullptr; }
 
 // Server: the entity's solid kind decides; client: any entity the trace names.
@@ -406,9 +426,9 @@ void InitialSnap()
     for (int z = 0; z < 3; z++) {
         for (int y = 0; y < 3; y++) {
             for (int x = 0; x < 3; x++) {
-                short  p[3] = {static_cast<short>(pml.snapped_origin[0] + offsets[x]),
-                               static_cast<short>(pml.snapped_origin[1] + offsets[y]),
-                               static_cast<short>(pml.snapped_origin[2] + offsets[z])};
+                short  p[3] = {ClampShort(pml.snapped_origin[0] + offsets[x]),
+                               ClampShort(pml.snapped_origin[1] + offsets[y]),
+                               ClampShort(pml.snapped_origin[2] + offsets[z])};
                 vec3_t pos = {p[0] * 0.125f, p[1] * 0.125f, p[2] * 0.125f};
                 if (GoodPosition(pos)) {
                     VectorCopy(pos, pml.origin);
@@ -426,11 +446,11 @@ void InitialSnap()
 void SnapPosition()
 {
     for (int i = 0; i < 3; i++)
-        pm->state.velocity[i] = static_cast<short>(static_cast<int>(pml.velocity[i] * 8));
+        pm->state.velocity[i] = ToEighths(pml.velocity[i]);
 
     int base[3], sign[3];
     for (int i = 0; i < 3; i++) {
-        base[i] = static_cast<int>(pml.origin[i] * 8);
+        base[i] = EighthsTowardZero(pml.origin[i]);
         if (std::fabs(base[i] * 0.125f - pml.origin[i]) < 0.0005f)
             sign[i] = 0;
         else
@@ -441,7 +461,7 @@ void SnapPosition()
     for (int j : jitterbits) {
         short p[3];
         for (int i = 0; i < 3; i++)
-            p[i] = static_cast<short>(base[i] + ((j & (1 << i)) ? sign[i] : 0));
+            p[i] = ClampShort(base[i] + ((j & (1 << i)) ? sign[i] : 0));
         vec3_t pos = {p[0] * 0.125f, p[1] * 0.125f, p[2] * 0.125f};
         if (GoodPosition(pos)) {
             for (int i = 0; i < 3; i++)
@@ -900,7 +920,7 @@ void Pmove(pmove_s *pmove, qboolean full_precision)
         AngleVectors(aim, pml.forward, pml.right, pml.up);
         NoclipMove();
         for (int i = 0; i < 3; i++)
-            pm->state.origin[i] = static_cast<short>(static_cast<int>(pml.origin[i] * 8));
+            pm->state.origin[i] = ToEighths(pml.origin[i]);
         if (pm->full_origin)
             VectorCopy(pml.origin, pm->full_origin);
         return;
@@ -995,8 +1015,8 @@ void Pmove(pmove_s *pmove, qboolean full_precision)
         VectorCopy(pml.origin, pm->full_origin);
         VectorCopy(pml.velocity, pm->full_velocity);
         for (int i = 0; i < 3; i++) {
-            pm->state.origin[i] = static_cast<short>(static_cast<int>(pml.origin[i] * 8));
-            pm->state.velocity[i] = static_cast<short>(static_cast<int>(pml.velocity[i] * 8));
+            pm->state.origin[i] = ToEighths(pml.origin[i]);
+            pm->state.velocity[i] = ToEighths(pml.velocity[i]);
         }
     } else {
         SnapPosition();

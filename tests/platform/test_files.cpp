@@ -308,7 +308,8 @@ TEST_F(FilesTest, NamesThatFillTheirFieldLoadAndOnlyNamesThatAreNoPathsAreSkippe
     for (size_t i = 0; i < std::size(cases); i++) {
         auto &c = cases[i];
         SCOPED_TRACE("entry " + std::to_string(i) + " \"" + c.name + "\"");
-        std::string warning = "WARNING: " + pak + ": entry " + std::to_string(i) + " skipped: its name is not a usable path";
+        std::string warning =
+            "WARNING: " + pak + ": entry " + std::to_string(i) + " skipped: its name is not a usable path";
         EXPECT_EQ(out.find(warning) != std::string::npos, !c.loads) << out;
         if (c.loads) {
             loads++;
