@@ -1,10 +1,8 @@
 // Loading a compiled map's collision lumps into the map record, and the box
-// hull placed after them.
-//
-// A map file comes from outside: every count, index, offset and float is
-// checked before it is used, and a bad one drops the load with the map's name
-// and leaves the empty record. The node graph must be a forest of bounded
-// depth, so that no walk can loop or run the stack out.
+// hull placed after them. A map file comes from outside: every count, index,
+// offset and float is checked before it is used, and a bad one drops the load
+// with the map's name and leaves the empty record. The node graph must be a
+// forest of bounded depth, so that no walk can loop or run the stack out.
 #include "cm_local.h"
 #include "bytes.h"
 

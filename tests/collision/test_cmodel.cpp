@@ -187,6 +187,28 @@ TEST_F(CmodelTest, MissingAndMalformedFilesDrop)
     }
 }
 
+TEST_F(CmodelTest, AFailedLoadLeavesNoMapBehind)
+{
+    forge::Bytes good = Forge("good", World(RoomBrushes()) + PlayerStart({0, 0, 24}));
+    Load("good");
+    forge::Bytes bad = good;
+    SetInt(bad, RecordPos(bad, L_MODELS, 48, 0) + 36, 1 << 20);  // fails late, after every lump is read
+    WriteMap("bad", bad);
+    EXPECT_NE(LoadFails("bad").find("bad headnode"), std::string::npos);
+
+    EXPECT_EQ(CM_NumInlineModels(), 0);
+    EXPECT_EQ(CM_NumClusters(), 0);
+    EXPECT_STREQ(CM_EntityString(), "");
+    vec3_t wall = {264, 0, 64}, inside = {0, 0, 64}, zero = {0, 0, 0};
+    EXPECT_EQ(CM_PointContents(wall, 0), 0);
+    EXPECT_EQ(Trace(inside, wall, zero, zero).fraction, 1);
+    // the same name again is read again, not taken for the map still loaded
+    WriteMap("bad", good);
+    Load("bad");
+    EXPECT_EQ(CM_NumInlineModels(), 1);
+    EXPECT_EQ(CM_PointContents(wall, 0), CONTENTS_SOLID);
+}
+
 TEST_F(CmodelTest, PlanesBoundsAndVerticesThatAreNoFiniteNumbersDrop)
 {
     std::string door = forge::Entity({{"classname", "func_door"}}, forge::BoxBrush({-8, -32, 0}, {8, 32, 64}));
