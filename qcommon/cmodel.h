@@ -3,6 +3,7 @@
 #pragma once
 
 #include "q_shared.h"
+#include "qfiles.h"  // the map limits
 
 #include <cstdio>
 
@@ -30,21 +31,6 @@ constexpr int MASK_CURRENT           = CONTENTS_CURRENT_0 | CONTENTS_CURRENT_90 
 // Surface flags (bits 24..31 hold the surface material index).
 constexpr int SURF_SLICK = 0x2;
 constexpr int SURF_SKY   = 0x4;
-
-// Limits of a compiled map.
-constexpr int MAX_MAP_MODELS      = 1024;
-constexpr int MAX_MAP_BRUSHES     = 10240;
-constexpr int MAX_MAP_ENTSTRING   = 0x40000;
-constexpr int MAX_MAP_TEXINFO     = 8192;
-constexpr int MAX_MAP_AREAS       = 256;
-constexpr int MAX_MAP_AREAPORTALS = 1024;  // portal-open flags; at most 256 records load
-constexpr int MAX_MAP_AREAPORTAL_RECORDS = 256;
-constexpr int MAX_MAP_PLANES      = 65536;
-constexpr int MAX_MAP_NODES       = 65536;
-constexpr int MAX_MAP_BRUSHSIDES  = 65536;
-constexpr int MAX_MAP_LEAFS       = 65536;
-constexpr int MAX_MAP_LEAFBRUSHES = 65536;
-constexpr int MAX_MAP_VISIBILITY  = 0x180000;
 
 struct surface_s {
     char name[40];

@@ -7,6 +7,7 @@
 #include "cvar.h"
 #include "sys.h"
 #include "zone.h"
+#include "bytes.h"
 #include "platform/tarn.h"
 
 #include <dirent.h>
@@ -19,21 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int PACK_HEADER_BYTES = 12;
-constexpr int PACK_ENTRY_BYTES  = 64;
-constexpr int PACK_NAME_BYTES   = 56;
-constexpr int MAX_NAME_CHARS    = 255;  // longest name FS_FOpenFile takes
-constexpr int READ_BLOCK        = 65536;
-
-int32_t ReadLE32(const byte *p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+constexpr int MAX_NAME_CHARS = 255;  // longest name FS_FOpenFile takes
+constexpr int READ_BLOCK     = 65536;
 
 }  // namespace
 
@@ -365,6 +358,30 @@ int FS_LoadGameFile(const char *path, void **buffer, qboolean *from_pack)
 // ---------------------------------------------------------------------------
 // Pack files
 
+// Why a directory name cannot be looked up as a relative path, or nullptr
+// when it can. A name may fill its field with no terminator.
+static const char *BadPackName(std::string_view name)
+{
+    if (name.empty())
+        return "it is empty";
+    if (name.front() == '/' || name.back() == '/')
+        return "it starts or ends with /";
+    for (unsigned char c : name) {
+        if (c < 32 || c == 127)
+            return "it holds a control character";
+        if (c == '\\')
+            return "it holds a backslash";  // lookups fold backslashes to /
+    }
+    for (size_t start = 0; start <= name.size();) {
+        size_t           end = std::min(name.find('/', start), name.size());
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return "it has an empty, \".\" or \"..\" component";
+        start = end + 1;
+    }
+    return nullptr;
+}
+
 pack_s *FS_LoadPackFile(const char *packfile)
 {
     if (strlen(packfile) >= sizeof(pack_s::filename))
@@ -379,20 +396,23 @@ pack_s *FS_LoadPackFile(const char *packfile)
     }
     long long filesize = st.st_size;
 
-    byte header[PACK_HEADER_BYTES];
-    if (fread(header, 1, sizeof(header), f) != sizeof(header) || memcmp(header, "PACK", 4)) {
+    byte       header_bytes[PACK_HEADER_SIZE];
+    size_t     got = fread(header_bytes, 1, sizeof(header_bytes), f);
+    ByteReader header(header_bytes, got);
+    bool       ident = header.Tag(PACK_IDENT);
+    int        dirofs = header.I32();
+    int        dirlen = header.I32();
+    if (!header.Ok() || !ident) {
         fclose(f);
         Com_Error(ERR_FATAL, "%s is not a packfile", packfile);
     }
-    int dirofs = ReadLE32(header + 4);
-    int dirlen = ReadLE32(header + 8);
-    int numpackfiles = dirlen / PACK_ENTRY_BYTES;
+    int numpackfiles = dirlen / PACK_ENTRY_SIZE;
     if (dirlen < 0 || numpackfiles > MAX_FILES_IN_PACK) {
         fclose(f);
         Com_Error(ERR_FATAL, "%s has %i files", packfile, numpackfiles);
     }
 
-    std::vector<byte> dir(static_cast<size_t>(numpackfiles) * PACK_ENTRY_BYTES);
+    std::vector<byte> dir(static_cast<size_t>(numpackfiles) * PACK_ENTRY_SIZE);
     if (dirofs < 0 || dirofs + static_cast<long long>(dir.size()) > filesize || fseek(f, dirofs, SEEK_SET) ||
         fread(dir.data(), 1, dir.size(), f) != dir.size()) {
         fclose(f);
@@ -400,24 +420,25 @@ pack_s *FS_LoadPackFile(const char *packfile)
     }
 
     auto *files = static_cast<packfile_s *>(Z_Malloc(static_cast<int>(sizeof(packfile_s)) * (numpackfiles + 1)));
-    int count = 0;
+    int        count = 0;
+    ByteReader entries(dir.data(), dir.size());
     for (int i = 0; i < numpackfiles; i++) {
-        const byte *e = dir.data() + static_cast<size_t>(i) * PACK_ENTRY_BYTES;
-        // such entries would be read past their end or hand out other data
-        if (!memchr(e, 0, PACK_NAME_BYTES)) {
-            Com_Printf("WARNING: %s: entry %i skipped: its name fills %i bytes with no terminator\n", packfile, i,
-                       PACK_NAME_BYTES);
+        std::string_view name = entries.Fixed(PACK_NAME_SIZE);
+        int              pos = entries.I32();
+        int              len = entries.I32();
+        if (const char *why = BadPackName(name)) {
+            Com_Printf("WARNING: %s: entry %i skipped: its name is not a usable path (%s)\n", packfile, i, why);
             continue;
         }
-        int pos = ReadLE32(e + PACK_NAME_BYTES);
-        int len = ReadLE32(e + PACK_NAME_BYTES + 4);
         if (pos < 0 || len < 0 || static_cast<long long>(pos) + len > filesize) {
-            Com_Printf("WARNING: %s: entry %i (%s) skipped: its data lies outside the file\n", packfile, i,
-                       reinterpret_cast<const char *>(e));
+            Com_Printf("WARNING: %s: entry %i (%.*s) skipped: its data lies outside the file\n", packfile, i,
+                       static_cast<int>(name.size()), name.data());
             continue;
         }
         packfile_s &out = files[count++];
-        Q_strncpyz(out.name, reinterpret_cast<const char *>(e), sizeof(out.name));
+        static_assert(PACK_NAME_SIZE < sizeof(out.name), "a full pack name and its terminator fit");
+        memcpy(out.name, name.data(), name.size());
+        out.name[name.size()] = 0;
         out.filepos = pos;
         out.filelen = len;
     }

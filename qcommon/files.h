@@ -3,6 +3,8 @@
 // (FS_LoadFile, then FS_FreeFile) or to list and create files.
 #pragma once
 
+#include "qfiles.h"  // MAX_FILES_IN_PACK and the pack layout
+
 #include "q_shared.h"
 
 #include <cstdio>
@@ -34,7 +36,6 @@ void        FS_Dir_f();
 struct pack_s;
 pack_s *FS_LoadPackFile(const char *packfile);
 
-constexpr int MAX_FILES_IN_PACK = 6144;
 
 // 1 when the last file FS_FOpenFile opened came from a pack.
 extern qboolean file_from_pak;

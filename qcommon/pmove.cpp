@@ -42,6 +42,26 @@ struct pml_s {
 pmove_s *pm;
 pml_s    pml;
 
+// The compact state holds positions and speeds as 16-bit eighths of a unit.
+// A value beyond them (a move off the map, a huge push) is held at the end of
+// the range rather than overflowing the conversion or wrapping to the far
+// side; no number at all becomes 0.
+int EighthsTowardZero(float units)
+{
+    float e = units * 8;
+    if (std::isnan(e))
+        return 0;
+    if (e <= -32768)
+        return -32768;
+    if (e >= 32767)
+        return 32767;
+    return static_cast<int>(e);
+}
+
+short ClampShort(int v) { return static_cast<short>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+short ToEighths(float units) { return static_cast<short>(EighthsTowardZero(units)); }
+
 bool OnGround() { return pm->groundentity != nullptr; }
 
 // Server: the entity's solid kind decides; client: any entity the trace names.
@@ -297,6 +317,50 @@ void TakeGround(const trace_s &tr)
     pml.ground_contents = tr.contents;
 }
 
+// Nothing under the inner box; the outer unit may still rest on something.
+// Full precision then takes the inner box (the intent box stays, so it grows
+// back later) and stands on nothing; prediction looks again a little higher.
+bool GroundUnderEdge(const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s &tr)
+{
+    if (pml.full) {
+        vec3_t end1;
+        VectorCopy(pml.origin, end1);
+        end1[2] -= 1;
+        Trace(pml.origin, pm->box_min, pm->box_max, end1, &tr);
+        if (IsGround(tr) || tr.startsolid) {
+            VectorCopy(mins, pm->box_min);
+            VectorCopy(maxs, pm->box_max);
+        }
+        return false;
+    }
+    vec3_t start2, end2;
+    VectorCopy(pml.origin, start2);
+    VectorCopy(end, end2);
+    start2[2] += 0.14f;
+    end2[2] += 0.14f;
+    Trace(start2, mins, maxs, end2, &tr);
+    TakeGround(tr);
+    return IsGround(tr);
+}
+
+void SetGround(bool ground, const trace_s &tr)
+{
+    if (!ground) {
+        pm->groundentity = nullptr;
+        pm->state.move_flags &= ~PMF_ON_GROUND;
+        return;
+    }
+    pm->groundentity = tr.ent;
+    if (!(pm->state.move_flags & PMF_ON_GROUND)) {
+        pm->state.move_flags |= PMF_ON_GROUND;
+        if (pml.velocity[2] < -200) {
+            // the harder landing gives the shorter pause
+            pm->state.move_flags |= PMF_TIME_LAND;
+            pm->state.move_time = pml.velocity[2] >= -400 ? 25 : 18;
+        }
+    }
+}
+
 void CheckEntityOn()
 {
     if (pml.velocity[2] > 100 || pm->water_depth > 1) {
@@ -326,46 +390,9 @@ void CheckEntityOn()
     Trace(pml.origin, mins, maxs, end, &tr);
     TakeGround(tr);
     bool ground = IsGround(tr);
-
-    if (!ground && shrunk) {
-        if (pml.full) {
-            vec3_t end1;
-            VectorCopy(pml.origin, end1);
-            end1[2] -= 1;
-            Trace(pml.origin, pm->box_min, pm->box_max, end1, &tr);
-            if (IsGround(tr) || tr.startsolid) {
-                // only the outer unit rests on something: take the inner box
-                // (the intent box stays, so it grows back later)
-                VectorCopy(mins, pm->box_min);
-                VectorCopy(maxs, pm->box_max);
-            }
-            ground = false;
-        } else {
-            vec3_t start2, end2;
-            VectorCopy(pml.origin, start2);
-            VectorCopy(end, end2);
-            start2[2] += 0.14f;
-            end2[2] += 0.14f;
-            Trace(start2, mins, maxs, end2, &tr);
-            TakeGround(tr);
-            ground = IsGround(tr);
-        }
-    }
-
-    if (ground) {
-        pm->groundentity = tr.ent;
-        if (!(pm->state.move_flags & PMF_ON_GROUND)) {
-            pm->state.move_flags |= PMF_ON_GROUND;
-            if (pml.velocity[2] < -200) {
-                // the harder landing gives the shorter pause
-                pm->state.move_flags |= PMF_TIME_LAND;
-                pm->state.move_time = pml.velocity[2] >= -400 ? 25 : 18;
-            }
-        }
-    } else {
-        pm->groundentity = nullptr;
-        pm->state.move_flags &= ~PMF_ON_GROUND;
-    }
+    if (!ground && shrunk)
+        ground = GroundUnderEdge(mins, maxs, end, tr);
+    SetGround(ground, tr);
 
     if (pm->touch_count < PM_MAXTOUCH && tr.ent)
         pm->touch_ents[pm->touch_count++] = tr.ent;
@@ -408,9 +435,9 @@ void InitialSnap()
     for (int z = 0; z < 3; z++) {
         for (int y = 0; y < 3; y++) {
             for (int x = 0; x < 3; x++) {
-                short  p[3] = {static_cast<short>(pml.snapped_origin[0] + offsets[x]),
-                               static_cast<short>(pml.snapped_origin[1] + offsets[y]),
-                               static_cast<short>(pml.snapped_origin[2] + offsets[z])};
+                short  p[3] = {ClampShort(pml.snapped_origin[0] + offsets[x]),
+                               ClampShort(pml.snapped_origin[1] + offsets[y]),
+                               ClampShort(pml.snapped_origin[2] + offsets[z])};
                 vec3_t pos = {p[0] * 0.125f, p[1] * 0.125f, p[2] * 0.125f};
                 if (GoodPosition(pos)) {
                     VectorCopy(pos, pml.origin);
@@ -428,11 +455,11 @@ void InitialSnap()
 void SnapPosition()
 {
     for (int i = 0; i < 3; i++)
-        pm->state.velocity[i] = static_cast<short>(static_cast<int>(pml.velocity[i] * 8));
+        pm->state.velocity[i] = ToEighths(pml.velocity[i]);
 
     int base[3], sign[3];
     for (int i = 0; i < 3; i++) {
-        base[i] = static_cast<int>(pml.origin[i] * 8);
+        base[i] = EighthsTowardZero(pml.origin[i]);
         if (std::fabs(base[i] * 0.125f - pml.origin[i]) < 0.0005f)
             sign[i] = 0;
         else
@@ -443,7 +470,7 @@ void SnapPosition()
     for (int j : jitterbits) {
         short p[3];
         for (int i = 0; i < 3; i++)
-            p[i] = static_cast<short>(base[i] + ((j & (1 << i)) ? sign[i] : 0));
+            p[i] = ClampShort(base[i] + ((j & (1 << i)) ? sign[i] : 0));
         vec3_t pos = {p[0] * 0.125f, p[1] * 0.125f, p[2] * 0.125f};
         if (GoodPosition(pos)) {
             for (int i = 0; i < 3; i++)
@@ -515,271 +542,366 @@ qboolean PM_TryStepup(float stepheight, float timeleft, trace_s *trace)
     return false;
 }
 
-void PM_StepSlideMove()
-{
-    constexpr int MAX_CLIP_PLANES = 5;
+namespace {
 
+constexpr int MAX_CLIP_PLANES = 5;
+
+// One slide move across its bumps.
+struct slide_s {
+    float  t;  // time left
+    vec3_t planes[MAX_CLIP_PLANES];
+    int    numplanes;
+    int    nudge;  // the plane the origin was last pushed off, or -1
+    vec3_t V0;     // the velocity at the last progress
+    vec3_t n;      // the surface slid along
+    float  lastfraction;
+};
+
+// The sweep of one bump and, when sliding down a surface, its terms: along
+// the move (distance d, acceleration a) and down the slope (S, b).
+struct bump_s {
+    vec3_t M;
+    bool   sliding;
+    float  d, a, b;
+    vec3_t D, S;
+};
+
+// How a step of a bump ends the slide: not at all, by trying the next bump at
+// once, with the usual checks after the loop, or where it stands.
+enum class slide_e { go_on, next_bump, finish, halt };
+
+slide_e PlanBump(slide_s &s, int iter, bump_s &m)
+{
+    const float *V = pml.velocity;
+    const float *N = pml.ground_plane.normal;
+    float        G = pml.gravity;
+    float        B = pml.grip;
+    float        t = s.t;
+
+    VectorScale(V, t, m.M);
+    m.sliding = false;
+    m.d = m.a = m.b = 0;
+    VectorClear(m.D);
+    VectorClear(m.S);
+    bool vzero = V[0] == 0 && V[1] == 0 && V[2] == 0;
+
+    if (N[2] != 0) {
+        if (vzero) {
+            if (N[2] >= 0.7f && N[2] >= G / (G + B) && iter > 0)
+                return slide_e::halt;  // the slope holds the player
+            m.sliding = true;
+            m.d = 0;
+            VectorClear(m.M);
+        } else {
+            m.d = VectorLength(m.M);
+            if (m.d > 0)
+                VectorScale(m.M, 1.0f / m.d, m.D);
+            float dn = DotProduct(m.D, s.n);
+            m.sliding = dn >= -0.05f && dn < 0.05f;
+        }
+    }
+
+    if (m.sliding) {
+        const float *n = s.n;
+        vec3_t       slope = {n[0] * n[2], n[1] * n[2], -(n[0] * n[0] + n[1] * n[1])};
+        VectorNormalize2(slope, m.S);
+        float g;
+        if (N[2] < 0.7f && pm->water_depth == 0) {
+            pm->state.move_events |= PMEV_STEEP_SLIDE;
+            g = 0.1f * B;
+            if (pml.velocity[2] > -40)
+                pml.velocity[2] = -40;
+        } else {
+            g = B;
+        }
+        m.a = -g * N[2];
+        float dist = m.d + 0.5f * m.a * t * t;
+        if (dist < 0) {
+            dist = 0;
+            m.a = 0;
+        }
+        if (vzero)
+            VectorClear(m.M);
+        else
+            VectorScale(m.D, dist, m.M);
+        m.b = (1 - N[2]) * G - N[2] * g;
+        if (m.b < 0)
+            m.b = 0;
+        VectorMA(m.M, 0.5f * m.b * t * t, m.S, m.M);
+        if (dist + m.a + m.b == 0) {
+            s.lastfraction = 0;
+            return slide_e::finish;
+        }
+    } else if (!OnGround()) {
+        m.M[2] -= 0.5f * G * t * t;
+    }
+    return slide_e::go_on;
+}
+
+// Shrinks the box until it is free where it stands; false when it never is.
+bool ShrinkUntilFree(trace_s &tr)
+{
+    const float *O = pml.origin;
+    for (int k = 1;; k++) {
+        if (pm->box_max[0] - k < pm->box_min[0] + k)
+            return false;
+        vec3_t smin, smax;
+        for (int i = 0; i < 3; i++) {
+            smin[i] = pm->box_min[i] + k;
+            smax[i] = pm->box_max[i] - k;
+        }
+        trace_s test;
+        Trace(O, smin, smax, O, &test);
+        if (!test.startsolid) {
+            if (pm->intent_min && pm->intent_max) {
+                VectorCopy(pm->box_min, pm->intent_min);
+                VectorCopy(pm->box_max, pm->intent_max);
+            }
+            VectorCopy(smin, pm->box_min);
+            VectorCopy(smax, pm->box_max);
+            tr = test;
+            return true;
+        }
+    }
+}
+
+// A bump that starts or stays in solid: back off the plane last pushed off,
+// or shrink, or give up.
+slide_e Unstick(slide_s &s, trace_s &tr)
+{
     float *O = pml.origin;
+    float *V = pml.velocity;
+    if (tr.startsolid) {
+        if (s.nudge >= 0) {
+            VectorMA(O, -0.5f, s.planes[s.nudge], O);
+            return slide_e::next_bump;
+        }
+        if (!ShrinkUntilFree(tr)) {
+            VectorClear(V);
+            return slide_e::halt;
+        }
+    }
+    if (tr.allsolid) {
+        VectorClear(V);
+        O[2] += 20;
+        return slide_e::halt;
+    }
+    return slide_e::go_on;
+}
+
+// Moves as far as the bump went and updates the velocity for the time used.
+slide_e Advance(slide_s &s, const bump_s &m, const trace_s &tr, float *used)
+{
     float *V = pml.velocity;
     float *N = pml.ground_plane.normal;
     float  G = pml.gravity;
     float  B = pml.grip;
 
-    float  t = pml.frametime;
-    vec3_t planes[MAX_CLIP_PLANES];
-    int    numplanes = 0;
-    int    nudge = -1;
-    vec3_t V0, n;
-    VectorCopy(V, V0);
-    VectorCopy(N, n);
-    if (!OnGround()) {
+    s.lastfraction = tr.fraction;
+    *used = tr.fraction * s.t;
+    if (tr.fraction > 0) {
+        VectorCopy(tr.endpos, pml.origin);
+        if (m.sliding) {
+            vec3_t U = {0, 0, 0};
+            float  speed = VectorLength(V);
+            if (speed > 0)
+                VectorScale(V, 1.0f / speed, U);
+            for (int i = 0; i < 3; i++)
+                V[i] = (speed + m.a * *used) * U[i] + m.b * *used * m.S[i];
+        } else {
+            V[2] -= G * *used;
+        }
+        if (tr.fraction == 1)
+            return slide_e::finish;
+        VectorCopy(V, s.V0);
+        s.numplanes = 0;
+        s.nudge = -1;
+    } else if (V[0] == 0 && V[1] == 0 && V[2] == 0 && N[2] >= G / (G + B)) {
+        return slide_e::finish;
+    }
+    return slide_e::go_on;
+}
+
+void NoteTouch(const trace_s &tr)
+{
+    if (!tr.ent)
+        return;
+    if (pml.full && pm_entity_struck) {
+        trace_s hit = tr;
+        VectorNegate(hit.plane.normal, hit.plane.normal);
+        hit.ent = pm->self;
+        pm_entity_struck(tr.ent, &hit);
+    }
+    if (pm->touch_count < PM_MAXTOUCH)
+        pm->touch_ents[pm->touch_count++] = tr.ent;
+}
+
+// Adds the plane hit to the clip planes: a wall met while standing on
+// walkable ground clips only horizontally; anything else becomes the surface
+// slid along (and maybe the ground).
+slide_e AddHitPlane(slide_s &s, const trace_s &tr)
+{
+    float       *O = pml.origin;
+    float       *N = pml.ground_plane.normal;
+    const float *hn = tr.plane.normal;
+
+    if (OnGround() && N[2] > 0.7f && hn[2] <= 0.7f) {
+        vec3_t w = {hn[0], hn[1], 0};
+        VectorNormalize(w);
+        if (!s.numplanes || !VectorCompare(w, s.planes[s.numplanes - 1]))
+            VectorCopy(w, s.planes[s.numplanes++]);
+        return slide_e::go_on;
+    }
+    VectorCopy(hn, N);
+    VectorCopy(hn, s.n);
+    if (hn[2] > 0 && Steppable(tr.ent)) {
+        pm->groundentity = tr.ent;
+    } else if (hn[2] < 0) {
         N[2] = 0;
-        n[2] = 0;
+        pm->groundentity = nullptr;
+    }
+    if (s.numplanes >= MAX_CLIP_PLANES)
+        return slide_e::finish;
+    if (s.numplanes && VectorCompare(hn, s.planes[s.numplanes - 1])) {
+        VectorMA(O, 0.5f, hn, O);
+        s.nudge = s.numplanes - 1;
+    } else {
+        VectorCopy(hn, s.planes[s.numplanes++]);
+    }
+    return slide_e::go_on;
+}
+
+// Clips the velocity of the last progress against each clip plane in turn;
+// the first result that leaves every other plane is taken (its index), else
+// -1. A result that would run into its own plane pushes the origin off it.
+int ClipToPlanes(slide_s &s, vec3_t newvel[MAX_CLIP_PLANES])
+{
+    float *O = pml.origin;
+    for (int i = 0; i < s.numplanes; i++) {
+        const float *p = s.planes[i];
+        VectorMA(s.V0, -1.0001f * DotProduct(s.V0, p), p, newvel[i]);
+        vec3_t E;
+        if (Vec3IsZeroEpsilon(newvel[i])) {
+            if (p[2] <= 0) {
+                VectorSet(E, 0, 0, -1);
+            } else {
+                vec3_t e = {-p[0] * p[2], -p[1] * p[2], p[0] * p[0] + p[1] * p[1]};
+                VectorNormalize2(e, E);
+            }
+        } else {
+            VectorNormalize2(newvel[i], E);
+        }
+        if (DotProduct(E, p) < -0.0005f) {
+            VectorMA(O, 0.5f, p, O);
+            s.nudge = i;
+        }
+        bool ok = true;
+        for (int j = 0; j < s.numplanes; j++)
+            if (j != i && DotProduct(newvel[i], s.planes[j]) <= 0)
+                ok = false;
+        if (ok)
+            return i;
+    }
+    return -1;
+}
+
+// The velocity for the next bump: along the crease of two planes, the clipped
+// velocity taken, or none.
+slide_e NewVelocity(slide_s &s, int accepted, const vec3_t newvel[MAX_CLIP_PLANES])
+{
+    float *V = pml.velocity;
+    if (s.numplanes == 2) {
+        vec3_t K;
+        CrossProduct(s.planes[0], s.planes[1], K);
+        if (DotProduct(K, V) < 0)
+            VectorNegate(K, K);
+        K[2] += 0.1f;
+        VectorNormalize(K);
+        vec3_t sum;
+        VectorAdd(s.planes[0], s.planes[1], sum);
+        VectorNormalize2(sum, s.n);
+        if (OnGround() && K[2] > 0.7f) {
+            s.lastfraction = 0;
+            return slide_e::finish;
+        }
+        float kv = DotProduct(K, V);
+        VectorScale(K, kv > 0 ? kv : 0, V);
+        return slide_e::go_on;
+    }
+    if (accepted >= 0) {
+        VectorCopy(newvel[accepted], V);
+        return slide_e::go_on;
+    }
+    VectorClear(V);
+    return slide_e::halt;
+}
+
+}  // namespace
+
+void PM_StepSlideMove()
+{
+    slide_s s;
+    s.t = pml.frametime;
+    s.numplanes = 0;
+    s.nudge = -1;
+    s.lastfraction = 1;
+    VectorCopy(pml.velocity, s.V0);
+    VectorCopy(pml.ground_plane.normal, s.n);
+    if (!OnGround()) {
+        pml.ground_plane.normal[2] = 0;
+        s.n[2] = 0;
     }
 
     trace_s tr;
     memset(&tr, 0, sizeof(tr));
     tr.fraction = 1;
-    float lastfraction = 1;
 
-    // How the loop ends: the usual checks after it, or stop where it is.
-    bool post = true;
-
+    slide_e end = slide_e::finish;
     for (int iter = 0; iter < 4; iter++) {
-        vec3_t M;
-        VectorScale(V, t, M);
-        bool   sliding = false;
-        float  d = 0, a = 0, b = 0;
-        vec3_t D = {0, 0, 0}, S = {0, 0, 0};
-        bool   vzero = V[0] == 0 && V[1] == 0 && V[2] == 0;
-
-        if (N[2] != 0) {
-            if (vzero) {
-                if (N[2] >= 0.7f && N[2] >= G / (G + B) && iter > 0) {
-                    post = false;
-                    break;  // the slope holds the player
-                }
-                sliding = true;
-                d = 0;
-                VectorClear(M);
-            } else {
-                d = VectorLength(M);
-                if (d > 0)
-                    VectorScale(M, 1.0f / d, D);
-                float dn = DotProduct(D, n);
-                sliding = dn >= -0.05f && dn < 0.05f;
-            }
-        }
-
-        if (sliding) {
-            vec3_t s = {n[0] * n[2], n[1] * n[2], -(n[0] * n[0] + n[1] * n[1])};
-            VectorNormalize2(s, S);
-            float g;
-            if (N[2] < 0.7f && pm->water_depth == 0) {
-                pm->state.move_events |= PMEV_STEEP_SLIDE;
-                g = 0.1f * B;
-                if (V[2] > -40)
-                    V[2] = -40;
-            } else {
-                g = B;
-            }
-            a = -g * N[2];
-            float dist = d + 0.5f * a * t * t;
-            if (dist < 0) {
-                dist = 0;
-                a = 0;
-            }
-            if (vzero)
-                VectorClear(M);
-            else
-                VectorScale(D, dist, M);
-            b = (1 - N[2]) * G - N[2] * g;
-            if (b < 0)
-                b = 0;
-            VectorMA(M, 0.5f * b * t * t, S, M);
-            if (dist + a + b == 0) {
-                lastfraction = 0;
-                break;
-            }
-        } else if (!OnGround()) {
-            M[2] -= 0.5f * G * t * t;
-        }
-
-        vec3_t end;
-        VectorAdd(O, M, end);
-        Trace(O, pm->box_min, pm->box_max, end, &tr);
-
-        if (tr.startsolid) {
-            if (nudge >= 0) {
-                VectorMA(O, -0.5f, planes[nudge], O);
-                continue;
-            }
-            // shrink the box until it is free
-            bool freed = false;
-            for (int k = 1;; k++) {
-                if (pm->box_max[0] - k < pm->box_min[0] + k)
-                    break;
-                vec3_t smin, smax;
-                for (int i = 0; i < 3; i++) {
-                    smin[i] = pm->box_min[i] + k;
-                    smax[i] = pm->box_max[i] - k;
-                }
-                trace_s test;
-                Trace(O, smin, smax, O, &test);
-                if (!test.startsolid) {
-                    if (pm->intent_min && pm->intent_max) {
-                        VectorCopy(pm->box_min, pm->intent_min);
-                        VectorCopy(pm->box_max, pm->intent_max);
-                    }
-                    VectorCopy(smin, pm->box_min);
-                    VectorCopy(smax, pm->box_max);
-                    tr = test;
-                    freed = true;
-                    break;
-                }
-            }
-            if (!freed) {
-                VectorClear(V);
-                post = false;
-                break;
-            }
-        }
-
-        if (tr.allsolid) {
-            VectorClear(V);
-            O[2] += 20;
-            post = false;
+        bump_s  m;
+        slide_e e = PlanBump(s, iter, m);
+        if (e != slide_e::go_on) {
+            end = e;
             break;
         }
 
-        lastfraction = tr.fraction;
-        float used = tr.fraction * t;
-        if (tr.fraction > 0) {
-            VectorCopy(tr.endpos, O);
-            if (sliding) {
-                vec3_t U = {0, 0, 0};
-                float  speed = VectorLength(V);
-                if (speed > 0)
-                    VectorScale(V, 1.0f / speed, U);
-                for (int i = 0; i < 3; i++)
-                    V[i] = (speed + a * used) * U[i] + b * used * S[i];
-            } else {
-                V[2] -= G * used;
-            }
-            if (tr.fraction == 1)
-                break;
-            VectorCopy(V, V0);
-            numplanes = 0;
-            nudge = -1;
-        } else if (V[0] == 0 && V[1] == 0 && V[2] == 0 && N[2] >= G / (G + B)) {
+        vec3_t to;
+        VectorAdd(pml.origin, m.M, to);
+        Trace(pml.origin, pm->box_min, pm->box_max, to, &tr);
+        e = Unstick(s, tr);
+        if (e == slide_e::next_bump)
+            continue;
+        if (e != slide_e::go_on) {
+            end = e;
             break;
         }
 
-        // touches
-        if (tr.ent) {
-            if (pml.full && pm_entity_struck) {
-                trace_s hit = tr;
-                VectorNegate(hit.plane.normal, hit.plane.normal);
-                hit.ent = pm->self;
-                pm_entity_struck(tr.ent, &hit);
-            }
-            if (pm->touch_count < PM_MAXTOUCH)
-                pm->touch_ents[pm->touch_count++] = tr.ent;
-        }
+        float used;
+        if (Advance(s, m, tr, &used) != slide_e::go_on)
+            break;
+        NoteTouch(tr);
+        s.t -= used;
 
-        t -= used;
-
-        const float *hn = tr.plane.normal;
-        if (hn[2] <= 0.7f && Steppable(tr.ent) && PM_TryStepup(PM_STEPHEIGHT, t, &tr)) {
-            lastfraction = tr.fraction;
+        if (tr.plane.normal[2] <= 0.7f && Steppable(tr.ent) && PM_TryStepup(PM_STEPHEIGHT, s.t, &tr)) {
+            s.lastfraction = tr.fraction;
             break;
         }
+        if (AddHitPlane(s, tr) != slide_e::go_on)
+            break;
 
-        if (OnGround() && N[2] > 0.7f && hn[2] <= 0.7f) {
-            // a wall while standing on walkable ground: clip horizontally
-            vec3_t w = {hn[0], hn[1], 0};
-            VectorNormalize(w);
-            if (!numplanes || !VectorCompare(w, planes[numplanes - 1]))
-                VectorCopy(w, planes[numplanes++]);
-        } else {
-            VectorCopy(hn, N);
-            VectorCopy(hn, n);
-            if (hn[2] > 0 && Steppable(tr.ent)) {
-                pm->groundentity = tr.ent;
-            } else if (hn[2] < 0) {
-                N[2] = 0;
-                pm->groundentity = nullptr;
-            }
-            if (numplanes >= MAX_CLIP_PLANES)
-                break;
-            if (numplanes && VectorCompare(hn, planes[numplanes - 1])) {
-                VectorMA(O, 0.5f, hn, O);
-                nudge = numplanes - 1;
-            } else {
-                VectorCopy(hn, planes[numplanes++]);
-            }
-        }
-
-        // clip the start velocity against the planes met since the last progress
-        int    accepted = -1;
         vec3_t newvel[MAX_CLIP_PLANES];
-        for (int i = 0; i < numplanes; i++) {
-            const float *p = planes[i];
-            VectorMA(V0, -1.0001f * DotProduct(V0, p), p, newvel[i]);
-            vec3_t E;
-            if (Vec3IsZeroEpsilon(newvel[i])) {
-                if (p[2] <= 0) {
-                    VectorSet(E, 0, 0, -1);
-                } else {
-                    vec3_t e = {-p[0] * p[2], -p[1] * p[2], p[0] * p[0] + p[1] * p[1]};
-                    VectorNormalize2(e, E);
-                }
-            } else {
-                VectorNormalize2(newvel[i], E);
-            }
-            if (DotProduct(E, p) < -0.0005f) {
-                VectorMA(O, 0.5f, p, O);
-                nudge = i;
-            }
-            bool ok = true;
-            for (int j = 0; j < numplanes; j++)
-                if (j != i && DotProduct(newvel[i], planes[j]) <= 0)
-                    ok = false;
-            if (ok) {
-                accepted = i;
-                break;
-            }
-        }
-
-        if (numplanes == 2) {
-            vec3_t K;
-            CrossProduct(planes[0], planes[1], K);
-            if (DotProduct(K, V) < 0)
-                VectorNegate(K, K);
-            K[2] += 0.1f;
-            VectorNormalize(K);
-            vec3_t sum;
-            VectorAdd(planes[0], planes[1], sum);
-            VectorNormalize2(sum, n);
-            if (OnGround() && K[2] > 0.7f) {
-                lastfraction = 0;
-                break;
-            }
-            float kv = DotProduct(K, V);
-            VectorScale(K, kv > 0 ? kv : 0, V);
-        } else if (accepted >= 0) {
-            VectorCopy(newvel[accepted], V);
-        } else {
-            VectorClear(V);
-            post = false;
+        int    accepted = ClipToPlanes(s, newvel);
+        e = NewVelocity(s, accepted, newvel);
+        if (e != slide_e::go_on) {
+            end = e;
             break;
         }
     }
 
-    if (!post)
+    if (end == slide_e::halt)
         return;
-    if (lastfraction < 1)
-        VectorClear(V);
+    if (s.lastfraction < 1)
+        VectorClear(pml.velocity);
     PM_FacingWall(pm->cmd.aim_angles[YAW] * SHORT_TO_RAD);
 }
 
@@ -849,14 +971,17 @@ qboolean PM_ResizeBoundingForm()
 
 // ---------------------------------------------------------------------------
 
-void Pmove(pmove_s *pmove, qboolean full_precision)
+namespace {
+
+// The scratch record from the caller's record, in the precision asked for.
+void StartCall(pmove_s *pmove, bool full)
 {
     pm = pmove;
     pm->state.move_events &= ~(PMEV_FACING_WALL | PMEV_STEEP_SLIDE);
     VectorClear(pm->view_angles);
     pm->touch_count = 0;
     memset(&pml, 0, sizeof(pml));
-    pml.full = full_precision != 0;
+    pml.full = full;
 
     if (pml.full) {
         VectorCopy(pm->full_origin, pml.origin);
@@ -878,7 +1003,10 @@ void Pmove(pmove_s *pmove, qboolean full_precision)
     pml.grip = pm->water_depth <= 1 ? GRIP_DRY : GRIP_WET;
     pml.momentum = pm->momentum;
     pml.frametime = pm->cmd.msec * 0.001f;
+}
 
+void SetViewAngles()
+{
     if (pm->state.move_flags & PMF_TIME_FROZEN) {
         pm->view_angles[PITCH] = 0;
         pm->view_angles[ROLL] = 0;
@@ -890,21 +1018,128 @@ void Pmove(pmove_s *pmove, qboolean full_precision)
     }
     if (pm->view_angles[PITCH] > 89)
         pm->view_angles[PITCH] = 89;
+}
+
+// Noclip flies along the aim, through everything, and keeps its velocity.
+void NoclipCall()
+{
+    vec3_t aim;
+    for (int i = 0; i < 3; i++)
+        aim[i] = pm->cmd.aim_angles[i] * SHORT_TO_DEG;
+    AngleVectors(aim, pml.forward, pml.right, pml.up);
+    NoclipMove();
+    for (int i = 0; i < 3; i++)
+        pm->state.origin[i] = ToEighths(pml.origin[i]);
+    if (pm->full_origin)
+        VectorCopy(pml.origin, pm->full_origin);
+}
+
+// The landing and freeze pauses run down in units of 8 ms.
+void CountDownMoveTime()
+{
+    if (!pm->state.move_time)
+        return;
+    int t = pm->cmd.msec / 8;
+    if (t < 1)
+        t = 1;
+    if (t >= pm->state.move_time) {
+        pm->state.move_flags &= ~(PMF_TIME_LAND | PMF_TIME_FROZEN);
+        pm->state.move_time = 0;
+    } else {
+        pm->state.move_time -= t;
+    }
+}
+
+// The move for the liquid the player is in and how deep.
+void MoveInMedium()
+{
+    if (pm->water_contents & CONTENTS_SLIME) {
+        SlowLiquidMove(0.35f, true);
+        return;
+    }
+    if (pm->water_contents & CONTENTS_LAVA) {
+        SlowLiquidMove(0.45f, false);
+        return;
+    }
+    switch (pm->water_depth) {
+    case 0:
+        pm->state.swim_flags = 0;
+        AirMove();
+        break;
+    case 1:
+        if ((pm->state.swim_flags & SWIMF_SURFACE) && !OnGround()) {
+            LiquidMove(0.5f, true);
+        } else {
+            pm->state.swim_flags = 0;
+            AirMove();
+        }
+        break;
+    case 2:
+        if (pm->view_angles[PITCH] > 40) {
+            if (!(pm->state.swim_flags & SWIMF_NO_DIVE))
+                pm->state.swim_flags |= SWIMF_DIVING;
+            LiquidMove(0.5f, false);
+        } else {
+            pm->state.swim_flags |= SWIMF_SURFACE;
+            pm->state.swim_flags &= ~SWIMF_DIVING;
+            LiquidMove(0.5f, true);
+        }
+        break;
+    case 3:
+        pm->state.swim_flags = SWIMF_UNDER;
+        LiquidMove(0.5f, false);
+        break;
+    default:
+        break;
+    }
+}
+
+// The box grows or shrinks toward the intent box when they differ.
+void ResizeToIntent()
+{
+    if (!pm->intent_min || !pm->intent_max)
+        return;
+    bool differs = false;
+    for (int i = 0; i < 3; i++)
+        if (std::fabs(pm->box_min[i] - pm->intent_min[i]) >= 0.0005f ||
+            std::fabs(pm->box_max[i] - pm->intent_max[i]) >= 0.0005f)
+            differs = true;
+    if (differs)
+        PM_ResizeBoundingForm();
+}
+
+// The scratch record back to the caller's record.
+void FinishCall()
+{
+    pm->ground_surface = pml.ground_surface;
+    pm->ground_plane = pml.ground_plane;
+    pm->ground_contents = pml.ground_contents;
+
+    if (pml.full) {
+        VectorCopy(pml.origin, pm->full_origin);
+        VectorCopy(pml.velocity, pm->full_velocity);
+        for (int i = 0; i < 3; i++) {
+            pm->state.origin[i] = ToEighths(pml.origin[i]);
+            pm->state.velocity[i] = ToEighths(pml.velocity[i]);
+        }
+    } else {
+        SnapPosition();
+    }
+}
+
+}  // namespace
+
+void Pmove(pmove_s *pmove, qboolean full_precision)
+{
+    StartCall(pmove, full_precision != 0);
+    SetViewAngles();
 
     // A command of no time moves nothing (and must not divide by its time).
     if (!pm->cmd.msec)
         return;
 
     if (pm->state.move_kind == PM_NOCLIP) {
-        vec3_t aim;
-        for (int i = 0; i < 3; i++)
-            aim[i] = pm->cmd.aim_angles[i] * SHORT_TO_DEG;
-        AngleVectors(aim, pml.forward, pml.right, pml.up);
-        NoclipMove();
-        for (int i = 0; i < 3; i++)
-            pm->state.origin[i] = static_cast<short>(static_cast<int>(pml.origin[i] * 8));
-        if (pm->full_origin)
-            VectorCopy(pml.origin, pm->full_origin);
+        NoclipCall();
         return;
     }
 
@@ -920,87 +1155,16 @@ void Pmove(pmove_s *pmove, qboolean full_precision)
 
     if (!pml.full)
         InitialSnap();
-
-    if (pm->state.move_time) {
-        int t = pm->cmd.msec / 8;
-        if (t < 1)
-            t = 1;
-        if (t >= pm->state.move_time) {
-            pm->state.move_flags &= ~(PMF_TIME_LAND | PMF_TIME_FROZEN);
-            pm->state.move_time = 0;
-        } else {
-            pm->state.move_time -= t;
-        }
-    }
+    CountDownMoveTime();
 
     if (!(pm->state.move_flags & PMF_TIME_FROZEN)) {
         CheckJump();
         pm->state.swim_flags &= ~SWIMF_UNDER;
-
-        if (pm->water_contents & CONTENTS_SLIME) {
-            SlowLiquidMove(0.35f, true);
-        } else if (pm->water_contents & CONTENTS_LAVA) {
-            SlowLiquidMove(0.45f, false);
-        } else {
-            switch (pm->water_depth) {
-            case 0:
-                pm->state.swim_flags = 0;
-                AirMove();
-                break;
-            case 1:
-                if ((pm->state.swim_flags & SWIMF_SURFACE) && !OnGround()) {
-                    LiquidMove(0.5f, true);
-                } else {
-                    pm->state.swim_flags = 0;
-                    AirMove();
-                }
-                break;
-            case 2:
-                if (pm->view_angles[PITCH] > 40) {
-                    if (!(pm->state.swim_flags & SWIMF_NO_DIVE))
-                        pm->state.swim_flags |= SWIMF_DIVING;
-                    LiquidMove(0.5f, false);
-                } else {
-                    pm->state.swim_flags |= SWIMF_SURFACE;
-                    pm->state.swim_flags &= ~SWIMF_DIVING;
-                    LiquidMove(0.5f, true);
-                }
-                break;
-            case 3:
-                pm->state.swim_flags = SWIMF_UNDER;
-                LiquidMove(0.5f, false);
-                break;
-            default:
-                break;
-            }
-        }
+        MoveInMedium();
     }
 
-    if (pm->intent_min && pm->intent_max) {
-        bool differs = false;
-        for (int i = 0; i < 3; i++)
-            if (std::fabs(pm->box_min[i] - pm->intent_min[i]) >= 0.0005f ||
-                std::fabs(pm->box_max[i] - pm->intent_max[i]) >= 0.0005f)
-                differs = true;
-        if (differs)
-            PM_ResizeBoundingForm();
-    }
-
+    ResizeToIntent();
     CheckEntityOn();
     CheckInWater();
-
-    pm->ground_surface = pml.ground_surface;
-    pm->ground_plane = pml.ground_plane;
-    pm->ground_contents = pml.ground_contents;
-
-    if (pml.full) {
-        VectorCopy(pml.origin, pm->full_origin);
-        VectorCopy(pml.velocity, pm->full_velocity);
-        for (int i = 0; i < 3; i++) {
-            pm->state.origin[i] = static_cast<short>(static_cast<int>(pml.origin[i] * 8));
-            pm->state.velocity[i] = static_cast<short>(static_cast<int>(pml.velocity[i] * 8));
-        }
-    } else {
-        SnapPosition();
-    }
+    FinishCall();
 }

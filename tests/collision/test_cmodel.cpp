@@ -7,8 +7,8 @@ using namespace nvtest;
 
 namespace {
 
-enum { L_ENTITIES = 0, L_PLANES = 1, L_VIS = 3, L_NODES = 4, L_TEXINFO = 5, L_LEAFS = 8, L_LEAFBRUSHES = 10,
-       L_MODELS = 13, L_BRUSHES = 14, L_BRUSHSIDES = 15, L_AREAS = 17, L_AREAPORTALS = 18 };
+enum { L_ENTITIES = 0, L_PLANES = 1, L_VERTEXES = 2, L_VIS = 3, L_NODES = 4, L_TEXINFO = 5, L_LEAFS = 8,
+       L_LEAFBRUSHES = 10, L_MODELS = 13, L_BRUSHES = 14, L_BRUSHSIDES = 15, L_AREAS = 17, L_AREAPORTALS = 18 };
 
 class CmodelTest : public CollisionTest {};
 
@@ -184,6 +184,61 @@ TEST_F(CmodelTest, MissingAndMalformedFilesDrop)
         EXPECT_EQ(CM_NumInlineModels(), 0) << c.what;
         Load("good");
         EXPECT_EQ(CM_NumInlineModels(), 1) << c.what;
+    }
+}
+
+TEST_F(CmodelTest, AFailedLoadLeavesNoMapBehind)
+{
+    forge::Bytes good = Forge("good", World(RoomBrushes()) + PlayerStart({0, 0, 24}));
+    Load("good");
+    forge::Bytes bad = good;
+    SetInt(bad, RecordPos(bad, L_MODELS, 48, 0) + 36, 1 << 20);  // fails late, after every lump is read
+    WriteMap("bad", bad);
+    EXPECT_NE(LoadFails("bad").find("bad headnode"), std::string::npos);
+
+    EXPECT_EQ(CM_NumInlineModels(), 0);
+    EXPECT_EQ(CM_NumClusters(), 0);
+    EXPECT_STREQ(CM_EntityString(), "");
+    vec3_t wall = {264, 0, 64}, inside = {0, 0, 64}, zero = {0, 0, 0};
+    EXPECT_EQ(CM_PointContents(wall, 0), 0);
+    EXPECT_EQ(Trace(inside, wall, zero, zero).fraction, 1);
+    // the same name again is read again, not taken for the map still loaded
+    WriteMap("bad", good);
+    Load("bad");
+    EXPECT_EQ(CM_NumInlineModels(), 1);
+    EXPECT_EQ(CM_PointContents(wall, 0), CONTENTS_SOLID);
+}
+
+TEST_F(CmodelTest, PlanesBoundsAndVerticesThatAreNoFiniteNumbersDrop)
+{
+    std::string door = forge::Entity({{"classname", "func_door"}}, forge::BoxBrush({-8, -32, 0}, {8, 32, 64}));
+    forge::Bytes good = Forge("good", World(RoomBrushes()) + door);
+    ASSERT_GT(LumpLen(good, L_VERTEXES), 12 * 3);
+    const int32_t NAN_BITS = 0x7fc00000, INF_BITS = 0x7f800000, NEG_INF_BITS = static_cast<int32_t>(0xff800000);
+    struct Case {
+        const char *what;
+        int         lump, recsize, record, field;  // field: byte offset in the record
+        int32_t     bits;
+        const char *message;
+    } cases[] = {
+        {"plane normal x", L_PLANES, 20, 0, 0, NAN_BITS, "Map plane 0 is not finite"},
+        {"plane normal z", L_PLANES, 20, 3, 8, NEG_INF_BITS, "Map plane 3 is not finite"},
+        {"plane distance", L_PLANES, 20, 2, 12, INF_BITS, "Map plane 2 is not finite"},
+        {"world mins", L_MODELS, 48, 0, 0, NEG_INF_BITS, "Map model 0 has bounds or origin that are not finite"},
+        {"door maxs", L_MODELS, 48, 1, 20, NAN_BITS, "Map model 1 has bounds or origin that are not finite"},
+        {"door origin", L_MODELS, 48, 1, 24, INF_BITS, "Map model 1 has bounds or origin that are not finite"},
+        {"vertex", L_VERTEXES, 12, 3, 4, NAN_BITS, "Map vertex 3 is not finite"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        forge::Bytes b = good;
+        SetInt(b, RecordPos(b, c.lump, c.recsize, c.record) + c.field, c.bits);
+        WriteMap("bad", b);
+        std::string msg = LoadFails("bad");
+        EXPECT_NE(msg.find(std::string(c.message) + " (maps/bad.bsp)"), std::string::npos) << msg;
+        EXPECT_EQ(CM_NumInlineModels(), 0);
+        Load("good");
+        EXPECT_EQ(CM_NumInlineModels(), 2);
     }
 }
 

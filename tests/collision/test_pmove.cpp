@@ -421,4 +421,52 @@ TEST_F(PmoveTest, CurrentsCarryTheSwimmer)
     EXPECT_NEAR(p.origin[1], 0, 0.01f);
 }
 
+TEST_F(PmoveTest, PositionsAndSpeedsBeyondTheCompactFormStopAtItsEnds)
+{
+    // an unsealed map with one block: open space all round, so that a
+    // command can carry the player anywhere
+    forge::MapOptions open;
+    open.fill_outside = false;
+    Forge("open", World(forge::BoxBrush({-16, -16, -16}, {16, 16, 0})), open);
+    Load("open");
+    const float big = 3e9f, nan = std::nanf("");
+    struct Case {
+        const char *what;
+        bool        full;
+        int         kind;
+        Vec3        origin, velocity;  // units; the compact form takes eighths of them
+        int         forward;
+        short       want_origin[2], want_velocity[2];  // x and y of the compact state
+    } cases[] = {
+        {"huge position", true, PM_NORMAL, {big, -big, 64}, {0, 0, 0}, 0, {32767, -32768}, {0, 0}},
+        {"huge speed", true, PM_NORMAL, {0, 0, 64}, {1e12, -1e12, 0}, 0, {32767, -32768}, {32767, -32768}},
+        {"position beyond every integer", true, PM_NORMAL, {1e30, -1e30, 64}, {0, 0, 0}, 0, {32767, -32768},
+         {0, 0}},
+        {"no number", true, PM_NORMAL, {nan, 0, 64}, {0, nan, 0}, 0, {0, 0}, {0, 0}},
+        {"no number in noclip", true, PM_NOCLIP, {nan, big, 64}, {0, 0, 0}, 0, {0, 32767}, {0, 0}},
+        // the compact form moving off its edge must not come back on the far side
+        {"walking off the edge", false, PM_NORMAL, {4095, -4095, 64}, {4000, -4000, 0}, 0, {32767, -32768},
+         {32000, -32000}},
+        {"flying off the edge", false, PM_NOCLIP, {4095, 0, 64}, {0, 0, 0}, 300, {32767, 0}, {0, 0}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Player p({0, 0, 0}, c.full);
+        for (int i = 0; i < 3; i++) {
+            p.origin[i] = static_cast<float>(c.origin[i]);
+            p.velocity[i] = static_cast<float>(c.velocity[i]);
+            if (!c.full) {
+                p.pm.state.origin[i] = static_cast<short>(c.origin[i] * 8);
+                p.pm.state.velocity[i] = static_cast<short>(c.velocity[i] * 8);
+            }
+        }
+        p.pm.state.move_kind = c.kind;
+        p.Run({50, 0, c.forward});
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(p.pm.state.origin[i], c.want_origin[i]) << "origin " << i;
+            EXPECT_EQ(p.pm.state.velocity[i], c.want_velocity[i]) << "velocity " << i;
+        }
+    }
+}
+
 }  // namespace

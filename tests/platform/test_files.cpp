@@ -2,6 +2,7 @@
 // links, pack limits and damaged packs, listings and the user folder.
 #include "pack_writer.h"
 #include "support/engine_fixture.h"
+#include "tools/forge/forge.h"
 
 #include <sys/stat.h>
 
@@ -247,14 +248,12 @@ TEST_F(FilesDeathTest, DamagedPacksAreFatal)
 
 TEST_F(FilesTest, BadDirectoryEntriesAreSkippedWithAWarning)
 {
-    std::string full56(56, 'q');
     WritePack(data / "base/vemro-0.pak", {
                                              {"good.txt", "good"},
                                              {"far.txt", "far", 1000000, std::nullopt},
                                              {"long.txt", "long", std::nullopt, 1000000},
                                              {"neg.txt", "neg", std::nullopt, -1},
                                              {"negpos.txt", "negpos", -5, std::nullopt},
-                                             {full56, "unterminated"},
                                          });
     nvtest::Capture cap;
     StartEngine();
@@ -266,15 +265,77 @@ TEST_F(FilesTest, BadDirectoryEntriesAreSkippedWithAWarning)
     EXPECT_NE(out.find("WARNING: " + pak + ": entry 2 (long.txt) skipped"), std::string::npos);
     EXPECT_NE(out.find("WARNING: " + pak + ": entry 3 (neg.txt) skipped"), std::string::npos);
     EXPECT_NE(out.find("WARNING: " + pak + ": entry 4 (negpos.txt) skipped"), std::string::npos);
-    EXPECT_NE(out.find("WARNING: " + pak + ": entry 5 skipped: its name fills 56 bytes with no terminator\n"),
-              std::string::npos);
     EXPECT_NE(out.find("Added packfile " + pak + " (1 files)\n"), std::string::npos);
 
     EXPECT_EQ(Load("good.txt"), "good");
     for (const char *gone : {"far.txt", "long.txt", "neg.txt", "negpos.txt"})
         EXPECT_EQ(Load(gone), "<none>") << gone;
-    EXPECT_EQ(Load(full56.c_str()), "<none>");
-    EXPECT_EQ(Load(full56.substr(0, 55).c_str()), "<none>");
+}
+
+TEST_F(FilesTest, NamesThatFillTheirFieldLoadAndOnlyNamesThatAreNoPathsAreSkipped)
+{
+    // 56 characters leave no room for a terminator in the field; the forge
+    // writes such names and they are valid
+    std::string full = "maps/" + std::string(47, 'q') + ".bsp";
+    ASSERT_EQ(full.size(), 56u);
+    struct {
+        std::string name;
+        bool        loads;
+    } cases[] = {
+        {full, true},
+        {"textures/" + std::string(43, 'Q') + ".WAL", true},
+        {"plain.txt", true},
+        {"", false},
+        {"/etc/absolute.txt", false},
+        {"folder/", false},
+        {"dos\\style.txt", false},
+        {"up/../escape.txt", false},
+        {"./here.txt", false},
+        {"double//slash.txt", false},
+        {std::string("ctl\x01.txt"), false},
+        {std::string("del\x7f.txt"), false},
+    };
+    std::vector<PackEntry> entries;
+    for (auto &c : cases)
+        entries.push_back({c.name, "data of " + c.name});
+    WritePack(data / "base/vemro-0.pak", entries);
+
+    nvtest::Capture cap;
+    StartEngine();
+    std::string out = cap.Text();
+    std::string pak = (data / "base/vemro-0.pak").string();
+    int         loads = 0;
+    for (size_t i = 0; i < std::size(cases); i++) {
+        auto &c = cases[i];
+        SCOPED_TRACE("entry " + std::to_string(i) + " \"" + c.name + "\"");
+        std::string warning =
+            "WARNING: " + pak + ": entry " + std::to_string(i) + " skipped: its name is not a usable path";
+        EXPECT_EQ(out.find(warning) != std::string::npos, !c.loads) << out;
+        if (c.loads) {
+            loads++;
+            EXPECT_EQ(Load(c.name.c_str()), "data of " + c.name);
+        }
+    }
+    EXPECT_NE(out.find("Added packfile " + pak + " (" + std::to_string(loads) + " files)\n"), std::string::npos)
+        << out;
+    // the full name is matched whole, not by a prefix
+    EXPECT_EQ(Load(full.substr(0, 55).c_str()), "<none>");
+}
+
+TEST_F(FilesTest, APackFromTheForgeLoadsWithEveryName)
+{
+    std::string      full = "sound/" + std::string(46, 'w') + ".wav";
+    forge::PackWriter pack;
+    std::string       err;
+    ASSERT_TRUE(pack.AddText(full, "full", &err)) << err;
+    ASSERT_TRUE(pack.AddText("short.txt", "short", &err)) << err;
+    ASSERT_TRUE(pack.Write((data / "base/vemro-0.pak").string(), &err)) << err;
+
+    nvtest::Capture cap;
+    StartEngine();
+    EXPECT_NE(cap.Text().find("vemro-0.pak (2 files)\n"), std::string::npos) << cap.Text();
+    EXPECT_EQ(Load(full.c_str()), "full");
+    EXPECT_EQ(Load("short.txt"), "short");
 }
 
 TEST_F(FilesTest, ListFiles)

@@ -464,18 +464,18 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
     // The file: header, then the lumps in order, each on a 4-byte boundary.
     Bytes      &out = result.bsp;
     ByteWriter  w(out);
-    w.Tag("IBSP");
-    w.I32(kBspVersion);
-    w.Zeros(kLumpCount * 8);
-    for (int lump = 0; lump < kLumpCount; lump++) {
+    w.Tag(BSP_IDENT);
+    w.I32(BSP_VERSION);
+    w.Zeros(HEADER_LUMPS * 8);
+    for (int lump = 0; lump < HEADER_LUMPS; lump++) {
         w.Align(4);
         size_t start = w.Size();
         switch (lump) {
-        case kLumpEntities:
+        case LUMP_ENTITIES:
             w.Raw(entities.data(), entities.size());
             w.U8(0);
             break;
-        case kLumpPlanes:
+        case LUMP_PLANES:
             for (int i = 0; i < map.planes.Size(); i++) {
                 const MapPlane &p = map.planes[i];
                 for (int c = 0; c < 3; c++)
@@ -484,13 +484,13 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.I32(p.type);
             }
             break;
-        case kLumpVertices:
+        case LUMP_VERTEXES:
             for (auto &v : em.vertices)
                 for (float c : v)
                     w.F32(c);
             break;
-        case kLumpVisibility: w.Raw(vis.data(), vis.size()); break;
-        case kLumpNodes:
+        case LUMP_VISIBILITY: w.Raw(vis.data(), vis.size()); break;
+        case LUMP_NODES:
             for (auto &n : em.nodes) {
                 w.I32(n.plane);
                 w.I32(n.children[0]);
@@ -503,7 +503,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.U16(uint32_t(n.numfaces));
             }
             break;
-        case kLumpTexinfo:
+        case LUMP_TEXINFO:
             for (auto &t : map.texinfos) {
                 for (int a = 0; a < 2; a++)
                     for (int c = 0; c < 4; c++)
@@ -514,7 +514,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.I32(-1);  // no animation chain
             }
             break;
-        case kLumpFaces:
+        case LUMP_FACES:
             for (auto &f : em.faces) {
                 w.U16(uint32_t(f.plane));
                 w.U16(uint32_t(f.side));
@@ -526,8 +526,8 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.I32(f.lightofs);
             }
             break;
-        case kLumpLighting: w.Raw(lighting.data(), lighting.size()); break;
-        case kLumpLeaves:
+        case LUMP_LIGHTING: w.Raw(lighting.data(), lighting.size()); break;
+        case LUMP_LEAFS:
             for (auto &l : em.leaves) {
                 w.I32(l.contents);
                 w.I16(l.cluster);
@@ -542,25 +542,25 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.U16(uint32_t(l.numleafbrushes));
             }
             break;
-        case kLumpLeafFaces:
+        case LUMP_LEAFFACES:
             for (int f : em.leaf_faces)
                 w.U16(uint32_t(f));
             break;
-        case kLumpLeafBrushes:
+        case LUMP_LEAFBRUSHES:
             for (int b : em.leaf_brushes)
                 w.U16(uint32_t(b));
             break;
-        case kLumpEdges:
+        case LUMP_EDGES:
             for (auto &e : em.edges) {
                 w.U16(uint32_t(e.v[0]));
                 w.U16(uint32_t(e.v[1]));
             }
             break;
-        case kLumpSurfEdges:
+        case LUMP_SURFEDGES:
             for (int e : em.surfedges)
                 w.I32(e);
             break;
-        case kLumpModels:
+        case LUMP_MODELS:
             for (auto &m : em.models) {
                 for (int c = 0; c < 3; c++)
                     w.F32(float(m.mins[c]));
@@ -573,27 +573,27 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.I32(m.numfaces);
             }
             break;
-        case kLumpBrushes:
+        case LUMP_BRUSHES:
             for (auto &b : brushes) {
                 w.I32(b[0]);
                 w.I32(b[1]);
                 w.I32(b[2]);
             }
             break;
-        case kLumpBrushSides:
+        case LUMP_BRUSHSIDES:
             for (auto &s : sides) {
                 w.U16(uint32_t(s[0]));
                 w.I16(s[1]);
             }
             break;
-        case kLumpPop: break;
-        case kLumpAreas:
+        case LUMP_POP: break;
+        case LUMP_AREAS:
             for (auto &a : area_recs) {
                 w.I32(a[0]);
                 w.I32(a[1]);
             }
             break;
-        case kLumpAreaPortals:
+        case LUMP_AREAPORTALS:
             for (auto &p : portal_recs) {
                 w.I32(p[0]);
                 w.I32(p[1]);

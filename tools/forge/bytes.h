@@ -1,7 +1,9 @@
-// Little-endian field writer and bounds-checked reader shared by the writers.
+// Little-endian field writer of the forge's writers, and the engine's
+// bounds-checked reader for the files the forge reads back.
 #pragma once
 
 #include "forge.h"
+#include "qcommon/bytes.h"
 
 #include <cstring>
 
@@ -61,93 +63,8 @@ private:
     Bytes &out_;
 };
 
-// Reads little-endian fields from a byte range; every read is checked and a
-// read past the end sets the failure flag and yields zero.
-class ByteReader {
-public:
-    ByteReader(const uint8_t *data, size_t size) : p_(data), size_(size) {}
-    explicit ByteReader(const Bytes &b) : p_(b.data()), size_(b.size()) {}
-
-    bool   Ok() const { return ok_; }
-    size_t Pos() const { return pos_; }
-    size_t Size() const { return size_; }
-    size_t Left() const { return pos_ <= size_ ? size_ - pos_ : 0; }
-    void   Seek(size_t at)
-    {
-        if (at > size_)
-            ok_ = false;
-        else
-            pos_ = at;
-    }
-    void Skip(size_t n) { Seek(pos_ + n); }
-
-    uint32_t U8()
-    {
-        if (!Need(1))
-            return 0;
-        return p_[pos_++];
-    }
-    uint32_t U16()
-    {
-        if (!Need(2))
-            return 0;
-        uint32_t v = p_[pos_] | p_[pos_ + 1] << 8;
-        pos_ += 2;
-        return v;
-    }
-    int32_t  I16() { return int16_t(U16()); }
-    uint32_t U32()
-    {
-        if (!Need(4))
-            return 0;
-        uint32_t v = uint32_t(p_[pos_]) | uint32_t(p_[pos_ + 1]) << 8 | uint32_t(p_[pos_ + 2]) << 16 |
-                     uint32_t(p_[pos_ + 3]) << 24;
-        pos_ += 4;
-        return v;
-    }
-    int32_t I32() { return int32_t(U32()); }
-    float   F32()
-    {
-        uint32_t v = U32();
-        float    f;
-        std::memcpy(&f, &v, 4);
-        return f;
-    }
-    std::string Fixed(size_t field)
-    {
-        if (!Need(field))
-            return {};
-        size_t n = 0;
-        while (n < field && p_[pos_ + n])
-            n++;
-        std::string s(reinterpret_cast<const char *>(p_ + pos_), n);
-        pos_ += field;
-        return s;
-    }
-    bool Tag(const char *four)
-    {
-        if (!Need(4))
-            return false;
-        bool same = std::memcmp(p_ + pos_, four, 4) == 0;
-        pos_ += 4;
-        return same;
-    }
-
-private:
-    bool Need(size_t n)
-    {
-        if (!ok_ || pos_ > size_ || size_ - pos_ < n) {
-            ok_ = false;
-            return false;
-        }
-        return true;
-    }
-
-    const uint8_t *p_;
-    size_t         size_;
-    size_t         pos_ = 0;
-    bool           ok_  = true;
-};
+// The engine's reader, so that the forge reads its own output as the game does.
+using ::ByteReader;
 
 inline void SetError(std::string *error, const std::string &text)
 {

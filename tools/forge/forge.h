@@ -1,7 +1,8 @@
 // The data forge: writers for the game's own data formats (pack files,
 // compiled maps, RIFF WAVE sounds, message tables). It is a build tool and
-// links nothing of the engine; tests of any module may link it (target
-// forge_lib) to make the data they need.
+// links nothing of the engine: it shares only the engine's format constants
+// and byte reader, which are headers. Tests of any module may link it
+// (target forge_lib) to make the data they need.
 //
 // Compiling a test map in a test:
 //
@@ -14,6 +15,8 @@
 //
 // Every writer puts its integers field by field in little-endian order.
 #pragma once
+
+#include "qcommon/qfiles.h"
 
 #include <array>
 #include <cstdint>
@@ -35,8 +38,8 @@ bool WriteFile(const std::string &path, std::string_view text, std::string *erro
 // ---------------------------------------------------------------------------
 // Pack files ("PACK": 12-byte header, data, then 64-byte directory entries).
 
-constexpr int kPackMaxFiles   = 6144;
-constexpr int kPackNameLength = 56;  // a name may fill the field without a terminator
+constexpr int kPackMaxFiles   = MAX_FILES_IN_PACK;
+constexpr int kPackNameLength = PACK_NAME_SIZE;  // a name may fill the field without a terminator
 
 struct PackEntry {
     std::string name;  // relative path with "/" separators
@@ -155,34 +158,24 @@ constexpr int kSurfSkip   = 0x200;
 // Format limits. The collision loader appends a box hull after the map's own
 // records, so the counts stay that far below its table sizes.
 struct BspLimits {
-    static constexpr int kPlanes       = 65536 - 12;
-    static constexpr int kNodes        = 65536 - 6;
-    static constexpr int kLeaves       = 65536 - 1;
-    static constexpr int kLeafBrushes  = 65536 - 1;
-    static constexpr int kBrushes      = 10240 - 1;
-    static constexpr int kBrushSides   = 65536 - 6;
-    static constexpr int kTexinfos     = 8192;
-    static constexpr int kModels       = 1024;
-    static constexpr int kAreas        = 256;
-    static constexpr int kAreaPortals  = 256;
-    static constexpr int kVisibility   = 1572864;
-    static constexpr int kEntityChars  = 262144;
-    static constexpr int kVertices     = 65536;
-    static constexpr int kFaces        = 65536;
-    static constexpr int kLeafFaces    = 65536;
-    static constexpr int kClusters     = 32767;
-    static constexpr double kWorldCoord = 4096;  // coordinates travel as 16-bit eighths
+    static constexpr int kPlanes       = MAX_MAP_PLANES - BOX_HULL_PLANES;
+    static constexpr int kNodes        = MAX_MAP_NODES - BOX_HULL_NODES;
+    static constexpr int kLeaves       = MAX_MAP_LEAFS - BOX_HULL_LEAFS;
+    static constexpr int kLeafBrushes  = MAX_MAP_LEAFBRUSHES - BOX_HULL_LEAFBRUSHES;
+    static constexpr int kBrushes      = MAX_MAP_BRUSHES - BOX_HULL_BRUSHES;
+    static constexpr int kBrushSides   = MAX_MAP_BRUSHSIDES - BOX_HULL_BRUSHSIDES;
+    static constexpr int kTexinfos     = MAX_MAP_TEXINFO;
+    static constexpr int kModels       = MAX_MAP_MODELS;
+    static constexpr int kAreas        = MAX_MAP_AREAS;
+    static constexpr int kAreaPortals  = MAX_MAP_AREAPORTAL_RECORDS;
+    static constexpr int kVisibility   = MAX_MAP_VISIBILITY;
+    static constexpr int kEntityChars  = MAX_MAP_ENTSTRING;
+    static constexpr int kVertices     = MAX_MAP_VERTS;
+    static constexpr int kFaces        = MAX_MAP_FACES;
+    static constexpr int kLeafFaces    = MAX_MAP_LEAFFACES;
+    static constexpr int kClusters     = MAX_MAP_CLUSTERS;
+    static constexpr double kWorldCoord = MAX_WORLD_COORD;
 };
-
-// Lump numbers of the compiled map.
-enum BspLump {
-    kLumpEntities, kLumpPlanes, kLumpVertices, kLumpVisibility, kLumpNodes, kLumpTexinfo,
-    kLumpFaces, kLumpLighting, kLumpLeaves, kLumpLeafFaces, kLumpLeafBrushes, kLumpEdges,
-    kLumpSurfEdges, kLumpModels, kLumpBrushes, kLumpBrushSides, kLumpPop, kLumpAreas,
-    kLumpAreaPortals, kLumpCount
-};
-constexpr int kBspVersion    = 38;
-constexpr int kBspHeaderSize = 8 + kLumpCount * 8;
 
 struct MapOptions {
     // Turn the empty space outside a sealed map into solid (no faces face the

@@ -1,5 +1,5 @@
 // Pack files: "PACK", the directory offset and length, the file data, then
-// one 64-byte entry per file (56-byte name, position, length).
+// one entry per file (name, position, length); the layout is in qcommon/qfiles.h.
 #include "bytes.h"
 
 #include <algorithm>
@@ -9,8 +9,8 @@ namespace forge {
 
 namespace {
 
-constexpr size_t kHeaderSize = 12;
-constexpr size_t kEntrySize  = 64;
+constexpr size_t kHeaderSize = PACK_HEADER_SIZE;
+constexpr size_t kEntrySize  = PACK_ENTRY_SIZE;
 
 std::string Lower(std::string s)
 {
@@ -123,7 +123,7 @@ bool PackWriter::Build(Bytes &out, std::string *error) const
     out.clear();
     out.reserve(size_t(total));
     ByteWriter w(out);
-    w.Tag("PACK");
+    w.Tag(PACK_IDENT);
     w.U32(0);  // directory offset, patched below
     w.U32(uint32_t(entries_.size() * kEntrySize));
     std::vector<uint32_t> positions;
@@ -150,7 +150,7 @@ bool ReadPack(const Bytes &image, std::vector<PackEntry> &out, std::string *erro
 {
     out.clear();
     ByteReader r(image);
-    if (!r.Tag("PACK")) {
+    if (!r.Tag(PACK_IDENT)) {
         SetError(error, "not a pack file (no PACK identification)");
         return false;
     }
