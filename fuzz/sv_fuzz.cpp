@@ -112,7 +112,7 @@ void StartOnce()
 
     setenv("HOME", (temp_dir + "/home").c_str(), 1);
     setenv("NIGHTVEIL_DATA", (temp_dir + "/data").c_str(), 1);
-    static std::string args[] = {"sv_fuzz", "+set", "dedicated", "1", "+set", "port", "0", "+set",
+    static std::string args[] = {"sv_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0", "+set",
                                  "gamespyport", "0", "+set", "deathmatch", "1", "+set", "maxclients", "4",
                                  "+set", "sv_reconnect_limit", "0", "+set", "hideconprint", "1"};
     static char *argv[sizeof(args) / sizeof(args[0]) + 1];

@@ -17,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -129,10 +130,20 @@ char *Sys_ConsoleInput()
     }
 }
 
+// Standard output that has been closed (a reader that went away) is not
+// written again: the broken pipe is ignored as a signal and ends the
+// writing here.
+static bool stdout_gone;
+
 void Sys_ConsoleOutput(const char *string)
 {
-    fputs(string, stdout);
-    fflush(stdout);
+    if (stdout_gone)
+        return;
+    errno = 0;
+    if ((fputs(string, stdout) < 0 || fflush(stdout) != 0) && errno == EPIPE) {
+        stdout_gone = true;
+        clearerr(stdout);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -215,7 +226,7 @@ const sigrow_s sys_signals[] = {
     {10, "SIGUSR1", "User-defined signal 1 (POSIX)", nullptr, SIGF_LEAVE},
     {11, "SIGSEGV", "Segmentation violation (ANSI)", Sys_SignalHandler, 0},
     {12, "SIGUSR2", "User-defined signal 2 (POSIX)", nullptr, SIGF_LEAVE},
-    {13, "SIGPIPE", "Broken pipe (POSIX)", Sys_SignalHandler, 0},
+    {13, "SIGPIPE", "Broken pipe (POSIX)", nullptr, SIGF_IGNORE},
     {14, "SIGALRM", "Timer/Alarm clock (POSIX)", nullptr, SIGF_LEAVE},
     {15, "SIGTERM", "Termination (ANSI)", Sys_SignalHandler, 0},
     {16, "SIGSTKFLT", "signal 16", nullptr, 0},
@@ -316,14 +327,15 @@ static void StackDump()
 
 static void Sys_SignalHandler(int s)
 {
-    ErrPrintf("Internal signal handler called...\n");
-
+    // A signal while the handler runs (a graceful exit that hangs, a fault
+    // on the way out) ends the process at once, without running it again.
     if (sig_exiting) {
-        const sigrow_s *row = LookupSignal(s, true);
-        ErrPrintf("%s: had to abort during exit!\n", row->name);
-        _exit(-1);
+        const sigrow_s *row = Sys_SignalRow(s);
+        ErrPrintf("%s: had to abort during exit!\n", row ? row->name : "signal");
+        _exit(128 + s);
     }
     sig_exiting = 1;
+    ErrPrintf("Internal signal handler called...\n");
 
     bool crash = IsCrashSignal(s);
     ErrPrintf("Nightveil %s ", game_version);
@@ -383,6 +395,8 @@ void Sys_InitSignals()
             else
                 Com_Printf("failed to register 0x%lx for %s (%d)\n", reinterpret_cast<unsigned long>(row->handler),
                            row->name, row->number);
+        } else if (row->flags & SIGF_IGNORE) {
+            signal(row->number, SIG_IGN);
         } else if ((row->flags & SIGF_DEFAULT) && !(row->flags & SIGF_LEAVE)) {
             Com_Printf("default for %s (%d): %s\n", row->name, row->number, row->description);
             signal(row->number, SIG_DFL);

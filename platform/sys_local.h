@@ -14,6 +14,7 @@ struct sigrow_s {
 
 constexpr int SIGF_DEFAULT   = 1;  // reset to the system's default action
 constexpr int SIGF_LEAVE     = 2;  // leave the system's action alone
+constexpr int SIGF_IGNORE    = 4;  // ignored (a broken pipe is seen as EPIPE instead)
 
 // The table, ending with a row whose number is -1.
 extern const sigrow_s sys_signals[];

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Command buffer
@@ -446,7 +447,46 @@ static inline bool IsTokenSpace(unsigned char c)
     return (c >= 1 && c <= ' ' && c != '\n') || c >= 128;
 }
 
-void Cmd_TokenizeString(const char *text, qboolean macroExpand)
+static inline bool IsWordSpace(unsigned char c) { return c <= ' ' || c >= 128; }
+
+// One word, quoted or bare, as the script syntax has it; `data` is left after
+// it, or null at the end of the text. A word of `limit` characters or more
+// is refused whole (it comes back empty) rather than cut into another word.
+static std::string ParseWord(const char **data_p, size_t limit)
+{
+    std::string word;
+    const auto *data = reinterpret_cast<const unsigned char *>(*data_p);
+    for (;;) {
+        while (*data && IsWordSpace(*data))
+            data++;
+        if (!*data) {
+            *data_p = nullptr;
+            return word;
+        }
+        if (data[0] == '/' && data[1] == '/') {
+            while (*data && *data != '\n')
+                data++;
+            continue;
+        }
+        break;
+    }
+    if (*data == '"') {
+        data++;
+        while (*data && *data != '"')
+            word += static_cast<char>(*data++);
+        if (*data == '"')
+            data++;
+    } else {
+        while (*data && !IsWordSpace(*data))
+            word += static_cast<char>(*data++);
+    }
+    *data_p = reinterpret_cast<const char *>(data);
+    if (word.size() >= limit)
+        word.clear();
+    return word;
+}
+
+static void Tokenize(const char *text, bool macroExpand, size_t word_limit)
 {
     for (int i = 0; i < cmd_argc; i++)
         Z_Free(cmd_argv[i]);
@@ -472,13 +512,20 @@ void Cmd_TokenizeString(const char *text, qboolean macroExpand)
                 cmd_args[l] = 0;
         }
 
-        const char *com_token_p = COM_Parse(&text);
+        std::string word = ParseWord(&text, word_limit);
         if (!text)
             return;
         parsed++;
         if (cmd_argc < MAX_STRING_TOKENS)
-            cmd_argv[cmd_argc++] = CopyString(com_token_p);
+            cmd_argv[cmd_argc++] = CopyString(word.c_str());
     }
+}
+
+void Cmd_TokenizeString(const char *text, qboolean macroExpand) { Tokenize(text, macroExpand, MAX_TOKEN_CHARS); }
+
+void Cmd_TokenizeLongWords(const char *text, int word_chars)
+{
+    Tokenize(text, false, word_chars > 0 ? static_cast<size_t>(word_chars) : 0);
 }
 
 void Cmd_AddCommand(const char *cmd_name, xcommand_t function)

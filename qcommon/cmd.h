@@ -29,6 +29,9 @@ int         Cmd_Argc();
 const char *Cmd_Argv(int arg);
 const char *Cmd_Args();
 void        Cmd_TokenizeString(const char *text, qboolean macroExpand);
+// As Cmd_TokenizeString without macros, with words of up to word_chars - 1
+// characters (the connect line's user info is longer than a command word).
+void        Cmd_TokenizeLongWords(const char *text, int word_chars);
 const char *Cmd_MacroExpandString(const char *text);
 void        Cmd_ExecuteString(const char *text);
 void        InsertScriptText(const char *text, int length);

@@ -71,12 +71,17 @@ void Com_BeginRedirect(int target, char *buffer, int buffersize, rd_flush_t flus
 void Com_EndRedirect()
 {
     std::lock_guard<std::recursive_mutex> lock(print_lock);
-    if (rd_flush)
-        rd_flush(rd_target, rd_buffer);
+    int        target = rd_target;
+    char      *buffer = rd_buffer;
+    rd_flush_t flush = rd_flush;
+    // Ended before the last flush: what the flush itself prints, or an error
+    // it raises, belongs to the console.
     rd_target = 0;
     rd_buffer = nullptr;
     rd_buffersize = 0;
     rd_flush = nullptr;
+    if (flush)
+        flush(target, buffer);
 }
 
 static void RedirectText(const char *text)
@@ -315,7 +320,9 @@ static void UpdateStatsLog()
         log_stats_file = nullptr;
     }
     if (log_stats->value) {
-        log_stats_file = fopen("stats.log", "w");
+        char name[MAX_OSPATH];
+        if (snprintf(name, sizeof(name), "%s/stats.log", FS_Userdir()) < static_cast<int>(sizeof(name)))
+            log_stats_file = fopen(name, "w");
         if (log_stats_file)
             fputs("entities,dlights,parts,frame time\n", log_stats_file);
     }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 cvar_s  *cvar_vars;
 qboolean userinfo_modified;
@@ -238,6 +239,23 @@ static void Cvar_Set_f()
     }
 }
 
+// A name that reads back as one bare word of a "set" line.
+static bool PlainName(const char *name)
+{
+    if (!name[0] || strlen(name) >= MAX_TOKEN_CHARS || (name[0] == '/' && name[1] == '/'))
+        return false;
+    for (const char *p = name; *p; p++) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c <= ' ' || c >= 128 || c == '"' || c == ';')
+            return false;
+    }
+    return true;
+}
+
+// Characters a quoted word cannot carry: a quote would end it, a line break
+// would end the command, and what follows would run as commands of its own.
+static bool Uncarried(char c) { return c == '"' || c == '\n' || c == '\r'; }
+
 void Cvar_WriteVariables(const char *path)
 {
     FILE *f = fopen(path, "a");
@@ -246,9 +264,21 @@ void Cvar_WriteVariables(const char *path)
     for (cvar_s *var = cvar_vars; var; var = var->next) {
         if (!(var->flags & CVAR_ARCHIVE))
             continue;
-        char buffer[1024];
-        Com_sprintf(buffer, sizeof(buffer), "set %s \"%s\"\n", var->name, var->string);
-        fputs(buffer, f);
+        if (!PlainName(var->name)) {
+            Com_Printf("WARNING: variable %s not saved: its name is not one word\n", var->name);
+            continue;
+        }
+        std::string value;
+        for (const char *p = var->string; *p; p++)
+            if (!Uncarried(*p))
+                value += *p;
+        if (value.size() >= MAX_TOKEN_CHARS) {
+            Com_Printf("WARNING: variable %s not saved: its value is too long to read back\n", var->name);
+            continue;
+        }
+        if (value.size() != strlen(var->string))
+            Com_Printf("WARNING: variable %s saved without its quotes and line breaks\n", var->name);
+        fprintf(f, "set %s \"%s\"\n", var->name, value.c_str());
     }
     fclose(f);
 }

@@ -752,6 +752,11 @@ void FS_InitFilesystem()
     if (fs_gamedirvar->string[0])
         FS_SetGamedir(fs_gamedirvar->string);
 
+    // Like basedir, chosen on the command line only. It is where saves are
+    // deleted and config.cfg is written, and it names the host's home: write
+    // protected from here on and kept out of the server info, whatever flags
+    // a "+set" gave it.
     i = COM_CheckParm("-userdir");
-    fs_userdir = Cvar_Get("userdir", i ? COM_Argv(i + 1) : tarn_getprefpath(), CVAR_SERVERINFO | CVAR_LATCH);
+    fs_userdir = Cvar_Get("userdir", i ? COM_Argv(i + 1) : tarn_getprefpath(), CVAR_NOSET);
+    fs_userdir->flags = CVAR_NOSET;
 }

@@ -21,18 +21,19 @@ static qboolean SV_SetPlayer()
             Com_Printf("Bad client slot: %i\n", idnum);
             return false;
         }
-        sv_client = &svs.clients[idnum];
-        sv_player = sv_client->edict;
-        if (sv_client->state == cs_free) {
+        // A zombie slot is a client already gone, kept only for its time-out.
+        if (svs.clients[idnum].state < cs_connected) {
             Com_Printf("Client %i is not active\n", idnum);
             return false;
         }
+        sv_client = &svs.clients[idnum];
+        sv_player = sv_client->edict;
         return true;
     }
 
     for (int i = 0; i < NumClientSlots(); i++) {
         svclient_s *cl = &svs.clients[i];
-        if (cl->state == cs_free)
+        if (cl->state < cs_connected)
             continue;
         if (!Q_stricmp(cl->name, s)) {
             sv_client = cl;

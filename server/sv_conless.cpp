@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 char sv_outputbuf[SV_OUTPUTBUF_LENGTH];
 
@@ -19,52 +20,68 @@ constexpr int STATUS_TEXT_MAX = SV_OUTPUTBUF_LENGTH - 1;
 // ---------------------------------------------------------------------------
 // Budgets per source address: connectionless packets are cheap to send and
 // cost the server replies, so each address gets a burst and a steady rate;
-// bad remote-console passwords get a budget of their own.
+// bad remote-console passwords get a budget of their own. Each address has
+// its own entry, found by its exact base address (the port is left out: a
+// flooder can change ports at will). The table is bounded; when it is full,
+// the entry used longest ago makes room.
 
 struct addr_budget_s {
-    netaddr_s base;
-    bool      used;
     int       last_ms;
     float     tokens;
 };
 
-constexpr int   BUDGET_SLOTS = 256;
-constexpr float OOB_BURST = 40;
-constexpr float OOB_PER_SECOND = 20;
-constexpr float RCON_BAD_BURST = 5;
-constexpr float RCON_BAD_PER_SECOND = 1.0f / 6;
+struct budget_table_s {
+    std::unordered_map<std::string, addr_budget_s> entries;
+};
 
-addr_budget_s oob_budget[BUDGET_SLOTS];
-addr_budget_s rcon_budget[BUDGET_SLOTS];
+constexpr size_t BUDGET_ENTRIES = 4096;
+constexpr float  OOB_BURST = 40;
+constexpr float  OOB_PER_SECOND = 20;
+constexpr float  RCON_BAD_BURST = 5;
+constexpr float  RCON_BAD_PER_SECOND = 1.0f / 6;
 
-unsigned AddressHash(const netaddr_s &a)
+budget_table_s oob_budget;
+budget_table_s rcon_budget;
+
+// The bytes that tell one base address from another.
+std::string BudgetKey(const netaddr_s &a)
 {
-    unsigned h = static_cast<unsigned>(a.kind) * 31u;
-    const byte *bytes = a.kind == NA_IPX ? a.ipx : a.ip;
-    int         n = a.kind == NA_IPX ? 10 : 4;
-    for (int i = 0; i < n; i++)
-        h = h * 131u + bytes[i];
-    return h % BUDGET_SLOTS;
+    std::string key(1, static_cast<char>(a.kind));
+    if (a.kind == NA_IPX)
+        key.append(reinterpret_cast<const char *>(a.ipx), 10);
+    else if (a.kind == NA_IP)
+        key.append(reinterpret_cast<const char *>(a.ip), 4);
+    return key;
+}
+
+void EvictOldest(budget_table_s &table, int now)
+{
+    auto oldest = table.entries.begin();
+    for (auto it = table.entries.begin(); it != table.entries.end(); ++it)
+        if (now - it->second.last_ms > now - oldest->second.last_ms)
+            oldest = it;
+    if (oldest != table.entries.end())
+        table.entries.erase(oldest);
 }
 
 // The address's budget, refilled for the time that passed; a new address
 // starts full.
-addr_budget_s &Budget(addr_budget_s *table, const netaddr_s &from, float burst, float per_second)
+addr_budget_s &Budget(budget_table_s &table, const netaddr_s &from, float burst, float per_second)
 {
-    addr_budget_s &b = table[AddressHash(from)];
-    int            now = Sys_Milliseconds();
-    if (!b.used || !NET_CompareBaseAdr(b.base, from)) {
-        b.used = true;
-        b.base = from;
-        b.last_ms = now;
-        b.tokens = burst;
-        return b;
+    int         now = Sys_Milliseconds();
+    std::string key = BudgetKey(from);
+    auto        found = table.entries.find(key);
+    if (found == table.entries.end()) {
+        if (table.entries.size() >= BUDGET_ENTRIES)
+            EvictOldest(table, now);
+        addr_budget_s fresh{now, burst};
+        return table.entries.emplace(key, fresh).first->second;
     }
+    addr_budget_s &b = found->second;
     float refill = static_cast<float>(now - b.last_ms) * 0.001f * per_second;
-    if (refill > 0) {
+    if (refill > 0)
         b.tokens = b.tokens + refill > burst ? burst : b.tokens + refill;
-        b.last_ms = now;
-    }
+    b.last_ms = now;
     return b;
 }
 
@@ -165,11 +182,25 @@ void SVC_Ping() { Netchan_OutOfBandPrint(NS_SERVER, net_from, "ack"); }
 
 void SVC_Ack() { Com_Printf("Ping acknowledge from %s\n", NET_AdrToString(net_from)); }
 
-void SVC_Status()
+// Runs `work` with prints going back to the packet's sender. The redirection
+// ends on every way out, an error included: left on, it would send later
+// console text (a password print among it) to whoever sent the last packet.
+template <typename F>
+void RedirectedToSender(F work)
 {
     Com_BeginRedirect(RD_PACKET, sv_outputbuf, SV_OUTPUTBUF_LENGTH, SV_FlushRedirect);
-    Com_Printf("%s", SV_StatusString());
+    try {
+        work();
+    } catch (...) {
+        Com_EndRedirect();
+        throw;
+    }
     Com_EndRedirect();
+}
+
+void SVC_Status()
+{
+    RedirectedToSender([] { Com_Printf("%s", SV_StatusString()); });
 }
 
 void SVC_Info()
@@ -337,12 +368,15 @@ void SVC_RemoteCommand()
     else
         Com_Printf("Rcon from %s:\n%s\n", NET_AdrToString(net_from), logged.c_str());
 
-    Com_BeginRedirect(RD_PACKET, sv_outputbuf, SV_OUTPUTBUF_LENGTH, SV_FlushRedirect);
     if (!valid) {
-        Com_Printf("Bad rcon_password.\n");
-    } else if (!Q_stricmp(Cmd_Argv(2), "map") && !ValidateMap(Cmd_Argv(3))) {
-        Com_Printf("Bad map name.\n");
-    } else {
+        RedirectedToSender([] { Com_Printf("Bad rcon_password.\n"); });
+        return;
+    }
+    RedirectedToSender([] {
+        if (!Q_stricmp(Cmd_Argv(2), "map") && !ValidateMap(Cmd_Argv(3))) {
+            Com_Printf("Bad map name.\n");
+            return;
+        }
         if (!Q_stricmp(Cmd_Argv(2), "map"))
             Com_DPrintf("Map validated ok.\n");
         // A cut command could be a different one: a long one is refused.
@@ -355,8 +389,7 @@ void SVC_RemoteCommand()
             Com_Printf("Remote command too long.\n");
         else
             Cmd_ExecuteString(line.c_str());
-    }
-    Com_EndRedirect();
+    });
 }
 
 }  // namespace
@@ -432,8 +465,11 @@ void SV_ConnectionlessPacket()
         SVC_Info();
     else if (!strcmp(c, "getchallenge"))
         SVC_GetChallenge();
-    else if (!strcmp(c, "connect"))
+    else if (!strcmp(c, "connect")) {
+        // The user info is one word of up to MAX_INFO_STRING - 1 characters.
+        Cmd_TokenizeLongWords(s, MAX_INFO_STRING);
         SVC_DirectConnect();
+    }
     else if (!strcmp(c, "rcon"))
         SVC_RemoteCommand();
     else

@@ -3,8 +3,11 @@
 // level start in its order, and the baselines.
 #include "server.h"
 
+#include <sys/random.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 // ---------------------------------------------------------------------------
 // Level strings
@@ -142,6 +145,19 @@ void SV_Map(qboolean attractloop, const char *levelstring, qboolean loadgame)
 // ---------------------------------------------------------------------------
 // The game start
 
+// A spawn count that differs from one start to the next, so that a client
+// of an earlier run never passes for one of this run: the system's entropy,
+// or a generator seeded from it.
+static int FreshSpawnCount()
+{
+    uint32_t v;
+    if (getrandom(&v, sizeof(v), 0) != static_cast<ssize_t>(sizeof(v))) {
+        static std::mt19937 fallback{std::random_device{}()};
+        v = fallback();
+    }
+    return static_cast<int>(v & 0x7fffffffu);
+}
+
 void SV_InitGame()
 {
     if (svs.initialized)
@@ -170,7 +186,7 @@ void SV_InitGame()
     }
 
     int clients = static_cast<int>(sv_maxclients->value);
-    svs.spawn_count = rand();
+    svs.spawn_count = FreshSpawnCount();
     svs.clients = static_cast<svclient_s *>(Z_Malloc(static_cast<int>(sizeof(svclient_s)) * clients));
     svs.num_client_entities = clients * ENTITIES_PER_CLIENT;
     svs.client_entities =

@@ -5,10 +5,13 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
 #include <sstream>
 
 using nvtest::RunProgram;
@@ -47,7 +50,8 @@ protected:
             setenv("HOME", home.c_str(), 1);
             setenv("NIGHTVEIL_DATA", data.c_str(), 1);
             alarm(30);  // a program that does not end is ended
-            execl(program.c_str(), program.c_str(), "+set", "dedicated", "1", static_cast<char *>(nullptr));
+            execl(program.c_str(), program.c_str(), "+set", "dedicated", "1", "+set", "ip", "127.0.0.1",
+                  static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -69,6 +73,64 @@ protected:
         if (WIFEXITED(st))
             r.status = WEXITSTATUS(st);
         return r;
+    }
+
+    struct Outcome {
+        std::optional<int> status;  // the wait status; none if it had to be killed
+        std::string        out;     // what it printed while its output was open
+    };
+
+    // Starts a dedicated server with pipes for its input and output and
+    // waits until it is up. Then, in order: closes the reading end of its
+    // output if asked (every later write meets a broken pipe), types the
+    // text and sends the signals. Waits, within a limit, for it to end.
+    Outcome RunServer(bool close_output, const std::string &typed, std::vector<int> signals)
+    {
+        Outcome o;
+        int in[2], out[2];
+        // close-on-exec: the program must hold only its own ends
+        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC))
+            return o;
+        // typing into a server that has ended must fail here, not end the test
+        struct sigaction ignore = {}, old = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &old);
+        nvtest::Spawned server;
+        bool started = server.Start({"+set", "dedicated", "1", "+set", "port", "0", "+set", "gamespyport", "0"},
+                                    in[0], out[1]);
+        close(in[0]);
+        close(out[1]);
+        EXPECT_TRUE(started);
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto read_some = [&] {
+            pollfd p = {out[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                return std::chrono::steady_clock::now() < limit;
+            char    buf[4096];
+            ssize_t n = read(out[0], buf, sizeof(buf));
+            if (n > 0)
+                o.out.append(buf, static_cast<size_t>(n));
+            return n > 0;
+        };
+        while (started && o.out.find("fully initialized\n\n") == std::string::npos && read_some()) {
+        }
+        if (close_output) {
+            close(out[0]);
+            out[0] = -1;
+        }
+        if (!typed.empty() && write(in[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+            ADD_FAILURE() << "could not type into the server";
+        for (int sig : signals)
+            server.Signal(sig);
+        if (out[0] >= 0) {
+            while (read_some()) {
+            }
+            close(out[0]);
+        }
+        o.status = server.WaitForExit(20);
+        close(in[1]);
+        sigaction(SIGPIPE, &old, nullptr);
+        return o;
     }
 };
 
@@ -117,7 +179,7 @@ TEST_F(ProgramTest, Options)
 
 TEST_F(ProgramTest, GracefulSignalsQuitAndSave)
 {
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         nvtest::WriteFile(home / ".tarn/nightveil/config.cfg", "// the user's own\n");
         auto r = StartAndSignal(sig);
         EXPECT_EQ(r.status, 0) << sig << "\n" << r.out;
@@ -151,6 +213,69 @@ TEST_F(ProgramTest, CrashSignalsFailWithoutSaving)
             EXPECT_NE(dump, std::string::npos) << r.out;
             EXPECT_NE(r.out.find("}\n", dump), std::string::npos);
         }
+    }
+}
+
+TEST_F(ProgramTest, AClosedOutputNeitherSpinsNorStopsTheServerFromEnding)
+{
+    const struct {
+        const char      *what;
+        bool             close_output;
+        const char      *typed;
+        std::vector<int> signals;
+    } cases[] = {
+        {"quit typed after a print into the closed output", true, "echo into the void\nquit\n", {}},
+        {"a terminate signal while the output is closed", true, "", {SIGTERM}},
+        {"a pipe signal is ignored, a terminate signal then ends it", false, "", {SIGPIPE, SIGTERM}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        nvtest::WriteFile(home / ".tarn/nightveil/config.cfg", "// the user's own\n");
+        Outcome o = RunServer(c.close_output, c.typed, c.signals);
+        ASSERT_TRUE(o.status.has_value()) << "still running, killed\n" << o.out;
+        EXPECT_TRUE(WIFEXITED(*o.status) && WEXITSTATUS(*o.status) == 0) << "wait status " << *o.status << "\n"
+                                                                          << o.out;
+        EXPECT_NE(ReadConfig().find("generated by Nightveil"), std::string::npos);
+        if (!c.close_output) {
+            EXPECT_EQ(o.out.find("(SIGPIPE)"), std::string::npos) << o.out;
+            EXPECT_NE(o.out.find("SIGTERM: attempting graceful exit...\n"), std::string::npos) << o.out;
+        }
+    }
+}
+
+TEST_F(ProgramTest, ArchivedValuesReadBackAsTheSameSingleCommand)
+{
+    StartEngine();
+    const std::string long_value(200, 'v');
+    const struct {
+        const char *name;
+        std::string value, read_back;
+    } cases[] = {
+        {"allow_download", "a\";echo injected;\"b", "a;echo injected;b"},
+        {"allow_download_maps", "x\necho \"injected", "xecho injected"},
+        {"allow_download_models", long_value, "1"},  // too long for one word: not written
+    };
+    for (const auto &c : cases)
+        Cvar_Set(c.name, c.value.c_str());
+    auto path = home / ".tarn/nightveil/config.cfg";
+    std::filesystem::remove(path);
+    std::string warnings;
+    {
+        nvtest::Capture cap;
+        Cvar_WriteVariables(path.c_str());
+        warnings = cap.Text();
+    }
+
+    auto r = RunProgram({"+set", "dedicated", "1", "+allow_download", "+allow_download_maps",
+                         "+allow_download_models", "+quit"},
+                        "", Env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("injected \n"), std::string::npos) << r.out;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(warnings.find(c.name), std::string::npos) << warnings;
+        EXPECT_NE(r.out.find("\"" + std::string(c.name) + "\" is \"" + c.read_back + "\"\n"), std::string::npos)
+            << r.out;
     }
 }
 

@@ -176,11 +176,13 @@ TEST(Signals, TableRows)
         if (row->handler)
             handled++;
     }
-    EXPECT_EQ(handled, 11);
-    for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 15})
+    EXPECT_EQ(handled, 10);
+    for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 11, 15})
         EXPECT_NE(Sys_SignalRow(s)->handler, nullptr) << s;
-    for (int s : {0, 9, 10, 12, 14, 16, 17, 19, 28, 31})
+    for (int s : {0, 9, 10, 12, 13, 14, 16, 17, 19, 28, 31})
         EXPECT_EQ(Sys_SignalRow(s)->handler, nullptr) << s;
+    // a broken pipe shows as a failed write, not as a signal
+    EXPECT_EQ(Sys_SignalRow(13)->flags, SIGF_IGNORE);
     EXPECT_STREQ(Sys_SignalRow(6)->name, "SIGIOT/SIGABRT");
     EXPECT_STREQ(Sys_SignalRow(11)->description, "Segmentation violation (ANSI)");
     EXPECT_EQ(Sys_SignalRow(40), nullptr);

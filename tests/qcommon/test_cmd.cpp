@@ -77,6 +77,34 @@ TEST_F(CmdTest, TokeniserLimits)
     EXPECT_EQ(Cmd_Argc(), 2);
 }
 
+TEST_F(CmdTest, LongWordsHaveTheirOwnBoundAndOrdinaryWordsKeepTheirs)
+{
+    const struct {
+        const char *what;
+        bool        long_words;
+        size_t      length;
+        bool        kept;
+    } cases[] = {
+        {"ordinary word of 127", false, 127, true},
+        {"ordinary word of 128", false, 128, false},
+        {"long word of 128", true, 128, true},
+        {"long word of 511", true, 511, true},
+        {"long word of 512", true, 512, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string word(c.length, 'w');
+        std::string line = "connect 51 \"" + word + "\" tail";
+        if (c.long_words)
+            Cmd_TokenizeLongWords(line.c_str(), MAX_INFO_STRING);
+        else
+            Cmd_TokenizeString(line.c_str(), false);
+        ASSERT_EQ(Cmd_Argc(), 4);
+        EXPECT_EQ(Cmd_Argv(2), c.kept ? word : std::string());
+        EXPECT_STREQ(Cmd_Argv(3), "tail");
+    }
+}
+
 TEST_F(CmdTest, Aliases)
 {
     EXPECT_EQ(Run("alias greet \"echo hi\"\ngreet\n"), "hi \n");

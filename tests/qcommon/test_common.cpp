@@ -198,7 +198,9 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_EQ(chdir(home.c_str()), 0);  // stats.log goes to the current folder
+        // the working folder is not where output goes
+        std::filesystem::create_directories(home / "work");
+        ASSERT_EQ(chdir((home / "work").c_str()), 0);
         StartEngine({"+set", "dedicated", "0"});
     }
 };
@@ -222,7 +224,9 @@ TEST_F(FrameTest, FrameTimeScalingAndStatsLog)
     }
     Cvar_Set("log_stats", "0");
     Qcommon_Frame(1);
-    EXPECT_EQ(ReadAll(home / "stats.log"),
+    std::filesystem::path stats = std::filesystem::path(FS_Userdir()) / "stats.log";
+    EXPECT_FALSE(std::filesystem::exists(home / "work/stats.log"));
+    EXPECT_EQ(ReadAll(stats),
               "entities,dlights,parts,frame time\n"
               "0,0,0,50\n0,0,0,1\n0,0,0,100\n0,0,0,50\n0,0,0,0\n0,0,0,20\n");
 
@@ -232,7 +236,7 @@ TEST_F(FrameTest, FrameTimeScalingAndStatsLog)
     Qcommon_Frame(1);
     Cvar_Set("log_stats", "0");
     Qcommon_Frame(1);
-    EXPECT_EQ(ReadAll(home / "stats.log"), "entities,dlights,parts,frame time\n0,0,0,1\n");
+    EXPECT_EQ(ReadAll(stats), "entities,dlights,parts,frame time\n0,0,0,1\n");
 }
 
 TEST_F(FrameTest, ShowTraceCounters)

@@ -167,7 +167,34 @@ TEST_F(CvarTest, Completion)
     EXPECT_EQ(ClampCvar(0, 1, -5), 0);
 }
 
+TEST_F(CvarTest, TheUserFolderCannotBeChangedOnceRunning)
+{
+    std::string before = FS_Userdir();
+    const char *forms[] = {
+        "set userdir /tmp/elsewhere\n",
+        "userdir /tmp/elsewhere\n",
+        "set userdir /tmp/elsewhere s\n",
+        "set userdir /tmp/elsewhere u\n",
+    };
+    for (const char *f : forms) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(Run(f), "userdir is write protected.\n");
+        Cvar_GetLatchedVars();  // as a level change does
+        EXPECT_EQ(FS_Userdir(), before);
+    }
+    EXPECT_EQ(Cvar_FindVar("userdir")->flags, CVAR_NOSET);
+}
+
 class CvarPrefTest : public nvtest::EngineTest {};
+
+TEST_F(CvarPrefTest, TheUserFolderComesFromTheCommandLineAndStaysPrivate)
+{
+    std::string chosen = (home / "chosen").string();
+    StartEngine({"+set", "userdir", chosen, "s"});
+    EXPECT_EQ(FS_Userdir(), chosen);
+    EXPECT_EQ(Cvar_FindVar("userdir")->flags, CVAR_NOSET);
+    EXPECT_EQ(std::string(Cvar_Serverinfo()).find("userdir"), std::string::npos);
+}
 
 TEST_F(CvarPrefTest, NosoundPreferenceWins)
 {

@@ -44,6 +44,10 @@ protected:
         SV_SpawnServer("room", "", ss_game, false, false);
         port = NET_SocketPort(NS_SERVER);
         ASSERT_GT(port, 0);
+        for (netsrc_t sock : {NS_SERVER, NS_QUERY}) {
+            SCOPED_TRACE(sock == NS_SERVER ? "server socket" : "query socket");
+            EXPECT_THAT(UdpBoundAddresses(NET_SocketPort(sock)), OnlyLoopback());
+        }
     }
 
     // One server frame of 100 ms between the clients' sends and reads.

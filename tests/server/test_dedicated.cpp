@@ -5,19 +5,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <regex>
 #include <thread>
-
-extern char **environ;
 
 namespace {
 
@@ -41,39 +34,6 @@ int FreePort()
     return port;
 }
 
-class DedicatedServer {
-public:
-    bool Start(const std::vector<std::string> &args, const std::string &log)
-    {
-        std::vector<std::string> all = {nvtest::BuildDir() + "/nightveil"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (auto &a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        int rc = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        return rc == 0;
-    }
-
-    ~DedicatedServer()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 // Asks until an answer comes or the server has had long enough to start.
 std::string AskProgram(Client &c, const std::string &line)
 {
@@ -93,15 +53,19 @@ TEST_F(ProtocolTest, TheDedicatedProgramOnADemoMapAnswersAndSendsSnapshots)
     StartEngine();  // the test client uses the engine's message functions
     int game_port = FreePort(), query_port = FreePort();
     ASSERT_GT(game_port, 0);
-    DedicatedServer server;
+    nvtest::Spawned server;
     std::string     log = (home / "server.log").string();
-    ASSERT_TRUE(server.Start({"+set", "dedicated", "1", "+set", "port", std::to_string(game_port), "+set",
+    ASSERT_TRUE(server.StartLogged({"+set", "dedicated", "1", "+set", "port", std::to_string(game_port), "+set",
                               "gamespyport", std::to_string(query_port), "+map", "room"},
                              log));
 
     Client c(31337);
     ASSERT_TRUE(c.Open(game_port));
     ASSERT_EQ(AskProgram(c, "ping"), "ack");
+    for (int p : {game_port, query_port}) {
+        SCOPED_TRACE("port " + std::to_string(p));
+        EXPECT_THAT(nvtest::UdpBoundAddresses(p), nvtest::OnlyLoopback());
+    }
     EXPECT_EQ(AskProgram(c, "info 51"), "info\nNightveil Server\n    room  0/ 8\n");
 
     c.cmd.camera_origin[2] = 64 * 8;

@@ -6,7 +6,9 @@
 #include "server/server.h"
 #include "support/run_binary.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -441,6 +443,43 @@ TEST_F(LevelStartTest, KickAndSayReachTheClients)
     EXPECT_EQ(bob->state, cs_zombie);
     EXPECT_EQ(bob->last_message, svs.real_time);
     EXPECT_EQ(bob->netchan.message.data[bob->netchan.message.cur_size - 1], svc_disconnect);
+}
+
+TEST_F(LevelStartTest, SlotCommandsActOnlyOnActiveClients)
+{
+    Start();
+    Run("map room");
+    svclient_s *ghost = &svs.clients[1];
+    ghost->state = cs_zombie;
+    Q_strncpyz(ghost->name, "ghost", sizeof(ghost->name));
+    Q_strncpyz(ghost->userinfo, "\\name\\ghost", sizeof(ghost->userinfo));
+
+    const struct {
+        const char *command, *reply;
+    } cases[] = {
+        {"kick 1", "Client 1 is not active\n"},
+        {"kick ghost", "Userid ghost is not on the server\n"},
+        {"dumpuser 1", "Client 1 is not active\n"},
+        {"dumpuser ghost", "Userid ghost is not on the server\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Run(c.command), c.reply);
+        EXPECT_EQ(ghost->state, cs_zombie);
+        EXPECT_EQ(ghost->netchan.message.cur_size, 0);
+    }
+}
+
+TEST_F(LevelStartTest, EachGameStartDrawsAFreshSpawnCount)
+{
+    Start();
+    std::set<int> counts;
+    for (int i = 0; i < 3; i++) {
+        srand(1);  // the C generator as every fresh process has it
+        SV_InitGame();
+        counts.insert(svs.spawn_count);
+    }
+    EXPECT_EQ(counts.size(), 3u);
 }
 
 TEST_F(LevelStartTest, DeathmatchFlagCommands)

@@ -224,6 +224,116 @@ TEST_F(ProtocolTest, TheRemoteConsoleGuardsItsPassword)
     EXPECT_EQ(Ask(c, "rcon \"\" echo x"), "print\nBad rcon_password.\n");
 }
 
+TEST_F(ProtocolTest, ARemoteCommandThatFailsStillEndsTheRedirection)
+{
+    StartServer({"+set", "rcon_password", "secret", "+set", "logfile", "2"});
+    Cmd_AddCommand("zz_leave", [] {
+        Com_Printf("leaving\n");
+        Com_Error(ERR_DISCONNECT, "gone");
+    });
+    Client c(4101);
+    ASSERT_TRUE(c.Open(port));
+
+    // Both errors end the level; the next case starts a new one.
+    struct {
+        const char *command;
+        const char *answered;  // in the reply to the operator
+    } cases[] = {
+        {"zz_leave", "leaving\n"},
+        {"gamemap nosuchmap", "Trying to load Map/File (nosuchmap) which doesn`t exist."},
+    };
+    for (auto &t : cases) {
+        SCOPED_TRACE(t.command);
+        if (!svs.initialized) {
+            SV_InitGame();
+            SV_SpawnServer("room", "", ss_game, false, false);
+            ASSERT_EQ(NET_SocketPort(NS_SERVER), port);
+        }
+        c.SendOutOfBand(std::string("rcon secret ") + t.command);
+        EXPECT_THROW(SV_Frame(0), abortframe_s);
+        auto reply = c.ReadOutOfBand();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->rfind("print\n", 0), 0u) << *reply;
+        EXPECT_NE(reply->find(t.answered), std::string::npos) << *reply;
+
+        // Later prints are the console's, not the last sender's.
+        std::string marker = std::string("after ") + t.command + ": rcon_password is " + rcon_password->string;
+        Com_Printf("%s\n", marker.c_str());
+        EXPECT_NE(ConsoleLog().find(marker), std::string::npos);
+        EXPECT_FALSE(c.ReadOutOfBand().has_value());
+    }
+    Cmd_RemoveCommand("zz_leave");
+}
+
+TEST_F(ProtocolTest, AddressesThatShareAHashSlotKeepTheirOwnBudgets)
+{
+    StartServer({"+set", "rcon_password", "secret"});
+    // These two met in one slot of an earlier 256-slot table.
+    Client a(4201), b(4202);
+    ASSERT_TRUE(a.Open(port, "127.0.0.200"));
+    ASSERT_TRUE(b.Open(port, "127.0.1.69"));
+
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(Ask(a, "rcon guess" + std::to_string(i) + " echo x"), "print\nBad rcon_password.\n");
+        EXPECT_EQ(Ask(b, "rcon secret echo open"), "print\nopen \n");
+    }
+    EXPECT_EQ(Ask(a, "rcon secret echo x"), "print\nBad rcon_password.\n");
+    EXPECT_EQ(Ask(b, "rcon secret echo open"), "print\nopen \n");
+    EXPECT_EQ(Ask(a, "rcon secret echo x"), "print\nBad rcon_password.\n");
+
+    // Taking turns, each spends its own burst of forty.
+    auto start = std::chrono::steady_clock::now();
+    int  replies[2] = {0, 0};
+    for (int i = 0; i < 100; i++) {
+        a.SendOutOfBand("ping");
+        b.SendOutOfBand("ping");
+        SV_Frame(0);
+        while (a.ReadOutOfBand())
+            replies[0]++;
+        while (b.ReadOutOfBand())
+            replies[1]++;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int r : replies) {
+        EXPECT_GE(r, 30);
+        EXPECT_LE(r, 41 + static_cast<int>(20 * seconds));
+    }
+}
+
+TEST_F(ProtocolTest, TheUserFolderIsNotInTheServerInfo)
+{
+    StartServer();
+    Client c(4301);
+    ASSERT_TRUE(c.Open(port));
+    std::string status = Ask(c, "status");
+    ASSERT_EQ(status.rfind("print\n\\", 0), 0u) << status;
+    EXPECT_EQ(status.find("userdir"), std::string::npos) << status;
+    EXPECT_EQ(status.find(FS_Userdir()), std::string::npos) << status;
+    EXPECT_EQ(std::string(Cvar_Serverinfo()).find("userdir"), std::string::npos);
+}
+
+TEST_F(ProtocolTest, ALongUserInfoArrivesWholeAtConnect)
+{
+    StartServer();
+    const struct {
+        const char *what;
+        size_t      length;
+    } cases[] = {
+        {"just over a command word", 128},
+        {"near the info limit", 480},
+    };
+    int slot = 0;
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.what);
+        std::string userinfo = "\\name\\longone\\skin\\";
+        userinfo += std::string(t.length - userinfo.size(), 'k');
+        Client c(4401 + slot);
+        ASSERT_TRUE(Join(c, userinfo)) << c.error;
+        EXPECT_NE(std::string(Slot(slot)->userinfo).find(userinfo), std::string::npos) << Slot(slot)->userinfo;
+        slot++;
+    }
+}
+
 TEST_F(ProtocolTest, AFloodFromOneAddressDoesNotStopOtherClients)
 {
     StartServer();

@@ -61,9 +61,13 @@ inline void WriteFile(const std::filesystem::path &p, const std::string &text)
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// The arguments that keep a test engine's sockets on the loopback address:
+// a test server never serves other machines.
+inline std::vector<std::string> LoopbackArgs() { return {"+set", "ip", "127.0.0.1"}; }
+
 // A fresh home and data folder, the porting library started on them, and the
-// engine initialised with the given extra arguments (a dedicated server, so
-// no client work runs).
+// engine initialised with the given extra arguments (a dedicated server on
+// the loopback address, so no client work runs).
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +90,8 @@ protected:
     void StartEngine(std::vector<std::string> extra = {})
     {
         args = {"nightveil", "+set", "dedicated", "1"};
+        for (auto &a : LoopbackArgs())
+            args.push_back(a);
         for (auto &e : extra)
             args.push_back(e);
         argv.clear();
