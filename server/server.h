@@ -286,6 +286,7 @@ constexpr int PERSISTENT_EFFECT_NONE = -1;
 // its reliable message, the visible rest into its datagram.
 void SV_WriteClientEffects(svclient_s *client);
 int  SV_WorldEffectCount();
+const effects_buffer_s *SV_WorldEffect(int index);  // the frame's effect `index`, null past the end
 // Recounts the stored persistent effects after the table was restored whole.
 void SV_CountPersistantEffects();
 extern qboolean just_loaded_hack;  // a saved game was just loaded: resend the frame number

@@ -179,6 +179,11 @@ void SV_ClearWorldEffects()
 
 int SV_WorldEffectCount() { return worldEffects.count; }
 
+const effects_buffer_s *SV_WorldEffect(int index)
+{
+    return index >= 0 && index < worldEffects.count ? &worldEffects.entries[index] : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Persistent effects
 
