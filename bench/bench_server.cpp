@@ -1,5 +1,5 @@
 // Server and game hot paths: entity traces through a forged arena full of
-// linked entities, and game frames over many idle entities.
+// linked entities, and game frames over many idle and many moving entities.
 #include "bench_engine.h"
 #include "game/g_local.h"
 #include "server/server.h"
@@ -110,18 +110,35 @@ BENCHMARK(BM_SV_TraceArena256);
 
 void NeverDue(edict_s *) {}
 
+// The game module on the arena, started once for every game-frame case.
+game_export_s *GameOnArena()
+{
+    static game_export_s *game_module;
+    if (!game_module) {
+        if (!sv.models[1]) {  // the movers trace against the arena
+            unsigned checksum;
+            sv.models[1] = CM_LoadMap("maps/svbench.bsp", false, &checksum);
+            SV_ClearWorld();
+        }
+        SV_StartGameModule(GetGameAPI);
+        game_module = ge;
+        ge->SpawnEntities("svbench", "", "", false);
+        ge->ConstructEntities();
+    }
+    ge = game_module;
+    return ge;
+}
+
 void BM_GameFrame512Idle(benchmark::State &state)
 {
     if (!StartServerEngine()) {
         state.SkipWithError("the engine did not start");
         return;
     }
-    static game_export_s *game_module;
-    if (!game_module) {
-        SV_StartGameModule(GetGameAPI);
-        game_module = ge;
-        ge->SpawnEntities("svbench", "", "", false);
-        ge->ConstructEntities();
+    static bool spawned;
+    GameOnArena();
+    if (!spawned) {
+        spawned = true;
         for (int i = 0; i < 512; i++) {
             edict_s *e = G_Spawn();
             e->classname = const_cast<char *>("idle");
@@ -129,12 +146,84 @@ void BM_GameFrame512Idle(benchmark::State &state)
             e->think_time = 1e9f;
         }
     }
-    ge = game_module;
 
     for (auto _ : state)
         ge->RunFrame();
     state.counters["entities"] = ge->entity_count;
 }
 BENCHMARK(BM_GameFrame512Idle);
+
+// Movers kept moving by their own game logic, as creatures and thrown
+// things are: a kick every second, a turn, or a bounce back off a wall.
+std::mt19937 mover_rng(99);
+
+void Kick(edict_s *self)
+{
+    std::uniform_real_distribution<float> d(-300, 300);
+    VectorSet(self->velocity, d(mover_rng), d(mover_rng), d(mover_rng) * 0.5f + 200);
+    self->think_time = level.time + 1.0f;
+}
+
+void BounceBack(edict_s *self, edict_s *, plane_s *plane, surface_s *)
+{
+    if (plane)
+        VectorMA(self->velocity, -2 * DotProduct(self->velocity, plane->normal), plane->normal, self->velocity);
+    self->velocity[0] = -self->velocity[0];
+}
+
+void BM_GameFrame256Moving(benchmark::State &state)
+{
+    if (!StartServerEngine()) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    static bool spawned;
+    GameOnArena();
+    if (!spawned) {
+        spawned = true;
+        const float *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
+        std::uniform_real_distribution<float> x(mins[0] + 64, maxs[0] - 64), y(mins[1] + 64, maxs[1] - 64),
+            z(32, 256), d(-300, 300);
+        static const int kinds[4] = {PHYSICSTYPE_STEP, PHYSICSTYPE_FLY, PHYSICSTYPE_FLY, PHYSICSTYPE_MISSILE};
+        for (int i = 0; i < 256; i++) {
+            edict_s *e = G_Spawn();
+            e->classname = const_cast<char *>("mover");
+            e->movetype = kinds[i % 4];
+            e->solid = SOLID_BBOX;
+            e->clip_mask = CONTENTS_SOLID | CONTENTS_ENTITY;
+            do
+                VectorSet(e->entstate.origin, x(mover_rng), y(mover_rng), z(mover_rng));
+            while (CM_PointContents(e->entstate.origin, 0) != 0);
+            VectorSet(e->box_min, -8, -8, -8);
+            VectorSet(e->box_max, 8, 8, 8);
+            VectorSet(e->velocity, d(mover_rng), d(mover_rng), 0);
+            switch (i % 4) {
+            case 0:  // crates kicked about
+                e->think = Kick;
+                e->think_time = level.time + 0.1f * (i % 10 + 1);
+                break;
+            case 1:  // thrown things that bounce for ever
+                e->elasticity = 1.9f;
+                break;
+            case 2:  // flyers turning now and then
+                e->gravity_scale = 0;
+                e->think = Kick;
+                e->think_time = level.time + 0.1f * (i % 10 + 1);
+                break;
+            default:  // projectiles bouncing between walls
+                e->touch = BounceBack;
+                break;
+            }
+            gi.linkentity(e);
+        }
+    }
+
+    for (auto _ : state) {
+        ge->RunFrame();
+        SV_ClearWorldEffects();  // the server empties the list after sending
+    }
+    state.counters["entities"] = ge->entity_count;
+}
+BENCHMARK(BM_GameFrame256Moving);
 
 }  // namespace

@@ -20,3 +20,23 @@ void AI_SetSightClient()
     }
     level.watched_client = nullptr;
 }
+
+// The creature services damage and death call. The creature code replaces
+// them; until then a creature has no buoys, moods or alerts to update.
+void FoundTarget(edict_s *self, qboolean) { self->monsterinfo.awake = true; }
+
+void AlertMonsters(edict_s *, edict_s *, float, qboolean) {}
+
+void monster_death_use(edict_s *self)
+{
+    if (self->deathtarget) {
+        self->target = self->deathtarget;
+        G_UseTargets(self, self->enemy);
+    }
+}
+
+void MG_RemoveBuoyEffects(edict_s *) {}
+
+void MG_PostDeathThink(edict_s *) {}
+
+void pitch_roll_for_slope(edict_s *, const vec3_t) {}

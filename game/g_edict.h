@@ -93,6 +93,12 @@ struct monsterinfo_s {
     float       jump_time;
     float       reflect_time;
     edict_s    *burner;  // who set the entity on fire
+    unsigned    aiflags;
+    qboolean    awake;
+    float       player_attention_time;  // level time until which a player attacker holds its eye
+    float       grudge_time;
+    float       death_height;  // half the box height at death
+    unsigned    buoy_flags;
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).
@@ -200,6 +206,7 @@ struct edict_s {
     float              touch_time, pain_time, hurt_time, mood_time;
     int                reflect_count;
     float              impact_time;
+    float              jump_time;  // no fall damage until this level time
     float              burn_time;  // level time when burning stops, 0 not burning
     float              spell_time;
     touch_t            oldtouch;

@@ -408,20 +408,142 @@ float    AddNormalizedAngles(float a, float b);
 constexpr int KNOCKBACK_HEAVY = 0x8;
 
 // ---------------------------------------------------------------------------
-// Physics, damage and saving: the least the frame calls until their own code
-// arrives.
+// Physics kinds, movers and pushers (g_phys.cpp, g_move.cpp, g_pushers.cpp,
+// g_missile.cpp)
+
+// Physics option bits.
+constexpr unsigned PHF_ROTATIONAL_FRICTION = 0x1;
+constexpr unsigned PHF_RESIZE_BOX          = 0x2;
+constexpr unsigned PHF_FORCEFUL_COLLISION  = 0x4;
+
+// Collision flags of HandleCollision.
+constexpr int CH_ISBLOCKED = 0x1;  // the mover was stopped
+constexpr int CH_STRUCK    = 0x2;  // the struck entity is told
+constexpr int CH_BOUNCED   = 0x4;  // the mover bounced
+
+constexpr float GROUND_NORMAL_Z = 0.7f;  // a surface at least this flat is ground
+constexpr int   MASK_GROUND     = CONTENTS_SOLID | 0x2 | 0x20000 | CONTENTS_ENTITY;
+
 void SP_target_changelevel(edict_s *ent);
 void EntityPhysics(edict_s *ent);
 void G_RunEntity(edict_s *ent);
 void CheckEntityOn(edict_s *ent);
-void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t dir, const vec3_t point,
-              const vec3_t normal, int damage, int knockback, int dflags, int mod);
+void SetGroundEntFromTrace(edict_s *ent, const trace_s *trace);
+void ApplyGravity(edict_s *ent, vec3_t delta);
+void ApplyRotationalFriction(edict_s *ent);
+void ActivateTriggers(edict_s *ent);
+void PhysicsCheckWaterTransition(edict_s *ent);
+
+void MoveEntity_Bounce(edict_s *ent, formtrace_s *form);
+void MoveEntity_Slide(edict_s *ent);
+void HandleCollision(edict_s *ent, trace_s *trace, const vec3_t delta, int forceful, int flags);
+void HandleForcefulCollision(edict_s *ent, edict_s *other, const vec3_t delta, int forceful);
+void DoImpactDamage(edict_s *ent, trace_s *trace);
+// The velocity along the crease of two planes, keeping the way it was going.
+void SlideCreaseVelocity(const vec3_t plane0, const vec3_t plane1, const vec3_t velocity, vec3_t out);
+
+void     EntityPhysics_Push(edict_s *ent);
+void     EntityPhysics_ScriptAngular(edict_s *ent);
+qboolean PushEntities(edict_s *pusher, const vec3_t move, const vec3_t amove);
+edict_s *TestEntityPosition(edict_s *ent);
+extern edict_s *mobstacle;
+
+void    SV_Physics_Toss(edict_s *ent);
+trace_s SV_PushEntity(edict_s *ent, const vec3_t push);
+void    SV_Impact(edict_s *ent, trace_s *trace);
+void    ClipVelocity(const vec3_t in, const vec3_t normal, vec3_t out, float overbounce);
+void    SV_CheckVelocity(edict_s *ent);
+void    SV_RunThink(edict_s *ent);
+
+// ---------------------------------------------------------------------------
+// Damage, radius damage, death and rewards (g_combat.cpp, g_death.cpp)
+
+constexpr int DMGF_RADIUS              = 0x1;
+constexpr int DMGF_NO_KNOCKBACK        = 0x2;
+constexpr int DMGF_NO_HEALTH_LOSS      = 0x4;
+constexpr int DMGF_HEAVY_KNOCKBACK     = 0x8;
+constexpr int DMGF_NO_PROTECTION       = 0x10;
+constexpr int DMGF_NO_BLOOD            = 0x20;
+constexpr int DMGF_SPELL               = 0x80;
+constexpr int DMGF_MELEE               = 0x100;
+constexpr int DMGF_SPARE_ATTACKER      = 0x200;
+constexpr int DMGF_NO_SELF_DAMAGE      = 0x400;
+constexpr int DMGF_DROWN               = 0x1000;
+constexpr int DMGF_FIRE                = 0x2000;
+constexpr int DMGF_FLESH_ONLY          = 0x4000;
+constexpr int DMGF_BYPASS_ARMOR        = 0x8000;
+constexpr int DMGF_NO_ARMOR            = 0x10000;
+constexpr int DMGF_DOUBLE_DISMEMBER    = 0x20000;
+constexpr int DMGF_HURT_FRIENDS        = 0x40000;
+constexpr int DMGF_REDUCED_SELF_DAMAGE = 0x80000;
+constexpr int DMGF_HOT_FIRE            = 0x100000;
+constexpr int DMGF_DIRECT_HIT          = 0x200000;
+constexpr int DMGF_BURNING             = 0x400000;
+constexpr int DMGF_SHORT_BURN          = 0x800000;
+constexpr int DMGF_NO_DISMEMBER_MASK   = 0x19022;   // also what corpses ignore
+constexpr int DMGF_RUNNING_FIRE        = 0x412022;  // a fire's own damage
+
+// Means of death the framework deals itself.
+constexpr int MOD_IMPACT      = 32;
+constexpr int MOD_FALLING     = 33;
+constexpr int MOD_SELF_BLAST  = 41;
+constexpr int MOD_TORNADO     = 43;
+constexpr int MOD_FRIENDLY    = 0x8000000;  // added when a team mate is hurt on purpose
+constexpr int DAMAGE_NO_KICK  = 12345;      // a death that gives no kick
+
+// Armour kinds: amount, share of normal and of spell damage that gets through.
+struct gitem_armor_s {
+    float amount, normal_protection, spell_protection;
+};
+extern const gitem_armor_s silver_armor_info, gold_armor_info;
+enum { ARMOR_NONE = 0, ARMOR_SILVER = 1, ARMOR_GOLD = 2 };
+
+void     T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t dir, const vec3_t point,
+                  const vec3_t normal, int damage, int knockback, int dflags, int mod);
+qboolean flammable(const edict_s *ent);
+qboolean CheckTeamDamage(edict_s *target, edict_s *attacker);
+qboolean CanDamage(edict_s *target, edict_s *inflictor);
+qboolean CanDamageFromLoc(edict_s *target, edict_s *inflictor, const vec3_t origin);
+void     T_DamageRadius(edict_s *inflictor, edict_s *attacker, edict_s *ignore, float radius, float maxdamage,
+                        float mindamage, int dflags, int mod);
+void     T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *attacker, edict_s *ignore,
+                               float radius, float maxdamage, float mindamage, int dflags, int mod);
+void     Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point, int mod);
+void     SpawnReward(edict_s *creature, edict_s *attacker);
+void     M_ReactToDamage(edict_s *creature, edict_s *attacker);
+// True when the entity's class handles the message itself.
+qboolean ClassReceives(const edict_s *ent, int msg_id);
+
 void WriteGame(const char *filename, qboolean autosave);
 qboolean ReadGame(const char *filename);
 void WriteLevel(const char *filename);
 void ReadLevel(const char *filename);
 void ClientCommand(edict_s *ent);
 void ServerCommand();
+
+// Services of the creatures, scripted scenes, debris and the player that
+// damage and death call; the creature and player code replace the defaults.
+void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+void player_dismember(edict_s *self, edict_s *other, int damage, int hl);
+void KnockDownPlayer(edict_s *self);
+void FoundTarget(edict_s *self, qboolean setsightent);
+void AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);
+void monster_death_use(edict_s *self);
+void MG_RemoveBuoyEffects(edict_s *self);
+void MG_PostDeathThink(edict_s *self);
+void pitch_roll_for_slope(edict_s *self, const vec3_t slope);
+void BecomeDebris(edict_s *self);
+void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
+
+// Creature AI flags and class ids the damage rules test.
+constexpr unsigned AI_NO_PAIN       = 0x800;
+constexpr unsigned AI_GRUDGE        = 0x8000;
+constexpr unsigned AI_NO_KILL_COUNT = 0x100;
+constexpr int CID_BREAKABLE = 12;
+constexpr int CID_ASSASSIN  = 22;
+constexpr int CID_RIRURAVAVE = 29;
+constexpr int CID_OGLE      = 19;
 
 // Services of the creatures, scripted scenes and the player the frame calls.
 extern int MonsterAdvanceFrame;

@@ -202,4 +202,19 @@ struct gameclient_s {
     float    ghost_end;        // level time the ghost blessing ends
     short    view_angles[3];   // from the player movement, 65536 to a turn
     unsigned players_in_view;  // bit n: the player of slot n + 1 is in view
+
+    // Protection, knock-back and the damage summary the view shows.
+    int      armor_type;  // 0 none, 1 silver, 2 gold
+    float    armor_count;
+    float    invincible_time;  // no damage before this level time
+    unsigned player_flags;     // 0x80000: knocked back this frame
+    float    knockback_time;
+    int      remote_camera_count;  // looking through a remote camera: no damage
+    qboolean in_cinematic;         // taken out of play by a scripted scene
+    qboolean damage_gas;
+    int      damage_blood, damage_knockback;
+    vec3_t   damage_from;
+    int      means_of_death;  // for the obituary
+    int      inventory[MAX_ITEMS];  // count per item row
+    int      max_offensive_mana, max_defensive_mana;
 };

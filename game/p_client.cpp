@@ -75,3 +75,20 @@ void SaveClientData() {}
 // The status-bar layouts come with the player's HUD.
 const char *single_statusbar = "";
 const char *dm_statusbar = "";
+
+// The player's part of damage: until the player code arrives a dying player
+// only stops taking damage and lies still.
+void player_die(edict_s *self, edict_s *, edict_s *, int, const vec3_t)
+{
+    self->dead_state = 2;
+    self->takedamage = 0;
+    VectorClear(self->velocity);
+}
+
+void player_dismember(edict_s *, edict_s *, int, int) {}
+
+void KnockDownPlayer(edict_s *self)
+{
+    if (self->client)
+        self->client->lower_seq = 197;
+}

@@ -279,6 +279,17 @@ void ClearPersistantEffects();
 void SV_ClearFX();
 void SV_ClearWorldEffects();
 void SV_ClearPersistantEffectsSentTo(int entity_number);
+// The handle a store gives when nothing was stored; never a slot number.
+constexpr int PERSISTENT_EFFECT_NONE = -1;
+// Writes the frame's effects for one client: owned world effects and
+// persistent effects it lacks (within "sv_pers_fx_send_cut_off" bytes) into
+// its reliable message, the visible rest into its datagram.
+void SV_WriteClientEffects(svclient_s *client);
+int  SV_WorldEffectCount();
+const effects_buffer_s *SV_WorldEffect(int index);  // the frame's effect `index`, null past the end
+// Recounts the stored persistent effects after the table was restored whole.
+void SV_CountPersistantEffects();
+extern qboolean just_loaded_hack;  // a saved game was just loaded: resend the frame number
 
 // Connectionless commands and the handshake (sv_conless.cpp).
 void        SV_ConnectionlessPacket();

@@ -350,6 +350,7 @@ void SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots)
     if (send_snapshots) {
         SV_BuildClientFrame(client);
         SV_WriteFrameToClient(client, &msg);
+        SV_WriteClientEffects(client);
     }
 
     if (client->datagram.overflowed)
@@ -408,8 +409,15 @@ void SV_SendClientMessages(qboolean send_snapshots)
         }
     }
 
+    SV_ClearWorldEffects();
+
     // A removal effect every present client has had is done with.
+    bool freed = false;
     for (persistent_effect_s &fx : Persistant_Effects_Array)
-        if (fx.in_use && fx.fx_type == 0 && fx.sent_mask == present)
+        if (fx.in_use && fx.fx_type == 0 && fx.sent_mask == present) {
             memset(&fx, 0, sizeof(fx));
+            freed = true;
+        }
+    if (freed)
+        SV_CountPersistantEffects();
 }

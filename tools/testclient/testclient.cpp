@@ -216,6 +216,8 @@ void Client::Poll()
             continue;
         if (!Netchan_Process(&chan, &msg))
             continue;
+        packets++;
+        frame_in_packet_ = false;
         ParseServerMessage(&msg);
     }
 }
@@ -321,6 +323,52 @@ bool Client::ParseFrame(msgbuf_s *msg)
     return true;
 }
 
+int EffectArgBytes(char letter)
+{
+    switch (letter) {
+    case 'b': case 'd': return 1;
+    case 's': case 'u': case 'x': return 2;
+    case 'i': case 'f': case 't': return 4;
+    case 'p': case 'v': return 6;
+    default: return -1;
+    }
+}
+
+bool Client::ParseEffects(msgbuf_s *msg, int count, bool demo)
+{
+    const bool reliable = !frame_in_packet_;  // the reliable part comes before the snapshot
+    for (int n = 0; n < count; n++) {
+        effect_s fx;
+        fx.reliable = reliable;
+        fx.demo = demo;
+        fx.packet = packets;
+        int word = MSG_ReadShort(msg) & 0xffff;
+        fx.type = word & 0x3fff;
+        if ((word & 0xC000) == 0xC000)
+            fx.event = MSG_ReadByte(msg);
+        if (word & 0x8000)
+            fx.flags = MSG_ReadByte(msg);
+        if (fx.flags & 0x0A)
+            fx.owner = (fx.flags & 0x04) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
+        if (!(fx.flags & 0x01))
+            MSG_ReadPos(msg, fx.origin);
+        auto format = effect_formats.find(fx.type);
+        if (format == effect_formats.end()) {
+            error = "effect " + std::to_string(fx.type) + " has no known format";
+            return false;
+        }
+        for (char letter : format->second)
+            for (int i = 0; i < EffectArgBytes(letter); i++)
+                fx.args.push_back(static_cast<byte>(MSG_ReadByte(msg)));
+        if (msg->read_pos > msg->cur_size) {
+            error = "effect block cut short";
+            return false;
+        }
+        effects.push_back(std::move(fx));
+    }
+    return true;
+}
+
 void Client::ParseServerMessage(msgbuf_s *msg)
 {
     for (;;) {
@@ -414,8 +462,23 @@ void Client::ParseServerMessage(msgbuf_s *msg)
             MSG_ReadByte(msg);
             break;
         case S_FRAMENUM:
-            MSG_ReadLong(msg);
+            frame_numbers.push_back(MSG_ReadLong(msg));
             break;
+        case S_CLIENT_EFFECT:
+            if (!ParseEffects(msg, MSG_ReadByte(msg), false))
+                return;
+            break;
+        case S_DEMO_CLIENT_EFFECT: {
+            int length = MSG_ReadShort(msg);
+            int start = msg->read_pos;
+            if (!ParseEffects(msg, MSG_ReadByte(msg), true))
+                return;
+            if (msg->read_pos != start + length) {
+                error = "demo effect block length disagrees";
+                return;
+            }
+            break;
+        }
         case S_NAMEPRINT:
             MSG_ReadByte(msg);
             MSG_ReadByte(msg);
@@ -451,6 +514,7 @@ void Client::ParseServerMessage(msgbuf_s *msg)
             break;
         }
         case S_FRAME:
+            frame_in_packet_ = true;
             if (!ParseFrame(msg))
                 return;
             break;

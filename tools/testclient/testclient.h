@@ -47,6 +47,23 @@ struct frame_s {
     std::map<int, entstate_s> entities;
 };
 
+// One client effect as it arrived; the arguments are kept as bytes, their
+// length known from the effect's format letters.
+struct effect_s {
+    int               type = 0;
+    int               flags = 0;
+    int               event = -1;  // -1 none
+    int               owner = -1;  // -1 none
+    vec3_t            origin = {0, 0, 0};
+    std::vector<byte> args;
+    bool              reliable = false;  // came in the reliable stream
+    bool              demo = false;      // came in a demo effect block
+    int               packet = 0;        // the number of the packet it came in
+};
+
+// Bytes an effect argument letter takes on the wire; -1 for no letter.
+int EffectArgBytes(char letter);
+
 enum class state_e { disconnected, challenging, connecting, connected, spawned };
 
 class Client {
@@ -96,6 +113,12 @@ public:
     frame_s                              frames[16];
     const frame_s                       *current = nullptr;
     std::vector<std::pair<int, std::vector<byte>>> downloads;  // size (-1 refused) and bytes
+    // Effects: the format of each effect id the test expects (others end the
+    // message with an error), and what arrived.
+    std::map<int, std::string> effect_formats;
+    std::vector<effect_s>      effects;
+    std::vector<int>           frame_numbers;  // svc_framenum values
+    int                        packets = 0;
 
     netchan_s chan{};
 
@@ -104,9 +127,11 @@ private:
     void HandleOutOfBand(const std::string &text);
     void ParseServerMessage(msgbuf_s *msg);
     bool ParseFrame(msgbuf_s *msg);
+    bool ParseEffects(msgbuf_s *msg, int count, bool demo);
     void StuffText(const std::string &text);
     bool ReceiveRaw(msgbuf_s *msg);
 
+    bool        frame_in_packet_ = false;
     int         socket_ = -1;
     uint32_t    server_ip_ = 0;
     int         server_port_ = 0;

@@ -1,0 +1,58 @@
+// The real game running on a forged map through the real server: the test
+// gives the map source, spawns entities with Thing() and runs game frames
+// with Frames(). Traces, links and point contents are the server's own.
+#pragma once
+
+#include "game/g_local.h"
+#include "server/room_fixture.h"
+#include "server/server.h"
+
+#include <string>
+
+namespace nvtest {
+
+class WorldGameTest : public RoomTest {
+protected:
+    // A room whose inside is (-512 -512 0)..(512 512 384) unless a test
+    // gives more brushes for the world.
+    virtual std::string WorldBrushes() const { return ""; }
+    virtual std::string OtherEntities() const { return ""; }
+
+    std::string RoomSource() const override
+    {
+        return forge::Entity({{"classname", "worldspawn"}},
+                             forge::HollowRoom({-512, -512, 0}, {512, 512, 384}, 16) + WorldBrushes()) +
+               forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 16"}}) + OtherEntities();
+    }
+
+    void StartLevel(std::vector<std::string> extra = {})
+    {
+        Start(std::move(extra));
+        SV_InitGame();
+        SV_SpawnServer("room", "", ss_game, false, false);
+        ASSERT_NE(ge, nullptr);
+    }
+
+    // A box entity of the given half size at `origin`, linked, solid.
+    edict_s *Thing(int movetype, const vec3_t origin, float half = 8)
+    {
+        edict_s *e = G_Spawn();
+        e->movetype = movetype;
+        e->solid = SOLID_BBOX;
+        e->clip_mask = CONTENTS_SOLID | CONTENTS_ENTITY;
+        e->classname = const_cast<char *>("test_thing");
+        VectorCopy(origin, e->entstate.origin);
+        VectorSet(e->box_min, -half, -half, -half);
+        VectorSet(e->box_max, half, half, half);
+        gi.linkentity(e);
+        return e;
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; i++)
+            G_RunFrame();
+    }
+};
+
+}  // namespace nvtest
