@@ -140,26 +140,122 @@ void SplitBrush(const PlaneTable &planes, const WorkBrush &in, int pnum, bool ke
     }
 }
 
+// Where the pieces of one node lie, kept so that rating a plane does not
+// walk every point of every piece: an axial plane is rated by binary
+// searches along its axis, any other plane by the pieces' boxes, falling
+// back to the points only for a piece whose box the plane crosses. The
+// ratings are exactly those a walk over all points gives.
+class PieceIndex {
+public:
+    PieceIndex(const std::vector<WorkBrush> &frags) : frags_(frags), boxes_(frags.size())
+    {
+        for (size_t i = 0; i < frags.size(); i++)
+            boxes_[i] = frags[i].Box();
+        for (int axis = 0; axis < 3; axis++) {
+            auto &a = axes_[axis];
+            for (size_t i = 0; i < frags.size(); i++) {
+                const Bounds &b = boxes_[i];
+                a.mins.push_back(b.mins[axis]);
+                a.maxs.push_back(b.maxs[axis]);
+                // Only a piece this thin can be within the epsilon of a
+                // plane on both sides at once.
+                if (b.maxs[axis] - b.mins[axis] < 2 * kOnEpsilon + 0.05)
+                    a.thin.push_back(i);
+            }
+            std::sort(a.mins.begin(), a.mins.end());
+            std::sort(a.maxs.begin(), a.maxs.end());
+        }
+    }
+
+    // Pieces wholly behind, wholly in front of and cut by the plane, with
+    // the tests of SplitBrush.
+    void Count(const MapPlane &pl, int &front, int &back, int &split) const
+    {
+        int total = int(frags_.size());
+        if (pl.type < 3) {
+            const Axis &a = axes_[pl.type];
+            double      d = pl.dist;
+            back = int(std::partition_point(a.maxs.begin(), a.maxs.end(),
+                                            [&](double x) { return x - d < kOnEpsilon; }) -
+                       a.maxs.begin());
+            int not_behind_start = int(std::partition_point(a.mins.begin(), a.mins.end(),
+                                                            [&](double x) { return !(x - d > -kOnEpsilon); }) -
+                                       a.mins.begin());
+            front = total - not_behind_start;
+            for (size_t i : a.thin)
+                if (boxes_[i].maxs[pl.type] - d < kOnEpsilon && boxes_[i].mins[pl.type] - d > -kOnEpsilon)
+                    front--;  // counted behind
+            split = total - back - front;
+            return;
+        }
+        front = back = split = 0;
+        constexpr double kMargin = 1e-6;  // far above the rounding of a box's reach
+        for (size_t i = 0; i < frags_.size(); i++) {
+            const Bounds &b = boxes_[i];
+            double        centre = 0, reach = 0;
+            for (int k = 0; k < 3; k++) {
+                centre += (b.mins[k] + b.maxs[k]) * 0.5 * pl.normal[k];
+                reach += (b.maxs[k] - b.mins[k]) * 0.5 * std::fabs(pl.normal[k]);
+            }
+            double hi = centre + reach - pl.dist, lo = centre - reach - pl.dist;
+            if (hi < kOnEpsilon - kMargin) {
+                back++;
+            } else if (lo > -kOnEpsilon + kMargin) {
+                if (ReachesFront(frags_[i], pl))
+                    front++;
+                else
+                    back++;
+            } else {
+                Side m = Measure(frags_[i], pl);
+                if (m.dmax < kOnEpsilon)
+                    back++;
+                else if (m.dmin > -kOnEpsilon)
+                    front++;
+                else
+                    split++;
+            }
+        }
+    }
+
+private:
+    struct Axis {
+        std::vector<double> mins, maxs;
+        std::vector<size_t> thin;
+    };
+
+    static bool ReachesFront(const WorkBrush &b, const MapPlane &pl)
+    {
+        for (auto &side : b.sides)
+            for (auto &p : side.w)
+                if (Dot(p, pl.normal) - pl.dist >= kOnEpsilon)
+                    return true;
+        return false;
+    }
+
+    const std::vector<WorkBrush> &frags_;
+    std::vector<Bounds>           boxes_;
+    std::array<Axis, 3>           axes_;
+};
+
 class TreeBuilder {
 public:
-    explicit TreeBuilder(MapSource &map) : map_(map), stamp_(map.planes.Size() / 2 + 1, 0), onpath_(stamp_.size(), 0) {}
+    explicit TreeBuilder(MapSource &map)
+        : map_(map), stamp_(map.planes.Size() / 2 + 1, 0), onpath_(stamp_.size(), 0), on_(stamp_.size(), 0)
+    {
+    }
 
     std::unique_ptr<TreeNode> Build(std::vector<WorkBrush> frags, WorkBrush volume)
     {
         auto node    = std::make_unique<TreeNode>();
         node->volume = std::move(volume);
 
-        std::set<int> rejected;
-        for (;;) {
-            int best = Choose(frags, node->volume, rejected);
-            if (best < 0)
-                break;
+        // Planes best first; one whose cut of the node's region would leave
+        // a sliver gives way to the next.
+        for (int best : Candidates(frags, node->volume)) {
             std::optional<WorkBrush> vf, vb;
             SplitBrush(map_.planes, node->volume, best, true, vf, vb);
-            if (!vf || !vb) {
-                rejected.insert(best >> 1);
+            if (!vf || !vb)
                 continue;
-            }
             std::vector<WorkBrush> front, back;
             for (auto &f : frags) {
                 std::optional<WorkBrush> a, b;
@@ -170,6 +266,7 @@ public:
                     back.push_back(std::move(*b));
             }
             frags.clear();
+            frags.shrink_to_fit();
             node->plane = best;
             onpath_[best >> 1] = 1;
             node->child[0]     = Build(std::move(front), std::move(*vf));
@@ -191,53 +288,55 @@ public:
     }
 
 private:
-    // The best plane to cut the node by, -1 when no brush side is left that
-    // is not already a plane on the way to this node.
-    int Choose(const std::vector<WorkBrush> &frags, const WorkBrush &volume, const std::set<int> &rejected)
+    // The planes that may cut the node, best first (of equal ones, the first
+    // met among the pieces' sides): sides of the map's brushes that cross
+    // the node's region and are not already a plane on the way to it.
+    std::vector<int> Candidates(const std::vector<WorkBrush> &frags, const WorkBrush &volume)
     {
         stamp_value_++;
-        int    best       = -1;
-        double best_score = -1e300;
-        for (auto &f : frags) {
+        std::vector<int> pairs;
+        for (auto &f : frags)
             for (auto &s : f.sides) {
-                if (!s.original || s.w.empty())
+                if (!s.original)
                     continue;
                 int pair = s.plane >> 1;
-                if (onpath_[pair] || stamp_[pair] == stamp_value_ || rejected.count(pair))
+                if (on_[pair]++ == 0)
+                    touched_.push_back(pair);
+                if (s.w.empty() || onpath_[pair] || stamp_[pair] == stamp_value_)
                     continue;
-                stamp_[pair]       = stamp_value_;
-                int             p  = pair * 2;
-                const MapPlane &pl = map_.planes[p];
-                Side            vm = Measure(volume, pl);
-                if (vm.dmax < kOnEpsilon || vm.dmin > -kOnEpsilon)
-                    continue;
-                int front = 0, back = 0, split = 0, on = 0;
-                for (auto &g : frags) {
-                    Side m = Measure(g, pl);
-                    if (m.dmax < kOnEpsilon)
-                        back++;
-                    else if (m.dmin > -kOnEpsilon)
-                        front++;
-                    else
-                        split++;
-                    for (auto &gs : g.sides)
-                        if ((gs.plane >> 1) == pair && gs.original)
-                            on++;
-                }
-                double score = -5.0 * split - std::abs(front - back) + 2.0 * on + (pl.type < 3 ? 5 : 0);
-                if (score > best_score) {
-                    best_score = score;
-                    best       = p;
-                }
+                stamp_[pair] = stamp_value_;
+                pairs.push_back(pair);
             }
+
+        PieceIndex                          index(frags);
+        std::vector<std::pair<double, int>> rated;  // score, order met
+        for (size_t i = 0; i < pairs.size(); i++) {
+            const MapPlane &pl = map_.planes[pairs[i] * 2];
+            Side            vm = Measure(volume, pl);
+            if (vm.dmax < kOnEpsilon || vm.dmin > -kOnEpsilon)
+                continue;
+            int front, back, split;
+            index.Count(pl, front, back, split);
+            double score = -5.0 * split - std::abs(front - back) + 2.0 * on_[pairs[i]] + (pl.type < 3 ? 5 : 0);
+            rated.emplace_back(score, int(i));
         }
-        return best;
+        for (int pair : touched_)
+            on_[pair] = 0;
+        touched_.clear();
+
+        std::stable_sort(rated.begin(), rated.end(), [](auto &a, auto &b) { return a.first > b.first; });
+        std::vector<int> out;
+        for (auto &r : rated)
+            out.push_back(pairs[r.second] * 2);
+        return out;
     }
 
-    MapSource       &map_;
-    std::vector<int> stamp_;
+    MapSource        &map_;
+    std::vector<int>  stamp_;
     std::vector<char> onpath_;
-    int              stamp_value_ = 0;
+    std::vector<int>  on_;  // original sides on each plane pair among the node's pieces
+    std::vector<int>  touched_;
+    int               stamp_value_ = 0;
 };
 
 WorkBrush BoxVolume(PlaneTable &planes, const Bounds &b)
