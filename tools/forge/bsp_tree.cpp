@@ -443,7 +443,7 @@ int SurfaceTexinfo(const MapSource &map, const TreeNode *leaf, int plane)
 }
 
 // Extent in texels along one texture axis, as the renderer computes it.
-int TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
+double TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
 {
     double mn = 1e30, mx = -1e30;
     for (auto &p : w) {
@@ -454,49 +454,101 @@ int TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
         mx = std::fmax(mx, s);
     }
     lo = mn;
-    return int((std::ceil(mx / 16) - std::floor(mn / 16)) * 16);
+    return (std::ceil(mx / 16) - std::floor(mn / 16)) * 16;
 }
 
 // Lit faces are cut so that no face spans more than 224 texels on either
 // texture axis: the renderer's surface blocks are at most 256 wide, and the
 // margin absorbs rounding of the block edges.
 constexpr int kMaxExtent = 224;
+constexpr int kCutStep   = kMaxExtent - 16;  // texels left behind each cut
 
-void Subdivide(const TexInfo &t, Winding w, int depth, std::vector<Winding> &out)
+// Cuts a lit face to the size limit. Each cut leaves a piece within the
+// limit behind it and a remainder that starts further on, so the work runs
+// out; a piece no cut can shorten is kept for the caller to refuse.
+void Subdivide(const TexInfo &t, Winding w, std::vector<Winding> &out)
 {
-    for (int axis = 0; axis < 2 && depth < 64; axis++) {
-        double lo;
-        if (TexelExtent(t, axis, w, lo) <= kMaxExtent)
-            continue;
-        Vec3   v{t.vecs[axis][0], t.vecs[axis][1], t.vecs[axis][2]};
-        double len = Length(v);
-        if (len < 1e-9)
-            continue;
-        double cut = std::floor(lo / 16) * 16 + (kMaxExtent - 16);
-        Vec3   n   = v * (1 / len);
-        double d   = (cut - t.vecs[axis][3]) / len;
-        Winding f, b;
-        SplitWinding(w, n, d, 0.001, f, b);
-        if (f.size() < 3 || b.size() < 3)
-            continue;
-        Subdivide(t, std::move(b), depth + 1, out);
-        Subdivide(t, std::move(f), depth + 1, out);
-        return;
+    std::vector<Winding> work;
+    work.push_back(std::move(w));
+    while (!work.empty()) {
+        Winding piece = std::move(work.back());
+        work.pop_back();
+        bool cut = false;
+        for (int axis = 0; axis < 2 && !cut; axis++) {
+            double lo;
+            if (TexelExtent(t, axis, piece, lo) <= kMaxExtent)
+                continue;
+            Vec3   v{t.vecs[axis][0], t.vecs[axis][1], t.vecs[axis][2]};
+            double len = Length(v);
+            if (len < 1e-9)
+                continue;
+            double  at = std::floor(lo / 16) * 16 + kCutStep;
+            Vec3    n  = v * (1 / len);
+            double  d  = (at - t.vecs[axis][3]) / len;
+            Winding f, b;
+            SplitWinding(piece, n, d, 0.001, f, b);
+            if (f.size() < 3 || b.size() < 3)
+                continue;
+            work.push_back(std::move(f));
+            work.push_back(std::move(b));  // the near piece comes out first
+            cut = true;
+        }
+        if (!cut)
+            out.push_back(std::move(piece));
     }
-    out.push_back(std::move(w));
 }
 
-void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, int side, int texinfo, TreeNode *leaf)
+std::string PointText(const Winding &w)
+{
+    Bounds b;
+    for (auto &p : w)
+        b.Add(p);
+    Vec3 mid = (b.mins + b.maxs) * 0.5;
+    return "(" + VecText({std::round(mid[0]), std::round(mid[1]), std::round(mid[2])}) + ")";
+}
+
+void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, int side, int texinfo, TreeNode *leaf,
+             std::vector<bool> &refused)
 {
     const TexInfo &t = map.texinfos[texinfo];
     if (t.flags & (kSurfNoDraw | kSurfSkip | kSurfHint))
         return;
     Winding oriented = side ? Reversed(w) : w;
     std::vector<Winding> pieces;
-    if (t.flags & (kSurfSky | kSurfWarp))
+    if (t.flags & (kSurfSky | kSurfWarp)) {
         pieces.push_back(std::move(oriented));
-    else
-        Subdivide(t, std::move(oriented), 0, pieces);
+    } else {
+        // A texture scaled far down would need more pieces than a map may
+        // have faces; refuse it before cutting.
+        double lo, span[2];
+        for (int axis = 0; axis < 2; axis++)
+            span[axis] = TexelExtent(t, axis, oriented, lo);
+        double need = (span[0] / kCutStep + 1) * (span[1] / kCutStep + 1);
+        bool   fits = need <= BspLimits::kFaces;
+        if (fits && map.face_pieces + need > BspLimits::kFaces) {
+            if (map.face_pieces <= size_t(BspLimits::kFaces))
+                map.Error(0, "too many faces (the format allows at most " + std::to_string(BspLimits::kFaces) + ")");
+            map.face_pieces = BspLimits::kFaces + 1;
+            return;
+        }
+        if (fits)
+            Subdivide(t, std::move(oriented), pieces);
+        for (auto &p : pieces)
+            for (int axis = 0; axis < 2 && fits; axis++)
+                fits = TexelExtent(t, axis, p, lo) <= kMaxExtent;
+        if (!fits) {
+            if (!refused[texinfo])
+                map.Error(0, "a lit face of texture \"" + t.name + "\" near " + PointText(w) + " spans " +
+                                 std::to_string(int64_t(std::fmin(span[0], 1e15))) + " x " +
+                                 std::to_string(int64_t(std::fmin(span[1], 1e15))) +
+                                 " texels; it cannot be cut into pieces of at most " + std::to_string(kMaxExtent) +
+                                 " within the map's " + std::to_string(BspLimits::kFaces) +
+                                 " faces (its texture scale is too small)");
+            refused[texinfo] = true;
+            return;
+        }
+    }
+    map.face_pieces += pieces.size();
     for (auto &p : pieces) {
         CompiledFace f;
         f.plane   = node->plane;
@@ -641,6 +693,7 @@ bool FillOutside(MapSource &map, ModelTree &tree)
 
 void MakeFaces(MapSource &map, ModelTree &tree)
 {
+    std::vector<bool> refused(map.texinfos.size(), false);  // one message a texture
     for (size_t pi = 0; pi < tree.portals.size(); pi++) {
         Portal   &p  = tree.portals[pi];
         int       r0 = ContentsRank(p.leaf[0]->contents);
@@ -656,10 +709,10 @@ void MakeFaces(MapSource &map, ModelTree &tree)
         if (texinfo < 0)
             continue;
         Winding w = p.w;
-        AddFace(map, tree, p.node, w, side, texinfo, weak);
+        AddFace(map, tree, p.node, w, side, texinfo, weak, refused);
         // Liquids and windows are seen from inside too.
         if (ContentsRank(strong->contents) < kOpaqueRank)
-            AddFace(map, tree, p.node, w, side ^ 1, texinfo, strong);
+            AddFace(map, tree, p.node, w, side ^ 1, texinfo, strong, refused);
     }
 }
 
