@@ -4,6 +4,7 @@
 // liquids, clips and area portals come out as the game needs them, and bad
 // sources are reported with their place.
 #include "tests/forge/bsp_check.h"
+#include "tests/support/box_maps.h"
 #include "tools/forge/forge.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,18 @@ TEST(MapCompiler, SampleMapsAreConsistent)
             EXPECT_EQ(r.result.stats.sealed, fill);
             CheckContents(r.map, fill);
         }
+}
+
+// Many pieces in one node: the tree builder's ratings of planes by the
+// pieces' extents must give a tree as sound as a walk over every point.
+TEST(MapCompiler, GeneratedBoxFieldIsConsistent)
+{
+    Compiled r = Compile(nvtest::BoxFieldMap(300));
+    ASSERT_TRUE(r.result.ok);
+    EXPECT_TRUE(r.result.warnings.empty()) << r.result.Log();
+    EXPECT_TRUE(r.result.stats.sealed);
+    EXPECT_EQ(r.result.stats.brushes, 306);
+    CheckContents(r.map, true);
 }
 
 TEST(MapCompiler, SealedRoomHasFacesOnlyInside)
@@ -516,8 +529,14 @@ TEST(MapCompiler, BadBrushesAreReportedAndSkipped)
                             {{0, 0, 1}, 332}, {{0, 0, -1}, -300}}),
          "has no volume"},
         {forge::BoxBrush({5000, 0, 0}, {5100, 100, 100}), "outside the world's limits"},
+        // Far enough that a plane's first polygon never reaches the others.
+        {forge::BoxBrush({100000, 0, 0}, {100100, 100, 100}), "outside the world's limits"},
+        {forge::BoxBrush({-16, -16, -3000000}, {16, 16, -2999900}), "outside the world's limits"},
+        {forge::BoxBrush({-1000000, -1000000, -1000000}, {1000000, 1000000, 1000000}), "outside the world's limits"},
+        {forge::BoxBrush({1e12, 1e12, 1e12}, {1e12 + 64, 1e12 + 64, 1e12 + 64}), "outside the world's limits"},
     };
     for (auto &c : cases) {
+        SCOPED_TRACE(c.brush);
         std::string src = "{\n\"classname\" \"worldspawn\"\n" + forge::HollowRoom(kRoomMin, kRoomMax) + c.brush +
                           "}\n" + Point("info_player_start", {0, 0, 40});
         forge::MapResult r = forge::CompileMap(src, "bad.map");
@@ -534,6 +553,127 @@ TEST(MapCompiler, BadBrushesAreReportedAndSkipped)
     EXPECT_FALSE(none.ok);
     ASSERT_FALSE(none.errors.empty());
     EXPECT_NE(none.errors[0].find("the world has no usable brushes"), std::string::npos);
+}
+
+TEST(MapCompiler, MixedContentsAreReportedWhicheverSideDiffers)
+{
+    // A box in the room whose sides carry the given contents (0: none given).
+    auto box = [](std::array<int, 6> contents) {
+        std::string text = forge::BoxBrush({-16, -16, 16}, {16, 16, 48}), out;
+        size_t      line = 0, start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, line++) {
+            out += text.substr(start, end - start);
+            if (line >= 1 && line <= 6 && contents[line - 1])
+                out += " " + std::to_string(contents[line - 1]) + " 0 0";
+            out += "\n";
+        }
+        return out;
+    };
+    constexpr int W = forge::kContentsWater, S = forge::kContentsSlime;
+    struct Case {
+        const char        *what;
+        std::array<int, 6> sides;
+        bool               warned;
+        int                contents;  // of the box's inside
+    };
+    const Case cases[] = {
+        {"odd first side", {W, 0, 0, 0, 0, 0}, true, W},
+        {"odd middle side", {0, 0, W, 0, 0, 0}, true, W},
+        {"odd last side", {0, 0, 0, 0, 0, W}, true, W},
+        {"two odd sides", {W, 0, 0, 0, S, 0}, true, W | S},
+        {"alternating sides", {W, S, W, S, W, S}, true, W | S},
+        {"every side the same", {W, W, W, W, W, W}, false, W},
+        {"no side says anything", {0, 0, 0, 0, 0, 0}, false, forge::kContentsSolid},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Compiled r = Compile(World(forge::HollowRoom(kRoomMin, kRoomMax) + box(c.sides)) +
+                             Point("info_player_start", {0, 0, 140}));
+        ASSERT_TRUE(r.result.ok);
+        if (c.warned) {
+            ASSERT_EQ(r.result.warnings.size(), 1u) << r.result.Log();
+            EXPECT_EQ(r.result.warnings[0].rfind("map:51: warning: brush 6 of entity 0 has sides with different "
+                                                 "contents; they are combined",
+                                                 0),
+                      0u)
+                << r.result.warnings[0];
+        } else {
+            EXPECT_TRUE(r.result.warnings.empty()) << r.result.Log();
+        }
+        EXPECT_EQ(r.map.leaves[LeafAt(r.map, {0, 0, 32})].contents, c.contents);
+    }
+}
+
+// Lit faces of a room as wide as the world, with the texture at several
+// scales and turns: each face's light map, measured from its vertices as the
+// renderer measures it, fits the renderer's 256-texel surface blocks and
+// reads its samples from inside the lighting lump.
+TEST(MapCompiler, LitFacesOfAWorldWideRoomFitTheRenderersLimits)
+{
+    struct Case {
+        const char *what;
+        const char *texture;  // x offset, y offset, rotation, x scale, y scale
+    };
+    const Case cases[] = {
+        {"unit scale", "0 0 0 1 1"},
+        {"half scale", "0 0 0 0.5 0.5"},
+        {"turned by 30 degrees", "0 0 30 1 1"},
+        {"shifted and stretched", "7 3 0 2 0.5"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string room = forge::HollowRoom({-4080, -4080, 0}, {4080, 4080, 256});
+        const std::string plain = " 0 0 0 1 1", wanted = std::string(" ") + c.texture;
+        for (size_t at = 0; (at = room.find(plain, at)) != std::string::npos; at += wanted.size())
+            room.replace(at, plain.size(), wanted);
+        Compiled r = Compile(World(room) + Point("info_player_start", {0, 0, 40}));
+        ASSERT_TRUE(r.result.ok);
+        const auto &m   = r.map;
+        int         lit = 0;
+        for (size_t i = 0; i < m.faces.size(); i++) {
+            const auto &f = m.faces[i];
+            if (f.lightofs < 0)
+                continue;
+            lit++;
+            const auto &t = m.texinfos[f.texinfo];
+            int         samples[2];
+            for (int a = 0; a < 2; a++) {
+                float lo = 1e30f, hi = -1e30f;
+                for (int k = 0; k < f.numedges; k++) {
+                    int         e = m.surfedges[f.firstedge + k];
+                    const auto &v = m.vertices[e > 0 ? m.edges[e][0] : m.edges[-e][1]];
+                    float       s = v[0] * t.vecs[a][0] + v[1] * t.vecs[a][1] + v[2] * t.vecs[a][2] + t.vecs[a][3];
+                    lo            = std::min(lo, s);
+                    hi            = std::max(hi, s);
+                }
+                int extent = int(std::ceil(hi / 16) - std::floor(lo / 16)) * 16;
+                ASSERT_LE(extent, 256) << "face " << i << " axis " << a;
+                samples[a] = extent / 16 + 1;
+            }
+            ASSERT_LE(size_t(f.lightofs) + size_t(samples[0] * samples[1] * 3), m.lighting.size()) << "face " << i;
+        }
+        EXPECT_GT(lit, 1000);  // the floor and ceiling alone need hundreds of pieces each
+    }
+}
+
+TEST(MapCompiler, LitFacesTooFineToCutAreRefusedByTexture)
+{
+    // At 1/10000 scale the floor spans 80 million texels: cut to the limit it
+    // would take far more faces than a map may have.
+    std::string room = forge::HollowRoom({-4080, -4080, 0}, {4080, 4080, 256});
+    size_t      end   = room.find("}\n") + 2;
+    std::string floor = room.substr(0, end);  // the room's first brush
+    for (size_t at; (at = floor.find("demo/wall 0 0 0 1 1")) != std::string::npos;)
+        floor.replace(at, 19, "demo/fine 0 0 0 0.0001 0.0001");
+    room = floor + room.substr(end);
+    forge::MapResult r = forge::CompileMap(World(room) + Point("info_player_start", {0, 0, 40}), "fine.map");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.bsp.empty());
+    ASSERT_EQ(r.errors.size(), 1u) << r.Log();  // one message for the texture, not one a face
+    EXPECT_EQ(r.errors[0].rfind("fine.map: error: a lit face of texture \"demo/fine\" near (", 0), 0u) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("texels; it cannot be cut into pieces of at most 224 within the map's 65536 faces"),
+              std::string::npos)
+        << r.errors[0];
 }
 
 TEST(MapCompiler, FormatLimitsAreCheckedBeforeWriting)

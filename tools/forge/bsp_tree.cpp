@@ -140,26 +140,122 @@ void SplitBrush(const PlaneTable &planes, const WorkBrush &in, int pnum, bool ke
     }
 }
 
+// Where the pieces of one node lie, kept so that rating a plane does not
+// walk every point of every piece: an axial plane is rated by binary
+// searches along its axis, any other plane by the pieces' boxes, falling
+// back to the points only for a piece whose box the plane crosses. The
+// ratings are exactly those a walk over all points gives.
+class PieceIndex {
+public:
+    PieceIndex(const std::vector<WorkBrush> &frags) : frags_(frags), boxes_(frags.size())
+    {
+        for (size_t i = 0; i < frags.size(); i++)
+            boxes_[i] = frags[i].Box();
+        for (int axis = 0; axis < 3; axis++) {
+            auto &a = axes_[axis];
+            for (size_t i = 0; i < frags.size(); i++) {
+                const Bounds &b = boxes_[i];
+                a.mins.push_back(b.mins[axis]);
+                a.maxs.push_back(b.maxs[axis]);
+                // Only a piece this thin can be within the epsilon of a
+                // plane on both sides at once.
+                if (b.maxs[axis] - b.mins[axis] < 2 * kOnEpsilon + 0.05)
+                    a.thin.push_back(i);
+            }
+            std::sort(a.mins.begin(), a.mins.end());
+            std::sort(a.maxs.begin(), a.maxs.end());
+        }
+    }
+
+    // Pieces wholly behind, wholly in front of and cut by the plane, with
+    // the tests of SplitBrush.
+    void Count(const MapPlane &pl, int &front, int &back, int &split) const
+    {
+        int total = int(frags_.size());
+        if (pl.type < 3) {
+            const Axis &a = axes_[pl.type];
+            double      d = pl.dist;
+            back = int(std::partition_point(a.maxs.begin(), a.maxs.end(),
+                                            [&](double x) { return x - d < kOnEpsilon; }) -
+                       a.maxs.begin());
+            int not_behind_start = int(std::partition_point(a.mins.begin(), a.mins.end(),
+                                                            [&](double x) { return !(x - d > -kOnEpsilon); }) -
+                                       a.mins.begin());
+            front = total - not_behind_start;
+            for (size_t i : a.thin)
+                if (boxes_[i].maxs[pl.type] - d < kOnEpsilon && boxes_[i].mins[pl.type] - d > -kOnEpsilon)
+                    front--;  // counted behind
+            split = total - back - front;
+            return;
+        }
+        front = back = split = 0;
+        constexpr double kMargin = 1e-6;  // far above the rounding of a box's reach
+        for (size_t i = 0; i < frags_.size(); i++) {
+            const Bounds &b = boxes_[i];
+            double        centre = 0, reach = 0;
+            for (int k = 0; k < 3; k++) {
+                centre += (b.mins[k] + b.maxs[k]) * 0.5 * pl.normal[k];
+                reach += (b.maxs[k] - b.mins[k]) * 0.5 * std::fabs(pl.normal[k]);
+            }
+            double hi = centre + reach - pl.dist, lo = centre - reach - pl.dist;
+            if (hi < kOnEpsilon - kMargin) {
+                back++;
+            } else if (lo > -kOnEpsilon + kMargin) {
+                if (ReachesFront(frags_[i], pl))
+                    front++;
+                else
+                    back++;
+            } else {
+                Side m = Measure(frags_[i], pl);
+                if (m.dmax < kOnEpsilon)
+                    back++;
+                else if (m.dmin > -kOnEpsilon)
+                    front++;
+                else
+                    split++;
+            }
+        }
+    }
+
+private:
+    struct Axis {
+        std::vector<double> mins, maxs;
+        std::vector<size_t> thin;
+    };
+
+    static bool ReachesFront(const WorkBrush &b, const MapPlane &pl)
+    {
+        for (auto &side : b.sides)
+            for (auto &p : side.w)
+                if (Dot(p, pl.normal) - pl.dist >= kOnEpsilon)
+                    return true;
+        return false;
+    }
+
+    const std::vector<WorkBrush> &frags_;
+    std::vector<Bounds>           boxes_;
+    std::array<Axis, 3>           axes_;
+};
+
 class TreeBuilder {
 public:
-    explicit TreeBuilder(MapSource &map) : map_(map), stamp_(map.planes.Size() / 2 + 1, 0), onpath_(stamp_.size(), 0) {}
+    explicit TreeBuilder(MapSource &map)
+        : map_(map), stamp_(map.planes.Size() / 2 + 1, 0), onpath_(stamp_.size(), 0), on_(stamp_.size(), 0)
+    {
+    }
 
     std::unique_ptr<TreeNode> Build(std::vector<WorkBrush> frags, WorkBrush volume)
     {
         auto node    = std::make_unique<TreeNode>();
         node->volume = std::move(volume);
 
-        std::set<int> rejected;
-        for (;;) {
-            int best = Choose(frags, node->volume, rejected);
-            if (best < 0)
-                break;
+        // Planes best first; one whose cut of the node's region would leave
+        // a sliver gives way to the next.
+        for (int best : Candidates(frags, node->volume)) {
             std::optional<WorkBrush> vf, vb;
             SplitBrush(map_.planes, node->volume, best, true, vf, vb);
-            if (!vf || !vb) {
-                rejected.insert(best >> 1);
+            if (!vf || !vb)
                 continue;
-            }
             std::vector<WorkBrush> front, back;
             for (auto &f : frags) {
                 std::optional<WorkBrush> a, b;
@@ -170,6 +266,7 @@ public:
                     back.push_back(std::move(*b));
             }
             frags.clear();
+            frags.shrink_to_fit();
             node->plane = best;
             onpath_[best >> 1] = 1;
             node->child[0]     = Build(std::move(front), std::move(*vf));
@@ -191,53 +288,55 @@ public:
     }
 
 private:
-    // The best plane to cut the node by, -1 when no brush side is left that
-    // is not already a plane on the way to this node.
-    int Choose(const std::vector<WorkBrush> &frags, const WorkBrush &volume, const std::set<int> &rejected)
+    // The planes that may cut the node, best first (of equal ones, the first
+    // met among the pieces' sides): sides of the map's brushes that cross
+    // the node's region and are not already a plane on the way to it.
+    std::vector<int> Candidates(const std::vector<WorkBrush> &frags, const WorkBrush &volume)
     {
         stamp_value_++;
-        int    best       = -1;
-        double best_score = -1e300;
-        for (auto &f : frags) {
+        std::vector<int> pairs;
+        for (auto &f : frags)
             for (auto &s : f.sides) {
-                if (!s.original || s.w.empty())
+                if (!s.original)
                     continue;
                 int pair = s.plane >> 1;
-                if (onpath_[pair] || stamp_[pair] == stamp_value_ || rejected.count(pair))
+                if (on_[pair]++ == 0)
+                    touched_.push_back(pair);
+                if (s.w.empty() || onpath_[pair] || stamp_[pair] == stamp_value_)
                     continue;
-                stamp_[pair]       = stamp_value_;
-                int             p  = pair * 2;
-                const MapPlane &pl = map_.planes[p];
-                Side            vm = Measure(volume, pl);
-                if (vm.dmax < kOnEpsilon || vm.dmin > -kOnEpsilon)
-                    continue;
-                int front = 0, back = 0, split = 0, on = 0;
-                for (auto &g : frags) {
-                    Side m = Measure(g, pl);
-                    if (m.dmax < kOnEpsilon)
-                        back++;
-                    else if (m.dmin > -kOnEpsilon)
-                        front++;
-                    else
-                        split++;
-                    for (auto &gs : g.sides)
-                        if ((gs.plane >> 1) == pair && gs.original)
-                            on++;
-                }
-                double score = -5.0 * split - std::abs(front - back) + 2.0 * on + (pl.type < 3 ? 5 : 0);
-                if (score > best_score) {
-                    best_score = score;
-                    best       = p;
-                }
+                stamp_[pair] = stamp_value_;
+                pairs.push_back(pair);
             }
+
+        PieceIndex                          index(frags);
+        std::vector<std::pair<double, int>> rated;  // score, order met
+        for (size_t i = 0; i < pairs.size(); i++) {
+            const MapPlane &pl = map_.planes[pairs[i] * 2];
+            Side            vm = Measure(volume, pl);
+            if (vm.dmax < kOnEpsilon || vm.dmin > -kOnEpsilon)
+                continue;
+            int front, back, split;
+            index.Count(pl, front, back, split);
+            double score = -5.0 * split - std::abs(front - back) + 2.0 * on_[pairs[i]] + (pl.type < 3 ? 5 : 0);
+            rated.emplace_back(score, int(i));
         }
-        return best;
+        for (int pair : touched_)
+            on_[pair] = 0;
+        touched_.clear();
+
+        std::stable_sort(rated.begin(), rated.end(), [](auto &a, auto &b) { return a.first > b.first; });
+        std::vector<int> out;
+        for (auto &r : rated)
+            out.push_back(pairs[r.second] * 2);
+        return out;
     }
 
-    MapSource       &map_;
-    std::vector<int> stamp_;
+    MapSource        &map_;
+    std::vector<int>  stamp_;
     std::vector<char> onpath_;
-    int              stamp_value_ = 0;
+    std::vector<int>  on_;  // original sides on each plane pair among the node's pieces
+    std::vector<int>  touched_;
+    int               stamp_value_ = 0;
 };
 
 WorkBrush BoxVolume(PlaneTable &planes, const Bounds &b)
@@ -344,7 +443,7 @@ int SurfaceTexinfo(const MapSource &map, const TreeNode *leaf, int plane)
 }
 
 // Extent in texels along one texture axis, as the renderer computes it.
-int TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
+double TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
 {
     double mn = 1e30, mx = -1e30;
     for (auto &p : w) {
@@ -355,49 +454,101 @@ int TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
         mx = std::fmax(mx, s);
     }
     lo = mn;
-    return int((std::ceil(mx / 16) - std::floor(mn / 16)) * 16);
+    return (std::ceil(mx / 16) - std::floor(mn / 16)) * 16;
 }
 
 // Lit faces are cut so that no face spans more than 224 texels on either
 // texture axis: the renderer's surface blocks are at most 256 wide, and the
 // margin absorbs rounding of the block edges.
 constexpr int kMaxExtent = 224;
+constexpr int kCutStep   = kMaxExtent - 16;  // texels left behind each cut
 
-void Subdivide(const TexInfo &t, Winding w, int depth, std::vector<Winding> &out)
+// Cuts a lit face to the size limit. Each cut leaves a piece within the
+// limit behind it and a remainder that starts further on, so the work runs
+// out; a piece no cut can shorten is kept for the caller to refuse.
+void Subdivide(const TexInfo &t, Winding w, std::vector<Winding> &out)
 {
-    for (int axis = 0; axis < 2 && depth < 64; axis++) {
-        double lo;
-        if (TexelExtent(t, axis, w, lo) <= kMaxExtent)
-            continue;
-        Vec3   v{t.vecs[axis][0], t.vecs[axis][1], t.vecs[axis][2]};
-        double len = Length(v);
-        if (len < 1e-9)
-            continue;
-        double cut = std::floor(lo / 16) * 16 + (kMaxExtent - 16);
-        Vec3   n   = v * (1 / len);
-        double d   = (cut - t.vecs[axis][3]) / len;
-        Winding f, b;
-        SplitWinding(w, n, d, 0.001, f, b);
-        if (f.size() < 3 || b.size() < 3)
-            continue;
-        Subdivide(t, std::move(b), depth + 1, out);
-        Subdivide(t, std::move(f), depth + 1, out);
-        return;
+    std::vector<Winding> work;
+    work.push_back(std::move(w));
+    while (!work.empty()) {
+        Winding piece = std::move(work.back());
+        work.pop_back();
+        bool cut = false;
+        for (int axis = 0; axis < 2 && !cut; axis++) {
+            double lo;
+            if (TexelExtent(t, axis, piece, lo) <= kMaxExtent)
+                continue;
+            Vec3   v{t.vecs[axis][0], t.vecs[axis][1], t.vecs[axis][2]};
+            double len = Length(v);
+            if (len < 1e-9)
+                continue;
+            double  at = std::floor(lo / 16) * 16 + kCutStep;
+            Vec3    n  = v * (1 / len);
+            double  d  = (at - t.vecs[axis][3]) / len;
+            Winding f, b;
+            SplitWinding(piece, n, d, 0.001, f, b);
+            if (f.size() < 3 || b.size() < 3)
+                continue;
+            work.push_back(std::move(f));
+            work.push_back(std::move(b));  // the near piece comes out first
+            cut = true;
+        }
+        if (!cut)
+            out.push_back(std::move(piece));
     }
-    out.push_back(std::move(w));
 }
 
-void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, int side, int texinfo, TreeNode *leaf)
+std::string PointText(const Winding &w)
+{
+    Bounds b;
+    for (auto &p : w)
+        b.Add(p);
+    Vec3 mid = (b.mins + b.maxs) * 0.5;
+    return "(" + VecText({std::round(mid[0]), std::round(mid[1]), std::round(mid[2])}) + ")";
+}
+
+void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, int side, int texinfo, TreeNode *leaf,
+             std::vector<bool> &refused)
 {
     const TexInfo &t = map.texinfos[texinfo];
     if (t.flags & (kSurfNoDraw | kSurfSkip | kSurfHint))
         return;
     Winding oriented = side ? Reversed(w) : w;
     std::vector<Winding> pieces;
-    if (t.flags & (kSurfSky | kSurfWarp))
+    if (t.flags & (kSurfSky | kSurfWarp)) {
         pieces.push_back(std::move(oriented));
-    else
-        Subdivide(t, std::move(oriented), 0, pieces);
+    } else {
+        // A texture scaled far down would need more pieces than a map may
+        // have faces; refuse it before cutting.
+        double lo, span[2];
+        for (int axis = 0; axis < 2; axis++)
+            span[axis] = TexelExtent(t, axis, oriented, lo);
+        double need = (span[0] / kCutStep + 1) * (span[1] / kCutStep + 1);
+        bool   fits = need <= BspLimits::kFaces;
+        if (fits && map.face_pieces + need > BspLimits::kFaces) {
+            if (map.face_pieces <= size_t(BspLimits::kFaces))
+                map.Error(0, "too many faces (the format allows at most " + std::to_string(BspLimits::kFaces) + ")");
+            map.face_pieces = BspLimits::kFaces + 1;
+            return;
+        }
+        if (fits)
+            Subdivide(t, std::move(oriented), pieces);
+        for (auto &p : pieces)
+            for (int axis = 0; axis < 2 && fits; axis++)
+                fits = TexelExtent(t, axis, p, lo) <= kMaxExtent;
+        if (!fits) {
+            if (!refused[texinfo])
+                map.Error(0, "a lit face of texture \"" + t.name + "\" near " + PointText(w) + " spans " +
+                                 std::to_string(int64_t(std::fmin(span[0], 1e15))) + " x " +
+                                 std::to_string(int64_t(std::fmin(span[1], 1e15))) +
+                                 " texels; it cannot be cut into pieces of at most " + std::to_string(kMaxExtent) +
+                                 " within the map's " + std::to_string(BspLimits::kFaces) +
+                                 " faces (its texture scale is too small)");
+            refused[texinfo] = true;
+            return;
+        }
+    }
+    map.face_pieces += pieces.size();
     for (auto &p : pieces) {
         CompiledFace f;
         f.plane   = node->plane;
@@ -542,6 +693,7 @@ bool FillOutside(MapSource &map, ModelTree &tree)
 
 void MakeFaces(MapSource &map, ModelTree &tree)
 {
+    std::vector<bool> refused(map.texinfos.size(), false);  // one message a texture
     for (size_t pi = 0; pi < tree.portals.size(); pi++) {
         Portal   &p  = tree.portals[pi];
         int       r0 = ContentsRank(p.leaf[0]->contents);
@@ -557,10 +709,10 @@ void MakeFaces(MapSource &map, ModelTree &tree)
         if (texinfo < 0)
             continue;
         Winding w = p.w;
-        AddFace(map, tree, p.node, w, side, texinfo, weak);
+        AddFace(map, tree, p.node, w, side, texinfo, weak, refused);
         // Liquids and windows are seen from inside too.
         if (ContentsRank(strong->contents) < kOpaqueRank)
-            AddFace(map, tree, p.node, w, side ^ 1, texinfo, strong);
+            AddFace(map, tree, p.node, w, side ^ 1, texinfo, strong, refused);
     }
 }
 

@@ -355,6 +355,8 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
             result.stats.sealed = FillOutside(map, t);
         MakeFaces(map, t);
     }
+    if (!map.errors.empty())
+        return finish();
     std::vector<std::array<int, 3>> area_portals;
     int                             areas = MakeAreas(map, trees[0], area_portals);
 

@@ -80,7 +80,9 @@ constexpr double kOnEpsilon = 0.1;
 int LargestAxis(const Vec3 &v);
 // Unit axes across the plane of the unit `normal`, with up x normal = right.
 void PlaneAxes(const Vec3 &normal, Vec3 &up, Vec3 &right);
-Winding BaseWinding(const Vec3 &normal, double dist);
+// A square on the plane reaching `size` from the point nearest the origin.
+constexpr double kBaseWindingSize = 65536;
+Winding BaseWinding(const Vec3 &normal, double dist, double size = kBaseWindingSize);
 // Cuts the winding by the plane: points within eps count as on it. All on
 // the plane, or nothing in front, puts the whole winding behind.
 void SplitWinding(const Winding &in, const Vec3 &normal, double dist, double eps, Winding &front, Winding &back);
@@ -136,6 +138,7 @@ struct MapSource {
     std::unordered_map<std::string, int> texinfo_index;
     std::vector<std::string>  errors, warnings;
     int                       skipped_brushes = 0;
+    size_t                    face_pieces     = 0;  // faces made so far, every model
 
     void Error(int line, const std::string &text);
     void Warning(int line, const std::string &text);

@@ -8,7 +8,6 @@ namespace {
 constexpr double kNormalEpsilon = 0.00001;
 constexpr double kAxialEpsilon  = 0.000001;
 constexpr double kDistEpsilon   = 0.01;
-constexpr double kWindingSize   = 65536;
 
 int PlaneType(const Vec3 &n)
 {
@@ -105,13 +104,13 @@ void PlaneAxes(const Vec3 &normal, Vec3 &up, Vec3 &right)
     right = Cross(up, normal);
 }
 
-Winding BaseWinding(const Vec3 &normal, double dist)
+Winding BaseWinding(const Vec3 &normal, double dist, double size)
 {
     Vec3 up, right;
     PlaneAxes(normal, up, right);
     Vec3 org = normal * dist;
-    up       = up * kWindingSize;
-    right    = right * kWindingSize;
+    up       = up * size;
+    right    = right * size;
     return {org - right + up, org + right + up, org + right - up, org - right - up};
 }
 

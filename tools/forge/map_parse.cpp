@@ -54,6 +54,8 @@ namespace {
 
 // Longest key or value the game's entity parser reads whole.
 constexpr size_t kMaxToken = 127;
+// Plane points beyond this are refused before any product of them is formed.
+constexpr double kFarCoord = 16777216;
 
 struct Token {
     std::string text;
@@ -423,7 +425,15 @@ private:
         std::vector<int>        plane_index;
         std::vector<const PlaneText *> texts;
         std::set<int>           seen;
-        int                     mixed = -1;
+        bool                    mixed = false;
+        for (auto &pt : planes) {
+            for (auto &p : pt.p)
+                for (double c : p)
+                    if (std::fabs(c) > kFarCoord)
+                        return skip("has a plane point (line " + std::to_string(pt.line) + ") beyond +-" +
+                                    std::to_string(int64_t(kFarCoord)) + ", outside the world's limits of +-" +
+                                    std::to_string(int(BspLimits::kWorldCoord)));
+        }
         for (auto &pt : planes) {
             Vec3   n   = Cross(pt.p[0] - pt.p[1], pt.p[2] - pt.p[1]);
             double len = Length(n);
@@ -440,22 +450,26 @@ private:
             seen.insert(p);
             plane_index.push_back(p);
             texts.push_back(&pt);
-            if (mixed < 0)
-                mixed = pt.contents;
-            else if (mixed != pt.contents)
-                mixed = -2;
+            mixed = mixed || pt.contents != texts[0]->contents;
             b.contents |= pt.contents;
         }
-        if (mixed == -2)
-            map_.Warning(line, which + " has sides with different contents; they are combined");
+        if (mixed)
+            map_.Warning(line, which + " has sides with different contents; they are combined (contents " +
+                                   std::to_string(b.contents) + ")");
         if (plane_index.size() < 4)
             return skip("has " + std::to_string(plane_index.size()) + " different planes (a brush needs at least 4)");
         if (b.contents == 0)
             b.contents = kContentsSolid;
 
+        // Each side starts as a polygon wide enough to reach every other
+        // plane of the brush, so that a brush far outside the world still
+        // gets its sides and is reported for where it is.
+        double reach = kBaseWindingSize;
+        for (int p : plane_index)
+            reach = std::fmax(reach, 4 * std::fabs(map_.planes[p].dist));
         for (size_t i = 0; i < plane_index.size(); i++) {
             const MapPlane &pl = map_.planes[plane_index[i]];
-            Winding         w  = BaseWinding(pl.normal, pl.dist);
+            Winding         w  = BaseWinding(pl.normal, pl.dist, reach);
             for (size_t j = 0; j < plane_index.size() && !w.empty(); j++) {
                 if (j == i)
                     continue;
