@@ -27,6 +27,10 @@ extern cvar_s *cl_maxfps, *cl_minfps, *cl_frametime, *cl_timeout, *cl_shownet, *
     *paused, *freezeworldset, *sc_framerate, *rcon_client_password, *rcon_address, *doubletap_speed,
     *colour_obituary, *colour_chat, *colour_teamchat, *colour_level, *colour_game;
 
+// Whether start-up reached the client, on a dedicated server too; until then
+// the user's configuration stays as it is.
+bool CL_Started();
+
 // Queues a string command for the server on the reliable channel.
 void CL_AddReliableCommand(const char *text);
 // The server named by cls.servername, with the default port applied.

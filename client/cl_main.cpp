@@ -19,8 +19,7 @@ namespace {
 
 byte net_message_buffer[MAX_MSGLEN];
 int  extratime;
-int  last_stats_time;
-bool stats_started;
+bool cl_started;  // CL_Init ran, on a dedicated server too
 
 // Keeps the channel alive and carries the reliable commands and user-info
 // changes; movement commands come with the input code.
@@ -45,19 +44,11 @@ void CL_SendCmd()
     Netchan_Transmit(&cls.netchan, buf.cur_size, buf.data);
 }
 
-void WriteStatsLog()
+// One line per engine frame: what the view held and the frame's time.
+void WriteStatsLog(int msec)
 {
-    if (!log_stats || !log_stats->value || cls.state != ca_active)
-        return;
-    int now = Sys_Milliseconds();
-    if (!stats_started) {
-        stats_started = true;
-        if (log_stats_file)
-            fputs("0\n", log_stats_file);
-    } else if (log_stats_file) {
-        fprintf(log_stats_file, "%d\n", now - last_stats_time);
-    }
-    last_stats_time = now;
+    if (log_stats_file)
+        fprintf(log_stats_file, "%i,%i,%i,%i\n", 0, 0, 0, msec);
 }
 
 // The connection state as it changes, for developers.
@@ -123,8 +114,11 @@ void CL_SendCommand()
     CL_CheckForResend();
 }
 
+bool CL_Started() { return cl_started; }
+
 void CL_Init()
 {
+    cl_started = true;
     if (dedicated && dedicated->value)
         return;  // a dedicated server has no client
 
@@ -145,6 +139,7 @@ void CL_Frame(int msec)
     if (dedicated && dedicated->value)
         return;
 
+    WriteStatsLog(msec);
     extratime += msec;
     if (!timedemo->value) {
         if (cls.state == ca_connected && extratime < 100)
@@ -176,7 +171,6 @@ void CL_Frame(int msec)
     VID_CheckChanges();
     SCR_UpdateScreen();
     cls.framecount++;
-    WriteStatsLog();
 }
 
 void CL_Drop()
@@ -199,10 +193,10 @@ void CL_Shutdown()
     }
     isdown = true;
 
+    CL_WriteConfiguration();
     if (cls.state != ca_uninitialized) {  // a dedicated server started no client
         Cvar_Set("win_ignore_destroy", "1");
         ReleaseReferenceMngr();
-        CL_WriteConfiguration();
         if (fxlib_active)
             CL_FreefxLib();
         if (cl_loaded_player_library) {

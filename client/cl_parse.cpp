@@ -234,10 +234,12 @@ void DecodeName(char *slot, const nametoken_s (&tokens)[N], const char *ending)
             break;
         }
     }
-    if (text.empty() || static_cast<byte>(text.back()) != TOKEN_END)
-        return;  // without the end byte the slot stays as received
-    text.pop_back();
-    text += ending;
+    // The server puts in the folder token whatever the name's ending, so the
+    // folder is read without the end byte too.
+    if (!text.empty() && static_cast<byte>(text.back()) == TOKEN_END) {
+        text.pop_back();
+        text += ending;
+    }
     Q_strncpyz(slot, text.c_str(), MAX_CONFIGSTRING_CHARS);
 }
 

@@ -14,7 +14,7 @@ char       *game_image;
 char       *level_image;
 
 // The whole file in a zone block ended by a zero byte; returns its size with
-// that byte.
+// that byte, or 0 when there is no such file.
 int LoadTextFile(const char *path, char **out)
 {
     void *buffer = nullptr;
@@ -22,7 +22,7 @@ int LoadTextFile(const char *path, char **out)
     if (length < 1 || !buffer) {
         if (buffer)
             FS_FreeFile(buffer);
-        Com_Error(ERR_FATAL, "Unable to load %s", path);
+        return 0;
     }
     *out = static_cast<char *>(Z_Malloc(length + 1));
     memcpy(*out, buffer, length);
@@ -31,10 +31,17 @@ int LoadTextFile(const char *path, char **out)
     return length + 1;
 }
 
+// A missing table leaves its numbers without texts: the game plays on with
+// nothing to show for them.
 void LoadTable(const char *cvar_name, const char *default_name, char **image, msgstring_s *table)
 {
     cvar_s *name = Cvar_Get(cvar_name, default_name, CVAR_ARCHIVE);
-    int     size = LoadTextFile(name->string, image);
+    memset(table, 0, sizeof(msgstring_s) * (MAX_MESSAGESTRINGS + 1));
+    int size = LoadTextFile(name->string, image);
+    if (!size) {
+        Com_Printf("Unable to load %s\n", name->string);
+        return;
+    }
     SetupStrings(*image, table, size - 1);
 }
 
