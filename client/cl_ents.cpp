@@ -253,6 +253,6 @@ void CL_ParseFrame()
         Com_Error(ERR_DROP, "CL_ParseFrame: frame cut short");
 
     cl.serverframe = serverframe;
-    cl.servertime = serverframe * 100;
+    cl.servertime = static_cast<int>(static_cast<unsigned>(serverframe) * 100u);
     cl.frames_read++;
 }

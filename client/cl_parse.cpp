@@ -29,6 +29,8 @@ const char *const svc_strings[svc_count] = {
 
 msgbuf_s *const msg = &net_message;
 
+constexpr int PRINT_TEAMCHAT = 5;
+
 void SHOWNET(int position, const char *text)
 {
     if (cl_shownet->value >= 2)
@@ -423,7 +425,7 @@ void CL_ParsePrint()
 {
     int         level = MSG_ReadByte(msg);
     const char *s = MSG_ReadString(msg);
-    if (level == PRINT_CHAT || level == PRINT_CHAT + 2) {
+    if (level == PRINT_CHAT || level == PRINT_TEAMCHAT) {
         S_StartLocalSound("misc/talk.wav");
         Com_ColourPrintf(COLOUR(level == PRINT_CHAT ? colour_chat : colour_teamchat), "%s", s);
     } else {
@@ -698,7 +700,7 @@ void CL_ParseServerMessage()
         case svc_framenum: {
             int frame = MSG_ReadLong(msg);
             cl.serverframe = frame;
-            cl.servertime = cl.time = frame * 100;
+            cl.servertime = cl.time = static_cast<int>(static_cast<unsigned>(frame) * 100u);
             break;
         }
         case svc_demo_client_effect:

@@ -394,10 +394,10 @@ void Key_Console(int key)
 void Key_Message(int key)
 {
     if (key == K_ENTER || key == K_KP_ENTER) {
-        // the chat text is the server's to read, not ours to run
+        // a double quote would end the quoted text and let the rest run here
         std::string text = chat_buffer;
         for (char &c : text)
-            if (c == '"' || c == ';' || c == '$')
+            if (c == '"')
                 c = '\'';
         Cbuf_AddText(chat_team ? "say_team \"" : "say \"");
         Cbuf_AddText(text.c_str());

@@ -357,3 +357,44 @@ TEST_F(HostileTest, HandshakeRepliesFromAStrangerAreIgnored)
         EXPECT_NE(t.rfind("connect ", 0), 0u) << t;
     EXPECT_EQ(cls.state, ca_connecting);
 }
+
+TEST_F(HostileTest, ASecondClientConnectKeepsTheChannel)
+{
+    Connect();
+    int sequence = cls.netchan.out_sequence;
+    ASSERT_GT(sequence, 1);
+    nvtest::Capture cap;
+    hostile.SendOutOfBand("client_connect");
+    ClientFrame();
+    EXPECT_NE(cap.Text().find("Dup connect received.  Ignored."), std::string::npos);
+    EXPECT_GE(cls.netchan.out_sequence, sequence);
+    EXPECT_EQ(cls.state, ca_connected);
+}
+
+TEST_F(HostileTest, QueryCommandsSendTheirPacketsByteForByte)
+{
+    Start();
+    hostile.answer_handshake = false;
+    Run("set rcon_password pw; set rcon_address " + hostile.Address() + "; set adr0 " + hostile.Address() + "\n");
+    struct case_s {
+        const char *command;
+        std::string sent;  // after the four 0xFF bytes
+    } cases[] = {
+        {"rcon status\n", std::string("rcon pw status ") + '\0'},
+        {"rcon\n", std::string("rcon pw ") + '\0'},
+        {"packet 127.0.0.1:%PORT% \"one\\ntwo\"\n", "one\ntwo"},
+        {"pingservers\n", "info 51"},
+    };
+    for (case_s &c : cases) {
+        std::string command = c.command;
+        size_t      at = command.find("%PORT%");
+        if (at != std::string::npos)
+            command.replace(at, 6, std::to_string(hostile.Port()));
+        SCOPED_TRACE(command);
+        hostile.Poll();
+        Run(command);
+        std::vector<std::string> got = hostile.Poll();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0], c.sent);
+    }
+}

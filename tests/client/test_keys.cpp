@@ -167,3 +167,18 @@ TEST_F(ClientTest, TypedConsoleLinesRun)
     EXPECT_NE(out.find("typed line"), std::string::npos) << out;
     EXPECT_STREQ(key_lines[edit_line], ">");
 }
+
+TEST_F(ClientTest, ChatTextIsSaidNotRun)
+{
+    Start();
+    Cvar_Get("chat_marker", "0", 0);
+    cls.key_dest = key_message;
+    for (char c : std::string("hi\"; set chat_marker 1; \""))
+        Key_Event(static_cast<unsigned char>(c), true, 0), Key_Event(static_cast<unsigned char>(c), false, 0);
+    Key_Event(K_ENTER, true, 0);
+    std::string out = Run("");
+    EXPECT_EQ(Cvar_VariableValue("chat_marker"), 0) << out;
+    EXPECT_NE(out.find("Can't \"cmd\", not connected"), std::string::npos) << out;
+    EXPECT_EQ(cls.key_dest, key_game);
+    EXPECT_STREQ(chat_buffer, "");
+}
