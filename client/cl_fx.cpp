@@ -1,6 +1,6 @@
 // Loading the client-effects library: its import table, the version check
 // and the window in which it may register models.
-#include "client.h"
+#include "cl_local.h"
 #include "client_effects/client_effects.h"
 #include "qcommon/entity_state.h"
 #include "qcommon/resourcemanager.h"

@@ -1,87 +1,186 @@
-// The client's frame, start-up and shut-down as the engine drives them.
-#include "client.h"
+// The spine of the client: its two records, start-up, the frame in its fixed
+// order with the rate gates, the particle detail scale, shut-down and the drop
+// after an error. It trusts the engine's frame time and nothing from outside.
+#include "cl_local.h"
+#include "client_effects/client_effects.h"
+#include "player/player.h"
+#include "qcommon/references.h"
 
 #include <cstring>
 
 client_static_s cls;
-static bool     cl_initialized;
+client_state_s  cl;
+clentity_s      cl_entities[MAX_NETWORKABLE_EDICTS];
+float           SoundEventIdTimeArray[MAX_SOUND_EVENTS];
 
-static void CL_Quit_f() { Com_Quit(); }
+qboolean cl_loaded_player_library;  // set by the server data when the client loaded it
+
+namespace {
+
+byte net_message_buffer[MAX_MSGLEN];
+int  extratime;
+bool cl_started;  // CL_Init ran, on a dedicated server too
+
+// Keeps the channel alive and carries the reliable commands and user-info
+// changes; movement commands come with the input code.
+void CL_SendCmd()
+{
+    if (cls.state < ca_connected)
+        return;
+    if (userinfo_modified) {
+        userinfo_modified = false;
+        SZ_SETPLACE("client/cl_main", __LINE__);
+        MSG_WriteByte(&cls.netchan.message, clc_userinfo);
+        MSG_WriteString(&cls.netchan.message, Cvar_Userinfo());
+    }
+    constexpr int KEEPALIVE_MSEC = 1000;
+    if (!cls.netchan.message.cur_size && !Netchan_NeedReliable(&cls.netchan) &&
+        cls.realtime - cls.netchan.last_sent_time < KEEPALIVE_MSEC)
+        return;
+    byte     data[1];
+    msgbuf_s buf;
+    SZ_Init(&buf, data, sizeof(data));
+    MSG_WriteByte(&buf, clc_nop);
+    Netchan_Transmit(&cls.netchan, buf.cur_size, buf.data);
+}
+
+// One line per engine frame: what the view held and the frame's time.
+void WriteStatsLog(int msec)
+{
+    if (log_stats_file)
+        fprintf(log_stats_file, "%i,%i,%i,%i\n", 0, 0, 0, msec);
+}
+
+// The connection state as it changes, for developers.
+void NoteState()
+{
+    static const char *const names[] = {"uninitialised", "disconnected", "connecting", "connected", "active"};
+    static connstate_t       last = ca_uninitialized;
+    if (cls.state == last)
+        return;
+    last = cls.state;
+    Com_DPrintf("client state: %s\n", names[cls.state]);
+}
+
+}  // namespace
+
+void CL_ClearMapVariants()
+{
+    S_StopAllSounds();
+    if (fxe.Clear)
+        fxe.Clear();
+    for (clentity_s &ent : cl_entities) {
+        if (ent.reference_info)
+            LERPedReferences_delete(static_cast<LERPedReferences_s *>(ent.reference_info));
+        memset(&ent, 0, sizeof(ent));
+        ent.baseline = ent.current = ent.prev = CL_BlankEntityState();
+    }
+}
+
+void CL_ClearState()
+{
+    CL_ClearMapVariants();
+    memset(&cl, 0, sizeof(cl));
+    SZ_Clear(&cls.netchan.message);
+}
+
+float HandleDesired(float frametime)
+{
+    static float    ring[16];
+    static unsigned counter;
+    ring[counter & 15] = frametime;
+    counter++;
+
+    float sum = 0;
+    for (float f : ring)
+        sum += f;
+    float s = sum * 0.0625f * sc_framerate->value;
+    if (!(s > 0))
+        return 1.0f;
+    float r = 1.0f / s;
+    if (r < 0.25f)
+        return 0.25f;
+    if (r <= 1.0f)
+        return r;
+    r = 1.0f + 0.25f * r;
+    return r < 2.0f ? r : 2.0f;
+}
+
+void CL_SendCommand()
+{
+    Cbuf_Execute();
+    CL_FixCvarCheats();
+    CL_SendCmd();
+    CL_CheckForResend();
+}
+
+bool CL_Started() { return cl_started; }
 
 void CL_Init()
 {
-    cl_initialized = true;
+    cl_started = true;
     if (dedicated && dedicated->value)
         return;  // a dedicated server has no client
-    cls.state = ca_disconnected;
-    Cmd_AddCommand("quit", CL_Quit_f);
+
+    InitReferenceMngr();
+    VID_Init();
+    SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
+    CL_InitLocal();
+    FS_ExecAutoexec();
+    Cbuf_Execute();
+    Cbuf_AddText("exec menus.cfg\n");
+    Cbuf_AddText("exec user.cfg\n");
+    Cbuf_Execute();
+    CL_LoadStrings();
 }
 
 void CL_Frame(int msec)
 {
     if (dedicated && dedicated->value)
         return;
+
+    WriteStatsLog(msec);
+    extratime += msec;
+    if (!timedemo->value) {
+        if (cls.state == ca_connected && extratime < 100)
+            return;  // the handshake needs no more than ten frames a second
+        if (static_cast<float>(extratime) < 1000.0f / cl_maxfps->value)
+            return;
+    }
+
+    cls.frametime = static_cast<float>(extratime) * 0.001f;
+    cls.desired_detail = HandleDesired(cls.frametime);
+    if (cl_frametime->value && !paused->value)
+        Com_Printf("Framerate = %f.\n", 1.0f / cls.frametime);
+
+    cl.time += extratime;
+    cls.realtime = Sys_Milliseconds();
+    extratime = 0;
+
+    if (cl_minfps->value > 0 && cls.frametime > 1.0f / cl_minfps->value)
+        cls.frametime = 1.0f / cl_minfps->value;
+
+    // A level load stalls the frame; that silence is not the server's.
+    if (msec > 5000)
+        cls.netchan.last_received_time = Sys_Milliseconds();
+
+    CL_ReadPackets();
+    NoteState();
+    CL_SendCommand();
+    NoteState();
+    VID_CheckChanges();
+    SCR_UpdateScreen();
     cls.framecount++;
-    if (log_stats_file)
-        fprintf(log_stats_file, "%i,%i,%i,%i\n", 0, 0, 0, msec);
 }
 
 void CL_Drop()
 {
     if (cls.state == ca_uninitialized || cls.state == ca_disconnected)
         return;
-    cls.state = ca_disconnected;
+    CL_Disconnect();
+    // a loading plaque raised for no level is the local server's to lower
     if (cls.disable_servercount != -1)
         SCR_EndLoadingPlaque();
-}
-
-void CL_Disconnect_f()
-{
-    SV_Shutdown("Disconnected from server\n", false);
-    CL_Drop();
-    throw abortframe_s{ERR_DISCONNECT};
-}
-
-void Con_Print(const char *text)
-{
-    // no console yet: text reaches standard output and the log only
-}
-
-void SCR_BeginLoadingPlaque()
-{
-    cls.disable_screen = 1;
-}
-
-void SCR_EndLoadingPlaque()
-{
-    cls.disable_screen = 0;
-}
-
-void Cmd_ForwardToServer()
-{
-    const char *cmd = Cmd_Argv(0);
-    if (cls.state <= ca_connected || *cmd == '-' || *cmd == '+') {
-        Com_Printf("Unknown command \"%s\"\n", cmd);
-        return;
-    }
-}
-
-static void CL_WriteConfiguration()
-{
-    if (!cl_initialized)
-        return;  // start-up never finished: keep the user's file as it is
-    char path[MAX_OSPATH];
-    if (snprintf(path, sizeof(path), "%s/config.cfg", FS_Userdir()) >= static_cast<int>(sizeof(path)))
-        return;
-    FILE *f = fopen(path, "w");
-    if (!f) {
-        Com_Printf("Couldn't write config.cfg.\n");
-        return;
-    }
-    fprintf(f, "// generated by " ENGINE_NAME ", do not modify\n");
-    Key_WriteBindings(f);
-    fclose(f);
-    Cvar_WriteVariables(path);
 }
 
 void CL_Shutdown()
@@ -95,6 +194,18 @@ void CL_Shutdown()
     isdown = true;
 
     CL_WriteConfiguration();
+    if (cls.state != ca_uninitialized) {  // a dedicated server started no client
+        Cvar_Set("win_ignore_destroy", "1");
+        ReleaseReferenceMngr();
+        if (fxlib_active)
+            CL_FreefxLib();
+        if (cl_loaded_player_library) {
+            P_Freelib();
+            cl_loaded_player_library = false;
+        }
+        CL_FreeMessages();
+        VID_Shutdown();
+    }
     SND_UnLoad();
-    NET_Shutdown();
+    NET_TotalShutdown();
 }

@@ -1,29 +1,217 @@
-// The client's state as the engine and other modules see it.
+// The client's two records and what the engine, the effects library and the
+// tests reach of the client: the connection, the frame, configuration, the
+// message tables and the key bindings. Everything here runs on the main thread.
 #pragma once
 
 #include "qcommon/qcommon.h"
+#include "qcommon/entity_state.h"
+#include "game/game.h"  // configstring ranges and print levels, shared with the server
 
 enum connstate_t {
     ca_uninitialized,
     ca_disconnected,
     ca_connecting,
-    ca_connected,
-    ca_active
+    ca_connected,  // handshake and precache under way
+    ca_active      // the first valid snapshot arrived
 };
 
+enum keydest_t { key_game, key_console, key_message, key_menu };
+
+constexpr int CL_PROTOCOL_VERSION = 51;
+constexpr int CL_DEFAULT_PORT     = 28910;
+constexpr int CL_RESEND_MSEC      = 3000;
+constexpr int CL_TIMEOUT_FRAMES   = 5;  // late frames tolerated before the time-out
+constexpr int CL_QUERY_MSEC       = 5000;  // how long replies to a query are awaited
+constexpr int MAX_SERVERNAME      = 128;
+constexpr int MAX_LAYOUT          = 1024;
+constexpr int MAX_SOUND_EVENTS    = 127;
+
+// Survives connections; one for the whole run.
 struct client_static_s {
     connstate_t state;
-    float       disable_screen;  // non-zero while the loading plaque is up
-    int         disable_servercount;
+    keydest_t   key_dest;
     int         framecount;
+    int         realtime;
+    float       frametime;
+    float       desired_detail;  // the particle detail scale, read by the effects library
+
+    float disable_screen;  // 1.0 while the loading plaque is up
+    int   disable_servercount;
+
+    char      servername[MAX_SERVERNAME];
+    float     connect_time;  // -99999 asks for a request at once
+    netchan_s netchan;
+    int       quake_port;
+    int       server_protocol;
+    int       challenge;
+
+    FILE *download;  // downloads arrive with the precache walk; nothing opens one yet
+
+    // "info" and "print" replies are taken only until this real time, set by
+    // the commands that ask a server something.
+    int query_until;
+};
+
+// One player slot's name, model and skins.
+struct clientinfo_s {
+    char   name[MAX_QPATH];
+    void  *skin;
+    void  *damaged_skin;
+    void  *reflection_skin;
+    void **model;  // the slot's cell in client_state_s::player_models
+    char   skin_name[MAX_QPATH];
+    char   model_name[MAX_QPATH];
+    vec3_t origin;
+};
+
+// The client's record of one entity number.
+struct clentity_s {
+    entstate_s baseline;
+    entstate_s current;
+    entstate_s prev;
+    int        serverframe;
+    void      *reference_info;  // LERPedReferences_s, freed with the level
+};
+
+// Zeroed at every server data message and every disconnect.
+struct client_state_s {
+    int      timeoutcount;
+    int      timedemo_frames;
+    int      timedemo_start;
+    qboolean refresh_prepared;
+    qboolean sound_prepared;
+    qboolean force_refdef;
+    int      parse_entities;
+
+    int   serverframe;   // the last frame read, and its time
+    int   servertime;
+    int   frames_read;   // frames read in full since the server data
+    int   time;
+    float lerpfrac;
+    char  layout[MAX_LAYOUT];
+    float cinematictime;
+
+    qboolean attractloop;
+    int      servercount;
+    char     gamedir[MAX_QPATH];
+    int      playernum;  // -1: the level is a cinematic
+    qboolean server_deathmatch;  // the byte after the game folder in the server data
+    char     configstrings[MAX_CONFIGSTRINGS][MAX_CONFIGSTRING_CHARS];
+
+    void          *model_draw[MAX_MODELS];
+    inlinemodel_s *model_clip[MAX_MODELS];
+    void          *sound_precache[MAX_SOUNDS];
+    void          *image_precache[MAX_IMAGES];
+    clientinfo_s   clientinfo[MAX_CLIENTS];
+    clientinfo_s   baseclientinfo;
+    void          *player_models[MAX_CLIENTS];
 };
 
 extern client_static_s cls;
+extern client_state_s  cl;
+extern clentity_s      cl_entities[MAX_NETWORKABLE_EDICTS];
+extern float           SoundEventIdTimeArray[MAX_SOUND_EVENTS];
 
-// Key binding table
+// The frame and its parts (cl_main.cpp).
+float HandleDesired(float frametime);
+void  CL_ClearState();
+void  CL_ClearMapVariants();
+void  CL_SendCommand();
+
+// Commands, variables and configuration files (cl_cmds.cpp).
+void CL_InitLocal();
+void CL_FixCvarCheats();
+void CL_WriteConfiguration();
+void CL_SaveNamedCfg(const char *name);
+
+// Connection (cl_connect.cpp).
+void CL_CheckForResend();
+void CL_SendConnectPacket();
+void CL_ReadPackets();
+void CL_Disconnect();
+[[noreturn]] void CL_DisconnectCommon();
+void CL_Connect_f();
+void CL_Reconnect_f();
+void CL_Changing_f();
+void CL_Rcon_f();
+void CL_Packet_f();
+void CL_PingServers_f();
+
+// Server messages (cl_parse.cpp).
+void CL_ParseServerMessage();
+void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot);
+// Stuffed text: runs only what the protocol needs; returns the lines refused.
+int  CL_StuffText(const char *text);
+
+// Message-string tables (cl_strings.cpp). Numbers use their low 13 bits.
+void        CL_LoadStrings();
+void        CL_FreeMessages();
+const char *CL_GetGameString(unsigned n);
+const char *CL_GetGameWav(unsigned n);
+const char *CL_GetLevelString(unsigned n);
+const char *CL_GetLevelWav(unsigned n);
+// Fills a table of 1001 entries from a text image ended by a zero byte;
+// exposed for the tests.
+struct msgstring_s {
+    const char *text;
+    const char *wav;
+};
+constexpr int MAX_MESSAGESTRINGS = 1000;
+void SetupStrings(char *image, msgstring_s *table, int size);
+
+// Keys and bindings (keys.cpp).
 constexpr int K_MAX_KEYS = 256;
-extern char *keybindings[K_MAX_KEYS];
-void Key_WriteBindings(FILE *f);
+enum {
+    K_TAB = 9, K_ENTER = 13, K_ESCAPE = 27, K_SPACE = 32, K_BACKSPACE = 127,
+    K_UPARROW = 128, K_DOWNARROW, K_LEFTARROW, K_RIGHTARROW, K_ALT, K_CTRL, K_SHIFT,
+    K_F1, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9, K_F10, K_F11, K_F12,
+    K_INS, K_DEL, K_PGDN, K_PGUP, K_HOME, K_END,
+    K_KP_HOME = 160, K_KP_UPARROW, K_KP_PGUP, K_KP_LEFTARROW, K_KP_5, K_KP_RIGHTARROW, K_KP_END,
+    K_KP_DOWNARROW, K_KP_PGDN, K_KP_ENTER, K_KP_INS, K_KP_DEL, K_KP_SLASH, K_KP_MINUS, K_KP_PLUS,
+    K_KP_NUMLOCK,
+    K_MOUSE1 = 200, K_MOUSE2, K_MOUSE3,
+    K_MWHEELDOWN = 249, K_MWHEELUP = 250, K_PAUSE = 255,
+};
+extern char    *keybindings[K_MAX_KEYS];
+extern char    *keybindings_double[K_MAX_KEYS];
+extern char    *keybindings_command[K_MAX_KEYS];
+extern qboolean keydown[K_MAX_KEYS];
+extern int      anykeydown;
+extern qboolean cmd_down;  // "+command" is held
+extern int      key_waiting;
+extern char     key_lines[32][256];
+extern int      edit_line;
+extern int      key_linepos;
+extern char     chat_buffer[256];
+extern qboolean chat_team;
+
+void        Key_Event(int key, qboolean down, unsigned time);
+void        Key_ClearStates();
+int         Key_StringToKeynum(const char *str);
+const char *Key_KeynumToString(int keynum);
+void        Key_SetBinding(int keynum, const char *binding);
+void        Key_SetBinding_Double(int keynum, const char *binding);
+void        Key_SetDoubleBinding(int keynum, const char *binding);
+void        Key_SetBinding_Command(int keynum, const char *binding);
+void        Key_WriteBindings(FILE *f);
+void        Key_WriteBindings_Double(FILE *f);
+
+// Screen, console and menus as far as the client calls them so far
+// (cl_screen.cpp); the screen issue replaces them.
+struct centreprint_s {
+    char text[1024];
+    int  colour;
+    int  mode;  // 0 middle, 1 caption
+    int  count;  // centre prints so far
+};
+extern centreprint_s scr_centre;
+void SCR_CenterPrint(const char *text, int colour, int mode);
+void SCR_ObituaryPrint(const char *text, int slot1, int slot2, int colour);
+void SCR_UpdateScreen();
+void Con_ToggleConsole_f();
+void M_Menu_Main_f();
+void M_Keydown(int key);
+void M_ForceMenuOff();
 
 // The client-effects library (cl_fx.cpp).
 #include "qcommon/resourcemanager.h"

@@ -87,9 +87,16 @@ protected:
         std::filesystem::remove_all(data, ec);
     }
 
-    void StartEngine(std::vector<std::string> extra = {})
+    void StartEngine(std::vector<std::string> extra = {}) { StartProgram(true, std::move(extra)); }
+
+    // The same with the client running: no "+set dedicated 1".
+    void StartClientEngine(std::vector<std::string> extra = {}) { StartProgram(false, std::move(extra)); }
+
+    void StartProgram(bool dedicated_server, std::vector<std::string> extra)
     {
-        args = {"nightveil", "+set", "dedicated", "1"};
+        args = {"nightveil"};
+        if (dedicated_server)
+            args.insert(args.end(), {"+set", "dedicated", "1"});
         for (auto &a : LoopbackArgs())
             args.push_back(a);
         for (auto &e : extra)

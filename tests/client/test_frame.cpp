@@ -1,0 +1,73 @@
+// The client frame's rate gates and stall rule, the particle detail scale,
+// and the drop. Time is the frame's msec argument only.
+#include "client_fixture.h"
+
+using nvtest::ClientTest;
+
+TEST_F(ClientTest, FrameGatesHoldTheFrameRate)
+{
+    Start();
+    struct case_s {
+        const char *what;
+        connstate_t state;
+        const char *timedemo;
+        int         msec;
+        int         engine_frames;
+        int         client_frames;
+    } cases[] = {
+        {"30 per second at 10 ms frames: every fourth", ca_disconnected, "0", 10, 40, 10},
+        {"connected: at most ten a second", ca_connected, "0", 50, 40, 20},
+        {"timedemo: every engine frame", ca_disconnected, "1", 10, 40, 40},
+    };
+    for (const case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Cvar_Set("timedemo", c.timedemo);
+        cls.state = c.state;
+        ClientFrame(1000);  // spends what earlier cases left
+        int before = cls.framecount;
+        for (int i = 0; i < c.engine_frames; i++) {
+            cls.state = c.state;
+            cls.netchan.last_received_time = Sys_Milliseconds();
+            ClientFrame(c.msec);
+        }
+        EXPECT_EQ(cls.framecount - before, c.client_frames);
+    }
+}
+
+TEST_F(ClientTest, ParticleDetailFollowsTheFrameRate)
+{
+    Start();
+    struct case_s {
+        float frametime;
+        float scale;
+    } cases[] = {{0.05f, 1.0f}, {0.1f, 0.5f}, {0.025f, 1.5f}, {0.01f, 2.0f}, {0.5f, 0.25f}};
+    for (const case_s &c : cases) {
+        SCOPED_TRACE(c.frametime);
+        float scale = 0;
+        for (int i = 0; i < 16; i++)
+            scale = HandleDesired(c.frametime);
+        EXPECT_NEAR(scale, c.scale, 1e-5f);
+    }
+}
+
+TEST_F(ClientTest, ALongStallDoesNotCountAsServerSilence)
+{
+    Start();
+    cls.state = ca_connected;
+    cls.netchan.last_received_time = -1000000;
+    int before = Sys_Milliseconds();
+    ClientFrame(6000);
+    EXPECT_GE(cls.netchan.last_received_time, before);
+    EXPECT_EQ(cls.state, ca_connected);
+    EXPECT_NEAR(cls.frametime, 0.2f, 1e-6f) << "capped by cl_minfps";
+}
+
+TEST_F(ClientTest, DroppingWhileDisconnectedChangesNothing)
+{
+    Start();
+    ASSERT_EQ(cls.state, ca_disconnected);
+    cls.disable_screen = 1;
+    CL_Drop();
+    EXPECT_EQ(cls.state, ca_disconnected);
+    EXPECT_EQ(cls.disable_screen, 1);
+}
