@@ -1,8 +1,10 @@
 // Entity and player-state delta coding: exact bytes where the layout is
 // fixed, and round trips through the test client's readers for a table of
-// changes.
+// changes; the player-state field table against the test client's own
+// reader.
 #include "game/game.h"
 #include "qcommon/msg_ents.h"
+#include "qcommon/msg_pstate.h"
 #include "server/server.h"
 #include "tools/testclient/testclient.h"
 
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -498,6 +502,242 @@ TEST(PlayerStateDelta, RoundTripsForATableOfChanges)
         EXPECT_FLOAT_EQ(got.powerup_end_time, want.powerup_end_time);
         EXPECT_EQ(got.deathmatch_flags, want.deathmatch_flags);
     }
+}
+
+// States whose bytes were taken from the hand-written writer before the
+// field table replaced it.
+playerstate_s MovingState()
+{
+    playerstate_s p = FlatState();
+    p.pmove.move_kind = 4;
+    p.pmove.origin[0] = 0x1234;
+    p.pmove.origin[2] = -2;
+    p.pmove.velocity[2] = 300;
+    p.pmove.gravity = 675;
+    p.pmove.angle_offsets[1] = -1;
+    p.pmove.move_time = 7;
+    p.view_angles[1] = 90;
+    p.view_height = 52;
+    p.stats[0] = 100;
+    p.stats[47] = -1;
+    return p;
+}
+
+playerstate_s AnimatedState()
+{
+    playerstate_s p = FlatState();
+    VectorSet(p.ground_normal, 0, 0.6f, 0.8f);
+    p.on_ground = 1;
+    p.mirror_flags = 0x3F0001;
+    p.upper_frame = 300;
+    p.lower_frame = 2;
+    p.inventory_change_count = 1;
+    p.inventory_change_index[0] = 7;
+    p.inventory_change_value[0] = 0xFE;
+    VectorSet(p.bbox_mins, -16, -16, -34.5f);
+    VectorSet(p.bbox_maxs, 16, 16, 25);
+    VectorSet(p.remote_view_origin, 100.9f, -3.5f, 0);
+    p.remote_id = 3;
+    p.fov = 90.7f;
+    p.mirror_06 = 1.5f;
+    p.mirror_17 = 9;
+    p.cinematic_freeze = 1;
+    p.view_long = 0x01020304;
+    p.deathmatch_flags = static_cast<int>(0x80000000u);
+    p.view_word = 0x12345;
+    p.view_flags = 0x1FF;
+    p.pmove.camera_angle_offsets[2] = 5;
+    p.powerup_end_time = 2;
+    p.mirror_22 = 22;
+    return p;
+}
+
+TEST(PlayerStateDelta, TheFieldTableWritesTheBytesOfTheHandWrittenWriter)
+{
+    playerstate_s flat = FlatState(), moving = MovingState(), animated = AnimatedState();
+    struct {
+        const char          *what;
+        const playerstate_s *from;
+        const playerstate_s *to;
+        std::vector<int>     bytes;
+    } cases[] = {
+        // field bytes 0, 2, 3, 9 and 15: movement, view angles, view height,
+        // the first and the last statistic
+        {"moving from flat", &flat, &moving,
+         {0x15, 0x0D, 0x82, 0x00, 0x59, 0x33, 0x02, 0x02, 0x01, 0x04, 0x34, 0x12, 0x00, 0x00, 0xFE, 0xFF,
+          0x2C, 0x01, 0x07, 0xA3, 0x02, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00,
+          0x00, 0x34, 0x00, 0x64, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x48, 0x41}},
+        // a sloped normal (bits 11 and 12), unequal frames (1 and 2), one
+        // inventory change, flags cut to their byte, the box in eighths
+        {"animated from flat", &flat, &animated,
+         {0x15, 0x1F, 0x81, 0x01, 0x86, 0x1C, 0x80, 0x19, 0x1E, 0x80, 0x7C, 0x01, 0x00, 0x00, 0x00, 0x00,
+          0x05, 0x00, 0x64, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x5A, 0xFF, 0x45, 0x23,
+          0x80, 0xFF, 0x80, 0xFF, 0xEC, 0xFE, 0x80, 0x00, 0x80, 0x00, 0xC8, 0x00, 0x01, 0x07, 0xFE, 0x01,
+          0x00, 0x00, 0x00, 0x00, 0x9A, 0x99, 0x19, 0x3F, 0xCD, 0xCC, 0x4C, 0x3F, 0x3C, 0x00, 0x00, 0xC0,
+          0x3F, 0x02, 0x00, 0x2C, 0x01, 0x16, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
+          0x00, 0x80, 0x09, 0x01, 0x04, 0x03, 0x02, 0x01}},
+        {"animated from nothing", nullptr, &animated,
+         {0x15, 0x1F, 0x81, 0x01, 0x86, 0x1C, 0x80, 0x19, 0x1E, 0x80, 0x7C, 0x01, 0x00, 0x00, 0x00, 0x00,
+          0x05, 0x00, 0x64, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x5A, 0xFF, 0x45, 0x23,
+          0x80, 0xFF, 0x80, 0xFF, 0xEC, 0xFE, 0x80, 0x00, 0x80, 0x00, 0xC8, 0x00, 0x01, 0x07, 0xFE, 0x01,
+          0x00, 0x00, 0x00, 0x00, 0x9A, 0x99, 0x19, 0x3F, 0xCD, 0xCC, 0x4C, 0x3F, 0x3C, 0x00, 0x00, 0xC0,
+          0x3F, 0x02, 0x00, 0x2C, 0x01, 0x16, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
+          0x00, 0x80, 0x09, 0x01, 0x04, 0x03, 0x02, 0x01}},
+        // back to zero: the same bits, zeros in the fields
+        {"flat from moving", &moving, &flat,
+         {0x15, 0x0D, 0x82, 0x00, 0x59, 0x33, 0x02, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x48, 0x41}},
+        // against all zeros the remote view number -1 travels
+        {"flat from nothing", nullptr, &flat,
+         {0x15, 0x08, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x48, 0x41}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer b;
+        SV_WritePlayerstate(c.from, c.to, &b.msg);
+        EXPECT_EQ(b.Bytes(), c.bytes);
+    }
+}
+
+TEST(PlayerStateDelta, EveryFieldBitOfTheTableIsUsedOnceAndFitsTheMask)
+{
+    std::vector<int> owner(PS_FIELD_BITS, -1);
+    auto claim = [&](int bit, int field) {
+        ASSERT_GE(bit, 0);
+        ASSERT_LT(bit, PS_FIELD_BITS);
+        EXPECT_EQ(owner[bit], -1) << "bit " << bit << " of " << MSG_PlayerstateFields()[field].name
+                                  << " is also " << (owner[bit] >= 0 ? MSG_PlayerstateFields()[owner[bit]].name : "");
+        owner[bit] = field;
+    };
+    int field = 0, always = 0;
+    for (const psfield_s &f : MSG_PlayerstateFields()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_GE(f.count, 1);
+        if (f.rule == PSR_ALWAYS)
+            always++;
+        else if (f.rule == PSR_EACH)
+            for (int i = 0; i < f.count; i++)
+                claim(f.bit + i, field);
+        else
+            claim(f.bit, field);
+        if (f.bit2 >= 0)
+            claim(f.bit2, field);
+        field++;
+    }
+    EXPECT_EQ(always, 1) << "only the level time travels without a bit";
+}
+
+// Player states with every travelling member set at random, floats kept
+// where the wire forms hold them.
+struct RandomStates {
+    std::mt19937 rng{1364};
+
+    float Float(float range) { return std::uniform_real_distribution<float>(-range, range)(rng); }
+
+    void Floats(playerstate_s &p)
+    {
+        for (int i = 0; i < 3; i++) {
+            p.view_angles[i] = Float(180);
+            p.remote_view_origin[i] = Float(4000);
+            p.remote_view_angles[i] = Float(180);
+            p.extra_angles[i] = Float(180);
+            p.own_angles[i] = Float(180);
+            p.bbox_mins[i] = Float(100);
+            p.bbox_maxs[i] = Float(100);
+            p.ground_normal[i] = Float(1);
+        }
+        if (rng() % 4 == 0)
+            VectorSet(p.ground_normal, 0, 0, 1);
+        p.fov = std::uniform_real_distribution<float>(0, 255)(rng);
+        for (float *f : {&p.view_float, &p.mirror_01, &p.mirror_02, &p.mirror_03, &p.mirror_04, &p.mirror_05,
+                         &p.mirror_06, &p.mirror_07, &p.mirror_08, &p.vertical_velocity, &p.ideal_yaw, &p.level_time,
+                         &p.mirror_27, &p.mirror_28, &p.mirror_29, &p.powerup_end_time})
+            *f = Float(1000);
+    }
+
+    playerstate_s Any()
+    {
+        playerstate_s p;
+        auto         *raw = reinterpret_cast<byte *>(&p);
+        for (size_t i = 0; i < sizeof(p); i++)
+            raw[i] = static_cast<byte>(rng());
+        Floats(p);
+        return p;
+    }
+
+    // `from` with a few members changed: runs of whole 32-bit words, so
+    // that every float comes whole from one sane state.
+    playerstate_s Near(const playerstate_s &from)
+    {
+        playerstate_s p = from, fresh = Any();
+        auto         *raw = reinterpret_cast<byte *>(&p);
+        auto         *src = reinterpret_cast<const byte *>(&fresh);
+        int           runs = rng() % 6;
+        for (int r = 0; r < runs; r++) {
+            size_t at = rng() % (sizeof(p) / 4) * 4, length = 4 * (1 + rng() % 4);
+            for (size_t i = at; i < at + length && i < sizeof(p); i++)
+                raw[i] = src[i];
+        }
+        return p;
+    }
+};
+
+TEST(PlayerStateDelta, TheTableReaderAndTheTestClientReaderRebuildTheSameStates)
+{
+    static_assert(sizeof(playerstate_s) % 4 == 0);
+    RandomStates random;
+    for (int n = 0; n < 400; n++) {
+        playerstate_s from = random.Any();
+        playerstate_s to = n % 4 == 0 ? random.Any() : random.Near(from);
+        to.inventory_change_count = static_cast<byte>(n % 3 == 0 ? to.inventory_change_count : 0);
+        SCOPED_TRACE("state " + std::to_string(n));
+
+        Buffer b;
+        SV_WritePlayerstate(&from, &to, &b.msg);
+        MSG_BeginReading(&b.msg);
+        ASSERT_EQ(MSG_ReadByte(&b.msg), svc_playerinfo);
+        playerstate_s by_table;
+        ASSERT_TRUE(MSG_ReadDeltaPlayerstate(&b.msg, &from, &by_table));
+        EXPECT_EQ(b.msg.read_pos, b.msg.cur_size) << "the table reader took what the writer wrote";
+
+        MSG_BeginReading(&b.msg);
+        MSG_ReadByte(&b.msg);
+        playerstate_s by_hand;
+        testclient::ReadPlayerstate(&b.msg, &from, &by_hand);
+        EXPECT_EQ(b.msg.read_pos, b.msg.cur_size) << "the test client took what the writer wrote";
+        ASSERT_EQ(0, memcmp(&by_table, &by_hand, sizeof(by_hand)));
+
+        // What came back, sent again against the same reference, is the
+        // same message: nothing the wire carries was lost on the way.
+        Buffer again;
+        SV_WritePlayerstate(&from, &by_table, &again.msg);
+        EXPECT_EQ(again.Bytes(), b.Bytes());
+    }
+}
+
+TEST(PlayerStateDelta, TheTableReaderRefusesAMessageCutShort)
+{
+    playerstate_s from = FlatState(), to = AnimatedState();
+    Buffer        b;
+    MSG_WriteDeltaPlayerstate(&from, &to, &b.msg);
+    for (int length = 0; length < b.msg.cur_size; length++) {
+        SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+        msgbuf_s cut = b.msg;
+        cut.cur_size = length;
+        MSG_BeginReading(&cut);
+        playerstate_s got;
+        EXPECT_FALSE(MSG_ReadDeltaPlayerstate(&cut, &from, &got));
+    }
+    MSG_BeginReading(&b.msg);
+    playerstate_s got;
+    psbits_t      bits;
+    ASSERT_TRUE(MSG_ReadDeltaPlayerstate(&b.msg, nullptr, &got, &bits));
+    EXPECT_EQ(got.upper_frame, 300);
+    EXPECT_EQ(got.lower_frame, 2);
+    EXPECT_EQ(got.mirror_flags, 0x3C0000);
+    EXPECT_EQ(got.inventory_change_count, 1);
+    EXPECT_EQ(bits[1] & 0x18, 0x18) << "bits 11 and 12: the sloped normal";
 }
 
 }  // namespace
