@@ -1,53 +1,240 @@
-// The player-animation library's entry and item lookups. The animation
-// tables and the routines that drive them come with the player code; until
-// then their export words stay empty and the item table holds only the
-// empty row 0.
-#include "player.h"
+// The player-animation library's entry and export table, and the per-frame
+// routines its callers run around the frame update: the command flags, the
+// state checks and the landing. The caller's record is trusted to come from
+// the caller's own copies; values that came in a snapshot are checked by the
+// routines that index tables with them.
+#include "p_local.h"
 
-#include <cstring>
-
-static player_import_s pi_import;
-
-static item_s itemlist[1];  // row 0: no item
-static int    num_items;
+player_import_s pi_import;
 
 static void P_Init() {}
 static void P_Shutdown() {}
 
-static void InitItems() { num_items = static_cast<int>(sizeof(itemlist) / sizeof(itemlist[0])); }
+// Idle sounds and the dust puff, with their event ids.
+static void PlayFly(playerinfo_s *pi) { PlayerSound(pi, 22, "player/idlefly.wav", 2, 1.0f, 1.0f); }
+static void PlaySlap(playerinfo_s *pi) { PlayerSound(pi, 23, "player/idleslap.wav", 2, 1.0f, 1.0f); }
+static void PlayScratch(playerinfo_s *pi) { PlayerSound(pi, 25, "player/scratch.wav", 2, 1.0f, 1.0f); }
+static void PlaySigh(playerinfo_s *pi) { PlayerSound(pi, 24, "player/sigh.wav", 2, 1.0f, 1.0f); }
 
-static int GetItemIndex(const item_s *item)
+static void SpawnDustPuff(playerinfo_s *pi)
 {
-    if (!item || item < itemlist || item >= itemlist + num_items)
-        return 0;
-    return static_cast<int>(item - itemlist);
+    constexpr int FX_DUST_PUFF_ON_GROUND = 78;
+    if (pi->on_client) {
+        if (pi->cl_create_effect && !pi->repredicting)
+            pi->cl_create_effect(10, pi->self_ent, FX_DUST_PUFF_ON_GROUND, 0x1, pi->origin, "");
+    } else if (pi->g_create_effect) {
+        pi->g_create_effect(10, pi->self_ent, FX_DUST_PUFF_ON_GROUND, 0x1, pi->origin, "");
+    }
 }
 
-static item_s *GetItemByIndex(int index)
+static void PlayerPlayPain(playerinfo_s *pi, int)
 {
-    if (index < 0 || index >= num_items)
-        return nullptr;
-    return &itemlist[index];
+    if (pi->rand_int)
+        pi->rand_int(pi, 0, 100);
 }
 
-static item_s *FindItemByClassname(const char *classname)
+void PlayerInit(playerinfo_s *pi, int complete_reset)
 {
-    if (!classname)
-        return nullptr;
-    for (int i = 0; i < num_items; i++)
-        if (itemlist[i].classname && !Q_stricmp(itemlist[i].classname, classname))
-            return &itemlist[i];
-    return nullptr;
+    if (complete_reset)
+        PlayerAnimReset(pi);
+    else
+        PlayerBasicAnimReset(pi);
+    pi->player_flags = 0;
 }
 
-static item_s *FindItem(const char *pickup_name)
+void PlayerUpdateCmdFlags(playerinfo_s *pi)
 {
-    if (!pickup_name)
-        return nullptr;
-    for (int i = 0; i < num_items; i++)
-        if (itemlist[i].pickup_name && !Q_stricmp(itemlist[i].pickup_name, pickup_name))
-            return &itemlist[i];
-    return nullptr;
+    int       *c = pi->cmd_flags;
+    const int  b = pi->last_cmd.buttons;
+    const int  fwd = pi->last_cmd.forward_move, side = pi->last_cmd.side_move, up = pi->last_cmd.up_move;
+
+    c[CMD_ATTACK] = (b & BUTTON_ATTACK) != 0;
+    c[CMD_ACTION] = (b & BUTTON_ACTION) != 0;
+    c[CMD_QUICKTURN] = (b & BUTTON_QUICKTURN) != 0;
+    c[CMD_JUMP] = up > 0;
+    c[CMD_CROUCH] = up < 0;
+
+    c[CMD_ROTATE_L] = c[CMD_ROTATE_R] = 0;
+    if (pi->turn_delta < -2)
+        c[CMD_ROTATE_R] = pi->lower_idle;
+    else if (pi->turn_delta > 2)
+        c[CMD_ROTATE_L] = pi->lower_idle;
+    pi->turn_delta = 0;
+
+    pi->autoaim_on = (b & BUTTON_AUTOAIM) != 0;
+
+    for (int i = CMD_CREEP_F; i <= CMD_BACK; i++)
+        c[i] = 0;
+    if (fwd > 10 || fwd < -10) {
+        int base = fwd > 10 ? CMD_CREEP_F : CMD_CREEP_B;  // creep, walk, run, any: four in a row
+        c[base + 3] = 1;
+        if (b & BUTTON_CREEP)
+            c[base] = 1;
+        else if (b & BUTTON_RUN)
+            c[base + 2] = 1;
+        else
+            c[base + 1] = 1;
+    }
+    c[CMD_STRAFE_R] = side > 2;
+    c[CMD_STRAFE_L] = side < -2;
+
+    pi->show_puzzle_inventory = (b & BUTTON_INVENTORY) != 0;
+    pi->move_fwd = pi->move_side = pi->move_up = 0;
+}
+
+// The water rules on the lower sequence's rows.
+static void WaterTransition(playerinfo_s *pi)
+{
+    int l = pi->lower_seq;
+    if (l < 0 || l >= NUM_PLAYER_SEQS)
+        return;
+    int  water_seq = PlayerSeqData2[l].water_seq;
+    bool swimming = (PlayerSeqData[l].flags & (PLAYER_FLAG_SURFSWIM | PLAYER_FLAG_UNDERWATER)) != 0;
+    if (pi->water_level == 3 && water_seq == ASEQ_SSWIM_IDLE) {
+        PlayerAnimSetLowerSeq(pi, ASEQ_USWIM_IDLE);
+        return;
+    }
+    if (!water_seq)
+        return;
+    if (!swimming && pi->water_level >= 2)
+        PlayerAnimSetLowerSeq(pi, water_seq);
+    else if (swimming && (pi->water_level == 0 || (pi->water_level == 1 && pi->ground_ent)))
+        PlayerAnimSetLowerSeq(pi, water_seq);
+}
+
+void PlayerUpdate(playerinfo_s *pi)
+{
+    if (pi->dead_state == 1 || pi->dead_state == 2)
+        return;
+    // A slide check would come first in the air; it never changes the sequence.
+    if (pi->point_contents) {
+        vec3_t feet = {pi->origin[0], pi->origin[1], pi->origin[2] + pi->mins[2]};
+        if (!(pi->point_contents(feet) & (0x08 | 0x10)))
+            WaterTransition(pi);
+    }
+    if (pi->held_buttons & BUTTON_DEFEND) {
+        if (!pi->on_client && pi->persistent.defence) {
+            if (Defence_CurrentShotsLeft(pi, 0) > 0) {
+                if (pi->act_defensive)
+                    pi->act_defensive(pi);
+            } else {
+                PlayerSound(pi, 50, "*nomana.wav", 2, 0.75f, 1.0f);
+            }
+        }
+        pi->held_buttons &= ~BUTTON_DEFEND;
+    }
+    if (!pi->on_client) {
+        if (pi->level_time < pi->shield_end) {
+            if (pi->g_shield_attack)
+                pi->g_shield_attack(pi);
+        } else if (pi->g_stop_shield_attack) {
+            pi->g_stop_shield_attack(pi);
+        }
+    }
+}
+
+static void PlayerEffect(playerinfo_s *pi, byte event, int type)
+{
+    if (pi->on_client) {
+        if (pi->cl_create_effect && !pi->repredicting)
+            pi->cl_create_effect(event, pi->self_ent, type, 0x1, pi->origin, "");
+    } else if (pi->g_create_effect) {
+        pi->g_create_effect(event, pi->self_ent, type, 0x1, pi->origin, "");
+    }
+}
+
+void PlayerFallingDamage(playerinfo_s *pi)
+{
+    float diff = pi->velocity[2] - pi->old_velocity[2];
+    bool  falling = (pi->player_flags & PLAYER_FLAG_FALLING) != 0;
+    if (!pi->ground_ent) {
+        if (!falling)
+            return;
+        vec3_t feet = {pi->origin[0], pi->origin[1], pi->origin[2] + pi->mins[2]};
+        bool   liquid = pi->point_contents && (pi->point_contents(feet) & 0x18);
+        if ((liquid && pi->water_level == 1) || pi->water_level == 3)
+            PlayerIntLand(pi, diff);
+        return;
+    }
+    if (falling && pi->water_level <= 2)
+        PlayerIntLand(pi, diff);
+    if (pi->water_level == 3)
+        return;
+    float damage = diff * diff * 0.0001f;
+    if (pi->water_level == 2)
+        damage *= 0.25f;
+    else if (pi->water_level == 1)
+        damage *= 0.5f;
+    if (pi->cmd_flags[CMD_CROUCH])
+        damage *= 0.75f;
+    if (damage < 1)
+        return;
+    if (damage < 15)
+        PlayerEffect(pi, 11, 130);
+    else if (damage <= 30)
+        PlayerEffect(pi, 12, 131);
+    else if (!pi->on_client && pi->g_falling_damage)
+        pi->g_falling_damage(pi, damage);
+}
+
+// Ground materials name the landing sounds; until the surface materials
+// exist there is none, so landings are silent.
+void PlayerIntLand(playerinfo_s *pi, float speed)
+{
+    if (!IsChicken(pi)) {
+        const int *c = pi->cmd_flags;
+        auto       halve = [pi] {
+            pi->velocity[0] *= 0.5f;
+            pi->velocity[1] *= 0.5f;
+        };
+        auto heavy_roll = [pi] {
+            PlayerInterruptAction(pi);
+            PlayerAnimSetLowerSeq(pi, ASEQ_ROLLDIVEF_W);
+            pi->move_fwd = 150;
+            PlayerSound(pi, 52, "*fall.wav", 5, 1.0f, 1.0f);
+        };
+        auto roll = [pi] {
+            PlayerInterruptAction(pi);
+            PlayerAnimSetLowerSeq(pi, ASEQ_ROLLDIVEF_W);
+        };
+        if (pi->advanced_staff && c[CMD_ATTACK] && (pi->upper_seq == 6 || pi->upper_seq == 7)) {
+            if (speed >= 600) {
+                heavy_roll();
+            } else {
+                PlayerInterruptAction(pi);
+                PlayerAnimSetLowerSeq(pi, ASEQ_WSWORD_LOWERPULLOUT);
+                pi->move_fwd = 0;
+                halve();
+            }
+        } else if (c[CMD_CROUCH]) {
+            PlayerInterruptAction(pi);
+            PlayerAnimSetLowerSeq(pi, speed > 50 ? ASEQ_ROLLDIVEF_W : ASEQ_CROUCH_GO);
+        } else if (pi->lower_seq == 206 || pi->lower_seq == 207 || pi->upper_seq == 206 || pi->upper_seq == 207) {
+            PlayerInterruptAction(pi);
+            PlayerAnimSetLowerSeq(pi, pi->maxs[2] != 25 ? ASEQ_ROLL_FROM_FFLIP : ASEQ_CROUCH_GO);
+        } else if (c[CMD_WALK_F] || c[CMD_RUN_F] || c[CMD_JUMP]) {
+            if (speed > 600)
+                roll();
+            else
+                PlayerAnimSetLowerSeq(pi, c[CMD_WALK_F] ? ASEQ_WALKF : c[CMD_RUN_F] ? ASEQ_RUNF : ASEQ_JUMPSTD_GO);
+        } else if (speed < 50) {
+            PlayerAnimSetLowerSeq(pi, ASEQ_STAND);
+            pi->move_fwd = 150;
+        } else if (speed < 300) {
+            PlayerAnimSetLowerSeq(pi, ASEQ_LANDLIGHT);
+            pi->move_fwd = 0;
+            halve();
+        } else if (speed < 600) {
+            PlayerAnimSetLowerSeq(pi, ASEQ_LANDHEAVY);
+            pi->move_fwd = 0;
+            halve();
+        } else {
+            heavy_roll();
+        }
+    }
+    pi->player_flags &= ~PLAYER_FLAG_FALLING;
+    if (pi->water_level == 0)
+        PlayerEffect(pi, 15, 78);
 }
 
 extern "C" player_export_s GetPlayerAPI(player_import_s imports)
@@ -57,10 +244,48 @@ extern "C" player_export_s GetPlayerAPI(player_import_s imports)
 
     player_export_s pe;
     memset(&pe, 0, sizeof(pe));
+    pe.PlayerSeqData = const_cast<playerseqdata_s *>(PlayerSeqData);
+    pe.PlayerChickenData = const_cast<playerseqdata_s *>(PlayerChickenData);
     pe.p_num_items = num_items;
     pe.p_itemlist = itemlist;
     pe.Init = P_Init;
     pe.Shutdown = P_Shutdown;
+    pe.PlayerReleaseRope = PlayerReleaseRope;
+    pe.KnockDownPlayer = KnockDownPlayer;
+    pe.PlayFly = PlayFly;
+    pe.PlaySlap = PlaySlap;
+    pe.PlayScratch = PlayScratch;
+    pe.PlaySigh = PlaySigh;
+    pe.SpawnDustPuff = SpawnDustPuff;
+    pe.PlayerInterruptAction = PlayerInterruptAction;
+    pe.BranchCheckDismemberAction = BranchCheckDismemberAction;
+    pe.TurnOffPlayerEffects = TurnOffPlayerEffects;
+    pe.AnimUpdateFrame = AnimUpdateFrame;
+    pe.PlayerFallingDamage = PlayerFallingDamage;
+    pe.PlayerBasicAnimReset = PlayerBasicAnimReset;
+    pe.PlayerAnimReset = PlayerAnimReset;
+    pe.PlayerAnimSetLowerSeq = PlayerAnimSetLowerSeq;
+    pe.PlayerAnimSetUpperSeq = PlayerAnimSetUpperSeq;
+    pe.PlayerAnimUpperIdle = PlayerAnimUpperIdle;
+    pe.PlayerAnimLowerIdle = PlayerAnimLowerIdle;
+    pe.PlayerAnimUpperUpdate = PlayerAnimUpperUpdate;
+    pe.PlayerAnimLowerUpdate = PlayerAnimLowerUpdate;
+    pe.PlayerAnimSetVault = PlayerAnimSetVault;
+    pe.PlayerPlayPain = PlayerPlayPain;
+    pe.PlayerIntLand = PlayerIntLand;
+    pe.PlayerInit = PlayerInit;
+    pe.PlayerClearEffects = PlayerClearEffects;
+    pe.PlayerUpdate = PlayerUpdate;
+    pe.PlayerUpdateCmdFlags = PlayerUpdateCmdFlags;
+    pe.PlayerUpdateModelAttributes = PlayerUpdateModelAttributes;
+    pe.Weapon_Ready = Weapon_Ready;
+    pe.Weapon_EquipSpell = Weapon_EquipSpell;
+    pe.Weapon_EquipSwordStaff = Weapon_EquipSwordStaff;
+    pe.Weapon_EquipHellStaff = Weapon_EquipHellStaff;
+    pe.Weapon_EquipBow = Weapon_EquipBow;
+    pe.Weapon_EquipArmor = Weapon_EquipArmor;
+    pe.Weapon_CurrentShotsLeft = Weapon_CurrentShotsLeft;
+    pe.Defence_CurrentShotsLeft = Defence_CurrentShotsLeft;
     pe.GetItemIndex = GetItemIndex;
     pe.GetItemByIndex = GetItemByIndex;
     pe.FindItemByClassname = FindItemByClassname;

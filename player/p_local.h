@@ -1,0 +1,445 @@
+// What the player-animation library's own files share: its table rows, the
+// tables and moves, and the routines the tables and frames name. Everything
+// a routine knows of the world comes through the playerinfo record.
+#pragma once
+
+#include "player.h"
+#include "qcommon/cmodel.h"
+
+#include <cstring>
+
+// One row of a control table: a branch function answers first (non-zero is
+// the next sequence), else the command flag chooses between two sequences.
+struct seqctrl_s {
+    int cmd_flag;
+    int seq_set;
+    int seq_clear;
+    int (*branch)(playerinfo_s *pi);
+};
+
+struct playerseqdata_s {
+    const panimmove_s *move;
+    short              switch1;  // entity flag 0x01 while this is the lower sequence
+    short              switch2;  // server movement flag 0x40 while this is the lower sequence
+    int                flags;
+};
+
+struct playerseqdata2_s {
+    byte full_body;
+    int  view_height;
+    int  wall_seq;
+    int  water_seq;
+};
+
+extern const char *const         SeqName[NUM_PLAYER_SEQS];
+extern const seqctrl_s           SeqCtrl[NUM_PLAYER_SEQS];
+extern const seqctrl_s           ChickenCtrl[NUM_PLAYER_SEQS];
+extern const playerseqdata_s     PlayerSeqData[NUM_PLAYER_SEQS];
+extern const playerseqdata_s     PlayerChickenData[NUM_PLAYER_SEQS];
+extern const playerseqdata2_s    PlayerSeqData2[NUM_PLAYER_SEQS];
+extern const int                 PlayerAnimWeaponSwitchSeq[6 * 6];
+
+// Sequence numbers the code names.
+enum {
+    ASEQ_NONE = 0, ASEQ_WSWORD_STD1 = 1, ASEQ_WSWORD_STEP = 4, ASEQ_WSWORD_BACK = 5, ASEQ_WSWORD_DOWNSTAB = 6,
+    ASEQ_WSWORD_STABHOLD = 7, ASEQ_WRRBOW_HOLD = 31, ASEQ_WRRBOW_END = 34, ASEQ_WPHBOW_HOLD = 37,
+    ASEQ_WPHBOW_END = 40, ASEQ_WHELL_END = 44, ASEQ_LOWER_BASE = 63, ASEQ_STAND = 64, ASEQ_PIVOTL_GO = 65,
+    ASEQ_PIVOTR_GO = 68, ASEQ_TURN180 = 71, ASEQ_RUNF_GO = 72, ASEQ_RUNF = 73, ASEQ_WALKF_GO = 75, ASEQ_WALKF = 76,
+    ASEQ_CREEPF = 78, ASEQ_WALKB = 80, ASEQ_CREEPB = 81, ASEQ_CROUCH_GO = 83, ASEQ_CROUCH = 84,
+    ASEQ_CROUCH_END = 85, ASEQ_CROUCH_PIVOTL = 86, ASEQ_CROUCH_PIVOTR = 87, ASEQ_STRAFEL = 88, ASEQ_STRAFER = 90,
+    ASEQ_JUMPSTD_GO = 92, ASEQ_JUMPFWD_SGO = 93, ASEQ_JUMPFWD_WGO = 94, ASEQ_JUMPFWD = 96, ASEQ_JUMPFLIPB = 103,
+    ASEQ_JUMPSPRINGBGO = 101, ASEQ_JUMPSPRINGB = 102, ASEQ_ROLLDIVEF_W = 104, ASEQ_ROLL_FROM_FFLIP = 106,
+    ASEQ_POLEVAULT1_W = 107, ASEQ_LANDLIGHT = 110, ASEQ_LANDHEAVY = 111, ASEQ_FALLWALK_GO = 112, ASEQ_FALL = 114,
+    ASEQ_VAULT_LOW = 116, ASEQ_SSWIM_IDLE = 119, ASEQ_WSWORD_LOWERDOWNSTAB = 136, ASEQ_WSWORD_LOWERPULLOUT = 137,
+    ASEQ_UP_HALFWALL = 138, ASEQ_PAIN_A = 154, ASEQ_DEATH_A = 162, ASEQ_USWIMF_GO = 163, ASEQ_DIVE = 166,
+    ASEQ_SLIDE_FORWARD = 176, ASEQ_SLIDE_BACKWARD = 177, ASEQ_SSWIM_RESURFACE = 178, ASEQ_ROLL_L = 179,
+    ASEQ_ROLL_R = 180, ASEQ_USWIM_IDLE = 181, ASEQ_ROLL_B = 182, ASEQ_CLIMB_ON = 183, ASEQ_CLIMB_OFF = 192,
+    ASEQ_KNOCK_DOWN = 197, ASEQ_KNOCK_DOWN_GETUP = 198, ASEQ_KNOCK_DOWN_EVADE = 199, ASEQ_JUMPBACK_SGO = 214,
+    ASEQ_JUMPLEFT_SGO = 219, ASEQ_JUMPRIGHT_SGO = 224, ASEQ_DASH_LEFT_GO = 230, ASEQ_DASH_RIGHT_GO = 232,
+    ASEQ_WALK_STRAFEB_LEFT = 236, ASEQ_WALK_STRAFEB_RIGHT = 237, ASEQ_IDLE_LOOKBACK = 243,
+    ASEQ_CROUCH_WALK_F = 246,
+};
+
+inline bool IsChicken(const playerinfo_s *pi) { return (pi->flags & (0x8000 | 0x20000)) != 0; }
+
+// p_main.cpp
+extern player_import_s pi_import;
+void PlayerInit(playerinfo_s *pi, int complete_reset);
+void PlayerUpdateCmdFlags(playerinfo_s *pi);
+void PlayerUpdate(playerinfo_s *pi);
+void PlayerFallingDamage(playerinfo_s *pi);
+void PlayerIntLand(playerinfo_s *pi, float landspeed);
+void PlayerTrace(playerinfo_s *pi, const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end,
+                 trace_s *out);
+
+// p_anim.cpp
+void AnimUpdateFrame(playerinfo_s *pi);
+void PlayerAnimSetLowerSeq(playerinfo_s *pi, int seq);
+void PlayerAnimSetUpperSeq(playerinfo_s *pi, int seq);
+void PlayerAnimUpperIdle(playerinfo_s *pi);
+void PlayerAnimLowerIdle(playerinfo_s *pi);
+void PlayerAnimUpperUpdate(playerinfo_s *pi);
+void PlayerAnimLowerUpdate(playerinfo_s *pi);
+void PlayerAnimSetVault(playerinfo_s *pi, int seq);
+void PlayerBasicAnimReset(playerinfo_s *pi);
+void PlayerAnimReset(playerinfo_s *pi);
+int  PlayerAnimWeaponSwitch(playerinfo_s *pi);
+void PlayerInterruptAction(playerinfo_s *pi);
+void KnockDownPlayer(playerinfo_s *pi);
+void PlayerReleaseRope(playerinfo_s *pi);
+void PlayerSetDead(playerinfo_s *pi);
+
+// p_items.cpp
+extern item_s itemlist[];
+extern int    num_items;
+void    InitItems();
+int     GetItemIndex(const item_s *item);
+item_s *GetItemByIndex(int index);
+item_s *FindItemByClassname(const char *classname);
+item_s *FindItem(const char *pickup_name);
+void    Weapon_Ready(playerinfo_s *pi, item_s *item);
+void    Weapon_EquipSwordStaff(playerinfo_s *pi, item_s *item);
+void    Weapon_EquipSpell(playerinfo_s *pi, item_s *item);
+void    Weapon_EquipHellStaff(playerinfo_s *pi, item_s *item);
+void    Weapon_EquipBow(playerinfo_s *pi, item_s *item);
+void    Weapon_EquipArmor(playerinfo_s *pi, item_s *item);
+int     Weapon_CurrentShotsLeft(playerinfo_s *pi);
+int     Defence_CurrentShotsLeft(playerinfo_s *pi, int intent);
+
+// p_branch.cpp: world checks and branches
+int  CheckFall(playerinfo_s *pi);
+int  CheckUncrouch(playerinfo_s *pi);
+int  CheckCreep(playerinfo_s *pi, int dir);
+int  CheckSlopedStand(playerinfo_s *pi);
+int  BranchCheckDismemberAction(playerinfo_s *pi, int weapon);
+int  BranchLwrStanding(playerinfo_s *pi);
+int  BranchLwrStandingRun(playerinfo_s *pi);
+int  BranchLwrWalking(playerinfo_s *pi);
+int  BranchLwrRunning(playerinfo_s *pi);
+int  BranchLwrShortstep(playerinfo_s *pi);
+int  BranchLwrBackspring(playerinfo_s *pi);
+int  BranchLwrJumping(playerinfo_s *pi);
+int  BranchLwrKnockDown(playerinfo_s *pi);
+int  BranchLwrCrouching(playerinfo_s *pi);
+int  BranchLwrSurfaceSwim(playerinfo_s *pi);
+int  BranchLwrUnderwaterSwim(playerinfo_s *pi);
+int  BranchLwrClimbing(playerinfo_s *pi);
+int  BranchUprReady(playerinfo_s *pi);
+int  BranchCheckMana(playerinfo_s *pi);
+int  BranchCheckAmmo(playerinfo_s *pi);
+int  BranchCheckHellAmmo(playerinfo_s *pi);
+int  BranchIdle(playerinfo_s *pi);
+int  ChickenBranchLwrStanding(playerinfo_s *pi);
+
+// p_actions.cpp: frame functions
+void PlayerMoveFunc(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerJumpMoveForce(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerJumpNudge(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerMoveALittle(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerActionJump(playerinfo_s *pi, float value);
+void PlayerActionJumpBack(playerinfo_s *pi, float value);
+void PlayerActionFootstep(playerinfo_s *pi, float value);
+void PlayerActionCheckGrab(playerinfo_s *pi, float value);
+void PlayerMoveAdd(playerinfo_s *pi);
+void PlayerActionCheckDoubleJump(playerinfo_s *pi);
+void PlayerActionCheckWalk(playerinfo_s *pi);
+void PlayerActionCheckWalkBack(playerinfo_s *pi);
+void PlayerActionCheckRun(playerinfo_s *pi);
+void PlayerActionCheckCreep(playerinfo_s *pi);
+void PlayerActionCheckCreepBack(playerinfo_s *pi);
+void PlayerActionCheckStrafe(playerinfo_s *pi);
+void PlayerActionCheckBranchRunningStrafe(playerinfo_s *pi);
+void PlayerActionCheckCreepUnStrafe(playerinfo_s *pi);
+void PlayerActionCheckWalkUnStrafe(playerinfo_s *pi);
+void PlayerActionCheckRunUnStrafe(playerinfo_s *pi);
+void PlayerActionCheckCreepBackUnStrafe(playerinfo_s *pi);
+void PlayerActionCheckWalkBackUnStrafe(playerinfo_s *pi);
+int  PlayerActionCheckVault(playerinfo_s *pi);
+int  PlayerActionCheckJumpGrab(playerinfo_s *pi);
+void PlayerChickenJump(playerinfo_s *pi);
+void PlayerUpdateModelAttributes(playerinfo_s *pi);
+void PlayerSetHandFX(playerinfo_s *pi, int kind, int lifetime);
+void TurnOffPlayerEffects(playerinfo_s *pi);
+void PlayerClearEffects(playerinfo_s *pi);
+void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, float vol, float attn);
+
+// Animation moves.
+extern const panimmove_s player_move_spellfireball;
+extern const panimmove_s player_move_spellblast;
+extern const panimmove_s player_move_spellarray;
+extern const panimmove_s player_move_spellspherestart;
+extern const panimmove_s player_move_spellspherecharge;
+extern const panimmove_s player_move_spellspherefire1;
+extern const panimmove_s player_move_spellspherefire2;
+extern const panimmove_s player_move_spellspherefire3;
+extern const panimmove_s player_move_spellspherefire4;
+extern const panimmove_s player_move_spellripper;
+extern const panimmove_s player_move_spellbigball;
+extern const panimmove_s player_move_spellfirewall;
+extern const panimmove_s player_move_bowready;
+extern const panimmove_s player_move_rrbowdrawarrow;
+extern const panimmove_s player_move_phbowdrawarrow;
+extern const panimmove_s player_move_bowholdarrow;
+extern const panimmove_s player_move_rrbowfire;
+extern const panimmove_s player_move_phbowfire;
+extern const panimmove_s player_move_bowholdready;
+extern const panimmove_s player_move_bowunready;
+extern const panimmove_s player_move_hellready;
+extern const panimmove_s player_move_hellfire1;
+extern const panimmove_s player_move_hellfire2;
+extern const panimmove_s player_move_hellunready;
+extern const panimmove_s player_move_spelldefensive;
+extern const panimmove_s player_move_spellchange;
+extern const panimmove_s player_move_drawsword;
+extern const panimmove_s player_move_drawhell;
+extern const panimmove_s player_move_drawbow;
+extern const panimmove_s player_move_stowsword;
+extern const panimmove_s player_move_sword2hell;
+extern const panimmove_s player_move_sword2bow;
+extern const panimmove_s player_move_stowhell;
+extern const panimmove_s player_move_hell2sword;
+extern const panimmove_s player_move_hell2bow;
+extern const panimmove_s player_move_stowbow;
+extern const panimmove_s player_move_bow2sword;
+extern const panimmove_s player_move_bow2hell;
+extern const panimmove_s player_move_bow2bow;
+extern const panimmove_s player_move_staffatkstand1;
+extern const panimmove_s player_move_staffatkstand2;
+extern const panimmove_s player_move_staffatkstep2;
+extern const panimmove_s player_move_staffatkstep;
+extern const panimmove_s player_move_staffatkback;
+extern const panimmove_s player_move_staffdownstab;
+extern const panimmove_s player_move_staffstabhold;
+extern const panimmove_s player_move_staffpullout;
+extern const panimmove_s player_move_staffblockleft;
+extern const panimmove_s player_move_staffblockleft2;
+extern const panimmove_s player_move_staffblockleftatk;
+extern const panimmove_s player_move_staffblockright;
+extern const panimmove_s player_move_staffblockright2;
+extern const panimmove_s player_move_staffblockrightatk;
+extern const panimmove_s player_move_staffblockedleft;
+extern const panimmove_s player_move_staffblockedright;
+extern const panimmove_s player_move_drown_idle;
+extern const panimmove_s player_move_stand;
+extern const panimmove_s player_move_staffatkspin;
+extern const panimmove_s player_move_staffatkspin2;
+extern const panimmove_s player_move_staffspinblockedright;
+extern const panimmove_s player_move_staffspinblockedleft;
+extern const panimmove_s player_move_stafflowerdownstab;
+extern const panimmove_s player_move_stafflowerpullout;
+extern const panimmove_s player_move_creepforward;
+extern const panimmove_s player_move_creepforward_end;
+extern const panimmove_s player_move_walkstart;
+extern const panimmove_s player_move_walk;
+extern const panimmove_s player_move_walkstop;
+extern const panimmove_s player_move_runstart;
+extern const panimmove_s player_move_run;
+extern const panimmove_s player_move_runstop;
+extern const panimmove_s player_move_creepback;
+extern const panimmove_s player_move_creepback_end;
+extern const panimmove_s player_move_walkback;
+extern const panimmove_s player_move_strafeleft;
+extern const panimmove_s player_move_strafeleft_end;
+extern const panimmove_s player_move_straferight;
+extern const panimmove_s player_move_straferight_end;
+extern const panimmove_s player_move_standjumpstart;
+extern const panimmove_s player_move_standjumpfwdstart;
+extern const panimmove_s player_move_walkjumpfwdstart;
+extern const panimmove_s player_move_runjumpfwdstart;
+extern const panimmove_s player_move_jumpfwd;
+extern const panimmove_s player_move_jumpup;
+extern const panimmove_s player_move_standjumpbackstart;
+extern const panimmove_s player_move_walkjumpbackstart;
+extern const panimmove_s player_move_runjumpbackstart;
+extern const panimmove_s player_move_jumpback;
+extern const panimmove_s player_move_jumpbackflip;
+extern const panimmove_s player_move_standjumpleftstart;
+extern const panimmove_s player_move_walkjumpleftstart;
+extern const panimmove_s player_move_runjumpleftstart;
+extern const panimmove_s player_move_jumpleft;
+extern const panimmove_s player_move_jumpleftflip;
+extern const panimmove_s player_move_standjumprightstart;
+extern const panimmove_s player_move_walkjumprightstart;
+extern const panimmove_s player_move_runjumprightstart;
+extern const panimmove_s player_move_jumpright;
+extern const panimmove_s player_move_jumprightflip;
+extern const panimmove_s player_move_fall;
+extern const panimmove_s player_move_fallarmsup;
+extern const panimmove_s player_move_fallwalkstart;
+extern const panimmove_s player_move_land1;
+extern const panimmove_s player_move_land3;
+extern const panimmove_s player_move_crouchdown;
+extern const panimmove_s player_move_crouch;
+extern const panimmove_s player_move_crouchup;
+extern const panimmove_s player_move_rolldivefwdwalk;
+extern const panimmove_s player_move_rolldivefwdrun;
+extern const panimmove_s player_move_polevault1walk;
+extern const panimmove_s player_move_polevault1run;
+extern const panimmove_s player_move_polevault2;
+extern const panimmove_s player_move_sswimfwdgo;
+extern const panimmove_s player_move_sswimfwd;
+extern const panimmove_s player_move_sswimfwdstop;
+extern const panimmove_s player_move_sswimbackgo;
+extern const panimmove_s player_move_sswimback;
+extern const panimmove_s player_move_sswimbackstop;
+extern const panimmove_s player_move_sswim_left_go;
+extern const panimmove_s player_move_sswim_right_go;
+extern const panimmove_s player_move_sswim_left;
+extern const panimmove_s player_move_sswim_right;
+extern const panimmove_s player_move_sswim_left_stop;
+extern const panimmove_s player_move_sswim_right_stop;
+extern const panimmove_s player_move_uswimfwd_go;
+extern const panimmove_s player_move_uswimfwd;
+extern const panimmove_s player_move_uswimfwd_end;
+extern const panimmove_s player_move_uswimbackgo;
+extern const panimmove_s player_move_uswimback;
+extern const panimmove_s player_move_uswimbackstop;
+extern const panimmove_s player_move_uswim_left_go;
+extern const panimmove_s player_move_uswim_right_go;
+extern const panimmove_s player_move_uswim_left;
+extern const panimmove_s player_move_uswim_right;
+extern const panimmove_s player_move_uswim_left_stop;
+extern const panimmove_s player_move_uswim_right_stop;
+extern const panimmove_s player_move_dive1;
+extern const panimmove_s player_move_resurface;
+extern const panimmove_s player_move_pullupwall;
+extern const panimmove_s player_move_vaultwall;
+extern const panimmove_s player_move_vaulthigh;
+extern const panimmove_s player_move_jumpfliphandspringgo;
+extern const panimmove_s player_move_jumpfliphandspring;
+extern const panimmove_s player_move_jumpflipback;
+extern const panimmove_s player_move_pivotleftgo;
+extern const panimmove_s player_move_pivotleft;
+extern const panimmove_s player_move_pivotleftend;
+extern const panimmove_s player_move_pivotrightgo;
+extern const panimmove_s player_move_pivotright;
+extern const panimmove_s player_move_pivotrightend;
+extern const panimmove_s player_move_nothing;
+extern const panimmove_s player_move_takepuzzlepiece;
+extern const panimmove_s player_move_pushbuttongo;
+extern const panimmove_s player_move_pushleverleft;
+extern const panimmove_s player_move_pushleverright;
+extern const panimmove_s player_move_pulluphalfwall;
+extern const panimmove_s player_move_tumbleon1;
+extern const panimmove_s player_move_tumbleon2;
+extern const panimmove_s player_move_crouchpivotleft;
+extern const panimmove_s player_move_crouchpivotright;
+extern const panimmove_s player_move_jumpflipleft;
+extern const panimmove_s player_move_jumpflipright;
+extern const panimmove_s player_move_lstair4;
+extern const panimmove_s player_move_lstair8;
+extern const panimmove_s player_move_lstair12;
+extern const panimmove_s player_move_lstair16;
+extern const panimmove_s player_move_rstair4;
+extern const panimmove_s player_move_rstair8;
+extern const panimmove_s player_move_rstair12;
+extern const panimmove_s player_move_rstair16;
+extern const panimmove_s player_move_standreadystart;
+extern const panimmove_s player_move_standready;
+extern const panimmove_s player_move_standreadyend;
+extern const panimmove_s player_move_standlookleft;
+extern const panimmove_s player_move_standlookright;
+extern const panimmove_s player_move_defensivespell;
+extern const panimmove_s player_move_paina;
+extern const panimmove_s player_move_painb;
+extern const panimmove_s player_move_pest1;
+extern const panimmove_s player_move_pest2;
+extern const panimmove_s player_move_fallleft;
+extern const panimmove_s player_move_fallright;
+extern const panimmove_s player_move_fallleftend;
+extern const panimmove_s player_move_fallrightend;
+extern const panimmove_s player_move_death1;
+extern const panimmove_s player_move_slide_forward;
+extern const panimmove_s player_move_slide_backward;
+extern const panimmove_s player_move_roll_l;
+extern const panimmove_s player_move_roll_r;
+extern const panimmove_s player_move_roll_b;
+extern const panimmove_s player_move_climb_on;
+extern const panimmove_s player_move_climb_hold_r;
+extern const panimmove_s player_move_climb_hold_l;
+extern const panimmove_s player_move_climb_up_start_r;
+extern const panimmove_s player_move_climb_up_start_l;
+extern const panimmove_s player_move_climb_down_start_r;
+extern const panimmove_s player_move_climb_down_start_l;
+extern const panimmove_s player_move_climb_up_r;
+extern const panimmove_s player_move_climb_up_l;
+extern const panimmove_s player_move_climb_down_r;
+extern const panimmove_s player_move_climb_down_l;
+extern const panimmove_s player_move_climb_settle_r;
+extern const panimmove_s player_move_climb_settle_l;
+extern const panimmove_s player_move_climb_off;
+extern const panimmove_s player_move_knockdown;
+extern const panimmove_s player_move_knockdown_getup;
+extern const panimmove_s player_move_knockdown_evade;
+extern const panimmove_s player_move_shrine;
+extern const panimmove_s player_move_pushpull_ready;
+extern const panimmove_s player_move_pushpull_stand;
+extern const panimmove_s player_move_push_go;
+extern const panimmove_s player_move_push;
+extern const panimmove_s player_move_push_end_l;
+extern const panimmove_s player_move_push_end_r;
+extern const panimmove_s player_move_pull_go;
+extern const panimmove_s player_move_pull;
+extern const panimmove_s player_move_pull_end;
+extern const panimmove_s player_move_takepuzzleunderwater;
+extern const panimmove_s player_move_drown;
+extern const panimmove_s player_move_rollfromfflip;
+extern const panimmove_s player_move_forward_flip_l_go;
+extern const panimmove_s player_move_forward_flip_r_go;
+extern const panimmove_s player_move_forward_flip_l;
+extern const panimmove_s player_move_forward_flip_r;
+extern const panimmove_s player_move_walk_strafe_left;
+extern const panimmove_s player_move_walk_strafe_right;
+extern const panimmove_s player_move_run_strafe_left;
+extern const panimmove_s player_move_run_strafe_right;
+extern const panimmove_s player_move_turn180;
+extern const panimmove_s player_move_dash_left_go;
+extern const panimmove_s player_move_dash_left;
+extern const panimmove_s player_move_dash_right_go;
+extern const panimmove_s player_move_dash_right;
+extern const panimmove_s player_move_walkb_strafe_left;
+extern const panimmove_s player_move_walkb_strafe_right;
+extern const panimmove_s player_move_overhang;
+extern const panimmove_s player_move_death_b;
+extern const panimmove_s player_move_death_fly_forward;
+extern const panimmove_s player_move_death_fly_back;
+extern const panimmove_s player_move_death_choke;
+extern const panimmove_s player_move_idle_lookback;
+extern const panimmove_s player_move_idle_scratch_ass;
+extern const panimmove_s player_move_idle_wipe_brow;
+extern const panimmove_s player_move_creepb_strafe_left;
+extern const panimmove_s player_move_creepb_strafe_right;
+extern const panimmove_s player_move_creep_strafe_left;
+extern const panimmove_s player_move_creep_strafe_right;
+extern const panimmove_s player_move_crouch_creep_forward;
+extern const panimmove_s player_move_crouch_creep_back;
+extern const panimmove_s player_move_crouch_creep_left;
+extern const panimmove_s player_move_crouch_creep_right;
+extern const panimmove_s player_move_swim_fast_go;
+extern const panimmove_s player_move_swim_fast;
+extern const panimmove_s player_move_jumpuploop;
+extern const panimmove_s player_move_fallwalkloop;
+extern const panimmove_s player_move_sswimidle;
+extern const panimmove_s player_move_idle_under;
+extern const panimmove_s chickenp_move_dummy;
+extern const panimmove_s chickenp_move_stand;
+extern const panimmove_s chickenp_move_stand1;
+extern const panimmove_s chickenp_move_stand2;
+extern const panimmove_s chickenp_move_run;
+extern const panimmove_s chickenp_move_walk;
+extern const panimmove_s chickenp_move_runb;
+extern const panimmove_s chickenp_move_back;
+extern const panimmove_s chickenp_move_bite;
+extern const panimmove_s chickenp_move_strafel;
+extern const panimmove_s chickenp_move_strafer;
+extern const panimmove_s chickenp_move_jump_loop;
+extern const panimmove_s chickenp_move_jump_flap;
+extern const panimmove_s chickenp_move_attack;
+extern const panimmove_s chickenp_move_runattack;
+extern const panimmove_s chickenp_move_swim_idle;
+extern const panimmove_s chickenp_move_swim;
+extern const panimmove_s chickenp_move_jump;
+extern const panimmove_s chickenp_move_wjump;
+extern const panimmove_s chickenp_move_rjump;
+extern const panimmove_s chickenp_move_wjumpb;
+extern const panimmove_s chickenp_move_rjumpb;
