@@ -4,6 +4,7 @@
 // checked before it indexes anything; a short message fails once, at the end.
 #include "cl_local.h"
 #include "qcommon/msg_ents.h"
+#include "qcommon/msg_pstate.h"
 
 #include <cstring>
 #include <iterator>
@@ -28,71 +29,13 @@ uint32_t ReadSized(const byte *bits, int low, int high, uint32_t old)
 
 void Skip(int count) { msg->read_pos += count > 0 ? count : 0; }
 
-// The player-state fields in the order the server writes them, with their
-// widths; -1 marks the ones that need reading to know their length.
-struct psfield_s {
-    int bit;
-    int bytes;
-};
-
-constexpr int PS_MASK_BYTES = 3;
-constexpr int PS_FIELD_BYTES = 17;
-constexpr int PS_STATS_BIT = 73;
-constexpr int PS_INVENTORY_BIT = 34;
-constexpr int PS_NORMAL_BIT = 11;  // with bit 12: three floats follow
-constexpr int PS_FRAMES_BIT = 1;   // with bit 2: a second short follows
-constexpr int PS_LEVEL_TIME = -2;  // always sent
-
-const psfield_s ps_fields_head[] = {
-    {16, 1}, {3, 4}, {4, 2}, {5, 4}, {6, 2}, {17, 1}, {18, 1}, {19, 1}, {20, 2}, {21, 6}, {125, 6},
-    {0, 6}, {22, 6}, {23, 6}, {24, 4}, {25, 2}, {26, 6}, {27, 1}, {28, 1}, {10, 2}, {30, 1}, {29, 4},
-    {31, 2}, {32, 2},
-};
-const psfield_s ps_fields_tail[] = {
-    {35, 1}, {PS_NORMAL_BIT, -1}, {36, 1}, {37, 4}, {39, 4}, {38, 4}, {40, 4}, {41, 4}, {42, 4},
-    {43, 4}, {44, 4}, {7, 4}, {45, 4}, {46, 4}, {47, 1}, {48, 4}, {72, 4}, {14, 1}, {8, 1},
-    {PS_FRAMES_BIT, -1}, {49, 1}, {50, 1}, {15, 1}, {9, 1}, {51, 1}, {52, 1}, {53, 1}, {54, 1},
-    {55, 1}, {56, 1}, {57, 1}, {58, 1}, {59, 1}, {68, 1}, {60, 1}, {61, 1}, {62, 1}, {63, 1},
-    {124, 1}, {64, 1}, {65, 1}, {66, 2}, {67, 4}, {69, 4}, {70, 4}, {PS_LEVEL_TIME, 4}, {13, 4},
-    {126, 4}, {127, 4}, {71, 4}, {128, 1}, {122, 1}, {123, 4},
-};
-
-void SkipFields(const byte *bits, const psfield_s *fields, size_t count)
-{
-    for (size_t i = 0; i < count; i++) {
-        const psfield_s &f = fields[i];
-        if (f.bit == PS_LEVEL_TIME)
-            Skip(f.bytes);
-        else if (f.bit == PS_NORMAL_BIT)
-            Skip(Bit(bits, 11) && Bit(bits, 12) ? 12 : 0);
-        else if (f.bit == PS_FRAMES_BIT)
-            Skip(Bit(bits, 1) ? (Bit(bits, 2) ? 4 : 2) : 0);
-        else if (Bit(bits, f.bit))
-            Skip(f.bytes);
-    }
-}
-
+// The player state is read with the same field table the server writes it
+// with, so the two cannot drift apart.
 void SkipPlayerstate()
 {
-    byte bits[PS_FIELD_BYTES] = {};
-    int  mask = 0;
-    for (int i = 0; i < PS_MASK_BYTES; i++)
-        mask |= (MSG_ReadByte(msg) & 0xff) << (8 * i);
-    for (int i = 0; i < PS_FIELD_BYTES; i++)
-        if (mask & (1 << i))
-            bits[i] = static_cast<byte>(MSG_ReadByte(msg));
-
-    SkipFields(bits, ps_fields_head, std::size(ps_fields_head));
-    for (int i = 0; i < MAX_STATS; i++)
-        if (Bit(bits, PS_STATS_BIT + i))
-            Skip(2);
-    if (Bit(bits, 33))
-        Skip(12);
-    if (Bit(bits, PS_INVENTORY_BIT)) {
-        int count = MSG_ReadByte(msg);
-        Skip(count * 2);
-    }
-    SkipFields(bits, ps_fields_tail, std::size(ps_fields_tail));
+    playerstate_s to;
+    if (!MSG_ReadDeltaPlayerstate(msg, nullptr, &to))
+        Com_Error(ERR_DROP, "CL_ParseFrame: player state cut short");
 }
 
 void SkipPacketEntities()

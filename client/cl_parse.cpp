@@ -451,6 +451,50 @@ void CL_ParseEffectStream()
     Skip(length);
 }
 
+// A world-effect block is a count and that many effects, with no length:
+// each effect's arguments are known to the effects library. Without it the
+// client still reads the effects a player's entry and spawn send, whose
+// arguments are fixed; at any other the rest of the message is dropped.
+bool SkipKnownEffect()
+{
+    static const struct {
+        int type, arg_bytes;
+    } known[] = {{0, 2}, {10, 0}, {87, 0}, {88, 0}, {136, 0}, {137, 0}};
+    int word = MSG_ReadShort(msg) & 0xffff;
+    int type = word & 0x3fff;
+    int flags = 0;
+    if ((word & 0xC000) == 0xC000)
+        MSG_ReadByte(msg);  // event id
+    if (word & 0x8000)
+        flags = MSG_ReadByte(msg);
+    if (flags & 0x0A)
+        Skip(flags & 0x04 ? 2 : 1);
+    if (!(flags & 0x01))
+        Skip(6);
+    for (const auto &k : known)
+        if (k.type == type) {
+            Skip(k.arg_bytes);
+            return !Truncated();
+        }
+    return false;
+}
+
+void CL_ParseWorldEffects()
+{
+    if (fxe.ParseClientEffects) {
+        fxe.ParseClientEffects(nullptr);
+        return;
+    }
+    int count = MSG_ReadByte(msg);
+    for (int i = 0; i < count; i++)
+        if (!SkipKnownEffect()) {
+            Com_DPrintf("an effect the client cannot measure without the effects library: rest of message "
+                        "dropped\n");
+            msg->read_pos = msg->cur_size;
+            return;
+        }
+}
+
 void CL_ParseInventory()
 {
     constexpr int INVENTORY_ITEMS = 256;
@@ -603,7 +647,7 @@ void CL_ParseServerMessage()
             CL_ParseInventory();
             break;
         case svc_client_effect:
-            CL_ParseEffectStream();
+            CL_ParseWorldEffects();
             break;
         case svc_nop:
             break;

@@ -26,7 +26,7 @@ static const char *ClientTeamPart(edict_s *ent, bool model, char *buf, int size)
     buf[0] = 0;
     if (!ent->client)
         return buf;
-    Q_strncpyz(buf, Info_ValueForKey(ent->client->userinfo, "skin"), size);
+    Q_strncpyz(buf, Info_ValueForKey(ent->client->playerinfo.persistent.user_info, "skin"), size);
     char *slash = strchr(buf, '/');
     if (model) {
         if (!slash)

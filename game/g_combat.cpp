@@ -86,7 +86,7 @@ static int ScaleForSkill(const edict_s *targ, int damage)
 static int AbsorbWithArmor(edict_s *targ, int damage, int dflags, const vec3_t p, const vec3_t n)
 {
     gameclient_s *cl = targ->client;
-    const gitem_armor_s &info = cl->armor_type == ARMOR_SILVER ? silver_armor_info : gold_armor_info;
+    const gitem_armor_s &info = cl->playerinfo.persistent.armour_kind == ARMOR_SILVER ? silver_armor_info : gold_armor_info;
     int through = static_cast<int>(damage * ((dflags & DMGF_SPELL) ? info.spell_protection : info.normal_protection));
 
     gi.CreateEffect(nullptr, FX_CREATE_ARMOR_HIT, 0, p, "d", n);
@@ -101,15 +101,15 @@ static int AbsorbWithArmor(edict_s *targ, int damage, int dflags, const vec3_t p
         absorbed = 1;
     } else {
         absorbed = static_cast<float>(damage - through);
-        if (absorbed > cl->armor_count) {
-            through = static_cast<int>(absorbed - cl->armor_count + through);
-            absorbed = std::trunc(cl->armor_count);
+        if (absorbed > cl->playerinfo.persistent.armour_amount) {
+            through = static_cast<int>(absorbed - cl->playerinfo.persistent.armour_amount + through);
+            absorbed = std::trunc(cl->playerinfo.persistent.armour_amount);
         }
     }
-    cl->armor_count -= absorbed;
-    if (cl->armor_count <= 0) {
-        cl->armor_type = ARMOR_NONE;
-        cl->armor_count = 0;
+    cl->playerinfo.persistent.armour_amount -= absorbed;
+    if (cl->playerinfo.persistent.armour_amount <= 0) {
+        cl->playerinfo.persistent.armour_kind = ARMOR_NONE;
+        cl->playerinfo.persistent.armour_amount = 0;
         gi.sound(targ, CHAN_BODY, gi.soundindex("weapons/armorgone.wav"), 1.0f, ATTN_NORM, 0);
     }
     return through;
@@ -149,10 +149,10 @@ static void ApplyKnockback(edict_s *targ, edict_s *inflictor, vec3_t d, int knoc
 
     if (targ->client) {
         gameclient_s *cl = targ->client;
-        cl->player_flags |= PLAYER_FLAG_KNOCKED;
+        cl->playerinfo.player_flags |= PLAYER_FLAG_KNOCKED;
         float until = level.time + (k <= 500 ? k * 0.0025f : 1.25f);
-        if (until > cl->knockback_time) {
-            cl->knockback_time = until;
+        if (until > cl->playerinfo.knockback_end) {
+            cl->playerinfo.knockback_end = until;
             if (mod == MOD_TORNADO)
                 targ->entstate.effect_flags |= EF_TORNADO_LIFT;
             else
@@ -247,7 +247,7 @@ static bool Unhurtable(const edict_s *targ, const edict_s *attacker, int dflags)
 {
     if (!targ->takedamage)
         return true;
-    if (targ->client && (targ->client->remote_camera_count || targ->client->in_cinematic))
+    if (targ->client && (targ->client->camera_count || targ->client->playerinfo.in_scene))
         return true;
     if ((dflags & DMGF_FLESH_ONLY) && (targ->materialtype != MAT_FLESH || targ->health <= 0))
         return true;
@@ -278,7 +278,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
             return;
         corpse = true;
     }
-    if (targ->client && targ->client->invincible_time > level.time && !(dflags & DMGF_NO_PROTECTION))
+    if (targ->client && targ->client->protect_until > level.time && !(dflags & DMGF_NO_PROTECTION))
         return;
 
     vec3_t d = {0, 0, -1}, n = {0, 0, 1}, p;
@@ -293,7 +293,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
         damage = 1;
 
     int take = damage;
-    if (targ->client && !(dflags & (DMGF_BYPASS_ARMOR | DMGF_NO_ARMOR)) && targ->client->armor_count != 0)
+    if (targ->client && !(dflags & (DMGF_BYPASS_ARMOR | DMGF_NO_ARMOR)) && targ->client->playerinfo.persistent.armour_amount != 0)
         take = AbsorbWithArmor(targ, damage, dflags, p, n);
 
     VectorNormalize(d);
@@ -366,8 +366,8 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
         gameclient_s *cl = targ->client;
         cl->damage_gas = inflictor->classname && (!strcmp(inflictor->classname, "plague_mist") ||
                                                   !strcmp(inflictor->classname, "spreader_grenade"));
-        cl->damage_blood += take;
+        cl->damage_total += take;
         cl->damage_knockback += knockback;
-        VectorCopy(p, cl->damage_from);
+        VectorCopy(p, cl->damage_point);
     }
 }

@@ -230,7 +230,7 @@ static int InventoryCount(const edict_s *player, const char *item_classname)
         return 0;
     for (int i = 0; i < static_cast<int>(pe->p_num_items); i++)
         if (pe->p_itemlist[i].classname && !strcmp(pe->p_itemlist[i].classname, item_classname))
-            return player->client->inventory[i];
+            return player->client->playerinfo.persistent.inventory[i];
     return 0;
 }
 
@@ -257,9 +257,9 @@ void SpawnReward(edict_s *creature, edict_s *attacker)
     const gameclient_s *cl = attacker->client;
     float health = NeedRatio(static_cast<float>(attacker->health), static_cast<float>(attacker->health_max));
     float offence = NeedRatio(static_cast<float>(InventoryCount(attacker, "item_mana_offensive_half")),
-                              static_cast<float>(cl->max_offensive_mana));
+                              static_cast<float>(cl->playerinfo.persistent.max_offence_mana));
     float defence = NeedRatio(static_cast<float>(InventoryCount(attacker, "item_mana_defensive_half")),
-                              static_cast<float>(cl->max_defensive_mana));
+                              static_cast<float>(cl->playerinfo.persistent.max_defence_mana));
     if (health == 9999.0f && offence == 9999.0f && defence == 9999.0f)
         return;
 

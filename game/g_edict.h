@@ -212,6 +212,7 @@ struct edict_s {
     touch_t            oldtouch;
     int                shrine_type;
     int                buoy_words[2];
+    edict_s           *usable_ent;  // the trigger or object a player can use now
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

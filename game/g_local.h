@@ -561,5 +561,11 @@ void ClientDisconnect(edict_s *ent);
 void g_ClientThink(edict_s *ent, usercmd_s *cmd);
 void SaveClientData();
 qboolean OnSameTeam(edict_s *ent1, edict_s *ent2);
+// The player's spawn points, and the address filter the connection asks.
+void     SP_info_player_start(edict_s *ent);
+void     SP_info_player_deathmatch(edict_s *ent);
+void     SP_info_player_coop(edict_s *ent);
+void     SP_info_player_intermission(edict_s *ent);
+qboolean SV_FilterPacket(const char *from);
 extern const char *single_statusbar;
 extern const char *dm_statusbar;

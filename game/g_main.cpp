@@ -347,7 +347,7 @@ void CheckDMRules()
         for (int i = 0; i < game.max_clients; i++) {
             if (!g_edicts[i + 1].in_use)
                 continue;
-            if (game.clients[i].score >= fraglimit->value) {
+            if (game.clients[i].resp.score >= fraglimit->value) {
                 gi.Obituary(PRINT_HIGH, GM_FRAGLIMIT, 0, 0);
                 EndDMLevel();
                 return;
@@ -399,7 +399,7 @@ static bool RollingOnGround(const edict_s *ent)
     static const int rolls[] = {104, 105, 106, 179, 180, 182};
     const gameclient_s *cl = ent->client;
     for (int seq : rolls)
-        if (cl->upper_seq == seq || cl->lower_seq == seq)
+        if (cl->playerinfo.upper_seq == seq || cl->playerinfo.lower_seq == seq)
             return true;
     return false;
 }

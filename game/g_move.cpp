@@ -334,7 +334,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
         T_Damage(other, ent, ent, dir, trace->endpos, normal, other_damage, other_damage, 0, MOD_IMPACT);
         if (other->client && other->health > 0 &&
             other_damage > irand(25, 40) - 5 * static_cast<int>(skill->value) &&
-            other->client->lower_seq != ASEQ_KNOCKDOWN)
+            other->client->playerinfo.lower_seq != ASEQ_KNOCKDOWN)
             KnockDownPlayer(other);
     }
 

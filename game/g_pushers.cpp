@@ -154,7 +154,7 @@ qboolean PushEntities(edict_s *pusher, const vec3_t move, const vec3_t amove)
             if (!TestEntityPosition(check)) {
                 gi.linkentity(check);
                 if (check->client)
-                    check->client->player_flags |= PLAYER_FLAG_KNOCKED;
+                    check->client->playerinfo.player_flags |= PLAYER_FLAG_KNOCKED;
                 moved = true;
                 break;
             }

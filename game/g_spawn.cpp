@@ -114,10 +114,10 @@ const field_s fields[] = {
 // whose code has not arrived has no spawn function yet and is reported as
 // unknown; its row gets the function when the class comes.
 const spawn_s spawns[] = {
-    {"info_player_start", nullptr, -1},
-    {"info_player_deathmatch", nullptr, -1},
-    {"info_player_coop", nullptr, -1},
-    {"info_player_intermission", nullptr, -1},
+    {"info_player_start", SP_info_player_start, -1},
+    {"info_player_deathmatch", SP_info_player_deathmatch, -1},
+    {"info_player_coop", SP_info_player_coop, -1},
+    {"info_player_intermission", SP_info_player_intermission, -1},
     {"func_plat", nullptr, -1},
     {"func_button", nullptr, 26},
     {"func_door", nullptr, 14},

@@ -337,7 +337,7 @@ constexpr int DF_NO_PIV = 0x4;
 constexpr int DF_TEAMPLAY = 0x100 | 0x200;
 constexpr int DF_HURT_FRIENDS = 0x1000;
 
-static bool Ghosted(const edict_s *ent) { return ent->client && ent->client->ghost_end > level.time; }
+static bool Ghosted(const edict_s *ent) { return ent->client && ent->client->playerinfo.ghost_end > level.time; }
 
 qboolean ok_to_autotarget(edict_s *shooter, edict_s *target)
 {
@@ -441,7 +441,7 @@ void CalculatePIV(edict_s *player)
     vec3_t eye, view, forward;
     for (int i = 0; i < 3; i++) {
         eye[i] = cl->ps.pmove.origin[i] * 0.125f;
-        view[i] = cl->view_angles[i] * 360.0f / 65536.0f;
+        view[i] = cl->v_angle[i];
     }
     AngleVectors(view, forward, nullptr, nullptr);
     float  limit = std::cos(cl->ps.fov * 0.5f * DEG_TO_RAD);

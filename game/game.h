@@ -5,6 +5,7 @@
 
 #include "g_edict.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/player_api.h"
 #include "qcommon/skeletons.h"
 
 #include <cstdio>
@@ -187,34 +188,62 @@ struct game_export_s {
 extern "C" game_export_s *GetGameAPI(game_import_s *imports);
 typedef game_export_s *(*GetGameAPI_t)(game_import_s *imports);
 
+// The respawn block: kept across respawns and, in coop, across levels.
+struct clientresp_s {
+    clientpers_s coop_respawn;  // the persistent block when this was set up
+    int          enterframe;
+    int          score;
+    vec3_t       cmd_angles;  // degrees: the angles of the latest command
+};
+
 // A player's game-client record: the player state leads and the ping
-// follows it, which the server fills in. The player code owns the rest.
+// follows it, which the server fills in; the playerinfo record is last.
 struct gameclient_s {
     playerstate_s ps;
     int           ping;
-    qboolean      connected;
-    char          netname[32];
-    char          userinfo[MAX_INFO_STRING];
-    int           score;
-    int           upper_seq, lower_seq;  // the player's animation sequences
+    clientresp_s  resp;
+    pmove_state_s old_pmove;  // the movement state last handed to the movement code
 
-    // Read by the aiming and view utilities.
-    float    ghost_end;        // level time the ghost blessing ends
-    short    view_angles[3];   // from the player movement, 65536 to a turn
+    int    damage_gas;  // 1 when the last damage came from plague gas
+    int    damage_total, damage_knockback;
+    vec3_t damage_point;
+
+    usercmd_s pcmd;  // the latest movement command
+    short     oldcmdangles[3];
+    vec3_t    aimangles;  // degrees
+    vec3_t    oldviewangles;
+    vec3_t    v_angle;  // degrees, from the movement
+
+    float bob_time;
+    float bob_step;  // kept per player: the airborne step is the one before
+    int   bob_cycle;
+    float next_drown_time;
+    int   old_waterlevel;
+    float respawn_time;
+    int   complete_reset;  // the persistent block is this connection's own
+
+    int camera_count;  // looking through a remote camera: no damage
+    int camera_ent;
+
+    float  tele_fade[3];  // teleport and morph fade
+    vec3_t tele_dest;
+    int    tele_count;
+
+    edict_s *staff_last_hit;
+    vec3_t   staff_blade_point;
+    float    staff_blade_time;
+    edict_s *meteor_slots[4];
+
+    float invincible_frame;
+    float protect_until;  // no damage before this level time
+    int   means_of_death;  // for the obituary
+
+    float    flood_locktill;
+    float    flood_when[10];
+    int      flood_whenhead;
+    float    kill_time;
     unsigned players_in_view;  // bit n: the player of slot n + 1 is in view
+    char     address[48];      // the address the server recorded at connection
 
-    // Protection, knock-back and the damage summary the view shows.
-    int      armor_type;  // 0 none, 1 silver, 2 gold
-    float    armor_count;
-    float    invincible_time;  // no damage before this level time
-    unsigned player_flags;     // 0x80000: knocked back this frame
-    float    knockback_time;
-    int      remote_camera_count;  // looking through a remote camera: no damage
-    qboolean in_cinematic;         // taken out of play by a scripted scene
-    qboolean damage_gas;
-    int      damage_blood, damage_knockback;
-    vec3_t   damage_from;
-    int      means_of_death;  // for the obituary
-    int      inventory[MAX_ITEMS];  // count per item row
-    int      max_offensive_mana, max_defensive_mana;
+    playerinfo_s playerinfo;
 };

@@ -135,11 +135,20 @@ void PlayerActionCheckDoubleJump(playerinfo_s *pi)
     if (!pi->cmd_flags[CMD_JUMP] || pi->cmd_flags[CMD_ATTACK] || pi->cmd_flags[CMD_ACTION])
         return;
     switch (pi->lower_seq) {
-    case 96: PlayerAnimSetLowerSeq(pi, 204); break;
-    case 217: PlayerAnimSetLowerSeq(pi, 218); break;
-    case 222: PlayerAnimSetLowerSeq(pi, 223); break;
-    case 227: PlayerAnimSetLowerSeq(pi, 228); break;
-    default: break;
+    case 96:
+        PlayerAnimSetLowerSeq(pi, 204);
+        break;
+    case 217:
+        PlayerAnimSetLowerSeq(pi, 218);
+        break;
+    case 222:
+        PlayerAnimSetLowerSeq(pi, 223);
+        break;
+    case 227:
+        PlayerAnimSetLowerSeq(pi, 228);
+        break;
+    default:
+        break;
     }
 }
 

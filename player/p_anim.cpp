@@ -252,8 +252,8 @@ void PlayerSetDead(playerinfo_s *pi) { pi->dead_state = 2; }
 // function. The frame pointer is trusted only when it lies in the move.
 static bool AdvanceMove(playerinfo_s *pi, bool upper)
 {
-    const panimmove_s *&move = upper ? pi->upper_move : pi->lower_move;
-    int                &index = upper ? pi->upper_frame : pi->lower_frame;
+    const panimmove_s  *&move = upper ? pi->upper_move : pi->lower_move;
+    int                 &index = upper ? pi->upper_frame : pi->lower_frame;
     const panimframe_s *&ptr = upper ? pi->upper_frame_ptr : pi->lower_frame_ptr;
 
     if (move && index >= move->numframes - 1 && move->endfunc) {

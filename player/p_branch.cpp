@@ -63,7 +63,7 @@ int CheckCreep(playerinfo_s *pi, int dir)
 int CheckSlopedStand(playerinfo_s *pi)
 {
     static const vec3_t footmins = {-1, -1, 0}, footmaxs = {1, 1, 1};
-    vec3_t ang = {0, pi->angles[YAW], 0}, fwd, right, a, b, a_end, b_end;
+    vec3_t              ang = {0, pi->angles[YAW], 0}, fwd, right, a, b, a_end, b_end;
     AngleVectors(ang, fwd, right, nullptr);
     float drop = 2 * std::fabs(pi->mins[2]);
     for (int i = 0; i < 3; i++) {
@@ -82,14 +82,22 @@ int CheckSlopedStand(playerinfo_s *pi)
     if (ta.fraction == 1.0f && !ta.startsolid)
         return 148;
     float d = tb.endpos[2] - ta.endpos[2];
-    if (d >= 13) return 148;
-    if (d >= 9) return 147;
-    if (d >= 5) return 146;
-    if (d >= 2) return 145;
-    if (d >= -2) return 0;
-    if (d >= -5) return 141;
-    if (d >= -9) return 142;
-    if (d >= -13) return 143;
+    if (d >= 13)
+        return 148;
+    if (d >= 9)
+        return 147;
+    if (d >= 5)
+        return 146;
+    if (d >= 2)
+        return 145;
+    if (d >= -2)
+        return 0;
+    if (d >= -5)
+        return 141;
+    if (d >= -9)
+        return 142;
+    if (d >= -13)
+        return 143;
     return 144;
 }
 
@@ -100,9 +108,12 @@ int BranchCheckDismemberAction(playerinfo_s *pi, int weapon)
     bool staff_arm = !(pi->player_flags & PLAYER_FLAG_NO_RARM);
     bool bow_arm = !(pi->player_flags & PLAYER_FLAG_NO_LARM);
     switch (weapon) {
-    case 0: case 1: case 2:
+    case 0:
+    case 1:
+    case 2:
         return staff_arm;
-    case 3: case 7:
+    case 3:
+    case 7:
         return pi->level_time < pi->powerup_end ? staff_arm : bow_arm;
     default:
         return 0;
@@ -111,10 +122,14 @@ int BranchCheckDismemberAction(playerinfo_s *pi, int weapon)
 
 static int JumpByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right, int none)
 {
-    if (Cmd(pi, CMD_FWD)) return fwd;
-    if (Cmd(pi, CMD_BACK)) return back;
-    if (Cmd(pi, CMD_STRAFE_L)) return left;
-    if (Cmd(pi, CMD_STRAFE_R)) return right;
+    if (Cmd(pi, CMD_FWD))
+        return fwd;
+    if (Cmd(pi, CMD_BACK))
+        return back;
+    if (Cmd(pi, CMD_STRAFE_L))
+        return left;
+    if (Cmd(pi, CMD_STRAFE_R))
+        return right;
     return none;
 }
 
@@ -221,16 +236,24 @@ int BranchLwrStandingRun(playerinfo_s *pi)
         if (v)
             return v;
     }
-    if (Cmd(pi, CMD_JUMP)) return ASEQ_JUMPSTD_GO;
-    if (Cmd(pi, CMD_CREEP_B)) return ASEQ_CREEPB;
+    if (Cmd(pi, CMD_JUMP))
+        return ASEQ_JUMPSTD_GO;
+    if (Cmd(pi, CMD_CREEP_B))
+        return ASEQ_CREEPB;
     if (Cmd(pi, CMD_CROUCH))
         return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
-    if (Cmd(pi, CMD_WALK_F)) return ASEQ_WALKF;
-    if (Cmd(pi, CMD_RUN_F)) return ASEQ_RUNF;
-    if (Cmd(pi, CMD_CREEP_F)) return ASEQ_CREEPF;
-    if (Cmd(pi, CMD_BACK)) return ASEQ_WALKB;
-    if (Cmd(pi, CMD_STRAFE_L)) return ASEQ_STRAFEL;
-    if (Cmd(pi, CMD_STRAFE_R)) return ASEQ_STRAFER;
+    if (Cmd(pi, CMD_WALK_F))
+        return ASEQ_WALKF;
+    if (Cmd(pi, CMD_RUN_F))
+        return ASEQ_RUNF;
+    if (Cmd(pi, CMD_CREEP_F))
+        return ASEQ_CREEPF;
+    if (Cmd(pi, CMD_BACK))
+        return ASEQ_WALKB;
+    if (Cmd(pi, CMD_STRAFE_L))
+        return ASEQ_STRAFEL;
+    if (Cmd(pi, CMD_STRAFE_R))
+        return ASEQ_STRAFER;
     int r = Rotate(pi);
     if (r >= 0)
         return r;
@@ -272,11 +295,16 @@ int BranchLwrWalking(playerinfo_s *pi)
     }
     if (Cmd(pi, CMD_STRAFE_L) || Cmd(pi, CMD_STRAFE_R)) {
         bool l = Cmd(pi, CMD_STRAFE_L);
-        if (Cmd(pi, CMD_CREEP_F)) return l ? 208 : 209;
-        if (Cmd(pi, CMD_WALK_F)) return l ? 210 : 211;
-        if (Cmd(pi, CMD_RUN_F)) return l ? 212 : 213;
-        if (Cmd(pi, CMD_CREEP_B)) return l ? 234 : 235;
-        if (Cmd(pi, CMD_WALK_B)) return l ? 236 : 237;
+        if (Cmd(pi, CMD_CREEP_F))
+            return l ? 208 : 209;
+        if (Cmd(pi, CMD_WALK_F))
+            return l ? 210 : 211;
+        if (Cmd(pi, CMD_RUN_F))
+            return l ? 212 : 213;
+        if (Cmd(pi, CMD_CREEP_B))
+            return l ? 234 : 235;
+        if (Cmd(pi, CMD_WALK_B))
+            return l ? 236 : 237;
     }
     if (Cmd(pi, CMD_CROUCH)) {
         if (CreepButton(pi))
@@ -291,12 +319,18 @@ int BranchLwrWalking(playerinfo_s *pi)
         if ((pi->player_flags & PLAYER_FLAG_COLLIDE) && pi->upper_idle && PlayerActionCheckJumpGrab(pi))
             return ASEQ_JUMPSTD_GO;
     }
-    if (Cmd(pi, CMD_QUICKTURN)) return ASEQ_TURN180;
-    if (Cmd(pi, CMD_CREEP_F)) return ASEQ_CREEPF;
-    if (Cmd(pi, CMD_CREEP_B)) return ASEQ_CREEPB;
-    if (Cmd(pi, CMD_RUN_F)) return ASEQ_RUNF;
-    if (Cmd(pi, CMD_WALK_F) && !Strafing(pi) && pi->lower_seq != ASEQ_WALKF) return ASEQ_WALKF;
-    if (Cmd(pi, CMD_WALK_B) && !Strafing(pi) && pi->lower_seq != ASEQ_WALKB) return ASEQ_WALKB;
+    if (Cmd(pi, CMD_QUICKTURN))
+        return ASEQ_TURN180;
+    if (Cmd(pi, CMD_CREEP_F))
+        return ASEQ_CREEPF;
+    if (Cmd(pi, CMD_CREEP_B))
+        return ASEQ_CREEPB;
+    if (Cmd(pi, CMD_RUN_F))
+        return ASEQ_RUNF;
+    if (Cmd(pi, CMD_WALK_F) && !Strafing(pi) && pi->lower_seq != ASEQ_WALKF)
+        return ASEQ_WALKF;
+    if (Cmd(pi, CMD_WALK_B) && !Strafing(pi) && pi->lower_seq != ASEQ_WALKB)
+        return ASEQ_WALKB;
     return 0;
 }
 
@@ -320,12 +354,18 @@ int BranchLwrShortstep(playerinfo_s *pi)
             return JumpByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, ASEQ_CROUCH_GO);
         return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
     }
-    if (Cmd(pi, CMD_CREEP_F) && Strafing(pi)) return Cmd(pi, CMD_STRAFE_L) ? 208 : 209;
-    if (Cmd(pi, CMD_CREEP_B) && Strafing(pi)) return Cmd(pi, CMD_STRAFE_L) ? 234 : 235;
-    if (Cmd(pi, CMD_WALK_F)) return ASEQ_WALKF_GO;
-    if (Cmd(pi, CMD_RUN_F)) return ASEQ_RUNF_GO;
-    if (Cmd(pi, CMD_CREEP_B)) return ASEQ_CREEPB;
-    if (Cmd(pi, CMD_BACK)) return ASEQ_WALKB;
+    if (Cmd(pi, CMD_CREEP_F) && Strafing(pi))
+        return Cmd(pi, CMD_STRAFE_L) ? 208 : 209;
+    if (Cmd(pi, CMD_CREEP_B) && Strafing(pi))
+        return Cmd(pi, CMD_STRAFE_L) ? 234 : 235;
+    if (Cmd(pi, CMD_WALK_F))
+        return ASEQ_WALKF_GO;
+    if (Cmd(pi, CMD_RUN_F))
+        return ASEQ_RUNF_GO;
+    if (Cmd(pi, CMD_CREEP_B))
+        return ASEQ_CREEPB;
+    if (Cmd(pi, CMD_BACK))
+        return ASEQ_WALKB;
     return 0;
 }
 
@@ -336,14 +376,20 @@ int BranchLwrBackspring(playerinfo_s *pi)
     if (Cmd(pi, CMD_JUMP))
         return ASEQ_JUMPFLIPB;
     if (!Cmd(pi, CMD_RUN_B)) {
-        if (Cmd(pi, CMD_WALK_B)) return ASEQ_WALKB;
-        if (Cmd(pi, CMD_CREEP_B)) return ASEQ_CREEPB;
-        if (Cmd(pi, CMD_CROUCH)) return ASEQ_CROUCH_GO;
+        if (Cmd(pi, CMD_WALK_B))
+            return ASEQ_WALKB;
+        if (Cmd(pi, CMD_CREEP_B))
+            return ASEQ_CREEPB;
+        if (Cmd(pi, CMD_CROUCH))
+            return ASEQ_CROUCH_GO;
         return 0;
     }
-    if (Cmd(pi, CMD_STRAFE_L)) return ASEQ_WALK_STRAFEB_LEFT;
-    if (Cmd(pi, CMD_STRAFE_R)) return ASEQ_WALK_STRAFEB_RIGHT;
-    if (Cmd(pi, CMD_ATTACK)) return ASEQ_WALKB;
+    if (Cmd(pi, CMD_STRAFE_L))
+        return ASEQ_WALK_STRAFEB_LEFT;
+    if (Cmd(pi, CMD_STRAFE_R))
+        return ASEQ_WALK_STRAFEB_RIGHT;
+    if (Cmd(pi, CMD_ATTACK))
+        return ASEQ_WALKB;
     PlayerAnimSetUpperSeq(pi, ASEQ_NONE);
     return ASEQ_JUMPSPRINGB;
 }
@@ -374,12 +420,18 @@ int BranchLwrCrouching(playerinfo_s *pi)
         if (seq)
             return seq;
     }
-    if (Cmd(pi, CMD_FWD)) return ASEQ_ROLLDIVEF_W;
-    if (Cmd(pi, CMD_BACK)) return ASEQ_ROLL_B;
-    if (Cmd(pi, CMD_ROTATE_L)) return ASEQ_CROUCH_PIVOTL;
-    if (Cmd(pi, CMD_ROTATE_R)) return ASEQ_CROUCH_PIVOTR;
-    if (Cmd(pi, CMD_STRAFE_R)) return ASEQ_ROLL_R;
-    if (Cmd(pi, CMD_STRAFE_L)) return ASEQ_ROLL_L;
+    if (Cmd(pi, CMD_FWD))
+        return ASEQ_ROLLDIVEF_W;
+    if (Cmd(pi, CMD_BACK))
+        return ASEQ_ROLL_B;
+    if (Cmd(pi, CMD_ROTATE_L))
+        return ASEQ_CROUCH_PIVOTL;
+    if (Cmd(pi, CMD_ROTATE_R))
+        return ASEQ_CROUCH_PIVOTR;
+    if (Cmd(pi, CMD_STRAFE_R))
+        return ASEQ_ROLL_R;
+    if (Cmd(pi, CMD_STRAFE_L))
+        return ASEQ_ROLL_L;
     return ASEQ_CROUCH;
 }
 
@@ -401,17 +453,23 @@ int BranchLwrSurfaceSwim(playerinfo_s *pi)
         return VaultCheck(pi);
     }
     if (!Cmd(pi, CMD_FWD)) {
-        if (Cmd(pi, CMD_BACK)) return Pair(l, 123, 124);
-        if (Cmd(pi, CMD_STRAFE_L)) return Pair(l, 126, 128);
-        if (Cmd(pi, CMD_STRAFE_R)) return Pair(l, 127, 129);
-        if (pi->water_level == 3 && l == ASEQ_SSWIM_IDLE) return ASEQ_USWIM_IDLE;
+        if (Cmd(pi, CMD_BACK))
+            return Pair(l, 123, 124);
+        if (Cmd(pi, CMD_STRAFE_L))
+            return Pair(l, 126, 128);
+        if (Cmd(pi, CMD_STRAFE_R))
+            return Pair(l, 127, 129);
+        if (pi->water_level == 3 && l == ASEQ_SSWIM_IDLE)
+            return ASEQ_USWIM_IDLE;
         return 0;
     }
     int v = VaultCheck(pi);
     if (v)
         return v;
-    if (pi->water_level == 3) return ASEQ_USWIMF_GO;
-    if (Cmd(pi, CMD_RUN_F)) return Pair(l, 250, 251);
+    if (pi->water_level == 3)
+        return ASEQ_USWIMF_GO;
+    if (Cmd(pi, CMD_RUN_F))
+        return Pair(l, 250, 251);
     return Pair(l, 120, 121);
 }
 
@@ -424,11 +482,16 @@ int BranchLwrUnderwaterSwim(playerinfo_s *pi)
             pi->g_use_puzzle(pi);
         return 0;
     }
-    if (Cmd(pi, CMD_FWD)) return pi->water_level <= 2 ? ASEQ_SSWIM_RESURFACE : Pair(l, 163, 164);
-    if (Cmd(pi, CMD_BACK)) return Pair(l, 167, 168);
-    if (Cmd(pi, CMD_STRAFE_L)) return Pair(l, 170, 172);
-    if (Cmd(pi, CMD_STRAFE_R)) return Pair(l, 171, 173);
-    if (pi->water_level <= 2 && l == ASEQ_USWIM_IDLE) return ASEQ_SSWIM_IDLE;
+    if (Cmd(pi, CMD_FWD))
+        return pi->water_level <= 2 ? ASEQ_SSWIM_RESURFACE : Pair(l, 163, 164);
+    if (Cmd(pi, CMD_BACK))
+        return Pair(l, 167, 168);
+    if (Cmd(pi, CMD_STRAFE_L))
+        return Pair(l, 170, 172);
+    if (Cmd(pi, CMD_STRAFE_R))
+        return Pair(l, 171, 173);
+    if (pi->water_level <= 2 && l == ASEQ_USWIM_IDLE)
+        return ASEQ_SSWIM_IDLE;
     return 0;
 }
 
@@ -563,23 +626,29 @@ int BranchIdle(playerinfo_s *pi)
     int l = pi->lower_seq;
     if (l == 149 || l == 150 || l == 152 || l == 153) {
         static const int pick[3] = {153, 152, 151};
-        int r = pi->rand_int(pi, 0, 6);
+        int              r = pi->rand_int(pi, 0, 6);
         return r >= 0 && r < 3 ? pick[r] : 0;
     }
     auto final_test = [pi] { return pi->rand_int(pi, 0, 1) == 1 ? 244 : 0; };
-    int r = pi->rand_int(pi, 0, 10);
-    int kind = pi->persistent.ready_kind;
+    int  r = pi->rand_int(pi, 0, 10);
+    int  kind = pi->persistent.ready_kind;
     if (kind == WEAPON_READY_BOW || pi->on_client)
         return r == 0 ? 245 : r == 2 ? 243 : r == 1 ? final_test() : 150;
     if (kind == WEAPON_READY_SWORDSTAFF || kind == WEAPON_READY_HELLSTAFF)
         return r == 0 ? 156 : r == 1 ? 157 : r == 2 ? 245 : 150;
     switch (r) {
-    case 0: return 156;
-    case 1: return 157;
-    case 3: return 243;
-    case 4: return 245;
-    case 2: return final_test();
-    default: return 150;
+    case 0:
+        return 156;
+    case 1:
+        return 157;
+    case 3:
+        return 243;
+    case 4:
+        return 245;
+    case 2:
+        return final_test();
+    default:
+        return 150;
     }
 }
 

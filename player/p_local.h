@@ -31,32 +31,89 @@ struct playerseqdata2_s {
     int  water_seq;
 };
 
-extern const char *const         SeqName[NUM_PLAYER_SEQS];
-extern const seqctrl_s           SeqCtrl[NUM_PLAYER_SEQS];
-extern const seqctrl_s           ChickenCtrl[NUM_PLAYER_SEQS];
-extern const playerseqdata_s     PlayerSeqData[NUM_PLAYER_SEQS];
-extern const playerseqdata_s     PlayerChickenData[NUM_PLAYER_SEQS];
-extern const playerseqdata2_s    PlayerSeqData2[NUM_PLAYER_SEQS];
-extern const int                 PlayerAnimWeaponSwitchSeq[6 * 6];
+extern const char *const      SeqName[NUM_PLAYER_SEQS];
+extern const seqctrl_s        SeqCtrl[NUM_PLAYER_SEQS];
+extern const seqctrl_s        ChickenCtrl[NUM_PLAYER_SEQS];
+extern const playerseqdata_s  PlayerSeqData[NUM_PLAYER_SEQS];
+extern const playerseqdata_s  PlayerChickenData[NUM_PLAYER_SEQS];
+extern const playerseqdata2_s PlayerSeqData2[NUM_PLAYER_SEQS];
+extern const int              PlayerAnimWeaponSwitchSeq[6 * 6];
 
 // Sequence numbers the code names.
 enum {
-    ASEQ_NONE = 0, ASEQ_WSWORD_STD1 = 1, ASEQ_WSWORD_STEP = 4, ASEQ_WSWORD_BACK = 5, ASEQ_WSWORD_DOWNSTAB = 6,
-    ASEQ_WSWORD_STABHOLD = 7, ASEQ_WRRBOW_HOLD = 31, ASEQ_WRRBOW_END = 34, ASEQ_WPHBOW_HOLD = 37,
-    ASEQ_WPHBOW_END = 40, ASEQ_WHELL_END = 44, ASEQ_LOWER_BASE = 63, ASEQ_STAND = 64, ASEQ_PIVOTL_GO = 65,
-    ASEQ_PIVOTR_GO = 68, ASEQ_TURN180 = 71, ASEQ_RUNF_GO = 72, ASEQ_RUNF = 73, ASEQ_WALKF_GO = 75, ASEQ_WALKF = 76,
-    ASEQ_CREEPF = 78, ASEQ_WALKB = 80, ASEQ_CREEPB = 81, ASEQ_CROUCH_GO = 83, ASEQ_CROUCH = 84,
-    ASEQ_CROUCH_END = 85, ASEQ_CROUCH_PIVOTL = 86, ASEQ_CROUCH_PIVOTR = 87, ASEQ_STRAFEL = 88, ASEQ_STRAFER = 90,
-    ASEQ_JUMPSTD_GO = 92, ASEQ_JUMPFWD_SGO = 93, ASEQ_JUMPFWD_WGO = 94, ASEQ_JUMPFWD = 96, ASEQ_JUMPFLIPB = 103,
-    ASEQ_JUMPSPRINGBGO = 101, ASEQ_JUMPSPRINGB = 102, ASEQ_ROLLDIVEF_W = 104, ASEQ_ROLL_FROM_FFLIP = 106,
-    ASEQ_POLEVAULT1_W = 107, ASEQ_LANDLIGHT = 110, ASEQ_LANDHEAVY = 111, ASEQ_FALLWALK_GO = 112, ASEQ_FALL = 114,
-    ASEQ_VAULT_LOW = 116, ASEQ_SSWIM_IDLE = 119, ASEQ_WSWORD_LOWERDOWNSTAB = 136, ASEQ_WSWORD_LOWERPULLOUT = 137,
-    ASEQ_UP_HALFWALL = 138, ASEQ_PAIN_A = 154, ASEQ_DEATH_A = 162, ASEQ_USWIMF_GO = 163, ASEQ_DIVE = 166,
-    ASEQ_SLIDE_FORWARD = 176, ASEQ_SLIDE_BACKWARD = 177, ASEQ_SSWIM_RESURFACE = 178, ASEQ_ROLL_L = 179,
-    ASEQ_ROLL_R = 180, ASEQ_USWIM_IDLE = 181, ASEQ_ROLL_B = 182, ASEQ_CLIMB_ON = 183, ASEQ_CLIMB_OFF = 192,
-    ASEQ_KNOCK_DOWN = 197, ASEQ_KNOCK_DOWN_GETUP = 198, ASEQ_KNOCK_DOWN_EVADE = 199, ASEQ_JUMPBACK_SGO = 214,
-    ASEQ_JUMPLEFT_SGO = 219, ASEQ_JUMPRIGHT_SGO = 224, ASEQ_DASH_LEFT_GO = 230, ASEQ_DASH_RIGHT_GO = 232,
-    ASEQ_WALK_STRAFEB_LEFT = 236, ASEQ_WALK_STRAFEB_RIGHT = 237, ASEQ_IDLE_LOOKBACK = 243,
+    ASEQ_NONE = 0,
+    ASEQ_WSWORD_STD1 = 1,
+    ASEQ_WSWORD_STEP = 4,
+    ASEQ_WSWORD_BACK = 5,
+    ASEQ_WSWORD_DOWNSTAB = 6,
+    ASEQ_WSWORD_STABHOLD = 7,
+    ASEQ_WRRBOW_HOLD = 31,
+    ASEQ_WRRBOW_END = 34,
+    ASEQ_WPHBOW_HOLD = 37,
+    ASEQ_WPHBOW_END = 40,
+    ASEQ_WHELL_END = 44,
+    ASEQ_LOWER_BASE = 63,
+    ASEQ_STAND = 64,
+    ASEQ_PIVOTL_GO = 65,
+    ASEQ_PIVOTR_GO = 68,
+    ASEQ_TURN180 = 71,
+    ASEQ_RUNF_GO = 72,
+    ASEQ_RUNF = 73,
+    ASEQ_WALKF_GO = 75,
+    ASEQ_WALKF = 76,
+    ASEQ_CREEPF = 78,
+    ASEQ_WALKB = 80,
+    ASEQ_CREEPB = 81,
+    ASEQ_CROUCH_GO = 83,
+    ASEQ_CROUCH = 84,
+    ASEQ_CROUCH_END = 85,
+    ASEQ_CROUCH_PIVOTL = 86,
+    ASEQ_CROUCH_PIVOTR = 87,
+    ASEQ_STRAFEL = 88,
+    ASEQ_STRAFER = 90,
+    ASEQ_JUMPSTD_GO = 92,
+    ASEQ_JUMPFWD_SGO = 93,
+    ASEQ_JUMPFWD_WGO = 94,
+    ASEQ_JUMPFWD = 96,
+    ASEQ_JUMPFLIPB = 103,
+    ASEQ_JUMPSPRINGBGO = 101,
+    ASEQ_JUMPSPRINGB = 102,
+    ASEQ_ROLLDIVEF_W = 104,
+    ASEQ_ROLL_FROM_FFLIP = 106,
+    ASEQ_POLEVAULT1_W = 107,
+    ASEQ_LANDLIGHT = 110,
+    ASEQ_LANDHEAVY = 111,
+    ASEQ_FALLWALK_GO = 112,
+    ASEQ_FALL = 114,
+    ASEQ_VAULT_LOW = 116,
+    ASEQ_SSWIM_IDLE = 119,
+    ASEQ_WSWORD_LOWERDOWNSTAB = 136,
+    ASEQ_WSWORD_LOWERPULLOUT = 137,
+    ASEQ_UP_HALFWALL = 138,
+    ASEQ_PAIN_A = 154,
+    ASEQ_DEATH_A = 162,
+    ASEQ_USWIMF_GO = 163,
+    ASEQ_DIVE = 166,
+    ASEQ_SLIDE_FORWARD = 176,
+    ASEQ_SLIDE_BACKWARD = 177,
+    ASEQ_SSWIM_RESURFACE = 178,
+    ASEQ_ROLL_L = 179,
+    ASEQ_ROLL_R = 180,
+    ASEQ_USWIM_IDLE = 181,
+    ASEQ_ROLL_B = 182,
+    ASEQ_CLIMB_ON = 183,
+    ASEQ_CLIMB_OFF = 192,
+    ASEQ_KNOCK_DOWN = 197,
+    ASEQ_KNOCK_DOWN_GETUP = 198,
+    ASEQ_KNOCK_DOWN_EVADE = 199,
+    ASEQ_JUMPBACK_SGO = 214,
+    ASEQ_JUMPLEFT_SGO = 219,
+    ASEQ_JUMPRIGHT_SGO = 224,
+    ASEQ_DASH_LEFT_GO = 230,
+    ASEQ_DASH_RIGHT_GO = 232,
+    ASEQ_WALK_STRAFEB_LEFT = 236,
+    ASEQ_WALK_STRAFEB_RIGHT = 237,
+    ASEQ_IDLE_LOOKBACK = 243,
     ASEQ_CROUCH_WALK_F = 246,
 };
 
@@ -64,11 +121,11 @@ inline bool IsChicken(const playerinfo_s *pi) { return (pi->flags & (0x8000 | 0x
 
 // p_main.cpp
 extern player_import_s pi_import;
-void PlayerInit(playerinfo_s *pi, int complete_reset);
-void PlayerUpdateCmdFlags(playerinfo_s *pi);
-void PlayerUpdate(playerinfo_s *pi);
-void PlayerFallingDamage(playerinfo_s *pi);
-void PlayerIntLand(playerinfo_s *pi, float landspeed);
+void                   PlayerInit(playerinfo_s *pi, int complete_reset);
+void                   PlayerUpdateCmdFlags(playerinfo_s *pi);
+void                   PlayerUpdate(playerinfo_s *pi);
+void                   PlayerFallingDamage(playerinfo_s *pi);
+void                   PlayerIntLand(playerinfo_s *pi, float landspeed);
 void PlayerTrace(playerinfo_s *pi, const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end,
                  trace_s *out);
 
@@ -92,44 +149,44 @@ void PlayerSetDead(playerinfo_s *pi);
 // p_items.cpp
 extern item_s itemlist[];
 extern int    num_items;
-void    InitItems();
-int     GetItemIndex(const item_s *item);
-item_s *GetItemByIndex(int index);
-item_s *FindItemByClassname(const char *classname);
-item_s *FindItem(const char *pickup_name);
-void    Weapon_Ready(playerinfo_s *pi, item_s *item);
-void    Weapon_EquipSwordStaff(playerinfo_s *pi, item_s *item);
-void    Weapon_EquipSpell(playerinfo_s *pi, item_s *item);
-void    Weapon_EquipHellStaff(playerinfo_s *pi, item_s *item);
-void    Weapon_EquipBow(playerinfo_s *pi, item_s *item);
-void    Weapon_EquipArmor(playerinfo_s *pi, item_s *item);
-int     Weapon_CurrentShotsLeft(playerinfo_s *pi);
-int     Defence_CurrentShotsLeft(playerinfo_s *pi, int intent);
+void          InitItems();
+int           GetItemIndex(const item_s *item);
+item_s       *GetItemByIndex(int index);
+item_s       *FindItemByClassname(const char *classname);
+item_s       *FindItem(const char *pickup_name);
+void          Weapon_Ready(playerinfo_s *pi, item_s *item);
+void          Weapon_EquipSwordStaff(playerinfo_s *pi, item_s *item);
+void          Weapon_EquipSpell(playerinfo_s *pi, item_s *item);
+void          Weapon_EquipHellStaff(playerinfo_s *pi, item_s *item);
+void          Weapon_EquipBow(playerinfo_s *pi, item_s *item);
+void          Weapon_EquipArmor(playerinfo_s *pi, item_s *item);
+int           Weapon_CurrentShotsLeft(playerinfo_s *pi);
+int           Defence_CurrentShotsLeft(playerinfo_s *pi, int intent);
 
 // p_branch.cpp: world checks and branches
-int  CheckFall(playerinfo_s *pi);
-int  CheckUncrouch(playerinfo_s *pi);
-int  CheckCreep(playerinfo_s *pi, int dir);
-int  CheckSlopedStand(playerinfo_s *pi);
-int  BranchCheckDismemberAction(playerinfo_s *pi, int weapon);
-int  BranchLwrStanding(playerinfo_s *pi);
-int  BranchLwrStandingRun(playerinfo_s *pi);
-int  BranchLwrWalking(playerinfo_s *pi);
-int  BranchLwrRunning(playerinfo_s *pi);
-int  BranchLwrShortstep(playerinfo_s *pi);
-int  BranchLwrBackspring(playerinfo_s *pi);
-int  BranchLwrJumping(playerinfo_s *pi);
-int  BranchLwrKnockDown(playerinfo_s *pi);
-int  BranchLwrCrouching(playerinfo_s *pi);
-int  BranchLwrSurfaceSwim(playerinfo_s *pi);
-int  BranchLwrUnderwaterSwim(playerinfo_s *pi);
-int  BranchLwrClimbing(playerinfo_s *pi);
-int  BranchUprReady(playerinfo_s *pi);
-int  BranchCheckMana(playerinfo_s *pi);
-int  BranchCheckAmmo(playerinfo_s *pi);
-int  BranchCheckHellAmmo(playerinfo_s *pi);
-int  BranchIdle(playerinfo_s *pi);
-int  ChickenBranchLwrStanding(playerinfo_s *pi);
+int CheckFall(playerinfo_s *pi);
+int CheckUncrouch(playerinfo_s *pi);
+int CheckCreep(playerinfo_s *pi, int dir);
+int CheckSlopedStand(playerinfo_s *pi);
+int BranchCheckDismemberAction(playerinfo_s *pi, int weapon);
+int BranchLwrStanding(playerinfo_s *pi);
+int BranchLwrStandingRun(playerinfo_s *pi);
+int BranchLwrWalking(playerinfo_s *pi);
+int BranchLwrRunning(playerinfo_s *pi);
+int BranchLwrShortstep(playerinfo_s *pi);
+int BranchLwrBackspring(playerinfo_s *pi);
+int BranchLwrJumping(playerinfo_s *pi);
+int BranchLwrKnockDown(playerinfo_s *pi);
+int BranchLwrCrouching(playerinfo_s *pi);
+int BranchLwrSurfaceSwim(playerinfo_s *pi);
+int BranchLwrUnderwaterSwim(playerinfo_s *pi);
+int BranchLwrClimbing(playerinfo_s *pi);
+int BranchUprReady(playerinfo_s *pi);
+int BranchCheckMana(playerinfo_s *pi);
+int BranchCheckAmmo(playerinfo_s *pi);
+int BranchCheckHellAmmo(playerinfo_s *pi);
+int BranchIdle(playerinfo_s *pi);
+int ChickenBranchLwrStanding(playerinfo_s *pi);
 
 // p_actions.cpp: frame functions
 void PlayerMoveFunc(playerinfo_s *pi, float fwd, float right, float up);

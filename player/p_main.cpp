@@ -44,9 +44,9 @@ void PlayerInit(playerinfo_s *pi, int complete_reset)
 
 void PlayerUpdateCmdFlags(playerinfo_s *pi)
 {
-    int       *c = pi->cmd_flags;
-    const int  b = pi->last_cmd.buttons;
-    const int  fwd = pi->last_cmd.forward_move, side = pi->last_cmd.side_move, up = pi->last_cmd.up_move;
+    int      *c = pi->cmd_flags;
+    const int b = pi->last_cmd.buttons;
+    const int fwd = pi->last_cmd.forward_move, side = pi->last_cmd.side_move, up = pi->last_cmd.up_move;
 
     c[CMD_ATTACK] = (b & BUTTON_ATTACK) != 0;
     c[CMD_ACTION] = (b & BUTTON_ACTION) != 0;

@@ -71,11 +71,11 @@ TEST_F(DamageTest, ArmourSkillAndProtectionDecideWhatGetsThrough)
         Cvar_FullSet("skill", c.skill, 0);
         Cvar_FullSet("deathmatch", c.deathmatch, 0);
         edict_s *p = Player();
-        p->client->armor_type = c.armor_type;
-        p->client->armor_count = c.armor;
+        p->client->playerinfo.persistent.armour_kind = c.armor_type;
+        p->client->playerinfo.persistent.armour_amount = c.armor;
         T_Damage(p, g_edicts, g_edicts, nullptr, nullptr, nullptr, c.damage, 0, c.dflags | DMGF_NO_KNOCKBACK, 0);
         EXPECT_EQ(p->health, c.health_after);
-        EXPECT_FLOAT_EQ(p->client->armor_count, c.armor_after);
+        EXPECT_FLOAT_EQ(p->client->playerinfo.persistent.armour_amount, c.armor_after);
     }
 }
 
@@ -88,11 +88,11 @@ TEST_F(DamageTest, ProtectedTargetsLoseNothing)
         int                          dflags;
         int                          health_after;
     } cases[] = {
-        {"invulnerable", [](edict_s *p) { p->client->invincible_time = level.time + 5; }, 0, 100},
-        {"invulnerability ignored", [](edict_s *p) { p->client->invincible_time = level.time + 5; },
+        {"invulnerable", [](edict_s *p) { p->client->protect_until = level.time + 5; }, 0, 100},
+        {"invulnerability ignored", [](edict_s *p) { p->client->protect_until = level.time + 5; },
          DMGF_NO_PROTECTION, 90},
         {"god mode", [](edict_s *p) { p->entity_flags |= FL_NO_DAMAGE; }, 0, 100},
-        {"watching a remote camera", [](edict_s *p) { p->client->remote_camera_count = 1; }, 0, 100},
+        {"watching a remote camera", [](edict_s *p) { p->client->camera_count = 1; }, 0, 100},
         {"no health loss", [](edict_s *) {}, DMGF_NO_HEALTH_LOSS, 100},
     };
     for (const Case &c : cases) {

@@ -82,7 +82,7 @@ TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
         mover->entstate.frame = static_cast<short>(i * 3);
         mover->entstate.angles[1] = (i % 64) * (360.0f / 256);
         player.ps.stats[3] = static_cast<short>(i);
-        VectorSet(player.ps.ground_normal, 0.6f, 0, 0.8f);  // a slope that stays
+        VectorSet(player.playerinfo.ground_plane.normal, 0.6f, 0, 0.8f);  // a slope that stays, sent from the record
         if (i == 50)
             G_FreeEdict(gone);
         Frames(1, {&c});

@@ -30,6 +30,11 @@ enum { C_NOP = 1, C_MOVE = 2, C_USERINFO = 3, C_STRINGCMD = 4 };
 
 }  // namespace
 
+// The effects every player's entry and spawn sends, known without asking.
+const std::map<int, std::string> Client::player_effect_formats = {
+    {0, "s"}, {10, ""}, {87, ""}, {88, ""}, {136, ""}, {137, ""},
+};
+
 Client::Client(int qport) : qport_(qport)
 {
     baselines.resize(MAX_NETWORKABLE_EDICTS);
@@ -352,12 +357,16 @@ bool Client::ParseEffects(msgbuf_s *msg, int count, bool demo)
             fx.owner = (fx.flags & 0x04) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
         if (!(fx.flags & 0x01))
             MSG_ReadPos(msg, fx.origin);
-        auto format = effect_formats.find(fx.type);
-        if (format == effect_formats.end()) {
+        const std::string *format = nullptr;
+        if (auto f = effect_formats.find(fx.type); f != effect_formats.end())
+            format = &f->second;
+        else if (auto p = player_effect_formats.find(fx.type); p != player_effect_formats.end())
+            format = &p->second;
+        if (!format) {
             error = "effect " + std::to_string(fx.type) + " has no known format";
             return false;
         }
-        for (char letter : format->second)
+        for (char letter : *format)
             for (int i = 0; i < EffectArgBytes(letter); i++)
                 fx.args.push_back(static_cast<byte>(MSG_ReadByte(msg)));
         if (msg->read_pos > msg->cur_size) {

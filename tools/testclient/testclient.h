@@ -116,6 +116,7 @@ public:
     // Effects: the format of each effect id the test expects (others end the
     // message with an error), and what arrived.
     std::map<int, std::string> effect_formats;
+    static const std::map<int, std::string> player_effect_formats;
     std::vector<effect_s>      effects;
     std::vector<int>           frame_numbers;  // svc_framenum values
     int                        packets = 0;

@@ -1,0 +1,236 @@
+// The bridge between a player's entity and client record and the library's
+// playerinfo record: the server's callback slots, the copies in and out
+// around every library call, the deterministic random number, and the game
+// hooks the library reaches (their behaviour comes with the spell and object
+// work; until then they refuse or do nothing).
+#include "p_local.h"
+
+#include <cstring>
+#include <initializer_list>
+
+// ---------------------------------------------------------------------------
+// Game hooks for the library
+
+static int  G_BranchLwrClimbing(playerinfo_s *) { return 0; }
+static int  G_PlayerActionCheckRopeGrab(playerinfo_s *, float) { return 0; }
+static void G_PlayerClimbingMoveFunc(playerinfo_s *, float, float, float) {}
+static int  G_PlayerActionCheckPuzzleGrab(playerinfo_s *) { return 0; }
+static void G_PlayerActionTakePuzzle(playerinfo_s *) {}
+static int  G_PlayerActionUsePuzzle(playerinfo_s *) { return 0; }
+static int  G_PlayerActionCheckPushPull_Ent(edict_s *) { return 0; }
+static void G_PlayerActionMoveItem(playerinfo_s *, float) {}
+static int  G_PlayerActionCheckPushButton(edict_s *) { return 0; }
+static void G_PlayerActionPushButton(playerinfo_s *) {}
+static int  G_PlayerActionCheckPushLever(edict_s *) { return 0; }
+static void G_PlayerActionPushLever(playerinfo_s *) {}
+static int  G_HandleTeleport(playerinfo_s *) { return 0; }
+static void G_PlayerActionShrineEffect(playerinfo_s *) {}
+static void G_PlayerActionChickenBite(playerinfo_s *) {}
+static void G_PlayerFallingDamage(playerinfo_s *, float) {}
+static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
+static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}
+static void G_PlayerVaultKick(playerinfo_s *) {}
+static int  G_PlayerActionCheckRopeMove(playerinfo_s *) { return 0; }
+static void Cmd_WeapPrev_f(edict_s *) {}
+static void Cmd_Use_f(edict_s *, const char *) {}
+static void G_SetJointAngles(playerinfo_s *) {}
+static void G_ResetJointAngles(playerinfo_s *) {}
+static void G_PlayerActionSwordAttack(playerinfo_s *, int) {}
+static void G_PlayerActionSpellFireball(playerinfo_s *, int) {}
+static void G_PlayerActionSpellBlast(playerinfo_s *, int) {}
+static void G_PlayerActionSpellArray(playerinfo_s *, int) {}
+static void G_PlayerActionSpellSphereCreate(playerinfo_s *, int *) {}
+static void G_PlayerActionSpellFirewall(playerinfo_s *, int) {}
+static void G_PlayerActionSpellBigBall(playerinfo_s *, int) {}
+static void G_PlayerActionRedRainBowAttack(playerinfo_s *, int) {}
+static void G_PlayerActionPhoenixBowAttack(playerinfo_s *, int) {}
+static void G_PlayerActionHellstaffAttack(playerinfo_s *, int) {}
+static void G_PlayerActionSpellDefensive(playerinfo_s *) {}
+static int  G_EntIsAButton(edict_s *ent) { return ent && ent->classname && !strcmp(ent->classname, "func_button"); }
+
+static entstate_s *G_GetEntityStatePtr(edict_s *ent) { return ent ? &ent->entstate : nullptr; }
+
+// The level time alone decides, so client prediction draws the same number.
+// The value changes only every 3.2 s; idle choices are rare enough that this
+// is kept as the shared formula rather than changed on one side.
+int G_irand(playerinfo_s *pi, int low, int high)
+{
+    if (low >= high)
+        return low;
+    int t = static_cast<int>(pi->level_time * 10);
+    int r = (t >> 7) ^ (t >> 10) ^ (t >> 5);
+    return low + r % (high - low + 1);
+}
+
+int G_set_looping_sound(edict_s *ent, int sound)
+{
+    ent->entstate.loop_sound = static_cast<byte>(sound);
+    ent->entstate.loop_sound_data = 249;
+    return sound;
+}
+
+void InitPlayerinfo(edict_s *ent)
+{
+    playerinfo_s &pi = ent->client->playerinfo;
+    pi.cl_sound = nullptr;
+    pi.cl_trace = nullptr;
+    pi.cl_create_effect = nullptr;
+
+    pi.g_looping_sound = G_set_looping_sound;
+    pi.g_sound_event = gi.soundevent;
+    pi.g_trace = gi.trace;
+    pi.g_create_effect = gi.CreateEffectEvent;
+    pi.g_remove_effects = gi.RemoveEffectsEvent;
+    pi.g_sound_index = gi.soundindex;
+    pi.g_sound_remove = gi.soundremove;
+    pi.g_use_targets = G_UseTargets;
+    pi.g_entity_state = G_GetEntityStatePtr;
+    pi.g_branch_lwr_climbing = G_BranchLwrClimbing;
+    pi.g_check_rope_grab = G_PlayerActionCheckRopeGrab;
+    pi.g_climbing_move = G_PlayerClimbingMoveFunc;
+    pi.g_check_puzzle_grab = G_PlayerActionCheckPuzzleGrab;
+    pi.g_take_puzzle = G_PlayerActionTakePuzzle;
+    pi.g_use_puzzle = G_PlayerActionUsePuzzle;
+    pi.g_check_push_pull = G_PlayerActionCheckPushPull_Ent;
+    pi.g_move_item = G_PlayerActionMoveItem;
+    pi.g_check_push_button = G_PlayerActionCheckPushButton;
+    pi.g_push_button = G_PlayerActionPushButton;
+    pi.g_check_push_lever = G_PlayerActionCheckPushLever;
+    pi.g_push_lever = G_PlayerActionPushLever;
+    pi.g_handle_teleport = G_HandleTeleport;
+    pi.g_shrine_effect = G_PlayerActionShrineEffect;
+    pi.g_chicken_bite = G_PlayerActionChickenBite;
+    pi.g_falling_damage = G_PlayerFallingDamage;
+    pi.g_shield_attack = G_PlayerSpellShieldAttack;
+    pi.g_stop_shield_attack = G_PlayerSpellStopShieldAttack;
+    pi.g_vault_kick = G_PlayerVaultKick;
+    pi.g_check_rope_move = G_PlayerActionCheckRopeMove;
+    pi.g_gamemsg_print = gi.gamemsg_centerprintf;
+    pi.g_levelmsg_print = gi.levelmsg_centerprintf;
+    pi.g_weapon_prev = Cmd_WeapPrev_f;
+    pi.g_use_item = Cmd_Use_f;
+    pi.point_contents = gi.pointcontents;
+    pi.set_joint_angles = G_SetJointAngles;
+    pi.reset_joint_angles = G_ResetJointAngles;
+    pi.act_sword_attack = G_PlayerActionSwordAttack;
+    pi.act_fireball = G_PlayerActionSpellFireball;
+    pi.act_blast = G_PlayerActionSpellBlast;
+    pi.act_array = G_PlayerActionSpellArray;
+    pi.act_sphere_create = G_PlayerActionSpellSphereCreate;
+    pi.act_firewall = G_PlayerActionSpellFirewall;
+    pi.act_big_ball = G_PlayerActionSpellBigBall;
+    pi.act_red_rain_bow = G_PlayerActionRedRainBowAttack;
+    pi.act_phoenix_bow = G_PlayerActionPhoenixBowAttack;
+    pi.act_hellstaff = G_PlayerActionHellstaffAttack;
+    pi.act_defensive = G_PlayerActionSpellDefensive;
+    pi.g_ent_is_button = G_EntIsAButton;
+    pi.rand_int = G_irand;
+
+    pi.on_client = 0;
+    pi.repredicting = 0;
+}
+
+static float CvarValue(const char *name) { return gi.cvar_variablevalue ? gi.cvar_variablevalue(name) : 0; }
+
+void SetupPlayerinfo(edict_s *ent)
+{
+    gameclient_s *cl = ent->client;
+    playerinfo_s &pi = cl->playerinfo;
+
+    pi.self_ent = ent;
+    pi.level_time = level.time;
+    pi.world_gravity = sv_gravity ? sv_gravity->value : 0;
+    pi.cinematic_freeze = cinematicfreeze ? cinematicfreeze->value : 0;
+    pi.jump_cinematic = jumpcinematic ? jumpcinematic->value : 0;
+    pi.ideal_yaw = ent->ideal_yaw;
+    pi.ground_ent = ent->groundentity;
+    pi.aim_target = ent->enemy ? &ent->enemy->entstate : nullptr;
+    VectorCopy(cl->aimangles, pi.aim_angles);
+    pi.dm_flags = deathmatch->value ? (static_cast<int>(dmflags->value) | static_cast<int>(0x80000000u)) : 0;
+    pi.advanced_staff = static_cast<int>(CvarValue("advancedstaff"));
+
+    pi.last_cmd = cl->pcmd;
+    if (pi.cinematic_freeze != 0) {
+        for (usercmd_s *c : {&cl->pcmd, &pi.last_cmd}) {
+            c->buttons = 0;
+            c->forward_move = 0;
+            c->side_move = 0;
+        }
+        pi.buttons = 0;
+        pi.held_buttons = 0;
+    }
+
+    VectorCopy(ent->entstate.origin, pi.origin);
+    VectorCopy(ent->entstate.angles, pi.angles);
+    VectorCopy(ent->velocity, pi.velocity);
+    VectorCopy(ent->box_min, pi.mins);
+    VectorCopy(ent->box_max, pi.maxs);
+    pi.enemy = ent->enemy;
+    pi.target = ent->target;
+    pi.usable_ent = ent->usable_ent;
+    pi.team_chain = ent->team_chain;
+    pi.nextthink = ent->think_time;
+    pi.viewheight = static_cast<float>(ent->eye_height);
+    pi.water_type = ent->water_contents;
+    pi.water_level = ent->water_depth;
+    pi.dead_state = ent->dead_state;
+    pi.movetype = ent->movetype;
+    pi.flags = static_cast<int>(ent->entity_flags);
+    pi.frame = ent->entstate.frame;
+    pi.torso_frame = ent->entstate.second_frame;
+    SetupPlayerinfo_effects(ent);
+
+    pi.pm_flags = cl->ps.pmove.move_flags;
+    pi.w_flags = cl->ps.pmove.swim_flags;
+}
+
+void WritePlayerinfo(edict_s *ent)
+{
+    gameclient_s *cl = ent->client;
+    playerinfo_s &pi = cl->playerinfo;
+
+    cl->pcmd = pi.last_cmd;
+    VectorCopy(pi.origin, ent->entstate.origin);
+    VectorCopy(pi.angles, ent->entstate.angles);
+    VectorCopy(pi.velocity, ent->velocity);
+    VectorCopy(pi.mins, ent->box_min);
+    VectorCopy(pi.maxs, ent->box_max);
+    ent->enemy = pi.enemy;
+    ent->team_chain = pi.team_chain;
+    ent->usable_ent = pi.usable_ent;
+    ent->target = pi.target;
+    ent->think_time = pi.nextthink;
+    ent->eye_height = static_cast<int>(pi.viewheight);
+    ent->water_contents = pi.water_type;
+    ent->water_depth = pi.water_level;
+    ent->dead_state = pi.dead_state;
+    ent->movetype = pi.movetype;
+    ent->entity_flags = static_cast<unsigned>(pi.flags);
+    ent->entstate.frame = static_cast<short>(pi.frame);
+    ent->entstate.second_frame = static_cast<short>(pi.torso_frame);
+    WritePlayerinfo_effects(ent);
+
+    cl->ps.pmove.move_flags = static_cast<byte>(pi.pm_flags);
+    cl->ps.pmove.swim_flags = static_cast<byte>(pi.w_flags);
+    VectorCopy(pi.offset_angles, cl->ps.extra_angles);
+}
+
+void SetupPlayerinfo_effects(edict_s *ent)
+{
+    playerinfo_s &pi = ent->client->playerinfo;
+    pi.effects = static_cast<int>(ent->entstate.effect_flags);
+    pi.render_flags = static_cast<int>(ent->entstate.render_flags);
+    pi.skinnum = static_cast<int>(ent->entstate.skinnum);
+    pi.client_num = ent->entstate.client_index;
+    memcpy(pi.mesh_nodes, ent->entstate.mesh_nodes, sizeof(pi.mesh_nodes));
+}
+
+void WritePlayerinfo_effects(edict_s *ent)
+{
+    const playerinfo_s &pi = ent->client->playerinfo;
+    ent->entstate.effect_flags = static_cast<unsigned>(pi.effects);
+    ent->entstate.render_flags = static_cast<unsigned>(pi.render_flags);
+    ent->entstate.skinnum = static_cast<unsigned>(pi.skinnum);
+    ent->entstate.client_index = static_cast<short>(pi.client_num);
+    memcpy(ent->entstate.mesh_nodes, pi.mesh_nodes, sizeof(pi.mesh_nodes));
+}

@@ -1,0 +1,61 @@
+// What the game's player files share: the bridge to the library's record,
+// spawning and the per-frame player passes.
+#pragma once
+
+#include "g_local.h"
+
+// p_info.cpp
+void InitPlayerinfo(edict_s *ent);
+void SetupPlayerinfo(edict_s *ent);
+void WritePlayerinfo(edict_s *ent);
+void SetupPlayerinfo_effects(edict_s *ent);
+void WritePlayerinfo_effects(edict_s *ent);
+int  G_irand(playerinfo_s *pi, int low, int high);
+int  G_set_looping_sound(edict_s *ent, int sound);
+
+// p_client.cpp
+void InitClientPersistant(edict_s *ent);
+void InitClientResp(gameclient_s *client);
+void FetchClientEntData(edict_s *ent);
+int  SexedSoundIndex(edict_s *ent, const char *name);
+void ClientSetSkinType(edict_s *ent, const char *skin);
+void ClientBeginDeathmatch(edict_s *ent);
+// Whether a skin text is a model folder and a skin name of plain characters.
+bool ValidSkinName(const char *skin);
+
+// p_spawn.cpp
+void     PutClientInServer(edict_s *ent);
+void     SpawnInitialPlayerEffects(edict_s *ent);
+void     player_leader_effect();
+void     GiveLevelItems(edict_s *ent);
+void     respawn(edict_s *ent);
+void     CopyToBodyQue(edict_s *ent);
+void     SelectSpawnPoint(edict_s *ent, vec3_t origin, vec3_t angles);
+edict_s *SelectFarthestDeathmatchSpawnPoint();
+edict_s *SelectCoopSpawnPoint(edict_s *ent);
+float    PlayersRangeFromSpot(edict_s *spot);
+void     SP_info_player_start(edict_s *ent);
+void     SP_info_player_deathmatch(edict_s *ent);
+void     SP_info_player_coop(edict_s *ent);
+void     SP_info_player_intermission(edict_s *ent);
+
+// The player's box.
+extern const vec3_t player_mins, player_maxs;
+
+// The movement the library asked for in the last frame is the movement the
+// commands get; this is the trace the movement code uses.
+void PM_trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *out);
+
+// p_view.cpp
+void P_WorldEffects();
+void P_DamageFeedback(edict_s *ent);
+void PlayerTimerUpdate(edict_s *ent);
+
+// Client-effect ids and flags the player code sends.
+constexpr int FX_REMOVE_EFFECTS = 0, FX_PLAYER_TELEPORT_IN = 10, FX_WATER_ENTRY_SPLASH = 49, FX_WATER_WAKE = 51,
+              FX_PLAYER_TELEPORT_OUT = 87, FX_PLAYER_PERSISTANT = 88, FX_FIRE_ON_ENTITY = 91, FX_CORPSE_REMOVE = 136,
+              FX_LEADER = 137;
+constexpr int CEF_OWNERS_ORIGIN = 0x1, CEF_BROADCAST = 0x2;
+
+// Obituary-channel messages.
+constexpr short GM_ENTERED = 132, GM_LEFT = 136;

@@ -1,0 +1,327 @@
+// The end of a player's server frame: water, slime and lava, one frame of
+// the animation library, powers running out, and the player state the server
+// sends: movement, inventory changes and the block prediction needs.
+#include "p_local.h"
+
+#include <cmath>
+#include <cstring>
+
+static edict_s      *current_player;
+static gameclient_s *current_client;
+
+static void PlayerSoundAt(edict_s *ent, int channel, const char *name, float attn)
+{
+    gi.sound(ent, channel, gi.soundindex(name), 1, attn, 0);
+}
+
+static void Drown(edict_s *ent, int damage, int mod)
+{
+    vec3_t zero = {0, 0, 0};
+    T_Damage(ent, &g_edicts[0], &g_edicts[0], zero, ent->entstate.origin, zero, damage, 0, 0x11022, mod);
+}
+
+void P_WorldEffects()
+{
+    edict_s      *ent = current_player;
+    gameclient_s *cl = current_client;
+    playerinfo_s &pi = cl->playerinfo;
+    if (pi.dead_state > 0)
+        return;
+    if (ent->movetype == PHYSICSTYPE_NOCLIP) {
+        ent->air_until = level.time + 20;
+        return;
+    }
+    int old = cl->old_waterlevel, now = ent->water_depth;
+    cl->old_waterlevel = now;
+    bool         lava = (ent->water_contents & CONTENTS_LAVA) != 0, slime = (ent->water_contents & CONTENTS_SLIME) != 0;
+    const vec3_t up = {0, 0, 1};
+
+    if (!old && now) {
+        ent->hurt_time = level.time - 1;
+        if (lava) {
+            PlayerSoundAt(ent, 4, "player/inlava.wav", 1);
+            ent->entity_flags |= 0x200;
+        } else if (slime) {
+            PlayerSoundAt(ent, 4, "player/muckin.wav", 1);
+            ent->entity_flags |= 0x1000;
+        } else {
+            PlayerSoundAt(ent, 4, "player/Water Enter.wav", 1);
+        }
+        ent->entity_flags |= 0x8;
+        VectorCopy(ent->entstate.origin, pi.water_entry);
+        pi.water_entry[2] += pi.water_height;
+        gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, 0x40, pi.water_entry, "bd", 224, up);
+    } else if (old && !now) {
+        if (ent->entity_flags & 0x200) {
+            PlayerSoundAt(ent, 4, "player/inlava.wav", 1);
+            ent->entity_flags &= ~0x200u;
+        } else if (ent->entity_flags & 0x1000) {
+            PlayerSoundAt(ent, 4, "player/muckexit.wav", 1);
+            ent->entity_flags &= ~0x1000u;
+        } else {
+            PlayerSoundAt(ent, 4, "player/Water Exit.wav", 1);
+        }
+        ent->entity_flags &= ~0x8u;
+        pi.water_entry[0] = ent->entstate.origin[0];
+        pi.water_entry[1] = ent->entstate.origin[1];
+        gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, 0, pi.water_entry, "bd", 96, up);
+    } else if (old && now && now < 3 && VectorLength(ent->velocity) > 0) {
+        if (pi.cinematic_freeze != 0)
+            return;
+        if (static_cast<int>(cl->bob_time + cl->bob_step) != cl->bob_cycle) {
+            vec3_t at;
+            VectorCopy(ent->entstate.origin, at);
+            at[2] += pi.water_height;
+            float yaw = vectoyaw(ent->velocity);
+            gi.CreateEffect(nullptr, FX_WATER_WAKE, 0, at, "sbv", G_EntityNumber(ent),
+                            static_cast<int>((yaw + 180) * 0.7083333f), ent->velocity);
+        }
+    }
+
+    if (old == 3 && now != 3) {
+        if (level.time > ent->air_until)
+            PlayerSoundAt(ent, 4, irand(0, 1) ? "*gasp2.wav" : "*gasp1.wav", 1);
+        else if (ent->air_until - level.time < 11)
+            PlayerSoundAt(ent, 4, "*waterresurface.wav", 1);
+    }
+    if (now != 3) {
+        ent->dmg = 2;
+        ent->air_until = level.time + 20;
+    } else {
+        if (slime) {
+            ent->dmg = 25;
+            PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
+            ent->pain_time = level.time;
+            Drown(ent, 25, 30);
+        } else if (level.time <= ent->air_until + pi.lung_time) {
+            if (pi.lung_time >= 0.1f) {
+                pi.lung_time -= 0.1f;
+                ent->air_until = level.time + 20;
+            } else if (pi.lung_time > 0) {
+                pi.lung_time = 0;
+            }
+        } else if (level.time >= cl->next_drown_time && ent->health > 0) {
+            cl->next_drown_time = level.time + 1;
+            ent->dmg = ent->dmg + 2 > 15 ? 15 : ent->dmg + 2;
+            PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
+            ent->pain_time = level.time;
+            Drown(ent, ent->dmg, 29);
+        }
+        if (old != 3)
+            PlayerSoundAt(ent, 2, "player/underwater.wav", 2);
+        if (std::fmod(level.time, 4.0f) == 0)
+            PlayerSoundAt(ent, 4, "player/underwater.wav", 2);
+    }
+    if (now && lava) {
+        if (ent->health > 0 && level.time >= ent->pain_time) {
+            PlayerSoundAt(ent, 2, "player/lavadamage.wav", 1);
+            ent->pain_time = level.time + 1;
+        }
+        vec3_t zero = {0, 0, 0};
+        T_Damage(ent, &g_edicts[0], &g_edicts[0], zero, ent->entstate.origin, zero, now < 3 ? 3 * now : 25, 0, 0x12022,
+                 31);
+    }
+}
+
+void P_DamageFeedback(edict_s *ent)
+{
+    gameclient_s *cl = ent->client;
+    playerinfo_s &pi = cl->playerinfo;
+    cl->ps.view_flags = cl->damage_total ? 1 : 0;
+    if (!cl->damage_total)
+        return;
+    auto pain_seq = [&] {
+        if (pi.upper_idle && pi.lower_idle && pe && pe->PlayerAnimSetLowerSeq)
+            pe->PlayerAnimSetLowerSeq(&pi, 154);
+    };
+    if (level.time <= ent->pain_time || !cl->damage_gas) {
+        int r = irand(0, 4);
+        if ((r == 0 || cl->damage_total > 8) && level.time > ent->pain_time) {
+            pain_seq();
+            if (pe && pe->PlayerPlayPain)
+                pe->PlayerPlayPain(&pi, cl->damage_total < 5 ? 2 : 0);
+            ent->pain_time = level.time + 0.5f;
+        }
+    } else {
+        pain_seq();
+        if (pe && pe->PlayerPlayPain)
+            pe->PlayerPlayPain(&pi, 1);
+    }
+    if (level.time > ent->pain_time)
+        ent->pain_time = level.time + 0.7f;
+    cl->damage_total = 0;
+    cl->damage_knockback = 0;
+}
+
+void PlayerTimerUpdate(edict_s *ent)
+{
+    playerinfo_s &pi = ent->client->playerinfo;
+    const struct {
+        float end;
+        int   effect;
+    } powers[] = {{pi.light_end, 0x200000},
+                  {pi.speed_end, 0x80000},
+                  {pi.knockback_end, 0x100000},
+                  {pi.powerup_end, 0x40000}};
+    for (const auto &p : powers)
+        if (level.time > p.end)
+            pi.effects &= ~p.effect;
+    if (level.time > pi.reflect_end && (pi.render_flags & 0x2)) {
+        pi.render_flags &= ~0x2;
+        if (pe && pe->PlayerUpdateModelAttributes)
+            pe->PlayerUpdateModelAttributes(&pi);
+    }
+    if (level.time > pi.ghost_end)
+        pi.render_flags &= ~static_cast<int>(RF_GHOST);
+}
+
+// The bob step is each player's own: in the air a player keeps the step he
+// had, not the one the last player computed.
+static void Bob(edict_s *ent)
+{
+    gameclient_s *cl = ent->client;
+    float         speed = std::sqrt(ent->velocity[0] * ent->velocity[0] + ent->velocity[1] * ent->velocity[1]);
+    if (speed < 5) {
+        cl->bob_step = 0;
+        cl->bob_time = 0;
+    } else if (ent->water_depth) {
+        cl->bob_step = speed > 100 ? 1.0f : speed > 50 ? 0.5f : 0.25f;
+    } else if (ent->groundentity) {
+        cl->bob_step = speed <= 100 ? 0.0625f : speed <= 210 ? 0.125f : 0.25f;
+    }
+    cl->bob_time += cl->bob_step;
+    cl->bob_cycle = static_cast<int>(cl->bob_time);
+}
+
+static int ItemByte(const item_s *item) { return pe && pe->GetItemIndex ? pe->GetItemIndex(item) & 0xff : 0; }
+
+static void FillPredictionBlock(edict_s *ent)
+{
+    gameclient_s  *cl = ent->client;
+    playerstate_s &ps = cl->ps;
+    playerinfo_s  &pi = cl->playerinfo;
+    clientpers_s  &p = pi.persistent;
+
+    VectorCopy(pi.mins, ps.bbox_mins);
+    VectorCopy(pi.maxs, ps.bbox_maxs);
+    ps.on_ground = ent->groundentity != nullptr;
+    VectorCopy(pi.ground_plane.normal, ps.ground_normal);
+    ps.ground_surface_flags = pi.ground_surface ? pi.ground_surface->flags : 0;
+    ps.water_contents = pi.water_type;
+    ps.water_depth = pi.water_level;
+    ps.mirror_01 = pi.water_height;
+    ps.mirror_02 = pi.grab_point[0];
+    ps.mirror_03 = pi.grab_point[1];
+    ps.mirror_04 = pi.grab_point[2];
+    ps.mirror_05 = pi.grab_yaw;
+    ps.mirror_06 = pi.move_fwd;
+    ps.mirror_07 = pi.move_side;
+    ps.mirror_08 = pi.move_up;
+    ps.player_flags = pi.player_flags;
+    ps.entity_flags = pi.flags;
+    ps.vertical_velocity = pi.old_velocity[2];
+    ps.upper_sequence = pi.upper_seq;
+    ps.lower_sequence = pi.lower_seq;
+    ps.upper_frame = pi.upper_frame;
+    ps.lower_frame = pi.lower_frame;
+    ps.upper_idle = pi.upper_idle == 1;
+    ps.lower_idle = pi.lower_idle == 1;
+    ps.mirror_10 = pi.upper_move_seq;
+    ps.mirror_11 = pi.lower_move_seq;
+    ps.item_index_1 = static_cast<byte>(ItemByte(p.weapon));
+    ps.item_index_2 = static_cast<byte>(ItemByte(p.defence));
+    ps.item_index_3 = static_cast<byte>(ItemByte(p.last_weapon));
+    ps.item_index_4 = static_cast<byte>(ItemByte(p.last_defence));
+    ps.item_index_5 = static_cast<byte>(ItemByte(p.new_weapon));
+    ps.weapon_ready_kind = p.ready_kind;
+    ps.switch_to_ready_kind = pi.switch_ready_kind & 0xff;
+    ps.weapon_ammo_index = pi.weapon_ammo_index & 0xff;
+    ps.defence_ammo_index = pi.defence_ammo_index & 0xff;
+    ps.mirror_16 = static_cast<byte>(pi.sphere_charge);
+    ps.armour_kind = p.armour_kind;
+    ps.bow_kind = p.bow_kind;
+    ps.staff_level = p.staff_level;
+    ps.mirror_21 = p.hellstaff_kind;
+    ps.mirror_22 = pi.meteor_bits;
+    ps.mirror_23 = p.hand_fx_kind;
+    ps.mirror_24 = pi.plague_level;
+    ps.mirror_25 = static_cast<short>(p.damaged_parts & 0xff);
+    ps.dead_state = pi.dead_state;
+    ps.ideal_yaw = ent->ideal_yaw;
+    ps.level_time = level.time;
+    ps.mirror_27 = pi.idle_time;
+    ps.mirror_28 = pi.quickturn_end;
+    ps.powerup_end_time = pi.powerup_end;
+    ps.deathmatch_flags = pi.dm_flags;
+    ps.mirror_17 = static_cast<byte>(pi.advanced_staff);
+}
+
+void ClientEndServerFrame(edict_s *ent)
+{
+    gameclient_s *cl = ent->client;
+    if (!cl)
+        return;
+    current_player = ent;
+    current_client = cl;
+    playerinfo_s &pi = cl->playerinfo;
+
+    if (level.intermission_time) {
+        cl->ps.fov = 75;
+        return;
+    }
+    P_WorldEffects();
+
+    if (pi.dead_state == 0) {
+        float pitch = 0;
+        if (cl->ps.pmove.swim_flags & (0x4 | 0x8)) {
+            pitch = cl->v_angle[PITCH] > 180 ? cl->v_angle[PITCH] - 360 : cl->v_angle[PITCH];
+            pitch = -pitch;
+        }
+        ent->entstate.angles[PITCH] = pitch;
+        ent->entstate.angles[YAW] = cl->v_angle[YAW];
+        ent->entstate.angles[ROLL] = 0;
+    }
+    Bob(ent);
+
+    if (pe && pe->PlayerFallingDamage) {
+        SetupPlayerinfo(ent);
+        pe->PlayerFallingDamage(&pi);
+        P_DamageFeedback(ent);
+        WritePlayerinfo(ent);
+
+        SetupPlayerinfo(ent);
+        pe->PlayerUpdateCmdFlags(&pi);
+        pe->PlayerUpdate(&pi);
+        pe->AnimUpdateFrame(&pi);
+        PlayerTimerUpdate(ent);
+        WritePlayerinfo(ent);
+    }
+
+    VectorCopy(ent->velocity, pi.old_velocity);
+    VectorCopy(cl->ps.view_angles, cl->oldviewangles);
+
+    cl->ps.remote_id = cl->camera_count >= 1 ? cl->camera_ent : -1;
+
+    int           changes = 0;
+    clientpers_s &p = pi.persistent;
+    // The count travels in a byte: the rest wait for the next frame.
+    for (int i = 0; i < MAX_INVENTORY_CHANGES && changes < 255; i++) {
+        if (p.inventory[i] == p.sent_inventory[i])
+            continue;
+        cl->ps.inventory_change_index[changes] = static_cast<byte>(i);
+        cl->ps.inventory_change_value[changes] = static_cast<byte>(p.inventory[i] & 0xff);
+        p.sent_inventory[i] = p.inventory[i];
+        changes++;
+    }
+    cl->ps.inventory_change_count = static_cast<byte>(changes);
+
+    for (int i = 0; i < 3; i++) {
+        cl->ps.pmove.origin[i] = static_cast<short>(static_cast<int>(ent->entstate.origin[i] * 8));
+        cl->ps.pmove.velocity[i] = static_cast<short>(static_cast<int>(ent->velocity[i] * 8));
+    }
+    cl->ps.view_height = static_cast<short>(ent->eye_height);
+    FillPredictionBlock(ent);
+    cl->ps.cinematic_freeze = pi.cinematic_freeze > 0 && pi.cinematic_freeze < 256
+                                  ? static_cast<byte>(pi.cinematic_freeze)
+                                  : 0;
+}
