@@ -1,5 +1,7 @@
 // The client's frame, start-up and shut-down as the engine drives them.
 #include "client.h"
+#include "sound.h"
+#include "platform/cdaudio.h"
 
 #include <cstring>
 
@@ -15,6 +17,8 @@ void CL_Init()
         return;  // a dedicated server has no client
     cls.state = ca_disconnected;
     Cmd_AddCommand("quit", CL_Quit_f);
+    S_Init();
+    CDAudio_Init();
 }
 
 void CL_Frame(int msec)
@@ -22,6 +26,10 @@ void CL_Frame(int msec)
     if (dedicated && dedicated->value)
         return;
     cls.framecount++;
+    // no view yet: the listener stands at the origin, looking along +x
+    static const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
+    S_Update(vec3_origin, forward, right, up);
+    CDAudio_Update();
     if (log_stats_file)
         fprintf(log_stats_file, "%i,%i,%i,%i\n", 0, 0, 0, msec);
 }
@@ -95,6 +103,8 @@ void CL_Shutdown()
     isdown = true;
 
     CL_WriteConfiguration();
+    CDAudio_Shutdown();
+    S_Shutdown();
     SND_UnLoad();
     NET_Shutdown();
 }

@@ -3,7 +3,8 @@
 // missing or purged module leaves the game silent instead of crashing it.
 #include "sound.h"
 
-#include "qcommon/qcommon.h"
+#include "client.h"
+#include "qcommon/q_math.h"
 
 snd_clstate_s    snd_cl;
 snd_clstatic_s   snd_cls;
@@ -130,6 +131,8 @@ void S_StopAllSounds()
 
 void S_Update(const vec3_t origin, const vec3_t forward, const vec3_t right, const vec3_t up)
 {
+    snd_cls.state          = cls.state;
+    snd_cls.disable_screen = cls.disable_screen;
     if (snd_export.Update)
         snd_export.Update(origin, forward, right, up);
 }
