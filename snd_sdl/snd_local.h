@@ -166,6 +166,9 @@ void SND_RawSamples(int samples, int rate, int width, int channels, const byte *
 
 // Output (snd_sdl.cpp)
 void SND_Init();
+// The two halves of SND_Init around opening the device.
+void SND_RegisterVariables();
+void SND_StartMixer();
 void SND_Shutdown();
 void SND_StopAllSounds_Sounding();
 bool SNDDMA_Init();

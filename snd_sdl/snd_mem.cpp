@@ -20,15 +20,20 @@ struct wavwalk_s {
     const byte *p = nullptr;   // read position inside the chunk
     bool        bad = false;   // a read ran past the chunk
 
-    bool Find(const char *name, const byte *from)
+    // `clamp`: a chunk longer than the area ends with the area instead.
+    bool Find(const char *name, const byte *from, bool clamp = false)
     {
         for (const byte *c = from; c && end - c >= 8;) {
             int len = ReadLittleLong(c + 4);
             if (len < 0)
                 return false;
             if (len > end - (c + 8)) {
-                overrun = c;
-                return false;
+                if (clamp && !memcmp(c, name, 4)) {
+                    len = int(end - (c + 8));
+                } else {
+                    overrun = c;
+                    return false;
+                }
             }
             const byte *next = c + 8 + len + (len & 1);
             if (!memcmp(c, name, 4)) {
@@ -102,7 +107,8 @@ wavinfo_s GetWavinfo(const char *name, const byte *wav, int wavlength)
 
     wavwalk_s w;
     w.end = wav + wavlength;
-    if (!w.Find("RIFF", wav)) {
+    // Writers often get the RIFF size wrong; the file's end bounds it.
+    if (!w.Find("RIFF", wav, true)) {
         if (w.overrun)
             PrintOverrun(name, w.overrun);
         else

@@ -106,15 +106,8 @@ void SNDDMA_Shutdown()
 
 int SNDDMA_GetDMAPos() { return snd.dma.samplepos; }
 
-void SND_Init()
+void SND_RegisterVariables()
 {
-    si.Com_Printf("\nInitializing SDL sound\n");
-    cvar_s *initsound = si.Cvar_Get("s_initsound", "1", 0);
-    if (!initsound->value) {
-        si.Com_Printf("not initializing.\n");
-        si.Com_Printf("SDL sound initialized\n");
-        return;
-    }
     s_volume     = si.Cvar_Get("s_volume", "0.7", CVAR_ARCHIVE);
     si.Cvar_Get("s_khz", "11", CVAR_ARCHIVE);
     s_loadas8bit = si.Cvar_Get("s_loadas8bit", "1", CVAR_ARCHIVE);
@@ -124,22 +117,37 @@ void SND_Init()
     si.Cvar_Get("s_primary", "0", CVAR_ARCHIVE);
     for (const sndcommand_s &c : snd_commands)
         si.Cmd_AddCommand(c.name, c.function);
+}
 
+void SND_StartMixer()
+{
+    // The device may already run: the callback waits until all is set.
+    snd_locked_s lock;
+    SND_InitScaletable();
+    s_volume->modified = false;
+    snd.started        = true;
+    snd.num_sfx        = 0;
+    snd.soundtime      = 0;
+    snd.paintedtime    = 0;
+    snd.dma.samplepos  = 0;
+    snd.issued_count   = 0;
+    // Stamp 0 marks a record no pass asked for.
+    snd.registration_sequence = 1;
+}
+
+void SND_Init()
+{
+    si.Com_Printf("\nInitializing SDL sound\n");
+    cvar_s *initsound = si.Cvar_Get("s_initsound", "1", 0);
+    if (!initsound->value) {
+        si.Com_Printf("not initializing.\n");
+        si.Com_Printf("SDL sound initialized\n");
+        return;
+    }
+    SND_RegisterVariables();
     if (!SNDDMA_Init())
         return;
-
-    {
-        // The device already runs: the callback waits until all is set.
-        snd_locked_s lock;
-        SND_InitScaletable();
-        s_volume->modified = false;
-        snd.started        = true;
-        snd.num_sfx        = 0;
-        snd.soundtime      = 0;
-        snd.paintedtime    = 0;
-        snd.dma.samplepos  = 0;
-        snd.issued_count   = 0;
-    }
+    SND_StartMixer();
     si.Com_Printf(" sound sampling rate is %i Hz\n", snd.dma.speed);
     SND_StopAllSounds();
     si.Com_Printf("SDL sound initialized\n");
