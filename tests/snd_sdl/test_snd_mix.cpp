@@ -220,3 +220,22 @@ TEST_F(SoundMixing, StreamedSamplesAreResampledIntoTheOutput)
 }
 
 }  // namespace
+
+namespace {
+
+// The audio thread neither prints nor touches files: its issue trace waits
+// for the main thread's next update.
+TEST_F(SoundMixing, TheIssueTraceIsPrintedByTheNextUpdateNotByTheMixer)
+{
+    StartMixer();
+    AddSound("ping.wav", MonoWav(22050, 16, std::vector<int>(1000, 3000)));
+    Cvar_Set("s_show", "1");
+    SND_StartLocalSound("ping.wav");
+    nvtest::Capture cap;
+    Mix(16);
+    EXPECT_EQ(cap.Text(), "");
+    Listen();
+    EXPECT_EQ(cap.Text(), "Issue 0\n255 255 ping.wav\n----(1)---- painted: 16\n");
+}
+
+}  // namespace
