@@ -124,6 +124,8 @@ TEST_F(CDAudio, WithoutADriveCdInfoSaysThereIsNoCd)
     CDAudio_Play(2, true);
     CDAudio_Update();
     CDAudio_Shutdown();
+    // The command outlives the drive.
+    EXPECT_EQ(Run("cd close\ncd eject\ncd info\n"), "");
 }
 
 TEST_F(CDAudio, PlayingTheSameTrackChangesNothingAndAnotherStopsTheFirst)

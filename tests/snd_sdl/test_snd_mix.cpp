@@ -239,3 +239,30 @@ TEST_F(SoundMixing, TheIssueTraceIsPrintedByTheNextUpdateNotByTheMixer)
 }
 
 }  // namespace
+
+namespace {
+
+// The accumulators hold 32 full channels only up to a master volume of 2.
+TEST_F(SoundMixing, AnOverlargeMasterVolumeClipsInsteadOfOverflowing)
+{
+    StartMixer();
+    Cvar_SetValue("s_loadas8bit", 0);
+    AddSound("wide.wav", MonoWav(22050, 16, std::vector<int>(100, 32767)));
+    AddSound("narrow.wav", MonoWav(22050, 8, std::vector<int>(100, 0)));
+    SetVolume(100000);
+    struct row_s {
+        const char *sound;
+        int         clipped;
+    };
+    for (const row_s r : {row_s{"wide.wav", 32767}, row_s{"narrow.wav", -32768}}) {
+        SCOPED_TRACE(r.sound);
+        SND_StopAllSounds();
+        for (int ent = 2; ent < 2 + MAX_CHANNELS; ent++)
+            SND_StartSound(nullptr, ent, 1, SND_RegisterSound(r.sound), 1, 0, 0);
+        std::vector<int16_t> out = Mix(50);
+        for (int16_t v : out)
+            ASSERT_EQ(v, r.clipped);
+    }
+}
+
+}  // namespace
