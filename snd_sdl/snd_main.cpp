@@ -56,6 +56,17 @@ sfx_s *TakeRecord(const char *name)
     return s;
 }
 
+// True when no record is left for a new name.
+bool TableFull()
+{
+    if (snd.num_sfx < MAX_SFX)
+        return false;
+    for (int i = 0; i < snd.num_sfx; i++)
+        if (!snd.known_sfx[i].name[0])
+            return false;
+    return true;
+}
+
 bool FileExists(const char *name)
 {
     FILE *f = nullptr;
@@ -123,7 +134,13 @@ sfx_s *SND_RegisterSound(const char *name)
         si.Com_Printf("Sound name too long: %s\n", name);
         return nullptr;
     }
-    sfx_s *s                 = SND_FindName(name, true);
+    sfx_s *s = SND_FindName(name, false);
+    if (!s && TableFull()) {
+        si.Com_Printf("S_RegisterSound: no room for %s\n", name);
+        return nullptr;
+    }
+    if (!s)
+        s = SND_FindName(name, true);
     s->registration_sequence = snd.registration_sequence;
     if (!snd.registering)
         SND_LoadSound(s);
@@ -203,16 +220,12 @@ sfx_s *SND_RegisterSexedSound(const entstate_s *ent, const char *base)
     char male[MAX_QPATH], path[MAX_QPATH];
     si.Com_sprintf(male, sizeof(male), "player/%s/%s", "male", sound);
     si.Com_sprintf(path, sizeof(path), "sound/%s", male);
-    if (FileExists(path)) {
-        SND_RegisterSound(male);
-        return SND_AliasName(sexed, male);
-    }
+    if (FileExists(path))
+        return SND_RegisterSound(male) && !TableFull() ? SND_AliasName(sexed, male) : nullptr;
     si.Com_sprintf(male, sizeof(male), "player/%s", sound);
     si.Com_sprintf(path, sizeof(path), "sound/%s", male);
-    if (FileExists(path)) {
-        SND_RegisterSound(male);
-        return SND_AliasName(sexed, male);
-    }
+    if (FileExists(path))
+        return SND_RegisterSound(male) && !TableFull() ? SND_AliasName(sexed, male) : nullptr;
     si.Com_Printf("S_RegisterSexedSound: no fallback on %s (tried %s)\n", sexed, path);
     return nullptr;
 }

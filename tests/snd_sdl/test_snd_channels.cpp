@@ -292,6 +292,14 @@ TEST_F(SoundChannels, BadNamesAndChannelsAreRefused)
     EXPECT_EQ(SND_RegisterSound(long_name.c_str()), nullptr);
     EXPECT_NE(cap.Text().find("Sound name too long"), std::string::npos);
     EXPECT_EQ(SND_RegisterSound(""), nullptr);
+
+    // Servers name the sounds: a full table refuses the next, it is not fatal.
+    for (int i = snd.num_sfx; i < MAX_SFX; i++)
+        SND_FindName(("filler" + std::to_string(i)).c_str(), true);
+    nvtest::Capture full;
+    EXPECT_EQ(SND_RegisterSound("one-more.wav"), nullptr);
+    EXPECT_EQ(full.Text(), "S_RegisterSound: no room for one-more.wav\n");
+    EXPECT_EQ(SND_RegisterSound("x.wav"), s) << "known names still register";
 }
 
 TEST_F(SoundChannels, PlayStopsoundAndSoundlistWorkFromTheConsole)
