@@ -202,7 +202,8 @@ void SND_RawSamples(int samples, int rate, int width, int channels, const byte *
     auto   s16  = [&](int i) { return int(int16_t(uint16_t(data[2 * i] | data[2 * i + 1] << 8))); };
     for (int k = 0;; k++) {
         int src = int(k * step);
-        if (src >= samples)
+        // Past a full ring the stream would overwrite what is not played yet.
+        if (src >= samples || snd.rawend - snd.paintedtime >= MAX_RAW_SAMPLES)
             break;
         samplepair_s &dst = snd.rawsamples[snd.rawend++ & (MAX_RAW_SAMPLES - 1)];
         if (width == 2 && channels == 2) {

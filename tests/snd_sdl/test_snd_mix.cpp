@@ -217,6 +217,11 @@ TEST_F(SoundMixing, StreamedSamplesAreResampledIntoTheOutput)
         }
         EXPECT_EQ(out[2 * r.left.size()], 0) << "silence after the stream";
     }
+
+    // More than the ring holds: the rest waits for the caller, nothing wraps.
+    std::string slow = nvtest::Samples16(std::vector<int>(10000, 5));
+    SND_RawSamples(10000, 100, 2, 1, reinterpret_cast<const byte *>(slow.data()));
+    EXPECT_EQ(snd.rawend - snd.paintedtime, MAX_RAW_SAMPLES);
 }
 
 }  // namespace
