@@ -63,6 +63,9 @@ TEST_F(SoundOutput, TheDiskDriverReceivesTheMixedTone)
     char driver[32] = "";
     SDL_AudioDriverName(driver, sizeof(driver));
     EXPECT_STREQ(driver, "disk");
+    std::string info = Run("soundinfo\n");
+    EXPECT_EQ(info.rfind("    1 stereo\n 1024 samples\n", 0), 0u) << info;
+    EXPECT_NE(info.find("   16 samplebits\n    1 submission_chunk\n22050 speed\n"), std::string::npos) << info;
 
     SND_StartLocalSound("tone.wav");
     ASSERT_TRUE(WaitForStream((2205 + 22050 / 4) * 4 + 8 * 512 * 4));
