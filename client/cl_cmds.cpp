@@ -126,8 +126,10 @@ void CL_Userinfo_f()
 
 void CL_Snd_Restart_f()
 {
+    S_Shutdown();
     SND_UnLoad();
     SND_Load();
+    S_Init();
 }
 
 void CL_SaveCfg_f()

@@ -5,7 +5,7 @@
 
 #include "client.h"
 #include "ref.h"
-#include "snd.h"
+#include "sound.h"
 
 // Server-to-client opcodes.
 enum {

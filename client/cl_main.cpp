@@ -2,6 +2,7 @@
 // order with the rate gates, the particle detail scale, shut-down and the drop
 // after an error. It trusts the engine's frame time and nothing from outside.
 #include "cl_local.h"
+#include "platform/cdaudio.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
 #include "qcommon/references.h"
@@ -124,6 +125,8 @@ void CL_Init()
 
     InitReferenceMngr();
     VID_Init();
+    S_Init();
+    CDAudio_Init();
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
     CL_InitLocal();
     FS_ExecAutoexec();
@@ -170,6 +173,10 @@ void CL_Frame(int msec)
     NoteState();
     VID_CheckChanges();
     SCR_UpdateScreen();
+    // no view yet: the listener stands at the origin, looking along +x
+    static const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
+    S_Update(vec3_origin, forward, right, up);
+    CDAudio_Update();
     cls.framecount++;
 }
 
@@ -204,6 +211,8 @@ void CL_Shutdown()
             cl_loaded_player_library = false;
         }
         CL_FreeMessages();
+        CDAudio_Shutdown();
+        S_Shutdown();
         VID_Shutdown();
     }
     SND_UnLoad();

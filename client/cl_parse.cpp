@@ -340,7 +340,7 @@ void CL_ParseStartSoundPacket()
     float *played = event_id >= 0 && event_id < MAX_SOUND_EVENTS ? &SoundEventIdTimeArray[event_id] : nullptr;
     bool   predicted = cl_predict->value && played && *played != 0 && *played <= event_time;
     if (!predicted)
-        S_StartSound(pos, ent, channel, cl.sound_precache[sound_num], volume, attenuation, ofs);
+        S_StartSound(pos, ent, channel, cl.sound_precache[sound_num], volume, static_cast<int>(attenuation), ofs);
     if (played && event_time >= *played)
         *played = 0;
 }

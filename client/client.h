@@ -100,7 +100,7 @@ struct client_state_s {
 
     void          *model_draw[MAX_MODELS];
     inlinemodel_s *model_clip[MAX_MODELS];
-    void          *sound_precache[MAX_SOUNDS];
+    struct sfx_s  *sound_precache[MAX_SOUNDS];
     void          *image_precache[MAX_IMAGES];
     clientinfo_s   clientinfo[MAX_CLIENTS];
     clientinfo_s   baseclientinfo;
