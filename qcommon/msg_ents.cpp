@@ -110,6 +110,8 @@ bool SendsEffects(const entstate_s *s) { return s->effect_buffer.count > 0 && s-
 
 }  // namespace
 
+bool MSG_DeltaEntityReadsMore(const entstate_s *to) { return (to->effect_flags & EF_JOINTED) || SendsEffects(to); }
+
 // What travels every time, and floats that differ from themselves.
 bool MSG_DeltaEntityIsQuiet(const entstate_s *s)
 {

@@ -283,8 +283,12 @@ void ReadElement(msgbuf_s *msg, const psfield_s &f, byte *p)
     }
 }
 
-void SetFieldBits(const psfield_s &f, const playerstate_s *from, const playerstate_s *to, byte *bits)
+// `same`: the two states are equal byte for byte but for the level time, so
+// no integer field differs (floats are still compared: -0 and NaN).
+void SetFieldBits(const psfield_s &f, const playerstate_s *from, const playerstate_s *to, byte *bits, bool same)
 {
+    if (same && f.memory != PSM_FLOAT && (f.rule == PSR_CHANGED || f.rule == PSR_EACH || f.rule == PSR_FRAMES))
+        return;
     switch (f.rule) {
     case PSR_CHANGED:
         if (ElementsDiffer(f, from, to, 0, f.count))
@@ -420,9 +424,13 @@ void MSG_WriteDeltaPlayerstate(const playerstate_s *from, const playerstate_s *t
     if (!from)
         from = &ps_zero;
 
+    constexpr size_t time = offsetof(playerstate_s, level_time), after = time + sizeof(float);
+    const byte      *a = reinterpret_cast<const byte *>(from), *b = reinterpret_cast<const byte *>(to);
+    bool             same = !memcmp(a, b, time) && !memcmp(a + after, b + after, sizeof(playerstate_s) - after);
+
     byte bits[PS_FIELD_BYTES] = {};
     for (const psfield_s &f : ps_fields)
-        SetFieldBits(f, from, to, bits);
+        SetFieldBits(f, from, to, bits, same);
 
     unsigned mask = 0;
     for (int i = 0; i < PS_FIELD_BYTES; i++)

@@ -85,9 +85,10 @@ enum client_state_t { cs_free = 0, cs_zombie = 1, cs_connected = 2, cs_spawned =
 // An entity in a client frame: its stored state, and whether that state
 // against itself writes nothing (what lets an unchanged entity be skipped).
 struct frame_entity_s {
-    int   slot;  // in svs.client_entities
-    short number;
-    bool  quiet;
+    int64_t index;  // of the stored state, in the order states were stored
+    int     slot;   // in svs.client_entities
+    short   number;
+    bool    quiet;
 };
 
 struct client_frame_s {
@@ -149,6 +150,10 @@ struct server_static_s {
     int64_t      next_client_entities;  // only grows
     entstate_s  *client_entities;
     int64_t      next_client_state;  // only grows; the slot is this mod the store's size
+    // The frames of one server frame are built from one look at the
+    // entities; anything that runs the game between them (a dropped client)
+    // moves this on for a fresh look.
+    int64_t      snapshot_epoch;
     int          last_heartbeat;
     challenge_s  challenges[MAX_CHALLENGES];
     qboolean     reload_level;
@@ -310,7 +315,9 @@ void SV_ExecuteClientMessage(svclient_s *cl);
 void SV_ExecuteUserCommand(const char *s);
 void SV_Nextserver();
 
-// Snapshots (sv_ents.cpp).
+// Snapshots (sv_ents.cpp). The frames of one server frame are built from
+// one look at the entities, taken by the first of them: the game must not
+// change entities between them unless svs.snapshot_epoch moves on.
 void SV_BuildClientFrame(svclient_s *client);
 void SV_WriteFrameToClient(svclient_s *client, msgbuf_s *msg);
 void SV_WritePlayerstateToClient(const client_frame_s *from, const client_frame_s *to, msgbuf_s *msg);
