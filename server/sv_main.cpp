@@ -89,8 +89,10 @@ void SV_DropClient(svclient_s *drop)
     SZ_SETPLACE("server/sv_main", __LINE__);
     MSG_WriteByte(&drop->netchan.message, svc_disconnect);
 
-    if (drop->state == cs_spawned && ge)
+    if (drop->state == cs_spawned && ge) {
         ge->ClientDisconnect(drop->edict);
+        svs.snapshot_epoch++;  // the game changed entities while the server may be sending
+    }
 
     if (drop->download) {
         FS_FreeFile(drop->download);
