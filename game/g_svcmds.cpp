@@ -70,6 +70,12 @@ qboolean SV_ParseFilter(const char *s, ipfilter_s *f)
 
 }  // namespace
 
+void SV_ClearIPFilters()
+{
+    memset(ipfilters, 0, sizeof(ipfilters));
+    numipfilters = 0;
+}
+
 qboolean SV_FilterPacket(const char *from)
 {
     // The local player is never filtered.

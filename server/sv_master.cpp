@@ -55,6 +55,11 @@ bool Public() { return dedicated && dedicated->value && public_server && public_
 
 void SV_InitMasters()
 {
+    // The lists last for the run of the program; a restarted engine starts
+    // with none set.
+    memset(master_adr, 0, sizeof(master_adr));
+    memset(gamespy_adr, 0, sizeof(gamespy_adr));
+    fixed_masters_resolved = false;
     MasterSetting("sv_master1");
     MasterSetting("sv_master2");
     MasterSetting("sv_gamespymaster");
