@@ -237,7 +237,8 @@ void CL_ParseDelta(const entstate_s *from, entstate_s *to, int number, const byt
 void CL_ParseFrame()
 {
     int serverframe = MSG_ReadLong(msg);
-    MSG_ReadLong(msg);  // delta frame
+    if (MSG_ReadLong(msg) <= 0)  // not a delta: a demo can start here
+        cls.demowaiting = false;
     int area_bytes = MSG_ReadByte(msg);
     if (area_bytes < 0 || area_bytes > MAX_MAP_AREAS / 8)
         Com_Error(ERR_DROP, "CL_ParseFrame: bad area byte count %i", area_bytes);

@@ -20,7 +20,7 @@ enum {
 };
 
 // Client-to-server opcodes.
-enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4 };
+enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4, clc_reset_persistent = 5 };
 
 extern cvar_s *cl_maxfps, *cl_minfps, *cl_frametime, *cl_timeout, *cl_shownet, *cl_predict,
     *cl_predict_local, *cl_predict_remote, *cl_noskins, *cl_showcaptions, *no_middle_text, *timedemo,

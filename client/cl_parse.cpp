@@ -466,8 +466,11 @@ void CL_ParseDownload()
         Com_DPrintf("download block of %i bytes: no download was asked for\n", size);
 }
 
+// Effects sent only for demos: skipped live, and marked as effects to show
+// in the message the demo keeps.
 void CL_ParseDemoEffects()
 {
+    msg->data[msg->read_pos - 1] = svc_special_client_effect;
     int length = MSG_ReadShort(msg);
     if (length < 0 && !Truncated())
         Com_Error(ERR_DROP, "CL_ParseServerMessage: negative effect length %i", length);
@@ -504,7 +507,8 @@ void CL_Precache_f()
     if (cls.state != ca_connected)
         return;
     int count = Cmd_Argc() > 1 ? atoi(Cmd_Argv(1)) : cl.servercount;
-    CL_AddReliableCommand(va("begin %i\n", count));
+    if (count != -1)  // -1: a demo being played back, which nobody begins
+        CL_AddReliableCommand(va("begin %i\n", count));
 }
 
 void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot)

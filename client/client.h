@@ -50,6 +50,13 @@ struct client_static_s {
     // "info" and "print" replies are taken only until this real time, set by
     // the commands that ask a server something.
     int query_until;
+
+    // Demo recording (cl_demo.cpp). While waiting, nothing is written until
+    // a snapshot that is not a delta arrives; moves should ask for one.
+    qboolean demorecording;
+    qboolean demo_write_ok;  // every write so far succeeded
+    qboolean demowaiting;
+    FILE    *demofile;
 };
 
 // One player slot's name, model and skins.
@@ -136,6 +143,15 @@ void CL_Changing_f();
 void CL_Rcon_f();
 void CL_Packet_f();
 void CL_PingServers_f();
+
+// Demo recording (cl_demo.cpp): "record <name>" writes
+// <userdir>/demos/<name>.vqd from the next uncompressed snapshot until "stop",
+// a disconnect or a map change.
+void CL_Record_f();
+void CL_Stop_f();
+// Appends the server message just parsed (net_message) while recording.
+void CL_WriteDemoMessage();
+void CL_StartDemo();
 
 // Server messages (cl_parse.cpp).
 void CL_ParseServerMessage();

@@ -520,6 +520,9 @@ void WriteLevel(const char *filename);
 void ReadLevel(const char *filename);
 void ClientCommand(edict_s *ent);
 void ServerCommand();
+// True when an address text ("a.b.c.d:port") may not connect (g_svcmds.cpp).
+qboolean SV_FilterPacket(const char *from);
+void     SV_ClearIPFilters();
 
 // Services of the creatures, scripted scenes, debris and the player that
 // damage and death call; the creature and player code replace the defaults.

@@ -10,6 +10,10 @@ qboolean ClientConnect(edict_s *ent, char *userinfo)
     int n = G_EntityNumber(ent);
     if (n < 1 || n > game.max_clients)
         return false;
+    if (SV_FilterPacket(Info_ValueForKey(userinfo, "ip"))) {
+        Info_SetValueForKey(userinfo, "rejmsg", "Banned.");
+        return false;
+    }
     gameclient_s *cl = &game.clients[n - 1];
     ent->client = cl;
     cl->connected = true;

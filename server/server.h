@@ -5,6 +5,8 @@
 #include "qcommon/qcommon.h"
 #include "game/game.h"
 
+#include <string_view>
+
 constexpr int UPDATE_BACKUP    = 16;  // client frames kept per client
 constexpr int UPDATE_MASK      = UPDATE_BACKUP - 1;
 constexpr int LATENCY_COUNTS   = 32;
@@ -343,8 +345,30 @@ void     SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots);
 qboolean SV_RateDrop(svclient_s *client);
 void     SV_Multicast_SND(const vec3_t origin, int to, int flag_pos);
 void SV_InitOperatorCommands();
+
+// Master heartbeats (sv_master.cpp).
+void SV_InitMasters();
 void SV_SetMaster_f();
 void SV_SetGameSpyMaster_f();
 void Master_Heartbeat();
 void Master_Shutdown();
-void SV_GameSpyPacket();
+
+// The query service (sv_gamespy.cpp): text queries on the query socket, or
+// on the game socket when they start with a backslash; replies leave from
+// the socket the query came in on.
+void SV_InitQueryService();
+void SV_GameSpyPacket(int socket_kind);
+void GameSpy_Heartbeat(netaddr_s to);
+// The validation answer to a challenge with a six-character key: eight
+// characters of text.
+void GameSpy_Validation(std::string_view challenge, std::string_view key, char out[9]);
+// Charges a source for `packets` reply packets; false when its budget was
+// already spent (the query is then dropped).
+qboolean SV_TakeQueryBudget(netaddr_s from, int packets);
+
+// Demo playback (sv_demo.cpp).
+void SV_BeginDemoserver();
+void SV_DemoCompleted();
+// The next block of the demo into `buf` (MAX_MSGLEN bytes); false when the
+// demo ended and nothing is to be sent.
+bool SV_ReadDemoBlock(byte *buf, int *length);
