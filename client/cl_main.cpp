@@ -103,6 +103,7 @@ void CL_Init()
     VID_Init();
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
     CL_InitLocal();
+    CL_ClearState();  // the entity records start blank, without skeletons
     CL_InitInput();
     IN_Init();
     FS_ExecAutoexec();
