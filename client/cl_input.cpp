@@ -5,8 +5,10 @@
 #include "cl_local.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 short    input_pm_flags;
 short    input_w_flags;
@@ -461,9 +463,13 @@ usercmd_s CL_CreateCmd()
 void CL_InitInput()
 {
     Cmd_AddCommand("centerview", IN_CenterView);
-    for (const buttondef_s &b : buttons) {
-        Cmd_AddCommand(va("+%s", b.name), Button_f);
-        Cmd_AddCommand(va("-%s", b.name), Button_f);
+    // the command table keeps the names it is given, so they live here
+    static char names[std::size(buttons)][2][MAX_QPATH];
+    for (size_t i = 0; i < std::size(buttons); i++) {
+        for (int sign = 0; sign < 2; sign++) {
+            snprintf(names[i][sign], sizeof(names[i][sign]), "%c%s", sign ? '-' : '+', buttons[i].name);
+            Cmd_AddCommand(names[i][sign], Button_f);
+        }
     }
     cl_nodelta = Cvar_Get("cl_nodelta", "0", 0);
     cl_yawspeed = Cvar_Get("cl_yawspeed", "70", 0);
