@@ -36,7 +36,7 @@ constexpr size_t MODEL_SKIN_NAME = 64;
 const char *const sky_suffixes[6] = {"rt", "bk", "lf", "ft", "up", "dn"};
 
 struct precache_s {
-    int   check;  // the walk position
+    int   check;  // the walk position; 0 before a walk
     int   spawncount;
     void *model;  // a model file being examined, or none
     int   model_length;
@@ -308,8 +308,8 @@ int CL_CheckOrDownloadFile(const char *filename)
 
 void CL_RequestNextDownload()
 {
-    if (cls.state != ca_connected || pc.check > WALK_DONE)
-        return;
+    if (cls.state != ca_connected || !pc.check || pc.check > WALK_DONE)
+        return;  // no walk under way
 
     if (!Cvar_VariableValue("allow_download") && pc.check < ENV_CNT)
         pc.check = ENV_CNT;

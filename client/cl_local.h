@@ -44,14 +44,9 @@ void CL_ParseDelta(const entstate_s *from, entstate_s *to, int number, const byt
 // A blank entity state: zero, with no skeleton.
 entstate_s CL_BlankEntityState();
 
-// Precache and downloads (cl_download.cpp): "precache" from the server, the
-// walk over the files the level needs and the download blocks.
+// "precache" from the server, and the download blocks (cl_download.cpp).
 void CL_Precache_f();
-void CL_RequestNextDownload();
-// 1 when the file is present or its name is refused, 0 when it is missing.
-int  CL_CheckOrDownloadFile(const char *name);
 void CL_ParseDownload();
-void CL_RegisterSounds();
 
 // Whether the text is a bare folder or file name: no separators, no climbing,
 // nothing the command line would split or quote.

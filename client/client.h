@@ -261,6 +261,14 @@ void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot);
 // Stuffed text: runs only what the protocol needs; returns the lines refused.
 int  CL_StuffText(const char *text);
 
+// Precache and downloads (cl_download.cpp): the walk over the files the
+// level needs, asking the server for the missing ones.
+void CL_RequestNextDownload();
+// 1 when the file is present or its name is refused, 0 when it is missing
+// (and then asked for).
+int  CL_CheckOrDownloadFile(const char *name);
+void CL_RegisterSounds();
+
 // Message-string tables (cl_strings.cpp). Numbers use their low 13 bits.
 void        CL_LoadStrings();
 void        CL_FreeMessages();
