@@ -5,8 +5,8 @@
 // with their endings are checked or written, and a download is written to a
 // temporary file in the user folder and renamed there when complete.
 #include "cl_local.h"
-#include "qcommon/bytes.h"
 #include "client_effects/client_effects.h"
+#include "qcommon/bytes.h"
 #include "qcommon/cmodel.h"
 
 #include <cctype>
@@ -51,12 +51,8 @@ struct downloadfolder_s {
     const char *endings[4];
 };
 const downloadfolder_s download_folders[] = {
-    {"maps/", {".bsp"}},
-    {"models/", {".fm", ".m8", ".m32"}},
-    {"players/", {".fm", ".m8", ".m32"}},
-    {"sound/", {".wav"}},
-    {"pics/", {".m8", ".m32", ".pcx", ".tga"}},
-    {"textures/", {".m8", ".m32"}},
+    {"maps/", {".bsp"}},  {"models/", {".fm", ".m8", ".m32"}},        {"players/", {".fm", ".m8", ".m32"}},
+    {"sound/", {".wav"}}, {"pics/", {".m8", ".m32", ".pcx", ".tga"}}, {"textures/", {".m8", ".m32"}},
 };
 
 bool EndsWith(std::string_view s, std::string_view end)
@@ -183,21 +179,21 @@ bool WalkNames(int end, const char *folder, const char *skip)
 bool WalkPlayers()
 {
     while (pc.check < ENV_CNT) {
-        int slot = (pc.check - CS_PLAYERSKINS) / PLAYER_FILES;
-        int file = (pc.check - CS_PLAYERSKINS) % PLAYER_FILES;
+        int         slot = (pc.check - CS_PLAYERSKINS) / PLAYER_FILES;
+        int         file = (pc.check - CS_PLAYERSKINS) % PLAYER_FILES;
         const char *text = cl.configstrings[CS_PLAYERSKINS + slot];
         if (!text[0]) {
             pc.check = CS_PLAYERSKINS + (slot + 1) * PLAYER_FILES;
             continue;
         }
-        const char *after = strchr(text, '\\');
-        std::string rest = after ? after + 1 : text;
-        size_t      sep = rest.find_first_of("/\\");
-        std::string model = sep == std::string::npos ? "male" : rest.substr(0, sep);
-        std::string skin = sep == std::string::npos ? rest : rest.substr(sep + 1);
-        std::string base = "players/" + model + "/";
-        const std::string files[PLAYER_FILES] = {base + skin + ".m8", base + skin + "_i.m8",
-                                                 base + skin + "Dmg.m8", base + "reflect.m8", base + "tris.fm"};
+        const char       *after = strchr(text, '\\');
+        std::string       rest = after ? after + 1 : text;
+        size_t            sep = rest.find_first_of("/\\");
+        std::string       model = sep == std::string::npos ? "male" : rest.substr(0, sep);
+        std::string       skin = sep == std::string::npos ? rest : rest.substr(sep + 1);
+        std::string       base = "players/" + model + "/";
+        const std::string files[PLAYER_FILES] = {base + skin + ".m8", base + skin + "_i.m8", base + skin + "Dmg.m8",
+                                                 base + "reflect.m8", base + "tris.fm"};
         for (; file < PLAYER_FILES; file++) {
             if (!CL_CheckOrDownloadFile(files[file].c_str())) {
                 pc.check = CS_PLAYERSKINS + slot * PLAYER_FILES + file + 1;
@@ -357,7 +353,7 @@ void CL_RequestNextDownload()
     if (pc.check > ENV_CNT && pc.check < TEXTURE_CNT - 1) {
         if (maps) {
             while (pc.check < TEXTURE_CNT - 1) {
-                int face = pc.check++ - ENV_CNT - 1;
+                int         face = pc.check++ - ENV_CNT - 1;
                 std::string sky = std::string("pics/skies/") + cl.configstrings[CS_SKY] + sky_suffixes[face] + ".m8";
                 if (!CL_CheckOrDownloadFile(sky.c_str()))
                     return;

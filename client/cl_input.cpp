@@ -10,36 +10,43 @@
 #include <cstring>
 #include <iterator>
 
-short    input_pm_flags;
-short    input_w_flags;
-float    input_quickturnDurn;
-float    input_quickturnRate;
-int      Autoaiming;
-cvar_s  *cl_nodelta;
+short   input_pm_flags;
+short   input_w_flags;
+float   input_quickturnDurn;
+float   input_quickturnRate;
+int     Autoaiming;
+cvar_s *cl_nodelta;
 
-input_button_s in_klook, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown, in_moveleft,
-    in_moveright, in_strafe, in_speed, in_up, in_down, in_attack, in_defend, in_action, in_creep, in_autoaim,
-    in_lookaround, in_quickturn, in_inventory;
+input_button_s in_klook, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown, in_moveleft, in_moveright,
+    in_strafe, in_speed, in_up, in_down, in_attack, in_defend, in_action, in_creep, in_autoaim, in_lookaround,
+    in_quickturn, in_inventory;
 
 namespace {
 
-constexpr float ANGLE_UNITS = 65536.0f / 360.0f;
-constexpr int   FULL_MOVE = 64;
-constexpr int   MAX_FRAME_INPUT_MSEC = 200;
-constexpr int   MOVE_BUFFER = 128;
-constexpr float CATCH_UP_DEGREES = 66;
-constexpr float SNAP_DEGREES = 5;
-constexpr float QUICK_TURN_SECONDS = 0.5f;
+constexpr float    ANGLE_UNITS = 65536.0f / 360.0f;
+constexpr int      FULL_MOVE = 64;
+constexpr int      MAX_FRAME_INPUT_MSEC = 200;
+constexpr int      MOVE_BUFFER = 128;
+constexpr float    CATCH_UP_DEGREES = 66;
+constexpr float    SNAP_DEGREES = 5;
+constexpr float    QUICK_TURN_SECONDS = 0.5f;
 constexpr unsigned EF_AIM_ONLY = 0x400000;  // the local player faces where it aims
-constexpr int PMF_STANDING = 0x01;  // movement flags the angle regimes follow
-constexpr int PMF_NO_YAW = 0x80;
-constexpr int SWIM_SURFACE = 0x01 | 0x02;
-constexpr int SWIM_UNDER = 0x08;
+constexpr int      PMF_STANDING = 0x01;     // movement flags the angle regimes follow
+constexpr int      PMF_NO_YAW = 0x80;
+constexpr int      SWIM_SURFACE = 0x01 | 0x02;
+constexpr int      SWIM_UNDER = 0x08;
 
 enum {
-    BUTTON_ATTACK = 0x0001, BUTTON_DEFEND = 0x0002, BUTTON_ACTION = 0x0004, BUTTON_CREEP = 0x0008,
-    BUTTON_RUN = 0x0010, BUTTON_AUTOAIM = 0x0020, BUTTON_LOOKAROUND = 0x0040, BUTTON_QUICKTURN = 0x0080,
-    BUTTON_INVENTORY = 0x0100, BUTTON_ANY = 0x0200,
+    BUTTON_ATTACK = 0x0001,
+    BUTTON_DEFEND = 0x0002,
+    BUTTON_ACTION = 0x0004,
+    BUTTON_CREEP = 0x0008,
+    BUTTON_RUN = 0x0010,
+    BUTTON_AUTOAIM = 0x0020,
+    BUTTON_LOOKAROUND = 0x0040,
+    BUTTON_QUICKTURN = 0x0080,
+    BUTTON_INVENTORY = 0x0100,
+    BUTTON_ANY = 0x0200,
 };
 
 unsigned frame_msec = 1;
@@ -78,13 +85,27 @@ struct buttondef_s {
 };
 
 const buttondef_s buttons[] = {
-    {"moveup", &in_up},         {"movedown", &in_down},       {"left", &in_left},
-    {"right", &in_right},       {"forward", &in_forward},     {"back", &in_back},
-    {"lookup", &in_lookup},     {"lookdown", &in_lookdown},   {"strafe", &in_strafe},
-    {"moveleft", &in_moveleft}, {"moveright", &in_moveright}, {"attack", &in_attack},
-    {"defend", &in_defend},     {"action", &in_action},       {"creep", &in_creep},
-    {"autoaim", &in_autoaim},   {"klook", &in_klook},         {"speed", &in_speed},
-    {"lookaround", &in_lookaround}, {"command", nullptr},     {"quickturn", &in_quickturn},
+    {"moveup", &in_up},
+    {"movedown", &in_down},
+    {"left", &in_left},
+    {"right", &in_right},
+    {"forward", &in_forward},
+    {"back", &in_back},
+    {"lookup", &in_lookup},
+    {"lookdown", &in_lookdown},
+    {"strafe", &in_strafe},
+    {"moveleft", &in_moveleft},
+    {"moveright", &in_moveright},
+    {"attack", &in_attack},
+    {"defend", &in_defend},
+    {"action", &in_action},
+    {"creep", &in_creep},
+    {"autoaim", &in_autoaim},
+    {"klook", &in_klook},
+    {"speed", &in_speed},
+    {"lookaround", &in_lookaround},
+    {"command", nullptr},
+    {"quickturn", &in_quickturn},
     {"inventory", &in_inventory},
 };
 

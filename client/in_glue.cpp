@@ -27,8 +27,8 @@ struct input_glue_s {
     int   repeat;  // -1 unknown, 0 norepeat, 1 repeat
 } in;
 
-cvar_s *in_mouse, *in_joystick, *m_filter, *freelook, *lookstrafe, *sensitivity_x, *sensitivity_y, *m_pitch,
-    *m_yaw, *m_forward, *m_side, *joy_advanced, *joy_forwardthreshold, *joy_sidethreshold, *joy_upthreshold,
+cvar_s *in_mouse, *in_joystick, *m_filter, *freelook, *lookstrafe, *sensitivity_x, *sensitivity_y, *m_pitch, *m_yaw,
+    *m_forward, *m_side, *joy_advanced, *joy_forwardthreshold, *joy_sidethreshold, *joy_upthreshold,
     *joy_pitchthreshold, *joy_yawthreshold, *joy_pitchsensitivity, *joy_yawsensitivity, *joy_up_reverse,
     *joy_forward_reverse, *joy_side_reverse, *cl_run, *cl_yawspeed, *cl_pitchspeed, *lookspring;
 cvar_s *joy_advaxis[JOY_AXES];
@@ -168,8 +168,8 @@ void IN_JoyMove(usercmd_s *cmd)
                     cl.delta_angles[PITCH] += m_pitch->value < 0 ? -d : d;
                 }
             } else {
-                cmd->forward_move =
-                    AddTo(cmd->forward_move, -IN_GetJoyMove(v, joy_forwardthreshold, joy_forward_reverse, speed));
+                cmd->forward_move = AddTo(cmd->forward_move,
+                                          -IN_GetJoyMove(v, joy_forwardthreshold, joy_forward_reverse, speed));
             }
             break;
         case AXIS_LOOK:
@@ -224,6 +224,9 @@ void IN_Init()
 
 void IN_Shutdown()
 {
+    if (!in_mouse)
+        return;  // never started
+    in_mouse = nullptr;
     Com_Printf("Shutting down input handling\n");
     Cmd_RemoveCommand("+mlook");
     Cmd_RemoveCommand("-mlook");

@@ -79,8 +79,8 @@ protected:
         setenv("HOME", server_home.c_str(), 1);
         setenv("NIGHTVEIL_DATA", server_data.c_str(), 1);
         bool ok = server.StartLogged({"+set", "dedicated", "1", "+set", "port", std::to_string(port), "+set",
-                                      "gamespyport", "0", "+set", "allow_download", "1", "+set",
-                                      "allow_download_maps", "1", "+map", "forged"},
+                                      "gamespyport", "0", "+set", "allow_download", "1", "+set", "allow_download_maps",
+                                      "1", "+map", "forged"},
                                      (server_home / "server.log").string());
         setenv("HOME", home_env.c_str(), 1);
         setenv("NIGHTVEIL_DATA", data_env.c_str(), 1);
@@ -141,9 +141,9 @@ TEST_F(HostileTest, NamesOutsideTheWalksFoldersAreNeitherCheckedNorAskedFor)
         int         present;  // what the check says
         bool        asked;
     } cases[] = {
-        {"../base/config.cfg", 1, false},  {"maps/../../x.bsp", 1, false}, {"maps\\x.bsp", 1, false},
-        {"/etc/passwd", 1, false},         {"maps/x.cfg", 1, false},       {"models/evil.so", 1, false},
-        {"autoexec.cfg", 1, false},        {"sound/a b.wav", 1, false},    {"maps/x.bsp;quit", 1, false},
+        {"../base/config.cfg", 1, false}, {"maps/../../x.bsp", 1, false}, {"maps\\x.bsp", 1, false},
+        {"/etc/passwd", 1, false},        {"maps/x.cfg", 1, false},       {"models/evil.so", 1, false},
+        {"autoexec.cfg", 1, false},       {"sound/a b.wav", 1, false},    {"maps/x.bsp;quit", 1, false},
         {"maps/tworooms.bsp", 1, false},  // in the pack: present
         {"maps/absent.bsp", 0, true},
     };

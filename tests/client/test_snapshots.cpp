@@ -98,8 +98,8 @@ TEST_F(ClientTest, TheClientBecomesActiveAndEveryFrameDecodesToTheServersStates)
         ASSERT_EQ(cl.frame.serverframe, sv.frame_num);
         deltas += cl.frame.deltaframe > 0;
 
-        const svclient_s    &slot = svs.clients[0];
-        const client_frame_s &sent = slot.frames[sv.frame_num & UPDATE_MASK];
+        const svclient_s         &slot = svs.clients[0];
+        const client_frame_s     &sent = slot.frames[sv.frame_num & UPDATE_MASK];
         std::map<int, entstate_s> got = ClientEntities();
         size_t                    kept = 0;
         for (int k = 0; k < sent.num_entities; k++) {
@@ -215,9 +215,9 @@ TEST_F(SnapshotTest, AFrameBitThatCarriesNothingKeepsTheStreamInStep)
     Message m;
     m.Byte(svc_frame).Long(30).Long(0).Byte(0);
     m.Byte(svc_playerinfo).Byte(0x05).Byte(0).Byte(0);  // field bytes 0 and 2
-    m.Byte(0x04).Byte(0x01);                              // bit 2; bit 16
-    m.Byte(PM_NOCLIP);                                    // the movement kind
-    m.Float(7.5f);                                        // the level time, always sent
+    m.Byte(0x04).Byte(0x01);                            // bit 2; bit 16
+    m.Byte(PM_NOCLIP);                                  // the movement kind
+    m.Float(7.5f);                                      // the level time, always sent
     m.Byte(svc_packetentities).Byte(0).Byte(0);
     m.Byte(svc_print).Byte(PRINT_HIGH).String("still in step\n");
     std::string out = Deliver(m);
