@@ -22,29 +22,6 @@ byte net_message_buffer[MAX_MSGLEN];
 int  extratime;
 bool cl_started;  // CL_Init ran, on a dedicated server too
 
-// Keeps the channel alive and carries the reliable commands and user-info
-// changes; movement commands come with the input code.
-void CL_SendCmd()
-{
-    if (cls.state < ca_connected)
-        return;
-    if (userinfo_modified) {
-        userinfo_modified = false;
-        SZ_SETPLACE("client/cl_main", __LINE__);
-        MSG_WriteByte(&cls.netchan.message, clc_userinfo);
-        MSG_WriteString(&cls.netchan.message, Cvar_Userinfo());
-    }
-    constexpr int KEEPALIVE_MSEC = 1000;
-    if (!cls.netchan.message.cur_size && !Netchan_NeedReliable(&cls.netchan) &&
-        cls.realtime - cls.netchan.last_sent_time < KEEPALIVE_MSEC)
-        return;
-    byte     data[1];
-    msgbuf_s buf;
-    SZ_Init(&buf, data, sizeof(data));
-    MSG_WriteByte(&buf, clc_nop);
-    Netchan_Transmit(&cls.netchan, buf.cur_size, buf.data);
-}
-
 // One line per engine frame: what the view held and the frame's time.
 void WriteStatsLog(int msec)
 {
@@ -129,6 +106,9 @@ void CL_Init()
     CDAudio_Init();
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
     CL_InitLocal();
+    CL_ClearState();  // the entity records start blank, without skeletons
+    CL_InitInput();
+    IN_Init();
     FS_ExecAutoexec();
     Cbuf_Execute();
     Cbuf_AddText("exec menus.cfg\n");
@@ -167,11 +147,13 @@ void CL_Frame(int msec)
     if (msec > 5000)
         cls.netchan.last_received_time = Sys_Milliseconds();
 
+    IN_GetInput();
     CL_ReadPackets();
     NoteState();
     CL_SendCommand();
     NoteState();
     VID_CheckChanges();
+    IN_Frame();
     SCR_UpdateScreen();
     // no view yet: the listener stands at the origin, looking along +x
     static const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
@@ -213,6 +195,7 @@ void CL_Shutdown()
         CL_FreeMessages();
         CDAudio_Shutdown();
         S_Shutdown();
+        IN_Shutdown();
         VID_Shutdown();
     }
     SND_UnLoad();

@@ -457,17 +457,6 @@ void CL_ParseInventory()
     Skip(INVENTORY_ITEMS * 2);
 }
 
-void CL_ParseDownload()
-{
-    int size = MSG_ReadShort(msg);
-    MSG_ReadByte(msg);  // percentage
-    Skip(size);
-    if (!Truncated())
-        Com_DPrintf("download block of %i bytes: no download was asked for\n", size);
-}
-
-// Effects sent only for demos: skipped live, and marked as effects to show
-// in the message the demo keeps.
 void CL_ParseDemoEffects()
 {
     msg->data[msg->read_pos - 1] = svc_special_client_effect;
@@ -500,15 +489,6 @@ int CL_StuffText(const char *text)
         Cbuf_AddText(rebuilt.c_str());
     }
     return refused;
-}
-
-void CL_Precache_f()
-{
-    if (cls.state != ca_connected)
-        return;
-    int count = Cmd_Argc() > 1 ? atoi(Cmd_Argv(1)) : cl.servercount;
-    if (count != -1)  // -1: a demo being played back, which nobody begins
-        CL_AddReliableCommand(va("begin %i\n", count));
 }
 
 void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot)
