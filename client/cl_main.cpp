@@ -164,6 +164,7 @@ void CL_Frame(int msec)
     if (msec > 5000)
         cls.netchan.last_received_time = Sys_Milliseconds();
 
+    IN_GetInput();
     CL_ReadPackets();
     NoteState();
     CL_SendCommand();
