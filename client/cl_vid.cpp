@@ -26,7 +26,10 @@ namespace {
 
 void *reflib_library;
 
-int FxGetReferencedID(void *model) { return re.GetReferencedID ? re.GetReferencedID(static_cast<model_s *>(model)) : -1; }
+int FxGetReferencedID(void *model)
+{
+    return re.GetReferencedID ? re.GetReferencedID(static_cast<model_s *>(model)) : -1;
+}
 cvar_s *vid_ref, *vid_fullscreen, *vid_xpos, *vid_ypos;
 
 constexpr int MAX_REF_NAME = 32;

@@ -6,7 +6,6 @@
 #include "qcommon/ref_api.h"
 #include "qcommon/vid_api.h"
 
-
 extern ref_export_s  re;
 extern qboolean      vid_refresh_required;
 extern qboolean      reflib_active;
@@ -24,10 +23,10 @@ void VID_Shutdown();
 // setting changed; once per client frame.
 void VID_CheckChanges();
 // True when a renderer runs afterwards.
-bool VID_LoadRefresh(const char *path);
-void VID_FreeReflib();
-void VID_NewWindow(int width, int height);
-void VID_Printf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
+bool              VID_LoadRefresh(const char *path);
+void              VID_FreeReflib();
+void              VID_NewWindow(int width, int height);
+void              VID_Printf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
 [[noreturn]] void VID_Error(int kind, const char *fmt, ...) PRINTF_LIKE(2, 3);
 // Renderer library names are plain: [a-z0-9_], at most 32 characters.
 bool VID_RefNameAllowed(const char *name);

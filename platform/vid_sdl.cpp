@@ -2,11 +2,11 @@
 // mode, the locked frame buffer handed to the renderer, presentation, and
 // SDL's key, mouse, joystick and quit events turned into engine events
 // through the import table. It trusts SDL and the engine's variables only.
+#include "tarn.h"
 #include "qcommon/common.h"
 #include "qcommon/cvar.h"
 #include "qcommon/sys.h"
 #include "qcommon/vid_api.h"
-#include "tarn.h"
 
 #include <SDL.h>
 
@@ -36,16 +36,16 @@ struct keymap_s {
 };
 // Symbols not listed map to their low 8 bits.
 constexpr keymap_s keymap[] = {
-    {SDLK_BACKSPACE, 127}, {SDLK_TAB, 9},         {SDLK_RETURN, 13},    {SDLK_ESCAPE, 27},    {SDLK_PAUSE, 255},
-    {SDLK_DELETE, 148},    {SDLK_KP0, 170},       {SDLK_KP1, 166},      {SDLK_KP2, 167},      {SDLK_KP3, 168},
-    {SDLK_KP4, 163},       {SDLK_KP5, 164},       {SDLK_KP6, 165},      {SDLK_KP7, 160},      {SDLK_KP8, 161},
+    {SDLK_BACKSPACE, 127}, {SDLK_TAB, 9},         {SDLK_RETURN, 13},     {SDLK_ESCAPE, 27},      {SDLK_PAUSE, 255},
+    {SDLK_DELETE, 148},    {SDLK_KP0, 170},       {SDLK_KP1, 166},       {SDLK_KP2, 167},        {SDLK_KP3, 168},
+    {SDLK_KP4, 163},       {SDLK_KP5, 164},       {SDLK_KP6, 165},       {SDLK_KP7, 160},        {SDLK_KP8, 161},
     {SDLK_KP9, 162},       {SDLK_KP_PERIOD, 171}, {SDLK_KP_DIVIDE, 172}, {SDLK_KP_MULTIPLY, 42}, {SDLK_KP_MINUS, 173},
-    {SDLK_KP_PLUS, 174},   {SDLK_KP_ENTER, 169},  {SDLK_UP, 128},       {SDLK_DOWN, 129},     {SDLK_RIGHT, 131},
-    {SDLK_LEFT, 130},      {SDLK_INSERT, 147},    {SDLK_HOME, 151},     {SDLK_END, 152},      {SDLK_PAGEUP, 150},
-    {SDLK_PAGEDOWN, 149},  {SDLK_F1, 135},        {SDLK_F2, 136},       {SDLK_F3, 137},       {SDLK_F4, 138},
-    {SDLK_F5, 139},        {SDLK_F6, 140},        {SDLK_F7, 141},       {SDLK_F8, 142},       {SDLK_F9, 143},
-    {SDLK_F10, 144},       {SDLK_F11, 145},       {SDLK_F12, 146},      {SDLK_RSHIFT, 134},   {SDLK_LSHIFT, 134},
-    {SDLK_RCTRL, 133},     {SDLK_LCTRL, 133},     {SDLK_RALT, 132},     {SDLK_LALT, 132},     {SDLK_RMETA, 132},
+    {SDLK_KP_PLUS, 174},   {SDLK_KP_ENTER, 169},  {SDLK_UP, 128},        {SDLK_DOWN, 129},       {SDLK_RIGHT, 131},
+    {SDLK_LEFT, 130},      {SDLK_INSERT, 147},    {SDLK_HOME, 151},      {SDLK_END, 152},        {SDLK_PAGEUP, 150},
+    {SDLK_PAGEDOWN, 149},  {SDLK_F1, 135},        {SDLK_F2, 136},        {SDLK_F3, 137},         {SDLK_F4, 138},
+    {SDLK_F5, 139},        {SDLK_F6, 140},        {SDLK_F7, 141},        {SDLK_F8, 142},         {SDLK_F9, 143},
+    {SDLK_F10, 144},       {SDLK_F11, 145},       {SDLK_F12, 146},       {SDLK_RSHIFT, 134},     {SDLK_LSHIFT, 134},
+    {SDLK_RCTRL, 133},     {SDLK_LCTRL, 133},     {SDLK_RALT, 132},      {SDLK_LALT, 132},       {SDLK_RMETA, 132},
     {SDLK_LMETA, 132},
 };
 
@@ -133,7 +133,7 @@ int OpenContext(bool software, int width, int height)
     Uint32 flags = software ? SDL_SWSURFACE : SDL_OPENGL;
     ctx.gl = !software;
     if (ctx.gl) {
-        char path[MAX_OSPATH];
+        char    path[MAX_OSPATH];
         cvar_s *gl_driver = Var("gl_driver", "libGL.so", CVAR_ARCHIVE);
         if (!Vid_GLDriverPath(gl_driver->string, path, sizeof(path)))
             return 0;
@@ -158,9 +158,9 @@ int OpenContext(bool software, int width, int height)
         vid_fullscreen->modified = false;
     }
 
-    int depth = 16;
+    int                  depth = 16;
     const SDL_VideoInfo *info = SDL_GetVideoInfo();
-    int display_bpp = info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
+    int                  display_bpp = info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
     if (display_bpp == 15 || display_bpp == 16)
         depth = display_bpp;
     else if (int ok = SDL_VideoModeOK(width, height, 16, flags); ok == 15 || ok == 16)
@@ -341,7 +341,7 @@ void KeyDown(const SDL_KeyboardEvent &k, unsigned time)
             return;
         }
         if (k.keysym.sym == SDLK_g && (k.keysym.mod & KMOD_CTRL)) {
-            cvar_s *in_mouse = Var("in_mouse", "grab", CVAR_ARCHIVE);
+            cvar_s     *in_mouse = Var("in_mouse", "grab", CVAR_ARCHIVE);
             const char *next = !strcmp(in_mouse->string, "grab") ? "none" : "grab";
             Cvar_Set("in_mouse", next);
             VID_SetDevice("mouse", next);
@@ -386,8 +386,8 @@ void VID_GetInput()
         case SDL_JOYBALLMOTION:
             if (vi.Motion_Event) {
                 float s = Var("joy_ballsensitivity", "0.03", CVAR_ARCHIVE)->value;
-                vi.Motion_Event(static_cast<int>(ev.jball.xrel * s), static_cast<int>(ev.jball.yrel * s), 0, 0, 0,
-                                0, 0, 0, time);
+                vi.Motion_Event(static_cast<int>(ev.jball.xrel * s), static_cast<int>(ev.jball.yrel * s), 0, 0, 0, 0, 0,
+                                0, time);
             }
             break;
         case SDL_JOYHATMOTION:

@@ -29,10 +29,10 @@ constexpr uint32_t RF_ALPHA_LIST = RF_ALPHA | RF_BLEND_ADD | RF_ALPHA_FROM_LIGHT
 
 constexpr uint32_t PARTICLE_POINT = 0x20000000;
 
-constexpr int MAX_VIEW_ENTITIES       = 128;
+constexpr int MAX_VIEW_ENTITIES = 128;
 constexpr int MAX_VIEW_ALPHA_ENTITIES = 256;
-constexpr int MAX_VIEW_DLIGHTS        = 32;
-constexpr int MAX_VIEW_PARTICLES      = 4096;
+constexpr int MAX_VIEW_DLIGHTS = 32;
+constexpr int MAX_VIEW_PARTICLES = 4096;
 
 constexpr int FMNODE_OWN_SKIN = 0x04, FMNODE_HIDDEN = 0x10;
 
@@ -43,7 +43,7 @@ struct fmnodeinfo_s {
 };
 
 struct rentity_s {
-    model_s **model;  // the client's model slot; a null model skips the entity
+    model_s **model;   // the client's model slot; a null model skips the entity
     vec3_t    angles;  // radians
     vec3_t    origin;
     int       frame;
@@ -52,7 +52,7 @@ struct rentity_s {
     float     depth;  // distance from the view origin, the lists' sort key
     byte      color[4];
     uint32_t  flags;
-    int       root_joint;  // sprites: sprite_kind (3 a line sprite)
+    int       root_joint;   // sprites: sprite_kind (3 a line sprite)
     vec3_t    prev_origin;  // line sprites: start point
     union {
         int   prev_frame;
@@ -74,7 +74,7 @@ struct rentity_s {
     float               tile_offset;
     byte                fixed_light[3];
     byte                light_level;  // written by the renderer
-    fmnodeinfo_s       *mesh_nodes;  // 16 of them, or null
+    fmnodeinfo_s       *mesh_nodes;   // 16 of them, or null
     int                 swap_cluster;
     int                 swap_frame;
     int                 prev_swap_frame;
@@ -101,27 +101,27 @@ struct lightstyle_s {
 };
 
 struct viewdef_s {
-    int                 x, y, width, height;
-    int                 area;  // width x height, stored by the renderer in its copy
-    float               fov_x, fov_y;
-    vec3_t              view_origin;
-    vec3_t              light_point;
-    vec3_t              view_angles;  // degrees
-    float               blend[4];
-    float               time;  // seconds
-    int                 view_flags;
-    byte               *area_bits;  // null: every area visible
-    lightstyle_s       *light_styles;
-    int                 entity_count;
-    rentity_s         **entities;
-    int                 alpha_entity_count;
-    rentity_s         **alpha_entities;
-    int                 dlight_count;
-    rdlight_s          *dlights;
-    int                 particle_count;
-    rparticle_s        *particles;
-    int                 alpha_particle_count;
-    rparticle_s        *alpha_particles;
+    int           x, y, width, height;
+    int           area;  // width x height, stored by the renderer in its copy
+    float         fov_x, fov_y;
+    vec3_t        view_origin;
+    vec3_t        light_point;
+    vec3_t        view_angles;  // degrees
+    float         blend[4];
+    float         time;  // seconds
+    int           view_flags;
+    byte         *area_bits;  // null: every area visible
+    lightstyle_s *light_styles;
+    int           entity_count;
+    rentity_s   **entities;
+    int           alpha_entity_count;
+    rentity_s   **alpha_entities;
+    int           dlight_count;
+    rdlight_s    *dlights;
+    int           particle_count;
+    rparticle_s  *particles;
+    int           alpha_particle_count;
+    rparticle_s  *alpha_particles;
 };
 
 // Given by value; the renderer keeps its copy.

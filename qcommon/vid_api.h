@@ -48,12 +48,12 @@ void          Vid_InitDevices();
 void          Vid_ShutdownDevices();
 qboolean      Vid_MouseIsGrabbed();
 // Whom an opened context tells its window size (the client's VID_NewWindow).
-void          Vid_SetNewWindow(void (*function)(int width, int height));
+void Vid_SetNewWindow(void (*function)(int width, int height));
 // Whether the last failed InitContext found no display at all (no X server
 // reachable), as opposed to a display that refused the mode.
-qboolean      Vid_NoDisplay();
+qboolean Vid_NoDisplay();
 // The GL driver path for gl_driver: refused (false, with the reason printed)
 // for an absolute path or one that climbs with "..".
-bool          Vid_GLDriverPath(const char *name, char *out, size_t size);
+bool Vid_GLDriverPath(const char *name, char *out, size_t size);
 // The engine key number of an SDL key symbol (the driver's table).
-int           Vid_TranslateKey(int sdl_key);
+int Vid_TranslateKey(int sdl_key);

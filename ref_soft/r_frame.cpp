@@ -2,8 +2,8 @@
 // screen flash that replaces a view, the opaque entity pass, the statistics
 // printed on request and the coverage figure. The view and its lists belong
 // to the client; nothing here keeps a pointer into them past the frame.
-#include "qcommon/sys.h"
 #include "rw_local.h"
+#include "qcommon/sys.h"
 
 #include <cstring>
 

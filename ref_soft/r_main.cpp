@@ -17,12 +17,11 @@ scanlimits_s  r_limits;
 int           intsintable[1280];
 byte          lit_tab[256];
 
-cvar_s *sw_polymodelstats, *sw_allow_modex, *sw_clearcolor, *sw_drawflat, *sw_draworder, *sw_maxedges,
-    *sw_maxsurfs, *sw_mipcap, *sw_mipscale, *sw_reportedgeout, *sw_reportsurfout, *sw_surfcacheoverride,
-    *sw_reporthash, *sw_waterwarp, *r_speeds, *r_fullbright, *r_drawentities, *r_drawworld, *r_dspeeds,
-    *r_lightlevel, *r_lerpmodels, *r_novis, *r_nocull, *r_farclipdist, *vid_fullscreen, *vid_gamma,
-    *vid_brightness, *vid_contrast, *vid_mode, *menus_active, *cl_camera_under_surface, *c_asm, *sw_nolightmaps,
-    *cpu_mmx;
+cvar_s *sw_polymodelstats, *sw_allow_modex, *sw_clearcolor, *sw_drawflat, *sw_draworder, *sw_maxedges, *sw_maxsurfs,
+    *sw_mipcap, *sw_mipscale, *sw_reportedgeout, *sw_reportsurfout, *sw_surfcacheoverride, *sw_reporthash,
+    *sw_waterwarp, *r_speeds, *r_fullbright, *r_drawentities, *r_drawworld, *r_dspeeds, *r_lightlevel, *r_lerpmodels,
+    *r_novis, *r_nocull, *r_farclipdist, *vid_fullscreen, *vid_gamma, *vid_brightness, *vid_contrast, *vid_mode,
+    *menus_active, *cl_camera_under_surface, *c_asm, *sw_nolightmaps, *cpu_mmx;
 
 namespace {
 

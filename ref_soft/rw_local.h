@@ -25,8 +25,8 @@ extern viddef_s vid;
 
 // Shifts and masks that pack 8-bit colour into the 16-bit output.
 struct pixfmt_s {
-    int      red_dwn_16, grn_dwn_16, blu_dwn_16;  // left, left, right shifts of 8-bit fields
-    int      red_dwn_16_3;                       // red field position
+    int      red_dwn_16, grn_dwn_16, blu_dwn_16;     // left, left, right shifts of 8-bit fields
+    int      red_dwn_16_3;                           // red field position
     int      red_pdwn_16, grn_pdwn_16, blu_pdwn_16;  // right shifts of a 0x00RRGGBB word
     int      red_pup_16, grn_pup_16, blu_pup_16;
     uint16_t red_pand_16, grn_pand_16, blu_pand_16;
@@ -35,8 +35,8 @@ struct pixfmt_s {
 constexpr pixfmt_s PIXFMT_565 = {8, 3, 3, 11, 8, 5, 3, 0, 5, 11, 0xF800, 0x7E0, 0x1F, 11};
 constexpr pixfmt_s PIXFMT_555 = {7, 2, 3, 10, 9, 6, 3, 1, 6, 11, 0x7C00, 0x3E0, 0x1F, 10};
 constexpr unsigned GREEN_MASK_565 = 0x7E0;
-extern pixfmt_s pixfmt;
-extern bool     arewe565;
+extern pixfmt_s    pixfmt;
+extern bool        arewe565;
 
 inline uint16_t R_PackColour(int red, int green, int blue)
 {
@@ -51,7 +51,7 @@ struct swstate_s {
     int      sw_state;  // the last mode applied
     bool     mmx_active;
     bool     mmx_fetched;
-    int16_t *d_pzbuffer;  // width x height depth values
+    int16_t *d_pzbuffer;       // width x height depth values
     byte    *real_warpbuffer;  // width x height x 4
     byte    *r_warpbuffer;
 };
@@ -64,11 +64,10 @@ struct cvarrow_s {
     int         flags;
 };
 extern cvar_s *sw_polymodelstats, *sw_allow_modex, *sw_clearcolor, *sw_drawflat, *sw_draworder, *sw_maxedges,
-    *sw_maxsurfs, *sw_mipcap, *sw_mipscale, *sw_reportedgeout, *sw_reportsurfout, *sw_surfcacheoverride,
-    *sw_reporthash, *sw_waterwarp, *r_speeds, *r_fullbright, *r_drawentities, *r_drawworld, *r_dspeeds,
-    *r_lightlevel, *r_lerpmodels, *r_novis, *r_nocull, *r_farclipdist, *vid_fullscreen, *vid_gamma,
-    *vid_brightness, *vid_contrast, *vid_mode, *menus_active, *cl_camera_under_surface, *c_asm, *sw_nolightmaps,
-    *cpu_mmx;
+    *sw_maxsurfs, *sw_mipcap, *sw_mipscale, *sw_reportedgeout, *sw_reportsurfout, *sw_surfcacheoverride, *sw_reporthash,
+    *sw_waterwarp, *r_speeds, *r_fullbright, *r_drawentities, *r_drawworld, *r_dspeeds, *r_lightlevel, *r_lerpmodels,
+    *r_novis, *r_nocull, *r_farclipdist, *vid_fullscreen, *vid_gamma, *vid_brightness, *vid_contrast, *vid_mode,
+    *menus_active, *cl_camera_under_surface, *c_asm, *sw_nolightmaps, *cpu_mmx;
 
 // Per-map limits of the edge scan. The surface array is addressed from its
 // first element: index 0 is the "no surface" dummy, 1 the background.
@@ -83,8 +82,8 @@ struct scanlimits_s {
     int   view_cluster;
 };
 extern scanlimits_s r_limits;
-constexpr int SCANSURF_BYTES = 64;  // one surface record of the edge scan
-constexpr int SCANEDGE_BYTES = 32;
+constexpr int       SCANSURF_BYTES = 64;  // one surface record of the edge scan
+constexpr int       SCANEDGE_BYTES = 32;
 
 // Tables built once at start-up.
 extern int  intsintable[1280];
@@ -121,9 +120,9 @@ struct framestate_s {
     vec3_t     r_entorigin, modelorg;
     int        PixelsDrawn;
     int        flash;  // this view's flash colour
-    float      r_time1, rw_time1, rw_time2, db_time1, db_time2, se_time1, se_time2, de_time1, de_time2, dp_time1,
-        dp_time2, da_time1, da_time2;
-    int        r_polycount, r_drawnpolycount, c_faceclip, c_surf, r_amodels_drawn, r_outofsurfaces, r_outofedges;
+    float r_time1, rw_time1, rw_time2, db_time1, db_time2, se_time1, se_time2, de_time1, de_time2, dp_time1, dp_time2,
+        da_time1, da_time2;
+    int r_polycount, r_drawnpolycount, c_faceclip, c_surf, r_amodels_drawn, r_outofsurfaces, r_outofedges;
 };
 extern framestate_s rf;
 

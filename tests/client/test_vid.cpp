@@ -2,8 +2,8 @@
 // renderer, restarts, renderer libraries taken only from the program's data
 // folder by plain names, a library of the wrong version refused, and no
 // display at all reported in one clear line.
-#include "client/ref.h"
 #include "client_fixture.h"
+#include "client/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(VidTest, TheDefaultGlxFallsBackToTheSoftwareRendererInTheSameStart)
 {
-    std::string text = StartCaptured();
+    std::string       text = StartCaptured();
     const std::string in_order[] = {
         "VID: initial refresh glx\n",
         "Loading " + Lib("glx") + " \n",

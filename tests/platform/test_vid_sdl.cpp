@@ -20,8 +20,8 @@ struct keyevent_s {
     int  key;
     bool down;
 };
-std::vector<keyevent_s> keys;
-std::vector<std::pair<int, int>> motions;
+std::vector<keyevent_s>            keys;
+std::vector<std::pair<int, int>>   motions;
 std::vector<std::pair<int, float>> axes;
 
 void RecordKey(int key, qboolean down, unsigned) { keys.push_back({key, down != 0}); }
@@ -78,9 +78,9 @@ TEST_F(VidSdlTest, TheModeTableGivesNineModesAtSixtyHertz)
     struct case_s {
         int mode, ok, width, height;
     };
-    const case_s cases[] = {{0, 1, 320, 240},   {1, 1, 400, 300},    {2, 1, 512, 384},   {3, 1, 640, 480},
-                            {4, 1, 800, 600},   {5, 1, 960, 720},    {6, 1, 1024, 768},  {7, 1, 1280, 1024},
-                            {8, 1, 1600, 1200}, {9, 0, -1, -1},      {-1, 0, -1, -1}};
+    const case_s cases[] = {{0, 1, 320, 240},   {1, 1, 400, 300}, {2, 1, 512, 384},  {3, 1, 640, 480},
+                            {4, 1, 800, 600},   {5, 1, 960, 720}, {6, 1, 1024, 768}, {7, 1, 1280, 1024},
+                            {8, 1, 1600, 1200}, {9, 0, -1, -1},   {-1, 0, -1, -1}};
     for (const case_s &c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         int w = -1, h = -1, depth = -1, refresh = -1;
@@ -117,10 +117,12 @@ TEST_F(VidSdlTest, KeysAreTranslatedByTheTable)
         int sdl, key;
     };
     const case_s cases[] = {
-        {SDLK_BACKSPACE, 127}, {SDLK_DELETE, 148}, {SDLK_KP0, 170},  {SDLK_KP7, 160},   {SDLK_KP_MULTIPLY, 42},
-        {SDLK_KP_ENTER, 169},  {SDLK_UP, 128},     {SDLK_LEFT, 130}, {SDLK_PAGEUP, 150}, {SDLK_F1, 135},
-        {SDLK_F12, 146},       {SDLK_RSHIFT, 134}, {SDLK_LCTRL, 133}, {SDLK_LMETA, 132}, {SDLK_PAUSE, 255},
-        {SDLK_a, 'a'},         {SDLK_SPACE, ' '},  {SDLK_WORLD_1, SDLK_WORLD_1 & 0xFF},
+        {SDLK_BACKSPACE, 127}, {SDLK_DELETE, 148},     {SDLK_KP0, 170},
+        {SDLK_KP7, 160},       {SDLK_KP_MULTIPLY, 42}, {SDLK_KP_ENTER, 169},
+        {SDLK_UP, 128},        {SDLK_LEFT, 130},       {SDLK_PAGEUP, 150},
+        {SDLK_F1, 135},        {SDLK_F12, 146},        {SDLK_RSHIFT, 134},
+        {SDLK_LCTRL, 133},     {SDLK_LMETA, 132},      {SDLK_PAUSE, 255},
+        {SDLK_a, 'a'},         {SDLK_SPACE, ' '},      {SDLK_WORLD_1, SDLK_WORLD_1 & 0xFF},
     };
     for (const case_s &c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(static_cast<SDLKey>(c.sdl)));
@@ -265,8 +267,8 @@ TEST_F(VidSdlTest, GLDriverPathsMustStayInTheDataFolder)
         bool        ok;
     };
     const case_s cases[] = {
-        {"libGL.so", true},       {"mesa/libGL.so.1", true}, {"/usr/lib/libGL.so", false},
-        {"../libGL.so", false},   {"a/../../b.so", false},   {"", false},
+        {"libGL.so", true},     {"mesa/libGL.so.1", true}, {"/usr/lib/libGL.so", false},
+        {"../libGL.so", false}, {"a/../../b.so", false},   {"", false},
     };
     for (const case_s &c : cases) {
         SCOPED_TRACE(c.name);

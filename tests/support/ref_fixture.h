@@ -85,7 +85,7 @@ struct DepthDriver {
         return own;
     }
     static SDL_Surface *Frame() { return Own() ? Own() : SDL_GetVideoSurface(); }
-    static int &Depth()
+    static int         &Depth()
     {
         static int depth = 16;
         return depth;
