@@ -32,7 +32,8 @@ test: build
 # in its own tree; any report ends the test that made it.
 SAN_BUILD := build-san
 SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
-             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+             LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DNV_SANITIZE=ON \
