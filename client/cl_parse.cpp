@@ -524,7 +524,7 @@ void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot)
         }
     }
 
-    void *model_handle = re.RegisterModel(("players/" + model + "/tris.fm").c_str());
+    model_s *model_handle = re.RegisterModel(("players/" + model + "/tris.fm").c_str());
     if (!model_handle) {
         model = "male";
         skin = "Aldwin";

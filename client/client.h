@@ -67,10 +67,10 @@ struct client_static_s {
 // One player slot's name, model and skins.
 struct clientinfo_s {
     char   name[MAX_QPATH];
-    void  *skin;
-    void  *damaged_skin;
-    void  *reflection_skin;
-    void **model;  // the slot's cell in client_state_s::player_models
+    struct image_s  *skin;
+    struct image_s  *damaged_skin;
+    struct image_s  *reflection_skin;
+    struct model_s **model;  // the slot's cell in client_state_s::player_models
     char   skin_name[MAX_QPATH];
     char   model_name[MAX_QPATH];
     vec3_t origin;
@@ -154,13 +154,13 @@ struct client_state_s {
     qboolean server_deathmatch;  // the byte after the game folder in the server data
     char     configstrings[MAX_CONFIGSTRINGS][MAX_CONFIGSTRING_CHARS];
 
-    void          *model_draw[MAX_MODELS];
+    struct model_s *model_draw[MAX_MODELS];
     inlinemodel_s *model_clip[MAX_MODELS];
     struct sfx_s  *sound_precache[MAX_SOUNDS];
-    void          *image_precache[MAX_IMAGES];
+    struct image_s *image_precache[MAX_IMAGES];
     clientinfo_s   clientinfo[MAX_CLIENTS];
     clientinfo_s   baseclientinfo;
-    void          *player_models[MAX_CLIENTS];
+    struct model_s *player_models[MAX_CLIENTS];
 };
 
 extern client_static_s cls;
