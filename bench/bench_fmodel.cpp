@@ -20,7 +20,7 @@ bool LoadForged(const forge::FlexModel &src, fmodel_s &m)
 
 void BM_DrawTwentyModels(benchmark::State &state)
 {
-    constexpr int W = 640, H = 480;
+    constexpr int   W = 640, H = 480;
     static fmodel_s model;
     if (model.num_tris == 0 && !LoadForged(forge::DemoCreatureModel(20, 20), model)) {
         state.SkipWithError("the creature model did not load");
@@ -48,8 +48,8 @@ void BM_DrawTwentyModels(benchmark::State &state)
         std::fill(depth.begin(), depth.end(), int16_t(-32768));
         fmdrawstats_s stats;
         for (auto &e : ents) {
-            e.prev_frame  = frame % model.num_frames;
-            e.frame       = (frame + 1) % model.num_frames;
+            e.prev_frame = frame % model.num_frames;
+            e.frame = (frame + 1) % model.num_frames;
             e.prev_weight = 0.5f;
             RSW_R_DrawFlexModel(fb, zb, view, model, {skins, 1}, e, &stats);
         }
@@ -58,7 +58,7 @@ void BM_DrawTwentyModels(benchmark::State &state)
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["triangles"] = double(model.num_tris) * 20;
-    state.counters["pixels"]    = pixels_drawn;
+    state.counters["pixels"] = pixels_drawn;
 }
 BENCHMARK(BM_DrawTwentyModels)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +71,7 @@ void BM_PlayerFrameLerp(benchmark::State &state)
     }
     fmview_s   view{};
     fmentity_s e;
-    e.frame      = 10;
+    e.frame = 10;
     e.prev_frame = 9;
     for (auto _ : state) {
         const fmlerp_s &fl = RSW_FrameLerp(model, e, view, 0.3f);

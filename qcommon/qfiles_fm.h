@@ -6,57 +6,57 @@
 
 #include <cmath>
 
-constexpr int FM_BLOCK_NAME_SIZE   = 32;
+constexpr int FM_BLOCK_NAME_SIZE = 32;
 constexpr int FM_BLOCK_HEADER_SIZE = FM_BLOCK_NAME_SIZE + 8;  // name, version, data size
 
 // Block names, compared without regard to case.
-constexpr char FM_BLOCK_HEADER[]      = "header";
-constexpr char FM_BLOCK_SKIN[]        = "skin";
-constexpr char FM_BLOCK_ST[]          = "st coord";
-constexpr char FM_BLOCK_TRIS[]        = "tris";
-constexpr char FM_BLOCK_FRAMES[]      = "frames";
-constexpr char FM_BLOCK_GLCMDS[]      = "glcmds";
-constexpr char FM_BLOCK_MESH[]        = "mesh nodes";
+constexpr char FM_BLOCK_HEADER[] = "header";
+constexpr char FM_BLOCK_SKIN[] = "skin";
+constexpr char FM_BLOCK_ST[] = "st coord";
+constexpr char FM_BLOCK_TRIS[] = "tris";
+constexpr char FM_BLOCK_FRAMES[] = "frames";
+constexpr char FM_BLOCK_GLCMDS[] = "glcmds";
+constexpr char FM_BLOCK_MESH[] = "mesh nodes";
 constexpr char FM_BLOCK_SHORTFRAMES[] = "short frames";
-constexpr char FM_BLOCK_NORMALS[]     = "normals";
-constexpr char FM_BLOCK_COMP[]        = "comp data";
-constexpr char FM_BLOCK_SKELETON[]    = "skeleton";
-constexpr char FM_BLOCK_REFERENCES[]  = "references";
+constexpr char FM_BLOCK_NORMALS[] = "normals";
+constexpr char FM_BLOCK_COMP[] = "comp data";
+constexpr char FM_BLOCK_SKELETON[] = "skeleton";
+constexpr char FM_BLOCK_REFERENCES[] = "references";
 
-constexpr int FM_HEADER_VERSION      = 2;
-constexpr int FM_SKIN_VERSION        = 1;
-constexpr int FM_ST_VERSION          = 1;
-constexpr int FM_TRIS_VERSION        = 1;
-constexpr int FM_FRAMES_VERSION      = 1;
-constexpr int FM_MESH_VERSION        = 3;
+constexpr int FM_HEADER_VERSION = 2;
+constexpr int FM_SKIN_VERSION = 1;
+constexpr int FM_ST_VERSION = 1;
+constexpr int FM_TRIS_VERSION = 1;
+constexpr int FM_FRAMES_VERSION = 1;
+constexpr int FM_MESH_VERSION = 3;
 constexpr int FM_SHORTFRAMES_VERSION = 1;
-constexpr int FM_NORMAL_VERSION      = 1;
-constexpr int FM_COMP_VERSION        = 1;
-constexpr int FM_SKELETON_VERSION    = 1;
-constexpr int FM_REFERENCES_VERSION  = 1;
+constexpr int FM_NORMAL_VERSION = 1;
+constexpr int FM_COMP_VERSION = 1;
+constexpr int FM_SKELETON_VERSION = 1;
+constexpr int FM_REFERENCES_VERSION = 1;
 
-constexpr int FM_HEADER_SIZE       = 40;  // ten ints
-constexpr int FM_SKIN_NAME_SIZE    = 64;
-constexpr int FM_ST_SIZE           = 4;   // s, t shorts
-constexpr int FM_TRIANGLE_SIZE     = 12;  // three vertex and three texture-position shorts
+constexpr int FM_HEADER_SIZE = 40;  // ten ints
+constexpr int FM_SKIN_NAME_SIZE = 64;
+constexpr int FM_ST_SIZE = 4;             // s, t shorts
+constexpr int FM_TRIANGLE_SIZE = 12;      // three vertex and three texture-position shorts
 constexpr int FM_FRAME_HEADER_SIZE = 40;  // scale, translate, 16-byte name
-constexpr int FM_FRAME_NAME_SIZE   = 16;
-constexpr int FM_FRAME_VERT_SIZE   = 4;   // x, y, z bytes and a normal index
-constexpr int FM_MESH_MASK_SIZE    = 256;
-constexpr int FM_MESH_NODE_SIZE    = 2 * FM_MESH_MASK_SIZE + 4;
-constexpr int FM_SHORT_FRAME_SIZE  = 16;
-constexpr int FM_PLACEMENT_FLOATS  = 9;   // origin, direction point, up point
+constexpr int FM_FRAME_NAME_SIZE = 16;
+constexpr int FM_FRAME_VERT_SIZE = 4;  // x, y, z bytes and a normal index
+constexpr int FM_MESH_MASK_SIZE = 256;
+constexpr int FM_MESH_NODE_SIZE = 2 * FM_MESH_MASK_SIZE + 4;
+constexpr int FM_SHORT_FRAME_SIZE = 16;
+constexpr int FM_PLACEMENT_FLOATS = 9;  // origin, direction point, up point
 
 // Model limits.
-constexpr int MAX_FM_VERTS       = 2048;
-constexpr int MAX_FM_SKINS       = 64;
+constexpr int MAX_FM_VERTS = 2048;
+constexpr int MAX_FM_SKINS = 64;
 constexpr int MAX_FM_SKIN_HEIGHT = 480;
-constexpr int MAX_FM_MESH_NODES  = 16;  // the entity carries 16 node overrides
-constexpr int MAX_FM_MESH_TRIS   = FM_MESH_MASK_SIZE * 8;
-constexpr int MAX_FM_TRIANGLES   = 4096;
-constexpr int MAX_FM_ST          = 8192;
-constexpr int MAX_FM_FRAMES      = 8192;
-constexpr int MAX_FM_COMPONENTS  = 64;
+constexpr int MAX_FM_MESH_NODES = 16;  // the entity carries 16 node overrides
+constexpr int MAX_FM_MESH_TRIS = FM_MESH_MASK_SIZE * 8;
+constexpr int MAX_FM_TRIANGLES = 4096;
+constexpr int MAX_FM_ST = 8192;
+constexpr int MAX_FM_FRAMES = 8192;
+constexpr int MAX_FM_COMPONENTS = 64;
 
 constexpr int FM_NUM_REFERENCE_KINDS = 4;
 // Reference points per reference kind.
@@ -74,12 +74,12 @@ constexpr int FM_NUM_VERTEX_NORMALS = 162;
 inline void FM_BuildVertexNormals(float out[FM_NUM_VERTEX_NORMALS][3])
 {
     const double a = 0.5257311121191336, b = 0.8506508083520399;
-    const double ico[12][3] = {{-a, 0, b}, {a, 0, b},  {-a, 0, -b}, {a, 0, -b}, {0, b, a},  {0, b, -a},
-                               {0, -b, a}, {0, -b, -a}, {b, a, 0},  {-b, a, 0}, {b, -a, 0}, {-b, -a, 0}};
-    const int faces[20][3] = {{0, 4, 1},  {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},  {8, 10, 1}, {8, 3, 10},
-                              {5, 3, 8},  {5, 2, 3},  {2, 7, 3},  {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6},
-                              {0, 1, 6},  {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11}};
-    int n = 0;
+    const double ico[12][3] = {{-a, 0, b}, {a, 0, b},   {-a, 0, -b}, {a, 0, -b}, {0, b, a},  {0, b, -a},
+                               {0, -b, a}, {0, -b, -a}, {b, a, 0},   {-b, a, 0}, {b, -a, 0}, {-b, -a, 0}};
+    const int    faces[20][3] = {{0, 4, 1}, {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},  {8, 10, 1}, {8, 3, 10},
+                                 {5, 3, 8}, {5, 2, 3},  {2, 7, 3},  {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6},
+                                 {0, 1, 6}, {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11}};
+    int          n = 0;
     for (int f = 0; f < 20; f++) {
         for (int i = 0; i <= 4; i++) {
             for (int j = 0; i + j <= 4; j++) {

@@ -25,8 +25,8 @@ struct fmdraw_s {
     const fmskin_s *entity_skin;
 };
 
-fmdraw_s         d;
-modelvert_s      finalverts[MAX_FM_VERTS];
+fmdraw_s    d;
+modelvert_s finalverts[MAX_FM_VERTS];
 
 void TransformVector(const vec3_t in, vec3_t out, const matrix34_t m)
 {
@@ -45,7 +45,7 @@ void SetUpTransform(const fmview_s &view, const fmentity_s &e)
         d.worldtransform[i][0] = d.oldworldtransform[i][0] = d.forward[i];
         d.worldtransform[i][1] = d.oldworldtransform[i][1] = -d.right[i];
         d.worldtransform[i][2] = d.oldworldtransform[i][2] = d.up[i];
-        d.worldtransform[i][3]    = e.origin[i] - view.origin[i];
+        d.worldtransform[i][3] = e.origin[i] - view.origin[i];
         d.oldworldtransform[i][3] = e.prev_origin[i] - view.origin[i];
     }
     matrix34_t viewmatrix;
@@ -57,13 +57,12 @@ void SetUpTransform(const fmview_s &view, const fmentity_s &e)
     viewmatrix[0][3] = viewmatrix[1][3] = viewmatrix[2][3] = 0;
     R_ConcatTransforms(viewmatrix, d.worldtransform, d.aliastransform);
     for (int i = 0; i < 3; i++) {
-        d.worldtransform[i][3]    = e.origin[i];
+        d.worldtransform[i][3] = e.origin[i];
         d.oldworldtransform[i][3] = e.prev_origin[i];
     }
 }
 
-int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame,
-                   const matrix34_t transform)
+int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, const matrix34_t transform)
 {
     vec3_t mins, maxs;
     if (!m.frames.empty()) {
@@ -164,14 +163,14 @@ void SetupLighting(const fmview_s &view, fmentity_s &e, fmdrawstats_s *stats)
     if (e.flags & RF_LIGHT_PULSE)
         light[0] = light[1] = light[2] = std::sin(view.time * 7) * 0.3f + 0.7f;
 
-    int j       = int(std::clamp((light[0] + light[1] + light[2]) * 84.9915f, -1e6f, 1e6f));
+    int j = int(std::clamp((light[0] + light[1] + light[2]) * 84.9915f, -1e6f, 1e6f));
     int ambient = std::min(j, 128);
-    int shade   = j;
+    int shade = j;
     if (ambient + shade > 192)
         shade = 192 - ambient;
-    ambient        = std::max(ambient, 5);
+    ambient = std::max(ambient, 5);
     d.ambientlight = std::max((255 - ambient) * 64, 5);
-    d.shadelight   = float(std::max(shade, 0) * 64);
+    d.shadelight = float(std::max(shade, 0) * 64);
     VectorSet(d.lightvec, -d.forward[0], d.right[0], -d.up[0]);
 }
 
@@ -212,7 +211,7 @@ void DrawTriangles(fmpolyset_s &ps, const fmodel_s &m, const std::vector<short> 
         const fmtriangle_s &tri = m.tris[size_t(ti)];
         modelvert_s         v[3];
         for (int k = 0; k < 3; k++) {
-            v[k]   = finalverts[tri.verts[k]];
+            v[k] = finalverts[tri.verts[k]];
             v[k].s = m.st[size_t(tri.st[k])].s * 65536;
             v[k].t = m.st[size_t(tri.st[k])].t * 65536;
         }
@@ -251,14 +250,14 @@ void FM_SetupView(fmview_s &view, const vec3_t origin, const vec3_t angles, floa
     VectorCopy(origin, view.origin);
     AngleVectors(angles, view.vpn, view.vright, view.vup);
     float half = std::tan(fov_x * 0.5f * DEG_TO_RAD);
-    view.xscale  = width * 0.5f / half;
-    view.yscale  = view.xscale;
+    view.xscale = width * 0.5f / half;
+    view.yscale = view.xscale;
     view.xcenter = width * 0.5f - 0.5f;
     view.ycenter = height * 0.5f - 0.5f;
-    view.left    = 0;
-    view.top     = 0;
-    view.right   = width - 1;
-    view.bottom  = height - 1;
+    view.left = 0;
+    view.top = 0;
+    view.right = width - 1;
+    view.bottom = height - 1;
     float h = std::atan(width * 0.5f / view.xscale), v = std::atan(height * 0.5f / view.yscale);
     struct {
         const float *side;
@@ -284,7 +283,7 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
     if (!std::isfinite(e.prev_weight))
         e.prev_weight = 0;
     const int frame = FM_ClampFrame(m, e.frame);
-    const int prev  = FM_ClampFrame(m, e.prev_frame);
+    const int prev = FM_ClampFrame(m, e.prev_frame);
 
     SetUpTransform(view, e);
     if (CheckBBox(m, view, e, frame, prev) == kBoxOutside)
@@ -303,18 +302,18 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
     const fmlerp_s &fl = RSW_FrameLerp(m, e, view, e.prev_weight);
 
     fmpolyset_s ps{};
-    ps.fb          = fb;
-    ps.zb          = zb;
-    ps.alpha       = alpha;
+    ps.fb = fb;
+    ps.zb = zb;
+    ps.alpha = alpha;
     // The view rectangle never reaches past the buffers drawn into.
-    ps.left        = std::max(view.left, 0);
-    ps.top         = std::max(view.top, 0);
-    ps.right       = std::min(view.right, fb.width - 1);
-    ps.bottom      = std::min(view.bottom, fb.height - 1);
-    ps.xscale      = view.xscale;
-    ps.yscale      = view.yscale;
-    ps.xcenter     = view.xcenter;
-    ps.ycenter     = view.ycenter;
+    ps.left = std::max(view.left, 0);
+    ps.top = std::max(view.top, 0);
+    ps.right = std::min(view.right, fb.width - 1);
+    ps.bottom = std::min(view.bottom, fb.height - 1);
+    ps.xscale = view.xscale;
+    ps.yscale = view.yscale;
+    ps.xcenter = view.xcenter;
+    ps.ycenter = view.ycenter;
     ps.depth_scale = (e.flags & RF_NEAR_DEPTH) ? 3.0f * 2147483648.0f : 2147483648.0f;
     if (ps.right < ps.left || ps.bottom < ps.top)
         return false;
@@ -335,7 +334,7 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
     }
 
     auto select = [&](const fmskin_s *skin) {
-        ps.skin  = skin;
+        ps.skin = skin;
         ps.spans = HandleTrans(e, *skin, alpha);
     };
     select(d.entity_skin);

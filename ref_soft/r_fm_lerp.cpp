@@ -67,11 +67,11 @@ void StandardHalf(const fmodel_s &m, int half, int frame, int prev, float scale)
     const fmframe_s &cur = m.frames[size_t(frame)];
     const fmframe_s &old = m.frames[size_t(prev)];
     for (int c = 0; c < 3; c++) {
-        qfl[half].offset[c]     = (fl.back_weight * old.translate[c] + fl.front_weight * cur.translate[c]) * scale;
+        qfl[half].offset[c] = (fl.back_weight * old.translate[c] + fl.front_weight * cur.translate[c]) * scale;
         sfl[half].frontscale[c] = fl.front_weight * cur.scale[c] * scale;
-        sfl[half].backscale[c]  = fl.back_weight * old.scale[c] * scale;
+        sfl[half].backscale[c] = fl.back_weight * old.scale[c] * scale;
     }
-    sfl[half].current  = m.FrameVerts(frame);
+    sfl[half].current = m.FrameVerts(frame);
     sfl[half].previous = m.FrameVerts(prev);
 }
 
@@ -81,7 +81,7 @@ void CompressedWeights(const fmodel_s &m, int half, int frame, int prev)
 {
     const fmcompgroup_s &g = m.comp_groups[size_t(m.frame_groups[size_t(frame)])];
     cfl[half].group = &g;
-    int rel  = frame - g.first_frame;
+    int rel = frame - g.first_frame;
     int prel = prev - g.first_frame;
     if (prel < 0 || prel >= g.num_frames)
         prel = rel;
@@ -98,9 +98,9 @@ void DecodePoint(int half, int point, vec3_t out)
     const fmcompgroup_s &g = *cfl[half].group;
     const int            n = g.num_components;
     for (int c = 0; c < 3; c++) {
-        size_t        at   = size_t(point) * 3 + size_t(c);
+        size_t        at = size_t(point) * 3 + size_t(c);
         const int8_t *coef = n ? &g.components[at * size_t(n)] : nullptr;
-        float         v    = g.base[at] * g.scale[c] + qfl[half].offset[c];
+        float         v = g.base[at] * g.scale[c] + qfl[half].offset[c];
         for (int k = 0; k < n; k++)
             v += coef[k] * cfl[half].weights[k];
         out[c] = v;
@@ -145,8 +145,8 @@ void RSW_LerpStandardSkeleton(const fmodel_s &m, fmentity_s &e, const fmview_s &
         CreateSkeletonInPlace(m.skeleton_kind, &qfl[0].skeleton);
         le.created[0] = true;
         if (stored)
-            LinearllyInterpolateJoints(&m.frame_joints[size_t(le.frame)], 0, &m.frame_joints[size_t(le.prev_frame)],
-                                       0, &qfl[0].skeleton, 0, qfl[0].offset, sfl[0].frontscale, sfl[0].backscale);
+            LinearllyInterpolateJoints(&m.frame_joints[size_t(le.frame)], 0, &m.frame_joints[size_t(le.prev_frame)], 0,
+                                       &qfl[0].skeleton, 0, qfl[0].offset, sfl[0].frontscale, sfl[0].backscale);
     }
     DoSkeletalRotations(m, view);
 }
@@ -193,10 +193,10 @@ void RSW_ApplySkeletonToRef(placement_s &p, int joint, bool swapped)
 
 void RSW_LerpReferences(const fmodel_s &m, const fmentity_s &e, const fmview_s &view, bool compressed)
 {
-    LERPedReferences_s *rec    = fl.references;
+    LERPedReferences_s *rec = fl.references;
     const int           points = FM_REFERENCE_POINTS[m.reference_kind];
-    const bool          stale  = view.time - rec->last_update > 1.0f;
-    rec->last_update           = view.time;
+    const bool          stale = view.time - rec->last_update > 1.0f;
+    rec->last_update = view.time;
 
     const bool skeleton = m.skeleton_kind != -1 && HaveRoot() && view.joints.joints && (!compressed || le.joints);
     if (skeleton) {
@@ -212,12 +212,13 @@ void RSW_LerpReferences(const fmodel_s &m, const fmentity_s &e, const fmview_s &
         placement_s &cur = rec->references[i];
         if (!stale)
             rec->oldReferences[i] = cur;
-        int  joint   = rec->joint_id ? rec->joint_id[i] : -1;
+        int  joint = rec->joint_id ? rec->joint_id[i] : -1;
         bool swapped = le.swap && joint >= e.swap_cluster;
         if (!compressed) {
-            int                  h = swapped ? 1 : 0;
-            const refpoint_s    *a = &m.references[size_t(swapped ? le.swap_frame : le.frame) * size_t(points) + size_t(i)];
-            const refpoint_s    *b =
+            int               h = swapped ? 1 : 0;
+            const refpoint_s *a =
+                &m.references[size_t(swapped ? le.swap_frame : le.frame) * size_t(points) + size_t(i)];
+            const refpoint_s *b =
                 &m.references[size_t(swapped ? le.prev_swap_frame : le.prev_frame) * size_t(points) + size_t(i)];
             RSW_GL_LerpVert(a->origin, b->origin, cur.origin, qfl[h].offset, sfl[h].frontscale, sfl[h].backscale);
             RSW_GL_LerpVert(a->direction, b->direction, cur.direction, qfl[h].offset, sfl[h].frontscale,
@@ -257,9 +258,9 @@ void RSW_StandardFrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &vie
 void RSW_CompressedFrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &view)
 {
     int joints = m.skeleton_kind != -1 && (HaveRoot() || le.swap) ? FM_SKELETON_JOINTS[m.skeleton_kind] : 0;
-    int refs   = m.reference_kind != -1 && (joints > 0 || (e.references && e.references_on))
-                     ? FM_REFERENCE_POINTS[m.reference_kind]
-                     : 0;
+    int refs = m.reference_kind != -1 && (joints > 0 || (e.references && e.references_on))
+                   ? FM_REFERENCE_POINTS[m.reference_kind]
+                   : 0;
     CompressedWeights(m, 0, le.frame, le.prev_frame);
     cfl[1].group = nullptr;
     // Joint and reference points the groups do not hold are left out.
@@ -269,7 +270,7 @@ void RSW_CompressedFrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &v
     if (fl.num_verts + 3 * refs > held)
         refs = 0;
     le.joints = joints;
-    le.refs   = refs;
+    le.refs = refs;
     const int count = fl.num_verts + 3 * refs + 3 * joints;
     for (int p = 0; p < count; p++)
         DecodePoint(0, p, qfl[0].verts[p]);
@@ -288,9 +289,9 @@ const fmlerp_s &RSW_FrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &
     for (auto &h : qfl)
         h.skeleton = {h.joints, h.nodes};
 
-    le.frame      = FM_ClampFrame(m, e.frame);
+    le.frame = FM_ClampFrame(m, e.frame);
     le.prev_frame = FM_ClampFrame(m, e.prev_frame);
-    le.swap       = m.skeleton_kind != -1 && e.swap_frame != -1;
+    le.swap = m.skeleton_kind != -1 && e.swap_frame != -1;
     le.swap_frame = ClampSwapFrame(m, e.swap_frame);
     le.prev_swap_frame = ClampSwapFrame(m, e.prev_swap_frame);
     le.root_joint = m.skeleton_kind != -1 && e.root_joint >= 0 && e.root_joint < NUM_CLIENT_JOINTS ? e.root_joint : -1;
@@ -304,9 +305,9 @@ const fmlerp_s &RSW_FrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &
             k = 0;
         fl.swap_cluster = &SkeletalClusters[m.root_cluster + k];
     }
-    fl.references   = m.reference_kind != -1 ? e.references : nullptr;
-    fl.num_verts    = m.num_xyz;
-    fl.back_weight  = std::isfinite(back_weight) ? back_weight : 0.0f;
+    fl.references = m.reference_kind != -1 ? e.references : nullptr;
+    fl.num_verts = m.num_xyz;
+    fl.back_weight = std::isfinite(back_weight) ? back_weight : 0.0f;
     fl.front_weight = 1.0f - fl.back_weight;
 
     if (!m.frames.empty())

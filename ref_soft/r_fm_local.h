@@ -19,14 +19,14 @@
 // Skeleton library records
 
 constexpr int MAX_SKELETAL_CLUSTERS = 255;
-constexpr int MAX_FM_JOINTS         = 8;  // the fixed skeleton buffers of the interpolation
-constexpr int NUM_CLIENT_JOINTS     = 255;
+constexpr int MAX_FM_JOINTS = 8;  // the fixed skeleton buffers of the interpolation
+constexpr int NUM_CLIENT_JOINTS = 255;
 // Blended points: the vertices, then three a reference point, then three a joint.
 constexpr int FM_BLEND_POINTS = MAX_FM_VERTS + 3 * MAX_REFPOINTS + 3 * MAX_FM_JOINTS;
 
 // One joint of a renderer skeleton.
 struct fmjoint_s {
-    int       children;   // first node of the child list, -1 none
+    int       children;  // first node of the child list, -1 none
     vec3_t    origin;
     vec3_t    direction;  // a point along the direction when stored, a unit vector once interpolated
     vec3_t    up;         // likewise
@@ -127,16 +127,16 @@ struct fmcompgroup_s {
     int                  first_frame;
     int                  num_frames;
     int                  num_components;
-    int                  num_points;      // points each frame of the group decodes to
-    std::vector<int8_t>  components;      // num_points x 3 x num_components
-    std::vector<int8_t>  weights;         // num_frames x num_components
-    std::vector<uint8_t> base;            // num_points x 3
-    std::vector<float>   weight_scale;    // num_components
-    std::vector<float>   weight_offset;   // num_components
+    int                  num_points;     // points each frame of the group decodes to
+    std::vector<int8_t>  components;     // num_points x 3 x num_components
+    std::vector<int8_t>  weights;        // num_frames x num_components
+    std::vector<uint8_t> base;           // num_points x 3
+    std::vector<float>   weight_scale;   // num_components
+    std::vector<float>   weight_offset;  // num_components
     vec3_t               translate;
     vec3_t               scale;
-    vec3_t               bmin, bmax;      // the six further words, as stored
-    std::vector<float>   scratch;         // num_components, the current weights
+    vec3_t               bmin, bmax;  // the six further words, as stored
+    std::vector<float>   scratch;     // num_components, the current weights
 };
 
 struct refpoint_s {
@@ -160,19 +160,19 @@ struct fmodel_s {
         num_glcmds = 0, num_frames = 0, num_mesh_nodes = 0;
     int frame_stride = 0;  // vertices stored per frame: the header's vertex count
 
-    std::vector<fmstvert_s>   st;
-    std::vector<fmtriangle_s> tris;
-    std::vector<fmframe_s>    frames;       // empty without plain frames
-    std::vector<fmvert_s>     frame_verts;  // num_frames x frame_stride
-    std::vector<std::string>  skin_names;
-    std::vector<fmmeshnode_s> mesh_nodes;
+    std::vector<fmstvert_s>    st;
+    std::vector<fmtriangle_s>  tris;
+    std::vector<fmframe_s>     frames;       // empty without plain frames
+    std::vector<fmvert_s>      frame_verts;  // num_frames x frame_stride
+    std::vector<std::string>   skin_names;
+    std::vector<fmmeshnode_s>  mesh_nodes;
     std::vector<fmcompgroup_s> comp_groups;
-    std::vector<int>          frame_groups;  // group of each frame
-    std::vector<uint8_t>      short_frames;
-    std::vector<uint8_t>      normals;
+    std::vector<int>           frame_groups;  // group of each frame
+    std::vector<uint8_t>       short_frames;
+    std::vector<uint8_t>       normals;
 
     int                       skeleton_kind = -1;
-    int                       root_cluster  = -1;
+    int                       root_cluster = -1;
     std::vector<int>          cluster_verts;  // cluster k's list is the first count(k) entries
     std::vector<fmskeleton_s> frame_joints;   // per frame, empty without stored placements
     std::vector<fmjoint_s>    joint_store;
@@ -228,7 +228,7 @@ struct fmskin_s {
 };
 
 constexpr int FMNODE_OWN_SKIN = 0x04;
-constexpr int FMNODE_HIDDEN   = 0x10;
+constexpr int FMNODE_HIDDEN = 0x10;
 
 struct fmnodeinfo_s {
     int unused[2];
@@ -236,51 +236,51 @@ struct fmnodeinfo_s {
     int skin;
 };
 
-constexpr uint32_t RF_LIGHT_FLOOR      = 0x1;
-constexpr uint32_t RF_LIGHT_SAMPLE     = 0x4;
-constexpr uint32_t RF_LIGHT_FULL       = 0x8;
-constexpr uint32_t RF_NEAR_DEPTH       = 0x10;
-constexpr uint32_t RF_LIGHT_PULSE      = 0x100;
-constexpr uint32_t RF_BLEND_ADD        = 0x4000;
+constexpr uint32_t RF_LIGHT_FLOOR = 0x1;
+constexpr uint32_t RF_LIGHT_SAMPLE = 0x4;
+constexpr uint32_t RF_LIGHT_FULL = 0x8;
+constexpr uint32_t RF_NEAR_DEPTH = 0x10;
+constexpr uint32_t RF_LIGHT_PULSE = 0x100;
+constexpr uint32_t RF_BLEND_ADD = 0x4000;
 constexpr uint32_t RF_ALPHA_FROM_LIGHT = 0x10000;
-constexpr uint32_t RF_REFERENCES_OFF   = 0x100000;
+constexpr uint32_t RF_REFERENCES_OFF = 0x100000;
 
 // The flexible-model words of a render entity, named as the view records name them.
 struct fmentity_s {
     vec3_t                 angles = {0, 0, 0};  // radians
     vec3_t                 origin = {0, 0, 0};
-    int                    frame  = 0;
-    float                  scale  = 1.0f;
+    int                    frame = 0;
+    float                  scale = 1.0f;
     float                  bbox_scale = 0;
     uint8_t                color[4] = {255, 255, 255, 255};
     uint32_t               flags = 0;
     int                    root_joint = -1;
     vec3_t                 prev_origin = {0, 0, 0};
-    int                    prev_frame  = 0;
+    int                    prev_frame = 0;
     float                  prev_weight = 0;
-    int                    skin_index  = 0;
-    const fmskin_s        *skin        = nullptr;
-    const fmskin_s *const *skin_table  = nullptr;
+    int                    skin_index = 0;
+    const fmskin_s        *skin = nullptr;
+    const fmskin_s *const *skin_table = nullptr;
     uint8_t                fixed_light[3] = {0, 0, 0};
-    uint8_t                light_level    = 0;
-    const fmnodeinfo_s    *mesh_nodes     = nullptr;  // MAX_FM_MESH_NODES of them
-    int                    swap_cluster   = 0;
-    int                    swap_frame     = -1;
+    uint8_t                light_level = 0;
+    const fmnodeinfo_s    *mesh_nodes = nullptr;  // MAX_FM_MESH_NODES of them
+    int                    swap_cluster = 0;
+    int                    swap_frame = -1;
     int                    prev_swap_frame = -1;
-    LERPedReferences_s    *references     = nullptr;
-    int                    references_on  = 0;
+    LERPedReferences_s    *references = nullptr;
+    int                    references_on = 0;
 };
 
 // One view as the model drawer needs it.
 struct fmview_s {
-    vec3_t  origin;
-    vec3_t  vpn, vright, vup;
-    float   xscale, yscale, xcenter, ycenter;  // the model projection
-    int     left, top, right, bottom;          // model view rectangle, inclusive
-    plane_s frustum[4];
-    float   time = 0;  // seconds
-    bool    lerpmodels = true;
-    bool    fullbright = false;
+    vec3_t           origin;
+    vec3_t           vpn, vright, vup;
+    float            xscale, yscale, xcenter, ycenter;  // the model projection
+    int              left, top, right, bottom;          // model view rectangle, inclusive
+    plane_s          frustum[4];
+    float            time = 0;  // seconds
+    bool             lerpmodels = true;
+    bool             fullbright = false;
     fmclientjoints_s joints = {nullptr, nullptr};
     // World light at a point (0..1 per channel); null lights everything fully.
     void (*light_point)(const vec3_t point, vec3_t color, void *context) = nullptr;
@@ -298,9 +298,9 @@ struct fmskinset_s {
 };
 
 struct fmdrawstats_s {
-    int models_drawn   = 0;
-    int pixels_drawn   = 0;
-    int light_level    = -1;  // the sampled light for RF_LIGHT_SAMPLE
+    int models_drawn = 0;
+    int pixels_drawn = 0;
+    int light_level = -1;  // the sampled light for RF_LIGHT_SAMPLE
 };
 
 // Draws one flexible-model entity. False when it is skipped (alpha 0, culled, no skin).
@@ -341,11 +341,11 @@ struct modelvert_s {
     float view[3];
 };
 
-constexpr int ALIAS_LEFT_CLIP   = 0x1;
-constexpr int ALIAS_TOP_CLIP    = 0x2;
-constexpr int ALIAS_RIGHT_CLIP  = 0x4;
-constexpr int ALIAS_BOTTOM_CLIP = 0x8;
-constexpr int ALIAS_Z_CLIP      = 0x10;
+constexpr int   ALIAS_LEFT_CLIP = 0x1;
+constexpr int   ALIAS_TOP_CLIP = 0x2;
+constexpr int   ALIAS_RIGHT_CLIP = 0x4;
+constexpr int   ALIAS_BOTTOM_CLIP = 0x8;
+constexpr int   ALIAS_Z_CLIP = 0x10;
 constexpr float ALIAS_Z_CLIP_PLANE = 4.0f;
 
 enum fmspankind_e { FMSPANS_OPAQUE, FMSPANS_MULT, FMSPANS_MULT_MAP, FMSPANS_ADDED };

@@ -70,7 +70,7 @@ void FM_SpanOpaquePal(const drawspan_s &ds, bool is565)
 {
     if (ds.count <= 0)
         return;
-    layout_s           l = Layout(is565);
+    layout_s          l = Layout(is565);
     texels_s<uint8_t> tx{ds.tex8, ds.s, ds.t, ds.sstep, ds.tstep, ds.texwidth, ds.texmin, ds.texmax};
     for (int i = ds.count - 1; i >= 0; i--) {
         if (!DepthAt(ds, i, true, true))
@@ -83,9 +83,9 @@ void FM_SpanConstAlphaPal(const drawspan_s &ds, bool is565)
 {
     if (ds.count <= 0)
         return;
-    layout_s           l = Layout(is565);
+    layout_s          l = Layout(is565);
     texels_s<uint8_t> tx{ds.tex8, ds.s, ds.t, ds.sstep, ds.tstep, ds.texwidth, ds.texmin, ds.texmax};
-    int                a = ds.alpha >> 4;
+    int               a = ds.alpha >> 4;
     for (int i = ds.count - 1; i >= 0; i--) {
         if (!DepthAt(ds, i, false, false))
             continue;
@@ -101,14 +101,14 @@ void FM_SpanConstAlpha32(const drawspan_s &ds, bool is565)
 {
     if (ds.count <= 0)
         return;
-    layout_s            l = Layout(is565);
+    layout_s           l = Layout(is565);
     texels_s<uint32_t> tx{ds.tex32, ds.s, ds.t, ds.sstep, ds.tstep, ds.texwidth, ds.texmin, ds.texmax};
     for (int i = ds.count - 1; i >= 0; i--) {
         if (!DepthAt(ds, i, false, false))
             continue;
         uint32_t texel = tx.At(i);
-        int      a     = int((texel >> 24) * uint32_t(ds.alpha >> 4)) >> 8;
-        rgb_s    s     = Top(texel, l);
+        int      a = int((texel >> 24) * uint32_t(ds.alpha >> 4)) >> 8;
+        rgb_s    s = Top(texel, l);
         if (ds.light <= 240)
             s = Lit(s, ds.light);
         rgb_s d = Fields(ds.dest[i], l);
@@ -120,9 +120,9 @@ void FM_SpanConstAlphaAddPal(const drawspan_s &ds, bool is565)
 {
     if (ds.count <= 0 || ds.alpha == 0)
         return;
-    layout_s           l = Layout(is565);
+    layout_s          l = Layout(is565);
     texels_s<uint8_t> tx{ds.tex8, ds.s, ds.t, ds.sstep, ds.tstep, ds.texwidth, ds.texmin, ds.texmax};
-    const int          gmax = (1 << l.gbits) - 1;
+    const int         gmax = (1 << l.gbits) - 1;
     for (int i = ds.count - 1; i >= 0; i--) {
         if (!DepthAt(ds, i, false, false))
             continue;

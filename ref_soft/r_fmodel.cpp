@@ -26,7 +26,7 @@ struct fmload_s {
     std::string  &error;
     fmskinsize_fn skin_size;
     void         *context;
-    int           pic_width  = 0;  // the last skin's picture, 0 when unknown
+    int           pic_width = 0;  // the last skin's picture, 0 when unknown
     int           pic_height = 0;
     bool          have_header = false;
 };
@@ -69,7 +69,7 @@ bool LoadHeader(fmload_s &l, int version, int size, ByteReader r)
         return Fail(l, "model %s has a second header", l.name);
     if (size != FM_HEADER_SIZE)
         return BadSize(l, FM_BLOCK_HEADER, size, FM_HEADER_SIZE);
-    int *fields[] = {&m.skinwidth, &m.skinheight, &m.framesize, &m.num_skins,  &m.num_xyz,
+    int *fields[] = {&m.skinwidth, &m.skinheight, &m.framesize,  &m.num_skins,  &m.num_xyz,
                      &m.num_st,    &m.num_tris,   &m.num_glcmds, &m.num_frames, &m.num_mesh_nodes};
     for (int *f : fields)
         *f = r.I32();
@@ -118,7 +118,7 @@ bool LoadSkin(fmload_s &l, int version, int size, ByteReader r)
         m.skin_names.emplace_back(r.Fixed(FM_SKIN_NAME_SIZE));
         int w = 0, h = 0;
         if (l.skin_size && l.skin_size(m.skin_names.back().c_str(), &w, &h, l.context) && w > 0 && h > 0) {
-            l.pic_width  = w;
+            l.pic_width = w;
             l.pic_height = h;
         }
     }
@@ -176,8 +176,7 @@ bool LoadFrames(fmload_s &l, int version, int size, ByteReader r)
 {
     fmodel_s &m = l.m;
     if (version != FM_FRAMES_VERSION)
-        return Fail(l, "invalid FRAMES version for block %s: %d != %d\n", FM_BLOCK_FRAMES, FM_FRAMES_VERSION,
-                    version);
+        return Fail(l, "invalid FRAMES version for block %s: %d != %d\n", FM_BLOCK_FRAMES, FM_FRAMES_VERSION, version);
     if (long(size) != long(m.num_frames) * m.framesize)
         return BadSize(l, FM_BLOCK_FRAMES, size, long(m.num_frames) * m.framesize);
     m.frames.resize(size_t(m.num_frames));
@@ -218,7 +217,7 @@ bool LoadMeshNodes(fmload_s &l, int version, int size, ByteReader r)
                 node.tris.push_back(short(t));
         std::copy(verts.begin(), verts.end(), node.vert_mask);
         node.first_glcmd = short(r.I16());
-        node.num_glcmds  = short(r.I16());
+        node.num_glcmds = short(r.I16());
     }
     return true;
 }
@@ -242,8 +241,7 @@ bool LoadNormals(fmload_s &l, int version, int size, ByteReader r)
 {
     fmodel_s &m = l.m;
     if (version != FM_NORMAL_VERSION)
-        return Fail(l, "invalid NORMAL version for block %s: %d != %d\n", FM_BLOCK_NORMALS, FM_NORMAL_VERSION,
-                    version);
+        return Fail(l, "invalid NORMAL version for block %s: %d != %d\n", FM_BLOCK_NORMALS, FM_NORMAL_VERSION, version);
     if (size != m.frame_stride)
         return BadSize(l, FM_BLOCK_NORMALS, size, m.frame_stride);
     std::span<const uint8_t> b = r.Bytes(size_t(size));
@@ -269,13 +267,12 @@ bool LoadComp(fmload_s &l, int version, int size, ByteReader r)
     m.comp_groups.resize(size_t(groups));
     for (int gi = 0; gi < groups; gi++) {
         fmcompgroup_s &g = m.comp_groups[size_t(gi)];
-        g.first_frame    = r.I32();
-        g.num_frames     = r.I32();
+        g.first_frame = r.I32();
+        g.num_frames = r.I32();
         g.num_components = r.I32();
-        g.num_points     = points;
+        g.num_points = points;
         if (!r.Ok() || g.first_frame < 0 || g.num_frames <= 0 || g.first_frame >= m.num_frames ||
-            g.num_frames > m.num_frames - g.first_frame || g.num_components < 0 ||
-            g.num_components > MAX_FM_COMPONENTS)
+            g.num_frames > m.num_frames - g.first_frame || g.num_components < 0 || g.num_components > MAX_FM_COMPONENTS)
             return Fail(l, "model %s has a bad compressed group %d", l.name, gi);
         const size_t c = size_t(g.num_components);
         if (r.Left() < c * 3 * size_t(points) + size_t(g.num_frames) * c + size_t(points) * 3 + c * 12 + 48)
@@ -321,7 +318,7 @@ bool LoadSkeleton(fmload_s &l, int version, int size, ByteReader r)
     if (m.skeleton_kind != -1)
         return Fail(l, "model %s has a second skeleton", l.name);
     int kind = r.I32();
-    int k    = r.I32();
+    int k = r.I32();
     if (!r.Ok() || kind < 0 || kind >= FM_NUM_SKELETON_KINDS)
         return Fail(l, "model %s has an unknown skeleton kind %d", l.name, kind);
     if (k != FM_SKELETON_JOINTS[kind])
@@ -367,7 +364,7 @@ bool LoadSkeleton(fmload_s &l, int version, int size, ByteReader r)
         for (int f = 0; f < m.num_frames; f++) {
             fmskeleton_s &s = m.frame_joints[size_t(f)];
             s.joints = &m.joint_store[size_t(f) * size_t(k)];
-            s.nodes  = &m.node_store[size_t(f) * size_t(k)];
+            s.nodes = &m.node_store[size_t(f) * size_t(k)];
             CreateSkeletonInPlace(kind, &s);
             for (int j = 0; j < k; j++) {
                 fmjoint_s &joint = s.joints[j];
@@ -387,10 +384,10 @@ bool LoadSkeleton(fmload_s &l, int version, int size, ByteReader r)
         return true;
     }
     m.skeleton_kind = kind;
-    m.root_cluster  = first;
+    m.root_cluster = first;
     for (int c = 0; c < k; c++) {
         SkeletalClusters[first + c].num_verts = counts[c];
-        SkeletalClusters[first + c].verts     = m.cluster_verts.data();
+        SkeletalClusters[first + c].verts = m.cluster_verts.data();
     }
     return true;
 }
@@ -422,9 +419,9 @@ bool LoadReferences(fmload_s &l, int version, int size, ByteReader r)
                 for (int p = 0; p < points; p++, v += 3) {
                     refpoint_s &rp = m.references[size_t(f) * size_t(points) + size_t(p)];
                     for (int i = 0; i < 3; i++) {
-                        rp.origin[i]    = v[0].v[i];
+                        rp.origin[i] = v[0].v[i];
                         rp.direction[i] = v[1].v[i];
-                        rp.up[i]        = v[2].v[i];
+                        rp.up[i] = v[2].v[i];
                     }
                 }
             }
@@ -481,7 +478,7 @@ bool CheckComplete(fmload_s &l)
     for (int v : m.cluster_verts)
         if (v >= m.num_xyz)
             return Fail(l, "model %s has a cluster on reference vertex %d", l.name, v);
-    m.num_skins      = int(m.skin_names.size());
+    m.num_skins = int(m.skin_names.size());
     m.num_mesh_nodes = int(m.mesh_nodes.size());
     return true;
 }
@@ -494,7 +491,7 @@ bool LoadBlocks(fmload_s &l, std::span<const uint8_t> file)
             return Fail(l, "model %s ends inside a block header", l.name);
         std::string name(r.Fixed(FM_BLOCK_NAME_SIZE));
         int         version = r.I32();
-        int         size    = r.I32();
+        int         size = r.I32();
         if (size < 0 || size_t(size) > r.Left())
             return Fail(l, "model %s has block %s running past the end of the file", l.name, name.c_str());
         ByteReader data(file.subspan(r.Pos(), size_t(size)));

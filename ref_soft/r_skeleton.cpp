@@ -225,8 +225,8 @@ void ClearSkeleton(fmskeleton_s *s, int j)
     s->joints[j].rotated = 0;
 }
 
-void LinearllyInterpolateJoints(const fmskeleton_s *a, int ja, const fmskeleton_s *b, int jb, fmskeleton_s *out,
-                                int jo, const vec3_t move, const vec3_t front, const vec3_t back)
+void LinearllyInterpolateJoints(const fmskeleton_s *a, int ja, const fmskeleton_s *b, int jb, fmskeleton_s *out, int jo,
+                                const vec3_t move, const vec3_t front, const vec3_t back)
 {
     int na = a->joints[ja].children, nb = b->joints[jb].children, no = out->joints[jo].children;
     while (na != -1 && nb != -1 && no != -1) {

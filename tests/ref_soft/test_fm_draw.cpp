@@ -55,7 +55,7 @@ TEST(FlexModelLerp, BlendsTwoFramesByThePreviousWeight)
     LoadedPlayer p;
     const int    walk = p.FrameOf("walk");
     fmentity_s   e;
-    e.frame      = walk + 2;
+    e.frame = walk + 2;
     e.prev_frame = walk;
     fmview_s view = NoView();
 
@@ -79,11 +79,11 @@ TEST(FlexModelLerp, BlendsTwoFramesByThePreviousWeight)
 
 TEST(FlexModelLerp, AScaleOfTwoDoublesTheModelAboutItsOrigin)
 {
-    LoadedPlayer p;
-    fmentity_s   e;
-    fmview_s     view = NoView();
+    LoadedPlayer                      p;
+    fmentity_s                        e;
+    fmview_s                          view = NoView();
     std::vector<std::array<float, 3>> one;
-    const fmlerp_s &fl = RSW_FrameLerp(p.model, e, view, 0);
+    const fmlerp_s                   &fl = RSW_FrameLerp(p.model, e, view, 0);
     for (int i = 0; i < fl.num_verts; i++)
         one.push_back({fl.verts[i][0], fl.verts[i][1], fl.verts[i][2]});
     e.scale = 2.0f;
@@ -95,9 +95,9 @@ TEST(FlexModelLerp, AScaleOfTwoDoublesTheModelAboutItsOrigin)
 
 TEST(FlexModelLerp, FrameNumbersFromTheNetworkAreHeldToTheModel)
 {
-    LoadedPlayer p;
-    fmview_s     view = NoView();
-    fmentity_s   zero;
+    LoadedPlayer       p;
+    fmview_s           view = NoView();
+    fmentity_s         zero;
     std::vector<float> base;
     const fmlerp_s    &fl = RSW_FrameLerp(p.model, zero, view, 0);
     for (int i = 0; i < fl.num_verts; i++)
@@ -116,12 +116,12 @@ TEST(FlexModelLerp, FrameNumbersFromTheNetworkAreHeldToTheModel)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fmentity_s e;
-        e.frame           = c.frame;
-        e.prev_frame      = c.prev;
-        e.swap_frame      = c.swap;
+        e.frame = c.frame;
+        e.prev_frame = c.prev;
+        e.swap_frame = c.swap;
         e.prev_swap_frame = c.prev_swap;
-        e.swap_cluster    = c.swap_cluster;
-        e.root_joint      = c.root;
+        e.swap_cluster = c.swap_cluster;
+        e.root_joint = c.root;
         RSW_FrameLerp(p.model, e, view, 0.25f);
         if (c.swap == -1) {
             for (int i = 0; i < fl.num_verts; i++)
@@ -158,7 +158,7 @@ TEST(FlexModelLerp, CompressedFramesDecodeLikeTheirPlainForm)
 // The client's joint table with one skeleton of `kind` at joint 0.
 struct ClientJoints {
     std::vector<skeletaljoint_s> joints = std::vector<skeletaljoint_s>(NUM_CLIENT_JOINTS);
-    std::vector<jointnode_s>     nodes  = std::vector<jointnode_s>(MAX_JOINT_NODES);
+    std::vector<jointnode_s>     nodes = std::vector<jointnode_s>(MAX_JOINT_NODES);
     explicit ClientJoints(int kind)
     {
         for (auto &j : joints)
@@ -173,8 +173,8 @@ TEST(FlexModelSkeleton, ZeroAnglesLeaveEveryVertexWhereItWas)
     LoadedPlayer p;
     ClientJoints client(5);
     fmview_s     view = NoView();
-    view.joints       = client.View();
-    fmentity_s e;
+    view.joints = client.View();
+    fmentity_s         e;
     std::vector<float> base;
     const fmlerp_s    &fl = RSW_FrameLerp(p.model, e, view, 0);
     for (int i = 0; i < fl.num_verts; i++)
@@ -189,19 +189,19 @@ TEST(FlexModelSkeleton, ZeroAnglesLeaveEveryVertexWhereItWas)
 
 TEST(FlexModelSkeleton, AQuarterTurnOfAJointTurnsItsClusterAboutTheJoint)
 {
-    LoadedPlayer p;
+    LoadedPlayer    p;
     const fmodel_s &m = p.model;
     fmview_s        view = NoView();
     ClientJoints    client(5);
     view.joints = client.View();
-    fmentity_s e;
+    fmentity_s                        e;
     std::vector<std::array<float, 3>> base;
-    const fmlerp_s &fl = RSW_FrameLerp(m, e, view, 0);
+    const fmlerp_s                   &fl = RSW_FrameLerp(m, e, view, 0);
     for (int i = 0; i < fl.num_verts; i++)
         base.push_back({fl.verts[i][0], fl.verts[i][1], fl.verts[i][2]});
     // The joint origins of frame 0, in model space.
     const fmframe_s &f0 = m.frames[0];
-    auto origin = [&](int joint, int c) {
+    auto             origin = [&](int joint, int c) {
         return m.frame_joints[0].joints[joint].origin[c] * f0.scale[c] + f0.translate[c];
     };
 
@@ -251,7 +251,7 @@ struct Scene {
     Scene()
     {
         vec3_t eye = {90, 0, -4};
-        view       = nvtest::ViewFrom(eye, 180, kW, kH);
+        view = nvtest::ViewFrom(eye, 180, kW, kH);
     }
     bool Draw(fmdrawstats_s *stats = nullptr)
     {
@@ -262,8 +262,8 @@ struct Scene {
 // Pixel centres inside the front faces of the model's drawn nodes, projected here.
 std::vector<bool> Silhouette(Scene &s, const std::vector<int> &hidden_nodes)
 {
-    const fmodel_s   &m = s.player.model;
-    std::vector<bool> mask(size_t(Scene::kW * Scene::kH));
+    const fmodel_s                    &m = s.player.model;
+    std::vector<bool>                  mask(size_t(Scene::kW * Scene::kH));
     std::vector<std::array<double, 3>> proj(size_t(m.num_xyz));
     for (int i = 0; i < m.num_xyz; i++) {
         vec3_t p;
@@ -326,7 +326,7 @@ TEST(FlexModelDraw, TheStandingPlayerCoversItsProjectedSilhouette)
 {
     Scene s;
     // The nodes the player shows with a staff-less, bow-less start.
-    fmnodeinfo_s nodes[16] = {};
+    fmnodeinfo_s     nodes[16] = {};
     std::vector<int> hidden = {3, 4, 7, 8, 9, 12};
     for (int n : hidden)
         nodes[n].flags = FMNODE_HIDDEN;
@@ -362,10 +362,10 @@ TEST(FlexModelDraw, HiddenNodesAreLeftOutAndOwnSkinsApplyToTheirNodeAlone)
     Scene              t;
     nvtest::FmTestSkin damaged{forge::DemoPlayerSkin(1)};
     const fmskin_s    *two[2] = {&t.skin.skin, &damaged.skin};
-    t.set                     = {two, 2};
-    fmnodeinfo_s own[16]      = {};
-    own[15]                   = {{0, 0}, FMNODE_OWN_SKIN, 1};
-    t.entity.mesh_nodes       = own;
+    t.set = {two, 2};
+    fmnodeinfo_s own[16] = {};
+    own[15] = {{0, 0}, FMNODE_OWN_SKIN, 1};
+    t.entity.mesh_nodes = own;
     ASSERT_TRUE(t.Draw());
     Scene plain;
     ASSERT_TRUE(plain.Draw());
@@ -385,13 +385,16 @@ TEST(FlexModelDraw, HiddenNodesAreLeftOutAndOwnSkinsApplyToTheirNodeAlone)
 TEST(FlexModelDraw, EntitiesThatShowNothingAreSkipped)
 {
     struct {
-        const char                *what;
+        const char                  *what;
         std::function<void(Scene &)> setup;
     } cases[] = {
         {"alpha 0", [](Scene &s) { s.entity.color[3] = 0; }},
         {"behind the eye", [](Scene &s) { VectorSet(s.entity.origin, 300, 0, 0); }},
         {"outside the view to the side", [](Scene &s) { VectorSet(s.entity.origin, 0, 400, 0); }},
-        {"no skin", [](Scene &s) { s.set = {nullptr, 0}; }},
+        {"no skin",
+         [](Scene &s) {
+             s.set = {nullptr, 0};
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,24 +461,24 @@ struct TriScene {
 
     TriScene()
     {
-        ps.fb          = target.fb;
-        ps.zb          = target.zb;
-        ps.skin        = &skin.skin;
-        ps.spans       = FMSPANS_OPAQUE;
-        ps.alpha       = 255;
-        ps.left        = 0;
-        ps.top         = 0;
-        ps.right       = 63;
-        ps.bottom      = 47;
+        ps.fb = target.fb;
+        ps.zb = target.zb;
+        ps.skin = &skin.skin;
+        ps.spans = FMSPANS_OPAQUE;
+        ps.alpha = 255;
+        ps.left = 0;
+        ps.top = 0;
+        ps.right = 63;
+        ps.bottom = 47;
         ps.depth_scale = 2147483648.0f;
     }
     static modelvert_s V(int u, int v)
     {
         modelvert_s m{};
-        m.u  = u;
-        m.v  = v;
-        m.s  = 8 << 16;
-        m.t  = 8 << 16;
+        m.u = u;
+        m.v = v;
+        m.s = 8 << 16;
+        m.t = 8 << 16;
         m.zi = 1 << 28;
         return m;
     }
@@ -512,7 +515,7 @@ TEST(ModelTriangles, AnEdgeOfOneScanLineDrawsOneRow)
 
 TEST(ModelTriangles, TwoTrianglesCutByTheLeftEdgeLeaveNoGapAlongTheirSharedEdge)
 {
-    TriScene s;
+    TriScene    s;
     modelvert_s a = TriScene::V(-30, 5), b = TriScene::V(40, 5), c = TriScene::V(40, 40), d = TriScene::V(-30, 40);
     for (modelvert_s *v : {&a, &d})
         v->flags = ALIAS_LEFT_CLIP;
@@ -533,8 +536,8 @@ TEST(ModelTriangles, ATriangleCrossingTheNearLimitIsCutThere)
         v[i] = {};
         for (int k = 0; k < 3; k++)
             v[i].view[k] = view[i][k];
-        s.ps.xscale  = 32;
-        s.ps.yscale  = 32;
+        s.ps.xscale = 32;
+        s.ps.yscale = 32;
         s.ps.xcenter = 31.5f;
         s.ps.ycenter = 23.5f;
         if (view[i][2] < ALIAS_Z_CLIP_PLANE)
@@ -551,7 +554,7 @@ TEST(ModelTriangles, SpansThatWouldStepOutsideTheSkinAreNotDrawn)
 {
     TriScene    s;
     modelvert_s a = TriScene::V(10, 10), b = TriScene::V(40, 10), c = TriScene::V(10, 40);
-    b.t           = 4000 << 16;  // rows far past the skin
+    b.t = 4000 << 16;  // rows far past the skin
     R_DrawTriangle(s.ps, a, b, c);
     EXPECT_EQ(s.target.DrawnCount(), 0);
 }

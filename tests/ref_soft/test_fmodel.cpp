@@ -65,7 +65,7 @@ TEST(FlexModelLoader, FrameVerticesComeBackWithinTheirQuantisationStep)
 TEST(FlexModelLoader, CompressedFramesLoadIntoGroups)
 {
     forge::FlexModel src = nvtest::SmallModel();
-    src.compressed       = true;
+    src.compressed = true;
     fmodel_s    m;
     std::string error;
     ASSERT_TRUE(Load(FmFile(src).Bytes(), m, error)) << error;
@@ -79,7 +79,7 @@ TEST(FlexModelLoader, BlockNamesMatchWithoutRegardToCaseAndUnknownBlocksAreSkipp
 {
     FmFile file(nvtest::SmallModel());
     file.Find("header")->name = "HEADER";
-    file.Find("tris")->name   = "Tris";
+    file.Find("tris")->name = "Tris";
     file.blocks.insert(file.blocks.begin() + 1, {"mystery", 7, {1, 2, 3}});
     file.blocks.insert(file.blocks.begin() + 1, {"glcmds", 99, {1, 2, 3, 4}});
     nvtest::Capture cap;
@@ -104,7 +104,7 @@ TEST(FlexModelLoader, ReferencesAsVerticesLeaveTheDrawnCount)
 TEST(FlexModelLoader, SkeletonAndReferencesOfAnotherVersionAreSkippedNotRefused)
 {
     FmFile file(nvtest::SmallModel());
-    file.Find("skeleton")->version   = 2;
+    file.Find("skeleton")->version = 2;
     file.Find("references")->version = 3;
     nvtest::Capture cap;
     fmodel_s        m;
@@ -149,12 +149,12 @@ TEST(FlexModelLoader, TexturePositionsFollowTheSkinPictureAndAZeroSkinSizeLeaves
 TEST(FlexModelLoader, ModelsOfOneSkeletonKindTakeConsecutiveClustersAndGiveThemBack)
 {
     forge::FlexModel src = nvtest::SmallModel();
-    src.skeleton_kind    = 0;
-    src.cluster_verts    = {{0, 1}, {2, 3}, {4}};
+    src.skeleton_kind = 0;
+    src.cluster_verts = {{0, 1}, {2, 3}, {4}};
     for (auto &j : src.joints)
         j.resize(3, j[0]);
-    auto     bytes = FmFile(src).Bytes();
-    fmodel_s a, b;
+    auto        bytes = FmFile(src).Bytes();
+    fmodel_s    a, b;
     std::string error;
     ASSERT_TRUE(Load(bytes, a, error)) << error;
     ASSERT_TRUE(Load(bytes, b, error)) << error;
@@ -248,7 +248,7 @@ TEST(FlexModelLoader, CompressedGroupsAreHeldToTheirFrames)
          "running past its block"},
     };
     forge::FlexModel src = nvtest::SmallModel();
-    src.compressed       = true;
+    src.compressed = true;
     for (const DamageCase &c : cases) {
         SCOPED_TRACE(c.what);
         FmFile file(src);

@@ -74,7 +74,7 @@ struct FmFile {
             std::memcpy(name, b.name.data(), std::min(b.name.size(), sizeof(name)));
             out.insert(out.end(), name, name + sizeof(name));
             int32_t fields[2] = {b.version, int32_t(b.data.size())};
-            auto   *p         = reinterpret_cast<const uint8_t *>(fields);
+            auto   *p = reinterpret_cast<const uint8_t *>(fields);
             out.insert(out.end(), p, p + 8);
             out.insert(out.end(), b.data.begin(), b.data.end());
         }
@@ -114,10 +114,10 @@ inline forge::FlexModel SmallModel()
 
 // Buffers with a band of guard values all round what the drawer is given.
 struct FmTarget {
-    static constexpr int      kGuard      = 8;
+    static constexpr int      kGuard = 8;
     static constexpr uint16_t kGuardPixel = 0xBEEF;
     static constexpr int16_t  kGuardDepth = 0x1234;
-    static constexpr uint16_t kClear      = 0x0000;
+    static constexpr uint16_t kClear = 0x0000;
 
     int                   width, height, pitch;
     std::vector<uint16_t> pixels;

@@ -21,9 +21,9 @@ void AddQuad(FlexModel &m, std::vector<int> *node, const std::vector<Vec3f> &ver
 {
     const Vec3f &a = verts[size_t(q[0])], &b = verts[size_t(q[1])], &c = verts[size_t(q[2])];
     Vec3f        e1 = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2 = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    Vec3f        n  = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    Vec3f        n = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
     bool         flip = n[0] * outward[0] + n[1] * outward[1] + n[2] * outward[2] > 0;
-    auto         tri  = [&](int i, int j, int k) {
+    auto         tri = [&](int i, int j, int k) {
         if (flip)
             std::swap(j, k);
         if (node)
@@ -48,22 +48,31 @@ struct Part {
 
 // Model units: the player's box is (-14, -14, -34) .. (14, 14, 25); x forward, y left.
 const Part kParts[] = {
-    {0, {0, -8, -6}, {4, 8, 14}, kBody},           {1, {-4, -8, -6}, {0, 8, 14}, kBody},
-    {2, {-3, 8, -8}, {-1, 10, 2}, kBody},          {3, {-6, -6, -2}, {-4.5f, 6, 14}, kBody},
-    {4, {-4.5f, -8.5f, 4}, {4.5f, 8.5f, 14.5f}, kBody}, {5, {-2, -12, -2}, {2, -8, 13}, kRightArm},
-    {6, {-2, -12, -6}, {2, -8, -2}, kRightArm},    {7, {-1, -11, -9}, {1, -9, -3}, kRightArm},
-    {8, {1, -10.5f, -5}, {14, -9.5f, -4}, kRightArm}, {9, {1, -11, -5.5f}, {12, -9, -3.5f}, kRightArm},
-    {10, {-2, 8, -2}, {2, 12, 13}, kLeftArm},      {11, {-2, 8, -6}, {2, 12, -2}, kLeftArm},
-    {12, {2, 9, -14}, {3, 11, 8}, kLeftArm},       {13, {-3.5f, -8.5f, -34}, {3.5f, -1.5f, -6}, kRightLeg},
-    {14, {-3.5f, 1.5f, -34}, {3.5f, 8.5f, -6}, kLeftLeg}, {15, {-5, -5, 14}, {5, 5, 25}, kBody},
+    {0, {0, -8, -6}, {4, 8, 14}, kBody},
+    {1, {-4, -8, -6}, {0, 8, 14}, kBody},
+    {2, {-3, 8, -8}, {-1, 10, 2}, kBody},
+    {3, {-6, -6, -2}, {-4.5f, 6, 14}, kBody},
+    {4, {-4.5f, -8.5f, 4}, {4.5f, 8.5f, 14.5f}, kBody},
+    {5, {-2, -12, -2}, {2, -8, 13}, kRightArm},
+    {6, {-2, -12, -6}, {2, -8, -2}, kRightArm},
+    {7, {-1, -11, -9}, {1, -9, -3}, kRightArm},
+    {8, {1, -10.5f, -5}, {14, -9.5f, -4}, kRightArm},
+    {9, {1, -11, -5.5f}, {12, -9, -3.5f}, kRightArm},
+    {10, {-2, 8, -2}, {2, 12, 13}, kLeftArm},
+    {11, {-2, 8, -6}, {2, 12, -2}, kLeftArm},
+    {12, {2, 9, -14}, {3, 11, 8}, kLeftArm},
+    {13, {-3.5f, -8.5f, -34}, {3.5f, -1.5f, -6}, kRightLeg},
+    {14, {-3.5f, 1.5f, -34}, {3.5f, 8.5f, -6}, kLeftLeg},
+    {15, {-5, -5, 14}, {5, 5, 25}, kBody},
 };
 
 const Vec3f kPivots[] = {{0, 0, 0}, {0, -5, -6}, {0, 5, -6}, {0, -10, 13}, {0, 10, 13}};
 
 // Reference points: limb and origin.
 const std::pair<Limb, Vec3f> kRefPoints[7] = {
-    {kRightArm, {0, -10, -5}}, {kLeftArm, {0, 10, -5}}, {kRightArm, {14, -10, -4.5f}}, {kLeftArm, {2.5f, 10, 8}},
-    {kBody, {0, 0, 20}},       {kBody, {-5, 0, 6}},     {kBody, {2, 0, 8}},
+    {kRightArm, {0, -10, -5}}, {kLeftArm, {0, 10, -5}}, {kRightArm, {14, -10, -4.5f}},
+    {kLeftArm, {2.5f, 10, 8}}, {kBody, {0, 0, 20}},     {kBody, {-5, 0, 6}},
+    {kBody, {2, 0, 8}},
 };
 
 const std::vector<FmMove> kMoves = {
@@ -76,9 +85,9 @@ struct Pose {
 
 Pose PoseFor(const FmMove &move, int i)
 {
-    std::string name  = move.name;
+    std::string name = move.name;
     float       phase = 2 * kPi * float(i) / float(move.frames);
-    auto        has   = [&](const char *w) { return name.find(w) != std::string::npos; };
+    auto        has = [&](const char *w) { return name.find(w) != std::string::npos; };
     Pose        p;
     float       swing = 0.08f;
     if (has("run") || has("dash"))
@@ -99,11 +108,20 @@ Vec3f Posed(Limb limb, const Vec3f &p, const Pose &pose)
 {
     float a = 0;
     switch (limb) {
-    case kRightLeg: a = pose.leg; break;
-    case kLeftLeg: a = -pose.leg; break;
-    case kRightArm: a = pose.arm; break;
-    case kLeftArm: a = -pose.arm; break;
-    case kBody: break;
+    case kRightLeg:
+        a = pose.leg;
+        break;
+    case kLeftLeg:
+        a = -pose.leg;
+        break;
+    case kRightArm:
+        a = pose.arm;
+        break;
+    case kLeftArm:
+        a = -pose.arm;
+        break;
+    case kBody:
+        break;
     }
     const Vec3f &o = kPivots[limb];
     float        x = p[0] - o[0], z = p[2] - o[2];
@@ -116,14 +134,14 @@ Vec3f Posed(Limb limb, const Vec3f &p, const Pose &pose)
 FmSkin TileSkin(const std::array<uint32_t, 16> &colours)
 {
     FmSkin s;
-    s.width  = 64;
+    s.width = 64;
     s.height = 64;
     s.pixels.assign(64 * 64, 0);
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
             int tile = (y / 8) * 8 + x / 8;
             // A border of index 0 around each tile keeps node colours apart.
-            bool edge            = x % 8 == 0 || y % 8 == 0;
+            bool edge = x % 8 == 0 || y % 8 == 0;
             s.pixels[size_t(y * 64 + x)] = uint8_t(edge || tile >= 16 ? 0 : 1 + tile);
         }
     s.palette[0] = 0x101010;
@@ -178,9 +196,10 @@ FlexModel DemoPlayerModel()
             }
         }
         // Waist bends the trunk and everything above; chest the arms; neck the head.
-        int cluster = part.node == 15 ? 2 : part.limb == kRightArm || part.limb == kLeftArm ? 1
-                                        : part.limb == kBody                                 ? 0
-                                                                                            : -1;
+        int cluster = part.node == 15                                   ? 2
+                      : part.limb == kRightArm || part.limb == kLeftArm ? 1
+                      : part.limb == kBody                              ? 0
+                                                                        : -1;
         if (cluster >= 0)
             for (int c = 0; c < 8; c++)
                 m.cluster_verts[size_t(cluster)].push_back(first + c);
@@ -215,7 +234,8 @@ FmSkin DemoPlayerSkin(int which)
     std::array<uint32_t, 16> colours;
     for (int i = 0; i < 16; i++) {
         // Distinct hues a node: blue, green and red bytes from the node number.
-        uint32_t r = uint32_t(80 + (i * 53) % 160), g = uint32_t(60 + (i * 97) % 180), b = uint32_t(70 + (i * 31) % 170);
+        uint32_t r = uint32_t(80 + (i * 53) % 160), g = uint32_t(60 + (i * 97) % 180),
+                 b = uint32_t(70 + (i * 31) % 170);
         if (which == 1)
             g /= 3, b /= 3;
         if (which == 2)
@@ -227,10 +247,10 @@ FmSkin DemoPlayerSkin(int which)
 
 FlexModel DemoCreatureModel(int rings, int segments)
 {
-    rings    = std::max(rings, 3);
+    rings = std::max(rings, 3);
     segments = std::max(segments, 3);
     FlexModel m;
-    m.skins         = {"models/monsters/demo/skin.m8"};
+    m.skins = {"models/monsters/demo/skin.m8"};
     m.skeleton_kind = 1;  // one joint that turns the upper half
     m.cluster_verts.resize(1);
 
@@ -245,32 +265,34 @@ FlexModel DemoCreatureModel(int rings, int segments)
     }
     unit.push_back({0, 0, -1});
     const int south = int(unit.size()) - 1;
-    auto      ring  = [&](int r, int s) { return 1 + (r - 1) * segments + (s % segments); };
+    auto      ring = [&](int r, int s) { return 1 + (r - 1) * segments + (s % segments); };
     for (int r = 0; r <= rings; r++)
         for (int s = 0; s <= segments; s++)
             m.st.push_back({s * 63 / segments, r * 63 / rings});
     auto st = [&](int r, int s) { return r * (segments + 1) + s; };
 
-    const float radius = 20, height = 1.3f;
+    const float        radius = 20, height = 1.3f;
     std::vector<Vec3f> rest;
     for (const Vec3f &u : unit)
         rest.push_back({u[0] * radius, u[1] * radius, u[2] * radius * height});
     for (int r = 0; r < rings; r++) {
         for (int s = 0; s < segments; s++) {
             std::array<int, 4> t = {st(r, s), st(r, s + 1), st(r + 1, s + 1), st(r + 1, s)};
-            int a = r == 0 ? 0 : ring(r, s), b = r == 0 ? 0 : ring(r, s + 1);
+            int                a = r == 0 ? 0 : ring(r, s), b = r == 0 ? 0 : ring(r, s + 1);
             int c = r + 1 == rings ? south : ring(r + 1, s + 1), d = r + 1 == rings ? south : ring(r + 1, s);
             if (r > 0 && r + 1 < rings) {
                 AddQuad(m, nullptr, rest, {a, b, c, d}, t, unit[size_t(a)]);
                 continue;
             }
             // The caps are single triangles, wound like the quads.
-            FmTriangle   tri = r == 0 ? FmTriangle{{a, c, d}, {t[0], t[2], t[3]}} : FmTriangle{{a, b, c}, {t[0], t[1], t[2]}};
+            FmTriangle   tri = r == 0 ? FmTriangle{{a, c, d}, {t[0], t[2], t[3]}}
+                                      : FmTriangle{{a, b, c}, {t[0], t[1], t[2]}};
             const Vec3f &p0 = rest[size_t(tri.verts[0])], &p1 = rest[size_t(tri.verts[1])],
                         &p2 = rest[size_t(tri.verts[2])];
-            Vec3f e1 = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, e2 = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-            Vec3f n  = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-            Vec3f o  = {p0[0] + p1[0] + p2[0], p0[1] + p1[1] + p2[1], p0[2] + p1[2] + p2[2]};
+            Vec3f e1 = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]},
+                  e2 = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+            Vec3f n = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            Vec3f o = {p0[0] + p1[0] + p2[0], p0[1] + p1[1] + p2[1], p0[2] + p1[2] + p2[2]};
             if (n[0] * o[0] + n[1] * o[1] + n[2] * o[2] > 0) {
                 std::swap(tri.verts[1], tri.verts[2]);
                 std::swap(tri.st[1], tri.st[2]);
@@ -297,7 +319,7 @@ FlexModel DemoCreatureModel(int rings, int segments)
 FmSkin DemoCreatureSkin()
 {
     FmSkin s;
-    s.width  = 64;
+    s.width = 64;
     s.height = 64;
     s.pixels.resize(64 * 64);
     for (int y = 0; y < 64; y++)

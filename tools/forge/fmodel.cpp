@@ -31,7 +31,7 @@ void Block(ByteWriter &w, const char *name, int version, const Bytes &data)
 struct Quant {
     Vec3f scale, translate;
 
-    float Unit(float p, int c) const { return (p - translate[size_t(c)]) / scale[size_t(c)]; }
+    float   Unit(float p, int c) const { return (p - translate[size_t(c)]) / scale[size_t(c)]; }
     uint8_t Byte(float p, int c) const { return uint8_t(std::clamp(std::lround(Unit(p, c)), 0L, 255L)); }
 };
 
@@ -46,7 +46,7 @@ Quant FrameQuant(const FmFrame &f)
     Quant q;
     for (size_t c = 0; c < 3; c++) {
         q.translate[c] = lo[c];
-        q.scale[c]     = std::max((hi[c] - lo[c]) / 255.0f, 1.0f / 255.0f);
+        q.scale[c] = std::max((hi[c] - lo[c]) / 255.0f, 1.0f / 255.0f);
     }
     return q;
 }
@@ -67,7 +67,8 @@ std::vector<uint8_t> NormalIndexes(const FlexModel &m, const FmFrame &f)
                     &c = f.verts[size_t(t.verts[2])];
         Vec3f e1 = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2 = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         // Front faces have (b - a) x (c - a) pointing inward.
-        Vec3f n = {-(e1[1] * e2[2] - e1[2] * e2[1]), -(e1[2] * e2[0] - e1[0] * e2[2]), -(e1[0] * e2[1] - e1[1] * e2[0])};
+        Vec3f n = {-(e1[1] * e2[2] - e1[2] * e2[1]), -(e1[2] * e2[0] - e1[0] * e2[2]),
+                   -(e1[0] * e2[1] - e1[1] * e2[0])};
         for (int k = 0; k < 3; k++)
             for (size_t c2 = 0; c2 < 3; c2++)
                 sum[size_t(t.verts[size_t(k)])][c2] += n[c2];
@@ -78,7 +79,7 @@ std::vector<uint8_t> NormalIndexes(const FlexModel &m, const FmFrame &f)
         if (len == 0)
             continue;
         float dir[3] = {sum[i][0] / len, sum[i][1] / len, sum[i][2] / len};
-        out[i]       = uint8_t(FM_NearestNormal(table, dir));
+        out[i] = uint8_t(FM_NearestNormal(table, dir));
     }
     return out;
 }
@@ -88,7 +89,7 @@ std::string Check(const FlexModel &m)
     if (m.frames.empty())
         return "a model needs frames";
     const size_t verts = m.frames[0].verts.size();
-    const int    refs  = m.reference_kind >= 0 ? 3 * FM_REFERENCE_POINTS[m.reference_kind] : 0;
+    const int    refs = m.reference_kind >= 0 ? 3 * FM_REFERENCE_POINTS[m.reference_kind] : 0;
     if (m.reference_kind >= FM_NUM_REFERENCE_KINDS)
         return "unknown reference kind";
     if (verts <= size_t(refs) || verts > size_t(MAX_FM_VERTS))
@@ -104,8 +105,8 @@ std::string Check(const FlexModel &m)
         return "a model needs 1 to 4096 triangles";
     for (const FmTriangle &t : m.tris)
         for (int k = 0; k < 3; k++)
-            if (t.verts[size_t(k)] < 0 || size_t(t.verts[size_t(k)]) >= verts - size_t(refs) ||
-                t.st[size_t(k)] < 0 || size_t(t.st[size_t(k)]) >= m.st.size())
+            if (t.verts[size_t(k)] < 0 || size_t(t.verts[size_t(k)]) >= verts - size_t(refs) || t.st[size_t(k)] < 0 ||
+                size_t(t.st[size_t(k)]) >= m.st.size())
                 return "a triangle indexes outside the model";
     if (m.skins.size() > size_t(MAX_FM_SKINS))
         return "too many skins";
@@ -142,7 +143,7 @@ bool WriteFlexModel(const FlexModel &m, Bytes &out, std::string *error)
     std::string why = Check(m);
     if (!why.empty())
         return Fail(error, why);
-    const int verts  = int(m.frames[0].verts.size());
+    const int verts = int(m.frames[0].verts.size());
     const int frames = int(m.frames.size());
     out.clear();
     ByteWriter w(out);
