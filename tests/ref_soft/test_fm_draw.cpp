@@ -451,6 +451,38 @@ TEST(FlexModelDraw, NearDepthDrawsOverWhatLiesFurtherThanAThirdOfTheModelsDistan
     EXPECT_GT(s.target.DrawnCount(), 500);
 }
 
+TEST(FlexModelDraw, CompressedModelsAreLitAndDrawnLikeTheirPlainForm)
+{
+    // Compressed frames have no per-frame normals; the light comes from the normals block.
+    forge::FlexModel src = forge::DemoCreatureModel(12, 12);
+    fmodel_s         plain, packed;
+    std::string      error;
+    ASSERT_TRUE(FM_LoadModel("plain", FmFile(src).Bytes(), plain, error)) << error;
+    src.compressed = true;
+    ASSERT_TRUE(FM_LoadModel("packed", FmFile(src).Bytes(), packed, error)) << error;
+    ASSERT_TRUE(packed.frames.empty());
+
+    nvtest::FmTestSkin skin{forge::DemoCreatureSkin()};
+    const fmskin_s    *skins[1] = {&skin.skin};
+    vec3_t             eye = {120, 0, 26};
+    fmview_s           view = nvtest::ViewFrom(eye, 180, 160, 120);
+    // A light that leaves room for the shading term.
+    view.light_point = [](const vec3_t, vec3_t c, void *) { VectorSet(c, 0.15f, 0.15f, 0.15f); };
+    FmTarget   a(160, 120), b(160, 120);
+    fmentity_s ea, eb;
+    ea.angles[PITCH] = eb.angles[PITCH] = -0.8f;  // so the first vertex's normal meets the light
+    ASSERT_TRUE(RSW_R_DrawFlexModel(a.fb, a.zb, view, plain, {skins, 1}, ea));
+    ASSERT_TRUE(RSW_R_DrawFlexModel(b.fb, b.zb, view, packed, {skins, 1}, eb));
+    int differ = 0;
+    for (int y = 0; y < 120; y++)
+        for (int x = 0; x < 160; x++)
+            differ += a.Pixel(x, y) != b.Pixel(x, y);
+    EXPECT_GT(a.DrawnCount(), 500);
+    EXPECT_LT(differ, a.DrawnCount() / 50);
+    FM_FreeModel(plain);
+    FM_FreeModel(packed);
+}
+
 // ---------------------------------------------------------------------------
 // Single triangles
 
