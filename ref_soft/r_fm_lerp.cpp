@@ -85,8 +85,9 @@ void CompressedWeights(const fmodel_s &m, int half, int frame, int prev)
     int prel = prev - g.first_frame;
     if (prel < 0 || prel >= g.num_frames)
         prel = rel;
-    const int8_t *wc = &g.weights[size_t(rel) * size_t(g.num_components)];
-    const int8_t *wp = &g.weights[size_t(prel) * size_t(g.num_components)];
+    // A group without components has no weights at all: data() is not indexed then.
+    const int8_t *wc = g.weights.data() + size_t(rel) * size_t(g.num_components);
+    const int8_t *wp = g.weights.data() + size_t(prel) * size_t(g.num_components);
     for (int k = 0; k < g.num_components; k++)
         cfl[half].weights[k] = (wc[k] * fl.front_weight + wp[k] * fl.back_weight) * g.weight_scale[size_t(k)] +
                                g.weight_offset[size_t(k)];
