@@ -3,7 +3,7 @@ BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
             libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            clang llvm clang-format
+            clang llvm clang-format xvfb libx11-dev
 
 .PHONY: all deps configure build test sanitize run format clean
 
@@ -32,7 +32,8 @@ test: build
 # in its own tree; any report ends the test that made it.
 SAN_BUILD := build-san
 SAN_ENV   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
-             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+             LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DNV_SANITIZE=ON \
@@ -42,11 +43,18 @@ sanitize: deps
 
 DEMO_MAP := tworooms
 
-# Until the client can draw, both forms start a dedicated server on the demo
-# map; its console reads commands from standard input ("quit" ends it).
+# The game in a window with a local server on the demo map; DEDICATED=1
+# starts the dedicated server instead, whose console reads standard input
+# ("quit" ends it). Without a display the game says so and points here.
+DEDICATED ?= 0
+ifeq ($(DEDICATED),1)
+RUN_ARGS := +set dedicated 1 +map $(DEMO_MAP)
+else
+RUN_ARGS := +set vid_fullscreen 0 +set always_grab 0 +map $(DEMO_MAP)
+endif
 run: build
 	cmake --build $(BUILD) --target demo_data
-	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil +set dedicated 1 +map $(DEMO_MAP)
+	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil $(RUN_ARGS)
 
 # The project's own C++ sources; build folders and data are never touched.
 SOURCE_DIRS := $(wildcard qcommon platform client server game player client_effects ref_soft snd_sdl script tools tests bench fuzz)

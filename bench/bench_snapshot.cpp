@@ -153,7 +153,7 @@ SnapshotWorld *BuildWorld(const char *map, bool in_rooms, bool open_rows)
     w->entities.assign(CLIENTS + ENTITIES + 1, edict_s{});
     w->players.assign(CLIENTS, gameclient_s{});
     w->clients.assign(CLIENTS, svclient_s{});
-    w->ring.assign(CLIENTS * ENTITIES_PER_CLIENT, entstate_s{});
+    w->ring.assign(CLIENTS * ENTITIES_PER_CLIENT * CLIENT_STATE_STORE, entstate_s{});
     w->exports.api_version = GAME_API_VERSION;
     w->exports.entities = w->entities.data();
     w->exports.entity_size = sizeof(edict_s);
@@ -206,7 +206,7 @@ void RunFrames(benchmark::State &state, SnapshotWorld *w)
     ge = &w->exports;
     svs.clients = w->clients.data();
     svs.client_entities = w->ring.data();
-    svs.num_client_entities = static_cast<int>(w->ring.size());
+    svs.num_client_entities = CLIENTS * ENTITIES_PER_CLIENT;
 
     byte     buf[MAX_MSGLEN];
     msgbuf_s msg;

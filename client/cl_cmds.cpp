@@ -126,8 +126,10 @@ void CL_Userinfo_f()
 
 void CL_Snd_Restart_f()
 {
+    S_Shutdown();
     SND_UnLoad();
     SND_Load();
+    S_Init();
 }
 
 void CL_SaveCfg_f()
@@ -241,6 +243,7 @@ const cmddef_s client_commands[] = {
     {"exit", CL_Quit_f},             {"connect", CL_Connect_f},   {"reconnect", CL_Reconnect_f},
     {"rcon", CL_Rcon_f},             {"packet", CL_Packet_f},     {"savecfg", CL_SaveCfg_f},
     {"setenv", CL_Setenv_f},         {"precache", CL_Precache_f}, {"config", CL_GameSpyConfig_f},
+    {"record", CL_Record_f},         {"stop", CL_Stop_f},
 };
 
 // Known to the console and answered by the server's game.

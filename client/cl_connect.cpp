@@ -170,6 +170,7 @@ void CL_ReadPackets()
         if (!Netchan_Process(&cls.netchan, &net_message))
             continue;
         CL_ParseServerMessage();
+        CL_WriteDemoMessage();
     }
 
     if (cls.state >= ca_connected && cls.realtime - cls.netchan.last_received_time > cl_timeout->value * 1000) {
@@ -197,6 +198,8 @@ void CL_Disconnect()
     M_ForceMenuOff();
     SCR_EndLoadingPlaque();
     cls.connect_time = 0;
+    if (cls.demorecording)
+        CL_Stop_f();
 
     if (cls.state >= ca_connected) {
         byte     data[16];
@@ -278,6 +281,8 @@ void CL_Changing_f()
 {
     if (cls.download)
         return;
+    if (cls.demorecording)
+        CL_Stop_f();
     cls.state = ca_connected;
     SCR_BeginLoadingPlaque();
     Com_Printf("\nChanging map...\n");

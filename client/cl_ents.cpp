@@ -1,10 +1,9 @@
-// Entity deltas as the server writes them, and the snapshot hook that reads a
-// whole frame (player state, packet entities) so that the message stays in
-// step until snapshots are kept. Every count and number from the wire is
-// checked before it indexes anything; a short message fails once, at the end.
+// Entity deltas as the server writes them, with their effect blocks and
+// joint angles. Every count and number from the wire is checked before it
+// indexes anything; a short message fails once, at the end.
 #include "cl_local.h"
+#include "qcommon/msg_effects.h"
 #include "qcommon/msg_ents.h"
-#include "qcommon/msg_pstate.h"
 
 #include <cstring>
 #include <iterator>
@@ -14,6 +13,29 @@ namespace {
 msgbuf_s *const msg = &net_message;
 
 bool Bit(const byte *bits, int n) { return (bits[n >> 3] & (1 << (n & 7))) != 0; }
+
+// The effects go to the entity's own pending buffer, which the effects
+// library empties; its block is bounded, and a block that would overflow it
+// drops the connection. Without the library they are read and let go.
+void ReadEntityEffects(effects_buffer_s *fx)
+{
+    if (!fxlib_active || !cl_FXBufMngr.blocks) {
+        byte             scratch[ENTITY_FX_BUF_BLOCK_SIZE];
+        effects_buffer_s discard{scratch, 0, 0, 0};
+        MSG_ReadEffects(msg, &discard);
+        return;
+    }
+    if (!fx->data) {
+        fx->data = static_cast<byte *>(ResMngr_AllocateResource(&cl_FXBufMngr, ENTITY_FX_BUF_BLOCK_SIZE));
+        fx->size = fx->position = fx->count = 0;
+    }
+    MSG_ReadEffects(msg, fx);
+    if (cls.disable_screen) {
+        // nothing is drawn while a level loads
+        ResMngr_DeallocateResource(&cl_FXBufMngr, fx->data, ENTITY_FX_BUF_BLOCK_SIZE);
+        *fx = effects_buffer_s{};
+    }
+}
 
 uint32_t ReadSized(const byte *bits, int low, int high, uint32_t old)
 {
@@ -27,39 +49,85 @@ uint32_t ReadSized(const byte *bits, int low, int high, uint32_t old)
     return old;
 }
 
-void Skip(int count) { msg->read_pos += count > 0 ? count : 0; }
-
-// The player state is read with the same field table the server writes it
-// with, so the two cannot drift apart.
-void SkipPlayerstate()
+// The base-3 digit of an axis in a joint's flag byte: still, turning up or
+// turning down a quarter turn a second.
+float JointVelocity(int code, int axis)
 {
-    playerstate_s to;
-    if (!MSG_ReadDeltaPlayerstate(msg, nullptr, &to))
-        Com_Error(ERR_DROP, "CL_ParseFrame: player state cut short");
-}
-
-void SkipPacketEntities()
-{
-    // Every entity costs bytes, so a list longer than the numbers allow is
-    // a broken one.
-    for (int n = 0; n <= MAX_NETWORKABLE_EDICTS; n++) {
-        byte bits[5];
-        int  number = CL_ParseEntityBits(bits);
-        if (msg->read_pos > msg->cur_size)
-            return;
-        if (!number)
-            return;
-        if (number < 0 || number >= MAX_NETWORKABLE_EDICTS)
-            Com_Error(ERR_DROP, "CL_ParseFrame: bad entity number %i", number);
-        if (Bit(bits, U_REMOVE))
-            continue;
-        entstate_s scratch;
-        CL_ParseDelta(&cl_entities[number].baseline, &scratch, number, bits);
+    static const int weights[3] = {1, 3, 9};
+    switch ((code / weights[axis]) % 3) {
+    case 1:
+        return JOINT_TURN_RATE;
+    case 2:
+        return -JOINT_TURN_RATE;
+    default:
+        return 0;
     }
-    Com_Error(ERR_DROP, "CL_ParseFrame: too many packet entities");
 }
 
 }  // namespace
+
+skeletaljoint_s skeletalJoints[MAX_SKELETAL_JOINTS];
+jointnode_s     jointNodes[MAX_JOINT_NODES];
+
+int CL_CreateSkeletonAtIndex(int kind, int root)
+{
+    if (kind < 0 || kind >= NUM_SKELETONS || root < 0 || root + SKELETON_JOINTS > MAX_SKELETAL_JOINTS)
+        return -1;
+    for (int j = root; j < root + SKELETON_JOINTS; j++)
+        skeletalJoints[j] = skeletaljoint_s{};
+    SkeletonCreators[kind](skeletalJoints, sizeof(skeletaljoint_s), jointNodes, root);
+    return root;
+}
+
+void CL_FreeSkeleton(int root)
+{
+    if (root < 0 || root + SKELETON_JOINTS > MAX_SKELETAL_JOINTS)
+        return;
+    for (int j = root; j < root + SKELETON_JOINTS; j++) {
+        int node = skeletalJoints[j].children;
+        if (node >= 0 && node < MAX_JOINT_NODES)
+            jointNodes[node].in_use = 0;
+        skeletalJoints[j].children = -1;
+    }
+}
+
+void CL_ClearSkeletons()
+{
+    for (skeletaljoint_s &j : skeletalJoints)
+        j = skeletaljoint_s{};
+    for (jointnode_s &n : jointNodes)
+        n = jointnode_s{};
+}
+
+void MSG_ReadJoints(msgbuf_s *m, entstate_s *ent)
+{
+    if (ent->root_joint < 0) {
+        // the player's skeleton, three joints a player number
+        int root = CL_CreateSkeletonAtIndex(SKEL_CORVUS, ent->entity_number * SKELETON_JOINTS - SKELETON_JOINTS);
+        ent->root_joint = static_cast<short>(root);
+        if (root < 0)
+            Com_DPrintf("MSG_ReadJoints: no room for the skeleton of entity %i\n", ent->entity_number);
+    }
+    // A joint costs at least two bytes, so the walk ends with the message
+    // at the latest.
+    while (m->read_pos < m->cur_size) {
+        int flags = MSG_ReadByte(m);
+        if (flags <= 0)
+            break;
+        int              index = MSG_ReadByte(m);
+        skeletaljoint_s *joint = index >= 0 && index < MAX_SKELETAL_JOINTS ? &skeletalJoints[index] : nullptr;
+        int              code = flags >> 3;
+        for (int axis = 0; axis < 3; axis++) {
+            if (!(flags & (1 << axis)))
+                continue;
+            int b = MSG_ReadByte(m);
+            if (!joint)
+                continue;  // the angles of a joint that does not exist are read and dropped
+            joint->dest_angles[axis] = static_cast<float>(b - 128) * JOINT_ANGLE_UNIT;
+            joint->angular_velocity[axis] = JointVelocity(code, axis);
+        }
+    }
+}
 
 entstate_s CL_BlankEntityState()
 {
@@ -144,27 +212,10 @@ void CL_ParseDelta(const entstate_s *from, entstate_s *to, int number, const byt
                 node.skin = MSG_ReadByte(msg) & 0xff;
         }
     }
-    if (Bit(bits, U_CLIENT_EFFECTS)) {
-        // the effects of an entity go to the effects library with snapshots
-        int count = MSG_ReadByte(msg);
-        int length = count & 0x80 ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
-        if (length < 0 && msg->read_pos <= msg->cur_size)
-            Com_Error(ERR_DROP, "CL_ParseDelta: negative effect length %i", length);
-        Skip(length);
-    }
-    if (Bit(bits, U_JOINTED)) {
-        // Joint angles move skeletons, which come later; a joint costs at
-        // least two bytes, so the walk ends with the message at the latest.
-        while (msg->read_pos < msg->cur_size) {
-            int flags = MSG_ReadByte(msg);
-            if (flags <= 0)
-                break;
-            MSG_ReadByte(msg);  // joint
-            for (int axis = 0; axis < 3; axis++)
-                if (flags & (1 << axis))
-                    MSG_ReadByte(msg);
-        }
-    }
+    if (Bit(bits, U_CLIENT_EFFECTS))
+        ReadEntityEffects(&cl_entities[number].current.effect_buffer);
+    if (Bit(bits, U_JOINTED))
+        MSG_ReadJoints(msg, to);
     if (Bit(bits, U_SECONDFRAME))
         to->second_frame = static_cast<short>(MSG_ReadShort(msg));
     for (int c = 0; c < 4; c++)
@@ -175,27 +226,4 @@ void CL_ParseDelta(const entstate_s *from, entstate_s *to, int number, const byt
             to->absLight[i] = static_cast<byte>(MSG_ReadByte(msg));
     if (Bit(bits, U_USAGE_COUNT))
         to->reuse_count = static_cast<byte>(MSG_ReadByte(msg));
-}
-
-void CL_ParseFrame()
-{
-    int serverframe = MSG_ReadLong(msg);
-    MSG_ReadLong(msg);  // delta frame
-    int area_bytes = MSG_ReadByte(msg);
-    if (area_bytes < 0 || area_bytes > MAX_MAP_AREAS / 8)
-        Com_Error(ERR_DROP, "CL_ParseFrame: bad area byte count %i", area_bytes);
-    Skip(area_bytes);
-
-    if (MSG_ReadByte(msg) != svc_playerinfo)
-        Com_Error(ERR_DROP, "CL_ParseFrame: not playerinfo");
-    SkipPlayerstate();
-    if (MSG_ReadByte(msg) != svc_packetentities)
-        Com_Error(ERR_DROP, "CL_ParseFrame: not packetentities");
-    SkipPacketEntities();
-    if (msg->read_pos > msg->cur_size)
-        Com_Error(ERR_DROP, "CL_ParseFrame: frame cut short");
-
-    cl.serverframe = serverframe;
-    cl.servertime = static_cast<int>(static_cast<unsigned>(serverframe) * 100u);
-    cl.frames_read++;
 }

@@ -5,7 +5,7 @@
 
 #include "client.h"
 #include "ref.h"
-#include "snd.h"
+#include "sound.h"
 
 // Server-to-client opcodes.
 enum {
@@ -20,7 +20,7 @@ enum {
 };
 
 // Client-to-server opcodes.
-enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4 };
+enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4, clc_reset_persistent = 5 };
 
 extern cvar_s *cl_maxfps, *cl_minfps, *cl_frametime, *cl_timeout, *cl_shownet, *cl_predict,
     *cl_predict_local, *cl_predict_remote, *cl_noskins, *cl_showcaptions, *no_middle_text, *timedemo,
@@ -36,8 +36,7 @@ void CL_AddReliableCommand(const char *text);
 // The server named by cls.servername, with the default port applied.
 bool CL_ServerAddress(netaddr_s *adr);
 
-// The snapshot hook: reads a whole frame so that the stream stays in step;
-// the snapshot itself is not kept yet.
+// Snapshots (cl_frame.cpp): the handler of the frame opcode.
 void CL_ParseFrame();
 // Entity deltas (cl_ents.cpp): the header bits and number, then the fields.
 int  CL_ParseEntityBits(byte bits[5]);
@@ -45,8 +44,9 @@ void CL_ParseDelta(const entstate_s *from, entstate_s *to, int number, const byt
 // A blank entity state: zero, with no skeleton.
 entstate_s CL_BlankEntityState();
 
-// "precache": the download walk comes later; for now the client begins.
+// "precache" from the server, and the download blocks (cl_download.cpp).
 void CL_Precache_f();
+void CL_ParseDownload();
 
 // Whether the text is a bare folder or file name: no separators, no climbing,
 // nothing the command line would split or quote.

@@ -2,6 +2,7 @@
 // order with the rate gates, the particle detail scale, shut-down and the drop
 // after an error. It trusts the engine's frame time and nothing from outside.
 #include "cl_local.h"
+#include "platform/cdaudio.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
 #include "qcommon/references.h"
@@ -20,29 +21,6 @@ namespace {
 byte net_message_buffer[MAX_MSGLEN];
 int  extratime;
 bool cl_started;  // CL_Init ran, on a dedicated server too
-
-// Keeps the channel alive and carries the reliable commands and user-info
-// changes; movement commands come with the input code.
-void CL_SendCmd()
-{
-    if (cls.state < ca_connected)
-        return;
-    if (userinfo_modified) {
-        userinfo_modified = false;
-        SZ_SETPLACE("client/cl_main", __LINE__);
-        MSG_WriteByte(&cls.netchan.message, clc_userinfo);
-        MSG_WriteString(&cls.netchan.message, Cvar_Userinfo());
-    }
-    constexpr int KEEPALIVE_MSEC = 1000;
-    if (!cls.netchan.message.cur_size && !Netchan_NeedReliable(&cls.netchan) &&
-        cls.realtime - cls.netchan.last_sent_time < KEEPALIVE_MSEC)
-        return;
-    byte     data[1];
-    msgbuf_s buf;
-    SZ_Init(&buf, data, sizeof(data));
-    MSG_WriteByte(&buf, clc_nop);
-    Netchan_Transmit(&cls.netchan, buf.cur_size, buf.data);
-}
 
 // One line per engine frame: what the view held and the frame's time.
 void WriteStatsLog(int msec)
@@ -124,8 +102,13 @@ void CL_Init()
 
     InitReferenceMngr();
     VID_Init();
+    S_Init();
+    CDAudio_Init();
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
     CL_InitLocal();
+    CL_ClearState();  // the entity records start blank, without skeletons
+    CL_InitInput();
+    IN_Init();
     FS_ExecAutoexec();
     Cbuf_Execute();
     Cbuf_AddText("exec menus.cfg\n");
@@ -164,12 +147,18 @@ void CL_Frame(int msec)
     if (msec > 5000)
         cls.netchan.last_received_time = Sys_Milliseconds();
 
+    IN_GetInput();
     CL_ReadPackets();
     NoteState();
     CL_SendCommand();
     NoteState();
     VID_CheckChanges();
+    IN_Frame();
     SCR_UpdateScreen();
+    // no view yet: the listener stands at the origin, looking along +x
+    static const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
+    S_Update(vec3_origin, forward, right, up);
+    CDAudio_Update();
     cls.framecount++;
 }
 
@@ -204,6 +193,9 @@ void CL_Shutdown()
             cl_loaded_player_library = false;
         }
         CL_FreeMessages();
+        CDAudio_Shutdown();
+        S_Shutdown();
+        IN_Shutdown();
         VID_Shutdown();
     }
     SND_UnLoad();

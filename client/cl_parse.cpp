@@ -340,7 +340,7 @@ void CL_ParseStartSoundPacket()
     float *played = event_id >= 0 && event_id < MAX_SOUND_EVENTS ? &SoundEventIdTimeArray[event_id] : nullptr;
     bool   predicted = cl_predict->value && played && *played != 0 && *played <= event_time;
     if (!predicted)
-        S_StartSound(pos, ent, channel, cl.sound_precache[sound_num], volume, attenuation, ofs);
+        S_StartSound(pos, ent, channel, cl.sound_precache[sound_num], volume, static_cast<int>(attenuation), ofs);
     if (played && event_time >= *played)
         *played = 0;
 }
@@ -501,17 +501,9 @@ void CL_ParseInventory()
     Skip(INVENTORY_ITEMS * 2);
 }
 
-void CL_ParseDownload()
-{
-    int size = MSG_ReadShort(msg);
-    MSG_ReadByte(msg);  // percentage
-    Skip(size);
-    if (!Truncated())
-        Com_DPrintf("download block of %i bytes: no download was asked for\n", size);
-}
-
 void CL_ParseDemoEffects()
 {
+    msg->data[msg->read_pos - 1] = svc_special_client_effect;
     int length = MSG_ReadShort(msg);
     if (length < 0 && !Truncated())
         Com_Error(ERR_DROP, "CL_ParseServerMessage: negative effect length %i", length);
@@ -541,14 +533,6 @@ int CL_StuffText(const char *text)
         Cbuf_AddText(rebuilt.c_str());
     }
     return refused;
-}
-
-void CL_Precache_f()
-{
-    if (cls.state != ca_connected)
-        return;
-    int count = Cmd_Argc() > 1 ? atoi(Cmd_Argv(1)) : cl.servercount;
-    CL_AddReliableCommand(va("begin %i\n", count));
 }
 
 void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot)
@@ -584,7 +568,7 @@ void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot)
         }
     }
 
-    void *model_handle = re.RegisterModel(("players/" + model + "/tris.fm").c_str());
+    model_s *model_handle = re.RegisterModel(("players/" + model + "/tris.fm").c_str());
     if (!model_handle) {
         model = "male";
         skin = "Aldwin";

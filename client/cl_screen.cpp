@@ -30,7 +30,22 @@ void SCR_EndLoadingPlaque()
     cls.disable_screen = 0;
 }
 
-void SCR_UpdateScreen() {}
+// One frame: the view (without a world until the world's drawing data
+// loads), then the 2D layer, presented by the renderer.
+void SCR_UpdateScreen()
+{
+    if (!reflib_active || cls.disable_screen || !re.BeginFrame || viddef.width <= 0)
+        return;
+    re.BeginFrame(0);
+    viewdef_s view{};
+    view.width = viddef.width;
+    view.height = viddef.height;
+    view.fov_x = view.fov_y = 90;
+    view.time = static_cast<float>(cl.time) * 0.001f;
+    view.view_flags = RDF_NO_WORLD;
+    re.RenderFrame(&view);
+    re.EndFrame();
+}
 
 void SCR_CenterPrint(const char *text, int colour, int mode)
 {

@@ -5,6 +5,7 @@
 
 #include "qcommon/qcommon.h"
 #include "qcommon/entity_state.h"
+#include "qcommon/skeletons.h"
 #include "game/game.h"  // configstring ranges and print levels, shared with the server
 
 enum connstate_t {
@@ -45,33 +46,68 @@ struct client_static_s {
     int       server_protocol;
     int       challenge;
 
-    FILE *download;  // downloads arrive with the precache walk; nothing opens one yet
+    FILE *download;  // the file a download is being written to, or none
+    char  downloadtempname[MAX_OSPATH];  // both in the user folder
+    char  downloadname[MAX_OSPATH];
+    int   downloadpercent;  // the last tenth shown
+    qboolean demowaiting;  // a recording waits for an uncompressed frame
+    qboolean cinematic_skip;  // asked for while a scene freezes the world
 
     // "info" and "print" replies are taken only until this real time, set by
     // the commands that ask a server something.
     int query_until;
+
+    // Demo recording (cl_demo.cpp). While waiting, nothing is written until
+    // a snapshot that is not a delta arrives; moves should ask for one.
+    qboolean demorecording;
+    qboolean demo_write_ok;  // every write so far succeeded
+    FILE    *demofile;
 };
 
 // One player slot's name, model and skins.
 struct clientinfo_s {
     char   name[MAX_QPATH];
-    void  *skin;
-    void  *damaged_skin;
-    void  *reflection_skin;
-    void **model;  // the slot's cell in client_state_s::player_models
+    struct image_s  *skin;
+    struct image_s  *damaged_skin;
+    struct image_s  *reflection_skin;
+    struct model_s **model;  // the slot's cell in client_state_s::player_models
     char   skin_name[MAX_QPATH];
     char   model_name[MAX_QPATH];
     vec3_t origin;
 };
 
 // The client's record of one entity number.
+constexpr int CENTF_VALID   = 0x1;  // seen and set up
+constexpr int CENTF_REMOVED = 0x2;  // not in the current frame
 struct clentity_s {
     entstate_s baseline;
     entstate_s current;
     entstate_s prev;
-    int        serverframe;
+    int        flags;
+    int        serverframe;  // the frame it was last updated in; -99 breaks interpolation
+    vec3_t     lerp_origin;
+    vec3_t     predicted_origin;
     void      *reference_info;  // LERPedReferences_s, freed with the level
 };
+
+// One received snapshot.
+constexpr int CL_UPDATE_BACKUP      = 16;  // frames kept for delta references
+constexpr int CL_UPDATE_MASK        = CL_UPDATE_BACKUP - 1;
+constexpr int MAX_PARSE_ENTITIES = 1024;
+constexpr int MAX_AREA_BYTES     = 32;
+struct clframe_s {
+    qboolean      valid;
+    int           serverframe;
+    int           servertime;  // serverframe x 100
+    int           deltaframe;  // below 1: sent whole
+    byte          areabits[MAX_AREA_BYTES];
+    playerstate_s playerstate;
+    int           num_entities;
+    int           parse_entities;  // the first entity in cl_parse_entities
+};
+
+// The angles, moves and commands the input code keeps in the client state.
+constexpr int CMD_BACKUP = 64;  // commands kept, by outgoing sequence
 
 // Zeroed at every server data message and every disconnect.
 struct client_state_s {
@@ -81,7 +117,27 @@ struct client_state_s {
     qboolean refresh_prepared;
     qboolean sound_prepared;
     qboolean force_refdef;
-    int      parse_entities;
+    int      parse_entities;  // running count into cl_parse_entities
+
+    clframe_s frame;  // the one just read
+    clframe_s frames[CL_UPDATE_BACKUP];
+    int       playerstate_flags;  // the remote-camera angles came with the frame
+
+    usercmd_s cmd;  // the last one built
+    usercmd_s cmds[CMD_BACKUP];
+    int       cmd_time[CMD_BACKUP];  // real time it was sent
+
+    // degrees: where the character faces and moves, this frame's turning,
+    // where the player aims, the free look, and the camera the view set
+    vec3_t viewangles;
+    vec3_t delta_angles;
+    vec3_t prev_delta_angles;
+    vec3_t aimangles;
+    vec3_t lookangles;
+    vec3_t camera_vieworigin;
+    vec3_t camera_viewangles;
+    vec3_t predicted_origin;
+    vec3_t predicted_angles;
 
     int   serverframe;   // the last frame read, and its time
     int   servertime;
@@ -98,19 +154,87 @@ struct client_state_s {
     qboolean server_deathmatch;  // the byte after the game folder in the server data
     char     configstrings[MAX_CONFIGSTRINGS][MAX_CONFIGSTRING_CHARS];
 
-    void          *model_draw[MAX_MODELS];
+    struct model_s *model_draw[MAX_MODELS];
     inlinemodel_s *model_clip[MAX_MODELS];
-    void          *sound_precache[MAX_SOUNDS];
-    void          *image_precache[MAX_IMAGES];
+    struct sfx_s  *sound_precache[MAX_SOUNDS];
+    struct image_s *image_precache[MAX_IMAGES];
     clientinfo_s   clientinfo[MAX_CLIENTS];
     clientinfo_s   baseclientinfo;
-    void          *player_models[MAX_CLIENTS];
+    struct model_s *player_models[MAX_CLIENTS];
 };
 
 extern client_static_s cls;
 extern client_state_s  cl;
 extern clentity_s      cl_entities[MAX_NETWORKABLE_EDICTS];
+extern entstate_s      cl_parse_entities[MAX_PARSE_ENTITIES];
 extern float           SoundEventIdTimeArray[MAX_SOUND_EVENTS];
+
+// The client's joints, moved toward their targets by the skeleton code.
+constexpr int   MAX_SKELETAL_JOINTS = 255;
+constexpr int   SKELETON_JOINTS     = 3;             // the player's: three a player number
+constexpr float JOINT_ANGLE_UNIT    = 0.0061842375f;  // radians of one step of a joint byte (pi / 508)
+constexpr float JOINT_TURN_RATE     = 0.7853982f;     // radians a second of a turning joint
+struct skeletaljoint_s {
+    int    children;  // first child-list node in jointNodes, -1 none; the builders expect it first
+    vec3_t dest_angles;
+    vec3_t angular_velocity;
+    vec3_t angles;
+};
+extern skeletaljoint_s skeletalJoints[MAX_SKELETAL_JOINTS];
+extern jointnode_s     jointNodes[MAX_JOINT_NODES];
+// The skeleton's root, or -1 when the kind or the joints lie outside the array.
+int  CL_CreateSkeletonAtIndex(int kind, int root);
+void CL_FreeSkeleton(int root);
+void CL_ClearSkeletons();
+// A joint block: flag bytes ended by 0, each with a joint index and angles.
+void MSG_ReadJoints(msgbuf_s *msg, entstate_s *ent);
+
+// Input buttons and movement commands (cl_input.cpp). A button is held by
+// up to two keys; "+name key time" and "-name key time" drive it.
+struct input_button_s {
+    int      down[2];   // the keys holding it; 0 free, -1 typed at the console
+    unsigned downtime;  // sys_frame_time when it went down
+    int      msec;      // held since last read, no longer held
+    int      state;     // 1 held, 2 went down, 4 went up since last read
+};
+extern input_button_s in_klook, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown, in_moveleft,
+    in_moveright, in_strafe, in_speed, in_up, in_down, in_attack, in_defend, in_action, in_creep, in_autoaim,
+    in_lookaround, in_quickturn, in_inventory;
+extern short   input_pm_flags;  // the player state's movement and water flags
+extern short   input_w_flags;
+extern float   input_quickturnDurn;
+extern float   input_quickturnRate;
+extern int     Autoaiming;
+extern cvar_s *cl_nodelta;
+
+void      KeyDown(input_button_s *b);
+void      KeyUp(input_button_s *b);
+// The part of this input frame the button was down, 0..1; takes its edges.
+float     CL_KeyState(input_button_s *b);
+usercmd_s CL_CreateCmd();
+void      IN_CenterView();
+void      CL_InitInput();
+// Builds this frame's command and, when active, sends the newest three.
+void      CL_SendCmd();
+
+// Input glue (in_glue.cpp): the devices' modes through the video context's
+// driver, and mouse and joystick motion turned into turning and moves.
+struct in_driver_s {
+    int (*SetDevice)(const char *device, const char *mode);  // 0: refused
+    void (*PumpEvents)();
+};
+extern in_driver_s in_driver;       // filled by the video context, empty without one
+extern unsigned    sys_frame_time;  // the input clock, stamped by IN_GetInput
+void IN_Init();
+void IN_Shutdown();
+void IN_Commands();
+void IN_Frame();
+void IN_GetInput();
+void IN_Move(usercmd_s *cmd);
+void IN_Activate(int state);
+int  IN_SetDevice(const char *device, const char *mode);
+void Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned time);
+void JoyAxis_Event(int axis, float value, unsigned time);
 
 // The frame and its parts (cl_main.cpp).
 float HandleDesired(float frametime);
@@ -137,11 +261,28 @@ void CL_Rcon_f();
 void CL_Packet_f();
 void CL_PingServers_f();
 
+// Demo recording (cl_demo.cpp): "record <name>" writes
+// <userdir>/demos/<name>.vqd from the next uncompressed snapshot until "stop",
+// a disconnect or a map change.
+void CL_Record_f();
+void CL_Stop_f();
+// Appends the server message just parsed (net_message) while recording.
+void CL_WriteDemoMessage();
+void CL_StartDemo();
+
 // Server messages (cl_parse.cpp).
 void CL_ParseServerMessage();
 void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot);
 // Stuffed text: runs only what the protocol needs; returns the lines refused.
 int  CL_StuffText(const char *text);
+
+// Precache and downloads (cl_download.cpp): the walk over the files the
+// level needs, asking the server for the missing ones.
+void CL_RequestNextDownload();
+// 1 when the file is present or its name is refused, 0 when it is missing
+// (and then asked for).
+int  CL_CheckOrDownloadFile(const char *name);
+void CL_RegisterSounds();
 
 // Message-string tables (cl_strings.cpp). Numbers use their low 13 bits.
 void        CL_LoadStrings();

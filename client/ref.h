@@ -1,33 +1,40 @@
-// The renderer as the client reaches it: one table of entries. The renderer
-// named by "vid_ref" fills it; until the software renderer arrives every
-// name gets the null renderer, which registers nothing and draws nothing.
+// The renderer as the client reaches it: the export table of the renderer
+// named by "vid_ref" (the built-in software one, or a shared library from
+// the program's data folder), and the loader that restarts it.
 #pragma once
 
-#include "qcommon/q_shared.h"
+#include "qcommon/ref_api.h"
+#include "qcommon/vid_api.h"
 
-struct ref_export_s {
-    const char *name;
-    qboolean (*Init)();
-    void (*Shutdown)();
-    void (*BeginRegistration)(const char *map);
-    void *(*RegisterModel)(const char *name);
-    void *(*RegisterSkin)(const char *name, qboolean *ok);
-    void *(*Draw_FindPic)(const char *name);
-    void (*SetSky)(const char *name, float rotate, const vec3_t axis);
-    void (*EndRegistration)();
-    int (*RenderFrame)(const void *view);  // coverage x 256
-    void (*BeginFrame)(float stereo_separation);
-    void (*EndFrame)();
-    int (*GetReferencedID)(void *model);
+extern ref_export_s  re;
+extern qboolean      vid_refresh_required;
+extern qboolean      reflib_active;
+extern vid_export_s *vex;
+
+// The window's size as the client knows it.
+struct clviddef_s {
+    int width, height;
 };
-
-extern ref_export_s re;
-extern qboolean     vid_refresh_required;
-
-// The renderer that draws nothing.
-ref_export_s GetRefAPI_Null();
+extern clviddef_s viddef;
 
 void VID_Init();
 void VID_Shutdown();
-// Restarts the renderer when "vid_ref" changed or a restart was asked for.
+// Restarts the renderer when a restart was asked for or the full-screen
+// setting changed; once per client frame.
 void VID_CheckChanges();
+// True when a renderer runs afterwards.
+bool              VID_LoadRefresh(const char *path);
+void              VID_FreeReflib();
+void              VID_NewWindow(int width, int height);
+void              VID_Printf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
+[[noreturn]] void VID_Error(int kind, const char *fmt, ...) PRINTF_LIKE(2, 3);
+// Renderer library names are plain: [a-z0-9_], at most 32 characters.
+bool VID_RefNameAllowed(const char *name);
+
+// Input glue entries the video driver reports to (in_stub.cpp until the
+// input glue lands): mouse motion, joystick axes, window activation, and
+// the per-frame event pump.
+void Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned time);
+void JoyAxis_Event(int axis, float value, unsigned time);
+void IN_Activate(qboolean active);
+void IN_GetInput();

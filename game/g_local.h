@@ -520,6 +520,9 @@ void WriteLevel(const char *filename);
 void ReadLevel(const char *filename);
 void ClientCommand(edict_s *ent);
 void ServerCommand();
+// True when an address text ("a.b.c.d:port") may not connect (g_svcmds.cpp).
+qboolean SV_FilterPacket(const char *from);
+void     SV_ClearIPFilters();
 
 // Services of the creatures, scripted scenes, debris and the player that
 // damage and death call; the creature and player code replace the defaults.
@@ -561,11 +564,10 @@ void ClientDisconnect(edict_s *ent);
 void g_ClientThink(edict_s *ent, usercmd_s *cmd);
 void SaveClientData();
 qboolean OnSameTeam(edict_s *ent1, edict_s *ent2);
-// The player's spawn points, and the address filter the connection asks.
-void     SP_info_player_start(edict_s *ent);
-void     SP_info_player_deathmatch(edict_s *ent);
-void     SP_info_player_coop(edict_s *ent);
-void     SP_info_player_intermission(edict_s *ent);
-qboolean SV_FilterPacket(const char *from);
+// The player's spawn points.
+void SP_info_player_start(edict_s *ent);
+void SP_info_player_deathmatch(edict_s *ent);
+void SP_info_player_coop(edict_s *ent);
+void SP_info_player_intermission(edict_s *ent);
 extern const char *single_statusbar;
 extern const char *dm_statusbar;

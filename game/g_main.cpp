@@ -143,6 +143,7 @@ void InitGame()
 
     G_InitResourceManagers();
     RegisterCvars();
+    SV_ClearIPFilters();  // a module loaded afresh starts with no filters
 
     Q_strncpyz(game.help_message1, "No help message1", sizeof(game.help_message1));
     Q_strncpyz(game.help_message2, "No help message2", sizeof(game.help_message2));

@@ -243,8 +243,10 @@ qboolean ClientConnect(edict_s *ent, char *userinfo)
     // The server replaced any client-sent "ip" with the address it recorded.
     char address[sizeof(cl->address)];
     Q_strncpyz(address, Info_ValueForKey(userinfo, "ip"), sizeof(address));
-    if (SV_FilterPacket(address))
+    if (SV_FilterPacket(address)) {
+        Info_SetValueForKey(userinfo, "rejmsg", "Banned.");
         return false;
+    }
 
     cvar_s *password = gi.cvar("password", "", CVAR_USERINFO);
     if (strcmp(password->string, Info_ValueForKey(userinfo, "password")) != 0)

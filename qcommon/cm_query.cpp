@@ -146,6 +146,8 @@ int CM_NumInlineModels() { return cm.numcmodels; }
 
 const char *CM_EntityString() { return cm.numentitychars ? cm.entitystring : ""; }
 
+std::span<const surface_s> CM_Surfaces() { return {cm.surfaces, static_cast<size_t>(cm.numtexinfo)}; }
+
 int CM_HeadnodeForBox(const vec3_t mins, const vec3_t maxs)
 {
     plane_s *p = cm.box_planes;

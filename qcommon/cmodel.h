@@ -6,6 +6,7 @@
 #include "qfiles.h"  // the map limits
 
 #include <cstdio>
+#include <span>
 
 struct edict_s;
 
@@ -65,6 +66,8 @@ inlinemodel_s *CM_InlineModel(const char *name);
 int            CM_NumClusters();
 int            CM_NumInlineModels();
 const char    *CM_EntityString();
+// The loaded map's surface records (texture names, flags, values).
+std::span<const surface_s> CM_Surfaces();
 int            CM_HeadnodeForBox(const vec3_t mins, const vec3_t maxs);
 // The surface traces report when nothing was hit.
 extern surface_s nullsurface;

@@ -10,6 +10,11 @@
 
 namespace {
 
+// The header bits, inline: a delta tests and sets dozens of them.
+inline bool BitSet(const byte *bits, int n) { return (bits[n >> 3] >> (n & 7)) & 1; }
+inline void SetBit(byte *bits, int n) { bits[n >> 3] |= static_cast<byte>(1 << (n & 7)); }
+inline void ClearBit(byte *bits, int n) { bits[n >> 3] &= static_cast<byte>(~(1 << (n & 7))); }
+
 const gamejoint_s *msg_joints;
 int                msg_joint_count;
 const jointnode_s *msg_joint_nodes;
@@ -21,18 +26,18 @@ int                msg_joint_node_count;
 void SetSizeBits(byte *bits, int low, int high, uint32_t value, uint32_t short_limit)
 {
     if (value <= 255) {
-        SetB(bits, low);
+        SetBit(bits, low);
     } else if (value <= short_limit) {
-        SetB(bits, high);
+        SetBit(bits, high);
     } else {
-        SetB(bits, low);
-        SetB(bits, high);
+        SetBit(bits, low);
+        SetBit(bits, high);
     }
 }
 
 void WriteSized(msgbuf_s *msg, const byte *bits, int low, int high, uint32_t value)
 {
-    bool lo = GetB(bits, low) != 0, hi = GetB(bits, high) != 0;
+    bool lo = BitSet(bits, low), hi = BitSet(bits, high);
     if (lo && hi)
         MSG_WriteLong(msg, static_cast<int>(value));
     else if (lo)
@@ -102,7 +107,22 @@ void WriteJointTree(msgbuf_s *msg, int joint, int &budget)
             MSG_WriteByte(msg, MSG_JointAngleByte(j.dest_angles[axis]));
 }
 
+bool SendsEffects(const entstate_s *s) { return s->effect_buffer.count > 0 && s->effect_buffer.data && s->effect_buffer.position > 0; }
+
 }  // namespace
+
+bool MSG_DeltaEntityReadsMore(const entstate_s *to) { return (to->effect_flags & EF_JOINTED) || SendsEffects(to); }
+
+// What travels every time, and floats that differ from themselves.
+bool MSG_DeltaEntityIsQuiet(const entstate_s *s)
+{
+    if ((s->effect_flags & (EF_SECOND_FRAME | EF_JOINTED)) || SendsEffects(s))
+        return false;
+    for (int i = 0; i < 3; i++)
+        if (std::isnan(s->origin[i]) || std::isnan(s->angles[i]))
+            return false;
+    return !std::isnan(s->scale);
+}
 
 void MSG_SetJoints(const gamejoint_s *joints, int joint_count, const jointnode_s *nodes, int node_count)
 {
@@ -168,123 +188,128 @@ void MSG_WriteDeltaEntity(const entstate_s *from, const entstate_s *to, msgbuf_s
     if (to->entity_number >= MAX_NETWORKABLE_EDICTS || to->entity_number < 0)
         Com_Error(ERR_FATAL, "Entity number >= MAX_NETWORKABLE_EDICTS");
 
+    if (!from_baseline && (from == to || !memcmp(from, to, sizeof(*to))) && MSG_DeltaEntityIsQuiet(to))
+        return;
+
     byte bits[ENTITY_HEADER_BYTES] = {};
 
     if (to->frame != from->frame) {
         if (static_cast<unsigned short>(to->frame) <= 255)
-            SetB(bits, U_FRAME8);
+            SetBit(bits, U_FRAME8);
         else
-            SetB(bits, U_FRAME16);
+            SetBit(bits, U_FRAME16);
     }
     if (to->origin[0] != from->origin[0] || to->origin[1] != from->origin[1])
-        SetB(bits, U_ORIGIN12);
+        SetBit(bits, U_ORIGIN12);
     if (to->origin[2] != from->origin[2])
-        SetB(bits, U_ORIGIN3);
+        SetBit(bits, U_ORIGIN3);
     if (to->angles[0] != from->angles[0])
-        SetB(bits, U_ANGLE1);
+        SetBit(bits, U_ANGLE1);
     if (to->angles[1] != from->angles[1])
-        SetB(bits, U_ANGLE2);
+        SetBit(bits, U_ANGLE2);
     if (to->angles[2] != from->angles[2])
-        SetB(bits, U_ANGLE3);
+        SetBit(bits, U_ANGLE3);
     if (to->effect_flags & EF_SECOND_FRAME)
-        SetB(bits, U_SECONDFRAME);
+        SetBit(bits, U_SECONDFRAME);
     if (to->effect_flags != from->effect_flags)
         SetSizeBits(bits, U_EFFECTS8, U_EFFECTS16, to->effect_flags, 32767);
     if (to->render_flags != from->render_flags)
         SetSizeBits(bits, U_RENDERFX8, U_RENDERFX16, to->render_flags, 32767);
-    if (to->effect_buffer.count > 0 && to->effect_buffer.data && to->effect_buffer.position > 0)
-        SetB(bits, U_CLIENT_EFFECTS);
+    if (SendsEffects(to))
+        SetBit(bits, U_CLIENT_EFFECTS);
 
-    int node_mask = 0, node_flags[MAX_MESH_NODES] = {};
-    for (int n = 1; n < MAX_MESH_NODES; n++) {
+    // Node 0 never travels; nodes equal byte for byte have nothing to say.
+    int  node_mask = 0, node_flags[MAX_MESH_NODES] = {};
+    bool nodes_same = !memcmp(&from->mesh_nodes[1], &to->mesh_nodes[1], sizeof(meshnode_s) * (MAX_MESH_NODES - 1));
+    for (int n = 1; n < MAX_MESH_NODES && !nodes_same; n++) {
         node_flags[n] = NodeFlags(from->mesh_nodes[n], to->mesh_nodes[n]);
         if (node_flags[n])
             node_mask |= NodeMaskBit(n);
     }
     if (node_mask)
-        SetB(bits, U_FM_INFO);
+        SetBit(bits, U_FM_INFO);
 
     for (int c = 0; c < 4; c++)
         if (to->color[c] != from->color[c])
-            SetB(bits, U_COLOR_R + c);
+            SetBit(bits, U_COLOR_R + c);
     if (to->skinnum != from->skinnum)
         SetSizeBits(bits, U_SKIN8, U_SKIN16, to->skinnum, 65535);
     if (to->modelindex != from->modelindex)
-        SetB(bits, U_MODEL);
+        SetBit(bits, U_MODEL);
     if (to->scale != from->scale)
-        SetB(bits, U_SCALE);
+        SetBit(bits, U_SCALE);
     if (to->loop_sound != from->loop_sound)
-        SetB(bits, U_SOUND);
+        SetBit(bits, U_SOUND);
     if (to->bbox_packed != from->bbox_packed)
-        SetB(bits, U_SOLID);
+        SetBit(bits, U_SOLID);
     if (to->effect_flags & EF_JOINTED)
-        SetB(bits, U_JOINTED);
+        SetBit(bits, U_JOINTED);
     if (memcmp(to->absLight, from->absLight, sizeof(to->absLight)))
-        SetB(bits, U_ABSLIGHT);
+        SetBit(bits, U_ABSLIGHT);
     if (from_baseline)
-        SetB(bits, U_OLDORIGIN);
+        SetBit(bits, U_OLDORIGIN);
     if (to->reuse_count != from->reuse_count)
-        SetB(bits, U_USAGE_COUNT);
+        SetBit(bits, U_USAGE_COUNT);
     if (to->entity_number > 255)
-        SetB(bits, U_NUMBER16);
+        SetBit(bits, U_NUMBER16);
     if (from_baseline && (to->brush_center[0] || to->brush_center[1] || to->brush_center[2]))
-        SetB(bits, U_BMODEL);
+        SetBit(bits, U_BMODEL);
     if (to->client_index != from->client_index)
-        SetB(bits, U_CLIENTNUM);
+        SetBit(bits, U_CLIENTNUM);
 
     if (!from_baseline) {
-        ClrB(bits, U_NUMBER16);
+        ClearBit(bits, U_NUMBER16);
         bool any = false;
         for (byte b : bits)
             any = any || b;
         if (!any)
             return;
         if (to->entity_number > 255)
-            SetB(bits, U_NUMBER16);
+            SetBit(bits, U_NUMBER16);
     }
 
     MSG_WriteEntityHeaderBits(msg, bits);
-    if (GetB(bits, U_NUMBER16))
+    if (BitSet(bits, U_NUMBER16))
         MSG_WriteShort(msg, to->entity_number);
     else
         MSG_WriteByte(msg, to->entity_number);
 
-    if (GetB(bits, U_MODEL))
+    if (BitSet(bits, U_MODEL))
         MSG_WriteByte(msg, to->modelindex);
-    if (GetB(bits, U_BMODEL))
+    if (BitSet(bits, U_BMODEL))
         MSG_WritePos(msg, to->brush_center);
-    if (GetB(bits, U_FRAME8))
+    if (BitSet(bits, U_FRAME8))
         MSG_WriteByte(msg, to->frame);
-    else if (GetB(bits, U_FRAME16))
+    else if (BitSet(bits, U_FRAME16))
         MSG_WriteShort(msg, to->frame);
     WriteSized(msg, bits, U_SKIN8, U_SKIN16, to->skinnum);
-    if (GetB(bits, U_CLIENTNUM))
+    if (BitSet(bits, U_CLIENTNUM))
         MSG_WriteByte(msg, to->client_index);
-    if (GetB(bits, U_SCALE))
+    if (BitSet(bits, U_SCALE))
         MSG_WriteByte(msg, static_cast<int>(to->scale * 100.0f));
     WriteSized(msg, bits, U_EFFECTS8, U_EFFECTS16, to->effect_flags);
     WriteSized(msg, bits, U_RENDERFX8, U_RENDERFX16, to->render_flags);
-    if (GetB(bits, U_ORIGIN12)) {
+    if (BitSet(bits, U_ORIGIN12)) {
         MSG_WriteCoord(msg, to->origin[0]);
         MSG_WriteCoord(msg, to->origin[1]);
     }
-    if (GetB(bits, U_ORIGIN3))
+    if (BitSet(bits, U_ORIGIN3))
         MSG_WriteCoord(msg, to->origin[2]);
-    if (GetB(bits, U_ANGLE1))
+    if (BitSet(bits, U_ANGLE1))
         MSG_WriteAngle(msg, to->angles[0]);
-    if (GetB(bits, U_ANGLE2))
+    if (BitSet(bits, U_ANGLE2))
         MSG_WriteAngle(msg, to->angles[1]);
-    if (GetB(bits, U_ANGLE3))
+    if (BitSet(bits, U_ANGLE3))
         MSG_WriteAngle(msg, to->angles[2]);
-    if (GetB(bits, U_OLDORIGIN))
+    if (BitSet(bits, U_OLDORIGIN))
         MSG_WritePos(msg, to->prev_origin);
-    if (GetB(bits, U_SOUND)) {
+    if (BitSet(bits, U_SOUND)) {
         MSG_WriteByte(msg, to->loop_sound);
         MSG_WriteByte(msg, to->loop_sound_data);
     }
-    if (GetB(bits, U_SOLID))
+    if (BitSet(bits, U_SOLID))
         MSG_WriteShort(msg, to->bbox_packed);
-    if (GetB(bits, U_FM_INFO)) {
+    if (BitSet(bits, U_FM_INFO)) {
         MSG_WriteByte(msg, node_mask & 0xff);
         if (node_mask & 0x80)
             MSG_WriteByte(msg, (node_mask >> 8) & 0xff);
@@ -307,22 +332,22 @@ void MSG_WriteDeltaEntity(const entstate_s *from, const entstate_s *to, msgbuf_s
                 MSG_WriteByte(msg, node.skin & 0xff);
         }
     }
-    if (GetB(bits, U_CLIENT_EFFECTS))
+    if (BitSet(bits, U_CLIENT_EFFECTS))
         MSG_WriteEffects(msg, &to->effect_buffer);
-    if (GetB(bits, U_JOINTED)) {
+    if (BitSet(bits, U_JOINTED)) {
         MSG_WriteJoints(msg, to->root_joint);
         MSG_WriteByte(msg, 0);
     }
-    if (GetB(bits, U_SECONDFRAME))
+    if (BitSet(bits, U_SECONDFRAME))
         MSG_WriteShort(msg, to->second_frame);
     for (int c = 0; c < 4; c++)
-        if (GetB(bits, U_COLOR_R + c))
+        if (BitSet(bits, U_COLOR_R + c))
             MSG_WriteByte(msg, to->color[c]);
-    if (GetB(bits, U_ABSLIGHT)) {
+    if (BitSet(bits, U_ABSLIGHT)) {
         MSG_WriteByte(msg, to->absLight[0]);
         MSG_WriteByte(msg, to->absLight[1]);
         MSG_WriteByte(msg, to->absLight[2]);
     }
-    if (GetB(bits, U_USAGE_COUNT))
+    if (BitSet(bits, U_USAGE_COUNT))
         MSG_WriteByte(msg, to->reuse_count);
 }

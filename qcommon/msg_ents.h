@@ -70,6 +70,12 @@ void MSG_WriteEntityHeaderBits(msgbuf_s *msg, const byte bits[ENTITY_HEADER_BYTE
 // Writes `to` against `from`; nothing when not from a baseline and nothing
 // changed.
 void MSG_WriteDeltaEntity(const entstate_s *from, const entstate_s *to, msgbuf_s *msg, qboolean from_baseline);
+// True when `s` against a reference equal to it byte for byte writes
+// nothing: it carries nothing that travels every time.
+bool MSG_DeltaEntityIsQuiet(const entstate_s *s);
+// True when writing `to` reads more than the two states: the joints or the
+// effect bytes, which live elsewhere.
+bool MSG_DeltaEntityReadsMore(const entstate_s *to);
 void MSG_WriteJoints(msgbuf_s *msg, int joint);
 // An entity's effect buffer: count (bit 7 for a 16-bit length), length, bytes.
 void MSG_WriteEffects(msgbuf_s *msg, const effects_buffer_s *fx);

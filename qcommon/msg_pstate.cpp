@@ -166,28 +166,29 @@ template <typename T> T Load(const byte *p)
 }
 template <typename T> void Store(byte *p, T v) { memcpy(p, &v, sizeof(v)); }
 
-// Integers widened; floats kept as floats so that 0 and -0 stay equal.
-bool ElementDiffers(const psfield_s &f, const playerstate_s *a, const playerstate_s *b, int i)
+template <typename T> bool ElementsDiffer(const byte *a, const byte *b, int first, int count)
 {
-    const byte *x = At(a, f, i), *y = At(b, f, i);
-    switch (f.memory) {
-    case PSM_BYTE:
-        return *x != *y;
-    case PSM_SHORT:
-        return Load<short>(x) != Load<short>(y);
-    case PSM_INT:
-        return Load<int>(x) != Load<int>(y);
-    default:
-        return Load<float>(x) != Load<float>(y);
-    }
-}
-
-bool FieldDiffers(const psfield_s &f, const playerstate_s *a, const playerstate_s *b)
-{
-    for (int i = 0; i < f.count; i++)
-        if (ElementDiffers(f, a, b, i))
+    for (int i = first; i < first + count; i++)
+        if (Load<T>(a + i * sizeof(T)) != Load<T>(b + i * sizeof(T)))
             return true;
     return false;
+}
+
+// Elements first .. first + count - 1 of a field: integers as integers,
+// floats as floats so that 0 and -0 stay equal.
+bool ElementsDiffer(const psfield_s &f, const playerstate_s *a, const playerstate_s *b, int first, int count)
+{
+    const byte *x = At(a, f, 0), *y = At(b, f, 0);
+    switch (f.memory) {
+    case PSM_BYTE:
+        return ElementsDiffer<byte>(x, y, first, count);
+    case PSM_SHORT:
+        return ElementsDiffer<short>(x, y, first, count);
+    case PSM_INT:
+        return ElementsDiffer<int>(x, y, first, count);
+    default:
+        return ElementsDiffer<float>(x, y, first, count);
+    }
 }
 
 int LoadInt(const psfield_s &f, const byte *p)
@@ -282,17 +283,23 @@ void ReadElement(msgbuf_s *msg, const psfield_s &f, byte *p)
     }
 }
 
-void SetFieldBits(const psfield_s &f, const playerstate_s *from, const playerstate_s *to, byte *bits)
+// `same`: the two states are equal byte for byte but for the level time, so
+// no integer field differs (floats are still compared: -0 and NaN).
+void SetFieldBits(const psfield_s &f, const playerstate_s *from, const playerstate_s *to, byte *bits, bool same)
 {
+    if (same && f.memory != PSM_FLOAT && (f.rule == PSR_CHANGED || f.rule == PSR_EACH || f.rule == PSR_FRAMES))
+        return;
     switch (f.rule) {
     case PSR_CHANGED:
-        if (FieldDiffers(f, from, to))
+        if (ElementsDiffer(f, from, to, 0, f.count))
             Set(bits, f.bit);
         break;
     case PSR_EACH:
-        for (int i = 0; i < f.count; i++)
-            if (ElementDiffers(f, from, to, i))
-                Set(bits, f.bit + i);
+        // most statistics stay: one pass over them all first
+        if (ElementsDiffer(f, from, to, 0, f.count))
+            for (int i = 0; i < f.count; i++)
+                if (ElementsDiffer(f, from, to, i, 1))
+                    Set(bits, f.bit + i);
         break;
     case PSR_INVENTORY:
         if (to->inventory_change_count)
@@ -417,9 +424,13 @@ void MSG_WriteDeltaPlayerstate(const playerstate_s *from, const playerstate_s *t
     if (!from)
         from = &ps_zero;
 
+    constexpr size_t time = offsetof(playerstate_s, level_time), after = time + sizeof(float);
+    const byte      *a = reinterpret_cast<const byte *>(from), *b = reinterpret_cast<const byte *>(to);
+    bool             same = !memcmp(a, b, time) && !memcmp(a + after, b + after, sizeof(playerstate_s) - after);
+
     byte bits[PS_FIELD_BYTES] = {};
     for (const psfield_s &f : ps_fields)
-        SetFieldBits(f, from, to, bits);
+        SetFieldBits(f, from, to, bits, same);
 
     unsigned mask = 0;
     for (int i = 0; i < PS_FIELD_BYTES; i++)

@@ -5,12 +5,17 @@
 #include "qcommon/qcommon.h"
 #include "game/game.h"
 
+#include <string_view>
+
 constexpr int UPDATE_BACKUP    = 16;  // client frames kept per client
 constexpr int UPDATE_MASK      = UPDATE_BACKUP - 1;
 constexpr int LATENCY_COUNTS   = 32;
 constexpr int RATE_MESSAGES    = 10;
 constexpr int MAX_CHALLENGES   = 1024;
-constexpr int ENTITIES_PER_CLIENT = 1024;  // client-entity states per client slot
+constexpr int ENTITIES_PER_CLIENT = 1024;  // client-entity ring positions per client slot
+// Stored states per ring position: a state stays referable for one ring's
+// worth of entries after it was last found unchanged.
+constexpr int CLIENT_STATE_STORE = 2;
 constexpr int GAME_TICK_MSEC   = 100;
 constexpr int MAX_PERSISTANT_EFFECTS = 512;
 
@@ -79,13 +84,23 @@ struct server_s {
 
 enum client_state_t { cs_free = 0, cs_zombie = 1, cs_connected = 2, cs_spawned = 3 };
 
+// An entity in a client frame: its stored state, and whether that state
+// against itself writes nothing (what lets an unchanged entity be skipped).
+struct frame_entity_s {
+    int64_t index;  // of the stored state, in the order states were stored
+    int     slot;   // in svs.client_entities
+    short   number;
+    bool    quiet;
+};
+
 struct client_frame_s {
     int           area_bytes;
     byte          area_bits[MAX_MAP_AREAS / 8];
     playerstate_s player_state;
     int           num_entities;
-    int64_t       first_entity;  // count of states written before it; mod num_client_entities
+    int64_t       first_entity;  // count of entries made before it; mod num_client_entities
     int           sent_time;     // real_time when sent
+    frame_entity_s entities[MAX_NETWORKABLE_EDICTS];  // num_entities of them, by number
 };
 
 struct svclient_s {
@@ -127,9 +142,20 @@ struct server_static_s {
     char         map_cmd[MAX_OSPATH];
     int          spawn_count;
     svclient_s  *clients;
+    // Every client frame counts its entries in one ring of
+    // num_client_entities positions; a frame is a usable reference while its
+    // entries have not been passed over. The states the entries refer to are
+    // kept once for all clients in client_entities, which holds
+    // CLIENT_STATE_STORE x num_client_entities of them: an entity's state is
+    // stored again only when it changed.
     int          num_client_entities;
-    int64_t      next_client_entities;  // only grows; the ring index is this mod num_client_entities
+    int64_t      next_client_entities;  // only grows
     entstate_s  *client_entities;
+    int64_t      next_client_state;  // only grows; the slot is this mod the store's size
+    // The frames of one server frame are built from one look at the
+    // entities; anything that runs the game between them (a dropped client)
+    // moves this on for a fresh look.
+    int64_t      snapshot_epoch;
     int          last_heartbeat;
     challenge_s  challenges[MAX_CHALLENGES];
     qboolean     reload_level;
@@ -302,7 +328,9 @@ void SV_ExecuteClientMessage(svclient_s *cl);
 void SV_ExecuteUserCommand(const char *s);
 void SV_Nextserver();
 
-// Snapshots (sv_ents.cpp).
+// Snapshots (sv_ents.cpp). The frames of one server frame are built from
+// one look at the entities, taken by the first of them: the game must not
+// change entities between them unless svs.snapshot_epoch moves on.
 void SV_BuildClientFrame(svclient_s *client);
 void SV_WriteFrameToClient(svclient_s *client, msgbuf_s *msg);
 void SV_WritePlayerstateToClient(const client_frame_s *from, const client_frame_s *to, msgbuf_s *msg);
@@ -317,8 +345,30 @@ void     SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots);
 qboolean SV_RateDrop(svclient_s *client);
 void     SV_Multicast_SND(const vec3_t origin, int to, int flag_pos);
 void SV_InitOperatorCommands();
+
+// Master heartbeats (sv_master.cpp).
+void SV_InitMasters();
 void SV_SetMaster_f();
 void SV_SetGameSpyMaster_f();
 void Master_Heartbeat();
 void Master_Shutdown();
-void SV_GameSpyPacket();
+
+// The query service (sv_gamespy.cpp): text queries on the query socket, or
+// on the game socket when they start with a backslash; replies leave from
+// the socket the query came in on.
+void SV_InitQueryService();
+void SV_GameSpyPacket(int socket_kind);
+void GameSpy_Heartbeat(netaddr_s to);
+// The validation answer to a challenge with a six-character key: eight
+// characters of text.
+void GameSpy_Validation(std::string_view challenge, std::string_view key, char out[9]);
+// Charges a source for `packets` reply packets; false when its budget was
+// already spent (the query is then dropped).
+qboolean SV_TakeQueryBudget(netaddr_s from, int packets);
+
+// Demo playback (sv_demo.cpp).
+void SV_BeginDemoserver();
+void SV_DemoCompleted();
+// The next block of the demo into `buf` (MAX_MSGLEN bytes); false when the
+// demo ended and nothing is to be sent.
+bool SV_ReadDemoBlock(byte *buf, int *length);

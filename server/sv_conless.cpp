@@ -39,9 +39,13 @@ constexpr float  OOB_BURST = 40;
 constexpr float  OOB_PER_SECOND = 20;
 constexpr float  RCON_BAD_BURST = 5;
 constexpr float  RCON_BAD_PER_SECOND = 1.0f / 6;
+// Query-service replies run to several packets, so a source gets fewer.
+constexpr float  QUERY_BURST = 20;
+constexpr float  QUERY_PER_SECOND = 4;
 
 budget_table_s oob_budget;
 budget_table_s rcon_budget;
+budget_table_s query_budget;
 
 // The bytes that tell one base address from another.
 std::string BudgetKey(const netaddr_s &a)
@@ -393,6 +397,19 @@ void SVC_RemoteCommand()
 }
 
 }  // namespace
+
+qboolean SV_TakeQueryBudget(netaddr_s from, int packets)
+{
+    if (NET_IsLocalAddress(from))
+        return true;
+    addr_budget_s &b = Budget(query_budget, from, QUERY_BURST, QUERY_PER_SECOND);
+    bool allowed = b.tokens >= 1;
+    // Spent further than one burst, a source waits as long again.
+    b.tokens -= static_cast<float>(packets);
+    if (b.tokens < -QUERY_BURST)
+        b.tokens = -QUERY_BURST;
+    return allowed;
+}
 
 void SV_FlushRedirect(int sv_redirected, char *outputbuf)
 {

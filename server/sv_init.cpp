@@ -189,8 +189,8 @@ void SV_InitGame()
     svs.spawn_count = FreshSpawnCount();
     svs.clients = static_cast<svclient_s *>(Z_Malloc(static_cast<int>(sizeof(svclient_s)) * clients));
     svs.num_client_entities = clients * ENTITIES_PER_CLIENT;
-    svs.client_entities =
-        static_cast<entstate_s *>(Z_Malloc(static_cast<int>(sizeof(entstate_s)) * svs.num_client_entities));
+    svs.client_entities = static_cast<entstate_s *>(
+        Z_Malloc(static_cast<int>(sizeof(entstate_s)) * svs.num_client_entities * CLIENT_STATE_STORE));
 
     NET_Config(clients > 1);
     svs.last_heartbeat = -99999;

@@ -34,6 +34,8 @@ constexpr int MAX_SKIPPED_SCENE_FRAMES = 3000;
 void SV_Init()
 {
     SV_InitOperatorCommands();
+    SV_InitMasters();
+    SV_InitQueryService();
 
     rcon_password = Cvar_Get("rcon_password", "", 0);
     Cvar_Get("skill", "1", 0);
@@ -89,8 +91,10 @@ void SV_DropClient(svclient_s *drop)
     SZ_SETPLACE("server/sv_main", __LINE__);
     MSG_WriteByte(&drop->netchan.message, svc_disconnect);
 
-    if (drop->state == cs_spawned && ge)
+    if (drop->state == cs_spawned && ge) {
         ge->ClientDisconnect(drop->edict);
+        svs.snapshot_epoch++;  // the game changed entities while the server may be sending
+    }
 
     if (drop->download) {
         FS_FreeFile(drop->download);
@@ -207,37 +211,41 @@ void SV_ReadPackets()
             SV_ConnectionlessPacket();
             continue;
         }
-
-        // Sequence, acknowledgement and port tag; anything shorter is noise.
-        if (net_message.cur_size < 10)
-            continue;
-        MSG_BeginReading(&net_message);
-        MSG_ReadLong(&net_message);
-        MSG_ReadLong(&net_message);
-        int qport = MSG_ReadShort(&net_message) & 0xffff;
-
-        for (int i = 0; i < NumClientSlots(); i++) {
-            svclient_s *cl = &svs.clients[i];
-            if (cl->state == cs_free)
-                continue;
-            if (!NET_CompareBaseAdr(net_from, cl->netchan.remote_address))
-                continue;
-            if (cl->netchan.qport != qport)
-                continue;
-            if (cl->netchan.remote_address.port != net_from.port) {
-                Com_Printf("SV_ReadPackets: fixing up a translated port\n");
-                cl->netchan.remote_address.port = net_from.port;
+        bool from_client = false;
+        if (net_message.cur_size >= 10) {  // sequence, acknowledgement and port tag
+            MSG_BeginReading(&net_message);
+            MSG_ReadLong(&net_message);
+            MSG_ReadLong(&net_message);
+            int qport = MSG_ReadShort(&net_message) & 0xffff;
+            for (int i = 0; i < NumClientSlots(); i++) {
+                svclient_s *cl = &svs.clients[i];
+                if (cl->state == cs_free)
+                    continue;
+                if (!NET_CompareBaseAdr(net_from, cl->netchan.remote_address))
+                    continue;
+                if (cl->netchan.qport != qport)
+                    continue;
+                from_client = true;
+                if (cl->netchan.remote_address.port != net_from.port) {
+                    Com_Printf("SV_ReadPackets: fixing up a translated port\n");
+                    cl->netchan.remote_address.port = net_from.port;
+                }
+                if (Netchan_Process(&cl->netchan, &net_message) && cl->state != cs_zombie) {
+                    cl->last_message = svs.real_time;
+                    SV_ExecuteClientMessage(cl);
+                }
+                break;
             }
-            if (Netchan_Process(&cl->netchan, &net_message) && cl->state != cs_zombie) {
-                cl->last_message = svs.real_time;
-                SV_ExecuteClientMessage(cl);
-            }
-            break;
         }
+        // Query tools may ask the game port too. A client's sequence can
+        // start with the same byte, so only packets no client owns are queries.
+        if (!from_client && net_message.cur_size >= 1 && net_message.data[0] == '\\')
+            SV_GameSpyPacket(NS_SERVER);
     }
 
-    while (NET_GetPacket(NS_QUERY, &net_from, &net_message))
-        SV_GameSpyPacket();
+    for (int packets = 0; packets < MAX_PACKETS_PER_FRAME && NET_GetPacket(NS_QUERY, &net_from, &net_message);
+         packets++)
+        SV_GameSpyPacket(NS_QUERY);
 }
 
 // ---------------------------------------------------------------------------

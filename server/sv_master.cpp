@@ -1,6 +1,6 @@
-// Master servers: the two lists the operator sets. Heartbeats and the query
-// service are hooks called by the frame and the shut-down until their own
-// code arrives.
+// Master servers: the two lists the operator sets, the heartbeat every five
+// minutes and the shut-down notice. No master is built in: the fixed entries
+// come from settings, resolved once, and are never printed by name.
 #include "server.h"
 
 #include <cstring>
@@ -8,17 +8,105 @@
 constexpr int MAX_MASTERS = 8;
 constexpr int PORT_MASTER = 28900;
 constexpr int PORT_GAMESPY_MASTER = 27900;
+constexpr int HEARTBEAT_MSEC = 300 * 1000;
+constexpr int FIRST_SET_MASTER = 2;  // game master entries below this are the fixed ones
 
-// Game masters: entries 0 and 1 are the built-in ones. Query-service
-// masters: entry 0 is the built-in one. An entry with port 0 is empty.
+// Game masters: entries 0 and 1 are the fixed ones. Query-service masters:
+// entry 0 is the fixed one. An entry with port 0 is empty.
 netaddr_s master_adr[MAX_MASTERS];
 netaddr_s gamespy_adr[MAX_MASTERS];
 
-void Master_Heartbeat() {}
+namespace {
 
-void Master_Shutdown() {}
+bool fixed_masters_resolved;
 
-void SV_GameSpyPacket() {}
+cvar_s *MasterSetting(const char *name) { return Cvar_Get(name, "", 0); }
+
+// A host name from a setting; an empty or unknown one leaves the entry empty.
+void ResolveFixed(netaddr_s *entry, const char *setting, int default_port)
+{
+    memset(entry, 0, sizeof(*entry));
+    const char *host = MasterSetting(setting)->string;
+    if (!host[0])
+        return;
+    netaddr_s adr;
+    if (!NET_StringToAdr(host, &adr)) {
+        Com_Printf("Couldn't resolve the master server named by %s\n", setting);
+        return;
+    }
+    if (!adr.port)
+        adr.port = BigShort(static_cast<short>(default_port));
+    *entry = adr;
+}
+
+void ResolveFixedMasters()
+{
+    if (fixed_masters_resolved)
+        return;
+    fixed_masters_resolved = true;
+    ResolveFixed(&master_adr[0], "sv_master1", PORT_MASTER);
+    ResolveFixed(&master_adr[1], "sv_master2", PORT_MASTER);
+    ResolveFixed(&gamespy_adr[0], "sv_gamespymaster", PORT_GAMESPY_MASTER);
+}
+
+bool Public() { return dedicated && dedicated->value && public_server && public_server->value; }
+
+}  // namespace
+
+void SV_InitMasters()
+{
+    // The lists last for the run of the program; a restarted engine starts
+    // with none set.
+    memset(master_adr, 0, sizeof(master_adr));
+    memset(gamespy_adr, 0, sizeof(gamespy_adr));
+    fixed_masters_resolved = false;
+    MasterSetting("sv_master1");
+    MasterSetting("sv_master2");
+    MasterSetting("sv_gamespymaster");
+}
+
+void Master_Heartbeat()
+{
+    if (!Public())
+        return;
+    // A level change starts real time again from 0.
+    if (svs.last_heartbeat > svs.real_time)
+        svs.last_heartbeat = svs.real_time;
+    if (svs.real_time - svs.last_heartbeat < HEARTBEAT_MSEC)
+        return;
+    svs.last_heartbeat = svs.real_time;
+
+    const char *status = SV_StatusString();
+    ResolveFixedMasters();
+    for (const netaddr_s &adr : master_adr) {
+        if (!adr.port)
+            continue;
+        Com_Printf("Sending heartbeat to %s\n", NET_AdrToString(adr));
+        Netchan_OutOfBandPrint(NS_SERVER, adr, "heartbeat\n%s", status);
+    }
+    for (const netaddr_s &adr : gamespy_adr) {
+        if (!adr.port)
+            continue;
+        Com_Printf("Sending heartbeat to %s\n", NET_AdrToString(adr));
+        GameSpy_Heartbeat(adr);
+    }
+}
+
+void Master_Shutdown()
+{
+    // Variables not made yet do not stop the notice.
+    if (dedicated && !dedicated->value)
+        return;
+    if (public_server && !public_server->value)
+        return;
+    for (int i = 0; i < MAX_MASTERS; i++) {
+        if (!master_adr[i].port)
+            continue;
+        if (i >= FIRST_SET_MASTER)
+            Com_Printf("Sending heartbeat to %s\n", NET_AdrToString(master_adr[i]));
+        Netchan_OutOfBandPrint(NS_SERVER, master_adr[i], "shutdown");
+    }
+}
 
 // Fills the list from the command's arguments, from entry `first` on.
 static void SetMasters(netaddr_s *list, int first, int default_port, bool ping)
@@ -50,6 +138,6 @@ static void SetMasters(netaddr_s *list, int first, int default_port, bool ping)
     svs.last_heartbeat = -9999999;
 }
 
-void SV_SetMaster_f() { SetMasters(master_adr, 2, PORT_MASTER, true); }
+void SV_SetMaster_f() { SetMasters(master_adr, FIRST_SET_MASTER, PORT_MASTER, true); }
 
 void SV_SetGameSpyMaster_f() { SetMasters(gamespy_adr, 1, PORT_GAMESPY_MASTER, false); }

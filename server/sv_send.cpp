@@ -370,6 +370,11 @@ void SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots)
 
 void SV_SendClientMessages(qboolean send_snapshots)
 {
+    static byte demo_block[MAX_MSGLEN];
+    int         demo_length = 0;
+    if (sv.state == ss_demo && sv.demo_file && !SV_ReadDemoBlock(demo_block, &demo_length))
+        return;
+
     unsigned present = 0;
     for (int i = 0; i < NumClientSlots(); i++) {
         svclient_s *cl = &svs.clients[i];
@@ -386,9 +391,9 @@ void SV_SendClientMessages(qboolean send_snapshots)
         }
         present |= 1u << i;
 
-        if (sv.state == ss_cinematic || sv.state == ss_demo) {
-            // Demo playback writes its blocks here once it exists; until then
-            // the channel keeps moving with empty packets.
+        if (sv.state == ss_demo) {
+            Netchan_Transmit(&cl->netchan, demo_length, demo_block);
+        } else if (sv.state == ss_cinematic) {
             Netchan_Transmit(&cl->netchan, 0, nullptr);
         } else if (cl->state == cs_spawned) {
             if (SV_RateDrop(cl))

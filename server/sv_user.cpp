@@ -54,8 +54,8 @@ void SV_New_f()
         return;
     }
     if (sv.state == ss_demo) {
-        // Demo playback starts its own stream; it arrives with the demo code.
-        Com_DPrintf("New() in demo state: no demo playback\n");
+        // The demo carries its own signon.
+        SV_BeginDemoserver();
         return;
     }
 

@@ -40,10 +40,16 @@ protected:
         EngineTest::TearDown();
     }
 
+    // The built-in renderer by name: the default one's failed load opens the
+    // console, which would take the keys the tests press.
+    bool builtin_renderer = true;
+
     // Every socket on a free port, so that tests side by side do not meet.
     void Start(std::vector<std::string> extra = {})
     {
         std::vector<std::string> a = {"+set", "port", "0", "+set", "clientport", "0", "+set", "gamespyport", "0"};
+        if (builtin_renderer)
+            a.insert(a.end(), {"+set", "vid_ref", "soft"});
         a.insert(a.end(), extra.begin(), extra.end());
         StartClientEngine(a);
     }

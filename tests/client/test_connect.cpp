@@ -38,7 +38,7 @@ protected:
             Q_strncpyz(cls.servername, ("127.0.0.1:" + std::to_string(port)).c_str(), sizeof(cls.servername));
             cls.connect_time = -99999;
         }
-        bool joined = FramesUntil([] { return cls.state == ca_connected && cl.frames_read > 2; });
+        bool joined = FramesUntil([] { return cls.state == ca_active && cl.frames_read > 2; });
         ASSERT_TRUE(joined) << "state " << cls.state << ", frames " << cl.frames_read;
     }
 
@@ -125,7 +125,7 @@ TEST_P(RealServer, FollowsTheServerToTheNextMap)
     int         old_count = cl.servercount;
     std::string out = Run("map room\n");
     bool        followed = FramesUntil([&] {
-        return cls.state == ca_connected && cl.servercount == svs.spawn_count && cl.frames_read > 0;
+        return cls.state == ca_active && cl.servercount == svs.spawn_count && cl.frames_read > 0;
     });
     ASSERT_TRUE(followed) << out;
     EXPECT_NE(cl.servercount, old_count);
@@ -145,7 +145,7 @@ TEST_P(RealServer, TimesOutOnTheSixthSilentFrame)
         ClientFrame();
         // against a local server the client asks to join again at once
         if (frame < 6)
-            EXPECT_EQ(cls.state, ca_connected);
+            EXPECT_EQ(cls.state, ca_active);
         else
             EXPECT_LT(cls.state, ca_connected);
     }

@@ -283,7 +283,7 @@ TEST_F(HostileTest, AWholeFrameIsReadAndTheMessageGoesOn)
     Message m = Frame({0, 0});
     m.Byte(svc_print).Byte(PRINT_HIGH).String("after the frame\n");
     std::string out = Deliver(m);
-    EXPECT_EQ(cls.state, ca_connected) << out;
+    EXPECT_EQ(cls.state, ca_active) << out << "a whole frame is a valid first frame";
     EXPECT_EQ(cl.frames_read, 1);
     EXPECT_EQ(cl.serverframe, 10);
     EXPECT_NE(out.find("after the frame"), std::string::npos) << out;

@@ -1,7 +1,8 @@
 // Keeps the core below the modules it serves: no file of qcommon/ or
 // platform/ may include a header of server/, client/, game/, player/,
-// client_effects/ or ref_soft/, whether by a path from the tree root, a
-// relative path, angle brackets or a bare name only such a folder holds.
+// client_effects/, ref_soft/, snd_sdl/ or script/, whether by a path from the
+// tree root, a relative path, angle brackets or a bare name only such a
+// folder holds.
 // Includes are resolved the way the build's include folders resolve them.
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::string_view, 2> kCoreFolders = {"qcommon", "platform"};
-constexpr std::array<std::string_view, 6> kUpperFolders = {"server", "client",         "game",
-                                                           "player", "client_effects", "ref_soft"};
+constexpr std::array<std::string_view, 8> kUpperFolders = {"server",         "client",   "game",    "player",
+                                                           "client_effects", "ref_soft", "snd_sdl", "script"};
 // The folders every module's include path holds, in the build's order.
 constexpr std::array<std::string_view, 3> kIncludeFolders = {"", "qcommon", "platform"};
 

@@ -6,13 +6,18 @@
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
 #include "server/server.h"
+#include "tools/forge/forge.h"
 #include "tools/testclient/testclient.h"
+#include "server_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -738,6 +743,272 @@ TEST(PlayerStateDelta, TheTableReaderRefusesAMessageCutShort)
     EXPECT_EQ(got.mirror_flags, 0x3C0000);
     EXPECT_EQ(got.inventory_change_count, 1);
     EXPECT_EQ(bits[1] & 0x18, 0x18) << "bits 11 and 12: the sloped normal";
+}
+
+// ---------------------------------------------------------------------------
+// Snapshots over many frames
+
+// Two halves of a room parted by a wall whose doorway is a closed area
+// portal.
+std::string TwoAreasSource()
+{
+    std::string world = forge::HollowRoom({-512, -512, -64}, {512, 512, 256}, 16);
+    world += forge::BoxBrush({-8, -512, -64}, {8, -64, 256});
+    world += forge::BoxBrush({-8, 64, -64}, {8, 512, 256});
+    world += forge::BoxBrush({-8, -64, 128}, {8, 64, 256});
+    return forge::Entity({{"classname", "worldspawn"}}, world) +
+           forge::Entity({{"classname", "func_areaportal"}}, forge::BoxBrush({-8, -64, -64}, {8, 64, 128})) +
+           forge::Entity({{"classname", "info_player_start"}, {"origin", "-200 0 0"}});
+}
+
+class SnapshotTest : public nvtest::ServerTest {
+protected:
+    static constexpr int CLIENTS = 4, ENTITIES = 120;
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        forge::MapResult map = forge::CompileMap(TwoAreasSource(), "halves");
+        ASSERT_TRUE(map.ok) << map.Log();
+        std::filesystem::create_directories(data / "base" / "maps");
+        ASSERT_TRUE(forge::WriteFile((data / "base" / "maps" / "halves.bsp").string(), map.bsp));
+        StartServer({}, ENTITIES);
+        unsigned checksum;
+        sv.models[1] = CM_LoadMap("maps/halves.bsp", false, &checksum);
+        SV_ClearWorld();
+        MakeClients(CLIENTS);
+        // a small ring, so that stored states and reference frames wear out
+        svs.num_client_entities = 1024;
+        store.assign(svs.num_client_entities * CLIENT_STATE_STORE, entstate_s{});
+        svs.client_entities = store.data();
+    }
+
+    void TearDown() override
+    {
+        svs.client_entities = nullptr;
+        Z_Free(svs.clients);
+        svs.clients = nullptr;
+        ServerTest::TearDown();
+    }
+
+    std::vector<entstate_s> store;
+};
+
+// The visibility rules, written out plainly.
+bool ReferenceSees(const edict_s *ent, const edict_s *clent, unsigned bit, const vec3_t org, int area,
+                   const byte *fat)
+{
+    if (ent->just_freed && (ent->sent_to_clients & bit))
+        return true;
+    if ((ent->server_flags & SVF_NOCLIENT) || !ent->in_use)
+        return false;
+    if (ent->server_flags & SVF_ALWAYS_SEND)
+        return true;
+    const entstate_s &s = ent->entstate;
+    if (!s.modelindex && !s.effect_flags && !s.loop_sound)
+        return false;
+    if (ent == clent)
+        return true;
+    vec3_t d;
+    VectorSubtract(org, s.origin, d);
+    float dist = VectorLength(d);
+    if (dist <= 100)
+        return true;
+    if (!CM_AreasConnected(area, ent->area1) && (!ent->area2 || !CM_AreasConnected(area, ent->area2)))
+        return false;
+    bool in_pvs = false;
+    for (int i = 0; i < ent->cluster_count && i < 16; i++) {
+        int c = ent->clusters[i];
+        in_pvs = in_pvs || (c >= 0 && (fat[c >> 3] & (1 << (c & 7))));
+    }
+    if (ent->cluster_count == -1)
+        in_pvs = CM_HeadnodeVisible(ent->head_node, fat);
+    return in_pvs && (s.modelindex || (s.effect_flags & EF_ALWAYS_ADDTOVIEW) || dist <= 2000);
+}
+
+// What a client holds after each snapshot: frames by number, rebuilt with the
+// test client's readers.
+struct ClientView {
+    std::map<int, std::map<int, entstate_s>> frames;
+    std::set<int>                            mentioned;  // by the last snapshot
+
+    // Returns the reference frame number the snapshot named.
+    int Read(msgbuf_s *msg)
+    {
+        EXPECT_EQ(MSG_ReadByte(msg), svc_frame);
+        int number = MSG_ReadLong(msg), delta = MSG_ReadLong(msg);
+        int area_bytes = MSG_ReadByte(msg);
+        for (int i = 0; i < area_bytes; i++)
+            MSG_ReadByte(msg);
+        EXPECT_EQ(MSG_ReadByte(msg), svc_playerinfo);
+        playerstate_s ps;
+        testclient::ReadPlayerstate(msg, &player_states[delta > 0 ? delta : -1], &ps);
+        player_states[number] = ps;
+        EXPECT_EQ(MSG_ReadByte(msg), svc_packetentities);
+        std::map<int, entstate_s> now;
+        mentioned.clear();
+        if (delta > 0) {
+            EXPECT_TRUE(frames.count(delta)) << "a reference the client never had";
+            now = frames[delta];
+        }
+        for (;;) {
+            byte bits[5];
+            int  e = testclient::ReadEntityBits(msg, bits);
+            if (e <= 0 || msg->read_pos > msg->cur_size)
+                break;
+            mentioned.insert(e);
+            if (bits[1] & 0x40) {  // removal
+                now.erase(e);
+                continue;
+            }
+            // the client's baseline came through the wire too
+            entstate_s from = now.count(e) ? now[e] : Quantised(sv.baselines[e]);
+            entstate_s to;
+            testclient::ReadDeltaEntity(msg, &from, &to, e, bits);
+            now[e] = to;
+        }
+        EXPECT_EQ(msg->read_pos, msg->cur_size);
+        frames[number] = now;
+        return delta;
+    }
+
+    std::map<int, playerstate_s> player_states{{-1, playerstate_s{}}};
+};
+
+TEST_F(SnapshotTest, ClientsThatApplyEverySnapshotHoldWhatTheySeeOverManyFramesOfChange)
+{
+    std::mt19937 rng(13);
+    auto         chance = [&](int in) { return rng() % in == 0; };
+    auto         coord = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto         place = [&](edict_s *e) {
+        if (chance(4))  // by the closed doorway, near things on the other side
+            VectorSet(e->entstate.origin, coord(-60, 60), coord(-50, 50), coord(0, 100));
+        else
+            VectorSet(e->entstate.origin, coord(-480, 480), coord(-480, 480), coord(0, 100));
+        SV_LinkEdict(e);
+    };
+    for (int n = 1; n < ENTITIES; n++) {
+        edict_s *e = EDICT_NUM(n);
+        e->in_use = true;
+        e->solid = SOLID_BBOX;
+        e->entstate.entity_number = static_cast<short>(n);
+        e->entstate.modelindex = static_cast<byte>(n % 5 ? 1 + n % 30 : 0);
+        e->entstate.effect_flags = (n % 5 ? 0 : EF_ON_FIRE) | (n % 7 ? 0 : EF_SECOND_FRAME);
+        e->entstate.scale = 1;
+        VectorSet(e->box_min, -8, -8, -8);
+        VectorSet(e->box_max, 8, 8, 8);
+        place(e);
+        if (n % 3 == 0)
+            sv.baselines[n] = e->entstate;
+    }
+    ClientView views[CLIENTS];
+
+    for (int f = 0; f < 300; f++) {
+        sv.frame_num++;
+        SCOPED_TRACE("frame " + std::to_string(sv.frame_num));
+        if (f == 150)
+            CM_SetAreaPortalState(1, true);  // the halves see each other from now on
+        for (int n = CLIENTS + 1; n < ENTITIES; n++) {
+            edict_s *e = EDICT_NUM(n);
+            if (n % 2)
+                continue;  // half the level stays as it is, its states stored long ago
+            if (chance(4))
+                e->entstate.origin[0] += coord(-30, 30);  // moves without relinking
+            if (chance(10))
+                e->entstate.frame = static_cast<short>(rng() % 400);
+            if (chance(10))
+                e->entstate.skinnum = rng() % 3;
+            if (chance(40))
+                e->entstate.mesh_nodes[1 + rng() % 15].frame = static_cast<int>(rng() % 300);
+            if (chance(40))
+                place(e);
+            if (chance(60))
+                e->owner = EDICT_NUM(1 + rng() % CLIENTS);
+            if (chance(80))
+                e->server_flags ^= SVF_NOCLIENT;
+            if (chance(90))
+                e->entstate.entity_number = 0;  // the server puts it right
+            // Freed entities stay free: a slot handed out again while a
+            // client still refers to a frame that removed it for good is
+            // the client's to sort out.
+            if (e->just_freed && chance(3)) {
+                e->just_freed = 0;
+            } else if (e->in_use && chance(100)) {
+                e->just_freed = 2;
+                e->in_use = false;
+            }
+        }
+        for (int c = 0; c < CLIENTS; c++) {
+            svclient_s *cl = &svs.clients[c];
+            cl->state = cs_spawned;
+            cl->edict->in_use = true;
+            cl->edict->entstate.modelindex = 255;
+            cl->edict->client->ps.remote_id = -1;
+            cl->edict->client->ps.level_time = sv.frame_num * 0.1f;
+            if (f == 0 || chance(20)) {
+                place(cl->edict);
+                for (int k = 0; k < 3; k++)
+                    cl->last_cmd.camera_origin[k] = static_cast<short>(cl->edict->entstate.origin[k] * 8);
+            }
+        }
+
+        for (int c = 0; c < CLIENTS; c++) {
+            svclient_s *cl = &svs.clients[c];
+            unsigned    bit = 1u << c;
+            vec3_t      org;
+            for (int k = 0; k < 3; k++)
+                org[k] = cl->last_cmd.camera_origin[k] * 0.125f;
+            int area = CM_LeafArea(CM_PointLeafnum(org));
+            byte   fat[MAX_MAP_LEAFS / 8] = {};
+            vec3_t mins, maxs;
+            int    leafs[64];
+            VectorSet(mins, org[0] - 8, org[1] - 8, org[2] - 8);
+            VectorSet(maxs, org[0] + 8, org[1] + 8, org[2] + 8);
+            int touched = CM_BoxLeafnums(mins, maxs, leafs, 64, nullptr);
+            for (int i = 0; i < touched; i++) {
+                const byte *row = CM_ClusterPVS(CM_LeafCluster(leafs[i]));
+                for (int k = 0; k < (CM_NumClusters() + 7) / 8; k++)
+                    fat[k] |= row[k];
+            }
+            std::map<int, entstate_s> want;
+            for (int n = 1; n < ENTITIES; n++) {
+                edict_s *e = EDICT_NUM(n);
+                if (!ReferenceSees(e, cl->edict, bit, org, area, fat) || (e->just_freed && (e->sent_to_clients & bit)))
+                    continue;
+                entstate_s s = e->entstate;
+                s.entity_number = static_cast<short>(n);
+                if (e->owner == cl->edict)
+                    s.bbox_packed = 0;
+                want[n] = s;
+            }
+
+            Buffer b;
+            SV_BuildClientFrame(cl);
+            SV_WriteFrameToClient(cl, &b.msg);
+            ASSERT_FALSE(b.msg.overflowed);
+            MSG_BeginReading(&b.msg);
+            views[c].Read(&b.msg);
+            const auto &got = views[c].frames[sv.frame_num];
+            ASSERT_EQ(got.size(), want.size()) << "client " << c;
+            for (const auto &[n, s] : want) {
+                ASSERT_TRUE(got.count(n)) << "client " << c << " lacks entity " << n;
+                ExpectSameEntity(Quantised(s), got.at(n), ("client " + std::to_string(c)).c_str());
+                if (s.effect_flags & EF_SECOND_FRAME) {
+                    EXPECT_TRUE(views[c].mentioned.count(n)) << "a second frame travels every time: " << n;
+                }
+            }
+            // Each client acknowledges at its own pace, so that their
+            // references differ; some start over now and then.
+            if ((sv.frame_num + c) % (c + 1) == 0)
+                cl->last_frame = sv.frame_num;
+            if (chance(30))
+                cl->last_frame = -1;
+        }
+        for (int c = 0; c < CLIENTS; c++)
+            for (int n = 1; n < ENTITIES; n++)
+                if (EDICT_NUM(n)->just_freed && chance(2))
+                    EDICT_NUM(n)->sent_to_clients &= ~(1u << c);  // as sending does after the datagram
+    }
 }
 
 }  // namespace

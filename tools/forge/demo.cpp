@@ -18,6 +18,10 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     s.emplace_back("misc/talk.wav", MakeTone(Tone::Sine, 880, 0.15, 44100, 16, 0.4));
     s.emplace_back("misc/menu1.wav", MakeTone(Tone::Sine, 660, 0.1, 22050, 16, 0.4));
     s.emplace_back("misc/menu2.wav", MakeTone(Tone::Sine, 990, 0.1, 22050, 8, 0.4));
+    // Menu back and slider steps; a silent sound that ends looping sounds.
+    s.emplace_back("misc/menu3.wav", MakeTone(Tone::Sine, 440, 0.1, 22050, 16, 0.4));
+    s.emplace_back("misc/menu4.wav", MakeTone(Tone::Square, 1320, 0.05, 11025, 8, 0.3));
+    s.emplace_back("misc/null.wav", MakeTone(Tone::Sine, 0, 0.05, 11025, 8, 0));
     s.emplace_back("player/picup.wav", MakeTone(Tone::Chirp, 520, 0.2, 44100, 16, 0.4));
     // A hum whose loop covers its middle: cue at 0.25 s, one second looped.
     Wave hum        = MakeTone(Tone::Sine, 110, 1.5, 22050, 16, 0.3, 0.02);

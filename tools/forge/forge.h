@@ -231,4 +231,83 @@ std::string HollowRoom(const Vec3 &mins, const Vec3 &maxs, double thickness = 16
 // The vector as map text, "x y z" with integers written without a fraction.
 std::string VecText(const Vec3 &v);
 
+// ---------------------------------------------------------------------------
+// Flexible models (".fm"): the blocks "header", "skin", "st coord", "tris",
+// "frames" (or "comp data" and "normals"), "mesh nodes", "skeleton" and
+// "references", in that order, laid out as qcommon/qfiles_fm.h gives them.
+//
+//     forge::FlexModel m = forge::DemoPlayerModel();
+//     forge::Bytes image;
+//     forge::WriteFlexModel(m, image);  // the bytes of "players/male/tris.fm"
+
+using Vec3f = std::array<float, 3>;
+
+struct FmTriangle {
+    std::array<int, 3> verts;
+    std::array<int, 3> st;
+};
+
+struct FmFrame {
+    std::string        name;   // at most 15 characters are kept
+    std::vector<Vec3f> verts;  // model space: x forward, y left, z up
+};
+
+// A joint placement: origin, a point along its direction, a point along its up axis.
+struct FmPlacement {
+    Vec3f origin, direction, up;
+};
+
+struct FlexModel {
+    int                             skin_width = 64, skin_height = 64;
+    std::vector<std::string>        skins;
+    std::vector<std::array<int, 2>> st;     // texels of the skin size above
+    std::vector<FmTriangle>         tris;   // front faces run clockwise on screen
+    std::vector<FmFrame>            frames;  // every frame has the same vertex count
+    std::vector<std::vector<int>>   mesh_nodes;  // triangle indexes of each node (at most 16 nodes)
+    // Skeleton: kind -1 for none; cluster_verts[c] are the vertices cluster c
+    // adds (cluster c bends its own and those of every deeper cluster);
+    // joints[frame][c] the stored placements, empty for none.
+    int                                   skeleton_kind = -1;
+    std::vector<std::vector<int>>         cluster_verts;
+    std::vector<std::vector<FmPlacement>> joints;
+    // Reference points as the last 3 x points vertices of every frame; -1 none.
+    int reference_kind = -1;
+    // Write "comp data" (one group a frame, no components) instead of "frames".
+    bool compressed = false;
+};
+
+// False (with *error) for a model the loader would refuse.
+bool WriteFlexModel(const FlexModel &model, Bytes &out, std::string *error = nullptr);
+
+// An 8-bit skin: indexes and a palette of 256 colours (blue, green, red in
+// the low three bytes). Until the picture writer takes them, the demo skins
+// exist only as data: the model names them and the tests draw with them.
+struct FmSkin {
+    int                     width = 0, height = 0;
+    std::vector<uint8_t>    pixels;
+    std::array<uint32_t, 256> palette{};
+};
+
+// The player's model: a jointed figure of boxes with the player's 16 mesh
+// nodes (0 torso front, 1 torso back, 2 belt staff, 3 bow on the back,
+// 4 armour, 5 right arm, 6 right hand, 7-9 right-hand weapon parts, 10 left
+// arm, 11 left hand, 12 bow in hand, 13 right leg, 14 left leg, 15 head),
+// skeleton kind 5 (waist, chest, neck) and 7 reference points. Its frames
+// follow the player's animation moves one after another (DemoPlayerMoves);
+// walking and running moves swing the limbs.
+FlexModel DemoPlayerModel();
+struct FmMove {
+    const char *name;
+    int         frames;
+};
+// The moves in frame order: upper-body moves, then lower-body moves.
+const std::vector<FmMove> &DemoPlayerMoves();
+// Skins 0 (body), 1 (damaged) and 2 (reflection) of the player; one colour a mesh node.
+FmSkin DemoPlayerSkin(int which);
+// A creature-sized body of about `rings` x `segments` x 2 triangles that breathes over 20 frames.
+FlexModel DemoCreatureModel(int rings = 20, int segments = 20);
+FmSkin    DemoCreatureSkin();
+// File names and models of the demo data set.
+std::vector<std::pair<std::string, FlexModel>> DemoModels();
+
 }  // namespace forge

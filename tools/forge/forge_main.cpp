@@ -16,7 +16,8 @@ const char kUsage[] =
     "  forge pak <folder> <out.pak>                         pack every file below a folder\n"
     "  forge list <in.pak>                                  list the files of a pack\n"
     "  forge text <in.txt> <out.txt> [max]                  write a message table (CR LF line ends)\n"
-    "  forge sounds <folder>                                write the demo sounds below a folder\n";
+    "  forge sounds <folder>                                write the demo sounds below a folder\n"
+    "  forge models <folder>                                write the demo models below a folder\n";
 
 int Usage(const char *why = nullptr)
 {
@@ -123,6 +124,20 @@ int Sounds(const std::vector<std::string> &args)
     return 0;
 }
 
+int Models(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage("models needs an output folder");
+    for (auto &[name, model] : forge::DemoModels()) {
+        forge::Bytes image;
+        std::string  error;
+        std::string  path = (std::filesystem::path(args[0]) / name).string();
+        if (!forge::WriteFlexModel(model, image, &error) || !forge::WriteFile(path, image, &error))
+            return Fail(path + ": " + error);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -141,6 +156,8 @@ int main(int argc, char **argv)
         return Text(args);
     if (cmd == "sounds")
         return Sounds(args);
+    if (cmd == "models")
+        return Models(args);
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {
         std::fputs(kUsage, stdout);
         return 0;

@@ -1,0 +1,364 @@
+// Drawing one flexible-model entity: transforms, culling by the frame
+// boxes, skin choice, one light for the whole model, projection, and the
+// mesh nodes' triangles handed to the rasteriser or the clipper. The model is
+// trusted (the loader checked it); the entity's numbers come from the
+// network: skin numbers and node skins are held to their tables here.
+#include "r_fm_local.h"
+
+#include "qcommon/common.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kBoxOutside = 8;
+
+struct fmdraw_s {
+    matrix34_t      worldtransform;     // model to world at origin
+    matrix34_t      oldworldtransform;  // the same at prev_origin
+    matrix34_t      aliastransform;     // model to view
+    vec3_t          forward, right, up;
+    int             ambientlight;  // inverted
+    float           shadelight;
+    vec3_t          lightvec;
+    const fmskin_s *entity_skin;
+};
+
+fmdraw_s    d;
+modelvert_s finalverts[MAX_FM_VERTS];
+
+void TransformVector(const vec3_t in, vec3_t out, const matrix34_t m)
+{
+    for (int i = 0; i < 3; i++)
+        out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2] + m[i][3];
+}
+
+void SetUpTransform(const fmview_s &view, const fmentity_s &e)
+{
+    vec3_t angles = {-e.angles[0], e.angles[1], e.angles[2]};
+    for (float &a : angles)
+        if (!std::isfinite(a))
+            a = 0;
+    RealAngleVectors(angles, d.forward, d.right, d.up);
+    for (int i = 0; i < 3; i++) {
+        d.worldtransform[i][0] = d.oldworldtransform[i][0] = d.forward[i];
+        d.worldtransform[i][1] = d.oldworldtransform[i][1] = -d.right[i];
+        d.worldtransform[i][2] = d.oldworldtransform[i][2] = d.up[i];
+        d.worldtransform[i][3] = e.origin[i] - view.origin[i];
+        d.oldworldtransform[i][3] = e.prev_origin[i] - view.origin[i];
+    }
+    matrix34_t viewmatrix;
+    for (int i = 0; i < 3; i++) {
+        viewmatrix[0][i] = view.vright[i];
+        viewmatrix[1][i] = -view.vup[i];
+        viewmatrix[2][i] = view.vpn[i];
+    }
+    viewmatrix[0][3] = viewmatrix[1][3] = viewmatrix[2][3] = 0;
+    R_ConcatTransforms(viewmatrix, d.worldtransform, d.aliastransform);
+    for (int i = 0; i < 3; i++) {
+        d.worldtransform[i][3] = e.origin[i];
+        d.oldworldtransform[i][3] = e.prev_origin[i];
+    }
+}
+
+int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, const matrix34_t transform)
+{
+    vec3_t mins, maxs;
+    if (!m.frames.empty()) {
+        const fmframe_s &f = m.frames[size_t(frame)];
+        for (int i = 0; i < 3; i++) {
+            mins[i] = f.translate[i];
+            maxs[i] = f.translate[i] + f.scale[i] * 255;
+        }
+    } else {
+        const fmcompgroup_s &g = m.comp_groups[size_t(m.frame_groups[size_t(frame)])];
+        VectorCopy(g.bmin, mins);
+        VectorCopy(g.bmax, maxs);
+    }
+    if (e.bbox_scale != 0 && std::isfinite(e.bbox_scale)) {
+        VectorScale(mins, e.bbox_scale, mins);
+        VectorScale(maxs, e.bbox_scale, maxs);
+    }
+    vec3_t a, b;
+    TransformVector(mins, a, d.aliastransform);
+    TransformVector(maxs, b, d.aliastransform);
+    if (a[2] < ALIAS_Z_CLIP_PLANE && b[2] < ALIAS_Z_CLIP_PLANE)
+        return kBoxOutside;
+
+    int all = ~0, any = 0;
+    for (int corner = 0; corner < 8; corner++) {
+        vec3_t p = {(corner & 1) ? mins[0] : maxs[0], (corner & 2) ? mins[1] : maxs[1],
+                    (corner & 4) ? mins[2] : maxs[2]};
+        vec3_t w;
+        TransformVector(p, w, transform);
+        int flags = 0;
+        for (int i = 0; i < 4; i++)
+            if (DotProduct(w, view.frustum[i].normal) - view.frustum[i].dist < 0)
+                flags |= 1 << i;
+        all &= flags;
+        any |= flags;
+    }
+    if (all)
+        return kBoxOutside;
+    return any ? 1 : 0;
+}
+
+int CheckBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, int prev)
+{
+    int a = CheckFrameBBox(m, view, e, frame, d.worldtransform);
+    if (e.prev_weight == 0)
+        return a == 0 ? 0 : a == kBoxOutside ? kBoxOutside : 1;
+    int b = CheckFrameBBox(m, view, e, prev, d.oldworldtransform);
+    if (a == 0 && b == 0)
+        return 0;
+    if (a == kBoxOutside && b == kBoxOutside)
+        return kBoxOutside;
+    return (a | b) & ~kBoxOutside;
+}
+
+const fmskin_s *ModelSkin(const fmskinset_s &skins, int n)
+{
+    if (!skins.skins || skins.count <= 0)
+        return nullptr;
+    if (n < 0 || n >= skins.count)
+        n = 0;
+    return skins.skins[n] ? skins.skins[n] : skins.skins[0];
+}
+
+const fmskin_s *SelectSkin(const fmskinset_s &skins, const fmentity_s &e)
+{
+    return e.skin ? e.skin : ModelSkin(skins, e.skin_index);
+}
+
+// The entity's skin table holds MAX_FM_SKINS entries.
+const fmskin_s *SelectNodeSkin(const fmskinset_s &skins, const fmentity_s &e, int node_skin)
+{
+    if (e.skin && e.skin_table) {
+        const fmskin_s *s = node_skin >= 0 && node_skin < MAX_FM_SKINS ? e.skin_table[node_skin] : nullptr;
+        return s ? s : e.skin;
+    }
+    return ModelSkin(skins, node_skin);
+}
+
+void SetupLighting(const fmview_s &view, fmentity_s &e, fmdrawstats_s *stats)
+{
+    vec3_t light = {1, 1, 1};
+    if (!(e.flags & RF_LIGHT_FULL) && !view.fullbright) {
+        int fixed = std::max({e.fixed_light[0], e.fixed_light[1], e.fixed_light[2]});
+        if (fixed)
+            light[0] = light[1] = light[2] = fixed / 255.0f;
+        else if (view.light_point)
+            view.light_point(e.origin, light, view.light_context);
+    }
+    for (float &c : light)
+        if (!std::isfinite(c))
+            c = 0;
+    if ((e.flags & RF_LIGHT_SAMPLE) && stats)
+        stats->light_level = int(std::clamp(light[0] * 150.0f, 0.0f, 255.0f));
+    e.light_level = uint8_t(std::clamp(int(std::clamp(light[0], 0.0f, 2.0f) * 255), 0, 255));
+    if (e.flags & RF_LIGHT_FLOOR)
+        for (float &c : light)
+            c = std::max(c, 0.1f);
+    if (e.flags & RF_LIGHT_PULSE)
+        light[0] = light[1] = light[2] = std::sin(view.time * 7) * 0.3f + 0.7f;
+
+    int j = int(std::clamp((light[0] + light[1] + light[2]) * 84.9915f, -1e6f, 1e6f));
+    int ambient = std::min(j, 128);
+    int shade = j;
+    if (ambient + shade > 192)
+        shade = 192 - ambient;
+    ambient = std::max(ambient, 5);
+    d.ambientlight = std::max((255 - ambient) * 64, 5);
+    d.shadelight = float(std::max(shade, 0) * 64);
+    VectorSet(d.lightvec, -d.forward[0], d.right[0], -d.up[0]);
+}
+
+// One light for every vertex, from the first vertex's normal. Compressed
+// frames carry no per-frame normals: their first vertex's normal comes from
+// the "normals" block when there is one, else the model is lit by ambient alone.
+int ModelLight(const fmodel_s &m, int frame)
+{
+    int normal = -1;
+    if (!m.frames.empty())
+        normal = m.FrameVerts(frame)[0].normal;
+    else if (!m.normals.empty())
+        normal = m.normals[0];
+    int l = d.ambientlight;
+    if (normal >= 0) {
+        const float(*normals)[3] = RSW_VertexNormals();
+        if (normal >= FM_NUM_VERTEX_NORMALS)
+            normal = 0;
+        float c = DotProduct(normals[normal], d.lightvec);
+        if (c < 0)
+            l = std::max(l + int(c * d.shadelight), 0);
+    }
+    return l;
+}
+
+fmspankind_e HandleTrans(const fmentity_s &e, const fmskin_s &skin, int alpha)
+{
+    if (e.flags & RF_BLEND_ADD)
+        return FMSPANS_ADDED;
+    if (skin.is32)
+        return FMSPANS_MULT_MAP;
+    return alpha == 255 ? FMSPANS_OPAQUE : FMSPANS_MULT;
+}
+
+void DrawTriangles(fmpolyset_s &ps, const fmodel_s &m, const std::vector<short> &tris)
+{
+    for (short ti : tris) {
+        const fmtriangle_s &tri = m.tris[size_t(ti)];
+        modelvert_s         v[3];
+        for (int k = 0; k < 3; k++) {
+            v[k] = finalverts[tri.verts[k]];
+            v[k].s = m.st[size_t(tri.st[k])].s * 65536;
+            v[k].t = m.st[size_t(tri.st[k])].t * 65536;
+        }
+        if (v[0].flags & v[1].flags & v[2].flags)
+            continue;
+        if (v[0].flags | v[1].flags | v[2].flags)
+            R_AliasClipTriangle(ps, v[0], v[1], v[2]);
+        else
+            R_DrawTriangle(ps, v[0], v[1], v[2]);
+    }
+}
+
+std::vector<short> AllTriangles(const fmodel_s &m)
+{
+    std::vector<short> all(size_t(m.num_tris));
+    for (int i = 0; i < m.num_tris; i++)
+        all[size_t(i)] = short(i);
+    return all;
+}
+
+}  // namespace
+
+const float (*RSW_VertexNormals())[3]
+{
+    static float table[FM_NUM_VERTEX_NORMALS][3];
+    static bool  built = false;
+    if (!built) {
+        FM_BuildVertexNormals(table);
+        built = true;
+    }
+    return table;
+}
+
+void FM_SetupView(fmview_s &view, const vec3_t origin, const vec3_t angles, float fov_x, int width, int height)
+{
+    VectorCopy(origin, view.origin);
+    AngleVectors(angles, view.vpn, view.vright, view.vup);
+    float half = std::tan(fov_x * 0.5f * DEG_TO_RAD);
+    view.xscale = width * 0.5f / half;
+    view.yscale = view.xscale;
+    view.xcenter = width * 0.5f - 0.5f;
+    view.ycenter = height * 0.5f - 0.5f;
+    view.left = 0;
+    view.top = 0;
+    view.right = width - 1;
+    view.bottom = height - 1;
+    float h = std::atan(width * 0.5f / view.xscale), v = std::atan(height * 0.5f / view.yscale);
+    struct {
+        const float *side;
+        float        sign, angle;
+    } planes[4] = {{view.vright, 1, h}, {view.vright, -1, h}, {view.vup, -1, v}, {view.vup, 1, v}};
+    for (int i = 0; i < 4; i++) {
+        plane_s &p = view.frustum[i];
+        for (int c = 0; c < 3; c++)
+            p.normal[c] = planes[i].side[c] * planes[i].sign * std::cos(planes[i].angle) +
+                          view.vpn[c] * std::sin(planes[i].angle);
+        p.dist = DotProduct(p.normal, origin);
+    }
+}
+
+bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const fmview_s &view, const fmodel_s &m,
+                         const fmskinset_s &skins, fmentity_s &e, fmdrawstats_s *stats)
+{
+    int alpha = e.color[3];
+    if (alpha == 0 || m.num_frames <= 0)
+        return false;
+    if (!view.lerpmodels)
+        e.prev_weight = 0;
+    if (!std::isfinite(e.prev_weight))
+        e.prev_weight = 0;
+    const int frame = FM_ClampFrame(m, e.frame);
+    const int prev = FM_ClampFrame(m, e.prev_frame);
+
+    SetUpTransform(view, e);
+    if (CheckBBox(m, view, e, frame, prev) == kBoxOutside)
+        return false;
+    d.entity_skin = SelectSkin(skins, e);
+    if (!d.entity_skin) {
+        Com_DPrintf("R_FMDrawModel - NULL skin found\n");
+        return false;
+    }
+    if (stats)
+        stats->models_drawn++;
+    SetupLighting(view, e, stats);
+    if (e.flags & RF_ALPHA_FROM_LIGHT)
+        alpha = e.light_level / 2;
+
+    const fmlerp_s &fl = RSW_FrameLerp(m, e, view, e.prev_weight);
+
+    fmpolyset_s ps{};
+    ps.fb = fb;
+    ps.zb = zb;
+    ps.alpha = alpha;
+    // The view rectangle never reaches past the buffers drawn into.
+    ps.left = std::max(view.left, 0);
+    ps.top = std::max(view.top, 0);
+    ps.right = std::min(view.right, fb.width - 1);
+    ps.bottom = std::min(view.bottom, fb.height - 1);
+    ps.xscale = view.xscale;
+    ps.yscale = view.yscale;
+    ps.xcenter = view.xcenter;
+    ps.ycenter = view.ycenter;
+    ps.depth_scale = (e.flags & RF_NEAR_DEPTH) ? 3.0f * 2147483648.0f : 2147483648.0f;
+    if (ps.right < ps.left || ps.bottom < ps.top)
+        return false;
+
+    const int light = ModelLight(m, frame);
+    for (int i = 0; i < fl.num_verts; i++) {
+        modelvert_s &v = finalverts[i];
+        float        out[3];
+        TransformVector(fl.verts[i], out, d.aliastransform);
+        for (int c = 0; c < 3; c++)
+            v.view[c] = std::isfinite(out[c]) ? out[c] : 0;
+        v.light = light;
+        v.flags = 0;
+        if (v.view[2] < ALIAS_Z_CLIP_PLANE)
+            v.flags = ALIAS_Z_CLIP;
+        else
+            R_FMProjectVert(ps, ps.depth_scale, v);
+    }
+
+    auto select = [&](const fmskin_s *skin) {
+        ps.skin = skin;
+        ps.spans = HandleTrans(e, *skin, alpha);
+    };
+    select(d.entity_skin);
+    if (m.mesh_nodes.empty()) {
+        DrawTriangles(ps, m, AllTriangles(m));
+    } else {
+        for (size_t n = 0; n < m.mesh_nodes.size(); n++) {
+            const fmnodeinfo_s *info = e.mesh_nodes ? &e.mesh_nodes[n] : nullptr;
+            int                 flags = info ? info->flags & 0xFF : 0;
+            if (flags & FMNODE_HIDDEN)
+                continue;
+            const bool own = (flags & FMNODE_OWN_SKIN) != 0;
+            if (own) {
+                const fmskin_s *skin = SelectNodeSkin(skins, e, info->skin);
+                if (!skin)
+                    continue;
+                select(skin);
+            }
+            DrawTriangles(ps, m, m.mesh_nodes[n].tris);
+            if (own)
+                select(d.entity_skin);
+        }
+    }
+    if (stats)
+        stats->pixels_drawn += ps.pixels_drawn;
+    return true;
+}

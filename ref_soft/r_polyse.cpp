@@ -1,0 +1,517 @@
+// Model triangles: clipping against the near limit and the model view
+// rectangle, and the affine rasteriser that walks a triangle's left edges
+// into one span record a scan line and its right edges into span lengths.
+// Vertices reaching the rasteriser lie inside the rectangle, which lies
+// inside the frame buffer; accumulations that could pass 32 bits are kept in
+// 64, and texel offsets are integers so nothing points outside the skin.
+#include "r_fm_local.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxSpanLines = 1200;
+constexpr int kSpanEnd = -999999;
+constexpr int kClipVerts = 8;
+
+// u, v, s, t, light, depth of one triangle corner.
+struct polyvert_s {
+    int64_t u, v, s, t, l, zi;
+};
+
+struct trispan_s {
+    int64_t pdest;  // pixel offset in the frame buffer
+    int64_t pz;     // entry offset in the depth buffer
+    int64_t count;
+    int64_t ptex;  // texel offset in the skin
+    int64_t sfrac, tfrac, light, zi;
+};
+
+struct edgetable_s {
+    int isflattop;
+    int numleftedges;
+    int left[3];  // indexes into r_p, -1 none
+    int numrightedges;
+    int right[3];
+};
+
+const edgetable_s edgetables[12] = {
+    {0, 1, {0, 2, -1}, 2, {0, 1, 2}},  {0, 2, {1, 0, 2}, 1, {1, 2, -1}},  {1, 1, {0, 2, -1}, 1, {1, 2, -1}},
+    {0, 1, {1, 0, -1}, 2, {1, 2, 0}},  {0, 2, {0, 2, 1}, 1, {0, 1, -1}},  {0, 1, {2, 1, -1}, 1, {2, 0, -1}},
+    {0, 1, {2, 1, -1}, 2, {2, 0, 1}},  {0, 2, {2, 1, 0}, 1, {2, 0, -1}},  {0, 1, {1, 0, -1}, 1, {1, 2, -1}},
+    {1, 1, {2, 1, -1}, 1, {0, 1, -1}}, {1, 1, {1, 0, -1}, 1, {2, 0, -1}}, {0, 1, {0, 2, -1}, 1, {0, 1, -1}},
+};
+
+struct adivtab_s {
+    int quotient, remainder;
+};
+
+// Floor quotient and remainder of n / d for n, d in -15..16.
+const std::array<adivtab_s, 32 * 32> &DivTable()
+{
+    static const auto table = [] {
+        std::array<adivtab_s, 32 * 32> t{};
+        for (int n = -15; n <= 16; n++) {
+            for (int d = -15; d <= 16; d++) {
+                adivtab_s &e = t[size_t((n + 15) * 32 + d + 15)];
+                if (d == 0)
+                    continue;
+                int q = int(std::floor(double(n) / d));
+                e.quotient = q;
+                e.remainder = n - q * d;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// 0 for entries up to 149, then rising to 255 at 255.
+const std::array<uint8_t, 256> &LitTable()
+{
+    static const auto table = [] {
+        std::array<uint8_t, 256> t{};
+        float                    r = 255.0f / 105.0f, acc = 0;
+        for (int i = 150; i < 256; i++) {
+            t[size_t(i)] = uint8_t(std::min(255, int(acc)));
+            acc += r;
+        }
+        t[255] = 255;
+        return t;
+    }();
+    return table;
+}
+
+int64_t Clamp32(double v) { return int64_t(std::clamp(v, -2147483647.0, 2147483647.0)); }
+
+// One entry a scan line and the end marker; rewritten for every triangle.
+std::array<trispan_s, kMaxSpanLines + 1> a_spans;
+
+// The state of one triangle's rasterisation.
+struct raster_s {
+    fmpolyset_s       &ps;
+    polyvert_s         p[3];
+    const edgetable_s *table = nullptr;
+    double             xdenom = 0;
+
+    int64_t sstepx = 0, sstepy = 0, tstepx = 0, tstepy = 0, lstepx = 0, lstepy = 0, zistepx = 0, zistepy = 0;
+
+    int64_t aspancount = 0, countextrastep = 0, ubasestep = 0, errorterm = 0, erroradjustup = 0, erroradjustdown = 0;
+    int64_t pdest = 0, pz = 0, ptex = 0, sfrac = 0, tfrac = 0, light = 0, zi = 0;
+    int64_t pdestbasestep = 0, pdestextrastep = 0, pzbasestep = 0, pzextrastep = 0, ptexbasestep = 0, ptexextrastep = 0,
+            sfracbasestep = 0, sfracextrastep = 0, tfracbasestep = 0, tfracextrastep = 0, lightbasestep = 0,
+            lightextrastep = 0, zibasestep = 0, ziextrastep = 0;
+
+    std::array<trispan_s, kMaxSpanLines + 1> &spans = a_spans;
+    trispan_s                                *out = nullptr;
+
+    explicit raster_s(fmpolyset_s &polyset) : ps(polyset) {}
+
+    int SkinWidth() const { return ps.skin->width; }
+
+    void SetEdgeTable()
+    {
+        int64_t ra = p[0].v, rb = p[1].v, rc = p[2].v;
+        int     e;
+        if (ra == rb) {
+            e = ra < rc ? 2 : 5;
+        } else {
+            int k = ra > rb ? 1 : 0;
+            if (ra == rc)
+                e = k ? 8 : 9;
+            else if (rb == rc)
+                e = k ? 10 : 11;
+            else
+                e = k + (ra > rc ? 2 : 0) + (rb > rc ? 4 : 0);
+        }
+        table = &edgetables[e];
+    }
+
+    void CalcGradients()
+    {
+        const polyvert_s &P = p[0], &Q = p[1], &R = p[2];
+        double dxP = double(P.u - R.u), dyP = double(P.v - R.v), dxQ = double(Q.u - R.u), dyQ = double(Q.v - R.v);
+        double k = 1.0 / xdenom;
+        auto   grad = [&](int64_t a, int64_t b, int64_t c, bool ceiling, int64_t &x, int64_t &y) {
+            double tP = double(a - c), tQ = double(b - c);
+            double gx = (tQ * dyP - tP * dyQ) * k;
+            double gy = (tQ * dxP - tP * dxQ) * -k;
+            x = Clamp32(ceiling ? std::ceil(gx) : std::trunc(gx));
+            y = Clamp32(ceiling ? std::ceil(gy) : std::trunc(gy));
+        };
+        // The ceiling keeps light from stepping below zero.
+        grad(P.l, Q.l, R.l, true, lstepx, lstepy);
+        grad(P.s, Q.s, R.s, false, sstepx, sstepy);
+        grad(P.t, Q.t, R.t, false, tstepx, tstepy);
+        grad(P.zi, Q.zi, R.zi, false, zistepx, zistepy);
+    }
+
+    static void FloorDivMod(double numer, double denom, int64_t &q, int64_t &r)
+    {
+        if (denom <= 0) {  // edges run downward; nothing else reaches here
+            q = r = 0;
+            return;
+        }
+        double fq = std::floor(numer / denom);
+        q = int64_t(fq);
+        r = int64_t(numer - fq * denom);
+    }
+
+    void SetUpForLineScan(int64_t startu, int64_t startv, int64_t endu, int64_t endv)
+    {
+        errorterm = -1;
+        int64_t du = endu - startu, dv = endv - startv;
+        if (du >= -15 && du <= 16 && dv >= -15 && dv <= 16) {
+            const adivtab_s &e = DivTable()[size_t((du + 15) * 32 + dv + 15)];
+            ubasestep = e.quotient;
+            erroradjustup = e.remainder;
+        } else {
+            FloorDivMod(double(du), double(dv), ubasestep, erroradjustup);
+        }
+        erroradjustdown = dv;
+    }
+
+    void WriteSpan() { *out++ = {pdest, pz, aspancount, ptex, sfrac, tfrac, light, zi}; }
+
+    void StartEdge(const polyvert_s &top, const polyvert_s &righttop, bool keep_fractions)
+    {
+        aspancount = top.u - righttop.u;
+        ptex = (top.s >> 16) + (top.t >> 16) * SkinWidth();
+        sfrac = keep_fractions ? top.s & 0xFFFF : 0;
+        tfrac = keep_fractions ? top.t & 0xFFFF : 0;
+        light = top.l;
+        zi = top.zi;
+        pdest = top.v * ps.fb.pitch + top.u;
+        pz = top.v * ps.zb.pitch + top.u;
+    }
+
+    void ScanLeftEdge(int64_t height)
+    {
+        do {
+            WriteSpan();
+            errorterm += erroradjustup;
+            bool extra = errorterm >= 0;
+            if (extra)
+                errorterm -= erroradjustdown;
+            pdest += extra ? pdestextrastep : pdestbasestep;
+            pz += extra ? pzextrastep : pzbasestep;
+            aspancount += extra ? countextrastep : ubasestep;
+            ptex += extra ? ptexextrastep : ptexbasestep;
+            sfrac += extra ? sfracextrastep : sfracbasestep;
+            ptex += sfrac >> 16;
+            sfrac &= 0xFFFF;
+            tfrac += extra ? tfracextrastep : tfracbasestep;
+            if (tfrac & 0x10000) {
+                ptex += SkinWidth();
+                tfrac &= 0xFFFF;
+            }
+            light += extra ? lightextrastep : lightbasestep;
+            zi += extra ? ziextrastep : zibasestep;
+        } while (--height);
+    }
+
+    void WalkLeftEdge(const polyvert_s &top, const polyvert_s &bottom)
+    {
+        int64_t height = bottom.v - top.v;
+        if (height <= 0)
+            return;
+        if (height == 1) {
+            WriteSpan();
+            return;
+        }
+        SetUpForLineScan(top.u, top.v, bottom.u, bottom.v);
+        const int64_t w = SkinWidth();
+        pdestbasestep = ps.fb.pitch + ubasestep;
+        pdestextrastep = pdestbasestep + 1;
+        pzbasestep = ps.zb.pitch + ubasestep;
+        pzextrastep = pzbasestep + 1;
+        int64_t lstep = ubasestep < 0 ? lstepx - 1 : lstepx;
+        countextrastep = ubasestep + 1;
+        auto steps = [&](int64_t n, int64_t &ptexstep, int64_t &sstep, int64_t &tstep) {
+            int64_t s = sstepy + sstepx * n, t = tstepy + tstepx * n;
+            ptexstep = (s >> 16) + (t >> 16) * w;
+            sstep = s & 0xFFFF;
+            tstep = t & 0xFFFF;
+        };
+        steps(ubasestep, ptexbasestep, sfracbasestep, tfracbasestep);
+        steps(ubasestep + 1, ptexextrastep, sfracextrastep, tfracextrastep);
+        lightbasestep = lstepy + lstep * ubasestep;
+        lightextrastep = lightbasestep + lstep;
+        zibasestep = zistepy + zistepx * ubasestep;
+        ziextrastep = zibasestep + zistepx;
+        ScanLeftEdge(height);
+    }
+
+    void DrawSpans(trispan_s *span, int lightbyte)
+    {
+        const fmskin_s &skin = *ps.skin;
+        const int64_t   texels = int64_t(skin.width) * skin.height;
+        const int64_t   pixels = int64_t(ps.fb.pitch) * ps.fb.height;
+        for (; span->count != kSpanEnd; span++) {
+            int64_t lcount = aspancount - span->count;
+            errorterm += erroradjustup;
+            if (errorterm >= 0) {
+                aspancount += countextrastep;
+                errorterm -= erroradjustdown;
+            } else {
+                aspancount += ubasestep;
+            }
+            if (lcount <= 0)
+                continue;
+            int64_t first = span->ptex;
+            int64_t last = first + ((span->sfrac + sstepx * lcount) >> 16) +
+                           ((span->tfrac + tstepx * lcount) >> 16) * skin.width;
+            if (first < 0 || first >= texels || last < 0 || last >= texels)
+                continue;
+            // The rectangle keeps spans in the buffer; a span that is not is refused, not drawn.
+            int64_t row = span->pdest / ps.fb.pitch, col = span->pdest % ps.fb.pitch;
+            if (span->pdest < 0 || span->pdest + lcount > pixels || col + lcount > ps.fb.width || row >= ps.fb.height)
+                continue;
+            drawspan_s ds{};
+            ds.dest = ps.fb.pixels + span->pdest;
+            ds.zdest = ps.zb.z + (row * ps.zb.pitch + col);
+            ds.s = int32_t(span->sfrac);
+            ds.t = int32_t(span->tfrac);
+            ds.sstep = int32_t(sstepx);
+            ds.tstep = int32_t(tstepx);
+            ds.izi = int32_t(std::clamp<int64_t>(span->zi, INT32_MIN, INT32_MAX));
+            ds.izistep = int32_t(zistepx);
+            ds.count = int32_t(lcount);
+            ds.texwidth = skin.width;
+            ds.texmin = int32_t(-first);
+            ds.texmax = int32_t(texels - 1 - first);
+            ds.light = uint8_t(lightbyte);
+            ds.palette = skin.palette;
+            ps.pixels_drawn += ds.count;
+            switch (ps.spans) {
+            case FMSPANS_OPAQUE:
+                ds.tex8 = skin.pixels + first;
+                FM_SpanOpaquePal(ds, ps.fb.is565);
+                break;
+            case FMSPANS_MULT:
+                ds.tex8 = skin.pixels + first;
+                ds.alpha = uint8_t(ps.alpha);
+                FM_SpanConstAlphaPal(ds, ps.fb.is565);
+                break;
+            case FMSPANS_MULT_MAP:
+                ds.tex32 = reinterpret_cast<const uint32_t *>(skin.pixels) + first;
+                ds.alpha = uint8_t(ps.alpha);
+                FM_SpanConstAlpha32(ds, ps.fb.is565);
+                break;
+            case FMSPANS_ADDED:
+                ds.tex8 = skin.pixels + first;
+                ds.alpha = 255;
+                FM_SpanConstAlphaAddPal(ds, ps.fb.is565);
+                break;
+            }
+        }
+    }
+
+    void Rasterize()
+    {
+        const edgetable_s &e = *table;
+        const polyvert_s  &l0 = p[e.left[0]], &l1 = p[e.left[1]];
+        const polyvert_s  &r0 = p[e.right[0]], &r1 = p[e.right[1]];
+        int64_t            rightheight = r1.v - r0.v;
+
+        CalcGradients();
+        out = spans.data();
+        StartEdge(l0, r0, true);
+        WalkLeftEdge(l0, l1);
+        if (e.numleftedges == 2) {
+            const polyvert_s &l2 = p[e.left[2]];
+            StartEdge(l1, r0, false);
+            WalkLeftEdge(l1, l2);
+        }
+
+        int64_t total = out - spans.data();
+        if (rightheight < 0 || rightheight > total)
+            return;
+        int lightbyte = 255 - LitTable()[size_t((spans[0].light >> 6) & 0xFF)];
+
+        SetUpForLineScan(r0.u, r0.v, r1.u, r1.v);
+        aspancount = 0;
+        countextrastep = ubasestep + 1;
+        int64_t saved = spans[size_t(rightheight)].count;
+        spans[size_t(rightheight)].count = kSpanEnd;
+        DrawSpans(spans.data(), lightbyte);
+        if (e.numrightedges == 2) {
+            const polyvert_s &r2 = p[e.right[2]];
+            int64_t           height = r2.v - r1.v;
+            if (rightheight + height > total)
+                return;
+            trispan_s *start = &spans[size_t(rightheight)];
+            start->count = saved;
+            aspancount = r1.u - r0.u;
+            SetUpForLineScan(r1.u, r1.v, r2.u, r2.v);
+            countextrastep = ubasestep + 1;
+            spans[size_t(rightheight + height)].count = kSpanEnd;
+            DrawSpans(start, lightbyte);
+        }
+    }
+};
+
+polyvert_s ToPoly(const modelvert_s &m) { return {m.u, m.v, m.s, m.t, m.light, m.zi}; }
+
+int RectFlags(const fmpolyset_s &ps, const modelvert_s &v)
+{
+    int f = 0;
+    if (v.u < ps.left)
+        f |= ALIAS_LEFT_CLIP;
+    if (v.v < ps.top)
+        f |= ALIAS_TOP_CLIP;
+    if (v.u > ps.right)
+        f |= ALIAS_RIGHT_CLIP;
+    if (v.v > ps.bottom)
+        f |= ALIAS_BOTTOM_CLIP;
+    return f;
+}
+
+int Round(double v) { return int(Clamp32(std::trunc(v + 0.5))); }
+
+void ClipZ(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
+{
+    double scale = (ALIAS_Z_CLIP_PLANE - a.view[2]) / (b.view[2] - a.view[2]);
+    out.view[0] = float(a.view[0] + (b.view[0] - a.view[0]) * scale);
+    out.view[1] = float(a.view[1] + (b.view[1] - a.view[1]) * scale);
+    out.view[2] = ALIAS_Z_CLIP_PLANE;
+    out.s = int(Clamp32(std::trunc(a.s + (double(b.s) - a.s) * scale)));
+    out.t = int(Clamp32(std::trunc(a.t + (double(b.t) - a.t) * scale)));
+    out.light = int(Clamp32(std::trunc(a.light + (double(b.light) - a.light) * scale)));
+    R_FMProjectVert(ps, ps.depth_scale, out);
+}
+
+// From the vertex lower on screen, so both triangles of a shared edge cut it alike.
+void ClipEdge(const modelvert_s &a, const modelvert_s &b, modelvert_s &out, bool along_u, int boundary)
+{
+    const modelvert_s &s = a.v >= b.v ? a : b;
+    const modelvert_s &o = a.v >= b.v ? b : a;
+    double             from = along_u ? s.u : s.v, to = along_u ? o.u : o.v;
+    double             scale = (boundary - from) / (to - from);
+    out.u = Round(s.u + (double(o.u) - s.u) * scale);
+    out.v = Round(s.v + (double(o.v) - s.v) * scale);
+    out.s = Round(s.s + (double(o.s) - s.s) * scale);
+    out.t = Round(s.t + (double(o.t) - s.t) * scale);
+    out.light = Round(s.light + (double(o.light) - s.light) * scale);
+    out.zi = Round(s.zi + (double(o.zi) - s.zi) * scale);
+}
+
+enum clipper_e { CLIP_Z, CLIP_LEFT, CLIP_RIGHT, CLIP_TOP, CLIP_BOTTOM };
+
+int R_AliasClip(const fmpolyset_s &ps, const modelvert_s *in, modelvert_s *out, int flag, int count, clipper_e clip)
+{
+    int k = 0;
+    for (int i = 0, j = count - 1; i < count; j = i, i++) {
+        int oldflags = in[j].flags & flag;
+        int flags = in[i].flags & flag;
+        if (flags && oldflags)
+            continue;
+        if (oldflags ^ flags) {
+            if (k >= kClipVerts)
+                return 0;
+            modelvert_s &v = out[k];
+            v = in[j];
+            switch (clip) {
+            case CLIP_Z:
+                ClipZ(ps, in[j], in[i], v);
+                break;
+            case CLIP_LEFT:
+                ClipEdge(in[j], in[i], v, true, ps.left);
+                break;
+            case CLIP_RIGHT:
+                ClipEdge(in[j], in[i], v, true, ps.right);
+                break;
+            case CLIP_TOP:
+                ClipEdge(in[j], in[i], v, false, ps.top);
+                break;
+            case CLIP_BOTTOM:
+                ClipEdge(in[j], in[i], v, false, ps.bottom);
+                break;
+            }
+            v.flags = RectFlags(ps, v);
+            k++;
+        }
+        if (!flags) {
+            if (k >= kClipVerts)
+                return 0;
+            out[k++] = in[i];
+        }
+    }
+    return k;
+}
+
+}  // namespace
+
+void R_FMProjectVert(const fmpolyset_s &ps, float depth_scale, modelvert_s &v)
+{
+    double zi = 1.0 / v.view[2];
+    v.zi = int(Clamp32(std::trunc(zi * depth_scale)));
+    // Far outside the view a vertex keeps a position that still fits the rasteriser's arithmetic.
+    v.u = int(std::clamp(std::trunc(zi * v.view[0] * ps.xscale + ps.xcenter), -1e7, 1e7));
+    v.v = int(std::clamp(std::trunc(zi * v.view[1] * ps.yscale + ps.ycenter), -1e7, 1e7));
+    v.flags = RectFlags(ps, v);
+}
+
+void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c)
+{
+    if ((a.u == b.u && a.v == b.v) || (a.u == c.u && a.v == c.v))
+        return;
+    double xdenom = double(a.u - c.u) * (a.v - b.v) - double(a.u - b.u) * (a.v - c.v);
+    if (xdenom >= 0)
+        return;
+    if (!ps.skin || !ps.skin->pixels || ps.skin->width <= 0 || ps.skin->height <= 0 || ps.fb.height > kMaxSpanLines)
+        return;
+    if (!ps.skin->is32 && !ps.skin->palette)
+        return;
+    raster_s r(ps);
+    r.p[0] = ToPoly(a);
+    r.p[1] = ToPoly(b);
+    r.p[2] = ToPoly(c);
+    r.xdenom = xdenom;
+    r.SetEdgeTable();
+    r.Rasterize();
+}
+
+void R_AliasClipTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c)
+{
+    modelvert_s fv[2][kClipVerts];
+    fv[0][0] = a;
+    fv[0][1] = b;
+    fv[0][2] = c;
+    int pingpong = 0, k = 3;
+
+    if ((a.flags | b.flags | c.flags) & ALIAS_Z_CLIP) {
+        k = R_AliasClip(ps, fv[0], fv[1], ALIAS_Z_CLIP, 3, CLIP_Z);
+        if (k == 0)
+            return;
+        pingpong = 1;
+    }
+    static const struct {
+        int       flag;
+        clipper_e clip;
+    } order[] = {{ALIAS_LEFT_CLIP, CLIP_LEFT},
+                 {ALIAS_RIGHT_CLIP, CLIP_RIGHT},
+                 {ALIAS_BOTTOM_CLIP, CLIP_BOTTOM},
+                 {ALIAS_TOP_CLIP, CLIP_TOP}};
+    for (const auto &o : order) {
+        int all = 0;
+        for (int i = 0; i < k; i++)
+            all |= fv[pingpong][i].flags;
+        if (!(all & o.flag))
+            continue;
+        k = R_AliasClip(ps, fv[pingpong], fv[pingpong ^ 1], o.flag, k, o.clip);
+        if (k == 0)
+            return;
+        pingpong ^= 1;
+    }
+    for (int i = 0; i < k; i++) {
+        modelvert_s &v = fv[pingpong][i];
+        v.u = std::clamp(v.u, ps.left, ps.right);
+        v.v = std::clamp(v.v, ps.top, ps.bottom);
+        v.flags = 0;
+    }
+    for (int i = 1; i < k - 1; i++)
+        R_DrawTriangle(ps, fv[pingpong][0], fv[pingpong][i], fv[pingpong][i + 1]);
+}

@@ -1,0 +1,61 @@
+// The demo data set against the sound module: every sound the game registers
+// on a demo map, and every sound the client plays by name, loads from the
+// demo pack and comes out of the mixer.
+#include "support/run_binary.h"
+#include "support/sound_fixture.h"
+
+#include "game/game.h"
+#include "server/server.h"
+
+namespace {
+
+// The sounds the client's console, chat and menus play by name.
+const char *const client_sounds[] = {"misc/menu1.wav", "misc/menu2.wav", "misc/menu3.wav",
+                                     "misc/menu4.wav", "misc/talk.wav",  "misc/null.wav"};
+
+class DemoSounds : public nvtest::SoundTest {
+protected:
+    void SetUp() override
+    {
+        nvtest::SoundTest::SetUp();
+        std::filesystem::path pak = std::filesystem::path(nvtest::BuildDir()) / "data/base/vemro-0.pak";
+        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
+        std::filesystem::copy_file(pak, data / "base/vemro-0.pak");
+    }
+    void TearDown() override
+    {
+        SV_Shutdown("Server quit\n", false);
+        nvtest::SoundTest::TearDown();
+    }
+};
+
+TEST_F(DemoSounds, EverySoundOfTheDemoMapsAndTheClientLoadsAndPlays)
+{
+    StartMixer({"+set", "port", "0", "+set", "gamespyport", "0"});
+    std::vector<std::string> names(std::begin(client_sounds), std::end(client_sounds));
+    SV_InitGame();
+    for (const char *map : {"room", "tworooms", "arena"}) {
+        SV_SpawnServer(map, "", ss_game, false, false);
+        for (int i = 1; i < MAX_SOUNDS; i++) {
+            const char *cs = sv.configstrings[CS_SOUNDS + i];
+            if (cs[0] && cs[0] != '*')
+                names.push_back(cs);
+        }
+    }
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        sfx_s *s = SND_RegisterSound(name.c_str());
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->cache, nullptr) << "not in the demo data";
+        SND_StopAllSounds();
+        SND_StartLocalSound(name.c_str());
+        std::vector<int16_t> out = Mix(s->cache->length);
+        bool silent_by_design    = name == "misc/null.wav";
+        bool heard               = false;
+        for (int16_t v : out)
+            heard |= v != 0;
+        EXPECT_EQ(heard, !silent_by_design);
+    }
+}
+
+}  // namespace
