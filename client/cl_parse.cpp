@@ -5,6 +5,7 @@
 // bounded and never used as formats, and stuffed text runs only the few
 // commands the protocol needs.
 #include "cl_local.h"
+#include "qcommon/msg_effects.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
 
@@ -452,33 +453,8 @@ void CL_ParseEffectStream()
 }
 
 // A world-effect block is a count and that many effects, with no length:
-// each effect's arguments are known to the effects library. Without it the
-// client still reads the effects a player's entry and spawn send, whose
-// arguments are fixed; at any other the rest of the message is dropped.
-bool SkipKnownEffect()
-{
-    static const struct {
-        int type, arg_bytes;
-    } known[] = {{0, 2}, {10, 0}, {87, 0}, {88, 0}, {136, 0}, {137, 0}};
-    int word = MSG_ReadShort(msg) & 0xffff;
-    int type = word & 0x3fff;
-    int flags = 0;
-    if ((word & 0xC000) == 0xC000)
-        MSG_ReadByte(msg);  // event id
-    if (word & 0x8000)
-        flags = MSG_ReadByte(msg);
-    if (flags & 0x0A)
-        Skip(flags & 0x04 ? 2 : 1);
-    if (!(flags & 0x01))
-        Skip(6);
-    for (const auto &k : known)
-        if (k.type == type) {
-            Skip(k.arg_bytes);
-            return !Truncated();
-        }
-    return false;
-}
-
+// without the effects library each effect is measured by its id's argument
+// letters. An id outside the table leaves nothing to measure by.
 void CL_ParseWorldEffects()
 {
     if (fxe.ParseClientEffects) {
@@ -486,13 +462,25 @@ void CL_ParseWorldEffects()
         return;
     }
     int count = MSG_ReadByte(msg);
-    for (int i = 0; i < count; i++)
-        if (!SkipKnownEffect()) {
-            Com_DPrintf("an effect the client cannot measure without the effects library: rest of message "
-                        "dropped\n");
-            msg->read_pos = msg->cur_size;
-            return;
-        }
+    int last = -1;
+    for (int i = 0; i < count && !Truncated(); i++) {
+        int word = MSG_ReadShort(msg) & 0xffff;
+        int type = word & 0x3fff;
+        int flags = 0;
+        if ((word & FX_WORD_EVENT) == FX_WORD_EVENT)
+            MSG_ReadByte(msg);  // event id
+        if (word & FX_WORD_FLAGS)
+            flags = MSG_ReadByte(msg);
+        if (flags & (FXF_TO_ALL | FXF_WITH_OWNER))
+            Skip(flags & FXF_OWNER_SHORT ? 2 : 1);
+        if (!(flags & FXF_AT_OWNER))
+            Skip(6);
+        const char *format = MSG_EffectFormat(type);
+        if (!format)
+            Com_Error(ERR_DROP, "ParseClientEffects: bad effect %d last effect %d", type, last);
+        MSG_SkipEffectArgs(msg, format);
+        last = type;
+    }
 }
 
 void CL_ParseInventory()

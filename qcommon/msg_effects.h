@@ -39,3 +39,12 @@ void MSG_ReadEffects(msgbuf_s *msg, effects_buffer_s *fx, int capacity = ENTITY_
 int MSG_ReadEffectArgs(msgbuf_s *msg, const char *format, va_list outputs);
 // The same from an entity's received buffer, whose read position advances.
 int FX_ReadBufferArgs(effects_buffer_s *fx, const char *format, ...);
+
+// The effect ids a message may carry, and the argument letters each one's
+// reader takes ("" for none; null for an id outside the table). Both the
+// effects library and a reader without it measure effects by this table.
+constexpr int NUM_EFFECT_TYPES = 144;
+const char   *MSG_EffectFormat(int type);
+// Reads past the arguments of a format; returns the letters passed, 0 at a
+// letter outside the table.
+int MSG_SkipEffectArgs(msgbuf_s *msg, const char *format);

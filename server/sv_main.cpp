@@ -91,7 +91,11 @@ void SV_DropClient(svclient_s *drop)
     SZ_SETPLACE("server/sv_main", __LINE__);
     MSG_WriteByte(&drop->netchan.message, svc_disconnect);
 
-    if (drop->state == cs_spawned && ge) {
+    // A zombie already, so that what the game says of the leaving player
+    // goes to the others and nothing follows the disconnect.
+    const bool was_spawned = drop->state == cs_spawned;
+    drop->state = cs_zombie;
+    if (was_spawned && ge) {
         ge->ClientDisconnect(drop->edict);
         svs.snapshot_epoch++;  // the game changed entities while the server may be sending
     }
@@ -101,7 +105,6 @@ void SV_DropClient(svclient_s *drop)
         drop->download = nullptr;
     }
 
-    drop->state = cs_zombie;
     drop->name[0] = 0;
 }
 

@@ -1,6 +1,7 @@
 // The test client's socket, its end of the channel, the handshake and the
 // reading of server messages.
 #include "testclient.h"
+#include "qcommon/msg_effects.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -29,11 +30,6 @@ enum {
 enum { C_NOP = 1, C_MOVE = 2, C_USERINFO = 3, C_STRINGCMD = 4 };
 
 }  // namespace
-
-// The effects every player's entry and spawn sends, known without asking.
-const std::map<int, std::string> Client::player_effect_formats = {
-    {0, "s"}, {10, ""}, {87, ""}, {88, ""}, {136, ""}, {137, ""},
-};
 
 Client::Client(int qport) : qport_(qport)
 {
@@ -357,17 +353,15 @@ bool Client::ParseEffects(msgbuf_s *msg, int count, bool demo)
             fx.owner = (fx.flags & 0x04) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
         if (!(fx.flags & 0x01))
             MSG_ReadPos(msg, fx.origin);
-        const std::string *format = nullptr;
+        const char *format = MSG_EffectFormat(fx.type);
         if (auto f = effect_formats.find(fx.type); f != effect_formats.end())
-            format = &f->second;
-        else if (auto p = player_effect_formats.find(fx.type); p != player_effect_formats.end())
-            format = &p->second;
+            format = f->second.c_str();
         if (!format) {
             error = "effect " + std::to_string(fx.type) + " has no known format";
             return false;
         }
-        for (char letter : *format)
-            for (int i = 0; i < EffectArgBytes(letter); i++)
+        for (const char *letter = format; *letter; letter++)
+            for (int i = 0; i < EffectArgBytes(*letter); i++)
                 fx.args.push_back(static_cast<byte>(MSG_ReadByte(msg)));
         if (msg->read_pos > msg->cur_size) {
             error = "effect block cut short";

@@ -113,10 +113,10 @@ public:
     frame_s                              frames[16];
     const frame_s                       *current = nullptr;
     std::vector<std::pair<int, std::vector<byte>>> downloads;  // size (-1 refused) and bytes
-    // Effects: the format of each effect id the test expects (others end the
-    // message with an error), and what arrived.
+    // Effects: the format of each effect id the test makes up (others are
+    // read by the shared table; an id outside it ends the message with an
+    // error), and what arrived.
     std::map<int, std::string> effect_formats;
-    static const std::map<int, std::string> player_effect_formats;
     std::vector<effect_s>      effects;
     std::vector<int>           frame_numbers;  // svc_framenum values
     int                        packets = 0;
