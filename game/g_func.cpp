@@ -76,7 +76,8 @@ void SetSound(int &member, const char *name)
 void Mover_DoorSounds(edict_s *ent)
 {
     // A set the table does not hold is silence, never a read past its end.
-    const door_sound_s &s = ent->sounds > 0 && ent->sounds < NUM_DOOR_SOUNDS ? door_sounds[ent->sounds] : door_sounds[0];
+    const door_sound_s &s = ent->sounds > 0 && ent->sounds < NUM_DOOR_SOUNDS ? door_sounds[ent->sounds]
+                                                                             : door_sounds[0];
     SetSound(ent->mover.start_sound, s.start);
     SetSound(ent->mover.travel_sound, s.travel);
     SetSound(ent->mover.stop_sound, s.stop);
@@ -112,8 +113,7 @@ bool Mover_CrushCreature(edict_s *mover, edict_s *other)
 {
     if (!(other->server_flags & SVF_MONSTER) || other->client || (other->server_flags & SVF_BOSS))
         return false;
-    T_Damage(other, mover, mover, vec3_origin, other->entstate.origin, vec3_origin, 3000, 1, DMGF_NO_ARMOR,
-             MOD_CRUSH);
+    T_Damage(other, mover, mover, vec3_origin, other->entstate.origin, vec3_origin, 3000, 1, DMGF_NO_ARMOR, MOD_CRUSH);
     if (other->in_use && other->health > 0)
         BecomeDebris(other);
     return true;

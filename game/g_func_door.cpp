@@ -213,7 +213,7 @@ static void door_blocked(edict_s *self, edict_s *other)
 
     if (self->mover.wait_time < 0 && self->mover.wait_time != -2)
         return;
-    edict_s *master = self->team_master ? self->team_master : self;
+    edict_s   *master = self->team_master ? self->team_master : self;
     const bool going_down = master->mover.state == MOVER_GOING_DOWN;
     for (edict_s *e = master; e; e = e->team_chain) {
         if (going_down)
@@ -416,8 +416,7 @@ void SP_func_water(edict_s *ent)
     vec3_t size;
     VectorSubtract(ent->box_max, ent->box_min, size);
     const float *d = ent->move_dir;
-    const float  travel =
-        std::fabs(d[0]) * size[0] + std::fabs(d[1]) * size[1] + std::fabs(d[2]) * size[2] - st.lip;
+    const float  travel = std::fabs(d[0]) * size[0] + std::fabs(d[1]) * size[1] + std::fabs(d[2]) * size[2] - st.lip;
     VectorMA(m.position1, travel, ent->move_dir, m.position2);
     if (ent->spawnflags & 1) {
         VectorCopy(m.position2, ent->entstate.origin);
@@ -434,6 +433,6 @@ void SP_func_water(edict_s *ent)
     m.state = MOVER_AT_BOTTOM;
     ent->use = door_use;
     if (ent->wait == -1)
-        ent->spawnflags |= 32;  // toggle
+        ent->spawnflags |= 32;                         // toggle
     ent->classname = const_cast<char *>("func_door");  // moves as a linear door
 }

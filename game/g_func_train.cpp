@@ -8,8 +8,8 @@
 
 // Train spawn flags.
 constexpr unsigned TRAIN_START_ON = 1;
-constexpr unsigned TRAIN_TOGGLE   = 2;
-constexpr unsigned TRAIN_ORIGIN   = 8;  // the corner is where the origin goes, not the box corner
+constexpr unsigned TRAIN_TOGGLE = 2;
+constexpr unsigned TRAIN_ORIGIN = 8;  // the corner is where the origin goes, not the box corner
 
 // ---------------------------------------------------------------------------
 // Path corners

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-constexpr int FX_GENERIC_EXPLOSION = 2;
-constexpr int MOD_EXIT_KILL = 36;
-constexpr int DF_ALLOW_EXIT = 0x400;
+constexpr int   FX_GENERIC_EXPLOSION = 2;
+constexpr int   MOD_EXIT_KILL = 36;
+constexpr int   DF_ALLOW_EXIT = 0x400;
 constexpr short GM_EXIT_LEVEL = 135;
-constexpr int NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
+constexpr int   NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
 
 // ---------------------------------------------------------------------------
 // Explosions

@@ -8,10 +8,10 @@
 #include <cstring>
 
 // Trigger spawn flags.
-constexpr unsigned TRIGGER_MONSTER      = 1;  // creatures may fire it
-constexpr unsigned TRIGGER_NOT_PLAYER   = 2;
-constexpr unsigned TRIGGER_TRIGGERED    = 4;  // off until used
-constexpr unsigned TRIGGER_ANY_ACTOR    = 8;  // players and creatures alike
+constexpr unsigned TRIGGER_MONSTER = 1;  // creatures may fire it
+constexpr unsigned TRIGGER_NOT_PLAYER = 2;
+constexpr unsigned TRIGGER_TRIGGERED = 4;  // off until used
+constexpr unsigned TRIGGER_ANY_ACTOR = 8;  // players and creatures alike
 
 static void Trigger_Sounds(edict_s *self)
 {
@@ -377,8 +377,8 @@ void SP_trigger_quit_to_menu(edict_s *ent)
 }
 
 constexpr int FX_LIGHTNING = 115;
-constexpr int FX_QUAKE     = 114;
-constexpr int FXF_TO_ALL   = 0x2;
+constexpr int FX_QUAKE = 114;
+constexpr int FXF_TO_ALL = 0x2;
 
 static void LightningAction(edict_s *self, edict_s *, edict_s *)
 {

@@ -217,8 +217,8 @@ static void flamethrower_trigger(edict_s *self)
 {
     vec3_t forward;
     AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    gi.CreateEffect(nullptr, FX_FLAMETHROWER, (self->spawnflags & 1) ? 0x20 : 0, self->entstate.origin, "df",
-                    forward, self->speed);
+    gi.CreateEffect(nullptr, FX_FLAMETHROWER, (self->spawnflags & 1) ? 0x20 : 0, self->entstate.origin, "df", forward,
+                    self->speed);
     RefireTime(self) = level.time + self->wait;
     if (self->wait == -2) {
         self->think = flamethrower_trigger;
@@ -249,9 +249,9 @@ static void flamethrower_touch(edict_s *self, edict_s *other, plane_s *plane, su
     AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
     if (other->takedamage) {
         const int flags = (self->spawnflags & 1) ? (DMGF_NO_ARMOR | DMGF_NO_BLOOD)
-                                                  : (DMGF_NO_ARMOR | DMGF_HOT_FIRE | DMGF_FIRE | DMGF_NO_BLOOD);
-        T_Damage(other, self, self, forward, other->entstate.origin, plane ? plane->normal : vec3_origin, self->dmg,
-                 0, flags, MOD_FIELD);
+                                                 : (DMGF_NO_ARMOR | DMGF_HOT_FIRE | DMGF_FIRE | DMGF_NO_BLOOD);
+        T_Damage(other, self, self, forward, other->entstate.origin, plane ? plane->normal : vec3_origin, self->dmg, 0,
+                 flags, MOD_FIELD);
     }
     if (level.time > RefireTime(self) && self->wait > 0) {
         gi.CreateEffect(nullptr, FX_FLAMETHROWER, (self->spawnflags & 1) ? 0x20 : 0, self->entstate.origin, "df",

@@ -70,7 +70,7 @@ void train_resume(edict_s *self);
 void train_use(edict_s *self, edict_s *other, edict_s *activator);
 void FuncRotateStaticsInit();
 
-constexpr int NUM_SPAWNER_STYLES = 29;
+constexpr int            NUM_SPAWNER_STYLES = 29;
 extern const char *const MonsterSpawnerClassname[NUM_SPAWNER_STYLES];
 extern const int         CIDForSpawnerStyle[NUM_SPAWNER_STYLES];
 
