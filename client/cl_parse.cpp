@@ -7,6 +7,7 @@
 #include "cl_local.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
+#include "qcommon/name_tokens.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -212,39 +213,6 @@ void CL_ParseServerData()
 // ---------------------------------------------------------------------------
 // Configstrings
 
-struct nametoken_s {
-    byte        token;
-    const char *folder;
-};
-
-const nametoken_s model_tokens[] = {{0xFC, "models/objects"}, {0xFD, "models/monsters"}, {0xFE, "models"}};
-const nametoken_s sound_tokens[] = {
-    {0xF7, "items"},    {0xF8, "player"},     {0xF9, "weapons"}, {0xFA, "monsters"},
-    {0xFB, "misc"},     {0xFC, "aldwin"},     {0xFD, "cinematics"}, {0xFE, "ambient"},
-};
-constexpr byte TOKEN_END = 0xFE;
-
-template <size_t N>
-void DecodeName(char *slot, const nametoken_s (&tokens)[N], const char *ending)
-{
-    std::string text = slot;
-    if (text.empty())
-        return;
-    for (const nametoken_s &t : tokens) {
-        if (static_cast<byte>(text[0]) == t.token) {
-            text = std::string(t.folder) + "/" + text.substr(1);
-            break;
-        }
-    }
-    // The server puts in the folder token whatever the name's ending, so the
-    // folder is read without the end byte too.
-    if (!text.empty() && static_cast<byte>(text.back()) == TOKEN_END) {
-        text.pop_back();
-        text += ending;
-    }
-    Q_strncpyz(slot, text.c_str(), MAX_CONFIGSTRING_CHARS);
-}
-
 void CL_ParseClientinfo(int slot)
 {
     if (slot < 0 || slot >= MAX_CLIENTS)
@@ -271,13 +239,13 @@ void CL_ParseConfigString()
     } else if (index == CS_CDTRACK) {
         // CD audio comes with the sound issue
     } else if (index >= CS_MODELS && index < CS_MODELS + MAX_MODELS) {
-        DecodeName(slot, model_tokens, "/tris.fm");
+        NameTokens_Decode(slot, MAX_CONFIGSTRING_CHARS, NAMETOKEN_MODEL);
         if (cl.refresh_prepared && slot[0]) {
             cl.model_draw[index - CS_MODELS] = re.RegisterModel(slot);
             cl.model_clip[index - CS_MODELS] = slot[0] == '*' ? CM_InlineModel(slot) : nullptr;
         }
     } else if (index >= CS_SOUNDS && index < CS_SOUNDS + MAX_SOUNDS) {
-        DecodeName(slot, sound_tokens, ".wav");
+        NameTokens_Decode(slot, MAX_CONFIGSTRING_CHARS, NAMETOKEN_SOUND);
         if (cl.refresh_prepared && slot[0])
             cl.sound_precache[index - CS_SOUNDS] = S_RegisterSound(slot);
     } else if (index >= CS_IMAGES && index < CS_IMAGES + MAX_IMAGES) {
