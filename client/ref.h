@@ -5,6 +5,8 @@
 
 #include "qcommon/q_shared.h"
 
+#include <cstdint>
+
 struct ref_export_s {
     const char *name;
     qboolean (*Init)();
@@ -19,7 +21,20 @@ struct ref_export_s {
     void (*BeginFrame)(float stereo_separation);
     void (*EndFrame)();
     int (*GetReferencedID)(void *model);
+
+    // 2D drawing in screen pixels; a stretched picture with `virtual_screen`
+    // set is placed on the 640 x 480 virtual screen instead.
+    void (*Draw_Char)(int x, int y, int c, uint32_t colour);  // colour: RGBA bytes, alpha on top
+    void (*Draw_Pic)(int x, int y, const char *name, float alpha);
+    void (*Draw_StretchPic)(int x, int y, int w, int h, const char *name, float alpha, qboolean virtual_screen);
+    void (*Draw_Fill)(int x, int y, int w, int h, byte r, byte g, byte b);
 };
+
+// The window's size in pixels as the client knows it.
+struct viddef_s {
+    int width, height;
+};
+extern viddef_s viddef;
 
 extern ref_export_s re;
 extern qboolean     vid_refresh_required;

@@ -4,6 +4,7 @@
 #include "cl_local.h"
 
 ref_export_s re;
+viddef_s     viddef;
 qboolean     vid_refresh_required;
 
 static cvar_s *vid_ref;
@@ -24,6 +25,10 @@ void NullSetSky(const char *, float, const vec3_t) {}
 int  NullRenderFrame(const void *) { return 0; }
 void NullBeginFrame(float) {}
 int  NullReferencedID(void *) { return -1; }
+void NullDrawChar(int, int, int, uint32_t) {}
+void NullDrawPic(int, int, const char *, float) {}
+void NullDrawStretchPic(int, int, int, int, const char *, float, qboolean) {}
+void NullDrawFill(int, int, int, int, byte, byte, byte) {}
 
 void StartRenderer()
 {
@@ -54,6 +59,10 @@ ref_export_s GetRefAPI_Null()
     r.BeginFrame = NullBeginFrame;
     r.EndFrame = NullNothing;
     r.GetReferencedID = NullReferencedID;
+    r.Draw_Char = NullDrawChar;
+    r.Draw_Pic = NullDrawPic;
+    r.Draw_StretchPic = NullDrawStretchPic;
+    r.Draw_Fill = NullDrawFill;
     return r;
 }
 
