@@ -144,6 +144,14 @@ void DrawGenericPic(const layout_s &l, int s, bool dim)
     re.Draw_Pic(l.x, l.y, name, alpha);
 }
 
+// The part of a bar left empty at a percentage, worked in doubles since the
+// server's sizes and percentages multiplied may not fit an int.
+int BarCut(int size, int percent)
+{
+    double d = size - static_cast<double>(percent) * size * 0.01;
+    return d < -1e9 ? -1000000000 : d > 1e9 ? 1000000000 : static_cast<int>(d);
+}
+
 void DrawManaBar(const layout_s &l, int w, int h, int s)
 {
     if (!StatOk(s) || !StatOk(s + 2)) {
@@ -164,12 +172,12 @@ void DrawManaBar(const layout_s &l, int w, int h, int s)
     if (h > w) {
         if (frame_name)
             re.Draw_StretchPic(l.x, l.y - 3, w, h + 6, frame_name, 1.0f, false);
-        int d = static_cast<int>(h - p * h * 0.01);
+        int d = BarCut(h, p);
         re.Draw_StretchPic(l.x, l.y + d, w, h - d, fill_name, 1.0f, false);
     } else {
         if (frame_name)
             re.Draw_StretchPic(l.x - 3, l.y, w + 6, h, frame_name, 1.0f, false);
-        int d = static_cast<int>(w - p * w * 0.01);
+        int d = BarCut(w, p);
         re.Draw_StretchPic(l.x, l.y, w - d, h, fill_name, 1.0f, false);
     }
 }

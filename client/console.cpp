@@ -237,9 +237,12 @@ void Con_Init()
         const char *name;
         xcommand_t  function;
     } commands[] = {
-        {"toggleconsole", Con_ToggleConsole_f}, {"togglechat", Con_ToggleChat_f},
-        {"messagemode", Con_MessageMode_f},     {"messagemode2", Con_MessageMode2_f},
-        {"clear", Con_Clear_f},                 {"condump", Con_Dump_f},
+        {"toggleconsole", Con_ToggleConsole_f},
+        {"togglechat", Con_ToggleChat_f},
+        {"messagemode", Con_MessageMode_f},
+        {"messagemode2", Con_MessageMode2_f},
+        {"clear", Con_Clear_f},
+        {"condump", Con_Dump_f},
         {"conchars", Con_Chars_f},
     };
     for (const auto &c : commands)
@@ -263,13 +266,19 @@ void Con_Print(const char *text)
     if (!con.initialized || !text)
         return;
     uint32_t colour = Con_PaletteColour(con_text_colour);
+    bool     word_start = true;
     for (; *text; text++) {
         char c = *text;
-        int  l = 0;
-        while (l < con.linewidth && static_cast<signed char>(text[l]) > ' ')
-            l++;
-        if (l != con.linewidth && con.x + l > con.linewidth)
-            con.x = 0;
+        // Measured where a word starts only: measured again inside a word
+        // as long as the line, the rest would move on mid-word.
+        if (word_start) {
+            int l = 0;
+            while (l<con.linewidth &&static_cast<signed char>(text[l])> ' ')
+                l++;
+            if (l != con.linewidth && con.x + l > con.linewidth)
+                con.x = 0;
+        }
+        word_start = static_cast<signed char>(c) <= ' ';
 
         if (cr_pending) {
             con.current--;
