@@ -21,7 +21,6 @@ constexpr int STAT_ARMOUR = 35;
 constexpr int LAYOUT_DRAW = 0x01;
 constexpr int LAYOUT_PICI = 0x04;
 constexpr int PALETTE_SIZE = 33;
-constexpr int DIGIT_WIDTH = 8;
 
 struct digit_s {
     const char *name;
