@@ -252,6 +252,7 @@ void CL_ParseConfigString()
         if (cl.refresh_prepared)
             cl.image_precache[index - CS_IMAGES] = re.Draw_FindPic(slot);
     } else if (index >= CS_PLAYERSKINS && index < CS_PLAYERSKINS + MAX_CLIENTS) {
+        CL_IgnoreSlotChanged(index - CS_PLAYERSKINS);
         if (cl.refresh_prepared)
             CL_ParseClientinfo(index - CS_PLAYERSKINS);
     }
@@ -379,8 +380,8 @@ void CL_ParseNamePrint()
     int         slot = MSG_ReadByte(msg);
     int         team = MSG_ReadByte(msg);
     std::string text = MSG_ReadString(msg);
-    if (Truncated() || slot < 0 || slot >= MAX_CLIENTS)
-        return;  // no such player: nothing to show
+    if (Truncated() || slot < 0 || slot >= MAX_CLIENTS || CL_IsIgnored(slot))
+        return;  // no such player, or one the user silenced: nothing to show
     std::string line = team ? "(" : "";
     line += cl.clientinfo[slot].name;
     line += team ? ") : " : " : ";
@@ -417,12 +418,6 @@ void CL_ParseEffectStream()
     if (length < 0 && !Truncated())
         Com_Error(ERR_DROP, "CL_ParseServerMessage: negative effect length %i", length);
     Skip(length);
-}
-
-void CL_ParseInventory()
-{
-    constexpr int INVENTORY_ITEMS = 256;
-    Skip(INVENTORY_ITEMS * 2);
 }
 
 void CL_ParseDemoEffects()
