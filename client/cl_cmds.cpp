@@ -244,6 +244,7 @@ const cmddef_s client_commands[] = {
     {"rcon", CL_Rcon_f},             {"packet", CL_Packet_f},     {"savecfg", CL_SaveCfg_f},
     {"setenv", CL_Setenv_f},         {"precache", CL_Precache_f}, {"config", CL_GameSpyConfig_f},
     {"record", CL_Record_f},         {"stop", CL_Stop_f},
+    {"ignore", CL_ignore_add_f},     {"unignore", CL_ignore_remove_f}, {"listignore", CL_ignore_list_f},
 };
 
 // Known to the console and answered by the server's game.
@@ -314,6 +315,7 @@ void CL_InitLocal()
 {
     cls.state = ca_disconnected;
     cls.realtime = Sys_Milliseconds();
+    CL_clear_ignore_array();
 
     for (const cvardef_s &d : client_cvars) {
         cvar_s *v = Cvar_Get(d.name, d.value, d.flags);

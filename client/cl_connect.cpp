@@ -212,6 +212,7 @@ void CL_Disconnect()
     }
 
     CL_ClearState();
+    CL_clear_ignore_array();
     if (cls.download) {
         fclose(cls.download);
         cls.download = nullptr;

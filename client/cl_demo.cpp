@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int DEMO_HEADER_BYTES = 8;  // the channel's sequence words, not recorded
-constexpr int DEMO_SERVERCOUNT_OFFSET = 0x10000;
-constexpr int DEMO_END = -1;
+constexpr int      DEMO_HEADER_BYTES = 8;  // the channel's sequence words, not recorded
+constexpr uint32_t DEMO_SERVERCOUNT_OFFSET = 0x10000;
+constexpr int      DEMO_END = -1;
 // Room kept in a header block for one more configstring or baseline.
 constexpr int      CONFIGSTRING_ROOM = 32;
 constexpr int      BASELINE_ROOM = 64;
@@ -48,7 +48,8 @@ void WriteHeader()
 
     MSG_WriteByte(&buf, svc_serverdata);
     MSG_WriteLong(&buf, CL_PROTOCOL_VERSION);
-    MSG_WriteLong(&buf, cl.servercount + DEMO_SERVERCOUNT_OFFSET);
+    // The spawn count may use all 31 bits: the offset wraps rather than overflows.
+    MSG_WriteLong(&buf, static_cast<int>(static_cast<uint32_t>(cl.servercount) + DEMO_SERVERCOUNT_OFFSET));
     MSG_WriteByte(&buf, 1);  // played back as an attract loop
     MSG_WriteString(&buf, cl.gamedir);
     MSG_WriteByte(&buf, cl.server_deathmatch);  // the byte as the live server sent it

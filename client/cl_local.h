@@ -51,3 +51,5 @@ void CL_ParseDownload();
 // Whether the text is a bare folder or file name: no separators, no climbing,
 // nothing the command line would split or quote.
 bool CL_BareName(const char *s);
+
+#include "cl_hud.h"  // the HUD layout, inventory and ignore list

@@ -2,6 +2,7 @@
 // order with the rate gates, the particle detail scale, shut-down and the drop
 // after an error. It trusts the engine's frame time and nothing from outside.
 #include "cl_local.h"
+#include "console.h"
 #include "platform/cdaudio.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
@@ -102,6 +103,7 @@ void CL_Init()
 
     InitReferenceMngr();
     VID_Init();
+    Con_Init();
     S_Init();
     CDAudio_Init();
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
@@ -149,6 +151,8 @@ void CL_Frame(int msec)
 
     IN_GetInput();
     CL_ReadPackets();
+    if (cl_predict->value)
+        CL_UpdateInventory(CL_CurrentPlayerState());
     NoteState();
     CL_SendCommand();
     NoteState();

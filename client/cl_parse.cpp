@@ -8,6 +8,7 @@
 #include "qcommon/msg_effects.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
+#include "qcommon/name_tokens.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -213,39 +214,6 @@ void CL_ParseServerData()
 // ---------------------------------------------------------------------------
 // Configstrings
 
-struct nametoken_s {
-    byte        token;
-    const char *folder;
-};
-
-const nametoken_s model_tokens[] = {{0xFC, "models/objects"}, {0xFD, "models/monsters"}, {0xFE, "models"}};
-const nametoken_s sound_tokens[] = {
-    {0xF7, "items"},    {0xF8, "player"},     {0xF9, "weapons"}, {0xFA, "monsters"},
-    {0xFB, "misc"},     {0xFC, "aldwin"},     {0xFD, "cinematics"}, {0xFE, "ambient"},
-};
-constexpr byte TOKEN_END = 0xFE;
-
-template <size_t N>
-void DecodeName(char *slot, const nametoken_s (&tokens)[N], const char *ending)
-{
-    std::string text = slot;
-    if (text.empty())
-        return;
-    for (const nametoken_s &t : tokens) {
-        if (static_cast<byte>(text[0]) == t.token) {
-            text = std::string(t.folder) + "/" + text.substr(1);
-            break;
-        }
-    }
-    // The server puts in the folder token whatever the name's ending, so the
-    // folder is read without the end byte too.
-    if (!text.empty() && static_cast<byte>(text.back()) == TOKEN_END) {
-        text.pop_back();
-        text += ending;
-    }
-    Q_strncpyz(slot, text.c_str(), MAX_CONFIGSTRING_CHARS);
-}
-
 void CL_ParseClientinfo(int slot)
 {
     if (slot < 0 || slot >= MAX_CLIENTS)
@@ -272,19 +240,20 @@ void CL_ParseConfigString()
     } else if (index == CS_CDTRACK) {
         // CD audio comes with the sound issue
     } else if (index >= CS_MODELS && index < CS_MODELS + MAX_MODELS) {
-        DecodeName(slot, model_tokens, "/tris.fm");
+        NameTokens_Decode(slot, MAX_CONFIGSTRING_CHARS, NAMETOKEN_MODEL);
         if (cl.refresh_prepared && slot[0]) {
             cl.model_draw[index - CS_MODELS] = re.RegisterModel(slot);
             cl.model_clip[index - CS_MODELS] = slot[0] == '*' ? CM_InlineModel(slot) : nullptr;
         }
     } else if (index >= CS_SOUNDS && index < CS_SOUNDS + MAX_SOUNDS) {
-        DecodeName(slot, sound_tokens, ".wav");
+        NameTokens_Decode(slot, MAX_CONFIGSTRING_CHARS, NAMETOKEN_SOUND);
         if (cl.refresh_prepared && slot[0])
             cl.sound_precache[index - CS_SOUNDS] = S_RegisterSound(slot);
     } else if (index >= CS_IMAGES && index < CS_IMAGES + MAX_IMAGES) {
         if (cl.refresh_prepared)
             cl.image_precache[index - CS_IMAGES] = re.Draw_FindPic(slot);
     } else if (index >= CS_PLAYERSKINS && index < CS_PLAYERSKINS + MAX_CLIENTS) {
+        CL_IgnoreSlotChanged(index - CS_PLAYERSKINS);
         if (cl.refresh_prepared)
             CL_ParseClientinfo(index - CS_PLAYERSKINS);
     }
@@ -412,8 +381,8 @@ void CL_ParseNamePrint()
     int         slot = MSG_ReadByte(msg);
     int         team = MSG_ReadByte(msg);
     std::string text = MSG_ReadString(msg);
-    if (Truncated() || slot < 0 || slot >= MAX_CLIENTS)
-        return;  // no such player: nothing to show
+    if (Truncated() || slot < 0 || slot >= MAX_CLIENTS || CL_IsIgnored(slot))
+        return;  // no such player, or one the user silenced: nothing to show
     std::string line = team ? "(" : "";
     line += cl.clientinfo[slot].name;
     line += team ? ") : " : " : ";
@@ -481,12 +450,6 @@ void CL_ParseWorldEffects()
         MSG_SkipEffectArgs(msg, format);
         last = type;
     }
-}
-
-void CL_ParseInventory()
-{
-    constexpr int INVENTORY_ITEMS = 256;
-    Skip(INVENTORY_ITEMS * 2);
 }
 
 void CL_ParseDemoEffects()

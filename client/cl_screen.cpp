@@ -1,22 +1,39 @@
-// The least of the screen, console and menus that the client calls so far:
-// the loading plaque, centre prints and obituaries kept as text and echoed
-// to the console output, and key destinations for the console and menu
-// keys. The screen, console and menu issues replace these.
+// The least of the screen and menus that the client calls so far: the
+// loading plaque, centre prints and obituaries kept as text and echoed to
+// the console, the dirty rectangle, a frame of HUD and console, and key
+// destinations for the menu keys. The screen and menu issues replace these.
 #include "cl_local.h"
+#include "console.h"
 
 #include <cstring>
 
 centreprint_s scr_centre;
 
-void Con_Print(const char *text)
+namespace {
+
+struct dirty_s {
+    int x1 = 9999, y1 = 9999, x2 = -9999, y2 = -9999;
+} scr_dirty;
+
+}  // namespace
+
+const playerstate_s &CL_CurrentPlayerState()
 {
-    // no console buffer yet: text reaches standard output and the log only
+    // before the first valid frame a blank state draws an empty HUD
+    static const playerstate_s blank{};
+    return cl.frame.valid ? cl.frame.playerstate : blank;
 }
 
-void Con_ToggleConsole_f()
+void SCR_AddDirtyPoint(int x, int y)
 {
-    Key_ClearStates();
-    cls.key_dest = cls.key_dest == key_console ? key_game : key_console;
+    if (x < scr_dirty.x1)
+        scr_dirty.x1 = x;
+    if (x > scr_dirty.x2)
+        scr_dirty.x2 = x;
+    if (y < scr_dirty.y1)
+        scr_dirty.y1 = y;
+    if (y > scr_dirty.y2)
+        scr_dirty.y2 = y;
 }
 
 void SCR_BeginLoadingPlaque()
@@ -31,10 +48,11 @@ void SCR_EndLoadingPlaque()
 }
 
 // One frame: the view (without a world until the world's drawing data
-// loads), then the 2D layer, presented by the renderer.
+// loads), the HUD, then the console or its notify lines, presented by the
+// renderer.
 void SCR_UpdateScreen()
 {
-    if (!reflib_active || cls.disable_screen || !re.BeginFrame || viddef.width <= 0)
+    if (!reflib_active || cls.disable_screen || !con.initialized || !re.BeginFrame || viddef.width <= 0)
         return;
     re.BeginFrame(0);
     viewdef_s view{};
@@ -44,6 +62,20 @@ void SCR_UpdateScreen()
     view.time = static_cast<float>(cl.time) * 0.001f;
     view.view_flags = RDF_NO_WORLD;
     re.RenderFrame(&view);
+
+    const playerstate_s &ps = CL_CurrentPlayerState();
+    bool                 playing = cls.state == ca_active && cl.refresh_prepared;
+    if (playing) {
+        SCR_DrawStats(ps);
+        SCR_DrawLayout(ps);
+    }
+    Con_CheckResize();
+    if (cls.state == ca_disconnected || cls.state == ca_connecting || !playing)
+        Con_DrawConsole(1.0f);
+    else if (cls.key_dest == key_console)
+        Con_DrawConsole(0.5f);
+    else if (cls.key_dest == key_game || cls.key_dest == key_message)
+        Con_DrawNotify();
     re.EndFrame();
 }
 

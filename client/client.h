@@ -145,6 +145,7 @@ struct client_state_s {
     int   time;
     float lerpfrac;
     char  layout[MAX_LAYOUT];
+    int   inventory[MAX_ITEMS];  // count per item, read by prediction
     float cinematictime;
 
     qboolean attractloop;

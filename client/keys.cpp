@@ -3,6 +3,7 @@
 // line editor with history and completion, and the bind lines of the
 // configuration, written so that reading them back gives the same bindings.
 #include "cl_local.h"
+#include "console.h"
 
 #include <cstring>
 #include <string>
@@ -382,7 +383,8 @@ void Key_Console(int key)
         }
         return;
     }
-    // scrolling the console's text comes with the console
+    if (Con_ScrollKey(key))
+        return;
     if (key < 32 || key > 126)
         return;
     if (key_linepos < MAX_LINE) {

@@ -232,6 +232,9 @@ void CheckDMRules();
 void EndDMLevel();
 edict_s *CreateTargetChangeLevel(const char *map);
 void ExitLevel();
+// False for a level name that could end its quoted argument or start
+// another command.
+bool G_LevelNameSafe(const char *name);
 void Load_Strings();
 void CheckContinuousAutomaticEffects(edict_s *self);
 

@@ -2,6 +2,7 @@
 // level-message table and the game frame with its think rules, burning and
 // the deathmatch rules.
 #include "g_local.h"
+#include "g_world.h"
 
 #include <cstring>
 
@@ -142,6 +143,7 @@ void InitGame()
     gi.dprintf("==== InitGame ====\n");
 
     G_InitResourceManagers();
+    G_RegisterWorldStatics();
     RegisterCvars();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters
 
@@ -359,7 +361,7 @@ void CheckDMRules()
 
 // The level name goes into command text: one that could end the quoted
 // argument or start another command is map data gone wrong, not a level.
-static bool SafeLevelName(const char *name)
+bool G_LevelNameSafe(const char *name)
 {
     return !strpbrk(name, "\";\r\n");
 }
@@ -369,7 +371,7 @@ void ExitLevel()
     const char *map = level.change_map ? level.change_map : "";
     char        command[256];
     int         n = snprintf(command, sizeof(command), "gamemap \"%s\"\n", map);
-    if (!SafeLevelName(map) || n < 0 || n >= static_cast<int>(sizeof(command)))
+    if (!G_LevelNameSafe(map) || n < 0 || n >= static_cast<int>(sizeof(command)))
         gi.cprintf(nullptr, PRINT_HIGH, "ExitLevel: refusing level name \"%s\"\n", map);
     else
         gi.AddCommandString(command);

@@ -2,6 +2,7 @@
 // functions for models, sounds and pictures, and the name tokens that stand
 // for the common folders and file endings of model and sound names.
 #include "server.h"
+#include "qcommon/name_tokens.h"
 
 #include <cstring>
 
@@ -19,60 +20,14 @@ static void SendConfigstring(int index)
 // ---------------------------------------------------------------------------
 // Name tokens
 
-struct nametoken_s {
-    const char *folder;  // without its slash
-    byte        token;
-};
-
-static const nametoken_s sound_folders[] = {
-    {"ambient", 0xFE}, {"cinematics", 0xFD}, {"aldwin", 0xFC}, {"misc", 0xFB},
-    {"monsters", 0xFA}, {"weapons", 0xF9},   {"player", 0xF8}, {"items", 0xF7},
-};
-static const nametoken_s model_folders[] = {
-    {"models/objects", 0xFC},
-    {"models/monsters", 0xFD},
-    {"models", 0xFE},
-};
-
-constexpr byte TOKEN_END = 0xFE;  // ".wav" of a sound, "/tris.fm" of a model
-
-// Replaces the first folder of the table that starts the name by its token.
-// Only a whole folder name counts: one that merely begins with the same
-// letters ("miscellaneous/") keeps its text.
-static void TokeniseFolder(char *s, const nametoken_s *table, int count)
-{
-    for (int i = 0; i < count; i++) {
-        size_t len = strlen(table[i].folder);
-        if (strncmp(s, table[i].folder, len) || s[len] != '/')
-            continue;
-        s[0] = static_cast<char>(table[i].token);
-        memmove(s + 1, s + len + 1, strlen(s + len + 1) + 1);
-        return;
-    }
-}
-
 void SV_TokeniseString(const char *name, char *out, int outsize, int kind_start)
 {
-    char s[MAX_STRING_CHARS];
-    Q_strncpyz(s, name, sizeof(s));
-    size_t len = strlen(s);
-
-    if (kind_start == CS_SOUNDS) {
-        if (len >= 4) {
-            s[len - 4] = static_cast<char>(TOKEN_END);
-            s[len - 3] = 0;
-        }
-        TokeniseFolder(s, sound_folders, static_cast<int>(sizeof(sound_folders) / sizeof(sound_folders[0])));
-    } else if (kind_start == CS_MODELS) {
-        static const char tris[] = "/tris.fm";
-        size_t            tlen = sizeof(tris) - 1;
-        if (len >= tlen && !strcmp(s + len - tlen, tris)) {
-            s[len - tlen] = static_cast<char>(TOKEN_END);
-            s[len - tlen + 1] = 0;
-        }
-        TokeniseFolder(s, model_folders, static_cast<int>(sizeof(model_folders) / sizeof(model_folders[0])));
-    }
-    Q_strncpyz(out, s, outsize);
+    if (kind_start == CS_SOUNDS)
+        NameTokens_Encode(name, out, outsize, NAMETOKEN_SOUND);
+    else if (kind_start == CS_MODELS)
+        NameTokens_Encode(name, out, outsize, NAMETOKEN_MODEL);
+    else
+        Q_strncpyz(out, name, outsize);
 }
 
 // ---------------------------------------------------------------------------

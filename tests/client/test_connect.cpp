@@ -4,6 +4,9 @@
 // time-out and leaving.
 #include "client_fixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 enum class transport_e { loopback, udp };
@@ -15,8 +18,8 @@ protected:
     bool Udp() const { return GetParam() == transport_e::udp; }
 
     // A server on the demo map and the client in its game, reading frames.
-    // The map's own entities carry no models, so the test gives the server
-    // baselines of its own, one of them past entity 255.
+    // Besides the map's own movers the test gives the server baselines of
+    // its own, one of them past entity 255.
     void Join()
     {
         if (Udp())
@@ -87,7 +90,7 @@ TEST_P(RealServer, DecodesTheNameTokensOfModelsAndSounds)
 TEST_P(RealServer, KeepsTheBaselinesTheServerSent)
 {
     Join();
-    int compared = 0;
+    std::vector<int> compared;
     for (int e = 1; e < MAX_NETWORKABLE_EDICTS; e++) {
         const entstate_s &s = sv.baselines[e];
         if (!s.modelindex && !s.loop_sound && !s.effect_flags)
@@ -99,9 +102,16 @@ TEST_P(RealServer, KeepsTheBaselinesTheServerSent)
         EXPECT_EQ(c.frame, s.frame);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(c.origin[i], s.origin[i], 0.125f);
-        compared++;
+        compared.push_back(e);
     }
-    EXPECT_EQ(compared, 2);
+    // The test's two and the map's door, which shows its brush model.
+    int door = 0;
+    for (int e = 1; e < ge->entity_count && !door; e++)
+        if (EDICT_NUM(e)->in_use && EDICT_NUM(e)->classname && !strcmp(EDICT_NUM(e)->classname, "func_door"))
+            door = e;
+    ASSERT_NE(door, 0);
+    for (int e : {5, 300, door})
+        EXPECT_NE(std::find(compared.begin(), compared.end(), e), compared.end()) << "entity " << e;
 }
 
 TEST_P(RealServer, ShowsPrintsAndCentrePrints)

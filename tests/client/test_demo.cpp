@@ -24,15 +24,17 @@ protected:
         return std::filesystem::path(FS_Userdir()) / "demos" / (name + ".vqd");
     }
 
-    // The server frames the client reads over the next engine frames.
-    std::vector<int> FramesSeen(int engine_frames)
+    // The server frames the client reads over the next engine frames. With
+    // `recorded`, only those a recording keeps: frames read while it still
+    // waits for an uncompressed one never reach the file.
+    std::vector<int> FramesSeen(int engine_frames, bool recorded = false)
     {
         std::vector<int> seen;
         for (int i = 0; i < engine_frames; i++) {
             int before = cl.frames_read;
             Frames(1);
             // Server data clears the count: that alone is no frame.
-            if (cl.frames_read != before && cl.frames_read > 0)
+            if (cl.frames_read != before && cl.frames_read > 0 && !(recorded && cls.demowaiting))
                 seen.push_back(cl.serverframe);
         }
         return seen;
@@ -43,6 +45,10 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::vector<byte>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+
+    // The server count a demo of the current level carries; spawn counts use
+    // 31 bits, so the offset wraps.
+    static int DemoServercount() { return static_cast<int>(static_cast<uint32_t>(cl.servercount) + 0x10000u); }
 
     static int Long(const std::vector<byte> &b, size_t at)
     {
@@ -95,7 +101,7 @@ TEST_F(DemoTest, ARecordedDemoHasTheHeaderBlocksTheMessagesAndTheEndMarker)
     ASSERT_GT(first, 10);
     EXPECT_EQ(demo[4], 11);
     EXPECT_EQ(Long(demo, 5), 51);
-    EXPECT_EQ(Long(demo, 9), cl.servercount + 0x10000);
+    EXPECT_EQ(Long(demo, 9), DemoServercount());
     EXPECT_EQ(demo[13], 1);
 
     size_t at = 0;
@@ -137,10 +143,14 @@ TEST_F(DemoTest, ADemoPlayedBackWithDemomapShowsTheSameFrames)
 {
     JoinLocalGame();
     Run("record round\n");
-    std::vector<int> live = FramesSeen(12);
+    std::vector<int> live = FramesSeen(12, true);
     Run("stop\n");
     ASSERT_GE(live.size(), 10u);
+    // Frames read while the recording waits are not in it; it begins with
+    // the uncompressed one the client asked for.
+    EXPECT_LE(cl.frames[live.front() & CL_UPDATE_MASK].deltaframe, 0) << "the demo starts on an uncompressed frame";
     std::string level = cl.configstrings[CS_NAME];
+    int         servercount = DemoServercount();
 
     RunCaught("demomap round.vqd\n");
     std::vector<int> played;
@@ -150,7 +160,7 @@ TEST_F(DemoTest, ADemoPlayedBackWithDemomapShowsTheSameFrames)
     }
     EXPECT_TRUE(sv.attract_loop);
     EXPECT_TRUE(cl.attractloop) << "the demo's server data says it is played back";
-    EXPECT_EQ(cl.servercount & 0x10000, 0x10000);
+    EXPECT_EQ(cl.servercount, servercount) << "the live server count moved out of the server's way";
     EXPECT_EQ(cl.configstrings[CS_NAME], level);
     EXPECT_EQ(played, live);
 }

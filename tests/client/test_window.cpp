@@ -65,7 +65,7 @@ protected:
         // the probe stays connected, as an X server resets when its last
         // client leaves and refuses clients meanwhile
         probe = nullptr;
-        for (int i = 0; i < 100 && !(probe = XOpenDisplay(display.c_str())); i++)
+        for (int i = 0; i < 400 && !(probe = XOpenDisplay(display.c_str())); i++)
             usleep(50 * 1000);
         ASSERT_NE(probe, nullptr) << "Xvfb on " << display << " takes no clients";
         setenv("DISPLAY", display.c_str(), 1);

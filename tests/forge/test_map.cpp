@@ -371,6 +371,64 @@ TEST(MapCompiler, BrushEntitiesBecomeInlineModels)
         EXPECT_EQ(m.texinfos[m.faces[i].texinfo].name, "demo/door");
 }
 
+TEST(MapCompiler, AnOriginBrushGivesItsEntityTheCentreToTurnAbout)
+{
+    // A paddle from (100 -8 40) to (164 8 48) turning about (132 0 44);
+    // one origin brush by contents, the other by its texture.
+    struct Case {
+        const char *what;
+        std::string origin_brush;
+    } cases[] = {
+        {"contents", forge::BoxBrush({128, -4, 40}, {136, 4, 48}, "demo/stone", forge::kContentsOrigin)},
+        {"texture", forge::BoxBrush({128, -4, 40}, {136, 4, 48}, "common/origin")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string src = ClosedRoom();
+        src += forge::Entity({{"classname", "func_rotating"}},
+                             forge::BoxBrush({100, -8, 40}, {164, 8, 48}, "demo/door") + c.origin_brush);
+        Compiled r = Compile(src);
+        ASSERT_TRUE(r.result.ok) << r.result.Log();
+        EXPECT_TRUE(r.result.warnings.empty()) << r.result.Log();
+        const auto &m = r.map;
+        ASSERT_EQ(m.models.size(), 2u);
+        auto ents = m.Entities();
+        ASSERT_EQ(ents.size(), 3u);
+        EXPECT_EQ(ents[2]["origin"], "132 0 44");
+        EXPECT_EQ(ents[2]["model"], "*1");
+
+        // The model is built round the origin and holds the paddle alone.
+        auto brushes = m.ModelBrushes(m.models[1].headnode);
+        ASSERT_EQ(brushes.size(), 1u);
+        EXPECT_NEAR(m.models[1].mins[0], -32, 0.01);
+        EXPECT_NEAR(m.models[1].maxs[0], 32, 0.01);
+        EXPECT_NEAR(m.models[1].mins[2], -4, 0.01);
+        EXPECT_NEAR(m.models[1].maxs[2], 4, 0.01);
+        EXPECT_EQ(m.leaves[m.PointLeaf(m.models[1].headnode, {20, 0, 0})].contents, forge::kContentsSolid);
+        EXPECT_EQ(m.leaves[m.PointLeaf(m.models[1].headnode, {120, 0, 44})].contents, 0);
+        for (int i = m.models[1].firstface; i < m.models[1].firstface + m.models[1].numfaces; i++)
+            EXPECT_EQ(m.texinfos[m.faces[i].texinfo].name, "demo/door");
+    }
+}
+
+TEST(MapCompiler, AStrayOriginBrushIsReported)
+{
+    std::string src = World(forge::HollowRoom(kRoomMin, kRoomMax) +
+                            forge::BoxBrush({0, 0, 0}, {8, 8, 8}, "demo/stone", forge::kContentsOrigin)) +
+                      Point("info_player_start", {0, 0, 40});
+    src += forge::Entity({{"classname", "func_rotating"}, {"origin", "1 2 3"}},
+                         forge::BoxBrush({100, -8, 40}, {164, 8, 48}) +
+                             forge::BoxBrush({128, -4, 40}, {136, 4, 48}, "origin") +
+                             forge::BoxBrush({-4, -4, 40}, {4, 4, 48}, "origin"));
+    Compiled r = Compile(src);
+    ASSERT_TRUE(r.result.ok) << r.result.Log();
+    std::string log = r.result.Log();
+    EXPECT_NE(log.find("the world has an origin brush; it is left out"), std::string::npos) << log;
+    EXPECT_NE(log.find("has more than one origin brush; the first counts"), std::string::npos) << log;
+    EXPECT_NE(log.find("has both an \"origin\" key and an origin brush"), std::string::npos) << log;
+    EXPECT_EQ(r.map.Entities()[2]["origin"], "132 0 44");
+}
+
 TEST(MapCompiler, AreaPortalPartsTwoAreas)
 {
     Compiled r = Compile(TwoAreas(true));

@@ -266,7 +266,7 @@ TEST_F(LevelStartTest, AForgedMapIsSpawnedInOrder)
     ASSERT_NE(done, std::string::npos);
     EXPECT_LT(init, unknown);
     EXPECT_LT(unknown, done);
-    EXPECT_NE(text.find("func_plat doesn't have a spawn function\n"), std::string::npos);
+    EXPECT_EQ(text.find("func_plat doesn't have a spawn function\n"), std::string::npos);
     EXPECT_NE(text.find("Unique Level Index : 1\n"), std::string::npos);
 
     EXPECT_EQ(sv.state, ss_game);
@@ -284,7 +284,8 @@ TEST_F(LevelStartTest, AForgedMapIsSpawnedInOrder)
     ASSERT_NE(lift, nullptr);
     EXPECT_STREQ(lift->classname, "func_plat");
     EXPECT_STREQ(lift->model, "*1");
-    EXPECT_FLOAT_EQ(lift->speed, 150);
+    EXPECT_FLOAT_EQ(lift->speed, 15) << "a platform's speed is per frame";
+    EXPECT_FLOAT_EQ(lift->mover.top_speed, 15);
     edict_s *thing = G_Find(nullptr, FOFS(classname), "thing");
     ASSERT_NE(thing, nullptr);
     EXPECT_GT(thing, lift);
@@ -299,7 +300,10 @@ TEST_F(LevelStartTest, AForgedMapIsSpawnedInOrder)
     EXPECT_EQ(sv.baselines[n].modelindex, 2);
     EXPECT_EQ(sv.baselines[n].entity_number, n);
     EXPECT_FLOAT_EQ(sv.baselines[n].prev_origin[0], 10);
-    EXPECT_EQ(sv.baselines[NUM_FOR_EDICT(lift)].modelindex, 0);
+    EXPECT_EQ(sv.baselines[NUM_FOR_EDICT(lift)].modelindex, 2) << "the lift shows its brush model";
+    edict_s *inside = G_Find(nullptr, FOFS(classname), "plat_trigger");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(sv.baselines[NUM_FOR_EDICT(inside)].modelindex, 0) << "its trigger shows nothing";
 }
 
 // ---------------------------------------------------------------------------

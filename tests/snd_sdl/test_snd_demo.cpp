@@ -5,6 +5,7 @@
 #include "support/sound_fixture.h"
 
 #include "game/game.h"
+#include "qcommon/name_tokens.h"
 #include "server/server.h"
 
 namespace {
@@ -37,7 +38,9 @@ TEST_F(DemoSounds, EverySoundOfTheDemoMapsAndTheClientLoadsAndPlays)
     for (const char *map : {"room", "tworooms", "arena"}) {
         SV_SpawnServer(map, "", ss_game, false, false);
         for (int i = 1; i < MAX_SOUNDS; i++) {
-            const char *cs = sv.configstrings[CS_SOUNDS + i];
+            char cs[MAX_CONFIGSTRING_CHARS];
+            Q_strncpyz(cs, sv.configstrings[CS_SOUNDS + i], sizeof(cs));
+            NameTokens_Decode(cs, sizeof(cs), NAMETOKEN_SOUND);
             if (cs[0] && cs[0] != '*')
                 names.push_back(cs);
         }

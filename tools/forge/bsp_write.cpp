@@ -263,6 +263,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
     MapSource map;
     map.name = name;
     ParseMapSource(source, map);
+    ApplyOriginBrushes(map);
 
     auto finish = [&]() {
         result.errors   = map.errors;

@@ -148,6 +148,11 @@ struct MapSource {
 // Parses the source into entities and brushes (with their windings).
 // Errors stop the compile; bad brushes are warned about and left out.
 void ParseMapSource(std::string_view text, MapSource &map);
+// Origin brushes (contents kContentsOrigin, or every side textured
+// "origin") give their entity its "origin" key, their centre; the entity's
+// other brushes are moved so that the model is built round it, and the
+// origin brush itself is left out.
+void ApplyOriginBrushes(MapSource &map);
 // Adds the bevel planes of every brush.
 void AddBevels(MapSource &map);
 

@@ -133,7 +133,10 @@ std::string ToCrLf(std::string_view text);
 // The world's brushes and those of "func_group" make model 0; "func_areaportal"
 // brushes go into the world with area-portal contents and the entity gets
 // "style" (its portal number, from 1); every other entity with brushes becomes
-// inline model "*N" (key "model"). Keys starting with "_" are for the forge:
+// inline model "*N" (key "model"). An origin brush (contents kContentsOrigin,
+// or textured "origin") is not built: its centre becomes the entity's
+// "origin" and the model is built round that point, so that a rotating
+// entity turns about it. Keys starting with "_" are for the forge:
 // worldspawn "_ambient" (0..255) sets the uniform light level.
 
 // Contents bits (brush contents).
@@ -145,6 +148,7 @@ constexpr int kContentsWater       = 0x20;
 constexpr int kContentsAreaPortal  = 0x8000;
 constexpr int kContentsPlayerClip  = 0x10000;
 constexpr int kContentsMonsterClip = 0x20000;
+constexpr int kContentsOrigin      = 0x1000000;
 // Surface flags the compiler looks at.
 constexpr int kSurfLight  = 0x1;
 constexpr int kSurfSky    = 0x4;

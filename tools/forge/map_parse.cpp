@@ -515,6 +515,71 @@ void ParseMapSource(std::string_view text, MapSource &map)
     p.Run();
 }
 
+namespace {
+
+bool IsOriginBrush(const MapSource &map, const SourceBrush &b)
+{
+    if (b.contents & kContentsOrigin)
+        return true;
+    for (auto &side : b.sides) {
+        const std::string &name = map.texinfos[side.texinfo].name;
+        if (name != "origin" && (name.size() < 7 || name.compare(name.size() - 7, 7, "/origin") != 0))
+            return false;
+    }
+    return !b.sides.empty();
+}
+
+// Moves a brush by -o: its planes, windings and box, and its texture offsets
+// so that the texture stays where it was drawn.
+void ShiftBrush(MapSource &map, SourceBrush &b, const Vec3 &o)
+{
+    for (auto &side : b.sides) {
+        const MapPlane &pl = map.planes[side.plane];
+        side.plane         = map.planes.Find(pl.normal, pl.dist - Dot(pl.normal, o));
+        for (auto &p : side.w)
+            p = p - o;
+        TexInfo t = map.texinfos[side.texinfo];
+        for (auto &v : t.vecs)
+            v[3] = float(v[3] + v[0] * o[0] + v[1] * o[1] + v[2] * o[2]);
+        side.texinfo = map.AddTexinfo(t);
+    }
+    b.bounds.mins = b.bounds.mins - o;
+    b.bounds.maxs = b.bounds.maxs - o;
+}
+
+}  // namespace
+
+void ApplyOriginBrushes(MapSource &map)
+{
+    for (size_t i = 0; i < map.entities.size(); i++) {
+        SourceEntity    &e = map.entities[i];
+        std::vector<int> kept, origins;
+        for (int b : e.brushes)
+            (b >= 0 && IsOriginBrush(map, map.brushes[b]) ? origins : kept).push_back(b);
+        if (origins.empty())
+            continue;
+        const std::string which = "entity " + std::to_string(i);
+        if (i == 0) {
+            map.Warning(map.brushes[origins[0]].line, "the world has an origin brush; it is left out");
+            e.brushes = kept;
+            continue;
+        }
+        if (origins.size() > 1)
+            map.Warning(map.brushes[origins[1]].line, which + " has more than one origin brush; the first counts");
+        if (e.Get("origin"))
+            map.Warning(e.line, which + " has both an \"origin\" key and an origin brush; the brush counts");
+
+        const Bounds &ob = map.brushes[origins[0]].bounds;
+        Vec3          o  = (ob.mins + ob.maxs) * 0.5;
+        for (double &c : o)
+            c = std::round(c);  // the game reads whole units from the key
+        for (int b : kept)
+            ShiftBrush(map, map.brushes[b], o);
+        e.Set("origin", VecText(o));
+        e.brushes = kept;
+    }
+}
+
 void AddBevels(MapSource &map)
 {
     for (auto &b : map.brushes) {

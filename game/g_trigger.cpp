@@ -1,0 +1,530 @@
+// Trigger volumes and point triggers: the multi-trigger scheme most of them
+// share (touch or use, the class's action, then re-arm after `wait` or go),
+// and the classes built on it or beside it. Which entity may fire a trigger
+// is decided here, never by the map data alone.
+#include "g_world.h"
+
+#include <cstdio>
+#include <cstring>
+
+// Trigger spawn flags.
+constexpr unsigned TRIGGER_MONSTER = 1;  // creatures may fire it
+constexpr unsigned TRIGGER_NOT_PLAYER = 2;
+constexpr unsigned TRIGGER_TRIGGERED = 4;  // off until used
+constexpr unsigned TRIGGER_ANY_ACTOR = 8;  // players and creatures alike
+
+static void Trigger_Sounds(edict_s *self)
+{
+    if (self->sounds == 1)
+        self->use_sound = gi.soundindex("misc/secret.wav");
+    else if (self->sounds == 3)
+        self->use_sound = gi.soundindex("misc/talk.wav");
+    else
+        self->use_sound = 0;
+}
+
+static bool IsPlayer(const edict_s *e) { return e && e->classname && !strcmp(e->classname, "player"); }
+
+// ---------------------------------------------------------------------------
+// The multi-trigger scheme
+
+static void multi_wait(edict_s *self)
+{
+    self->think = nullptr;
+    if (self->activator)
+        self->activator->target_entity = nullptr;
+}
+
+void TriggerActivated(edict_s *self)
+{
+    if (self->think)
+        return;  // waiting to re-arm
+    if (self->TriggerActivated)
+        self->TriggerActivated(self, self->activator, self->activator);
+    if (!self->in_use)
+        return;
+    if (self->wait > 0) {
+        self->think = multi_wait;
+        self->think_time = level.time + self->wait;
+    } else {
+        // Freed a frame later: the touch that fired it may still be running.
+        self->touch = nullptr;
+        self->think = G_FreeEdict;
+        self->think_time = level.time + FRAMETIME;
+    }
+}
+
+static void Touch_Multi(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    const bool creature = (other->server_flags & SVF_MONSTER) != 0;
+    if (self->spawnflags & TRIGGER_ANY_ACTOR) {
+        if (!IsPlayer(other) && !creature)
+            return;
+    } else if (IsPlayer(other)) {
+        if (self->spawnflags & TRIGGER_NOT_PLAYER)
+            return;
+    } else if (!creature || !(self->spawnflags & TRIGGER_MONSTER)) {
+        return;
+    }
+
+    if (!VectorCompare(self->move_dir, vec3_origin)) {
+        vec3_t forward;
+        AngleVectors(other->entstate.angles, forward, nullptr, nullptr);
+        if (DotProduct(forward, self->move_dir) < 0)
+            return;  // facing the wrong way
+    }
+    self->activator = other;
+    TriggerActivated(self);
+}
+
+static void Use_Multi(edict_s *self, edict_s *, edict_s *activator)
+{
+    self->activator = activator;
+    TriggerActivated(self);
+}
+
+static void trigger_enable(edict_s *self, edict_s *, edict_s *)
+{
+    self->solid = SOLID_TRIGGER;
+    self->use = Use_Multi;
+    gi.linkentity(self);
+}
+
+// A trigger volume is a brush model nobody sees; without one it has no box
+// and cannot be touched, which the map is told about.
+static void SetTriggerModel(edict_s *self)
+{
+    if (self->model && self->model[0] == '*')
+        gi.setmodel(self, self->model);
+    else if (self->model)
+        gi.dprintf("%s at %s has model %s, not a brush model\n", self->classname, vtos(self->entstate.origin),
+                   self->model);
+}
+
+void InitTrigger(edict_s *self)
+{
+    self->msgHandler = DefaultMsgHandler;
+    self->class_id = 8;
+    if (!self->wait)
+        self->wait = 0.2f;
+    self->touch = Touch_Multi;
+    self->movetype = PHYSICSTYPE_NONE;
+    self->server_flags |= SVF_NOCLIENT;
+    if (self->spawnflags & TRIGGER_TRIGGERED) {
+        self->solid = SOLID_NOT;
+        self->use = trigger_enable;
+    } else {
+        self->solid = SOLID_TRIGGER;
+        self->use = Use_Multi;
+    }
+    if (!VectorCompare(self->entstate.angles, vec3_origin))
+        G_SetMovedir(self->entstate.angles, self->move_dir);
+    SetTriggerModel(self);
+    gi.linkentity(self);
+}
+
+static void Trigger_Deactivate(edict_s *self, qmessage_s *)
+{
+    self->solid = SOLID_NOT;
+    self->use = nullptr;
+    gi.linkentity(self);
+}
+
+static void Trigger_Activate(edict_s *self, qmessage_s *)
+{
+    self->solid = SOLID_TRIGGER;
+    self->use = Use_Multi;
+    gi.linkentity(self);
+}
+
+void TriggerStaticsInit()
+{
+    classStatics[8].msgReceivers[GMSG_SUSPEND] = Trigger_Deactivate;
+    classStatics[8].msgReceivers[GMSG_UNSUSPEND] = Trigger_Activate;
+}
+
+// ---------------------------------------------------------------------------
+// Classes
+
+static void FireTargets(edict_s *self, edict_s *, edict_s *activator) { G_UseTargets(self, activator); }
+
+void SP_trigger_multiple(edict_s *ent)
+{
+    InitTrigger(ent);
+    Trigger_Sounds(ent);
+    ent->TriggerActivated = FireTargets;
+}
+
+void SP_trigger_once(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->wait = -1;
+    Trigger_Sounds(ent);
+    ent->TriggerActivated = FireTargets;
+}
+
+void SP_trigger_relay(edict_s *ent)
+{
+    ent->use = FireTargets;
+    ent->server_flags |= SVF_NOCLIENT;
+}
+
+static void trigger_counter_use(edict_s *self, edict_s *, edict_s *activator)
+{
+    if (self->count == 0)
+        return;
+    self->count--;
+    const bool tell = !(self->spawnflags & 1) && activator && activator->client;
+    if (self->count) {
+        if (tell)
+            gi.gamemsg_centerprintf(activator, static_cast<short>(116 + self->count));
+        return;
+    }
+    if (tell)
+        gi.gamemsg_centerprintf(activator, 116);
+    self->activator = activator;
+    TriggerActivated(self);
+}
+
+void SP_trigger_counter(edict_s *ent)
+{
+    ent->wait = -1;
+    if (!ent->count)
+        ent->count = 2;
+    ent->use = trigger_counter_use;
+    ent->TriggerActivated = FireTargets;
+    ent->server_flags |= SVF_NOCLIENT;
+}
+
+void SP_trigger_always(edict_s *ent)
+{
+    if (ent->delay < 0.2f)
+        ent->delay = 0.2f;
+    ent->server_flags |= SVF_NOCLIENT;
+    G_UseTargets(ent, ent);
+}
+
+static void UsePuzzleAction(edict_s *self, edict_s *, edict_s *activator)
+{
+    if (self->spawnflags & 16) {
+        G_UseTargets(self, activator);
+        return;
+    }
+    if (IsPlayer(activator)) {
+        activator->target_entity = self;
+        self->activator = activator;
+    }
+}
+
+void SP_trigger_playerusepuzzle(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->wait = 1;
+    ent->TriggerActivated = UsePuzzleAction;
+}
+
+static void PushButtonTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    if (IsPlayer(other))
+        other->target = self->target;
+}
+
+void SP_trigger_playerpushbutton(edict_s *ent)
+{
+    ent->wait = 0.1f;
+    ent->touch = PushButtonTouch;
+    ent->solid = SOLID_TRIGGER;
+    ent->movetype = PHYSICSTYPE_NONE;
+    ent->server_flags |= SVF_NOCLIENT;
+    SetTriggerModel(ent);
+    gi.linkentity(ent);
+}
+
+static void PushLeverAction(edict_s *self, edict_s *, edict_s *activator)
+{
+    if (IsPlayer(activator))
+        activator->target = self->target;
+}
+
+void SP_trigger_playerpushlever(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->TriggerActivated = PushLeverAction;
+}
+
+// ---------------------------------------------------------------------------
+// Elevators
+
+static void trigger_elevator_use(edict_s *self, edict_s *other, edict_s *)
+{
+    edict_s *train = self->movetarget;
+    if (!train || !train->in_use || train->think_time != 0)
+        return;  // moving or about to
+    if (!other || !other->pathtarget)
+        return;
+    edict_s *corner = G_PickTarget(other->pathtarget);
+    if (!corner)
+        return;
+    train->target_entity = corner;
+    train_resume(train);
+}
+
+static void trigger_elevator_init(edict_s *self)
+{
+    self->think = nullptr;
+    self->movetarget = G_PickTarget(self->target);
+    if (!self->movetarget || !self->movetarget->classname || strcmp(self->movetarget->classname, "func_train"))
+        return;  // stays inert
+    self->use = trigger_elevator_use;
+    self->server_flags = SVF_NOCLIENT;
+}
+
+void SP_trigger_elevator(edict_s *ent)
+{
+    ent->think = trigger_elevator_init;
+    ent->think_time = level.time + FRAMETIME;
+}
+
+// ---------------------------------------------------------------------------
+// Suspending and resuming other entities
+
+static void PostToTargets(edict_s *self, int id)
+{
+    if (!self->target)
+        return;
+    for (edict_s *t = nullptr; (t = G_Find(t, FOFS(targetname), self->target)) != nullptr;)
+        if (t->msgHandler)
+            QPostMessage(t, id, PRI_ORDER, "f", self->time);
+}
+
+static void DeactivateAction(edict_s *self, edict_s *, edict_s *) { PostToTargets(self, GMSG_SUSPEND); }
+static void ActivateAction(edict_s *self, edict_s *, edict_s *) { PostToTargets(self, GMSG_UNSUSPEND); }
+
+void SP_trigger_Deactivate(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->TriggerActivated = DeactivateAction;
+}
+
+void SP_trigger_Activate(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->TriggerActivated = ActivateAction;
+}
+
+// ---------------------------------------------------------------------------
+// Music, menus, weather
+
+static void ChangeTrackForAll(edict_s *self)
+{
+    for (int i = 1; i <= game.max_clients; i++) {
+        edict_s *e = &g_edicts[i];
+        if (e->in_use && e->client)
+            gi.changeCDtrack(e, self->style, static_cast<int>(self->spawnflags));
+    }
+    G_SetToFree(self);
+}
+
+static void CDTrackTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    if (other->client)
+        ChangeTrackForAll(self);
+}
+
+static void CDTrackUse(edict_s *self, edict_s *, edict_s *) { ChangeTrackForAll(self); }
+
+void SP_choose_CDTrack(edict_s *ent)
+{
+    ent->msgHandler = DefaultMsgHandler;
+    ent->class_id = 8;
+    ent->use = CDTrackUse;
+    ent->spawnflags = (ent->spawnflags & 1) ? 0 : 1;  // 0 plays once, 1 loops
+    if (!ent->wait)
+        ent->wait = 0.2f;
+    ent->touch = CDTrackTouch;
+    ent->movetype = PHYSICSTYPE_NONE;
+    ent->server_flags |= SVF_NOCLIENT;
+    ent->solid = SOLID_TRIGGER;
+    SetTriggerModel(ent);
+    gi.linkentity(ent);
+}
+
+static void QuitToMenuTouch(edict_s *, edict_s *other, plane_s *, surface_s *)
+{
+    if (other->client)
+        gi.AddCommandString("menu_main\n");
+}
+
+static void QuitToMenuUse(edict_s *, edict_s *, edict_s *activator)
+{
+    if (activator && activator->client)
+        gi.AddCommandString("menu_main\n");
+}
+
+void SP_trigger_quit_to_menu(edict_s *ent)
+{
+    ent->msgHandler = DefaultMsgHandler;
+    ent->class_id = 8;
+    ent->touch = QuitToMenuTouch;
+    ent->use = QuitToMenuUse;
+    ent->movetype = PHYSICSTYPE_NONE;
+    ent->solid = SOLID_TRIGGER;
+    ent->server_flags |= SVF_NOCLIENT;
+    if (!VectorCompare(ent->entstate.angles, vec3_origin))
+        G_SetMovedir(ent->entstate.angles, ent->move_dir);
+    SetTriggerModel(ent);
+    gi.linkentity(ent);
+}
+
+constexpr int FX_LIGHTNING = 115;
+constexpr int FX_QUAKE = 114;
+constexpr int FXF_TO_ALL = 0x2;
+
+static void LightningAction(edict_s *self, edict_s *, edict_s *)
+{
+    const int width = self->style & 0xff ? self->style & 0xff : 6;
+    const int duration = static_cast<int>(self->delay * 10) & 0xff;
+    G_UseTargets(self, self);
+    if (self->target) {
+        for (edict_s *t = nullptr; (t = G_Find(t, FOFS(targetname), self->target)) != nullptr;) {
+            if (!t->classname || strcmp(t->classname, "info_notnull"))
+                continue;
+            gi.CreateEffect(nullptr, FX_LIGHTNING, self->materialtype ? 0x20 : 0, self->entstate.origin, "vbb",
+                            t->entstate.origin, width, duration);
+        }
+    }
+    if (level.time > self->pain_time) {
+        self->pain_time = level.time + 2;
+        gi.sound(self, CHAN_AUTO, gi.soundindex("world/lightningloop.wav"), 1, ATTN_NORM, 0);
+    }
+}
+
+void SP_trigger_lightning(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->TriggerActivated = LightningAction;
+    ent->use = LightningAction;
+}
+
+static void QuakeSoundEnd(edict_s *self)
+{
+    if (self->mover.stop_sound)
+        gi.sound(self, CHAN_MOVER, self->mover.stop_sound, 2, ATTN_NORM, 0);
+    self->think = G_FreeEdict;
+    self->think_time = level.time + FRAMETIME;
+}
+
+static void QuakeAction(edict_s *self, edict_s *, edict_s *)
+{
+    if (level.time < self->touch_time)
+        return;
+    self->touch_time = level.time + self->wait;
+    gi.CreateEffect(self, FX_QUAKE, FXF_TO_ALL, self->entstate.origin, "bbb", self->count & 0xff,
+                    (static_cast<int>(self->time) * 10) & 0xff, self->style & 0xff);
+    G_UseTargets(self, self);
+    if (!self->in_use)
+        return;
+
+    // The rumble and its end come from a helper of their own, which outlives
+    // a once-only trigger.
+    edict_s *noise = G_Spawn();
+    noise->classname = const_cast<char *>("quake_noise");
+    VectorCopy(self->entstate.origin, noise->entstate.origin);
+    noise->server_flags |= SVF_NOCLIENT;
+    if (self->mover.travel_sound)
+        gi.sound(noise, CHAN_MOVER, self->mover.travel_sound, 2, ATTN_NORM, 0);
+    noise->mover.stop_sound = self->mover.stop_sound;
+    noise->think = QuakeSoundEnd;
+    noise->think_time = level.time + (self->time > FRAMETIME ? self->time : FRAMETIME);
+
+    if (self->wait == -1) {
+        self->touch = nullptr;
+        self->think = G_FreeEdict;
+        self->think_time = level.time + FRAMETIME;
+    }
+}
+
+void SP_trigger_quake(edict_s *ent)
+{
+    if (!ent->wait)
+        ent->wait = 10;
+    ent->mover.travel_sound = gi.soundindex("world/quake.wav");
+    ent->mover.stop_sound = gi.soundindex("world/quakend.wav");
+    InitTrigger(ent);
+    if (!ent->count)
+        ent->count = 20;
+    if (!ent->time)
+        ent->time = 2;
+    if (!ent->style)
+        ent->style = 7;
+    ent->TriggerActivated = QuakeAction;
+}
+
+static void FarClipTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    if (!other->client || level.time <= self->pain_time)
+        return;
+    cvar_s *farclip = gi.cvar("r_farclipdist", "4096.0", 0);
+    if (farclip->value == 4096) {
+        char text[64];
+        snprintf(text, sizeof(text), "%f", self->entstate.scale);
+        gi.cvar_set("r_farclipdist", text);
+    } else {
+        gi.cvar_set("r_farclipdist", "4096.0");
+    }
+    self->pain_time = level.time + 0.5f;
+}
+
+void SP_trigger_farclip(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->touch = FarClipTouch;
+    ent->solid = SOLID_TRIGGER;
+    gi.linkentity(ent);
+}
+
+static void NewCoopGame(edict_s *self)
+{
+    gi.AddCommandString("newcoopgame\n");
+    G_FreeEdict(self);
+}
+
+static void EndGame(edict_s *self)
+{
+    self->count = 1;  // never again
+    if (deathmatch->value)
+        return;
+    if (gi.cvar_variablevalue("sv_loopcoop") && coop->value) {
+        for (int i = 1; i <= game.max_clients; i++)
+            if (g_edicts[i].in_use && g_edicts[i].client)
+                gi.gamemsg_centerprintf(&g_edicts[i], 329);
+        self->think = NewCoopGame;
+        self->think_time = level.time + 1;
+        return;
+    }
+    gi.AddCommandString("endgame\n");
+    G_SetToFree(self);
+}
+
+static void EndGameTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    if (self->count || !other->client)
+        return;
+    EndGame(self);
+}
+
+static void EndGameUse(edict_s *self, edict_s *, edict_s *)
+{
+    if (!self->count)
+        EndGame(self);
+}
+
+void SP_trigger_endgame(edict_s *ent)
+{
+    InitTrigger(ent);
+    ent->touch = EndGameTouch;
+    ent->use = EndGameUse;
+    ent->solid = SOLID_TRIGGER;
+    ent->count = 0;
+    gi.linkentity(ent);
+}

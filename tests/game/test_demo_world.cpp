@@ -1,0 +1,107 @@
+// The demo map's working parts as a client sees them: the dedicated server
+// on "tworooms" from the demo data, a test client in the game, and the
+// train, the paddle and the gate its button lowers moving in the snapshots.
+#include "game/g_world.h"
+#include "server/protocol_fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using testclient::Client;
+
+class DemoWorldTest : public nvtest::ProtocolTest {
+protected:
+    void StartTwoRooms()
+    {
+        StartServer();
+        SV_SpawnServer("tworooms", "", ss_game, false, false);
+        port = NET_SocketPort(NS_SERVER);
+    }
+
+    edict_s *Named(const char *classname)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, classname))
+                return e;
+        }
+        return nullptr;
+    }
+
+    // The client's camera, in eighths of a unit as it travels.
+    static void SetCamera(Client &c, int x, int y, int z)
+    {
+        c.cmd.camera_origin[0] = static_cast<short>(x * 8);
+        c.cmd.camera_origin[1] = static_cast<short>(y * 8);
+        c.cmd.camera_origin[2] = static_cast<short>(z * 8);
+    }
+
+    // The entity as the client last decoded it; none when it was not sent.
+    const entstate_s *Seen(const Client &c, const edict_s *e)
+    {
+        if (!c.current)
+            return nullptr;
+        auto it = c.current->entities.find(NUM_FOR_EDICT(e));
+        return it == c.current->entities.end() ? nullptr : &it->second;
+    }
+};
+
+TEST_F(DemoWorldTest, TheMapsMoversSpawnAndMoveInTheSnapshots)
+{
+    StartTwoRooms();
+    for (const char *cls : {"func_door", "func_button", "func_plat", "func_train", "path_corner", "func_rotating",
+                            "trigger_once", "target_changelevel", "trigger_Damage", "func_areaportal"}) {
+        SCOPED_TRACE(cls);
+        EXPECT_NE(Named(cls), nullptr);
+    }
+    edict_s *train = Named("func_train");
+    edict_s *paddle = Named("func_rotating");
+    edict_s *button = Named("func_button");
+    edict_s *gate = G_Find(nullptr, FOFS(targetname), "gate");
+    ASSERT_TRUE(train && paddle && button && gate);
+    EXPECT_NEAR(paddle->entstate.origin[0], 416, 0.01f) << "the paddle turns about its origin brush";
+
+    // The client looks on from room B; room A is behind the closed door.
+    Client c(2222);
+    SetCamera(c, 300, 0, 200);
+    ASSERT_TRUE(Join(c)) << c.error;
+    game.clients[0].ps.remote_id = -1;  // its own eyes, not a remote camera
+    Frames(2, {&c});
+    const entstate_s *p0 = Seen(c, paddle);
+    ASSERT_TRUE(Seen(c, train) && p0) << "a mover was not sent";
+    const float paddle_yaw = p0->angles[1], gate_z = gate->entstate.origin[2];
+
+    // The player strikes the button; the gate goes down while the train
+    // shuttles (in any two seconds it travels at least 80 units, at worst
+    // half each way) and the paddle turns.
+    trace_s tr{};
+    tr.ent = EDICT_NUM(1);
+    ASSERT_NE(button->struck_by, nullptr);
+    button->struck_by(button, &tr);
+    float train_min = 1e9f, train_max = -1e9f;
+    for (int i = 0; i < 20; i++) {
+        Frames(1, {&c});
+        ASSERT_TRUE(c.error.empty()) << c.error;
+        const entstate_s *t = Seen(c, train);
+        ASSERT_NE(t, nullptr) << "frame " << i;
+        train_min = std::fmin(train_min, t->origin[0]);
+        train_max = std::fmax(train_max, t->origin[0]);
+    }
+    EXPECT_GE(train_max - train_min, 39.9f) << "the train did not move";
+    const entstate_s *p1 = Seen(c, paddle);
+    ASSERT_NE(p1, nullptr);
+    EXPECT_NE(p1->angles[1], paddle_yaw) << "the paddle did not turn";
+    EXPECT_EQ(Seen(c, gate), nullptr) << "room A was sent through the closed door";
+
+    // From room A the lowered gate is seen where the server has it.
+    SetCamera(c, -400, 0, 64);
+    Frames(2, {&c});
+    const entstate_s *g = Seen(c, gate);
+    ASSERT_NE(g, nullptr);
+    EXPECT_LT(g->origin[2], gate_z - 50) << "the gate did not go down";
+    EXPECT_NEAR(g->origin[2], gate->entstate.origin[2], 0.125f);
+}
+
+}  // namespace
