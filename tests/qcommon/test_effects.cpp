@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 
 using nvtest::Capture;
 using nvtest::Packet;
@@ -161,3 +162,45 @@ TEST_F(EffectEncodingTest, AZeroCountBlockReadsNothingMore)
 }
 
 }  // namespace
+
+namespace {
+
+// Writes one argument of a letter, as the game's writers pass it.
+void WriteOne(msgbuf_s *m, char letter)
+{
+    const vec3_t v = {1, 0, 0};
+    if (strchr("bsi", letter))
+        ParseEffectToSizeBufArgs(m, std::string(1, letter).c_str(), 1);
+    else if (letter == 'f')
+        ParseEffectToSizeBufArgs(m, "f", 1.0);
+    else
+        ParseEffectToSizeBufArgs(m, std::string(1, letter).c_str(), v);
+}
+
+}  // namespace
+
+TEST_F(EffectEncodingTest, EveryEffectIdIsMeasuredAsItsWriterWritesIt)
+{
+    for (char letter : std::string("bsifpvdutx")) {
+        SCOPED_TRACE(std::string("letter ") + letter);
+        Packet p(64);
+        WriteOne(&p.buf, letter);
+        const char format[2] = {letter, 0};
+        p.buf.read_pos = 0;
+        EXPECT_EQ(MSG_SkipEffectArgs(&p.buf, format), 1);
+        EXPECT_EQ(p.buf.read_pos, p.buf.cur_size);
+    }
+    for (int id = 0; id < NUM_EFFECT_TYPES; id++) {
+        SCOPED_TRACE("effect " + std::to_string(id));
+        const char *format = MSG_EffectFormat(id);
+        ASSERT_NE(format, nullptr);
+        Packet p(64);
+        EXPECT_EQ(MSG_SkipEffectArgs(&p.buf, format), static_cast<int>(strlen(format))) << "a letter outside the table";
+    }
+    EXPECT_EQ(MSG_EffectFormat(-1), nullptr);
+    EXPECT_EQ(MSG_EffectFormat(NUM_EFFECT_TYPES), nullptr);
+    // the player's and the damage code's own effects, as they write them
+    const std::pair<int, const char *> written[] = {{0, "s"}, {10, ""}, {49, "bd"}, {51, "sbv"}, {82, "db"}, {91, "bbb"}};
+    for (const auto &[id, format] : written)
+        EXPECT_STREQ(MSG_EffectFormat(id), format) << "effect " << id;
+}
