@@ -353,7 +353,8 @@ void R_ShutdownImages()
     for (auto &h : HashTable)
         h = nullptr;
     R_InitImages();
-    r_notexture_mip = nullptr;
+    // The start-up pictures went with the table.
+    r_notexture_mip = draw_chars = r_font1 = r_font2 = particle_image = particle_image_a = nullptr;
 }
 
 void RSW_InitGammaTable()
