@@ -38,9 +38,9 @@ void R_SetPixelFormat(bool is565) { pixfmt = kFormats[is565 ? 1 : 0]; }
 
 void R_SetFrameBuffer(uint16_t *pixels, int width, int height, int rowpixels, bool is565)
 {
-    vid.buffer    = pixels;
-    vid.width     = width;
-    vid.height    = height;
+    vid.buffer = pixels;
+    vid.width = width;
+    vid.height = height;
     vid.rowpixels = rowpixels;
     R_SetPixelFormat(is565);
 }

@@ -74,11 +74,11 @@ void RSW_Draw_InitLocal()
     r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
     if (!r_notexture_mip)
         R_Error(ERR_DROP, "Draw_InitLocal : Could not find textures/general/notex.m8");
-    draw_chars       = RSW_Draw_FindPic("misc/conchars.m32");
-    r_font1          = RSW_Draw_FindPic("misc/font1.m32");
-    r_font2          = RSW_Draw_FindPic("misc/font2.m32");
+    draw_chars = RSW_Draw_FindPic("misc/conchars.m32");
+    r_font1 = RSW_Draw_FindPic("misc/font1.m32");
+    r_font2 = RSW_Draw_FindPic("misc/font2.m32");
     RSW_InitFonts();
-    particle_image   = R_FindImage("pics/misc/particle.m32", IMGKIND_SPRITE);
+    particle_image = R_FindImage("pics/misc/particle.m32", IMGKIND_SPRITE);
     particle_image_a = R_FindImage("pics/misc/aparticle.m8", IMGKIND_SPRITE);
 }
 
@@ -86,8 +86,8 @@ void RSW_Draw_GetPicSize(int *w, int *h, const char *name)
 {
     const image_s *pic = R_FindImage(name, IMGKIND_PIC);
     bool           none = !pic || pic == r_notexture_mip;
-    *w                  = none ? 0 : pic->width;
-    *h                  = none ? 0 : pic->height;
+    *w = none ? 0 : pic->width;
+    *h = none ? 0 : pic->height;
 }
 
 // Clipped on every side: a picture reaching past an edge loses what lies
@@ -104,7 +104,7 @@ void Draw_StretchPicImplementation(int x, int y, int w, int h, const image_s *pi
     texelwriter_s out(pic);
     int64_t       step = int64_t(pic->width) * 65536 / w;
     for (int64_t dy = y0; dy < y1; dy++) {
-        int64_t   sy   = (dy - y) * pic->height / h;
+        int64_t   sy = (dy - y) * pic->height / h;
         uint16_t *dest = Row(int(dy));
         size_t    base = size_t(sy) * size_t(pic->width);
         for (int64_t dx = x0; dx < x1; dx++) {
@@ -157,13 +157,13 @@ void RSW_Draw_Char(int x, int y, int c, uint32_t colour)
     // The sheet must be the 32-bit 16 x 16 grid of 8 x 8 cells.
     if (!Drawable(draw_chars) || draw_chars->texel_bytes != 4 || draw_chars->width < 128 || draw_chars->height < 128)
         return;
-    uint32_t a   = colour >> 24;
+    uint32_t a = colour >> 24;
     uint32_t col = a << 24 | (colour & 0xFF) << 16 | (colour >> 8 & 0xFF) << 8 | (colour >> 16 & 0xFF);
     auto    *texels = reinterpret_cast<const uint32_t *>(draw_chars->pixels);
     int      sx = (c & 15) * 8, sy = (c >> 4) * 8;
     for (int r = y < 0 ? -y : 0; r < 8; r++) {
         uint16_t       *dest = Row(y + r);
-        const uint32_t *src  = texels + size_t(sy + r) * size_t(draw_chars->width) + sx;
+        const uint32_t *src = texels + size_t(sy + r) * size_t(draw_chars->width) + sx;
         for (int k = 0; k < 8; k++) {
             int px = x + k;
             if (px < 0 || px >= vid.width)

@@ -38,8 +38,8 @@ byte *LoadTable(const char *path, bigfont_s *font)
         g.s = r.F32();
         g.t = r.F32();
         r.Skip(8);
-        g.width    = r.I32();
-        g.height   = r.I32();
+        g.width = r.I32();
+        g.height = r.I32();
         g.baseline = r.I32();
         // A glyph that could not be placed on the virtual screen is missing.
         bool ok = std::isfinite(g.s) && std::isfinite(g.t) && g.s >= 0 && g.s <= 1 && g.t >= 0 && g.t <= 1 &&
@@ -68,7 +68,7 @@ void DrawGlyph(const fontglyph_s &g, const image_s *pic, int left, int top, int 
     auto   *texels = reinterpret_cast<const uint32_t *>(pic->pixels);
     for (int y = top; y < bottom; y++) {
         uint16_t       *dest = vid.buffer + ptrdiff_t(y) * vid.rowpixels;
-        const uint32_t *src  = texels + size_t(ty0 + (((y - top) * ystep) >> 16)) * size_t(pic->width) + sx0;
+        const uint32_t *src = texels + size_t(ty0 + (((y - top) * ystep) >> 16)) * size_t(pic->width) + sx0;
         for (int x = left; x < right; x++) {
             uint32_t t = src[((x - left) * xstep) >> 16];
             uint32_t a = t >> 24;
@@ -101,7 +101,7 @@ int RSW_BF_Strlen(const char *text)
     if (!RSW_font1 || !RSW_font2 || !text)
         return 0;
     const bigfont_s *font = &fonts[0];
-    int              len  = 0;
+    int              len = 0;
     for (auto *p = reinterpret_cast<const unsigned char *>(text);; p++) {
         int c = *p;
         if (c == 0 || c == 1 || c == 9 || c == 10)
@@ -124,10 +124,10 @@ void RSW_Draw_BigFont(int x, int y, const char *text, float alpha)
 {
     if (!RSW_font1 || !RSW_font2 || !text || !vid.buffer)
         return;
-    alpha                 = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
-    int              w8   = int(alpha * 256) > 255 ? 256 : int(alpha * 256);
+    alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+    int              w8 = int(alpha * 256) > 255 ? 256 : int(alpha * 256);
     const bigfont_s *font = &fonts[0];
-    const image_s   *pic  = r_font1;
+    const image_s   *pic = r_font1;
     const int64_t    W = vid.width, H = vid.height;
     int              penx = x, peny = y;
     for (auto *p = reinterpret_cast<const unsigned char *>(text); *p; p++) {
@@ -157,9 +157,9 @@ void RSW_Draw_BigFont(int x, int y, const char *text, float alpha)
         }
         if (c < 33)
             continue;
-        const fontglyph_s &g      = Glyph(*font, c);
-        int64_t            left   = W * penx / 640, right = W * (int64_t(penx) + g.width) / 640;
-        int64_t            top    = H * (int64_t(peny) - g.baseline) / 480;
+        const fontglyph_s &g = Glyph(*font, c);
+        int64_t            left = W * penx / 640, right = W * (int64_t(penx) + g.width) / 640;
+        int64_t            top = H * (int64_t(peny) - g.baseline) / 480;
         int64_t            bottom = H * (int64_t(peny) - g.baseline + g.height) / 480;
         if (left < 0 || top < 0 || right >= W || bottom >= H)
             continue;

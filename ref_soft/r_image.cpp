@@ -27,8 +27,8 @@ image_s *HashTable[IMAGE_HASH];
 struct picheader_s {
     int         width, height;
     bool        mips;
-    size_t      texels;  // of every level held
-    const byte *data;    // level 0's first texel
+    size_t      texels;   // of every level held
+    const byte *data;     // level 0's first texel
     const byte *palette;  // .m8: 256 x r, g, b
     byte        anim_rate;
 };
@@ -38,7 +38,7 @@ bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 // Empty when the file can be read as a picture of this kind, else why not.
 const char *CheckPicture(const byte *buf, int length, int type, int version, picheader_s *h)
 {
-    const bool m8     = version == M8_VERSION;
+    const bool m8 = version == M8_VERSION;
     const int  header = m8 ? M8_HEADER_SIZE : M32_HEADER_SIZE;
     if (length < header)
         return "file too short";
@@ -57,9 +57,9 @@ const char *CheckPicture(const byte *buf, int length, int type, int version, pic
         return "file too short";
     if (width < 1 || height < 1 || width > PIC_MAX_SIDE || height > PIC_MAX_SIDE)
         return "bad size";
-    h->width  = int(width);
+    h->width = int(width);
     h->height = int(height);
-    h->mips   = width1 != 0;
+    h->mips = width1 != 0;
     // Four levels only divide evenly down to an eighth.
     if (h->mips && (width % 8 || height % 8))
         return "mip levels on a size that is not a multiple of 8";
@@ -73,8 +73,8 @@ const char *CheckPicture(const byte *buf, int length, int type, int version, pic
     size_t bytes = h->texels * (m8 ? 1 : 4);
     if (offset < uint32_t(header) || offset > uint32_t(length) || size_t(length) - offset < bytes)
         return "texels outside the file";
-    h->data      = buf + offset;
-    h->palette   = m8 ? buf + M8_PALETTE_OFFSET : nullptr;
+    h->data = buf + offset;
+    h->palette = m8 ? buf + M8_PALETTE_OFFSET : nullptr;
     h->anim_rate = byte(value & 0xFF);
     return nullptr;
 }
@@ -108,8 +108,8 @@ void FreeTexels(image_s *image)
     std::free(image->palette);
     std::free(image->warp_source);
     image->pixels = image->mip1 = image->mip2 = image->mip3 = nullptr;
-    image->palette                                           = nullptr;
-    image->warp_source                                       = nullptr;
+    image->palette = nullptr;
+    image->warp_source = nullptr;
 }
 
 void LeaveWarpList(image_s *image)
@@ -140,34 +140,34 @@ void Unhash(image_s *image)
 // gamma table, then the stored form of the image's kind.
 void R_SetupImage(const picheader_s &h, image_s *image, int version)
 {
-    image->synthetic   = 0;
+    image->synthetic = 0;
     image->warp_source = nullptr;
-    image->warp_flags  = 0;
-    image->width       = h.width;
-    image->height      = h.height;
-    image->anim_rate   = h.anim_rate;
+    image->warp_flags = 0;
+    image->width = h.width;
+    image->height = h.height;
+    image->anim_rate = h.anim_rate;
 
     const size_t n = h.texels;
     if (version == M8_VERSION) {
         image->palette = static_cast<uint32_t *>(std::calloc(PIC_PALETTE_LEN, sizeof(uint32_t)));
         for (int i = 1; i < PIC_PALETTE_LEN; i++) {
-            const byte *c     = h.palette + 3 * i;
+            const byte *c = h.palette + 3 * i;
             image->palette[i] = uint32_t(GammaTable[c[0]]) << 16 | uint32_t(GammaTable[c[1]]) << 8 | GammaTable[c[2]];
         }
         if (image->type == IMGKIND_WARP || image->type == IMGKIND_SKY) {
             image->texel_bytes = 2;
-            auto *px           = static_cast<uint16_t *>(std::malloc(n * 2));
+            auto *px = static_cast<uint16_t *>(std::malloc(n * 2));
             for (size_t i = 0; i < n; i++)
                 px[i] = R_PackWord(image->palette[h.data[i]]);
             image->pixels = reinterpret_cast<byte *>(px);
         } else {
             image->texel_bytes = 1;
-            image->pixels      = static_cast<byte *>(std::malloc(n));
+            image->pixels = static_cast<byte *>(std::malloc(n));
             std::memcpy(image->pixels, h.data, n);
         }
     } else {
         image->texel_bytes = 4;
-        auto *px           = static_cast<uint32_t *>(std::malloc(n * 4));
+        auto *px = static_cast<uint32_t *>(std::malloc(n * 4));
         for (size_t i = 0; i < n; i++) {
             const byte *t = h.data + 4 * i;
             px[i] = uint32_t(t[3]) << 24 | uint32_t(GammaTable[t[0]]) << 16 | uint32_t(GammaTable[t[1]]) << 8 |
@@ -176,13 +176,13 @@ void R_SetupImage(const picheader_s &h, image_s *image, int version)
         image->pixels = reinterpret_cast<byte *>(px);
     }
     if (h.mips) {
-        size_t l0     = size_t(h.width) * h.height * image->texel_bytes;
-        image->mip1   = image->pixels + l0;
-        image->mip2   = image->mip1 + l0 / 4;
-        image->mip3   = image->mip2 + l0 / 16;
+        size_t l0 = size_t(h.width) * h.height * image->texel_bytes;
+        image->mip1 = image->pixels + l0;
+        image->mip2 = image->mip1 + l0 / 4;
+        image->mip3 = image->mip2 + l0 / 16;
     }
     if (image->type == IMGKIND_WARP) {
-        size_t bytes       = size_t(h.width) * h.height * 2;
+        size_t bytes = size_t(h.width) * h.height * 2;
         image->warp_source = static_cast<uint16_t *>(std::malloc(bytes));
         std::memcpy(image->warp_source, image->pixels, bytes);
     }
@@ -207,9 +207,9 @@ image_s *R_LoadPicture(const char *name, int type, int version)
         ri.FS_FreeFile(buf);
         return nullptr;
     }
-    image_s *image      = R_FindFreeImage();
+    image_s *image = R_FindFreeImage();
     Q_strncpyz(image->name, name, sizeof(image->name));
-    image->type         = type;
+    image->type = type;
     image->registration = registration_sequence;
     R_SetupImage(h, image, version);
     ri.FS_FreeFile(buf);
@@ -233,7 +233,7 @@ bool EndsWith(const char *name, size_t len, const char *ext)
 void R_InitImages()
 {
     registration_sequence = 1;
-    num_of_warp_tex       = 0;
+    num_of_warp_tex = 0;
     for (auto &w : warp_tex)
         w = nullptr;
 }
@@ -269,7 +269,7 @@ image_s *R_FindImage(const char *name, int type)
         ri.VID_Printf(PRINT_DEVELOPER, "R_FindImage : Extension not recognised in %s\n", name);
     if (!image)
         return r_notexture_mip;
-    image->next       = HashTable[bucket];
+    image->next = HashTable[bucket];
     HashTable[bucket] = image;
     return image;
 }
@@ -321,9 +321,9 @@ void R_FreeUnusedImages()
 
 void R_RefreshImage(image_s *image)
 {
-    int version = EndsWith(image->name, std::strlen(image->name), ".m8") ? M8_VERSION : M32_VERSION;
-    void *buf   = nullptr;
-    int   len   = ri.FS_LoadFile(image->name, &buf);
+    int   version = EndsWith(image->name, std::strlen(image->name), ".m8") ? M8_VERSION : M32_VERSION;
+    void *buf = nullptr;
+    int   len = ri.FS_LoadFile(image->name, &buf);
     if (!buf) {
         ri.VID_Printf(PRINT_DEVELOPER, "%s : Can't load %s\n", Extension(version), image->name);
         return;
@@ -366,12 +366,12 @@ void RSW_InitGammaTable()
     float e = k <= 0.5f ? std::pow(k + 0.5f, 0.5f) : (k + 0.5f) * (k + 0.5f) * (k + 0.5f);
     GammaTable[0] = 0;
     for (int i = 1; i < 256; i++) {
-        float f   = (i + 0.5f) / 255.5f;
-        float v   = float(std::pow(f, g) * 255.0 + 0.5);
-        float d   = std::fabs(v - 128.0f) / 128.0f;
-        float r   = d == 0 ? 0.0f : std::pow(d, e);
+        float f = (i + 0.5f) / 255.5f;
+        float v = float(std::pow(f, g) * 255.0 + 0.5);
+        float d = std::fabs(v - 128.0f) / 128.0f;
+        float r = d == 0 ? 0.0f : std::pow(d, e);
         float out = b * 160.0f - 80.0f + (r * 128.0f * (v >= 128.0f ? 1.0f : -1.0f) + 128.0f);
-        out       = out < 0 ? 0 : out > 255 ? 255 : out;
+        out = out < 0 ? 0 : out > 255 ? 255 : out;
         GammaTable[i] = byte(out);
     }
 }
@@ -424,8 +424,8 @@ void R_ImageList_f()
         default:
             break;
         }
-        ri.VID_Printf(PRINT_DEVELOPER, " %3i %3i %s %s\n", image->width, image->height,
-                      image->palette ? "PAL" : "RGB", image->name);
+        ri.VID_Printf(PRINT_DEVELOPER, " %3i %3i %s %s\n", image->width, image->height, image->palette ? "PAL" : "RGB",
+                      image->name);
     }
     ri.VID_Printf(PRINT_DEVELOPER, "-------------------------------\n");
     ri.VID_Printf(PRINT_DEVELOPER, "Total skin   : %i (%i texels)\n", skin.count, skin.texels);

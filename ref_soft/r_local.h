@@ -5,8 +5,8 @@
 // every file (pictures, fonts, maps) are not.
 #pragma once
 
-#include "qcommon/q_shared.h"
 #include "qcommon/q_math.h"
+#include "qcommon/q_shared.h"
 #include "qcommon/qfiles.h"
 
 #include <cstdint>
@@ -14,9 +14,9 @@
 // ---------------------------------------------------------------------------
 // Engine services, copied whole into `ri` when the renderer is loaded.
 
-constexpr int PRINT_ALL       = 0;
+constexpr int PRINT_ALL = 0;
 constexpr int PRINT_DEVELOPER = 1;  // shown only with "developer" set
-constexpr int PRINT_ALERT     = 2;
+constexpr int PRINT_ALERT = 2;
 
 typedef void (*xcommand_t)();
 
@@ -85,7 +85,8 @@ void R_SetFrameBuffer(uint16_t *pixels, int width, int height, int rowpixels, bo
 inline uint16_t R_PackRGB(int r, int g, int b)
 {
     return uint16_t(((uint32_t(r) << pixfmt.red_dwn) & pixfmt.red_mask) |
-                    ((uint32_t(g) << pixfmt.grn_dwn) & pixfmt.grn_mask) | ((uint32_t(b) >> pixfmt.blu_dwn) & pixfmt.blu_mask));
+                    ((uint32_t(g) << pixfmt.grn_dwn) & pixfmt.grn_mask) |
+                    ((uint32_t(b) >> pixfmt.blu_dwn) & pixfmt.blu_mask));
 }
 // A colour word 0x00RRGGBB (or 0xAARRGGBB; alpha ignored) to a pixel.
 inline uint16_t R_PackWord(uint32_t c)
@@ -97,9 +98,9 @@ inline uint16_t R_PackWord(uint32_t c)
 inline uint16_t R_Blend(uint32_t fg, uint32_t bg, uint32_t weight)
 {
     const uint32_t rm = pixfmt.red_mask, gm = pixfmt.grn_mask, bm = pixfmt.blu_mask, inv = 255 - weight;
-    uint32_t r = ((((fg & rm) * weight) >> 8) + (((bg & rm) * inv) >> 8)) & rm;
-    uint32_t g = ((((fg & gm) * weight) >> 8) + (((bg & gm) * inv) >> 8)) & gm;
-    uint32_t b = ((((fg & bm) * weight) >> 8) + (((bg & bm) * inv) >> 8)) & bm;
+    uint32_t       r = ((((fg & rm) * weight) >> 8) + (((bg & rm) * inv) >> 8)) & rm;
+    uint32_t       g = ((((fg & gm) * weight) >> 8) + (((bg & gm) * inv) >> 8)) & gm;
+    uint32_t       b = ((((fg & bm) * weight) >> 8) + (((bg & bm) * inv) >> 8)) & bm;
     return uint16_t(r | g | b);
 }
 
@@ -107,19 +108,19 @@ inline uint16_t R_Blend(uint32_t fg, uint32_t bg, uint32_t weight)
 // Images
 
 enum imagetype_t {
-    IMGKIND_SKIN   = 0,
+    IMGKIND_SKIN = 0,
     IMGKIND_SPRITE = 1,
-    IMGKIND_WARP   = 2,
-    IMGKIND_WALL   = 3,
-    IMGKIND_PIC    = 5,
-    IMGKIND_SKY    = 6,
+    IMGKIND_WARP = 2,
+    IMGKIND_WALL = 3,
+    IMGKIND_PIC = 5,
+    IMGKIND_SKY = 6,
 };
 
-constexpr int MAX_RIMAGES    = 2048;
-constexpr int MAX_WARP_TEX   = 20;
-constexpr int IMAGE_HASH     = 256;
-constexpr int IMAGE_MIN_NAME = 8;   // shorter names cannot be hashed
-constexpr int SKY_TEX_SIDE   = 256;  // sky faces are drawn from 256 x 256 texels
+constexpr int MAX_RIMAGES = 2048;
+constexpr int MAX_WARP_TEX = 20;
+constexpr int IMAGE_HASH = 256;
+constexpr int IMAGE_MIN_NAME = 8;  // shorter names cannot be hashed
+constexpr int SKY_TEX_SIDE = 256;  // sky faces are drawn from 256 x 256 texels
 
 struct image_s {
     image_s  *next;  // hash chain
@@ -162,19 +163,19 @@ uint16_t R_PalettePixel(const image_s *image, int index);
 // ---------------------------------------------------------------------------
 // The brush map's drawing records
 
-constexpr int FACE_BACKSIDE   = 0x2;
-constexpr int FACE_SKY        = 0x4;
-constexpr int FACE_TURBULENT  = 0x10;
-constexpr int FACE_FLOW       = 0x2000;
-constexpr int TEXFLAG_SKY     = 0x4;
-constexpr int TEXFLAG_WARP    = 0x8;
+constexpr int FACE_BACKSIDE = 0x2;
+constexpr int FACE_SKY = 0x4;
+constexpr int FACE_TURBULENT = 0x10;
+constexpr int FACE_FLOW = 0x2000;
+constexpr int TEXFLAG_SKY = 0x4;
+constexpr int TEXFLAG_WARP = 0x8;
 constexpr int TEXFLAG_TRANS33 = 0x10;
 constexpr int TEXFLAG_TRANS66 = 0x20;
-constexpr int TEXFLAG_FLOW    = 0x2000;
+constexpr int TEXFLAG_FLOW = 0x2000;
 
 // Faces are clipped against four planes into a buffer of this many
 // vertices, so a face may have four edges fewer.
-constexpr int R_CLIP_VERTS   = 68;
+constexpr int R_CLIP_VERTS = 68;
 constexpr int MAX_FACE_EDGES = R_CLIP_VERTS - 4;
 // Light blocks are at most this many texels across (the surface cache's limit).
 constexpr int MAX_LIGHT_EXTENT = 256;
@@ -237,13 +238,13 @@ struct mapnode_s {
 };
 
 struct mapleaf_s {
-    int          contents;
-    mapnode_s   *parent;
-    short        minmaxs[6];
-    int          cluster;
-    int          area;
-    mapface_s  **firstmarksurface;
-    int          nummarksurfaces;
+    int         contents;
+    mapnode_s  *parent;
+    short       minmaxs[6];
+    int         cluster;
+    int         area;
+    mapface_s **firstmarksurface;
+    int         nummarksurfaces;
 };
 
 struct mapmodel_s {
@@ -258,42 +259,42 @@ struct mapmodel_s {
 enum modtype_t { MODKIND_BAD = 0, MODKIND_BRUSH = 1, MODKIND_SPRITE = 2, MODKIND_FLEX = 5, MODKIND_BOOK = 6 };
 
 constexpr int MAX_MOD_KNOWN = 256;
-constexpr int MAX_MD2SKINS  = 64;
+constexpr int MAX_MD2SKINS = 64;
 
 struct model_s {
-    char name[MAX_QPATH];
-    int  registration;
-    int  type;
+    char   name[MAX_QPATH];
+    int    registration;
+    int    type;
     vec3_t mins, maxs;
     int    firstmodelsurface, nummodelsurfaces;
 
-    int         numsubmodels;
-    mapmodel_s *submodels;
-    int         numplanes;
-    mapplane_s *planes;
-    int         numleafs;
-    mapleaf_s  *leafs;
-    int          numvertexes;
-    mapvertex_s *vertexes;
-    int        numedges;
-    mapedge_s *edges;
-    int        numnodes;
-    int        firstnode;
-    mapnode_s *nodes;
+    int           numsubmodels;
+    mapmodel_s   *submodels;
+    int           numplanes;
+    mapplane_s   *planes;
+    int           numleafs;
+    mapleaf_s    *leafs;
+    int           numvertexes;
+    mapvertex_s  *vertexes;
+    int           numedges;
+    mapedge_s    *edges;
+    int           numnodes;
+    int           firstnode;
+    mapnode_s    *nodes;
     int           numtexinfo;
     maptexinfo_s *texinfo;
-    int        numsurfaces;
-    mapface_s *surfaces;
-    int  numsurfedges;
-    int *surfedges;
-    int         nummarksurfaces;
-    mapface_s **marksurfaces;
-    int   numclusters;
-    int  *vis_offsets;  // visible-set offset of each cluster, from the lump's start
-    byte *visdata;      // the whole lump as loaded
-    int   vissize;
-    int   lightsize;
-    byte *lightdata;
+    int           numsurfaces;
+    mapface_s    *surfaces;
+    int           numsurfedges;
+    int          *surfedges;
+    int           nummarksurfaces;
+    mapface_s   **marksurfaces;
+    int           numclusters;
+    int          *vis_offsets;  // visible-set offset of each cluster, from the lump's start
+    byte         *visdata;      // the whole lump as loaded
+    int           vissize;
+    int           lightsize;
+    byte         *lightdata;
 
     image_s *skins[MAX_MD2SKINS];
     void    *extradata;  // the model's hunk
@@ -308,25 +309,25 @@ extern model_s *r_worldmodel;
 extern model_s *loadmodel;
 extern int      r_viewcluster, r_oldviewcluster;
 
-void       RSW_Mod_Init();
-model_s   *RSW_Mod_ForName(const char *name, qboolean must_exist);
-void       RSW_Mod_Free(model_s *mod);
-void       RSW_Mod_FreeAll();
-void       RSW_Mod_Modellist_f();
-void       RSW_R_BeginRegistration(const char *map);
-model_s   *RSW_R_RegisterModel(const char *name);
-void       RSW_R_EndRegistration();
-int        RSW_GetReferencedID(model_s *model);
+void     RSW_Mod_Init();
+model_s *RSW_Mod_ForName(const char *name, qboolean must_exist);
+void     RSW_Mod_Free(model_s *mod);
+void     RSW_Mod_FreeAll();
+void     RSW_Mod_Modellist_f();
+void     RSW_R_BeginRegistration(const char *map);
+model_s *RSW_R_RegisterModel(const char *name);
+void     RSW_R_EndRegistration();
+int      RSW_GetReferencedID(model_s *model);
 // Reserves room in the model being loaded; a load that would pass the model
 // kind's reservation drops with the model's name.
-void      *Mod_Alloc(int size);
+void *Mod_Alloc(int size);
 // Abandons the load in progress (hunk, file, slot) and drops with the text.
 [[noreturn]] void Mod_LoadError(const char *fmt, ...) PRINTF_LIKE(1, 2);
-byte      *R_NoVis();  // the all-visible row
-void       RSW_Mod_LoadBrushModel(model_s *mod, const byte *buffer, int length);
-mapleaf_s *RSW_Mod_PointInLeaf(const vec3_t p, model_s *model);
-byte      *RSW_Mod_ClusterPVS(int cluster, model_s *model);
-byte      *RSW_Mod_DecompressVis(const byte *in, model_s *model);
+byte             *R_NoVis();  // the all-visible row
+void              RSW_Mod_LoadBrushModel(model_s *mod, const byte *buffer, int length);
+mapleaf_s        *RSW_Mod_PointInLeaf(const vec3_t p, model_s *model);
+byte             *RSW_Mod_ClusterPVS(int cluster, model_s *model);
+byte             *RSW_Mod_DecompressVis(const byte *in, model_s *model);
 
 // ---------------------------------------------------------------------------
 // View set-up and frustum
@@ -389,18 +390,17 @@ extern int         r_framecount;
 extern float       scale_for_mip;
 extern int         d_minmip;
 extern float       d_scalemip[3];
-extern int         d_pix_min, d_pix_max, d_pix_shift, d_vrectx, d_vrecty, d_vrectright_particle,
-                   d_vrectbottom_particle;
+extern int         d_pix_min, d_pix_max, d_pix_shift, d_vrectx, d_vrecty, d_vrectright_particle, d_vrectbottom_particle;
 extern int         c_faceclip, d_spanpixcount, r_polycount, r_drawnpolycount, r_wholepolycount, r_amodels_drawn,
-                   r_outofsurfaces, r_outofedges, d_aflatcolor;
-extern int         intsintable[1280];
-constexpr int      MAXHEIGHT = 1200;
-extern int         d_scantable[MAXHEIGHT];  // pixel offset of each frame-buffer row
-extern short      *zspantable[MAXHEIGHT];   // each depth-buffer row
-extern uint16_t   *d_viewbuffer;
+    r_outofsurfaces, r_outofedges, d_aflatcolor;
+extern int       intsintable[1280];
+constexpr int    MAXHEIGHT = 1200;
+extern int       d_scantable[MAXHEIGHT];  // pixel offset of each frame-buffer row
+extern short    *zspantable[MAXHEIGHT];   // each depth-buffer row
+extern uint16_t *d_viewbuffer;
 // The depth buffer, width x height, and its row table.
-extern short      *d_pzbuffer;
-extern int         d_zwidth, d_zrowbytes;
+extern short *d_pzbuffer;
+extern int    d_zwidth, d_zrowbytes;
 
 void R_ViewInit();
 void R_InitTurb();

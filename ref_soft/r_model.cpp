@@ -23,10 +23,10 @@ namespace {
 byte mod_novis[MAX_MAP_CLUSTER_BYTES];
 
 // Hunk reservations by model kind.
-constexpr int HUNK_FLEX   = 0x400000;
+constexpr int HUNK_FLEX = 0x400000;
 constexpr int HUNK_SPRITE = 0x10000;
-constexpr int HUNK_BOOK   = 0x10000;
-constexpr int HUNK_BRUSH  = 0x1000000;
+constexpr int HUNK_BOOK = 0x10000;
+constexpr int HUNK_BRUSH = 0x1000000;
 
 // The load in progress: what an error must release.
 struct loadstate_s {
@@ -39,15 +39,15 @@ loadstate_s load;
 void BeginHunk(int size)
 {
     loadmodel->extradata = Hunk_Begin(size);
-    load.hunk_open       = true;
-    load.hunk_used       = 0;
-    load.hunk_max        = size;
+    load.hunk_open = true;
+    load.hunk_used = 0;
+    load.hunk_max = size;
 }
 
 void EndHunk()
 {
     loadmodel->extradatasize = Hunk_End();
-    load.hunk_open           = false;
+    load.hunk_open = false;
 }
 
 // Releases everything of a failed load and clears the slot.
@@ -117,11 +117,11 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
         return nullptr;
     }
     if (name[0] == '*') {
-        int  n  = 0;
+        int  n = 0;
         bool ok = name[1] != 0;
         for (const char *p = name + 1; *p && ok; p++) {
             ok = std::isdigit(static_cast<unsigned char>(*p)) && n < MAX_MAP_MODELS;
-            n  = n * 10 + (*p - '0');
+            n = n * 10 + (*p - '0');
         }
         if (!ok || n < 1 || !r_worldmodel || n >= r_worldmodel->numsubmodels)
             R_Error(ERR_DROP, "bad inline model number");
@@ -140,7 +140,7 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
         mod_numknown++;
     }
     model_s *mod = &mod_known[i];
-    *mod         = model_s{};
+    *mod = model_s{};
     Q_strncpyz(mod->name, name, sizeof(mod->name));
 
     void *buf = nullptr;
@@ -152,10 +152,11 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
         return nullptr;
     }
     loadmodel = mod;
-    load      = loadstate_s{};
+    load = loadstate_s{};
     load.file = buf;
-    auto *b   = static_cast<const byte *>(buf);
-    if (StartsWithNoCase(b, len, "header") || (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4)))) {
+    auto *b = static_cast<const byte *>(buf);
+    if (StartsWithNoCase(b, len, "header") ||
+        (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4)))) {
         // Flexible models, sprites and books have no loader in this renderer yet.
         ri.VID_Printf(PRINT_ALL, "Mod_NumForName: %s is of a kind not loaded yet\n", name);
         AbandonLoad();

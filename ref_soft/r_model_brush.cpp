@@ -46,7 +46,7 @@ bool Finite(const float *v, int n)
 void LoadVertexes()
 {
     int        count;
-    ByteReader r  = Records(LUMP_VERTEXES, BSP_VERTEX_SIZE, &count);
+    ByteReader r = Records(LUMP_VERTEXES, BSP_VERTEX_SIZE, &count);
     auto      *out = Alloc<mapvertex_s>(count + SKY_EXTRA_VERTS);
     for (int i = 0; i < count; i++) {
         for (float &f : out[i].position)
@@ -54,14 +54,14 @@ void LoadVertexes()
         if (!Finite(out[i].position, 3))
             Mod_LoadError("Mod_LoadVertexes: vertex %d of %s is not a number", i, loadmodel->name);
     }
-    loadmodel->vertexes    = out;
+    loadmodel->vertexes = out;
     loadmodel->numvertexes = count;
 }
 
 void LoadEdges()
 {
     int        count;
-    ByteReader r   = Records(LUMP_EDGES, 4, &count);
+    ByteReader r = Records(LUMP_EDGES, 4, &count);
     auto      *out = Alloc<mapedge_s>(count + SKY_EXTRA_EDGES);
     for (int i = 0; i < count; i++) {
         out[i].v[0] = uint16_t(r.U16());
@@ -69,14 +69,14 @@ void LoadEdges()
         if (out[i].v[0] >= loadmodel->numvertexes || out[i].v[1] >= loadmodel->numvertexes)
             Mod_LoadError("Mod_LoadEdges: edge %d of %s has a bad vertex", i, loadmodel->name);
     }
-    loadmodel->edges    = out;
+    loadmodel->edges = out;
     loadmodel->numedges = count;
 }
 
 void LoadSurfedges()
 {
     int        count;
-    ByteReader r   = Records(LUMP_SURFEDGES, 4, &count);
+    ByteReader r = Records(LUMP_SURFEDGES, 4, &count);
     auto      *out = Alloc<int>(count + SKY_EXTRA_SURFEDGES);
     for (int i = 0; i < count; i++) {
         int e = r.I32();
@@ -84,7 +84,7 @@ void LoadSurfedges()
             Mod_LoadError("Mod_LoadSurfedges: bad edge number %d in %s", e, loadmodel->name);
         out[i] = e;
     }
-    loadmodel->surfedges    = out;
+    loadmodel->surfedges = out;
     loadmodel->numsurfedges = count;
 }
 
@@ -101,8 +101,8 @@ void LoadLighting()
     auto *out = Alloc<byte>(count);
     for (int i = 0; i < count; i++) {
         uint32_t red = r.U8(), green = r.U8(), blue = r.U8();
-        uint32_t m   = red > green ? red : green;
-        out[i]       = byte(m > blue ? m : blue);
+        uint32_t m = red > green ? red : green;
+        out[i] = byte(m > blue ? m : blue);
     }
     loadmodel->lightdata = out;
     loadmodel->lightsize = count;
@@ -111,7 +111,7 @@ void LoadLighting()
 void LoadPlanes()
 {
     int        count;
-    ByteReader r   = Records(LUMP_PLANES, BSP_PLANE_SIZE, &count);
+    ByteReader r = Records(LUMP_PLANES, BSP_PLANE_SIZE, &count);
     auto      *out = Alloc<mapplane_s>(count + SKY_EXTRA_PLANES);
     for (int i = 0; i < count; i++) {
         byte bits = 0;
@@ -120,21 +120,21 @@ void LoadPlanes()
             if (out[i].normal[k] < 0)
                 bits |= byte(1 << k);
         }
-        out[i].dist     = r.F32();
-        out[i].type     = byte(r.I32());
+        out[i].dist = r.F32();
+        out[i].type = byte(r.I32());
         out[i].signbits = bits;
         if (!Finite(out[i].normal, 3) || !std::isfinite(out[i].dist))
             Mod_LoadError("Mod_LoadPlanes: plane %d of %s is not a number", i, loadmodel->name);
     }
-    loadmodel->planes    = out;
+    loadmodel->planes = out;
     loadmodel->numplanes = count;
 }
 
 void LoadTexinfo()
 {
-    int        count;
-    ByteReader r   = Records(LUMP_TEXINFO, BSP_TEXINFO_SIZE, &count);
-    auto      *out = Alloc<maptexinfo_s>(count + SKY_EXTRA_TEXINFO);
+    int              count;
+    ByteReader       r = Records(LUMP_TEXINFO, BSP_TEXINFO_SIZE, &count);
+    auto            *out = Alloc<maptexinfo_s>(count + SKY_EXTRA_TEXINFO);
     std::vector<int> next(size_t(count), 0);
     for (int i = 0; i < count; i++) {
         maptexinfo_s *t = &out[i];
@@ -147,12 +147,14 @@ void LoadTexinfo()
         r.I32();  // value
         // The name field need not end in a zero: it is read within its 32 bytes.
         std::string_view texture = r.Fixed(BSP_TEXNAME_SIZE);
-        next[size_t(i)]          = r.I32();
-        float len1 = std::sqrt(t->vecs[0][0] * t->vecs[0][0] + t->vecs[0][1] * t->vecs[0][1] + t->vecs[0][2] * t->vecs[0][2]);
-        float len2 = std::sqrt(t->vecs[1][0] * t->vecs[1][0] + t->vecs[1][1] * t->vecs[1][1] + t->vecs[1][2] * t->vecs[1][2]);
+        next[size_t(i)] = r.I32();
+        float len1 = std::sqrt(t->vecs[0][0] * t->vecs[0][0] + t->vecs[0][1] * t->vecs[0][1] +
+                               t->vecs[0][2] * t->vecs[0][2]);
+        float len2 = std::sqrt(t->vecs[1][0] * t->vecs[1][0] + t->vecs[1][1] * t->vecs[1][1] +
+                               t->vecs[1][2] * t->vecs[1][2]);
         float mean = (len1 + len2) / 2;
         t->mipadjust = mean < 0.32f ? 4.0f : mean < 0.49f ? 3.0f : mean < 0.99f ? 2.0f : 1.0f;
-        t->alpha     = t->flags & TEXFLAG_TRANS33 ? 115 : t->flags & TEXFLAG_TRANS66 ? 168 : 255;
+        t->alpha = t->flags & TEXFLAG_TRANS33 ? 115 : t->flags & TEXFLAG_TRANS66 ? 168 : 255;
 
         char name[MAX_QPATH];
         Com_sprintf(name, sizeof(name), "textures/%.*s.m8", int(texture.size()), texture.data());
@@ -180,7 +182,7 @@ void LoadTexinfo()
         }
         out[i].numframes = frames;
     }
-    loadmodel->texinfo    = out;
+    loadmodel->texinfo = out;
     loadmodel->numtexinfo = count;
 }
 
@@ -188,7 +190,7 @@ void LoadTexinfo()
 // turbulent extents. Non-turbulent faces must fit the light blocks.
 void CalcSurfaceExtents(mapface_s *s, int index)
 {
-    double mins[2] = {999999, 999999}, maxs[2] = {-99999, -99999};
+    double              mins[2] = {999999, 999999}, maxs[2] = {-99999, -99999};
     const maptexinfo_s *tex = s->texinfo;
     for (int i = 0; i < s->numedges; i++) {
         int                e = loadmodel->surfedges[s->firstedge + i];
@@ -197,8 +199,8 @@ void CalcSurfaceExtents(mapface_s *s, int index)
         for (int j = 0; j < 2; j++) {
             double val = double(v->position[0]) * tex->vecs[j][0] + double(v->position[1]) * tex->vecs[j][1] +
                          double(v->position[2]) * tex->vecs[j][2] + tex->vecs[j][3];
-            mins[j]    = val < mins[j] ? val : mins[j];
-            maxs[j]    = val > maxs[j] ? val : maxs[j];
+            mins[j] = val < mins[j] ? val : mins[j];
+            maxs[j] = val > maxs[j] ? val : maxs[j];
         }
     }
     for (int i = 0; i < 2; i++) {
@@ -206,29 +208,29 @@ void CalcSurfaceExtents(mapface_s *s, int index)
         if (!std::isfinite(lo) || !std::isfinite(hi) || lo * 16 < -32768 || (hi - lo) * 16 > 32767)
             Mod_LoadError("Mod_LoadFaces: face %d of %s has bad surface extents", index, loadmodel->name);
         s->texturemins[i] = short(lo * 16);
-        int extent        = int(hi - lo) * 16;
-        s->extents[i]     = short(extent <= 0 ? 16 : extent);
+        int extent = int(hi - lo) * 16;
+        s->extents[i] = short(extent <= 0 ? 16 : extent);
         if (!(tex->flags & (TEXFLAG_WARP | TEXFLAG_SKY)) && s->extents[i] > MAX_LIGHT_EXTENT)
             Mod_LoadError("Mod_LoadFaces: face %d of %s has bad surface extents", index, loadmodel->name);
     }
     if (tex->flags & TEXFLAG_WARP)
         for (int i = 0; i < 2; i++) {
             s->texturemins[i] = -8192;
-            s->extents[i]     = 16384;
+            s->extents[i] = 16384;
         }
 }
 
 void LoadFaces()
 {
     int        count;
-    ByteReader r   = Records(LUMP_FACES, 20, &count);
+    ByteReader r = Records(LUMP_FACES, 20, &count);
     auto      *out = Alloc<mapface_s>(count + SKY_EXTRA_FACES);
     for (int i = 0; i < count; i++) {
-        mapface_s *s       = &out[i];
+        mapface_s *s = &out[i];
         uint32_t   planenum = r.U16(), side = r.U16();
-        s->firstedge       = r.I32();
-        s->numedges        = int(r.U16());
-        uint32_t ti        = r.U16();
+        s->firstedge = r.I32();
+        s->numedges = int(r.U16());
+        uint32_t ti = r.U16();
         for (byte &st : s->styles)
             st = byte(r.U8());
         int lightofs = r.I32();
@@ -243,10 +245,10 @@ void LoadFaces()
             Mod_LoadError("Mod_LoadFaces: face %d of %s has a bad plane", i, loadmodel->name);
         if (ti >= uint32_t(loadmodel->numtexinfo))
             Mod_LoadError("Mod_LoadFaces: face %d of %s has a bad texture info", i, loadmodel->name);
-        s->plane   = &loadmodel->planes[planenum];
+        s->plane = &loadmodel->planes[planenum];
         s->texinfo = &loadmodel->texinfo[ti];
-        s->flags   = side ? FACE_BACKSIDE : 0;
-        int tf     = s->texinfo->flags;
+        s->flags = side ? FACE_BACKSIDE : 0;
+        int tf = s->texinfo->flags;
         if (tf & TEXFLAG_SKY)
             s->flags |= FACE_SKY;
         else if (tf & TEXFLAG_WARP)
@@ -268,14 +270,14 @@ void LoadFaces()
             s->samples = loadmodel->lightdata ? loadmodel->lightdata + lightofs / 3 : nullptr;
         }
     }
-    loadmodel->surfaces    = out;
+    loadmodel->surfaces = out;
     loadmodel->numsurfaces = count;
 }
 
 void LoadMarksurfaces()
 {
     int        count;
-    ByteReader r   = Records(LUMP_LEAFFACES, 2, &count);
+    ByteReader r = Records(LUMP_LEAFFACES, 2, &count);
     auto      *out = Alloc<mapface_s *>(count);
     for (int i = 0; i < count; i++) {
         uint32_t j = r.U16();
@@ -283,7 +285,7 @@ void LoadMarksurfaces()
             Mod_LoadError("Mod_ParseMarksurfaces: bad surface number in %s", loadmodel->name);
         out[i] = &loadmodel->surfaces[j];
     }
-    loadmodel->marksurfaces    = out;
+    loadmodel->marksurfaces = out;
     loadmodel->nummarksurfaces = count;
 }
 
@@ -291,8 +293,8 @@ void LoadVisibility()
 {
     const lump_s &l = lumps[LUMP_VISIBILITY];
     loadmodel->numclusters = 0;
-    loadmodel->visdata     = nullptr;
-    loadmodel->vissize     = 0;
+    loadmodel->visdata = nullptr;
+    loadmodel->vissize = 0;
     if (!l.len)
         return;
     ByteReader r(mod_base + l.ofs, size_t(l.len));
@@ -307,7 +309,7 @@ void LoadVisibility()
     }
     loadmodel->visdata = Alloc<byte>(l.len);
     std::memcpy(loadmodel->visdata, mod_base + l.ofs, size_t(l.len));
-    loadmodel->vissize     = l.len;
+    loadmodel->vissize = l.len;
     loadmodel->vis_offsets = offsets;
     loadmodel->numclusters = clusters;
 }
@@ -315,13 +317,13 @@ void LoadVisibility()
 void LoadLeafs()
 {
     int        count;
-    ByteReader r   = Records(LUMP_LEAFS, BSP_LEAF_SIZE, &count);
+    ByteReader r = Records(LUMP_LEAFS, BSP_LEAF_SIZE, &count);
     auto      *out = Alloc<mapleaf_s>(count);
     for (int i = 0; i < count; i++) {
         mapleaf_s *l = &out[i];
-        l->contents  = r.I32();
-        l->cluster   = r.I16();
-        l->area      = r.I16();
+        l->contents = r.I32();
+        l->cluster = r.I16();
+        l->area = r.I16();
         for (short &m : l->minmaxs)
             m = short(r.I16());
         uint32_t first = r.U16(), num = r.U16();
@@ -331,9 +333,9 @@ void LoadLeafs()
         if (l->cluster < -1 || (loadmodel->visdata && l->cluster >= loadmodel->numclusters))
             Mod_LoadError("Mod_LoadLeafs: leaf %d of %s has a bad cluster", i, loadmodel->name);
         l->firstmarksurface = loadmodel->marksurfaces + first;
-        l->nummarksurfaces  = int(num);
+        l->nummarksurfaces = int(num);
     }
-    loadmodel->leafs    = out;
+    loadmodel->leafs = out;
     loadmodel->numleafs = count;
 }
 
@@ -377,13 +379,13 @@ void SetParents()
 void LoadNodes()
 {
     int        count;
-    ByteReader r   = Records(LUMP_NODES, BSP_NODE_SIZE, &count);
+    ByteReader r = Records(LUMP_NODES, BSP_NODE_SIZE, &count);
     auto      *out = Alloc<mapnode_s>(count);
-    loadmodel->nodes    = out;
+    loadmodel->nodes = out;
     loadmodel->numnodes = count;
     for (int i = 0; i < count; i++) {
         mapnode_s *node = &out[i];
-        int        p    = r.I32();
+        int        p = r.I32();
         int        c[2] = {r.I32(), r.I32()};
         for (short &m : node->minmaxs)
             m = short(r.I16());
@@ -395,12 +397,12 @@ void LoadNodes()
         for (int k = 0; k < 2; k++)
             if (c[k] >= count || (c[k] < 0 && -1 - c[k] >= loadmodel->numleafs) || c[k] == i)
                 Mod_LoadError("Mod_LoadNodes: node %d of %s has a bad child", i, loadmodel->name);
-        node->contents     = -1;
-        node->plane        = &loadmodel->planes[p];
+        node->contents = -1;
+        node->plane = &loadmodel->planes[p];
         node->firstsurface = uint16_t(first);
-        node->numsurfaces  = uint16_t(num);
-        node->children[0]  = Child(c[0]);
-        node->children[1]  = Child(c[1]);
+        node->numsurfaces = uint16_t(num);
+        node->children[0] = Child(c[0]);
+        node->children[1] = Child(c[1]);
     }
     SetParents();
 }
@@ -420,9 +422,9 @@ void LoadSubmodels()
             m->maxs[k] = r.F32() + 1;
         for (int k = 0; k < 3; k++)
             m->origin[k] = r.F32();
-        m->headnode  = r.I32();
+        m->headnode = r.I32();
         m->firstface = r.I32();
-        m->numfaces  = r.I32();
+        m->numfaces = r.I32();
         if (!Finite(m->mins, 3) || !Finite(m->maxs, 3) || !Finite(m->origin, 3))
             Mod_LoadError("Mod_LoadSubmodels: model %d of %s is not a number", i, loadmodel->name);
         if (m->headnode < 0 || m->headnode >= loadmodel->numnodes)
@@ -430,7 +432,7 @@ void LoadSubmodels()
         if (m->firstface < 0 || m->numfaces < 0 || m->firstface > loadmodel->numsurfaces - m->numfaces)
             Mod_LoadError("Mod_LoadSubmodels: model %d of %s has bad faces", i, loadmodel->name);
     }
-    loadmodel->submodels    = out;
+    loadmodel->submodels = out;
     loadmodel->numsubmodels = count;
 }
 
@@ -473,11 +475,11 @@ void RSW_Mod_LoadBrushModel(model_s *mod, const byte *buffer, int length)
 
     for (int i = 0; i < mod->numsubmodels; i++) {
         const mapmodel_s *bm = &mod->submodels[i];
-        model_s          *m  = &mod_inline[i];
-        *m                   = *mod;
+        model_s          *m = &mod_inline[i];
+        *m = *mod;
         m->firstmodelsurface = bm->firstface;
-        m->nummodelsurfaces  = bm->numfaces;
-        m->firstnode         = bm->headnode;
+        m->nummodelsurfaces = bm->numfaces;
+        m->firstnode = bm->headnode;
         for (int k = 0; k < 3; k++) {
             m->mins[k] = bm->mins[k];
             m->maxs[k] = bm->maxs[k];
@@ -494,8 +496,8 @@ mapleaf_s *RSW_Mod_PointInLeaf(const vec3_t p, model_s *model)
     mapnode_s *node = &model->nodes[model->firstnode];
     while (node->contents == -1) {
         const mapplane_s *plane = node->plane;
-        float             d     = DotProduct(p, plane->normal) - plane->dist;
-        node                    = d > 0 ? node->children[0] : node->children[1];
+        float             d = DotProduct(p, plane->normal) - plane->dist;
+        node = d > 0 ? node->children[0] : node->children[1];
     }
     return reinterpret_cast<mapleaf_s *>(node);
 }

@@ -23,14 +23,14 @@ float       scale_for_mip;
 int         d_minmip;
 float       d_scalemip[3];
 int         d_pix_min, d_pix_max, d_pix_shift, d_vrectx, d_vrecty, d_vrectright_particle, d_vrectbottom_particle;
-int         c_faceclip, d_spanpixcount, r_polycount, r_drawnpolycount, r_wholepolycount, r_amodels_drawn,
-            r_outofsurfaces, r_outofedges, d_aflatcolor;
-int         intsintable[1280];
-int         d_scantable[MAXHEIGHT];
-short      *zspantable[MAXHEIGHT];
-uint16_t   *d_viewbuffer;
-short      *d_pzbuffer;
-int         d_zwidth, d_zrowbytes;
+int c_faceclip, d_spanpixcount, r_polycount, r_drawnpolycount, r_wholepolycount, r_amodels_drawn, r_outofsurfaces,
+    r_outofedges, d_aflatcolor;
+int       intsintable[1280];
+int       d_scantable[MAXHEIGHT];
+short    *zspantable[MAXHEIGHT];
+uint16_t *d_viewbuffer;
+short    *d_pzbuffer;
+int       d_zwidth, d_zrowbytes;
 
 namespace {
 
@@ -42,13 +42,13 @@ constexpr float kBaseMipScale[3] = {1.0f, 0.4f, 0.2f};
 
 void R_ViewInit()
 {
-    sw_mipcap     = ri.Cvar_Get("sw_mipcap", "0", 0);
-    sw_mipscale   = ri.Cvar_Get("sw_mipscale", "1", 0);
+    sw_mipcap = ri.Cvar_Get("sw_mipcap", "0", 0);
+    sw_mipscale = ri.Cvar_Get("sw_mipscale", "1", 0);
     sw_clearcolor = ri.Cvar_Get("sw_clearcolor", "2", 0);
-    r_fullbright  = ri.Cvar_Get("r_fullbright", "0", 0);
+    r_fullbright = ri.Cvar_Get("r_fullbright", "0", 0);
     r_refdef.xOrigin = 0.5f;
     r_refdef.yOrigin = 0.5f;
-    view_clipplanes[0].leftedge  = 1;
+    view_clipplanes[0].leftedge = 1;
     view_clipplanes[1].rightedge = 1;
     view_clipplanes[1].leftedge = view_clipplanes[2].leftedge = view_clipplanes[3].leftedge = 0;
     view_clipplanes[0].rightedge = view_clipplanes[2].rightedge = view_clipplanes[3].rightedge = 0;
@@ -79,28 +79,28 @@ void R_ViewChanged(const vrect_s &vr)
 {
     r_refdef.vrect = vr;
     r_refdef.horizontalFieldOfView = float(2 * std::tan(r_newrefdef.fov_x / 360 * M_PI));
-    verticalFieldOfView            = float(2 * std::tan(r_newrefdef.fov_y / 360 * M_PI));
+    verticalFieldOfView = float(2 * std::tan(r_newrefdef.fov_y / 360 * M_PI));
 
-    r_refdef.fvrectx     = float(vr.x);
+    r_refdef.fvrectx = float(vr.x);
     r_refdef.fvrectx_adj = vr.x - 0.5f;
     r_refdef.vrect_x_adj_shift20 = (vr.x << 20) + (1 << 19) - 1;
-    r_refdef.fvrecty     = float(vr.y);
+    r_refdef.fvrecty = float(vr.y);
     r_refdef.fvrecty_adj = vr.y - 0.5f;
-    r_refdef.vrectright  = vr.x + vr.width;
+    r_refdef.vrectright = vr.x + vr.width;
     r_refdef.vrectright_adj_shift20 = (r_refdef.vrectright << 20) + (1 << 19) - 1;
-    r_refdef.fvrectright     = float(r_refdef.vrectright);
+    r_refdef.fvrectright = float(r_refdef.vrectright);
     r_refdef.fvrectright_adj = r_refdef.vrectright - 0.5f;
-    r_refdef.vrectrightedge  = r_refdef.vrectright - 0.99f;
-    r_refdef.vrectbottom     = vr.y + vr.height;
-    r_refdef.fvrectbottom    = float(r_refdef.vrectbottom);
+    r_refdef.vrectrightedge = r_refdef.vrectright - 0.99f;
+    r_refdef.vrectbottom = vr.y + vr.height;
+    r_refdef.fvrectbottom = float(r_refdef.vrectbottom);
     r_refdef.fvrectbottom_adj = r_refdef.vrectbottom - 0.5f;
 
-    r_refdef.aliasvrect.x      = int(vr.x * r_aliasuvscale);
-    r_refdef.aliasvrect.y      = int(vr.y * r_aliasuvscale);
-    r_refdef.aliasvrect.width  = int(vr.width * r_aliasuvscale);
+    r_refdef.aliasvrect.x = int(vr.x * r_aliasuvscale);
+    r_refdef.aliasvrect.y = int(vr.y * r_aliasuvscale);
+    r_refdef.aliasvrect.width = int(vr.width * r_aliasuvscale);
     r_refdef.aliasvrect.height = int(vr.height * r_aliasuvscale);
-    r_refdef.aliasvrectright   = r_refdef.aliasvrect.x + r_refdef.aliasvrect.width;
-    r_refdef.aliasvrectbottom  = r_refdef.aliasvrect.y + r_refdef.aliasvrect.height;
+    r_refdef.aliasvrectright = r_refdef.aliasvrect.x + r_refdef.aliasvrect.width;
+    r_refdef.aliasvrectbottom = r_refdef.aliasvrect.y + r_refdef.aliasvrect.height;
 
     xcenter = vr.width * r_refdef.xOrigin + vr.x - 0.5f;
     ycenter = vr.height * r_refdef.yOrigin + vr.y - 0.5f;
@@ -108,12 +108,12 @@ void R_ViewChanged(const vrect_s &vr)
     aliasycenter = ycenter * r_aliasuvscale;
 
     // Square pixels: the vertical field of view only shapes the top and bottom planes.
-    xscale       = vr.width / r_refdef.horizontalFieldOfView;
-    aliasxscale  = xscale * r_aliasuvscale;
-    xscaleinv    = 1.0f / xscale;
-    yscale       = xscale;
-    aliasyscale  = yscale * r_aliasuvscale;
-    yscaleinv    = 1.0f / yscale;
+    xscale = vr.width / r_refdef.horizontalFieldOfView;
+    aliasxscale = xscale * r_aliasuvscale;
+    xscaleinv = 1.0f / xscale;
+    yscale = xscale;
+    aliasyscale = yscale * r_aliasuvscale;
+    yscaleinv = 1.0f / yscale;
     xscaleshrink = (vr.width - 6) / r_refdef.horizontalFieldOfView;
     yscaleshrink = xscaleshrink;
 
@@ -133,20 +133,20 @@ void R_ViewChanged(const vrect_s &vr)
 void D_ViewChanged()
 {
     scale_for_mip = xscale > yscale ? xscale : yscale;
-    d_zwidth      = vid.width;
-    d_zrowbytes   = vid.width * 2;
+    d_zwidth = vid.width;
+    d_zrowbytes = vid.width * 2;
     for (int i = 0; i < vid.height && i < MAXHEIGHT; i++) {
         d_scantable[i] = i * vid.rowpixels;
-        zspantable[i]  = d_pzbuffer ? d_pzbuffer + i * vid.width : nullptr;
+        zspantable[i] = d_pzbuffer ? d_pzbuffer + i * vid.width : nullptr;
     }
     const vrect_s &vr = r_refdef.vrect;
-    d_pix_min   = vr.width / 320 < 1 ? 1 : vr.width / 320;
-    d_pix_max   = int(vr.width * 0.0125f + 0.5f);
-    d_pix_max   = d_pix_max < 1 ? 1 : d_pix_max;
+    d_pix_min = vr.width / 320 < 1 ? 1 : vr.width / 320;
+    d_pix_max = int(vr.width * 0.0125f + 0.5f);
+    d_pix_max = d_pix_max < 1 ? 1 : d_pix_max;
     d_pix_shift = 8 - int(vr.width * 0.003125f + 0.5f);
-    d_vrectx    = vr.x;
-    d_vrecty    = vr.y;
-    d_vrectright_particle  = r_refdef.vrectright - d_pix_max;
+    d_vrectx = vr.x;
+    d_vrecty = vr.y;
+    d_vrectright_particle = r_refdef.vrectright - d_pix_max;
     d_vrectbottom_particle = r_refdef.vrectbottom - d_pix_max;
 
     if (r_newrefdef.rdflags & RDF_NO_WORLD) {
@@ -175,10 +175,10 @@ void R_SetUpFrustumIndexes()
     for (int i = 0; i < 4; i++, p += 6) {
         for (int a = 0; a < 3; a++) {
             if (view_clipplanes[i].normal[a] < 0) {
-                p[a]     = a;
+                p[a] = a;
                 p[a + 3] = a + 3;
             } else {
-                p[a]     = a + 3;
+                p[a] = a + 3;
                 p[a + 3] = a;
             }
         }
@@ -200,11 +200,11 @@ void RSW_R_SetupFrame(const viewparms_s &view)
 
     if (!(view.rdflags & RDF_NO_WORLD)) {
         r_oldviewcluster = r_viewcluster;
-        r_viewcluster    = RSW_Mod_PointInLeaf(r_origin, r_worldmodel)->cluster;
+        r_viewcluster = RSW_Mod_PointInLeaf(r_origin, r_worldmodel)->cluster;
     }
 
     d_viewbuffer = vid.buffer;
-    vrect_s vr   = {view.x, view.y, view.width, view.height, nullptr};
+    vrect_s vr = {view.x, view.y, view.width, view.height, nullptr};
     R_ViewChanged(vr);
     R_TransformFrustum();
     R_SetUpFrustumIndexes();
@@ -214,7 +214,7 @@ void RSW_R_SetupFrame(const viewparms_s &view)
 
     c_faceclip = d_spanpixcount = r_polycount = r_drawnpolycount = r_wholepolycount = r_amodels_drawn = 0;
     r_outofsurfaces = r_outofedges = 0;
-    int cap  = sw_mipcap ? int(sw_mipcap->value) : 0;
+    int cap = sw_mipcap ? int(sw_mipcap->value) : 0;
     d_minmip = cap < 0 ? 0 : cap > 3 ? 3 : cap;
     for (int i = 0; i < 3; i++)
         d_scalemip[i] = kBaseMipScale[i] * (sw_mipscale ? sw_mipscale->value : 1.0f);

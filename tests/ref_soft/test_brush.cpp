@@ -78,8 +78,9 @@ TEST_F(BrushTest, TheDemoMapsLoadWithTheirTexturesLeavesAndVisibility)
         // The player start lies in an empty leaf that sees itself.
         std::smatch m;
         std::string src = Source(name);
-        ASSERT_TRUE(std::regex_search(src, m, std::regex(R"re("info_player_start"\s*"origin" "(-?\d+) (-?\d+) (-?\d+)")re")));
-        vec3_t     at   = {std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
+        ASSERT_TRUE(
+            std::regex_search(src, m, std::regex(R"re("info_player_start"\s*"origin" "(-?\d+) (-?\d+) (-?\d+)")re")));
+        vec3_t     at = {std::stof(m[1]), std::stof(m[2]), std::stof(m[3])};
         mapleaf_s *leaf = RSW_Mod_PointInLeaf(at, w);
         EXPECT_EQ(leaf->contents, 0);
         ASSERT_GE(leaf->cluster, 0);
@@ -141,9 +142,11 @@ TEST_F(BrushTest, RegistrationRoundsKeepReloadAndFreeWhatTheyShould)
 TEST_F(BrushTest, AnimationChainsEndEvenWhenTheyCycleElsewhere)
 {
     forge::Bytes bsp = Compile("room");
-    int          n   = nvtest::LumpLen(bsp, LUMP_TEXINFO) / BSP_TEXINFO_SIZE;
+    int          n = nvtest::LumpLen(bsp, LUMP_TEXINFO) / BSP_TEXINFO_SIZE;
     ASSERT_GE(n, 4);
-    auto next = [&](int i, int to) { nvtest::SetInt(bsp, nvtest::RecordPos(bsp, LUMP_TEXINFO, BSP_TEXINFO_SIZE, i) + 72, to); };
+    auto next = [&](int i, int to) {
+        nvtest::SetInt(bsp, nvtest::RecordPos(bsp, LUMP_TEXINFO, BSP_TEXINFO_SIZE, i) + 72, to);
+    };
     // 1 -> 2 -> 3 -> 2: never back to 1. (A next frame of 0 means none.)
     next(1, 2), next(2, 3), next(3, 2);
     Load("room", bsp);
@@ -165,7 +168,7 @@ TEST_F(BrushTest, LightSamplesKeepTheirBrightestComponent)
 {
     forge::Bytes bsp = Compile("room");
     ASSERT_GE(nvtest::LumpLen(bsp, LUMP_LIGHTING), 6);
-    size_t at = size_t(nvtest::LumpOfs(bsp, LUMP_LIGHTING));
+    size_t        at = size_t(nvtest::LumpOfs(bsp, LUMP_LIGHTING));
     const uint8_t samples[6] = {200, 200, 10, 10, 20, 30};
     std::copy(samples, samples + 6, bsp.begin() + ptrdiff_t(at));
     Load("room", bsp);
@@ -199,9 +202,9 @@ TEST(Visibility, RunsOfZerosAreCutAtTheRowAndShortDataLeavesTheRestVisible)
 }
 
 struct Damage {
-    const char                          *what;
+    const char                         *what;
     std::function<void(forge::Bytes &)> change;
-    const char                          *message;
+    const char                         *message;
 };
 
 size_t Rec(const forge::Bytes &b, int lump, int size, int i) { return nvtest::RecordPos(b, lump, size, i); }
@@ -212,87 +215,89 @@ TEST_F(BrushTest, DamagedMapsDropWithTheirNameAndLeaveNothingBehind)
     using nvtest::SetShort;
     const forge::Bytes good = Compile("room");
     const Damage       cases[] = {
-        {"wrong version", [](forge::Bytes &b) { SetInt(b, 4, 37); }, "wrong version number (37 should be 38)"},
-        {"header cut short", [](forge::Bytes &b) { b.resize(20); }, "too short for its header"},
-        {"unknown identification", [](forge::Bytes &b) { b[0] = 'X'; }, "unknown fileid"},
-        {"a lump past the end", [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_FACES, int(b.size()) - 10, 40); },
-         "lump 6 of maps/bad.bsp lies outside the file"},
-        {"a lump at a negative offset", [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_EDGES, -4, 8); },
-         "lies outside the file"},
-        {"faces of a funny size",
-         [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_FACES, nvtest::LumpOfs(b, LUMP_FACES), nvtest::LumpLen(b, LUMP_FACES) - 1); },
-         "funny lump size in maps/bad.bsp"},
-        {"a vertex that is no number",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_VERTEXES, 12, 0), 0x7FC00000); }, "not a number"},
-        {"an edge with a bad vertex", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_EDGES, 4, 1), 65535); },
-         "has a bad vertex"},
-        {"a surface edge past the edges", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_SURFEDGES, 4, 0), 1 << 30); },
-         "bad edge number"},
-        {"a surface edge of the lowest int",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_SURFEDGES, 4, 0), INT32_MIN); }, "bad edge number"},
-        {"a face with a bad plane", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_FACES, 20, 0), 65000); },
-         "has a bad plane"},
-        {"a face with two edges", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_FACES, 20, 0) + 8, 2); },
-         "has 2 edges"},
-        {"a face with more edges than the clip buffer",
-         [](forge::Bytes &b) {
+              {"wrong version", [](forge::Bytes &b) { SetInt(b, 4, 37); }, "wrong version number (37 should be 38)"},
+              {"header cut short", [](forge::Bytes &b) { b.resize(20); }, "too short for its header"},
+              {"unknown identification", [](forge::Bytes &b) { b[0] = 'X'; }, "unknown fileid"},
+              {"a lump past the end", [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_FACES, int(b.size()) - 10, 40); },
+               "lump 6 of maps/bad.bsp lies outside the file"},
+              {"a lump at a negative offset", [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_EDGES, -4, 8); },
+               "lies outside the file"},
+              {"faces of a funny size",
+               [](forge::Bytes &b) {
+             nvtest::SetLump(b, LUMP_FACES, nvtest::LumpOfs(b, LUMP_FACES), nvtest::LumpLen(b, LUMP_FACES) - 1);
+         },
+               "funny lump size in maps/bad.bsp"},
+              {"a vertex that is no number", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_VERTEXES, 12, 0), 0x7FC00000); },
+               "not a number"},
+              {"an edge with a bad vertex", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_EDGES, 4, 1), 65535); },
+               "has a bad vertex"},
+              {"a surface edge past the edges", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_SURFEDGES, 4, 0), 1 << 30); },
+               "bad edge number"},
+              {"a surface edge of the lowest int",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_SURFEDGES, 4, 0), INT32_MIN); }, "bad edge number"},
+              {"a face with a bad plane", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_FACES, 20, 0), 65000); },
+               "has a bad plane"},
+              {"a face with two edges", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_FACES, 20, 0) + 8, 2); },
+               "has 2 edges"},
+              {"a face with more edges than the clip buffer",
+               [](forge::Bytes &b) {
              SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 4, 0);
              SetShort(b, Rec(b, LUMP_FACES, 20, 0) + 8, MAX_FACE_EDGES + 1);
          },
-         "has 65 edges (at most 64)"},
-        {"a face whose edges run past the list",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 4, nvtest::LumpLen(b, LUMP_SURFEDGES) / 4 - 2); },
-         "bad surface edges"},
-        {"a face with a bad texture info", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_FACES, 20, 0) + 10, 9999); },
-         "bad texture info"},
-        {"light samples past the lump",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 16, nvtest::LumpLen(b, LUMP_LIGHTING)); },
-         "light samples outside the lump"},
-        {"light samples at a negative offset", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 16, -7); },
-         "light samples outside the lump"},
-        {"extents wider than a light block",
-         [](forge::Bytes &b) {
+               "has 65 edges (at most 64)"},
+              {"a face whose edges run past the list",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 4, nvtest::LumpLen(b, LUMP_SURFEDGES) / 4 - 2); },
+               "bad surface edges"},
+              {"a face with a bad texture info", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_FACES, 20, 0) + 10, 9999); },
+               "bad texture info"},
+              {"light samples past the lump",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 16, nvtest::LumpLen(b, LUMP_LIGHTING)); },
+               "light samples outside the lump"},
+              {"light samples at a negative offset", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_FACES, 20, 0) + 16, -7); },
+               "light samples outside the lump"},
+              {"extents wider than a light block",
+               [](forge::Bytes &b) {
              for (int i = 0; i < nvtest::LumpLen(b, LUMP_TEXINFO) / BSP_TEXINFO_SIZE; i++)
                  for (int k = 0; k < 3; k++)
                      SetInt(b, Rec(b, LUMP_TEXINFO, BSP_TEXINFO_SIZE, i) + 4 * k, 0x41200000);  // 10.0
          },
          "bad surface extents"},
-        {"a texture info naming a frame past the list",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_TEXINFO, BSP_TEXINFO_SIZE, 0) + 72, 5000); }, "names frame 5000"},
-        {"a leaf face past the faces", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_LEAFFACES, 2, 0), 65535); },
-         "bad surface number in maps/bad.bsp"},
-        {"a leaf whose faces run past the list",
-         [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_LEAFS, BSP_LEAF_SIZE, 1) + 20, 65530); }, "has bad faces"},
-        {"a leaf with a bad cluster",
-         [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_LEAFS, BSP_LEAF_SIZE, 1) + 4, 30000); }, "has a bad cluster"},
-        {"a node with a bad plane", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 0), -1); },
-         "has a bad plane"},
-        {"a node with a child past the nodes",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 0) + 4, 1 << 20); }, "has a bad child"},
-        {"a node with a child past the leaves",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 0) + 8, -100000); }, "has a bad child"},
-        {"a node that is its own child", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 2) + 4, 2); },
-         "has a bad child"},
-        {"a node tree that loops",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 1) + 4, 0); }, "Mod_LoadNodes: maps/bad.bsp has a node"},
-        {"a model with a bad head node",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_MODELS, BSP_MODEL_SIZE, 0) + 36, 1 << 20); },
-         "Inline model 0 has bad firstnode"},
-        {"a model with faces past the list",
-         [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_MODELS, BSP_MODEL_SIZE, 0) + 44, 1 << 20); }, "has bad faces"},
-        {"no models", [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_MODELS, nvtest::LumpOfs(b, LUMP_MODELS), 0); },
-         "maps/bad.bsp has 0 models"},
-        {"a cluster count past the lump",
-         [](forge::Bytes &b) { SetInt(b, size_t(nvtest::LumpOfs(b, LUMP_VISIBILITY)), 1 << 24); }, "bad cluster count"},
-        {"a visible set outside the lump",
-         [](forge::Bytes &b) { SetInt(b, size_t(nvtest::LumpOfs(b, LUMP_VISIBILITY)) + 4, 1 << 24); },
-         "has its set outside the lump"},
+              {"a texture info naming a frame past the list",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_TEXINFO, BSP_TEXINFO_SIZE, 0) + 72, 5000); }, "names frame 5000"},
+              {"a leaf face past the faces", [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_LEAFFACES, 2, 0), 65535); },
+               "bad surface number in maps/bad.bsp"},
+              {"a leaf whose faces run past the list",
+               [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_LEAFS, BSP_LEAF_SIZE, 1) + 20, 65530); }, "has bad faces"},
+              {"a leaf with a bad cluster",
+               [](forge::Bytes &b) { SetShort(b, Rec(b, LUMP_LEAFS, BSP_LEAF_SIZE, 1) + 4, 30000); }, "has a bad cluster"},
+              {"a node with a bad plane", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 0), -1); },
+               "has a bad plane"},
+              {"a node with a child past the nodes",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 0) + 4, 1 << 20); }, "has a bad child"},
+              {"a node with a child past the leaves",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 0) + 8, -100000); }, "has a bad child"},
+              {"a node that is its own child",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 2) + 4, 2); }, "has a bad child"},
+              {"a node tree that loops", [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_NODES, BSP_NODE_SIZE, 1) + 4, 0); },
+               "Mod_LoadNodes: maps/bad.bsp has a node"},
+              {"a model with a bad head node",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_MODELS, BSP_MODEL_SIZE, 0) + 36, 1 << 20); },
+               "Inline model 0 has bad firstnode"},
+              {"a model with faces past the list",
+               [](forge::Bytes &b) { SetInt(b, Rec(b, LUMP_MODELS, BSP_MODEL_SIZE, 0) + 44, 1 << 20); }, "has bad faces"},
+              {"no models", [](forge::Bytes &b) { nvtest::SetLump(b, LUMP_MODELS, nvtest::LumpOfs(b, LUMP_MODELS), 0); },
+               "maps/bad.bsp has 0 models"},
+              {"a cluster count past the lump",
+               [](forge::Bytes &b) { SetInt(b, size_t(nvtest::LumpOfs(b, LUMP_VISIBILITY)), 1 << 24); }, "bad cluster count"},
+              {"a visible set outside the lump",
+               [](forge::Bytes &b) { SetInt(b, size_t(nvtest::LumpOfs(b, LUMP_VISIBILITY)) + 4, 1 << 24); },
+               "has its set outside the lump"},
     };
     for (const Damage &c : cases) {
         SCOPED_TRACE(c.what);
         forge::Bytes bad = good;
         c.change(bad);
-        int kind = -1;
+        int         kind = -1;
         std::string error = RefErrorOf([&] { Load("bad", bad); }, &kind);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(kind, ERR_DROP);

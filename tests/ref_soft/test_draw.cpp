@@ -20,7 +20,8 @@ constexpr Format kFormats[] = {{"5-6-5", true, {0xF800, 0x7E0, 0x1F}}, {"5-5-5",
 uint16_t Pack(const Format &f, uint32_t rgb)
 {
     uint32_t r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;
-    return f.is565 ? uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3) : uint16_t((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+    return f.is565 ? uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3)
+                   : uint16_t((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
 }
 uint16_t Mix(const Format &f, uint16_t fg, uint16_t bg, uint32_t w)
 {
@@ -41,7 +42,7 @@ forge::PictureFile Pattern8(int w, int h)
     pic.version = M8_VERSION;
     pic.width = w, pic.height = h;
     for (int e = 0; e < 256; e++) {
-        pic.palette[e * 3]     = uint8_t(e * 37);
+        pic.palette[e * 3] = uint8_t(e * 37);
         pic.palette[e * 3 + 1] = uint8_t(e * 11);
         pic.palette[e * 3 + 2] = uint8_t(255 - e);
     }
@@ -115,9 +116,9 @@ TEST_F(DrawTest, PicturesAtTheirSizeArePixelExactAndClipAtTheTop)
             bool        drawn;
         };
         const Case cases[] = {
-            {"t/pic8.m8", 10, 7, true},   {"t/pic32.m32", 3, 2, true},   {"t/pic8.m8", 5, -4, true},
-            {"t/pic32.m32", 0, -4, true}, {"t/pic8.m8", 33, 3, true},    {"t/pic8.m8", 34, 3, false},
-            {"t/pic8.m8", -1, 3, false},  {"t/pic32.m32", 2, 26, false}, {"t/pic8.m8", 4, -6, false},
+            {"t/pic8.m8", 10, 7, true},       {"t/pic32.m32", 3, 2, true},   {"t/pic8.m8", 5, -4, true},
+            {"t/pic32.m32", 0, -4, true},     {"t/pic8.m8", 33, 3, true},    {"t/pic8.m8", 34, 3, false},
+            {"t/pic8.m8", -1, 3, false},      {"t/pic32.m32", 2, 26, false}, {"t/pic8.m8", 4, -6, false},
             {"t/pic8.m8", 4, -100000, false},
         };
         for (const Case &c : cases) {
@@ -147,18 +148,18 @@ TEST_F(DrawTest, StretchedPicturesClipOnEverySideWithoutShifting)
                    Case{5, 5, 3, 2}, Case{0, 0, 0, 7}}) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " " + std::to_string(c.w) + " x " +
                      std::to_string(c.h));
-        GuardedBuffer fb(40, 30, true, 0x0841);
+        GuardedBuffer  fb(40, 30, true, 0x0841);
         const image_s *pic = RSW_Draw_FindPic("t/pic8.m8");
         Draw_StretchPicImplementation(c.x, c.y, c.w, c.h, pic);
         for (int y = 0; y < 30; y++)
             for (int x = 0; x < 40; x++) {
-                int  dx = x - c.x, dy = y - c.y;
-                bool in = dx >= 0 && dy >= 0 && dx < c.w && dy < c.h;
+                int      dx = x - c.x, dy = y - c.y;
+                bool     in = dx >= 0 && dy >= 0 && dx < c.w && dy < c.h;
                 uint16_t want = 0x0841;
                 if (in) {
                     int sx = int((int64_t(dx) * (int64_t(pic->width) * 65536 / c.w)) >> 16);
                     int sy = dy * pic->height / c.h;
-                    want   = Over(f, Texel(pic, sx, sy), 0x0841);
+                    want = Over(f, Texel(pic, sx, sy), 0x0841);
                 }
                 ASSERT_EQ(fb.At(x, y), want) << x << ", " << y;
             }
@@ -214,11 +215,11 @@ TEST_F(DrawTest, ConsoleCharactersAreTintedAndClippedAtEveryEdge)
         std::vector<Placed> placed;
         for (int i = 0; text[i]; i++)
             placed.push_back({-20 + 8 * i, 5, text[i]});
-        placed.push_back({96, 5, 'W'});     // cut at the right edge
-        placed.push_back({40, -3, 'g'});    // cut at the top
-        placed.push_back({60, 11, 'X'});    // y + 8 reaches the bottom: not drawn
-        placed.push_back({70, -8, 'X'});    // wholly above: not drawn
-        placed.push_back({80, 5, 160});     // drawn as nothing
+        placed.push_back({96, 5, 'W'});   // cut at the right edge
+        placed.push_back({40, -3, 'g'});  // cut at the top
+        placed.push_back({60, 11, 'X'});  // y + 8 reaches the bottom: not drawn
+        placed.push_back({70, -8, 'X'});  // wholly above: not drawn
+        placed.push_back({80, 5, 160});   // drawn as nothing
         for (const Placed &p : placed) {
             RSW_Draw_Char(p.x, p.y, p.c, colour);
             if (p.c == ' ' || p.c == 160 || p.y <= -8 || p.y + 8 >= 20)
@@ -243,7 +244,7 @@ TEST_F(DrawTest, ConsoleCharactersAreTintedAndClippedAtEveryEdge)
 
 TEST_F(DrawTest, TilesRepeatEvery128PixelsAndFadeKeepsOnePixelInFour)
 {
-    GuardedBuffer  fb(300, 140, true, 0x7777);
+    GuardedBuffer fb(300, 140, true, 0x7777);
     RSW_Draw_TileClear(-10, 5, 290, 200, "misc/backtile.m8");
     const image_s *tile = RSW_Draw_FindPic("misc/backtile.m8");
     ASSERT_NE(tile, r_notexture_mip);
@@ -270,7 +271,8 @@ protected:
         for (int y = 0; y < 64; y++)
             for (int x = 0; x < 64; x++) {
                 uint8_t *p = sheet.At(x, y);
-                p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 4), p[2] = uint8_t(x ^ y), p[3] = uint8_t((x * 7 + y * 13) % 256);
+                p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 4), p[2] = uint8_t(x ^ y),
+                p[3] = uint8_t((x * 7 + y * 13) % 256);
             }
         forge::FontTable t{};
         t['A' - 32] = {0, 0, 5, 7, 6};
@@ -280,7 +282,7 @@ protected:
         AddPicture("pics/misc/font1.m32", forge::MakeM32(sheet, false));
         AddFile("pics/misc/font1.fnt", forge::WriteFontTable(t));
         forge::FontTable t2 = t;
-        t2['A' - 32]        = {32 / 64.0f, 32 / 64.0f, 11, 12, 12};
+        t2['A' - 32] = {32 / 64.0f, 32 / 64.0f, 11, 12, 12};
         AddFile("pics/misc/font2.fnt", forge::WriteFontTable(t2));
         R_ShutdownImages();
         RSW_Draw_InitLocal();
@@ -291,8 +293,8 @@ protected:
     // The reference: rectangles on the virtual screen and the sampling steps.
     void Reference(GuardedBuffer &fb, const Format &f, int x, int y, const std::string &text, float alpha)
     {
-        int            font = 0, penx = x, peny = y;
-        const int64_t  W = fb.Width(), H = fb.Height();
+        int           font = 0, penx = x, peny = y;
+        const int64_t W = fb.Width(), H = fb.Height();
         for (unsigned char c : text) {
             if (c == 2 || c == 3) {
                 font = c - 2;
@@ -308,14 +310,14 @@ protected:
             }
             forge::FontGlyph g = tables[font][c - 32].width ? tables[font][c - 32] : tables[font][14];
             const image_s   *pic = font ? r_font2 : r_font1;
-            int64_t l = W * penx / 640, r = W * (penx + g.width) / 640;
-            int64_t t = H * (peny - g.baseline) / 480, b = H * (peny - g.baseline + g.height) / 480;
+            int64_t          l = W * penx / 640, r = W * (penx + g.width) / 640;
+            int64_t          t = H * (peny - g.baseline) / 480, b = H * (peny - g.baseline + g.height) / 480;
             if (l < 0 || t < 0 || r >= W || b >= H)
                 continue;
             for (int64_t yy = t; yy < b; yy++)
                 for (int64_t xx = l; xx < r; xx++) {
-                    int sx = int(g.s * pic->width) + int(((xx - l) * (g.width * 65536 / (r - l))) >> 16);
-                    int sy = int(g.t * pic->height) + int(((yy - t) * (g.height * 65536 / (b - t))) >> 16);
+                    int      sx = int(g.s * pic->width) + int(((xx - l) * (g.width * 65536 / (r - l))) >> 16);
+                    int      sy = int(g.t * pic->height) + int(((yy - t) * (g.height * 65536 / (b - t))) >> 16);
                     uint32_t texel = Texel(pic, sx, sy), a = texel >> 24;
                     if (a)
                         fb.At(int(xx), int(yy)) = Mix(f, Pack(f, texel), fb.At(int(xx), int(yy)),
@@ -337,10 +339,14 @@ TEST_F(BigFontTest, TextIsPixelExactAtEveryScale)
     };
     const Case cases[] = {
         {640, 480, 20, 40, "AB.C", 1.0f},
-        {640, 480, 628, 60, "ABAB", 0.5f},            // the last glyphs reach past the right edge
-        {320, 240, 10, 30, "A\x03" "A\x02" "A B", 1.0f},  // fonts switched
-        {800, 600, 0, 100, "AZB\nCA", 0.75f},          // Z has no glyph: '.' stands in; a new line
-        {640, 480, 300, 476, "ABA", 1.0f},             // B reaches past the bottom: skipped, the next A follows
+        {640, 480, 628, 60, "ABAB", 0.5f},  // the last glyphs reach past the right edge
+        {320, 240, 10, 30,
+         "A\x03"
+         "A\x02"
+         "A B",
+         1.0f},                                // fonts switched
+        {800, 600, 0, 100, "AZB\nCA", 0.75f},  // Z has no glyph: '.' stands in; a new line
+        {640, 480, 300, 476, "ABA", 1.0f},     // B reaches past the bottom: skipped, the next A follows
     };
     for (const Format &f : kFormats) {
         R_SetPixelFormat(f.is565);
@@ -362,11 +368,18 @@ TEST_F(BigFontTest, MeasuresStopAtLineEndsAndCentringUsesThem)
 {
     EXPECT_EQ(RSW_BF_Strlen("AB\nCD"), 5 + 4);
     EXPECT_EQ(RSW_BF_Strlen("A B"), 5 + 8 + 4);
-    EXPECT_EQ(RSW_BF_Strlen("A\x03" "A"), 5 + 11);
+    EXPECT_EQ(RSW_BF_Strlen("A\x03"
+                            "A"),
+              5 + 11);
     EXPECT_EQ(RSW_BF_Strlen("AZ"), 5 + 2);  // the stand-in's width
-    EXPECT_EQ(RSW_BF_Strlen("\x04\x05" "A\tB"), 5);
+    EXPECT_EQ(RSW_BF_Strlen("\x04\x05"
+                            "A\tB"),
+              5);
     GuardedBuffer fb(640, 480, true, 0);
-    RSW_Draw_BigFont(0, 100, "\x01" "AB", 1.0f);
+    RSW_Draw_BigFont(0, 100,
+                     "\x01"
+                     "AB",
+                     1.0f);
     GuardedBuffer ref(640, 480, true, 0);
     Reference(ref, kFormats[0], (640 - 9) / 2, 100, "AB", 1.0f);
     EXPECT_EQ(fb.Pixels(), ref.Pixels());
@@ -389,8 +402,8 @@ TEST_F(BigFontTest, TablesOfTheWrongLengthDrawNothing)
 TEST_F(BigFontTest, GlyphsOutsideTheirSheetAreNotRead)
 {
     forge::FontTable t = tables[0];
-    t['A' - 32]        = {60 / 64.0f, 0, 9, 7, 6};   // runs off the sheet's right side
-    t['B' - 32]        = {0, 2.0f, 4, 20, 10};       // t beyond the sheet
+    t['A' - 32] = {60 / 64.0f, 0, 9, 7, 6};  // runs off the sheet's right side
+    t['B' - 32] = {0, 2.0f, 4, 20, 10};      // t beyond the sheet
     AddFile("pics/misc/font1.fnt", forge::WriteFontTable(t));
     RSW_InitFonts();
     GuardedBuffer fb(640, 480, true, 0);

@@ -14,11 +14,11 @@ forge::PictureFile Plain(bool eight, int w, int h, bool mips, uint8_t index = 7)
 {
     forge::PictureFile pic;
     pic.version = eight ? M8_VERSION : M32_VERSION;
-    pic.width   = w;
-    pic.height  = h;
-    pic.mips    = mips;
+    pic.width = w;
+    pic.height = h;
+    pic.mips = mips;
     for (int e = 0; e < 256; e++) {
-        pic.palette[e * 3]     = uint8_t(e);
+        pic.palette[e * 3] = uint8_t(e);
         pic.palette[e * 3 + 1] = uint8_t(255 - e);
         pic.palette[e * 3 + 2] = uint8_t(e / 2);
     }
@@ -49,7 +49,7 @@ TEST_F(RefTest, EightBitTexturesKeepIndexesAndGammaCorrectedPalettes)
 {
     forge::PictureFile pic = Plain(true, 64, 32, true);
     pic.palette[0] = pic.palette[1] = pic.palette[2] = 200;  // entry 0 stays 0 whatever the file holds
-    pic.value                                        = 0x0C05;
+    pic.value = 0x0C05;
     AddPicture("textures/t/wall.m8", pic);
     image_s *image = R_FindImage("textures/t/wall.m8", IMGKIND_WALL);
     ASSERT_NE(image, nullptr);
@@ -60,8 +60,8 @@ TEST_F(RefTest, EightBitTexturesKeepIndexesAndGammaCorrectedPalettes)
     ASSERT_NE(image->palette, nullptr);
     EXPECT_EQ(image->palette[0], 0u);
     for (int e = 1; e < 256; e++)
-        ASSERT_EQ(image->palette[e], uint32_t(GammaTable[e]) << 16 | uint32_t(GammaTable[255 - e]) << 8 |
-                                         GammaTable[e / 2])
+        ASSERT_EQ(image->palette[e],
+                  uint32_t(GammaTable[e]) << 16 | uint32_t(GammaTable[255 - e]) << 8 | GammaTable[e / 2])
             << e;
     EXPECT_EQ(0, std::memcmp(image->pixels, pic.texels.data(), pic.texels.size()));
     // Mip levels follow level 0 in one block.
@@ -79,13 +79,13 @@ TEST_F(RefTest, WarpAndSkyTexturesBecomeOutputPixels)
         AddPicture(is565 ? "textures/t/water1.m8" : "textures/t/water2.m8", Plain(true, 32, 128, false));
         AddPicture(is565 ? "pics/skies/ab1up.m8" : "pics/skies/ab2up.m8", Plain(true, 256, 256, false));
         image_s *warp = R_FindImage(is565 ? "textures/t/water1.m8" : "textures/t/water2.m8", IMGKIND_WARP);
-        image_s *sky  = R_FindImage(is565 ? "pics/skies/ab1up.m8" : "pics/skies/ab2up.m8", IMGKIND_SKY);
+        image_s *sky = R_FindImage(is565 ? "pics/skies/ab1up.m8" : "pics/skies/ab2up.m8", IMGKIND_SKY);
         ASSERT_NE(warp, r_notexture_mip);
         ASSERT_NE(sky, r_notexture_mip);
         for (image_s *image : {warp, sky}) {
             EXPECT_EQ(image->texel_bytes, 2);
             auto    *px = reinterpret_cast<uint16_t *>(image->pixels);
-            uint32_t c  = image->palette[7];
+            uint32_t c = image->palette[7];
             uint16_t want = is565 ? uint16_t((c >> 8 & 0xF800) | (c >> 5 & 0x7E0) | (c >> 3 & 0x1F))
                                   : uint16_t((c >> 9 & 0x7C00) | (c >> 6 & 0x3E0) | (c >> 3 & 0x1F));
             EXPECT_EQ(px[0], want);
@@ -159,11 +159,11 @@ TEST_F(RefTest, DamagedPicturesGiveTheFallbackAndSayWhy)
             b[at + i] = uint8_t(v >> (8 * i));
     };
     struct Case {
-        const char                          *what;
-        bool                                 eight;
-        int                                  kind;
+        const char                         *what;
+        bool                                eight;
+        int                                 kind;
         std::function<void(forge::Bytes &)> damage;
-        const char                          *message;
+        const char                         *message;
     };
     const Case cases[] = {
         {"empty file", true, IMGKIND_WALL, [](forge::Bytes &b) { b.clear(); }, "file too short"},
@@ -218,10 +218,10 @@ TEST_F(RefTest, AMapChangeFreesUnusedTexturesAndKeepsPictures)
     AddPicture("textures/t/old.m8", Plain(true, 16, 16, true));
     AddPicture("textures/t/kept.m8", Plain(true, 16, 16, true));
     AddPicture("pics/t/hud.m8", Plain(true, 16, 16, false));
-    image_s *old  = R_FindImage("textures/t/old.m8", IMGKIND_WALL);
+    image_s *old = R_FindImage("textures/t/old.m8", IMGKIND_WALL);
     ASSERT_NE(old, r_notexture_mip) << Printed();
     image_s *kept = R_FindImage("textures/t/kept.m8", IMGKIND_WALL);
-    image_s *hud  = R_FindImage("pics/t/hud.m8", IMGKIND_PIC);
+    image_s *hud = R_FindImage("pics/t/hud.m8", IMGKIND_PIC);
     registration_sequence++;
     EXPECT_EQ(R_FindImage("textures/t/kept.m8", IMGKIND_WALL), kept);
     R_FreeUnusedImages();
@@ -262,10 +262,10 @@ TEST_F(RefTest, GammaChangedFromTheMenusReachesWorldTexturesToo)
 
 TEST_F(RefTest, WarpTexturesOfEveryPowerOfTwoAnimateWithinTheirTexels)
 {
-    const int sizes[][2] = {{16, 16}, {32, 128}, {256, 8}, {64, 64}};
+    const int              sizes[][2] = {{16, 16}, {32, 128}, {256, 8}, {64, 64}};
     std::vector<image_s *> warps;
     for (auto &s : sizes) {
-        std::string name = "textures/t/w" + std::to_string(s[0]) + "x" + std::to_string(s[1]) + ".m8";
+        std::string        name = "textures/t/w" + std::to_string(s[0]) + "x" + std::to_string(s[1]) + ".m8";
         forge::PictureFile pic = Plain(true, s[0], s[1], false);
         for (size_t i = 0; i < pic.texels.size(); i++)
             pic.texels[i] = uint8_t(1 + i % 251);

@@ -10,10 +10,10 @@ using nvtest::RefTest;
 viewparms_s MenuView(int w, int h, float fov = 90)
 {
     viewparms_s v{};
-    v.width   = w;
-    v.height  = h;
-    v.fov_x   = fov;
-    v.fov_y   = fov * 0.75f;
+    v.width = w;
+    v.height = h;
+    v.fov_x = fov;
+    v.fov_y = fov * 0.75f;
     v.rdflags = RDF_NO_WORLD;
     return v;
 }
@@ -80,9 +80,9 @@ TEST_F(RefTest, FrustumPlanesHoldWhatTheViewSeesAndCornersMatchTheirNormals)
     };
     vec3_t ahead, behind, left;
     for (int k = 0; k < 3; k++) {
-        ahead[k]  = v.vieworg[k] + 100 * vpn[k];
+        ahead[k] = v.vieworg[k] + 100 * vpn[k];
         behind[k] = v.vieworg[k] - 100 * vpn[k];
-        left[k]   = v.vieworg[k] + 100 * vpn[k] - 300 * vright[k];
+        left[k] = v.vieworg[k] + 100 * vpn[k] - 300 * vright[k];
     }
     for (int p = 0; p < 4; p++)
         EXPECT_GT(side(p, ahead), 0) << p;

@@ -1,12 +1,9 @@
-// The software renderer's data side brought up in memory: an import table
-// whose files come from a name-to-bytes table (forged pictures and maps),
-// errors thrown as RefError, printing collected; and frame buffers with
-// guard bands, so a test sees any write outside the picture.
+// The software renderer's data side brought up in memory (support/ref_import.h)
+// and frame buffers with guard bands, so a test sees any write outside the
+// picture.
 #pragma once
 
-#include "qcommon/cvar.h"
-#include "ref_soft/r_local.h"
-#include "tools/forge/forge.h"
+#include "support/ref_import.h"
 
 #include <gtest/gtest.h>
 
@@ -20,62 +17,6 @@
 #include <vector>
 
 namespace nvtest {
-
-struct RefError {
-    int         kind;
-    std::string text;
-};
-
-struct RefFiles {
-    static std::map<std::string, forge::Bytes> &Files()
-    {
-        static std::map<std::string, forge::Bytes> files;
-        return files;
-    }
-    static std::string &Printed()
-    {
-        static std::string text;
-        return text;
-    }
-    static int &Loads()
-    {
-        static int n = 0;
-        return n;
-    }
-    static int LoadFile(const char *path, void **buffer)
-    {
-        auto it = Files().find(path);
-        if (it == Files().end()) {
-            *buffer = nullptr;
-            return -1;
-        }
-        Loads()++;
-        // A block of exactly the file's length, so reading past it is caught.
-        void *copy = std::malloc(it->second.size() ? it->second.size() : 1);
-        std::memcpy(copy, it->second.data(), it->second.size());
-        *buffer = copy;
-        return int(it->second.size());
-    }
-    static void FreeFile(void *buffer) { std::free(buffer); }
-    static void Error(int kind, const char *fmt, ...)
-    {
-        char    text[2048];
-        va_list ap;
-        va_start(ap, fmt);
-        std::vsnprintf(text, sizeof(text), fmt, ap);
-        va_end(ap);
-        throw RefError{kind, text};
-    }
-    static void Printf(int, const char *fmt, ...)
-    {
-        char    text[2048];
-        va_list ap;
-        va_start(ap, fmt);
-        std::vsnprintf(text, sizeof(text), fmt, ap);
-        va_end(ap);
-        Printed() += text;
-    }
-};
 
 // The error a call raises, or "" when it returns.
 inline std::string RefErrorOf(const std::function<void()> &call, int *kind = nullptr)
@@ -139,25 +80,7 @@ private:
 
 class RefTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RefFiles::Files().clear();
-        RefFiles::Printed().clear();
-        ri                   = ref_import_s{};
-        ri.VID_Error         = RefFiles::Error;
-        ri.Com_Error         = RefFiles::Error;
-        ri.VID_Printf        = RefFiles::Printf;
-        ri.Cvar_Get          = Cvar_Get;
-        ri.Cvar_SetValue     = Cvar_SetValue;
-        ri.FS_LoadFile       = RefFiles::LoadFile;
-        ri.FS_FreeFile       = RefFiles::FreeFile;
-        R_SetPixelFormat(true);
-        R_InitImages();
-        RSW_Mod_Init();
-        R_ViewInit();
-        R_InitTurb();
-        RSW_InitGammaTable();
-    }
+    void SetUp() override { StartRefData(); }
     void TearDown() override
     {
         RSW_ShutdownFonts();

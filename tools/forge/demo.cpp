@@ -13,7 +13,7 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     s.emplace_back("doors/gendoorstart.wav", MakeTone(Tone::Chirp, 180, 0.4, 22050, 16, 0.5));
     s.emplace_back("doors/gendoorstop.wav", MakeTone(Tone::Square, 90, 0.25, 11025, 8, 0.4));
     // Door set 2: its travel sound loops from its start.
-    Wave loop       = MakeTone(Tone::Noise, 0, 1.0, 11025, 8, 0.25, 0);
+    Wave loop = MakeTone(Tone::Noise, 0, 1.0, 11025, 8, 0.25, 0);
     loop.loop_start = 0;
     s.emplace_back("doors/stoneloop.wav", loop);
     s.emplace_back("doors/stonestart.wav", MakeTone(Tone::Noise, 0, 0.3, 22050, 16, 0.4));
@@ -23,8 +23,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     s.emplace_back("misc/menu2.wav", MakeTone(Tone::Sine, 990, 0.1, 22050, 8, 0.4));
     s.emplace_back("player/picup.wav", MakeTone(Tone::Chirp, 520, 0.2, 44100, 16, 0.4));
     // A hum whose loop covers its middle: cue at 0.25 s, one second looped.
-    Wave hum        = MakeTone(Tone::Sine, 110, 1.5, 22050, 16, 0.3, 0.02);
-    hum.loop_start  = 22050 / 4;
+    Wave hum = MakeTone(Tone::Sine, 110, 1.5, 22050, 16, 0.3, 0.02);
+    hum.loop_start = 22050 / 4;
     hum.loop_length = 22050;
     s.emplace_back("ambient/hum.wav", hum);
     return s;
@@ -49,41 +49,40 @@ struct TextureRow {
 // Every texture the demo maps name. 64 x 64 with mips; the warped ones (water,
 // lava) are powers of two as warp textures must be.
 constexpr TextureRow kTextures[] = {
-    {"demo/ceiling", "ceiling"}, {"demo/crate", "crate"}, {"demo/door", "door"},   {"demo/floor", "floor"},
+    {"demo/ceiling", "ceiling"}, {"demo/crate", "crate"},   {"demo/door", "door"},     {"demo/floor", "floor"},
     {"demo/lava", "lava"},       {"demo/pillar", "pillar"}, {"demo/portal", "portal"}, {"demo/ramp", "step"},
-    {"demo/sky", "sky_up"},      {"demo/step", "step"},   {"demo/stone", "stone"}, {"demo/wall", "wall"},
+    {"demo/sky", "sky_up"},      {"demo/step", "step"},     {"demo/stone", "stone"},   {"demo/wall", "wall"},
     {"demo/water", "water"},
 };
 
 // Sky faces by suffix, for the sky the game names when a map names none.
-constexpr const char *kSkyNames[]    = {"desert"};
+constexpr const char *kSkyNames[] = {"desert"};
 constexpr const char *kSkySuffixes[] = {"rt", "bk", "lf", "ft", "up", "dn"};
 
 // HUD icons (pics/icons/...): 8-bit, 32 x 32 unless named otherwise.
 constexpr const char *kIcons[] = {
-    "i_array",     "i_fball",     "i_fwall",      "i_health",      "i_health2",      "i_hell",       "i_mace",
-    "i_meteor",    "i_morph",     "i_phoen",      "i_rain",        "i_ring",         "i_shield",     "i_sphere",
-    "i_staff",     "i_tele",      "i_tome",       "i_tornado",     "p_canyonkey",    "p_cloudkey",   "p_cog",
-    "p_crystal",   "p_dungeonkey", "p_hivekey",   "p_jugfill",     "p_orerefined",   "p_oreunrefined",
-    "p_plazajug",  "p_potion",    "p_queenkey",   "p_shield",      "p_spear",        "p_tavernkey",
-    "p_tcheckrikbust", "p_tcheckrikgem", "p_tomepower", "p_townkey", "p_wheel",     "powerup",      "powerup2",
-    "breath",      "breath2",
+    "i_array",     "i_fball",      "i_fwall",   "i_health",  "i_health2",    "i_hell",          "i_mace",
+    "i_meteor",    "i_morph",      "i_phoen",   "i_rain",    "i_ring",       "i_shield",        "i_sphere",
+    "i_staff",     "i_tele",       "i_tome",    "i_tornado", "p_canyonkey",  "p_cloudkey",      "p_cog",
+    "p_crystal",   "p_dungeonkey", "p_hivekey", "p_jugfill", "p_orerefined", "p_oreunrefined",  "p_plazajug",
+    "p_potion",    "p_queenkey",   "p_shield",  "p_spear",   "p_tavernkey",  "p_tcheckrikbust", "p_tcheckrikgem",
+    "p_tomepower", "p_townkey",    "p_wheel",   "powerup",   "powerup2",     "breath",          "breath2",
 };
 
 // The particle sheets' 62 sub-pictures, in 256ths of the sheet (left, top,
 // right, bottom); each gets a soft round blob.
 constexpr uint8_t kParticleRects[62][4] = {
-    {1, 1, 7, 7},         {9, 1, 15, 7},       {17, 1, 23, 7},      {25, 1, 31, 7},      {1, 9, 7, 15},
-    {9, 9, 15, 15},       {17, 9, 23, 15},     {25, 9, 31, 15},     {1, 17, 7, 23},      {9, 17, 15, 23},
-    {17, 17, 23, 23},     {25, 17, 31, 23},    {1, 25, 7, 31},      {9, 25, 15, 31},     {17, 25, 23, 31},
-    {25, 25, 31, 31},     {33, 1, 47, 15},     {49, 1, 63, 15},     {33, 17, 47, 31},    {49, 17, 63, 31},
-    {1, 33, 31, 63},      {33, 33, 63, 63},    {65, 1, 95, 31},     {97, 1, 127, 31},    {65, 33, 95, 63},
-    {97, 33, 127, 63},    {1, 65, 63, 127},    {65, 65, 127, 127},  {129, 1, 191, 63},   {193, 1, 255, 63},
-    {129, 65, 191, 127},  {193, 65, 223, 95},  {225, 65, 255, 95},  {193, 97, 223, 127}, {225, 97, 255, 127},
-    {1, 129, 63, 191},    {1, 129, 63, 191},   {65, 129, 95, 159},  {97, 129, 111, 143}, {113, 129, 127, 143},
-    {97, 145, 111, 159},  {113, 145, 127, 159}, {65, 161, 79, 175}, {81, 161, 95, 175},  {65, 177, 79, 191},
-    {81, 177, 95, 191},   {97, 161, 111, 175}, {113, 161, 127, 175}, {97, 177, 111, 191}, {113, 177, 127, 191},
-    {1, 193, 63, 255},    {65, 193, 127, 255}, {129, 129, 159, 159}, {161, 129, 191, 159}, {129, 161, 159, 191},
+    {1, 1, 7, 7},         {9, 1, 15, 7},        {17, 1, 23, 7},       {25, 1, 31, 7},       {1, 9, 7, 15},
+    {9, 9, 15, 15},       {17, 9, 23, 15},      {25, 9, 31, 15},      {1, 17, 7, 23},       {9, 17, 15, 23},
+    {17, 17, 23, 23},     {25, 17, 31, 23},     {1, 25, 7, 31},       {9, 25, 15, 31},      {17, 25, 23, 31},
+    {25, 25, 31, 31},     {33, 1, 47, 15},      {49, 1, 63, 15},      {33, 17, 47, 31},     {49, 17, 63, 31},
+    {1, 33, 31, 63},      {33, 33, 63, 63},     {65, 1, 95, 31},      {97, 1, 127, 31},     {65, 33, 95, 63},
+    {97, 33, 127, 63},    {1, 65, 63, 127},     {65, 65, 127, 127},   {129, 1, 191, 63},    {193, 1, 255, 63},
+    {129, 65, 191, 127},  {193, 65, 223, 95},   {225, 65, 255, 95},   {193, 97, 223, 127},  {225, 97, 255, 127},
+    {1, 129, 63, 191},    {1, 129, 63, 191},    {65, 129, 95, 159},   {97, 129, 111, 143},  {113, 129, 127, 143},
+    {97, 145, 111, 159},  {113, 145, 127, 159}, {65, 161, 79, 175},   {81, 161, 95, 175},   {65, 177, 79, 191},
+    {81, 177, 95, 191},   {97, 161, 111, 175},  {113, 161, 127, 175}, {97, 177, 111, 191},  {113, 177, 127, 191},
+    {1, 193, 63, 255},    {65, 193, 127, 255},  {129, 129, 159, 159}, {161, 129, 191, 159}, {129, 161, 159, 191},
     {161, 161, 191, 191}, {193, 129, 255, 191}, {129, 193, 191, 255}, {193, 193, 223, 223}, {225, 193, 255, 223},
     {193, 225, 223, 255}, {225, 225, 255, 255},
 };
@@ -92,7 +91,7 @@ Image ParticleSheet()
 {
     Image sheet(256, 256);
     for (int i = 0; i < 62; i++) {
-        const uint8_t *r  = kParticleRects[i];
+        const uint8_t *r = kParticleRects[i];
         double         cx = (r[0] + r[2]) / 2.0, cy = (r[1] + r[3]) / 2.0, rad = (r[2] - r[0]) / 2.0 + 0.5;
         for (int y = r[1]; y < r[3]; y++)
             for (int x = r[0]; x < r[2]; x++) {
@@ -100,7 +99,7 @@ Image ParticleSheet()
                 double   a = d >= 1 ? 0 : (1 - d) * (1 - d);
                 uint8_t *p = sheet.At(x, y);
                 p[0] = p[1] = p[2] = 255;
-                p[3]               = uint8_t(a * 255 + 0.5);
+                p[3] = uint8_t(a * 255 + 0.5);
             }
     }
     return sheet;
@@ -235,8 +234,7 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
                  MakeM32(GlyphPicture(font2_sheet, font2_table, d, kRed), false), error))
             return false;
     }
-    return Add(out, "pics/menu/num_neg.m32", MakeM32(GlyphPicture(font2_sheet, font2_table, '-', kGold), false),
-               error);
+    return Add(out, "pics/menu/num_neg.m32", MakeM32(GlyphPicture(font2_sheet, font2_table, '-', kGold), false), error);
 }
 
 }  // namespace forge
