@@ -5,8 +5,7 @@
 // every file (pictures, fonts, maps) are not.
 #pragma once
 
-#include "qcommon/q_math.h"
-#include "qcommon/q_shared.h"
+#include "qcommon/q_shared.h"  // with the vector math
 #include "qcommon/qfiles.h"
 
 #include <cstdint>
