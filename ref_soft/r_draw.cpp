@@ -80,6 +80,7 @@ void RSW_Draw_InitLocal()
     RSW_InitFonts();
     particle_image = R_FindImage("pics/misc/particle.m32", IMGKIND_SPRITE);
     particle_image_a = R_FindImage("pics/misc/aparticle.m8", IMGKIND_SPRITE);
+    R_LoadParticles();
 }
 
 void RSW_Draw_GetPicSize(int *w, int *h, const char *name)
@@ -229,4 +230,50 @@ void RSW_Draw_FadeScreen()
             if ((c & 3) != keep)
                 dest[c] = 0;
     }
+}
+
+// A label over a point of the world, in console characters, drawn only when
+// the whole of it fits the view.
+void RSW_Draw_Name(const vec3_t point, const char *text, uint32_t colour)
+{
+    if (!text || !text[0])
+        return;
+    vec3_t rel, local;
+    VectorSubtract(point, r_newrefdef.vieworg, rel);
+    RSW_TransformVector(rel, local);
+    if (!(local[2] >= 0.01f))
+        return;
+    float  scale = xcenter / local[2] * 1.28f;
+    double len = double(std::strlen(text));
+    double sx = double(xcenter) + double(scale) * local[0] - 4 * len;
+    double sy = double(ycenter) - double(scale) * local[1];
+    if (!(sx >= 0) || !(sy >= 0) || r_newrefdef.width < sx + 8 * len || r_newrefdef.height < sy + 8)
+        return;
+    int x = int(sx), y = int(sy);
+    for (const char *p = text; *p; p++, x += 8)
+        RSW_Draw_Char(x, y, static_cast<unsigned char>(*p), colour);
+}
+
+// A paletted movie frame across the screen's width, centred in its height
+// on black; the palette is scaled by the intensity.
+void RSW_Draw_Cinematic(int columns, int rows, const byte *frame, const byte *palette, float intensity)
+{
+    RSW_Draw_Fill(0, 0, vid.width, vid.height, 0, 0, 0);
+    if (columns <= 0 || rows <= 0 || columns > PIC_MAX_SIDE || rows > PIC_MAX_SIDE || !frame || !palette)
+        return;
+    intensity = intensity < 0 ? 0 : intensity > 1 ? 1 : intensity;
+    int      k = int(intensity * 255);
+    uint32_t words[PIC_PALETTE_LEN];
+    for (int i = 0; i < PIC_PALETTE_LEN; i++) {
+        const byte *c = palette + 3 * i;
+        words[i] = uint32_t(c[0] * k >> 8) << 16 | uint32_t(c[1] * k >> 8) << 8 | uint32_t(c[2] * k >> 8);
+    }
+    image_s pic{};
+    pic.width = columns;
+    pic.height = rows;
+    pic.texel_bytes = 1;
+    pic.palette = words;
+    pic.pixels = const_cast<byte *>(frame);
+    int64_t h = int64_t(rows) * vid.width / columns;
+    Draw_StretchPicImplementation(0, int((vid.height - h) / 2), vid.width, int(h), &pic);
 }

@@ -85,6 +85,8 @@ int HashOf(const char *name, size_t n)
     return (c[n - 5] * c[n - 6] + c[n - 7]) & (IMAGE_HASH - 1);
 }
 
+}  // namespace
+
 image_s *R_FindFreeImage()
 {
     image_s *image = nullptr;
@@ -101,6 +103,8 @@ image_s *R_FindFreeImage()
     *image = image_s{};
     return image;
 }
+
+namespace {
 
 void FreeTexels(image_s *image)
 {
@@ -290,7 +294,7 @@ void R_FreeImage(image_s *image)
     image->registration = 0;
 }
 
-static void R_FreeImageNoHash(image_s *image)
+void R_FreeImageNoHash(image_s *image)
 {
     LeaveWarpList(image);
     FreeTexels(image);
@@ -355,6 +359,8 @@ void R_ShutdownImages()
     R_InitImages();
     // The start-up pictures went with the table.
     r_notexture_mip = draw_chars = r_font1 = r_font2 = particle_image = particle_image_a = nullptr;
+    for (int i = 0; i < MAX_PARTICLE_PICS; i++)
+        particles_i[i] = particles_a[i] = nullptr;
 }
 
 void RSW_InitGammaTable()
@@ -387,6 +393,8 @@ void R_GammaAffect()
         if (image->registration > 0 && !image->synthetic)
             R_RefreshImage(image);
     }
+    // The particle pictures are cut again from the reloaded sheets.
+    R_LoadParticles();
 }
 
 void R_ImageList_f()

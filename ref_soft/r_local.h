@@ -149,7 +149,9 @@ void     R_InitImages();
 void     R_ShutdownImages();
 image_s *R_FindImage(const char *name, int type);
 image_s *RSW_R_RegisterSkin(const char *name, qboolean *found);
+image_s *R_FindFreeImage();
 void     R_FreeImage(image_s *image);
+void     R_FreeImageNoHash(image_s *image);
 void     R_FreeUnusedImages();
 void     R_RefreshImage(image_s *image);
 void     RSW_InitGammaTable();
@@ -421,6 +423,16 @@ extern image_s *r_font1, *r_font2;
 extern image_s *particle_image, *particle_image_a;
 extern byte    *RSW_font1, *RSW_font2;
 constexpr int   MAX_PARTICLE_PICS = 62;
+extern image_s *particles_i[MAX_PARTICLE_PICS];  // from the 32-bit sheet
+extern image_s *particles_a[MAX_PARTICLE_PICS];  // from the 8-bit sheet, drawn with its palette
+extern float    particle_scale;
+extern int      particle_pixel;  // point size code 0, 1 or 2
+
+// Cuts both sheets into their particle pictures (start-up, gamma changes).
+void R_LoadParticles();
+// The picture of a textured particle's type; null for indexes past the
+// table or a sheet that did not load, so the particle is skipped.
+image_s *R_ParticlePicture(int type, bool additive);
 
 void     RSW_Draw_InitLocal();
 void     RSW_InitFonts();
@@ -436,3 +448,5 @@ void     RSW_Draw_Fill(int x, int y, int w, int h, int c1, int c2, int c3);
 void     RSW_Draw_FadeScreen();
 void     RSW_Draw_BigFont(int x, int y, const char *text, float alpha);
 int      RSW_BF_Strlen(const char *text);
+void     RSW_Draw_Name(const vec3_t point, const char *text, uint32_t colour);
+void     RSW_Draw_Cinematic(int columns, int rows, const byte *frame, const byte *palette, float intensity);

@@ -426,3 +426,116 @@ TEST_F(DrawTest, TheDemoFontsDrawInsideTheFrame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, ParticlePicturesAreCutFromTheirSheetsAndIndexesPastTheTableSkipped)
+{
+    ASSERT_EQ(particle_image->width, 256);
+    struct Case {
+        int index, x, y, w, h;
+    };
+    for (Case c : {Case{0, 1, 1, 6, 6}, Case{21, 33, 33, 30, 30}, Case{61, 225, 225, 30, 30}}) {
+        SCOPED_TRACE(c.index);
+        for (bool additive : {false, true}) {
+            image_s       *p = R_ParticlePicture(c.index, additive);
+            const image_s *sheet = additive ? particle_image_a : particle_image;
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->registration, -1);
+            EXPECT_EQ(p->synthetic, 1);
+            EXPECT_EQ(p->width, c.w);
+            EXPECT_EQ(p->height, c.h);
+            int b = sheet->texel_bytes;
+            EXPECT_EQ(0, std::memcmp(p->pixels + size_t(c.w / 2) * c.w * b + size_t(c.w / 2) * b,
+                                     sheet->pixels + (size_t(c.y + c.w / 2) * 256 + c.x + c.w / 2) * b, size_t(b)));
+        }
+    }
+    for (int type : {62, 100, 127, 255})
+        EXPECT_EQ(R_ParticlePicture(type, false), nullptr) << type;
+    EXPECT_NE(R_ParticlePicture(128 + 5, true), nullptr);  // only the low 7 bits choose
+    // Mode 3 (640 x 480): 1.28 units, two-pixel points.
+    EXPECT_FLOAT_EQ(particle_scale, 1.28f);
+    EXPECT_EQ(particle_pixel, 1);
+}
+
+TEST_F(DrawTest, ParticlePicturesAreCutAgainAfterAGammaChange)
+{
+    uint32_t before = reinterpret_cast<uint32_t *>(R_ParticlePicture(27, false)->pixels)[31 * 62 + 31];
+    Cvar_Set("vid_gamma", "1");
+    RSW_InitGammaTable();
+    R_GammaAffect();
+    image_s *p = R_ParticlePicture(27, false);
+    ASSERT_NE(p, nullptr);
+    uint32_t after = reinterpret_cast<uint32_t *>(p->pixels)[31 * 62 + 31];
+    EXPECT_EQ(after >> 24, before >> 24);  // alpha is not gamma-corrected
+    EXPECT_NE(after & 0xFFFFFF, 0u);
+    int permanent = 0;
+    for (int i = 0; i < numr_images; i++)
+        permanent += r_images[i].registration == -1;
+    EXPECT_EQ(permanent, 2 * MAX_PARTICLE_PICS);  // the old ones were released
+}
+
+TEST_F(RefTest, ParticleSheetsThatDidNotLoadGiveNoPictures)
+{
+    AddPicture("textures/general/notex.m8", forge::MakeM8(forge::Image(64, 64), true));
+    RSW_Draw_InitLocal();
+    EXPECT_EQ(particle_image, r_notexture_mip);
+    for (int i = 0; i < MAX_PARTICLE_PICS; i++) {
+        EXPECT_EQ(R_ParticlePicture(i, false), nullptr);  // the fallback is 8-bit, the sheet must be 32
+        EXPECT_NE(R_ParticlePicture(i, true), nullptr);   // cut from the 8-bit fallback
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, NamesAreCentredOverTheirPointAndOnlyDrawnWhole)
+{
+    GuardedBuffer fb(320, 240, true, 0);
+    viewparms_s   v{};
+    v.width = 320, v.height = 240, v.fov_x = 90, v.fov_y = 73.74f;
+    v.rdflags = RDF_NO_WORLD;
+    Cvar_Set("sw_clearcolor", "0");
+    RSW_R_SetupFrame(v);
+    // Straight ahead: the label sits centred on the view's middle.
+    vec3_t ahead = {200, 0, 0};
+    RSW_Draw_Name(ahead, "Hi", 0xFFFFFFFFu);
+    GuardedBuffer ref(320, 240, true, 0);
+    RSW_Draw_Char(int(159.5f - 8), int(119.5f), 'H', 0xFFFFFFFFu);
+    RSW_Draw_Char(int(159.5f), int(119.5f), 'i', 0xFFFFFFFFu);
+    GuardedBuffer out(320, 240, true, 0);  // behind the eye, or off the view's side: nothing
+    vec3_t        behind = {-200, 0, 0}, aside = {10, 60, 0};
+    RSW_Draw_Name(behind, "Hi", 0xFFFFFFFFu);
+    RSW_Draw_Name(aside, "a long label", 0xFFFFFFFFu);
+    EXPECT_EQ(fb.Pixels(), ref.Pixels());
+    EXPECT_EQ(out.Pixels(), GuardedBuffer(320, 240, true, 0).Pixels());
+    EXPECT_TRUE(fb.GuardsIntact());
+}
+
+TEST_F(DrawTest, CinematicFramesSpanTheWidthOnBlack)
+{
+    const byte frame[4 * 2] = {1, 2, 3, 4, 5, 6, 7, 8};
+    byte       palette[768];
+    for (int i = 0; i < 768; i++)
+        palette[i] = byte(i * 5);
+    GuardedBuffer fb(8, 8, true, 0x1234);
+    RSW_Draw_Cinematic(4, 2, frame, palette, 1.0f);
+    const Format &f = kFormats[0];
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            uint16_t want = 0;
+            if (y >= 2 && y < 6) {
+                int      i = frame[(y - 2) / 2 * 4 + x / 2];
+                uint32_t r = palette[i * 3] * 255 >> 8, g = palette[i * 3 + 1] * 255 >> 8,
+                         b = palette[i * 3 + 2] * 255 >> 8;
+                want = Pack(f, r << 16 | g << 8 | b);
+            }
+            ASSERT_EQ(fb.At(x, y), want) << x << ", " << y;
+        }
+    RSW_Draw_Cinematic(0, 2, frame, palette, 1.0f);
+    RSW_Draw_Cinematic(4, 2, nullptr, palette, 1.0f);
+    EXPECT_TRUE(fb.GuardsIntact());
+}
+
+}  // namespace
