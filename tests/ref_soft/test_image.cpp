@@ -330,3 +330,46 @@ TEST_F(RefTest, ImageListCountsEachKind)
 }
 
 }  // namespace
+
+#include "support/run_binary.h"
+
+#include <unistd.h>
+
+namespace {
+
+// What the forge's command line writes, from a PNG or a recipe, the renderer loads.
+TEST_F(RefTest, PicturesWrittenByTheForgeCommandLoad)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / ("ref-forge-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    forge::Image img;
+    ASSERT_TRUE(forge::MakeRecipe("wood", 32, 32, img));
+    forge::Bytes png;
+    ASSERT_TRUE(forge::WritePng(img, png));
+    ASSERT_TRUE(forge::WriteFile(dir + "/in.png", png));
+    struct Case {
+        std::vector<std::string> args;
+        const char              *name;
+        int                      kind, width, bytes;
+    };
+    const Case cases[] = {
+        {{"m8", dir + "/in.png", dir + "/a.m8", "--mips"}, "textures/t/from_png.m8", IMGKIND_WALL, 32, 1},
+        {{"m8", "recipe:water:64x64", dir + "/b.m8"}, "textures/t/recipe_w.m8", IMGKIND_WARP, 64, 2},
+        {{"m32", "recipe:icon:16x16", dir + "/c.m32"}, "pics/t/recipe_icon.m32", IMGKIND_PIC, 16, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nvtest::RunResult r = nvtest::RunCommand(nvtest::BuildDir() + "/forge", c.args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        forge::Bytes file;
+        ASSERT_TRUE(forge::ReadFile(c.args[2], file));
+        AddFile(c.name, file);
+        image_s *image = R_FindImage(c.name, c.kind);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, c.width);
+        EXPECT_EQ(image->texel_bytes, c.bytes);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
