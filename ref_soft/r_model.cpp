@@ -97,11 +97,14 @@ void Mod_LoadError(const char *fmt, ...)
 void *Mod_Alloc(int size)
 {
     // The hunk's own overflow ends the program; a large map only drops.
-    if (size < 0 || size > load.hunk_max - load.hunk_used - 31)
+    if (size < 0 || size > load.hunk_max - load.hunk_used - 64)
         Mod_LoadError("Mod_Alloc: %s needs more than %d bytes", loadmodel->name, load.hunk_max);
-    int rounded = (size + 31) & ~31;
+    // The hunk hands out blocks 4 bytes past a 32-byte boundary; records
+    // with pointers need their own alignment, so each block is moved up.
+    int rounded = (size + 16 + 31) & ~31;
     load.hunk_used += rounded;
-    return Hunk_Alloc(rounded);
+    auto *p = static_cast<byte *>(Hunk_Alloc(rounded));
+    return p + ((16 - reinterpret_cast<uintptr_t>(p) % 16) % 16);
 }
 
 void RSW_Mod_Init() { std::memset(mod_novis, 0xFF, sizeof(mod_novis)); }

@@ -27,6 +27,8 @@ forge::Bytes Compile(const std::string &name)
     return m.bsp;
 }
 
+size_t Rec(const forge::Bytes &b, int lump, int size, int i) { return nvtest::RecordPos(b, lump, size, i); }
+
 class BrushTest : public RefTest {
 protected:
     void SetUp() override
@@ -176,6 +178,18 @@ TEST_F(BrushTest, LightSamplesKeepTheirBrightestComponent)
     EXPECT_EQ(r_worldmodel->lightdata[1], 30);
 }
 
+TEST_F(BrushTest, TextureNamesThatFillTheirFieldAreReadWithinIt)
+{
+    forge::Bytes bsp = Compile("room");
+    size_t       at = Rec(bsp, LUMP_TEXINFO, BSP_TEXINFO_SIZE, 0) + BSP_TEXNAME_OFFSET;
+    std::fill_n(bsp.begin() + ptrdiff_t(at), BSP_TEXNAME_SIZE, 'q');  // no terminating zero
+    ClearPrinted();
+    Load("room", bsp);
+    EXPECT_EQ(r_worldmodel->texinfo[0].image, r_notexture_mip);
+    EXPECT_NE(Printed().find("Can't load textures/" + std::string(BSP_TEXNAME_SIZE, 'q') + ".m8"), std::string::npos)
+        << Printed();
+}
+
 TEST(Visibility, RunsOfZerosAreCutAtTheRowAndShortDataLeavesTheRestVisible)
 {
     struct Case {
@@ -206,8 +220,6 @@ struct Damage {
     std::function<void(forge::Bytes &)> change;
     const char                         *message;
 };
-
-size_t Rec(const forge::Bytes &b, int lump, int size, int i) { return nvtest::RecordPos(b, lump, size, i); }
 
 TEST_F(BrushTest, DamagedMapsDropWithTheirNameAndLeaveNothingBehind)
 {

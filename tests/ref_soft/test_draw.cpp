@@ -96,6 +96,25 @@ TEST_F(DrawTest, StartUpFindsEveryPictureItLoads)
     EXPECT_EQ(std::string(draw_chars->name), "pics/misc/conchars.m32");
 }
 
+TEST_F(DrawTest, PictureNamesTooLongWithTheirFolderAreRefusedNotCut)
+{
+    std::string name = std::string(54, 'p') + ".m8";  // "pics/" + 57 = 62 characters: fits
+    AddPicture("pics/" + name, Pattern8(8, 6));
+    EXPECT_NE(RSW_Draw_FindPic(name.c_str()), r_notexture_mip);
+    std::string longer = "xx" + std::string(54, 'p') + ".m8";  // 64 characters with its folder
+    AddPicture(("pics/" + longer).substr(0, 63), Pattern8(8, 6));
+    ClearPrinted();
+    EXPECT_EQ(RSW_Draw_FindPic(longer.c_str()), r_notexture_mip);
+    EXPECT_NE(Printed().find("is too long"), std::string::npos);
+    int w = -1, h = -1;
+    RSW_Draw_GetPicSize(&w, &h, "pics/t/pic8.m8");
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 6);
+    RSW_Draw_GetPicSize(&w, &h, "t/pic8.m8");  // looked up as given: no such file
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
 TEST_F(DrawTest, WithoutTheFallbackTextureStartUpDrops)
 {
     nvtest::RefFiles::Files().erase("textures/general/notex.m8");

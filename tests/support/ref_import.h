@@ -46,7 +46,8 @@ struct RefFiles {
         Loads()++;
         // A block of exactly the file's length, so reading past it is caught.
         void *copy = std::malloc(it->second.size() ? it->second.size() : 1);
-        std::memcpy(copy, it->second.data(), it->second.size());
+        if (!it->second.empty())
+            std::memcpy(copy, it->second.data(), it->second.size());
         *buffer = copy;
         return int(it->second.size());
     }
