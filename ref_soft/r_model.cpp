@@ -22,10 +22,8 @@ namespace {
 
 byte mod_novis[MAX_MAP_CLUSTER_BYTES];
 
-// Hunk reservations by model kind.
-constexpr int HUNK_FLEX = 0x400000;
-constexpr int HUNK_SPRITE = 0x10000;
-constexpr int HUNK_BOOK = 0x10000;
+// The brush map's hunk reservation (flexible models will take 0x400000,
+// sprites and books 0x10000 each, when they have loaders).
 constexpr int HUNK_BRUSH = 0x1000000;
 
 // The load in progress: what an error must release.
