@@ -46,7 +46,7 @@ protected:
 TEST_F(ScreenshotTest, AFiveSixFiveFrameIsWrittenAsFiveFiveFiveBottomRowFirst)
 {
     ASSERT_EQ(StartRenderer(SdlDriver()), 1);
-    ASSERT_TRUE(arewe565);
+    ASSERT_TRUE(pixfmt.is565);
     SetSurfacePixel(0, 0, 0x07E0);      // full green loses its lowest bit
     SetSurfacePixel(3, 5, 0xFFFF);      // white
     SetSurfacePixel(639, 479, 0xF800);  // full red
@@ -73,7 +73,7 @@ TEST_F(ScreenshotTest, AFiveFiveFiveFrameIsCopiedAsItIs)
     static vid_export_s driver;
     driver = DepthDriver::Table();
     ASSERT_EQ(StartRenderer(&driver), 1);
-    ASSERT_FALSE(arewe565);
+    ASSERT_FALSE(pixfmt.is565);
     SetSurfacePixel(7, 9, 0x7FFF);
     SetSurfacePixel(8, 9, 0x1234);
     Screenshot();
