@@ -223,8 +223,12 @@ bool LoadMap()
 // What the view needs of the level, registered once it is all here.
 void PrepareRefresh()
 {
+    // The renderer takes the bare map name: "maps/" and ".bsp" come off.
+    std::string map = cl.configstrings[CS_MODELS + 1];
+    if (map.size() > 9)
+        map = map.substr(5, map.size() - 9);
     if (re.BeginRegistration)
-        re.BeginRegistration(cl.configstrings[CS_MODELS + 1]);
+        re.BeginRegistration(map.c_str());
     for (int i = 1; i < MAX_MODELS; i++) {
         const char *name = cl.configstrings[CS_MODELS + i];
         if (!name[0])

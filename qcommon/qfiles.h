@@ -89,3 +89,52 @@ constexpr int BOX_HULL_LEAFBRUSHES = 1;
 
 // Coordinates travel as 16-bit eighths of a unit.
 constexpr int MAX_WORLD_COORD = 4096;
+
+// ---------------------------------------------------------------------------
+// Pictures: ".m8" (version 2, 8-bit indexes into its own 256-colour palette)
+// and ".m32" (version 4, red, green, blue, alpha texels). Both carry sixteen
+// level widths, heights and offsets; a non-zero second width means the file
+// holds four levels, each half the size of the one before, in one run from
+// the first level's offset.
+
+constexpr int PIC_MIP_LEVELS  = 16;
+constexpr int PIC_NAME_SIZE   = 32;  // name field of an .m8
+constexpr int PIC_PALETTE_LEN = 256;
+
+constexpr int M8_VERSION        = 2;
+constexpr int M8_WIDTHS_OFFSET  = 36;
+constexpr int M8_HEIGHTS_OFFSET = 100;
+constexpr int M8_OFFSETS_OFFSET = 164;
+constexpr int M8_ANIMNAME_OFFSET = 228;
+constexpr int M8_PALETTE_OFFSET = 260;  // red, green, blue per entry
+constexpr int M8_FLAGS_OFFSET   = 1028;
+constexpr int M8_VALUE_OFFSET   = 1036;  // first byte: animation rate
+constexpr int M8_HEADER_SIZE    = 1040;
+
+constexpr int M32_VERSION        = 4;
+constexpr int M32_NAME_SIZE      = 128;  // four 128-byte name fields
+constexpr int M32_WIDTHS_OFFSET  = 516;
+constexpr int M32_HEIGHTS_OFFSET = 580;
+constexpr int M32_OFFSETS_OFFSET = 644;
+constexpr int M32_FLAGS_OFFSET   = 708;
+constexpr int M32_VALUE_OFFSET   = 716;
+constexpr int M32_HEADER_SIZE    = 720;
+
+// Texels of a picture with four levels, as a multiple of level 0's.
+constexpr int PIC_MIPPED_TEXELS_NUM = 340;
+constexpr int PIC_MIPPED_TEXELS_DEN = 256;
+// Neither side of a picture may pass this; it keeps every size product far
+// inside 32 bits.
+constexpr int PIC_MAX_SIDE = 4096;
+
+// ---------------------------------------------------------------------------
+// Big-font tables (".fnt"): one 28-byte record per character code 32..255:
+// s and t of the glyph's top left in the sheet as fractions (floats), eight
+// unread bytes, then width (also the pen advance; 0 = no glyph), height and
+// baseline offset in pixels of a 640 x 480 screen.
+
+constexpr int FNT_FIRST_CHAR  = 32;
+constexpr int FNT_GLYPHS      = 224;
+constexpr int FNT_RECORD_SIZE = 28;
+constexpr int FNT_FILE_SIZE   = FNT_GLYPHS * FNT_RECORD_SIZE;
+constexpr int FNT_MISSING_GLYPH = 14;  // '.', drawn for codes without a glyph

@@ -8,7 +8,6 @@
 #include <cstring>
 
 framestate_s rf;
-model_s     *r_worldmodel;
 
 namespace {
 
@@ -100,7 +99,11 @@ int RSW_R_RenderFrame(viewdef_s *view)
     if (r_speeds->value || r_dspeeds->value)
         rf.r_time1 = Now();
 
-    RSW_R_SetupFrame();
+    const viewdef_s &v = rf.r_newrefdef;
+    viewparms_s      parms{v.x, v.y, v.width, v.height, v.fov_x, v.fov_y, {}, {}, v.time, v.view_flags};
+    VectorCopy(v.view_origin, parms.vieworg);
+    VectorCopy(v.view_angles, parms.viewangles);
+    RSW_R_SetupFrame(parms);
     RSW_R_MarkLeaves();
 
     if (rf.flash) {

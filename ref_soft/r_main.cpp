@@ -9,12 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-ref_import_s  ri;
 vid_export_s *RSW_videx;
-viddef_s      vid;
 swstate_s     sw;
 scanlimits_s  r_limits;
-int           intsintable[1280];
 byte          lit_tab[256];
 
 cvar_s *sw_polymodelstats, *sw_allow_modex, *sw_clearcolor, *sw_drawflat, *sw_draworder, *sw_maxedges, *sw_maxsurfs,
@@ -77,7 +74,7 @@ void RSW_R_Register()
         *row.var = ri.Cvar_Get(row.name, row.value, row.flags);
     for (const command_s &c : commands)
         ri.Cmd_AddCommand(c.name, c.function);
-    R_BuildGammaTable();
+    RSW_InitGammaTable();
 }
 
 void R_UnRegister()
@@ -89,6 +86,7 @@ void R_UnRegister()
 
 void FreeScreenBuffers()
 {
+    R_SetDepthBuffer(nullptr);
     free(sw.d_pzbuffer);
     sw.d_pzbuffer = nullptr;
     free(sw.real_warpbuffer);
@@ -105,12 +103,6 @@ void FreeScanLimits()
 int RSW_FindSurface(const vec3_t, const vec3_t, void *) { return -1; }
 
 }  // namespace
-
-void R_InitTurb()
-{
-    for (int i = 0; i < 1280; i++)
-        intsintable[i] = static_cast<int>(std::sin(i * 2 * M_PI / 32) * 2 + 2);
-}
 
 void R_initlight_tab()
 {
@@ -132,7 +124,7 @@ void SetupMMX()
         sw.mmx_fetched = true;
     }
     sw.mmx_active = cpu_mmx->value != 0;
-    R_SelectSpanDrawers(true, sw.mmx_active, arewe565);
+    R_SelectSpanDrawers(true, sw.mmx_active, pixfmt.is565);
 }
 
 void R_InitGraphics(int width, int height)
@@ -147,6 +139,7 @@ void R_InitGraphics(int width, int height)
     sw.real_warpbuffer = static_cast<byte *>(calloc(pixels ? pixels : 1, 4));
     if (!sw.d_pzbuffer || !sw.real_warpbuffer)
         ri.VID_Error(ERR_FATAL, "R_InitGraphics: no memory for %dx%d screen buffers", width, height);
+    R_SetDepthBuffer(sw.d_pzbuffer);
     // full screen warps from the first row, a window from its last
     sw.r_warpbuffer = sw.real_warpbuffer;
     if (!vid_fullscreen->value && height > 0)
@@ -159,6 +152,11 @@ void R_InitGraphics(int width, int height)
 
 void R_NewMap()
 {
+    // Registration may run before the lifecycle registered the variables.
+    if (!sw_maxsurfs)
+        sw_maxsurfs = ri.Cvar_Get("sw_maxsurfs", "0", 0);
+    if (!sw_maxedges)
+        sw_maxedges = ri.Cvar_Get("sw_maxedges", "x", 0);
     r_limits.view_cluster = -1;
     FreeScanLimits();
 
@@ -186,7 +184,8 @@ void RSW_R_BeginFrame(float)
 {
     if (!vid_mode->modified && !vid_fullscreen->modified) {
         if (vid_gamma->modified || vid_brightness->modified || vid_contrast->modified) {
-            R_BuildGammaTable();
+            RSW_InitGammaTable();
+            R_GammaAffect();
             vid_gamma->modified = vid_brightness->modified = vid_contrast->modified = false;
         }
     } else {
@@ -206,9 +205,10 @@ void RSW_R_BeginFrame(float)
 int RSW_R_Init(void *a, void *b)
 {
     RSW_R_Register();
-    vid.bytes_per_pixel = 2;
+    R_SetPixelFormat(true);  // until the display says otherwise
     R_InitImages();
     RSW_Mod_Init();
+    R_ViewInit();
     RSW_Draw_InitLocal();
     R_InitTurb();
 
@@ -224,6 +224,7 @@ int RSW_R_Init(void *a, void *b)
 void RSW_R_Shutdown()
 {
     RSW_ShutdownFonts();
+    R_SetDepthBuffer(nullptr);
     free(sw.d_pzbuffer);
     sw.d_pzbuffer = nullptr;
     D_FlushCaches();

@@ -29,13 +29,12 @@ void FillImage(std::vector<byte> &out)
     out[15] = static_cast<byte>(vid.height >> 8);
     out[16] = 16;
 
-    size_t rowbytes = static_cast<size_t>(vid.rowbytes) & ~size_t{1};
-    byte  *o = out.data() + TGA_HEADER;
+    byte *o = out.data() + TGA_HEADER;
     for (int y = vid.height - 1; y >= 0; y--) {
-        const byte *row = vid.buffer + static_cast<size_t>(y) * rowbytes;
+        const uint16_t *row = vid.buffer + static_cast<size_t>(y) * static_cast<size_t>(vid.rowpixels);
         for (int x = 0; x < vid.width; x++) {
-            uint16_t p = static_cast<uint16_t>(row[x * 2] | (row[x * 2 + 1] << 8));
-            if (arewe565)
+            uint16_t p = row[x];
+            if (pixfmt.is565)
                 p = To555(p);
             *o++ = static_cast<byte>(p & 0xFF);
             *o++ = static_cast<byte>(p >> 8);

@@ -4,9 +4,6 @@
 // handed over; every entry it calls is checked for null.
 #include "rw_local.h"
 
-pixfmt_s pixfmt = PIXFMT_565;
-bool     arewe565 = true;
-
 bool SWimp_ReadLFB()
 {
     if (!RSW_videx || !RSW_videx->GetLFB)
@@ -16,14 +13,15 @@ bool SWimp_ReadLFB()
     unsigned rmask, gmask, bmask;
     if (!RSW_videx->GetLFB(&width, &height, &pixels, &pitch, &bytes, &bits, &rmask, &gmask, &bmask))
         return false;
-    vid.width = width;
-    vid.height = height;
-    vid.buffer = static_cast<byte *>(pixels);
-    vid.rowbytes = pitch;
-    vid.bytes_per_pixel = bytes;
-    vid.colormap = nullptr;
-    arewe565 = gmask == GREEN_MASK_565;
-    pixfmt = arewe565 ? PIXFMT_565 : PIXFMT_555;
+    // Drawing writes 16-bit pixels on whole rows: anything else is no display.
+    if (bytes != 2 || !pixels || width <= 0 || height <= 0 || pitch < width * 2 || pitch % 2)
+        return false;
+    bool is565 = gmask == GREEN_MASK_565;
+    bool changed = is565 != pixfmt.is565;
+    R_SetFrameBuffer(static_cast<uint16_t *>(pixels), width, height, pitch / 2, is565);
+    // Warp and sky textures hold output pixels: a new format rebuilds them.
+    if (changed)
+        R_GammaAffect();
     return true;
 }
 
@@ -49,7 +47,7 @@ int SWimp_Init(void *, void *)
         return 0;
     }
     ri.VID_Printf(0, "Initialized %dx%d %dbit display\n", width, height, depth);
-    if (!SWimp_ReadLFB() || vid.bytes_per_pixel != 2) {
+    if (!SWimp_ReadLFB()) {
         ri.VID_Printf(0, "The display gives no 16-bit frame buffer\n");
         if (RSW_videx->ShutdownContext)
             RSW_videx->ShutdownContext();

@@ -1,49 +1,21 @@
-// What the software renderer's files share: the kept import table, the frame
-// buffer the video driver describes and its pixel format, the renderer's
-// variables, the frame state and the entries of the stages each file owns.
+// What the software renderer's lifecycle and frame driver share on top of
+// r_local.h: the video driver's table, the screen-sized buffers, the
+// renderer's variables, the frame state and the entries of the later stages.
 // Not for other modules; the client reaches the renderer by its export table.
 #pragma once
+
+#include "r_local.h"
 
 #include "qcommon/ref_api.h"
 #include "qcommon/vid_api.h"
 
 #include <cstdint>
 
-extern ref_import_s  ri;
 extern vid_export_s *RSW_videx;
 
-// The frame buffer as the driver reports it. Pixel (x, y) lives at
-// buffer + y * rowbytes + x * bytes_per_pixel.
-struct viddef_s {
-    int   width, height;
-    byte *buffer;
-    byte *colormap;  // stays null
-    int   rowbytes;
-    int   bytes_per_pixel;
-};
-extern viddef_s vid;
-
-// Shifts and masks that pack 8-bit colour into the 16-bit output.
-struct pixfmt_s {
-    int      red_dwn_16, grn_dwn_16, blu_dwn_16;     // left, left, right shifts of 8-bit fields
-    int      red_dwn_16_3;                           // red field position
-    int      red_pdwn_16, grn_pdwn_16, blu_pdwn_16;  // right shifts of a 0x00RRGGBB word
-    int      red_pup_16, grn_pup_16, blu_pup_16;
-    uint16_t red_pand_16, grn_pand_16, blu_pand_16;
-    int      r_b_swap;
-};
-constexpr pixfmt_s PIXFMT_565 = {8, 3, 3, 11, 8, 5, 3, 0, 5, 11, 0xF800, 0x7E0, 0x1F, 11};
-constexpr pixfmt_s PIXFMT_555 = {7, 2, 3, 10, 9, 6, 3, 1, 6, 11, 0x7C00, 0x3E0, 0x1F, 10};
+// The frame buffer record (vid) and its pixel format (pixfmt) are r_local.h's;
+// SWimp_ReadLFB points them at the driver's surface.
 constexpr unsigned GREEN_MASK_565 = 0x7E0;
-extern pixfmt_s    pixfmt;
-extern bool        arewe565;
-
-inline uint16_t R_PackColour(int red, int green, int blue)
-{
-    return static_cast<uint16_t>(((red << pixfmt.red_dwn_16) & pixfmt.red_pand_16) |
-                                 ((green << pixfmt.grn_dwn_16) & pixfmt.grn_pand_16) |
-                                 ((blue >> pixfmt.blu_dwn_16) & pixfmt.blu_pand_16));
-}
 
 // The renderer's state between calls.
 struct swstate_s {
@@ -86,7 +58,6 @@ constexpr int       SCANSURF_BYTES = 64;  // one surface record of the edge scan
 constexpr int       SCANEDGE_BYTES = 32;
 
 // Tables built once at start-up.
-extern int  intsintable[1280];
 extern byte lit_tab[256];
 
 // Lifecycle (r_main.cpp, rw_imp.cpp).
@@ -94,9 +65,7 @@ int  RSW_R_Init(void *a, void *b);
 void RSW_R_Shutdown();
 void RSW_R_BeginFrame(float separation);
 void R_InitGraphics(int width, int height);
-void R_NewMap();
 void SetupMMX();
-void R_InitTurb();
 void R_initlight_tab();
 int  SWimp_Init(void *a, void *b);
 void SWimp_EndFrame();
@@ -129,20 +98,9 @@ extern framestate_s rf;
 // Screenshots (r_screenshot.cpp).
 void R_ScreenShot_f();
 
-// The model record as the frame driver reads it; the model cache owns it.
-enum modkind_t { MODKIND_BAD = 0, MODKIND_BRUSH = 1, MODKIND_SPRITE = 2, MODKIND_FLEX = 5, MODKIND_BOOK = 6 };
-struct model_s {
-    char      name[MAX_QPATH];
-    int       registration;
-    modkind_t type;
-};
-extern model_s *r_worldmodel;
-
 // Entries of the later stages, called by the lifecycle and the frame driver
 // (r_stage_stubs.cpp until each stage's own file replaces them).
-void RSW_R_SetupFrame();
 void RSW_R_MarkLeaves();
-void R_warp_tex();
 void RSW_R_PushDlights(model_s *model);
 void R_EdgeDrawing();
 void R_DrawSprite();
@@ -151,19 +109,8 @@ void sort_draw_surf_and_entities();
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive);
 void RSW_R_SetLightLevel();
 void R_PrintAliasStats_Counts();
-void R_DisplayHashTable();
-void R_BuildGammaTable();
-void R_InitImages();
-void R_ShutdownImages();
-void RSW_Mod_Init();
-void RSW_Mod_FreeAll();
-void RSW_Draw_InitLocal();
-void RSW_ShutdownFonts();
 void D_InitCaches(int width, int height);
 void D_FlushCaches();
 void D_FreeCaches();
 void R_SelectSpanDrawers(bool fast, bool mmx, bool is565);
-void RSW_Mod_Modellist_f();
-void R_ImageList_f();
-void RSW_Draw_Fill(int x, int y, int w, int h, int blue, int green, int red);
 void RSW_R_FillExports(ref_export_s &re);

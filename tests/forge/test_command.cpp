@@ -116,7 +116,9 @@ TEST(DemoData, PackHoldsWhatTheGameNeeds)
     for (auto &e : entries)
         files[e.name] = e.data;
     for (const char *name : {"default.cfg", "levelmsg.txt", "gamemsg.txt", "maps/room.bsp", "maps/tworooms.bsp",
-                             "maps/arena.bsp"})
+                             "maps/arena.bsp", "textures/general/notex.m8", "pics/misc/conchars.m32",
+                             "pics/misc/font1.fnt", "pics/misc/font2.m32", "pics/misc/aparticle.m8",
+                             "textures/demo/wall.m8", "pics/skies/desertrt.m8"})
         EXPECT_EQ(files.count(name), 1u) << name;
     int sounds = 0;
     for (auto &[name, data] : files) {

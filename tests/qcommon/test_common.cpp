@@ -1,6 +1,7 @@
 // Printing, redirection, the console log and the three error kinds.
 #include "qcommon/cmodel.h"
 #include "support/engine_fixture.h"
+#include "support/run_binary.h"
 
 #include <unistd.h>
 
@@ -198,6 +199,10 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // a client engine starts the renderer, which needs its start-up pictures
+        std::filesystem::path pak = std::filesystem::path(nvtest::BuildDir()) / "data" / "base" / "vemro-0.pak";
+        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
+        std::filesystem::copy_file(pak, data / "base" / "vemro-0.pak");
         // the working folder is not where output goes
         std::filesystem::create_directories(home / "work");
         ASSERT_EQ(chdir((home / "work").c_str()), 0);

@@ -42,7 +42,7 @@ TEST_F(RefTest, StartsOnTheDummyDriverInModeThreeWithItsVariablesAndCommands)
     EXPECT_NE(text.find("Refresh: using ref_soft version: SOFT 2.0\n"), std::string::npos) << text;
     EXPECT_EQ(vid.width, 640);
     EXPECT_EQ(vid.height, 480);
-    EXPECT_EQ(vid.bytes_per_pixel, 2);
+    EXPECT_EQ(vid.rowpixels, SDL_GetVideoSurface()->pitch / 2);
     EXPECT_EQ(SDL_GetVideoSurface()->w, 640);
     EXPECT_NE(sw.d_pzbuffer, nullptr);
     EXPECT_TRUE(sw.swimp_up);
@@ -132,8 +132,8 @@ TEST_F(RefTest, BothOutputFormatsFollowTheSurfacesGreenMask)
         static vid_export_s driver;
         driver = DepthDriver::Table();
         ASSERT_EQ(StartRenderer(&driver), 1);
-        EXPECT_EQ(arewe565, c.is565);
-        EXPECT_EQ(pixfmt.grn_pand_16, c.is565 ? 0x7E0 : 0x3E0);
+        EXPECT_EQ(pixfmt.is565, c.is565);
+        EXPECT_EQ(pixfmt.grn_mask, c.is565 ? 0x7E0 : 0x3E0);
         re.BeginFrame(0);
         re.Draw_Fill(0, 0, 4, 4, 8, 128, 255);
         int swaps = DepthDriver::Swaps();

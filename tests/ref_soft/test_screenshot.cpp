@@ -1,6 +1,7 @@
 // "screenshot" read back by the test's own TGA reader: the header, the size,
 // pixels at known places in both output formats, the numbering, and files
-// that are never written through or over.
+// that are never written through or over; a frame of 2D drawing saved as
+// the memory frame buffer draws it.
 #include "qcommon/cmd.h"
 #include "qcommon/files.h"
 #include "ref_soft/rw_local.h"
@@ -46,7 +47,7 @@ protected:
 TEST_F(ScreenshotTest, AFiveSixFiveFrameIsWrittenAsFiveFiveFiveBottomRowFirst)
 {
     ASSERT_EQ(StartRenderer(SdlDriver()), 1);
-    ASSERT_TRUE(arewe565);
+    ASSERT_TRUE(pixfmt.is565);
     SetSurfacePixel(0, 0, 0x07E0);      // full green loses its lowest bit
     SetSurfacePixel(3, 5, 0xFFFF);      // white
     SetSurfacePixel(639, 479, 0xF800);  // full red
@@ -73,7 +74,7 @@ TEST_F(ScreenshotTest, AFiveFiveFiveFrameIsCopiedAsItIs)
     static vid_export_s driver;
     driver = DepthDriver::Table();
     ASSERT_EQ(StartRenderer(&driver), 1);
-    ASSERT_FALSE(arewe565);
+    ASSERT_FALSE(pixfmt.is565);
     SetSurfacePixel(7, 9, 0x7FFF);
     SetSurfacePixel(8, 9, 0x1234);
     Screenshot();
@@ -138,4 +139,48 @@ TEST_F(ScreenshotTest, AUserFolderTooLongForThePathIsReportedNotCut)
     EXPECT_NE(text.find("too long"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(nvtest::TestUserdir()));
     EXPECT_FALSE(fs::exists(fs::path(nvtest::TestUserdir().substr(0, 100))));
+}
+
+TEST_F(ScreenshotTest, AFrameOfConsoleCharactersAndABigFontLineIsSavedAsTheMemoryBufferDrawsIt)
+{
+    ASSERT_EQ(StartRenderer(SdlDriver()), 1);
+    ASSERT_TRUE(pixfmt.is565);
+    ASSERT_NE(draw_chars, nullptr);
+    ASSERT_NE(draw_chars, r_notexture_mip) << "the console characters come from the demo data";
+    ASSERT_NE(RSW_font1, nullptr);
+    const char line[] = "Nightveil console: 0123456789 !?";
+    auto       draw = [&] {
+        for (int i = 0; line[i]; i++)
+            re.Draw_Char(8 + 8 * i, 16, static_cast<unsigned char>(line[i]), 0xFFFFFFFF);
+        re.Draw_BigFont(24, 64, "A big font line", 1.0f);
+    };
+    re.BeginFrame(0);
+    draw();
+    re.EndFrame();
+    Screenshot();
+    tga_s tga;
+    ASSERT_TRUE(tga.Read(Shot(0)));
+    ASSERT_EQ(tga.bytes.size(), 18u + 640u * 480u * 2u);
+
+    // the same drawing into memory, then the renderer's own buffer again
+    viddef_s              screen = vid;
+    std::vector<uint16_t> memory(640 * 480, 0);
+    R_SetFrameBuffer(memory.data(), 640, 480, 640, true);
+    draw();
+    R_SetFrameBuffer(screen.buffer, screen.width, screen.height, screen.rowpixels, true);
+
+    auto to555 = [](uint16_t p) {
+        return static_cast<uint16_t>((p & 0x1F) | ((p & 0x7C0) >> 1) | ((p & 0xF800) >> 1));
+    };
+    int lit = 0, differ = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+            uint16_t want = to555(memory[static_cast<size_t>(y) * 640 + x]);
+            lit += want != 0;
+            if (tga.Pixel(x, y) != want && differ++ < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << tga.Pixel(x, y) << " saved, " << want
+                              << " drawn in memory";
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(lit, 500) << "both lines were drawn";
 }

@@ -10,6 +10,7 @@
 #include "qcommon/vid_api.h"
 #include "ref_soft/ref_soft.h"
 #include "support/engine_fixture.h"
+#include "support/run_binary.h"
 
 #include <SDL.h>
 
@@ -158,6 +159,10 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // the renderer's start-up pictures come from the demo data
+        std::filesystem::path pak = std::filesystem::path(BuildDir()) / "data" / "base" / "vemro-0.pak";
+        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
+        std::filesystem::copy_file(pak, data / "base" / "vemro-0.pak");
         StartEngine();
         TestUserdir().clear();
     }

@@ -1,5 +1,8 @@
-// The sounds of the demo data set.
-#include "forge.h"
+// The demo data set made by the forge itself: its sounds and its pictures
+// (start-up pictures, fonts, world textures, sky faces, HUD pictures).
+#include "bytes.h"
+
+#include <cmath>
 
 namespace forge {
 
@@ -85,6 +88,213 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     for (const worldsound_s &w : world)
         s.emplace_back(w.name, MakeTone(w.tone, w.hertz, w.seconds, 22050, 16, 0.4));
     return s;
+}
+
+}  // namespace forge
+
+// ---------------------------------------------------------------------------
+// The demo set's pictures.
+
+namespace forge {
+
+namespace {
+
+using Out = std::vector<std::pair<std::string, Bytes>>;
+
+struct TextureRow {
+    const char *name;    // as the maps write it
+    const char *recipe;  // how it is drawn
+};
+
+// Every texture the demo maps name. 64 x 64 with mips; the warped ones (water,
+// lava) are powers of two as warp textures must be.
+constexpr TextureRow kTextures[] = {
+    {"demo/ceiling", "ceiling"}, {"demo/crate", "crate"},   {"demo/door", "door"},     {"demo/floor", "floor"},
+    {"demo/lava", "lava"},       {"demo/pillar", "pillar"}, {"demo/portal", "portal"}, {"demo/ramp", "step"},
+    {"demo/sky", "sky_up"},      {"demo/step", "step"},     {"demo/stone", "stone"},   {"demo/wall", "wall"},
+    {"demo/trigger", "portal"},  {"demo/water", "water"},
+};
+
+// Sky faces by suffix, for the sky the game names when a map names none.
+constexpr const char *kSkyNames[] = {"desert"};
+constexpr const char *kSkySuffixes[] = {"rt", "bk", "lf", "ft", "up", "dn"};
+
+// HUD icons (pics/icons/...): 8-bit, 32 x 32 unless named otherwise.
+constexpr const char *kIcons[] = {
+    "i_array",     "i_fball",      "i_fwall",   "i_health",  "i_health2",    "i_hell",          "i_mace",
+    "i_meteor",    "i_morph",      "i_phoen",   "i_rain",    "i_ring",       "i_shield",        "i_sphere",
+    "i_staff",     "i_tele",       "i_tome",    "i_tornado", "p_canyonkey",  "p_cloudkey",      "p_cog",
+    "p_crystal",   "p_dungeonkey", "p_hivekey", "p_jugfill", "p_orerefined", "p_oreunrefined",  "p_plazajug",
+    "p_potion",    "p_queenkey",   "p_shield",  "p_spear",   "p_tavernkey",  "p_tcheckrikbust", "p_tcheckrikgem",
+    "p_tomepower", "p_townkey",    "p_wheel",   "powerup",   "powerup2",     "breath",          "breath2",
+};
+
+// The particle sheets' 62 sub-pictures, in 256ths of the sheet (left, top,
+// right, bottom); each gets a soft round blob.
+constexpr uint8_t kParticleRects[62][4] = {
+    {1, 1, 7, 7},         {9, 1, 15, 7},        {17, 1, 23, 7},       {25, 1, 31, 7},       {1, 9, 7, 15},
+    {9, 9, 15, 15},       {17, 9, 23, 15},      {25, 9, 31, 15},      {1, 17, 7, 23},       {9, 17, 15, 23},
+    {17, 17, 23, 23},     {25, 17, 31, 23},     {1, 25, 7, 31},       {9, 25, 15, 31},      {17, 25, 23, 31},
+    {25, 25, 31, 31},     {33, 1, 47, 15},      {49, 1, 63, 15},      {33, 17, 47, 31},     {49, 17, 63, 31},
+    {1, 33, 31, 63},      {33, 33, 63, 63},     {65, 1, 95, 31},      {97, 1, 127, 31},     {65, 33, 95, 63},
+    {97, 33, 127, 63},    {1, 65, 63, 127},     {65, 65, 127, 127},   {129, 1, 191, 63},    {193, 1, 255, 63},
+    {129, 65, 191, 127},  {193, 65, 223, 95},   {225, 65, 255, 95},   {193, 97, 223, 127},  {225, 97, 255, 127},
+    {1, 129, 63, 191},    {1, 129, 63, 191},    {65, 129, 95, 159},   {97, 129, 111, 143},  {113, 129, 127, 143},
+    {97, 145, 111, 159},  {113, 145, 127, 159}, {65, 161, 79, 175},   {81, 161, 95, 175},   {65, 177, 79, 191},
+    {81, 177, 95, 191},   {97, 161, 111, 175},  {113, 161, 127, 175}, {97, 177, 111, 191},  {113, 177, 127, 191},
+    {1, 193, 63, 255},    {65, 193, 127, 255},  {129, 129, 159, 159}, {161, 129, 191, 159}, {129, 161, 159, 191},
+    {161, 161, 191, 191}, {193, 129, 255, 191}, {129, 193, 191, 255}, {193, 193, 223, 223}, {225, 193, 255, 223},
+    {193, 225, 223, 255}, {225, 225, 255, 255},
+};
+
+Image ParticleSheet()
+{
+    Image sheet(256, 256);
+    for (int i = 0; i < 62; i++) {
+        const uint8_t *r = kParticleRects[i];
+        double         cx = (r[0] + r[2]) / 2.0, cy = (r[1] + r[3]) / 2.0, rad = (r[2] - r[0]) / 2.0 + 0.5;
+        for (int y = r[1]; y < r[3]; y++)
+            for (int x = r[0]; x < r[2]; x++) {
+                double   d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / rad;
+                double   a = d >= 1 ? 0 : (1 - d) * (1 - d);
+                uint8_t *p = sheet.At(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = uint8_t(a * 255 + 0.5);
+            }
+    }
+    return sheet;
+}
+
+// The 8-bit sheet: the blobs' strength as a grey ramp (entry 0 black).
+PictureFile ParticleSheet8(const Image &sheet)
+{
+    Palette pal{};
+    for (int e = 0; e < PIC_PALETTE_LEN; e++)
+        pal[e * 3] = pal[e * 3 + 1] = pal[e * 3 + 2] = uint8_t(e);
+    PictureFile pic = MakeM8(sheet, false, &pal);
+    for (size_t i = 0; i < pic.texels.size(); i++)
+        pic.texels[i] = sheet.rgba[i * 4 + 3];
+    return pic;
+}
+
+// A glyph cut out of a big-font sheet, tinted.
+Image GlyphPicture(const Image &sheet, const FontTable &table, char c, const uint8_t tint[3])
+{
+    const FontGlyph &g = table[size_t(uint8_t(c)) - FNT_FIRST_CHAR];
+    Image            img(g.width, g.height);
+    int              x0 = int(g.s * sheet.width + 0.5f), y0 = int(g.t * sheet.height + 0.5f);
+    for (int y = 0; y < g.height; y++)
+        for (int x = 0; x < g.width; x++) {
+            const uint8_t *s = sheet.At(x0 + x, y0 + y);
+            uint8_t       *d = img.At(x, y);
+            d[0] = tint[0], d[1] = tint[1], d[2] = tint[2], d[3] = s[3];
+        }
+    return img;
+}
+
+bool Add(Out &out, const std::string &path, const PictureFile &pic, std::string *error)
+{
+    Bytes file;
+    if (!WritePicture(pic, file, error)) {
+        SetError(error, path + ": " + (error ? *error : ""));
+        return false;
+    }
+    out.emplace_back(path, std::move(file));
+    return true;
+}
+
+bool Recipe(const std::string &recipe, int w, int h, Image &img, std::string *error, uint32_t seed = 1)
+{
+    return MakeRecipe(recipe, w, h, img, error, seed);
+}
+
+}  // namespace
+
+std::vector<std::string> DemoTextureNames()
+{
+    std::vector<std::string> names;
+    for (const TextureRow &t : kTextures)
+        names.emplace_back(t.name);
+    return names;
+}
+
+bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
+{
+    Image img;
+    // What the renderer loads at start-up.
+    if (!Recipe("notex", 64, 64, img, error) || !Add(out, "textures/general/notex.m8", MakeM8(img, true), error))
+        return false;
+    if (!MakeConsoleChars(font_dir + "/DejaVuSansMono-Bold.ttf", img, error) ||
+        !Add(out, "pics/misc/conchars.m32", MakeM32(img, false), error))
+        return false;
+    struct BigFont {
+        const char *file;
+        int         pixels;
+    };
+    constexpr BigFont kFonts[2] = {{"DejaVuSans-Bold.ttf", 16}, {"DejaVuSerif-Bold.ttf", 24}};
+    Image             font2_sheet;
+    FontTable         font2_table;
+    for (int i = 0; i < 2; i++) {
+        Image     sheet;
+        FontTable table;
+        if (!MakeBigFont(font_dir + "/" + kFonts[i].file, kFonts[i].pixels, sheet, table, error))
+            return false;
+        std::string base = "pics/misc/font" + std::to_string(i + 1);
+        if (!Add(out, base + ".m32", MakeM32(sheet, false), error))
+            return false;
+        out.emplace_back(base + ".fnt", WriteFontTable(table));
+        font2_sheet = sheet;
+        font2_table = table;
+    }
+    Image particles = ParticleSheet();
+    if (!Add(out, "pics/misc/particle.m32", MakeM32(particles, false), error) ||
+        !Add(out, "pics/misc/aparticle.m8", ParticleSheet8(particles), error))
+        return false;
+
+    // World textures and sky faces.
+    for (const TextureRow &t : kTextures)
+        if (!Recipe(t.recipe, 64, 64, img, error) ||
+            !Add(out, std::string("textures/") + t.name + ".m8", MakeM8(img, true), error))
+            return false;
+    for (const char *sky : kSkyNames)
+        for (const char *suffix : kSkySuffixes)
+            if (!Recipe(std::string("sky_") + suffix, 256, 256, img, error) ||
+                !Add(out, std::string("pics/skies/") + sky + suffix + ".m8", MakeM8(img, false), error))
+                return false;
+
+    // HUD and menu pictures.
+    if (!Recipe("conback", 320, 240, img, error) || !Add(out, "pics/misc/conback.m8", MakeM8(img, false), error))
+        return false;
+    if (!Recipe("backtile", 128, 128, img, error) || !Add(out, "pics/misc/backtile.m8", MakeM8(img, false), error))
+        return false;
+    if (!Recipe("icon", 32, 32, img, error, 99) || !Add(out, "pics/misc/net.m8", MakeM8(img, false), error))
+        return false;
+    if (!Recipe("conback", 64, 64, img, error, 5))
+        return false;
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        img.rgba[i] = 160;
+    if (!Add(out, "pics/misc/textback.m32", MakeM32(img, false), error))
+        return false;
+    uint32_t seed = 1;
+    for (const char *icon : kIcons)
+        if (!Recipe("icon", 32, 32, img, error, seed++) ||
+            !Add(out, std::string("pics/icons/") + icon + ".m8", MakeM8(img, false), error))
+            return false;
+    if (!Recipe("bar", 64, 8, img, error) || !Add(out, "pics/icons/lifebar_back.m8", MakeM8(img, false), error))
+        return false;
+    for (auto [name, s] : {std::pair{"arm_gold", 201u}, std::pair{"arm_silver", 202u}})
+        if (!Recipe("icon", 32, 32, img, error, s) ||
+            !Add(out, std::string("pics/icons/") + name + ".m32", MakeM32(img, false), error))
+            return false;
+    constexpr uint8_t kGold[3] = {255, 210, 90}, kRed[3] = {230, 40, 30};
+    for (char d = '0'; d <= '9'; d++) {
+        if (!Add(out, std::string("pics/menu/num_") + d + ".m32",
+                 MakeM32(GlyphPicture(font2_sheet, font2_table, d, kGold), false), error) ||
+            !Add(out, std::string("pics/menu/num_red") + d + ".m32",
+                 MakeM32(GlyphPicture(font2_sheet, font2_table, d, kRed), false), error))
+            return false;
+    }
+    return Add(out, "pics/menu/num_neg.m32", MakeM32(GlyphPicture(font2_sheet, font2_table, '-', kGold), false), error);
 }
 
 }  // namespace forge

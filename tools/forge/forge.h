@@ -1,5 +1,5 @@
 // The data forge: writers for the game's own data formats (pack files,
-// compiled maps, RIFF WAVE sounds, message tables). It is a build tool and
+// compiled maps, RIFF WAVE sounds, message tables, pictures and fonts). It is a build tool and
 // links nothing of the engine: it shares only the engine's format constants
 // and byte reader, which are headers. Tests of any module may link it
 // (target forge_lib) to make the data they need.
@@ -313,5 +313,101 @@ FlexModel DemoCreatureModel(int rings = 20, int segments = 20);
 FmSkin    DemoCreatureSkin();
 // File names and models of the demo data set.
 std::vector<std::pair<std::string, FlexModel>> DemoModels();
+
+// ---------------------------------------------------------------------------
+// Pictures: ".m8" (version 2: palette indexes) and ".m32" (version 4: red,
+// green, blue, alpha), with one level or four (each half the one before).
+
+// A picture in memory: rows top to bottom, 4 bytes a texel (r, g, b, a).
+struct Image {
+    int   width  = 0;
+    int   height = 0;
+    Bytes rgba;
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+    uint8_t *At(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
+    const uint8_t *At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+using Palette = std::array<uint8_t, 3 * PIC_PALETTE_LEN>;  // r, g, b per entry
+
+// One picture file's contents.
+struct PictureFile {
+    int         version = M32_VERSION;  // M8_VERSION or M32_VERSION
+    int         width   = 0;
+    int         height  = 0;
+    bool        mips    = false;  // four levels instead of one
+    Bytes       texels;           // every level in sequence: indexes (.m8) or r, g, b, a (.m32)
+    Palette     palette{};        // .m8 only
+    uint32_t    value = 0;        // first byte: animation rate
+    std::string name;             // the file's own name field (not read by the game)
+
+    // Width x height of level i (0..3).
+    int LevelWidth(int i) const { return width >> i; }
+    int LevelHeight(int i) const { return height >> i; }
+    size_t TexelCount() const;  // of every level held
+};
+
+// Writes an .m8 or .m32 (by version). False with *error for a size the game
+// cannot take: sides 1..PIC_MAX_SIDE, multiples of 8 with mips, texel bytes
+// that do not match.
+bool WritePicture(const PictureFile &pic, Bytes &out, std::string *error = nullptr);
+// Reads either kind back, checking every size and offset against the file.
+bool ReadPicture(const Bytes &image, PictureFile &out, std::string *error = nullptr);
+
+// An .m8 from an image: a palette made for it (entry 0 stays black and
+// unused, as the game draws index 0 black), each texel its nearest entry.
+// `palette` given: that palette is used instead.
+PictureFile MakeM8(const Image &image, bool mips, const Palette *palette = nullptr);
+// An .m32 from an image, levels averaged down.
+PictureFile MakeM32(const Image &image, bool mips);
+// Level 0 of a picture file as an image (an .m8 through its palette, alpha 255).
+Image PictureImage(const PictureFile &pic);
+
+// PNG through libpng; any PNG colour type becomes r, g, b, a.
+bool ReadPng(const Bytes &file, Image &out, std::string *error = nullptr);
+bool WritePng(const Image &image, Bytes &out, std::string *error = nullptr);
+
+// Procedural pictures: a recipe name ("stone", "wood", "water", "sky_up", ...)
+// drawn at a size; false with *error for an unknown recipe or a bad size.
+// The same recipe, size and seed always give the same texels.
+bool MakeRecipe(const std::string &recipe, int width, int height, Image &out, std::string *error = nullptr,
+                uint32_t seed = 1);
+std::vector<std::string> RecipeNames();
+
+// ---------------------------------------------------------------------------
+// Fonts, rendered with FreeType from a TrueType file.
+
+struct FontGlyph {
+    float s = 0, t = 0;  // top left in the sheet, as fractions of its size
+    int   width    = 0;  // pixels of the 640 x 480 screen; also the advance; 0 = no glyph
+    int   height   = 0;
+    int   baseline = 0;  // subtracted from the pen's y to get the glyph's top
+};
+using FontTable = std::array<FontGlyph, FNT_GLYPHS>;
+
+Bytes WriteFontTable(const FontTable &table);
+// False unless the file is exactly one table long.
+bool ReadFontTable(const Bytes &file, FontTable &out, std::string *error = nullptr);
+
+// The console characters: 128 x 128, 16 x 16 cells of 8 x 8, character c in
+// column c & 15 and row c >> 4; white texels whose alpha is the coverage.
+bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *error = nullptr);
+// A big font: its sheet (white, alpha = coverage) and its table, glyphs of
+// `pixels` line height for codes 33..126 and 160..255.
+bool MakeBigFont(const std::string &font_file, int pixels, Image &sheet, FontTable &table,
+                 std::string *error = nullptr);
+
+// Where the demo set's fonts come from (Debian's fonts-dejavu-core).
+constexpr char kDemoFontDir[] = "/usr/share/fonts/truetype/dejavu";
+
+// Every picture of the demo data set, by path in the data folder: the ones
+// the renderer loads at start-up, a texture for every texture the demo maps
+// name, sky faces and HUD pictures.
+bool DemoPictures(const std::string &font_dir, std::vector<std::pair<std::string, Bytes>> &out,
+                  std::string *error = nullptr);
+// The texture names (as maps write them) that the demo set has a texture for.
+std::vector<std::string> DemoTextureNames();
 
 }  // namespace forge

@@ -17,13 +17,28 @@ const char kUsage[] =
     "  forge list <in.pak>                                  list the files of a pack\n"
     "  forge text <in.txt> <out.txt> [max]                  write a message table (CR LF line ends)\n"
     "  forge sounds <folder>                                write the demo sounds below a folder\n"
-    "  forge models <folder>                                write the demo models below a folder\n";
+    "  forge models <folder>                                write the demo models below a folder\n"
+    "  forge m8 <in.png|recipe:NAME[:WxH]> <out.m8> [--mips]   write an 8-bit picture\n"
+    "  forge m32 <in.png|recipe:NAME[:WxH]> <out.m32> [--mips] write a 32-bit picture\n"
+    "  forge png <in.m8|in.m32> <out.png>                   level 0 of a picture as a PNG\n"
+    "  forge font <font.ttf> <pixels> <out>                 a big font: <out>.m32 and <out>.fnt\n"
+    "  forge pictures <folder>                              write the demo pictures below a folder\n"
+    "  recipes: ";
+
+std::string RecipeList()
+{
+    std::string list;
+    for (auto &n : forge::RecipeNames())
+        list += (list.empty() ? "" : ", ") + n;
+    return list + "\n";
+}
 
 int Usage(const char *why = nullptr)
 {
     if (why)
         std::fprintf(stderr, "forge: %s\n", why);
     std::fputs(kUsage, stderr);
+    std::fputs(RecipeList().c_str(), stderr);
     return 2;
 }
 
@@ -138,6 +153,112 @@ int Models(const std::vector<std::string> &args)
     return 0;
 }
 
+// A picture source: a PNG file, or "recipe:NAME" with an optional ":WxH"
+// (64 x 64 when not given).
+bool LoadSource(const std::string &source, forge::Image &img, std::string &error)
+{
+    if (source.rfind("recipe:", 0) == 0) {
+        std::string spec = source.substr(7), name = spec;
+        int         w = 64, h = 64;
+        size_t      colon = spec.find(':');
+        if (colon != std::string::npos) {
+            name = spec.substr(0, colon);
+            if (std::sscanf(spec.c_str() + colon + 1, "%dx%d", &w, &h) != 2) {
+                error = "recipe size must be WxH: " + source;
+                return false;
+            }
+        }
+        return forge::MakeRecipe(name, w, h, img, &error);
+    }
+    forge::Bytes file;
+    if (!forge::ReadFile(source, file, &error))
+        return false;
+    if (!forge::ReadPng(file, img, &error)) {
+        error = source + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int Picture(const std::vector<std::string> &args, bool eight_bit)
+{
+    bool                     mips = false;
+    std::vector<std::string> files;
+    for (auto &a : args) {
+        if (a == "--mips")
+            mips = true;
+        else if (a.rfind("--", 0) == 0)
+            return Usage(("unknown option " + a).c_str());
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2)
+        return Usage("a picture needs a source and an output file");
+    forge::Image img;
+    std::string  error;
+    if (!LoadSource(files[0], img, error))
+        return Fail(error);
+    forge::PictureFile pic = eight_bit ? forge::MakeM8(img, mips) : forge::MakeM32(img, mips);
+    forge::Bytes       out;
+    if (!forge::WritePicture(pic, out, &error) || !forge::WriteFile(files[1], out, &error))
+        return Fail(files[1] + ": " + error);
+    std::printf("%s: %d x %d%s\n", files[1].c_str(), pic.width, pic.height, mips ? ", 4 levels" : "");
+    return 0;
+}
+
+int Png(const std::vector<std::string> &args)
+{
+    if (args.size() != 2)
+        return Usage("png needs a picture and an output file");
+    forge::Bytes       in, out;
+    forge::PictureFile pic;
+    std::string        error;
+    if (!forge::ReadFile(args[0], in, &error))
+        return Fail(error);
+    if (!forge::ReadPicture(in, pic, &error))
+        return Fail(args[0] + ": " + error);
+    if (!forge::WritePng(forge::PictureImage(pic), out, &error) || !forge::WriteFile(args[1], out, &error))
+        return Fail(args[1] + ": " + error);
+    return 0;
+}
+
+int Font(const std::vector<std::string> &args)
+{
+    if (args.size() != 3)
+        return Usage("font needs a font file, a pixel size and an output name");
+    int pixels = std::atoi(args[1].c_str());
+    if (pixels < 6 || pixels > 64)
+        return Usage("the pixel size must be 6 to 64");
+    forge::Image     sheet;
+    forge::FontTable table;
+    forge::Bytes     out;
+    std::string      error;
+    if (!forge::MakeBigFont(args[0], pixels, sheet, table, &error))
+        return Fail(error);
+    if (!forge::WritePicture(forge::MakeM32(sheet, false), out, &error) ||
+        !forge::WriteFile(args[2] + ".m32", out, &error) ||
+        !forge::WriteFile(args[2] + ".fnt", forge::WriteFontTable(table), &error))
+        return Fail(error);
+    return 0;
+}
+
+int Pictures(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage("pictures needs an output folder");
+    std::vector<std::pair<std::string, forge::Bytes>> files;
+    std::string                                       error;
+    if (!forge::DemoPictures(forge::kDemoFontDir, files, &error))
+        return Fail(error);
+    for (auto &[name, data] : files) {
+        std::string path = (std::filesystem::path(args[0]) / name).string();
+        if (!forge::WriteFile(path, data, &error))
+            return Fail(path + ": " + error);
+    }
+    std::printf("%zu pictures\n", files.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -158,8 +279,17 @@ int main(int argc, char **argv)
         return Sounds(args);
     if (cmd == "models")
         return Models(args);
+    if (cmd == "m8" || cmd == "m32")
+        return Picture(args, cmd == "m8");
+    if (cmd == "png")
+        return Png(args);
+    if (cmd == "font")
+        return Font(args);
+    if (cmd == "pictures")
+        return Pictures(args);
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {
         std::fputs(kUsage, stdout);
+        std::fputs(RecipeList().c_str(), stdout);
         return 0;
     }
     return Usage(("unknown command " + cmd).c_str());

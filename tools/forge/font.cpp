@@ -1,0 +1,175 @@
+// Fonts from a TrueType file through FreeType: the console characters in
+// 8 x 8 cells and the big fonts with their .fnt tables. Glyph texels are
+// white; their alpha is FreeType's coverage, so drawing can tint them.
+#include "bytes.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <memory>
+
+namespace forge {
+
+namespace {
+
+struct FontFace {
+    FT_Library lib = nullptr;
+    FT_Face    face = nullptr;
+    ~FontFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (lib)
+            FT_Done_FreeType(lib);
+    }
+    bool Open(const std::string &file, int pixels, std::string *error)
+    {
+        if (FT_Init_FreeType(&lib)) {
+            SetError(error, "cannot start FreeType");
+            return false;
+        }
+        if (FT_New_Face(lib, file.c_str(), 0, &face)) {
+            SetError(error, "cannot open the font " + file);
+            return false;
+        }
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels))) {
+            SetError(error, file + ": no " + std::to_string(pixels) + "-pixel size");
+            return false;
+        }
+        return true;
+    }
+    // Renders a character; false when the font has no glyph for it.
+    bool Render(uint32_t code)
+    {
+        FT_UInt index = FT_Get_Char_Index(face, code);
+        return index && !FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL);
+    }
+    int Advance() const { return int((face->glyph->advance.x + 32) >> 6); }
+    int Ascender() const { return int((face->size->metrics.ascender + 32) >> 6); }
+    int LineHeight() const { return int((face->size->metrics.ascender - face->size->metrics.descender + 32) >> 6); }
+
+    // Copies the rendered glyph into the image with its origin (pen, baseline)
+    // at (x, y), keeping inside the clip rectangle.
+    void Blit(Image &img, int x, int y, int clip_x, int clip_y, int clip_w, int clip_h) const
+    {
+        const FT_Bitmap &bm = face->glyph->bitmap;
+        int              left = x + face->glyph->bitmap_left, top = y - face->glyph->bitmap_top;
+        for (unsigned row = 0; row < bm.rows; row++)
+            for (unsigned col = 0; col < bm.width; col++) {
+                int px = left + int(col), py = top + int(row);
+                if (px < clip_x || py < clip_y || px >= clip_x + clip_w || py >= clip_y + clip_h)
+                    continue;
+                uint8_t  a = bm.buffer[int(row) * bm.pitch + int(col)];
+                uint8_t *p = img.At(px, py);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = std::max(p[3], a);
+            }
+    }
+};
+
+// The characters the fonts carry: ASCII, and Latin-1 above 159.
+bool Drawn(uint32_t code) { return (code >= 33 && code <= 126) || code >= 160; }
+
+}  // namespace
+
+Bytes WriteFontTable(const FontTable &table)
+{
+    Bytes      out;
+    ByteWriter w(out);
+    for (const FontGlyph &g : table) {
+        w.F32(g.s);
+        w.F32(g.t);
+        w.Zeros(8);
+        w.I32(g.width);
+        w.I32(g.height);
+        w.I32(g.baseline);
+    }
+    return out;
+}
+
+bool ReadFontTable(const Bytes &file, FontTable &out, std::string *error)
+{
+    if (file.size() != size_t(FNT_FILE_SIZE)) {
+        SetError(error,
+                 "a font table is " + std::to_string(FNT_FILE_SIZE) + " bytes, not " + std::to_string(file.size()));
+        return false;
+    }
+    ByteReader r(file);
+    for (FontGlyph &g : out) {
+        g.s = r.F32();
+        g.t = r.F32();
+        r.Skip(8);
+        g.width = r.I32();
+        g.height = r.I32();
+        g.baseline = r.I32();
+    }
+    return r.Ok();
+}
+
+bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *error)
+{
+    FontFace f;
+    if (!f.Open(font_file, 9, error))
+        return false;
+    Image img(128, 128);
+    for (uint32_t c = 0; c < 256; c++) {
+        uint32_t code = c & 127;  // the upper half repeats the lower, for tinted text
+        if (code < 33 || code > 126 || !f.Render(code))
+            continue;
+        int cx = int(c & 15) * 8, cy = int(c >> 4) * 8;
+        int pen = cx + (8 - f.Advance()) / 2;
+        f.Blit(img, pen, cy + 7, cx, cy, 8, 8);
+    }
+    out = std::move(img);
+    return true;
+}
+
+bool MakeBigFont(const std::string &font_file, int pixels, Image &sheet, FontTable &table, std::string *error)
+{
+    FontFace f;
+    if (!f.Open(font_file, pixels, error))
+        return false;
+    int line = f.LineHeight(), ascender = f.Ascender();
+    table = FontTable{};
+    // Place the cells in rows; the sheet doubles until they fit.
+    for (int side = 128; side <= 1024; side *= 2) {
+        Image img(side, side);
+        int   x = 1, y = 1;
+        bool  fits = true;
+        for (int g = 0; g < FNT_GLYPHS && fits; g++) {
+            uint32_t code = uint32_t(g + FNT_FIRST_CHAR);
+            table[g] = FontGlyph{};
+            if (code == 32 && f.Render(code)) {
+                table[g].width = f.Advance();  // measured as 8 by the game, kept for other readers
+                continue;
+            }
+            if (!Drawn(code) || !f.Render(code))
+                continue;
+            int w = std::max(1, f.Advance());
+            if (x + w + 1 > side) {
+                x = 1;
+                y += line + 1;
+            }
+            if (y + line + 1 > side) {
+                fits = false;
+                break;
+            }
+            f.Blit(img, x, y + ascender, x, y, w, line);
+            table[g] = {float(x) / float(side), float(y) / float(side), w, line, ascender};
+            x += w + 1;
+        }
+        if (fits) {
+            if (table[FNT_MISSING_GLYPH].width == 0) {
+                SetError(error, font_file + " has no glyph for '.'");
+                return false;
+            }
+            sheet = std::move(img);
+            return true;
+        }
+    }
+    SetError(error, font_file + ": the glyphs do not fit a 1024 x 1024 sheet");
+    return false;
+}
+
+}  // namespace forge
