@@ -52,7 +52,7 @@ void SCR_EndLoadingPlaque()
 // renderer.
 void SCR_UpdateScreen()
 {
-    if (!reflib_active || cls.disable_screen || !con.initialized || !re.BeginFrame || viddef.width <= 0)
+    if (!reflib_active || cls.disable_screen || !re.BeginFrame || viddef.width <= 0)
         return;
     re.BeginFrame(0);
     viewdef_s view{};
@@ -69,13 +69,15 @@ void SCR_UpdateScreen()
         SCR_DrawStats(ps);
         SCR_DrawLayout(ps);
     }
-    Con_CheckResize();
-    if (cls.state == ca_disconnected || cls.state == ca_connecting || !playing)
-        Con_DrawConsole(1.0f);
-    else if (cls.key_dest == key_console)
-        Con_DrawConsole(0.5f);
-    else if (cls.key_dest == key_game || cls.key_dest == key_message)
-        Con_DrawNotify();
+    if (con.initialized) {
+        Con_CheckResize();
+        if (cls.state == ca_disconnected || cls.state == ca_connecting || !playing)
+            Con_DrawConsole(1.0f);
+        else if (cls.key_dest == key_console)
+            Con_DrawConsole(0.5f);
+        else if (cls.key_dest == key_game || cls.key_dest == key_message)
+            Con_DrawNotify();
+    }
     re.EndFrame();
 }
 

@@ -3,6 +3,7 @@
 // folder by plain names, a library of the wrong version refused, and no
 // display at all reported in one clear line.
 #include "client_fixture.h"
+#include "client/console.h"
 #include "client/ref.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,7 @@ TEST_F(VidTest, WithoutADisplayTheProgramSaysSoAndPointsAtTheDedicatedServer)
 TEST_F(VidTest, FramesArePresentedIntoTheWindow)
 {
     Start({"+set", "vid_ref", "soft", "+set", "sw_clearcolor", "255"});
+    con.initialized = false;  // the disconnected console would cover the view
     ClientFrame();
     ClientFrame();
     SDL_Surface *s = SDL_GetVideoSurface();
