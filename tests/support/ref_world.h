@@ -5,8 +5,8 @@
 // for what it is asked to draw.
 #pragma once
 
+#include "ref_import.h"  // the import table of tests and benchmarks
 #include "ref_soft/r_world_local.h"
-#include "support/ref_import.h"
 
 #include <fstream>
 #include <string>
