@@ -305,6 +305,30 @@ TEST_F(WorldTest, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDra
     Cvar_Set("r_novis", "0");
 }
 
+// Areas come from the map: one past the view's area bits hides its leaf
+// rather than reading past them.
+TEST_F(WorldTest, LeavesOfHiddenOrOutOfRangeAreasAreNotDrawn)
+{
+    Load("tworooms");
+    camera_s          c{"start", {-400, 0, 60}, {0, 0, 0}};
+    viewparms_s       v = nvtest::ViewAt(c, 0, 0, 160, 120);
+    GuardedBuffer     fb(160, 120, true);
+    std::vector<byte> bits(MAX_MAP_AREAS / 8, 0xFF);
+    for (int i = 0; i < r_worldmodel->numleafs; i++)
+        r_worldmodel->leafs[i].area = MAX_MAP_AREAS + 40 * i;
+    auto faces_drawn = [&](const byte *area_bits) {
+        SpanRecorder rec;
+        nvtest::DrawWorldView(v, {}, area_bits);
+        int n = 0;
+        for (const recordedspan_s &s : SpanRecorder::Spans())
+            n += s.face != nullptr;
+        return n;
+    };
+    EXPECT_GT(faces_drawn(nullptr), 0);
+    EXPECT_EQ(faces_drawn(bits.data()), 0);
+    EXPECT_TRUE(fb.GuardsIntact());
+}
+
 // ---------------------------------------------------------------------------
 // Brush entities: the demo door
 
@@ -454,6 +478,54 @@ TEST_F(WorldTest, TheReversedDrawOrderShowsTheFarthestSurfacesAndStillCoversTheV
     for (int i = 0; i < 160 * 120; i++)
         differ += a.owner[size_t(i)]->face != b.owner[size_t(i)]->face;
     EXPECT_GT(differ, 100);
+}
+
+// Edges of one face that cross by rounding meet their trailing edge first:
+// the counts cancel, the face is simply absent on that line, and the
+// surface (never pushed) is not unlinked from the stack.
+TEST(EdgeScan, ATrailingEdgeMetBeforeItsLeadingEdgeCancelsIt)
+{
+    nvtest::StartRefData();
+    R_WorldNewMap();
+    GuardedBuffer fb(32, 2, true);
+    viewparms_s   v{};
+    v.width = 32, v.height = 2, v.fov_x = 90, v.fov_y = 10, v.rdflags = RDF_NO_WORLD;
+    RSW_R_SetupFrame(v);
+    R_BeginEdgeFrame();
+    scansurf_s *face = surface_p++;
+    *face = scansurf_s{};
+    face->key = 5;
+    scanedge_s *e = edge_p;
+    auto        edge = [&](int col, int trailing, int line) {
+        scanedge_s *x = edge_p++;
+        *x = scanedge_s{};
+        x->u = (col << 20) + 0xFFFFF - 0x80000;
+        x->surfs[trailing ? 0 : 1] = 2;
+        x->nextremove = removeedges[line];
+        removeedges[line] = x;
+        return x;
+    };
+    // Line 0: trailing then leading at (almost) one column.
+    scanedge_s *t0 = edge(10, 1, 0), *l0 = edge(10, 0, 0);
+    l0->u += 3;
+    t0->next = l0;
+    newedges[0] = t0;
+    // Line 1: the face from column 5 to 20.
+    scanedge_s *l1 = edge(5, 0, 1), *t1 = edge(20, 1, 1);
+    l1->next = t1;
+    newedges[1] = l1;
+    ASSERT_EQ(e + 4, edge_p);
+
+    SpanRecorder rec;
+    R_ScanEdges();
+    Coverage cov{0, 0, 32, 2, {}};
+    ASSERT_TRUE(cov.Build(SpanRecorder::Spans()));
+    for (int x = 0; x < 32; x++) {
+        EXPECT_EQ(cov.At(x, 0)->face, nullptr) << x;
+        bool in = x >= 5 && x < 20;
+        EXPECT_EQ(cov.At(x, 1)->count, in ? 15 : x < 5 ? 5 : 12) << x;
+    }
+    R_WorldShutdown();
 }
 
 // ---------------------------------------------------------------------------
