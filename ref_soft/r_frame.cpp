@@ -3,9 +3,33 @@
 // printed on request and the coverage figure. The view and its lists belong
 // to the client; nothing here keeps a pointer into them past the frame.
 #include "rw_local.h"
+#include "r_world_local.h"
 #include "qcommon/sys.h"
 
 #include <cstring>
+
+// The world pass reads the view's brush entities only: the entities whose
+// model slot holds a brush model, with their place.
+static void DrawWorld(const viewdef_s &v)
+{
+    static worldentity_s brushes[MAX_VIEW_ENTITIES + MAX_VIEW_ALPHA_ENTITIES];
+    int                  count = 0;
+    auto take = [&](rentity_s *const *list, int n) {
+        for (int i = 0; list && i < n && count < static_cast<int>(std::size(brushes)); i++) {
+            const rentity_s *e = list[i];
+            if (!e || !e->model || !*e->model || (*e->model)->type != MODKIND_BRUSH)
+                continue;
+            worldentity_s &w = brushes[count++];
+            w.model = *e->model;
+            VectorCopy(e->origin, w.origin);
+            VectorCopy(e->angles, w.angles);
+        }
+    };
+    take(v.entities, v.entity_count);
+    take(v.alpha_entities, v.alpha_entity_count);
+    worldview_s view{v.area_bits, v.time, v.view_flags, std::span<const worldentity_s>(brushes, count)};
+    R_EdgeDrawing(view);
+}
 
 framestate_s rf;
 
@@ -114,7 +138,7 @@ int RSW_R_RenderFrame(viewdef_s *view)
     } else {
         R_warp_tex();
         RSW_R_PushDlights(r_worldmodel);
-        R_EdgeDrawing();
+        DrawWorld(rf.r_newrefdef);
     }
 
     if (r_dspeeds->value)

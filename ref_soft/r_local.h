@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
+// The edge scan's surfaces and edges that fit without a heap block; a map
+// may raise both through sw_maxsurfs and sw_maxedges.
+constexpr int NUMSTACKSURFACES = 1000;
+constexpr int NUMSTACKEDGES = 2000;
+
 // ---------------------------------------------------------------------------
 // Engine services: the import table (qcommon/ref_api.h), copied whole into
 // `ri` when the renderer is loaded.
@@ -194,12 +199,16 @@ struct mapface_s {
     maptexinfo_s *texinfo;
     byte          styles[MAX_LIGHTSTYLES_FACE];
     byte         *samples;
+    int           visframe;          // r_framecount when a visible leaf listed it
+    int           alphaframe;        // r_framecount when put on the alpha list
+    mapface_s    *nextalphasurface;  // the alpha list of the frame
 };
 
 // Nodes and leaves share their first fields, so the tree walk can tell them
-// apart by `contents` (-1 for nodes).
+// apart by `contents` (-1 for nodes); `visframe` is the visible-set stamp.
 struct mapnode_s {
     int         contents;
+    int         visframe;
     mapnode_s  *parent;
     short       minmaxs[6];
     mapplane_s *plane;
@@ -210,12 +219,14 @@ struct mapnode_s {
 
 struct mapleaf_s {
     int         contents;
+    int         visframe;
     mapnode_s  *parent;
     short       minmaxs[6];
     int         cluster;
     int         area;
     mapface_s **firstmarksurface;
     int         nummarksurfaces;
+    int         key;  // draw order of the leaf's contents this frame
 };
 
 struct mapmodel_s {

@@ -4,9 +4,7 @@
 // replaced by its stage.
 #include "rw_local.h"
 
-void RSW_R_MarkLeaves() {}
 void RSW_R_PushDlights(model_s *) {}
-void R_EdgeDrawing() {}
 void R_DrawSprite() {}
 void RSW_R_DrawFlexModel() {}
 void sort_draw_surf_and_entities() {}

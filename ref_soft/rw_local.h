@@ -43,8 +43,6 @@ extern cvar_s *sw_polymodelstats, *sw_allow_modex, *sw_clearcolor, *sw_drawflat,
 
 // Per-map limits of the edge scan. The surface array is addressed from its
 // first element: index 0 is the "no surface" dummy, 1 the background.
-constexpr int NUMSTACKSURFACES = 1000;
-constexpr int NUMSTACKEDGES = 2000;
 struct scanlimits_s {
     int   surface_count;
     int   edge_count;
@@ -102,7 +100,6 @@ void R_ScreenShot_f();
 // (r_stage_stubs.cpp until each stage's own file replaces them).
 void RSW_R_MarkLeaves();
 void RSW_R_PushDlights(model_s *model);
-void R_EdgeDrawing();
 void R_DrawSprite();
 void RSW_R_DrawFlexModel();
 void sort_draw_surf_and_entities();

@@ -1,0 +1,117 @@
+// The world pass on the forged demo maps with the flat-colour drawer, at
+// 320x240, 640x480 and 1280x960 along a fixed camera path: the world walk
+// (visible set, tree walk, brush entities, edge emission) and the edge scan
+// (spans and flat drawing) timed apart, and whole frames per second.
+#include "tests/support/ref_world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+const char *const kMaps[] = {"room", "tworooms", "arena"};
+const int         kSizes[][2] = {{320, 240}, {640, 480}, {1280, 960}};
+
+// A walk through each map: the same cameras every run.
+const std::vector<nvtest::camera_s> &Path(int map)
+{
+    static const std::vector<nvtest::camera_s> paths[] = {
+        {{"", {-128, 0, 60}, {0, 0, 0}},
+         {"", {0, 0, 80}, {20, 40, 0}},
+         {"", {-240, -240, 200}, {-30, 45, 0}},
+         {"", {150, 150, 100}, {10, 225, 0}}},
+        {{"", {-400, 0, 60}, {0, 0, 0}},
+         {"", {-200, 0, 60}, {0, 0, 0}},
+         {"", {-60, 0, 60}, {-10, 0, 0}},
+         {"", {200, 0, 120}, {10, 20, 0}},
+         {"", {500, 100, 150}, {20, 200, 0}}},
+        {{"", {0, 0, 124}, {0, 90, 0}},
+         {"", {-900, -900, 100}, {-10, 45, 0}},
+         {"", {500, 300, 300}, {30, 210, 0}},
+         {"", {700, -700, 60}, {5, 135, 0}}},
+    };
+    return paths[map];
+}
+
+bool UseMap(int map, benchmark::State &state)
+{
+    static int loaded = -1;
+    if (loaded == map)
+        return true;
+    std::string why;
+    if (!nvtest::LoadWorldMap(kMaps[map], nvtest::DemoMapSource(kMaps[map]), &why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    loaded = map;
+    return true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the pass for each camera of the path; `walk` and `scan` add up the
+// seconds of the two halves.
+void Frame(const nvtest::camera_s &c, int w, int h, double *walk, double *scan)
+{
+    viewparms_s v = nvtest::ViewAt(c, 0, 0, w, h);
+    RSW_R_SetupFrame(v);
+    worldview_s wv{nullptr, 0, 0, {}};
+    auto        t0 = Clock::now();
+    RSW_R_MarkLeaves();
+    if (!R_BeginEdgeDrawing(wv))
+        return;
+    R_RenderWorld(wv);
+    R_DrawBEntitiesOnList(wv);
+    auto t1 = Clock::now();
+    R_ScanEdges();
+    auto t2 = Clock::now();
+    *walk += std::chrono::duration<double>(t1 - t0).count();
+    *scan += std::chrono::duration<double>(t2 - t1).count();
+}
+
+enum class Part { walk, scan, frame };
+
+void Run(benchmark::State &state, Part part)
+{
+    const int map = int(state.range(0)), w = kSizes[state.range(1)][0], h = kSizes[state.range(1)][1];
+    if (!UseMap(map, state))
+        return;
+    std::vector<uint16_t> frame(size_t(w) * h);
+    R_SetFrameBuffer(frame.data(), w, h, w, true);
+    double  walk = 0, scan = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        for (const nvtest::camera_s &c : Path(map)) {
+            Frame(c, w, h, &a, &b);
+            frames++;
+        }
+        walk += a;
+        scan += b;
+        state.SetIterationTime(part == Part::walk ? a : part == Part::scan ? b : a + b);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["fps"] = benchmark::Counter(double(frames) / (walk + scan));
+    state.counters["walk_us"] = benchmark::Counter(walk * 1e6 / double(frames));
+    state.counters["scan_us"] = benchmark::Counter(scan * 1e6 / double(frames));
+    state.SetLabel(std::string(kMaps[map]) + " " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+void BM_WorldWalk(benchmark::State &state) { Run(state, Part::walk); }
+void BM_WorldScan(benchmark::State &state) { Run(state, Part::scan); }
+void BM_WorldFrame(benchmark::State &state) { Run(state, Part::frame); }
+
+void Args(benchmark::internal::Benchmark *b)
+{
+    for (int m = 0; m < 3; m++)
+        for (int s = 0; s < 3; s++)
+            b->Args({m, s});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WorldWalk)->Apply(Args);
+BENCHMARK(BM_WorldScan)->Apply(Args);
+BENCHMARK(BM_WorldFrame)->Apply(Args);
+
+}  // namespace

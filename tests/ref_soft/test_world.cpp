@@ -1,0 +1,583 @@
+// The world pass on the forged demo maps: every pixel of the view in exactly
+// one span from a table of cameras, the surface seen at sample pixels agreeing
+// with a slow ray cast written here, the demo door drawn where its model is
+// when moved and turned, no write outside the view, the pool limits, and a
+// picture of each map from its player start.
+#include "support/ref_data_fixture.h"
+#include "support/ref_world.h"
+
+#include "support/box_maps.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using nvtest::camera_s;
+using nvtest::GuardedBuffer;
+using nvtest::recordedspan_s;
+using nvtest::SpanRecorder;
+
+class WorldTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        RSW_Mod_FreeAll();
+        R_ShutdownImages();
+        R_WorldShutdown();
+        Cvar_Set("sw_maxedges", "x");
+        Cvar_Set("sw_maxsurfs", "0");
+        Cvar_Set("sw_draworder", "0");
+    }
+    void Load(const std::string &name, const std::string &source = "")
+    {
+        std::string why;
+        ASSERT_TRUE(nvtest::LoadWorldMap(name, source.empty() ? nvtest::DemoMapSource(name) : source, &why)) << why;
+    }
+};
+
+// Owner of each pixel of the view from the recorded spans; a pixel left out
+// or covered twice fails with its place.
+struct Coverage {
+    int                                 x, y, w, h;
+    std::vector<const recordedspan_s *> owner;
+    ::testing::AssertionResult          Build(const std::vector<recordedspan_s> &spans)
+    {
+        owner.assign(size_t(w) * h, nullptr);
+        for (const recordedspan_s &s : spans) {
+            if (s.v < y || s.v >= y + h || s.u < x || s.count <= 0 || s.u + s.count > x + w)
+                return ::testing::AssertionFailure()
+                       << "span outside the view: " << s.u << "+" << s.count << " on line " << s.v;
+            for (int i = 0; i < s.count; i++) {
+                auto &o = owner[size_t(s.v - y) * w + size_t(s.u - x + i)];
+                if (o)
+                    return ::testing::AssertionFailure() << "pixel (" << s.u + i << ", " << s.v << ") covered twice";
+                o = &s;
+            }
+        }
+        for (int i = 0; i < w * h; i++)
+            if (!owner[size_t(i)])
+                return ::testing::AssertionFailure() << "pixel (" << x + i % w << ", " << y + i / w << ") not covered";
+        return ::testing::AssertionSuccess();
+    }
+    const recordedspan_s *At(int px, int py) const { return owner[size_t(py - y) * w + size_t(px - x)]; }
+};
+
+// ---------------------------------------------------------------------------
+// The independent ray cast: every face of the world and of the brush
+// entities as a polygon in world space, nearest hit wins.
+
+struct polygon_s {
+    const mapface_s    *face;
+    std::vector<double> pts;  // x, y, z per corner
+    double              n[3], d;
+    bool                sky;
+};
+
+void EntityPoint(const worldentity_s *e, const float *p, double out[3])
+{
+    if (!e) {
+        for (int k = 0; k < 3; k++)
+            out[k] = p[k];
+        return;
+    }
+    vec3_t deg = {float(e->angles[0] * 180 / M_PI), float(e->angles[1] * 180 / M_PI), float(e->angles[2] * 180 / M_PI)};
+    vec3_t f, r, u;
+    AngleVectors(deg, f, r, u);
+    for (int k = 0; k < 3; k++)
+        out[k] = e->origin[k] + double(f[k]) * p[0] - double(r[k]) * p[1] + double(u[k]) * p[2];
+}
+
+void AddModel(std::vector<polygon_s> &polys, const model_s *m, const worldentity_s *e)
+{
+    for (int i = 0; i < m->nummodelsurfaces; i++) {
+        const mapface_s *f = &m->surfaces[m->firstmodelsurface + i];
+        polygon_s        p{f, {}, {}, 0, (f->texinfo->flags & TEXFLAG_SKY) != 0};
+        for (int j = 0; j < f->numedges; j++) {
+            int          se = m->surfedges[f->firstedge + j];
+            const auto  &me = m->edges[se > 0 ? se : -se];
+            const float *v = m->vertexes[se > 0 ? me.v[0] : me.v[1]].position;
+            double       w[3];
+            EntityPoint(e, v, w);
+            p.pts.insert(p.pts.end(), w, w + 3);
+        }
+        // The plane through the corners, facing where the face is seen from.
+        const double *a = &p.pts[0], *b = &p.pts[3], *c = &p.pts[6];
+        double        e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        double sign = f->flags & FACE_BACKSIDE ? -1 : 1;
+        vec3_t pn;
+        VectorCopy(f->plane->normal, pn);
+        double pw[3];
+        if (e) {
+            vec3_t zero = {0, 0, 0};
+            double o[3];
+            EntityPoint(e, zero, o);
+            EntityPoint(e, pn, pw);
+            for (int k = 0; k < 3; k++)
+                pw[k] -= o[k];
+        } else {
+            for (int k = 0; k < 3; k++)
+                pw[k] = pn[k];
+        }
+        double dir = (n[0] * pw[0] + n[1] * pw[1] + n[2] * pw[2]) * sign < 0 ? -1 : 1;
+        for (int k = 0; k < 3; k++)
+            p.n[k] = n[k] / len * dir;
+        p.d = p.n[0] * a[0] + p.n[1] * a[1] + p.n[2] * a[2];
+        polys.push_back(std::move(p));
+    }
+}
+
+// The face seen along the ray, or null for the background (and sky).
+const mapface_s *RayCast(const std::vector<polygon_s> &polys, const double eye[3], const double dir[3])
+{
+    double           best = 1e30;
+    const mapface_s *hit = nullptr;
+    for (const polygon_s &p : polys) {
+        double side = p.n[0] * eye[0] + p.n[1] * eye[1] + p.n[2] * eye[2] - p.d;
+        double along = p.n[0] * dir[0] + p.n[1] * dir[1] + p.n[2] * dir[2];
+        if (side <= 0.01 || along >= 0)
+            continue;
+        double t = -side / along;
+        if (t <= 0 || t >= best)
+            continue;
+        double q[3] = {eye[0] + t * dir[0], eye[1] + t * dir[1], eye[2] + t * dir[2]};
+        size_t count = p.pts.size() / 3;
+        bool   inside = true;
+        int    wind = 0;
+        for (size_t i = 0; i < count && inside; i++) {
+            const double *a = &p.pts[3 * i], *b = &p.pts[3 * ((i + 1) % count)];
+            double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, aq[3] = {q[0] - a[0], q[1] - a[1], q[2] - a[2]};
+            double c[3] = {ab[1] * aq[2] - ab[2] * aq[1], ab[2] * aq[0] - ab[0] * aq[2], ab[0] * aq[1] - ab[1] * aq[0]};
+            double s = c[0] * p.n[0] + c[1] * p.n[1] + c[2] * p.n[2];
+            int    w = s > 1e-9 ? 1 : s < -1e-9 ? -1 : 0;
+            if (w && wind && w != wind)
+                inside = false;
+            if (w)
+                wind = w;
+        }
+        if (inside) {
+            best = t;
+            hit = p.sky ? nullptr : p.face;
+        }
+    }
+    return hit;
+}
+
+struct RayCamera {
+    double eye[3], fwd[3], right[3], up[3], xc, yc, scale;
+    RayCamera(const viewparms_s &v)
+    {
+        vec3_t f, r, u;
+        AngleVectors(v.viewangles, f, r, u);
+        for (int k = 0; k < 3; k++)
+            eye[k] = v.vieworg[k], fwd[k] = f[k], right[k] = r[k], up[k] = u[k];
+        xc = v.x + v.width / 2.0 - 0.5;
+        yc = v.y + v.height / 2.0 - 0.5;
+        scale = v.width / (2 * std::tan(v.fov_x / 360 * M_PI));
+    }
+    void Dir(int px, int py, double out[3]) const
+    {
+        double a = (px - xc) / scale, b = (yc - py) / scale;
+        for (int k = 0; k < 3; k++)
+            out[k] = fwd[k] + a * right[k] + b * up[k];
+    }
+};
+
+// Agreement at sample pixels, allowing an edge to fall one pixel either way.
+constexpr int kNeighbours[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
+::testing::AssertionResult AgreesWithRayCast(const Coverage &cov, const viewparms_s &v,
+                                             const std::vector<polygon_s> &polys, int step, int *checked)
+{
+    RayCamera   cam(v);
+    int         bad = 0;
+    std::string first;
+    for (int py = cov.y + step / 2; py < cov.y + cov.h; py += step)
+        for (int px = cov.x + step / 2; px < cov.x + cov.w; px += step) {
+            const mapface_s *drawn = cov.At(px, py)->face;
+            bool             ok = false;
+            for (const auto &o : kNeighbours) {
+                double dir[3];
+                cam.Dir(px + o[0], py + o[1], dir);
+                if ((ok = RayCast(polys, cam.eye, dir) == drawn))
+                    break;
+            }
+            ++*checked;
+            if (!ok && bad++ == 0) {
+                double dir[3];
+                cam.Dir(px, py, dir);
+                const mapface_s *want = RayCast(polys, cam.eye, dir);
+                first = "pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") drew face " +
+                        std::to_string(drawn ? drawn - r_worldmodel->surfaces : -1) + ", the ray meets face " +
+                        std::to_string(want ? want - r_worldmodel->surfaces : -1);
+            }
+        }
+    if (bad)
+        return ::testing::AssertionFailure() << bad << " of " << *checked << " samples disagree; first: " << first;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<polygon_s> ScenePolygons(std::span<const worldentity_s> ents)
+{
+    std::vector<polygon_s> polys;
+    AddModel(polys, r_worldmodel, nullptr);
+    for (const worldentity_s &e : ents)
+        AddModel(polys, e.model, &e);
+    return polys;
+}
+
+struct MapCameras {
+    const char           *map;
+    std::vector<camera_s> cameras;
+};
+
+const MapCameras kRooms[] = {
+    {"room",
+     {{"start looking east", {-128, 0, 60}, {0, 0, 0}},
+      {"centre looking at the block", {0, 0, 80}, {20, 40, 0}},
+      {"corner looking up", {-240, -240, 200}, {-50, 45, 0}},
+      {"rolled and pitched", {50, -100, 128}, {35, 200, 25}},
+      {"straight down", {0, 0, 240}, {90, 0, 0}},
+      {"against the block", {90, 128, 16}, {0, 0, 0}}}},
+    {"tworooms",
+     {{"start looking at the doorway", {-400, 0, 60}, {0, 0, 0}},
+      {"room A looking back", {-200, 100, 100}, {10, 200, 0}},
+      {"corridor up the stairs", {-60, 0, 60}, {-10, 0, 0}},
+      {"room B over the pool", {400, 0, 200}, {60, 10, 0}},
+      {"under the water", {420, 0, 20}, {0, 180, 0}},
+      {"room B corner", {600, 230, 300}, {30, 225, -10}}}},
+    {"arena",
+     {{"start", {0, 0, 140}, {0, 90, 0}},
+      {"corner looking at the sky", {-900, -900, 100}, {-60, 45, 0}},
+      {"high up looking down", {500, 300, 480}, {70, 210, 0}},
+      {"by the lava", {700, -700, 60}, {5, 135, 0}}}},
+};
+
+TEST_F(WorldTest, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCast)
+{
+    for (const MapCameras &m : kRooms) {
+        SCOPED_TRACE(m.map);
+        Load(m.map);
+        std::vector<polygon_s> polys = ScenePolygons({});
+        for (const camera_s &c : m.cameras) {
+            SCOPED_TRACE(c.what);
+            struct Size {
+                int w, h;
+            };
+            for (Size s : {Size{320, 240}, Size{173, 97}}) {
+                SCOPED_TRACE(s.w);
+                GuardedBuffer fb(s.w, s.h, true);
+                SpanRecorder  rec;
+                viewparms_s   v = nvtest::ViewAt(c, 0, 0, s.w, s.h);
+                nvtest::DrawWorldView(v);
+                Coverage cov{0, 0, s.w, s.h, {}};
+                ASSERT_TRUE(cov.Build(SpanRecorder::Spans()));
+                EXPECT_EQ(r_outofsurfaces, 0);
+                EXPECT_EQ(r_outofedges, 0);
+                int checked = 0;
+                EXPECT_TRUE(AgreesWithRayCast(cov, v, polys, 7, &checked));
+                EXPECT_GT(checked, 200);
+                EXPECT_TRUE(fb.GuardsIntact());
+            }
+        }
+    }
+}
+
+TEST_F(WorldTest, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDrawn)
+{
+    Load("tworooms");
+    camera_s      c{"start", {-400, 0, 60}, {0, 0, 0}};
+    viewparms_s   v = nvtest::ViewAt(c, 0, 0, 200, 150);
+    GuardedBuffer fb(200, 150, true);
+    nvtest::DrawWorldView(v);
+    std::vector<uint16_t> with_vis = fb.Pixels();
+    int                   nodes_vis = c_drawnode;
+    Cvar_Set("r_novis", "1");
+    nvtest::DrawWorldView(v);
+    EXPECT_GT(c_drawnode, nodes_vis);
+    EXPECT_EQ(fb.Pixels(), with_vis);
+    for (int i = 0; i < r_worldmodel->numleafs; i++)
+        ASSERT_EQ(r_worldmodel->leafs[i].visframe, r_visframecount) << i;
+    Cvar_Set("r_novis", "0");
+}
+
+// Areas come from the map: one past the view's area bits hides its leaf
+// rather than reading past them.
+TEST_F(WorldTest, LeavesOfHiddenOrOutOfRangeAreasAreNotDrawn)
+{
+    Load("tworooms");
+    camera_s          c{"start", {-400, 0, 60}, {0, 0, 0}};
+    viewparms_s       v = nvtest::ViewAt(c, 0, 0, 160, 120);
+    GuardedBuffer     fb(160, 120, true);
+    std::vector<byte> bits(MAX_MAP_AREAS / 8, 0xFF);
+    for (int i = 0; i < r_worldmodel->numleafs; i++)
+        r_worldmodel->leafs[i].area = MAX_MAP_AREAS + 40 * i;
+    auto faces_drawn = [&](const byte *area_bits) {
+        SpanRecorder rec;
+        nvtest::DrawWorldView(v, {}, area_bits);
+        int n = 0;
+        for (const recordedspan_s &s : SpanRecorder::Spans())
+            n += s.face != nullptr;
+        return n;
+    };
+    EXPECT_GT(faces_drawn(nullptr), 0);
+    EXPECT_EQ(faces_drawn(bits.data()), 0);
+    EXPECT_TRUE(fb.GuardsIntact());
+}
+
+// ---------------------------------------------------------------------------
+// Brush entities: the demo door
+
+int DoorModel()
+{
+    for (int i = 1; i < r_worldmodel->numsubmodels; i++)
+        if (mod_inline[i].nummodelsurfaces)
+            return i;
+    return -1;
+}
+
+TEST_F(WorldTest, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
+{
+    Load("tworooms");
+    int door = DoorModel();
+    ASSERT_GT(door, 0);
+    struct Case {
+        const char *what;
+        vec3_t      origin;
+        vec3_t      angles;  // radians
+        camera_s    camera;
+    };
+    const float q = float(M_PI / 2);
+    const Case  cases[] = {
+         {"in its doorway", {0, 0, 0}, {0, 0, 0}, {"", {-400, 0, 60}, {0, 0, 0}}},
+         {"half open", {0, 0, 64}, {0, 0, 0}, {"", {-400, 20, 40}, {-5, 0, 0}}},
+         {"turned across the corridor", {0, 120, 0}, {0, q, 0}, {"", {-300, -30, 70}, {0, 10, 0}}},
+         {"turned and tipped", {-300, 40, 120}, {0.3f, 0.8f, 0.2f}, {"", {-500, 0, 100}, {0, 0, 0}}},
+         {"close in front", {-200, 0, 20}, {0, 0.5f, 0}, {"", {-480, -60, 60}, {0, 0, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        worldentity_s e{&mod_inline[door], {}, {}};
+        VectorCopy(c.origin, e.origin);
+        VectorCopy(c.angles, e.angles);
+        std::vector<polygon_s> polys = ScenePolygons({&e, 1});
+        GuardedBuffer          fb(320, 240, true);
+        SpanRecorder           rec;
+        viewparms_s            v = nvtest::ViewAt(c.camera, 0, 0, 320, 240);
+        nvtest::DrawWorldView(v, {&e, 1});
+        Coverage cov{0, 0, 320, 240, {}};
+        ASSERT_TRUE(cov.Build(SpanRecorder::Spans()));
+        int door_pixels = 0;
+        for (const recordedspan_s &s : SpanRecorder::Spans())
+            door_pixels += s.entity == &e ? s.count : 0;
+        EXPECT_GT(door_pixels, 500);
+        int checked = 0;
+        EXPECT_TRUE(AgreesWithRayCast(cov, v, polys, 5, &checked));
+        EXPECT_TRUE(fb.GuardsIntact());
+    }
+}
+
+TEST_F(WorldTest, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
+{
+    Load("tworooms");
+    int door = DoorModel();
+    ASSERT_GT(door, 0);
+    camera_s      c{"", {-400, 0, 60}, {0, 180, 0}};  // the door behind the eye
+    worldentity_s ents[] = {{&mod_inline[door], {0, 0, 0}, {0, 0, 0}}, {nullptr, {0, 0, 0}, {0, 0, 0}}};
+    GuardedBuffer fb(160, 120, true);
+    SpanRecorder  rec;
+    nvtest::DrawWorldView(nvtest::ViewAt(c, 0, 0, 160, 120), ents);
+    for (const recordedspan_s &s : SpanRecorder::Spans())
+        ASSERT_EQ(s.entity, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Limits and the frame buffer
+
+TEST_F(WorldTest, TheViewIsDrawnInsideItsRectangleOnly)
+{
+    Load("room");
+    constexpr uint16_t kMark = 0x1234;
+    GuardedBuffer      fb(240, 180, true, kMark);
+    camera_s           c{"", {0, 0, 100}, {10, 30, 0}};
+    nvtest::DrawWorldView(nvtest::ViewAt(c, 13, 7, 200, 150));
+    EXPECT_TRUE(fb.GuardsIntact());
+    for (int y = 0; y < 180; y++)
+        for (int x = 0; x < 240; x++) {
+            bool in = x >= 13 && x < 213 && y >= 7 && y < 157;
+            ASSERT_EQ(fb.At(x, y) == kMark, !in) << x << ", " << y;
+        }
+    // A view reaching past the frame buffer is not drawn at all.
+    GuardedBuffer small(100, 80, true, kMark);
+    nvtest::DrawWorldView(nvtest::ViewAt(c, 10, 10, 100, 80));
+    EXPECT_TRUE(small.GuardsIntact());
+    for (uint16_t p : small.Pixels())
+        ASSERT_EQ(p, kMark);
+}
+
+TEST_F(WorldTest, FacesBeyondThePoolsAreDroppedAndCountedNeverWrittenPastThem)
+{
+    Load("boxes", nvtest::BoxFieldMap(700, 3));
+    Cvar_Set("r_novis", "1");
+    // From a corner of the field looking across it: far more faces than
+    // the default pools hold.
+    double   half = std::ceil(std::cbrt(701.0)) * 64;
+    camera_s c{"", {float(-half + 20), float(-half + 20), float(-half + 20)}, {-30, 45, 0}};
+    {
+        GuardedBuffer fb(320, 240, true);
+        SpanRecorder  rec;
+        nvtest::DrawWorldView(nvtest::ViewAt(c, 0, 0, 320, 240));
+        EXPECT_GT(r_outofsurfaces + r_outofedges, 0);
+        Coverage cov{0, 0, 320, 240, {}};
+        EXPECT_TRUE(cov.Build(SpanRecorder::Spans()));
+        EXPECT_TRUE(fb.GuardsIntact());
+    }
+    // Bigger pools from the variables at the next map: nothing is short.
+    Cvar_Set("sw_maxsurfs", "20000");
+    Cvar_Set("sw_maxedges", "60000");
+    R_WorldNewMap();
+    EXPECT_EQ(r_cnumsurfs, 20000);
+    EXPECT_EQ(r_numallocatededges, 60000);
+    GuardedBuffer fb(320, 240, true);
+    SpanRecorder  rec;
+    nvtest::DrawWorldView(nvtest::ViewAt(c, 0, 0, 320, 240));
+    EXPECT_EQ(r_outofsurfaces, 0);
+    EXPECT_EQ(r_outofedges, 0);
+    Coverage cov{0, 0, 320, 240, {}};
+    EXPECT_TRUE(cov.Build(SpanRecorder::Spans()));
+    // Surfaces are named by 16-bit indexes: larger asks are cut to fit.
+    Cvar_Set("sw_maxsurfs", "100000");
+    R_WorldNewMap();
+    EXPECT_EQ(r_cnumsurfs, MAX_SCAN_SURFACES);
+    Cvar_Set("r_novis", "0");
+}
+
+TEST_F(WorldTest, TheReversedDrawOrderShowsTheFarthestSurfacesAndStillCoversTheView)
+{
+    Load("room");
+    camera_s                    c{"", {-200, 0, 60}, {0, 0, 0}};  // the block in front of the far wall
+    viewparms_s                 v = nvtest::ViewAt(c, 0, 0, 160, 120);
+    GuardedBuffer               fb(160, 120, true);
+    std::vector<recordedspan_s> normal;
+    {
+        SpanRecorder rec;
+        nvtest::DrawWorldView(v);
+        normal = SpanRecorder::Spans();
+    }
+    Cvar_Set("sw_draworder", "1");
+    SpanRecorder rec;
+    nvtest::DrawWorldView(v);
+    Coverage a{0, 0, 160, 120, {}}, b{0, 0, 160, 120, {}};
+    ASSERT_TRUE(a.Build(normal));
+    ASSERT_TRUE(b.Build(SpanRecorder::Spans()));
+    int differ = 0;
+    for (int i = 0; i < 160 * 120; i++)
+        differ += a.owner[size_t(i)]->face != b.owner[size_t(i)]->face;
+    EXPECT_GT(differ, 100);
+}
+
+// Edges of one face that cross by rounding meet their trailing edge first:
+// the counts cancel, the face is simply absent on that line, and the
+// surface (never pushed) is not unlinked from the stack.
+TEST(EdgeScan, ATrailingEdgeMetBeforeItsLeadingEdgeCancelsIt)
+{
+    nvtest::StartRefData();
+    R_WorldNewMap();
+    GuardedBuffer fb(32, 2, true);
+    viewparms_s   v{};
+    v.width = 32, v.height = 2, v.fov_x = 90, v.fov_y = 10, v.rdflags = RDF_NO_WORLD;
+    RSW_R_SetupFrame(v);
+    R_BeginEdgeFrame();
+    scansurf_s *face = surface_p++;
+    *face = scansurf_s{};
+    face->key = 5;
+    scanedge_s *e = edge_p;
+    auto        edge = [&](int col, int trailing, int line) {
+        scanedge_s *x = edge_p++;
+        *x = scanedge_s{};
+        x->u = (col << 20) + 0xFFFFF - 0x80000;
+        x->surfs[trailing ? 0 : 1] = 2;
+        x->nextremove = removeedges[line];
+        removeedges[line] = x;
+        return x;
+    };
+    // Line 0: trailing then leading at (almost) one column.
+    scanedge_s *t0 = edge(10, 1, 0), *l0 = edge(10, 0, 0);
+    l0->u += 3;
+    t0->next = l0;
+    newedges[0] = t0;
+    // Line 1: the face from column 5 to 20.
+    scanedge_s *l1 = edge(5, 0, 1), *t1 = edge(20, 1, 1);
+    l1->next = t1;
+    newedges[1] = l1;
+    ASSERT_EQ(e + 4, edge_p);
+
+    SpanRecorder rec;
+    R_ScanEdges();
+    Coverage cov{0, 0, 32, 2, {}};
+    ASSERT_TRUE(cov.Build(SpanRecorder::Spans()));
+    for (int x = 0; x < 32; x++) {
+        EXPECT_EQ(cov.At(x, 0)->face, nullptr) << x;
+        bool in = x >= 5 && x < 20;
+        EXPECT_EQ(cov.At(x, 1)->count, in ? 15 : x < 5 ? 5 : 12) << x;
+    }
+    R_WorldShutdown();
+}
+
+// ---------------------------------------------------------------------------
+// Pictures of the demo maps from their player starts
+
+void WriteTga(const std::string &path, const GuardedBuffer &fb)
+{
+    std::ofstream out(path, std::ios::binary);
+    auto          put16 = [&](int v) {
+        out.put(char(v & 0xFF));
+        out.put(char(v >> 8));
+    };
+    const char head[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    out.write(head, 12);
+    put16(fb.Width());
+    put16(fb.Height());
+    out.put(24);
+    out.put(0x20);  // top row first
+    for (int y = 0; y < fb.Height(); y++)
+        for (int x = 0; x < fb.Width(); x++) {
+            uint16_t p = fb.At(x, y);  // 5-6-5
+            out.put(char((p & 0x1F) << 3));
+            out.put(char(((p >> 5) & 0x3F) << 2));
+            out.put(char(((p >> 11) & 0x1F) << 3));
+        }
+}
+
+TEST_F(WorldTest, EachDemoMapIsDrawnFromItsPlayerStartIntoAPicture)
+{
+    struct Start {
+        const char *map;
+        camera_s    camera;
+    };
+    const Start starts[] = {{"room", {"", {-128, 0, 60}, {0, 0, 0}}},
+                            {"tworooms", {"", {-400, 0, 60}, {0, 0, 0}}},
+                            {"arena", {"", {0, 0, 124}, {0, 90, 0}}}};
+    const char *dir = std::getenv("NV_BUILD_DIR");
+    for (const Start &s : starts) {
+        SCOPED_TRACE(s.map);
+        Load(s.map);
+        GuardedBuffer fb(320, 240, true, 0);
+        nvtest::DrawWorldView(nvtest::ViewAt(s.camera, 0, 0, 320, 240));
+        std::set<uint16_t> colours;
+        for (uint16_t p : fb.Pixels())
+            colours.insert(p);
+        EXPECT_GE(colours.size(), 5u);  // walls, floor and ceiling apart
+        EXPECT_EQ(colours.count(0), 0u);
+        std::string path = std::string(dir ? dir : ".") + "/world_" + s.map + ".tga";
+        WriteTga(path, fb);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        EXPECT_EQ(size_t(in.tellg()), 18u + 320 * 240 * 3);
+    }
+}
+
+}  // namespace
