@@ -200,7 +200,8 @@ TEST_F(FxTest, HostileEntityBuffersAreRefusedAndStillReleased)
         effects_buffer_s &fx = owner.current.effect_buffer;
         fx.data = static_cast<byte *>(ResMngr_AllocateResource(&cl_FXBufMngr, ENTITY_FX_BUF_BLOCK_SIZE));
         memset(fx.data, 0, ENTITY_FX_BUF_BLOCK_SIZE);
-        memcpy(fx.data, c.bytes.data(), c.bytes.size());
+        if (!c.bytes.empty())
+            memcpy(fx.data, c.bytes.data(), c.bytes.size());
         fx.size = c.size < 0 ? static_cast<int>(c.bytes.size()) : c.size;
         fx.position = 0;
         fx.count = c.count;
