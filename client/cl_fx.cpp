@@ -14,6 +14,15 @@ ResourceManager_s cl_FXBufMngr;
 
 static fx_import_s fxi;
 
+predictinfo_s    cl_predictinfo;
+float            PlayerAlpha = 1.0f;
+rentity_s       *PlayerEntPtr;
+int              cl_effectpredict;
+float            cl_predict_leveltime;
+float            EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
+static byte      pred_effects_block[ENTITY_FX_BUF_BLOCK_SIZE];
+effects_buffer_s clientPredEffects = {pred_effects_block, 0, 0, 0};
+
 // Renderer entries handed on to the library; set when a renderer loads.
 int (*re_GetReferencedID)(void *model);
 int (*re_FindSurface)(const vec3_t start, const vec3_t end, void *surface);
@@ -57,9 +66,21 @@ qboolean CL_Loadfx(const char *name)
     }
 
     memset(&fxi, 0, sizeof(fxi));
+    fxi.cl = &cl;
     fxi.cls = &cls;
+    fxi.cl_entities = cl_entities;
+    fxi.cl_parse_entities = cl_parse_entities;
     fxi.net_message = &net_message;
+    fxi.PlayerAlpha = &PlayerAlpha;
     fxi.FXBufMngr = &cl_FXBufMngr;
+    fxi.PlayerEntPtr = reinterpret_cast<void **>(&PlayerEntPtr);
+    fxi.cl_predict = cl_predict;
+    fxi.cl_effectpredict = &cl_effectpredict;
+    fxi.predictinfo = &cl_predictinfo;
+    fxi.leveltime = &cl.frame.playerstate.level_time;
+    fxi.EffectEventIdTimeArray_leveltime = &cl_predict_leveltime;
+    fxi.EffectEventIdTimeArray = EffectEventIdTimeArray;
+    fxi.clientPredEffects = &clientPredEffects;
     fxi.Com_Error = Com_Error;
     fxi.Com_Printf = Com_Printf;
     fxi.MSG_ReadByte = MSG_ReadByte;

@@ -6,6 +6,7 @@
 #include "qcommon/qcommon.h"
 #include "qcommon/entity_state.h"
 #include "qcommon/skeletons.h"
+#include "qcommon/ref_api.h"  // the view records the effects library fills
 #include "game/game.h"  // configstring ranges and print levels, shared with the server
 
 enum connstate_t {
@@ -62,6 +63,18 @@ struct client_static_s {
     qboolean demorecording;
     qboolean demo_write_ok;  // every write so far succeeded
     FILE    *demofile;
+
+    // The view lists the effects library fills each frame for the renderer.
+    int          r_numentities;
+    rentity_s   *r_entities[MAX_VIEW_ENTITIES];
+    int          r_num_alpha_entities;
+    rentity_s   *r_alpha_entities[MAX_VIEW_ALPHA_ENTITIES];
+    int          r_numdlights;
+    rdlight_s    r_dlights[MAX_VIEW_DLIGHTS];
+    int          r_numparticles;
+    rparticle_s  r_particles[MAX_VIEW_PARTICLES];
+    int          r_num_alpha_particles;
+    rparticle_s  r_alpha_particles[MAX_VIEW_PARTICLES];
 };
 
 // One player slot's name, model and skins.
@@ -88,6 +101,14 @@ struct clentity_s {
     vec3_t     lerp_origin;
     vec3_t     predicted_origin;
     void      *reference_info;  // LERPedReferences_s, freed with the level
+
+    // Kept by the effects library while it adds the entity to the view.
+    entstate_s             *s;  // this frame's state
+    vec3_t                  prev_lerp_origin;
+    vec3_t                  lerp_angles;  // radians
+    rentity_s              *entity;       // this frame's render entity
+    struct client_entity_s *effects;      // the client entities it owns
+    int                     prev_swap_frame;
 };
 
 // One received snapshot.
@@ -162,6 +183,9 @@ struct client_state_s {
     clientinfo_s   clientinfo[MAX_CLIENTS];
     clientinfo_s   baseclientinfo;
     struct model_s *player_models[MAX_CLIENTS];
+
+    viewdef_s refdef;  // the view being built; the effects library culls against it
+    unsigned  player_present;  // bit n-1: player entity n was in the frame the view shows
 };
 
 extern client_static_s cls;
@@ -371,3 +395,25 @@ void     CL_SetFXRefImports();
 void     RegisterClientEffects();
 void    *FX_RegisterModel(const char *name);
 qboolean CL_SameEffectsLibrary(const char *server_string);
+
+// What the client's prediction hands the effects library about the local
+// player, and the predicted effects shown ahead of the server's copies.
+constexpr int MAX_FX_EVENT_IDS = 127;
+struct predictinfo_s {
+    int        prev_frame, curr_frame;
+    int        prev_swap_frame, swap_frame;
+    vec3_t     prev_angles, curr_angles;  // degrees
+    float      lerp_frac;
+    unsigned   effects;
+    unsigned   render_flags;
+    unsigned   skinnum;
+    int        client_index;
+    meshnode_s mesh_nodes[MAX_MESH_NODES];
+};
+extern predictinfo_s    cl_predictinfo;
+extern float            PlayerAlpha;
+extern rentity_s       *PlayerEntPtr;
+extern int              cl_effectpredict;
+extern float            cl_predict_leveltime;
+extern float            EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
+extern effects_buffer_s clientPredEffects;

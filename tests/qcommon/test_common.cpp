@@ -200,9 +200,7 @@ protected:
     {
         EngineTest::SetUp();
         // a client engine starts the renderer, which needs its start-up pictures
-        std::filesystem::path pak = std::filesystem::path(nvtest::BuildDir()) / "data" / "base" / "vemro-0.pak";
-        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
-        std::filesystem::copy_file(pak, data / "base" / "vemro-0.pak");
+        UseDemoData();
         // the working folder is not where output goes
         std::filesystem::create_directories(home / "work");
         ASSERT_EQ(chdir((home / "work").c_str()), 0);

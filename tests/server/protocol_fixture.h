@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::filesystem::path pak = std::filesystem::path(BuildDir()) / "data" / "base" / "vemro-0.pak";
-        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
-        std::filesystem::copy_file(pak, data / "base" / "vemro-0.pak");
+        UseDemoData();
     }
 
     void TearDown() override

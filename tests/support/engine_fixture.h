@@ -63,6 +63,13 @@ inline void WriteFile(const std::filesystem::path &p, const std::string &text)
 
 // The arguments that keep a test engine's sockets on the loopback address:
 // a test server never serves other machines.
+// The build tree the tests run from (CTest names it).
+inline std::string BuildDir()
+{
+    const char *b = getenv("NV_BUILD_DIR");
+    return b ? b : "build";
+}
+
 inline std::vector<std::string> LoopbackArgs() { return {"+set", "ip", "127.0.0.1"}; }
 
 // A fresh home and data folder, the porting library started on them, and the
@@ -85,6 +92,14 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
         std::filesystem::remove_all(data, ec);
+    }
+
+    // The forged demo pack in this test's data folder (the demo_data target).
+    void UseDemoData()
+    {
+        std::filesystem::path pak = std::filesystem::path(BuildDir()) / "data" / "base" / "vemro-0.pak";
+        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
+        std::filesystem::copy_file(pak, data / "base" / "vemro-0.pak");
     }
 
     void StartEngine(std::vector<std::string> extra = {}) { StartProgram(true, std::move(extra)); }

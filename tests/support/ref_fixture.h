@@ -160,9 +160,7 @@ protected:
     {
         EngineTest::SetUp();
         // the renderer's start-up pictures come from the demo data
-        std::filesystem::path pak = std::filesystem::path(BuildDir()) / "data" / "base" / "vemro-0.pak";
-        ASSERT_TRUE(std::filesystem::exists(pak)) << pak << " (the demo_data target)";
-        std::filesystem::copy_file(pak, data / "base" / "vemro-0.pak");
+        UseDemoData();
         StartEngine();
         TestUserdir().clear();
     }

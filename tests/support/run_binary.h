@@ -30,12 +30,6 @@ struct RunResult {
     std::string out;          // standard output and standard error together
 };
 
-inline std::string BuildDir()
-{
-    const char *b = getenv("NV_BUILD_DIR");
-    return b ? b : "build";
-}
-
 inline std::string ShellQuote(const std::string &s)
 {
     std::string q = "'";

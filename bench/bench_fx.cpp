@@ -1,0 +1,86 @@
+// The effects library's two passes over a busy scene: 2000 free client
+// entities carrying 20000 particles, culled and listed for the view, then
+// updated and moved, as every client frame does.
+#include "bench_engine.h"
+#include "client/client.h"
+#include "client_effects/fx_local.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int ENTITIES = 2000;
+constexpr int PARTICLES_EACH = 10;
+
+model_s *bench_model = reinterpret_cast<model_s *>(&bench_model);
+
+int StayAlive(client_entity_s *, clentity_s *) { return 1; }
+
+bool StartEffects()
+{
+    static bool started = false;
+    if (started)
+        return true;
+    if (!nvbench::StartEngine())
+        return false;
+    if (!NodeMngr.blocks)
+        InitNodeMngr();
+    fx_import_s imports{};
+    imports.cl = &cl;
+    imports.cls = &cls;
+    imports.cl_entities = cl_entities;
+    imports.cl_parse_entities = cl_parse_entities;
+    imports.net_message = &net_message;
+    imports.Com_Error = Com_Error;
+    imports.Com_Printf = Com_Printf;
+    imports.Cvar_Get = Cvar_Get;
+    fxe = GetfxAPI(imports);
+    fxe.Init();
+    started = true;
+    return true;
+}
+
+void BuildScene()
+{
+    fxe.Clear();
+    cl.time = 1000;
+    cls.frametime = 0.016f;
+    cl.refdef.fov_x = cl.refdef.fov_y = 90;
+    const byte colour[4] = {200, 120, 40, 255};
+    for (int i = 0; i < ENTITIES; i++) {
+        const vec3_t     at = {200.0f + (i % 50) * 20, (i / 50) * 20.0f - 400, 0};
+        client_entity_s *e = ClientEntity_new(2, 0, at, nullptr, 100);
+        e->r.model = &bench_model;
+        e->update = StayAlive;
+        e->velocity[2] = 5;
+        e->alpha = (i % 3) ? 1.0f : 0.5f;
+        for (int p = 0; p < PARTICLES_EACH; p++) {
+            client_particle_s *part = ClientParticle_new(PARTICLE_POINT, colour, 1 << 30);
+            VectorSet(part->velocity, p * 1.0f, 0, 10);
+            AddParticleToList(e, part);
+        }
+        AddEffect(nullptr, e);
+    }
+}
+
+void BM_EffectsViewAndUpdate(benchmark::State &state)
+{
+    if (!StartEffects()) {
+        state.SkipWithError("engine start-up failed");
+        return;
+    }
+    BuildScene();
+    for (auto _ : state) {
+        cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
+        cls.r_numparticles = cls.r_num_alpha_particles = 0;
+        PrepAddEffectsToView();
+        fxe.AddEffects(false);
+        fxe.UpdateEffects();
+        cl.time += 16;
+        benchmark::DoNotOptimize(cls.r_numparticles);
+    }
+    state.counters["particles_listed"] = cls.r_numparticles;
+}
+BENCHMARK(BM_EffectsViewAndUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Client entities: their allocators, creation and deletion, the free list and
+// the lists owned by server entities, their message queues and their lights.
+// Every record comes from a block allocator that grows and never fails.
+#include "fx_local.h"
+#include "qcommon/message.h"
+#include "qcommon/references.h"
+
+#include <cstdarg>
+#include <cstring>
+
+ResourceManager_s EntityMngr, DLightMngr, ParticleMngr, FMNodeInfoMngr, MsgMngr;
+client_entity_s  *clientEnts;
+
+// Receivers by class and message id; the debris class is the only one.
+constexpr int NUM_CE_CLASSES = 1;
+typedef void (*ce_receiver_t)(client_entity_s *self, ce_message_s *msg);
+static ce_receiver_t ce_classStatics[NUM_CE_CLASSES][NUM_CE_MESSAGES];
+static ce_receiver_t CE_DefaultMessageReceivers[NUM_CE_MESSAGES];
+
+void CE_InitManagers()
+{
+    ResMngr_Con(&ParticleMngr, sizeof(client_particle_s), 256, "client_effects/ParticleMngr");
+    ResMngr_Con(&FMNodeInfoMngr, sizeof(fmnodeinfo_s) * MAX_MESH_NODES, 16, "client_effects/FMNodeInfoMngr");
+    ResMngr_Con(&EntityMngr, sizeof(client_entity_s), 196, "client_effects/EntityMngr");
+    ResMngr_Con(&DLightMngr, sizeof(ce_dlight_s), 32, "client_effects/DLightMngr");
+    ResMngr_Con(&MsgMngr, sizeof(ce_message_s), 256, "client_effects/ce_MsgMngr");
+}
+
+void CE_ReleaseManagers()
+{
+    ResMngr_Des(&ParticleMngr);
+    ResMngr_Des(&EntityMngr);
+    ResMngr_Des(&FMNodeInfoMngr);
+    ResMngr_Des(&DLightMngr);
+    ResMngr_Des(&MsgMngr);
+}
+
+// The debris family brings its collision receiver; until then a collision
+// message to debris is dropped.
+void CE_InitClassStatics() { memset(ce_classStatics, 0, sizeof(ce_classStatics)); }
+
+// ---------------------------------------------------------------------------
+// Creation and deletion
+
+client_entity_s *ClientEntity_new(int type, uint32_t flags, const vec3_t origin, const vec3_t direction,
+                                  int update_period)
+{
+    auto *ent = static_cast<client_entity_s *>(ResMngr_AllocateResource(&EntityMngr, sizeof(client_entity_s)));
+    memset(ent, 0, sizeof(*ent));
+    SLList_DefaultCon(&ent->msg_queue);
+
+    VectorCopy(origin, ent->r.origin);
+    VectorCopy(origin, ent->origin);
+    if (direction) {
+        VectorCopy(direction, ent->direction);
+        if (direction[2] == 0) {
+            VectorSet(ent->up, 0, 0, 1);
+        } else if (direction[0] == 0 && direction[1] == 0) {
+            VectorSet(ent->up, 1, 0, 0);
+        } else {
+            PerpendicularVector(ent->up, direction);
+        }
+    } else {
+        VectorSet(ent->direction, 1, 0, 0);
+        VectorSet(ent->up, 0, 0, 1);
+    }
+    AnglesFromDirI(ent->direction, ent->r.angles);
+
+    ent->r.scale = 1.0f;
+    ent->alpha = 1.0f;
+    ent->radius = 1.0f;
+    memset(ent->r.color, 0xff, sizeof(ent->r.color));
+    ent->r.root_joint = -1;
+    ent->r.swap_frame = -1;
+
+    const int now = CL().time;
+    ent->effect_id = type;
+    ent->flags = flags | CEF_CULLED;
+    ent->update_period = update_period;
+    ent->start_time = now;
+    ent->next_think_time = now + update_period;
+    ent->update = RemoveSelfAI;
+    return ent;
+}
+
+void ClientEntity_delete(client_entity_s *ent, clentity_s *owner)
+{
+    FreeParticles(ent);
+    if (ent->dlight)
+        CE_DLight_delete(ent->dlight);
+    if (ent->node_info)
+        ResMngr_DeallocateResource(&FMNodeInfoMngr, ent->node_info, sizeof(fmnodeinfo_s) * MAX_MESH_NODES);
+    CE_ClearMessageQueue(ent);
+    SLList_Des(&ent->msg_queue);
+    (void)owner;  // reference points are switched off by the placement utilities, which come later
+    ResMngr_DeallocateResource(&EntityMngr, ent, sizeof(client_entity_s));
+}
+
+fmnodeinfo_s *FMNodeInfo_new()
+{
+    return static_cast<fmnodeinfo_s *>(
+        ResMngr_AllocateResource(&FMNodeInfoMngr, sizeof(fmnodeinfo_s) * MAX_MESH_NODES));
+}
+
+int RemoveSelfAI(client_entity_s *, clentity_s *) { return 0; }
+
+// ---------------------------------------------------------------------------
+// Lists
+
+void AddEffectToList(client_entity_s **list, client_entity_s *ent)
+{
+    ent->next = *list;
+    *list = ent;
+}
+
+void AddEffect(clentity_s *owner, client_entity_s *ent)
+{
+    AddEffectToList(owner ? &owner->effects : &clientEnts, ent);
+    ent->r.bbox_scale = ent->r.scale;
+}
+
+void RemoveEffectFromList(client_entity_s **list, clentity_s *owner)
+{
+    client_entity_s *head = *list;
+    if (!head)
+        return;
+    *list = head->next;
+    ClientEntity_delete(head, owner);
+}
+
+void RemoveEffectList(client_entity_s **list)
+{
+    while (*list)
+        RemoveEffectFromList(list, nullptr);
+}
+
+void RemoveOwnedEffectList(clentity_s *owner)
+{
+    while (owner->effects)
+        RemoveEffectFromList(&owner->effects, owner);
+}
+
+void RemoveEffectTypeList(client_entity_s **list, int type, clentity_s *owner)
+{
+    client_entity_s **link = list;
+    while (*link) {
+        client_entity_s *ent = *link;
+        if (type == 0 || ent->effect_id == type) {
+            *link = ent->next;
+            ClientEntity_delete(ent, owner);
+        } else {
+            link = &ent->next;
+        }
+    }
+}
+
+int CountEffects(const client_entity_s *list)
+{
+    int n = 0;
+    for (; list; list = list->next)
+        n++;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void CE_QPostMessage(client_entity_s *ent, int id, const char *format, ...)
+{
+    if (!ent->msg_handler)
+        return;
+    auto *msg = static_cast<ce_message_s *>(ResMngr_AllocateResource(&MsgMngr, sizeof(ce_message_s)));
+    SLList_DefaultCon(&msg->parms);
+    SLList_PushEmpty(&msg->parms);
+    msg->id = id;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        SetParms(&msg->parms, format, args);
+        va_end(args);
+    }
+    QueueMessage(&ent->msg_queue, msg);
+}
+
+int CE_ParseMsgParms(ce_message_s *msg, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int n = GetParms(&msg->parms, format, args);
+    va_end(args);
+    return n;
+}
+
+static void FreeMessage(ce_message_s *msg)
+{
+    SLList_Des(&msg->parms);
+    ResMngr_DeallocateResource(&MsgMngr, msg, sizeof(ce_message_s));
+}
+
+void CE_ProcessMessages(client_entity_s *ent)
+{
+    while (!SLList_IsEmpty(&ent->msg_queue)) {
+        auto *msg = static_cast<ce_message_s *>(SLList_Pop(&ent->msg_queue).t_void_p);
+        ent->msg_handler(ent, msg);
+        FreeMessage(msg);
+    }
+}
+
+void CE_ClearMessageQueue(client_entity_s *ent)
+{
+    while (!SLList_IsEmpty(&ent->msg_queue))
+        FreeMessage(static_cast<ce_message_s *>(SLList_Pop(&ent->msg_queue).t_void_p));
+}
+
+void CE_DefaultMsgHandler(client_entity_s *ent, ce_message_s *msg)
+{
+    if (msg->id < 0 || msg->id >= NUM_CE_MESSAGES)
+        return;
+    ce_receiver_t receiver = nullptr;
+    if (ent->class_id >= 0 && ent->class_id < NUM_CE_CLASSES)
+        receiver = ce_classStatics[ent->class_id][msg->id];
+    if (!receiver)
+        receiver = CE_DefaultMessageReceivers[msg->id];
+    if (receiver)
+        receiver(ent, msg);
+}
+
+// ---------------------------------------------------------------------------
+// Lights
+
+ce_dlight_s *CE_DLight_new(const byte color[4], float intensity, float d_intensity)
+{
+    auto *light = static_cast<ce_dlight_s *>(ResMngr_AllocateResource(&DLightMngr, sizeof(ce_dlight_s)));
+    memcpy(light->color, color, 4);
+    light->intensity = intensity;
+    light->d_intensity = d_intensity;
+    return light;
+}
+
+void CE_DLight_delete(ce_dlight_s *light) { ResMngr_DeallocateResource(&DLightMngr, light, sizeof(ce_dlight_s)); }
