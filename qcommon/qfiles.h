@@ -1,7 +1,9 @@
 // The layouts of the game's own data files, shared by the engine that reads
-// them and the forge that writes them: pack files and compiled maps. Only
+// them and the forge that writes them: pack files, compiled maps, pictures. Only
 // constants; every field is read and written one at a time, little-endian.
 #pragma once
+
+#include <cstdint>
 
 // ---------------------------------------------------------------------------
 // Pack files: "PACK", directory offset and length, the file data, then one
@@ -138,3 +140,23 @@ constexpr int FNT_GLYPHS      = 224;
 constexpr int FNT_RECORD_SIZE = 28;
 constexpr int FNT_FILE_SIZE   = FNT_GLYPHS * FNT_RECORD_SIZE;
 constexpr int FNT_MISSING_GLYPH = 14;  // '.', drawn for codes without a glyph
+
+// The particle sheets: 62 pictures, each a rectangle of the sheet given as
+// left, top, right, bottom in 256ths of its size. The forge draws into them
+// and the renderer cuts them out.
+constexpr int     PARTICLE_SHEET_PICS = 62;
+constexpr uint8_t PARTICLE_SHEET_RECTS[PARTICLE_SHEET_PICS][4] = {
+    {1, 1, 7, 7},         {9, 1, 15, 7},        {17, 1, 23, 7},       {25, 1, 31, 7},       {1, 9, 7, 15},
+    {9, 9, 15, 15},       {17, 9, 23, 15},      {25, 9, 31, 15},      {1, 17, 7, 23},       {9, 17, 15, 23},
+    {17, 17, 23, 23},     {25, 17, 31, 23},     {1, 25, 7, 31},       {9, 25, 15, 31},      {17, 25, 23, 31},
+    {25, 25, 31, 31},     {33, 1, 47, 15},      {49, 1, 63, 15},      {33, 17, 47, 31},     {49, 17, 63, 31},
+    {1, 33, 31, 63},      {33, 33, 63, 63},     {65, 1, 95, 31},      {97, 1, 127, 31},     {65, 33, 95, 63},
+    {97, 33, 127, 63},    {1, 65, 63, 127},     {65, 65, 127, 127},   {129, 1, 191, 63},    {193, 1, 255, 63},
+    {129, 65, 191, 127},  {193, 65, 223, 95},   {225, 65, 255, 95},   {193, 97, 223, 127},  {225, 97, 255, 127},
+    {1, 129, 63, 191},    {1, 129, 63, 191},    {65, 129, 95, 159},   {97, 129, 111, 143},  {113, 129, 127, 143},
+    {97, 145, 111, 159},  {113, 145, 127, 159}, {65, 161, 79, 175},   {81, 161, 95, 175},   {65, 177, 79, 191},
+    {81, 177, 95, 191},   {97, 161, 111, 175},  {113, 161, 127, 175}, {97, 177, 111, 191},  {113, 177, 127, 191},
+    {1, 193, 63, 255},    {65, 193, 127, 255},  {129, 129, 159, 159}, {161, 129, 191, 159}, {129, 161, 159, 191},
+    {161, 161, 191, 191}, {193, 129, 255, 191}, {129, 193, 191, 255}, {193, 193, 223, 223}, {225, 193, 255, 223},
+    {193, 225, 223, 255}, {225, 225, 255, 255},
+};

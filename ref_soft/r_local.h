@@ -404,7 +404,7 @@ extern image_s *draw_chars;
 extern image_s *r_font1, *r_font2;
 extern image_s *particle_image, *particle_image_a;
 extern byte    *RSW_font1, *RSW_font2;
-constexpr int   MAX_PARTICLE_PICS = 62;
+constexpr int   MAX_PARTICLE_PICS = PARTICLE_SHEET_PICS;
 extern image_s *particles_i[MAX_PARTICLE_PICS];  // from the 32-bit sheet
 extern image_s *particles_a[MAX_PARTICLE_PICS];  // from the 8-bit sheet, drawn with its palette
 extern float    particle_scale;
