@@ -47,34 +47,6 @@ void ApplyMouseMode()
         vex->SetDevice("mouse", Cvar_Get("in_mouse", "grab", CVAR_ARCHIVE)->string);
 }
 
-ref_import_s RefImports()
-{
-    ref_import_s ri{};
-    ri.VID_Error = VID_Error;
-    ri.Com_Error = Com_Error;
-    ri.VID_Printf = VID_Printf;
-    ri.Cvar_Get = Cvar_Get;
-    ri.Cvar_FullSet = Cvar_FullSet;
-    ri.Cvar_Set = Cvar_Set;
-    ri.Cvar_SetValue = Cvar_SetValue;
-    ri.Cmd_AddCommand = Cmd_AddCommand;
-    ri.Cmd_RemoveCommand = Cmd_RemoveCommand;
-    ri.Cmd_Argc = Cmd_Argc;
-    ri.Cmd_Argv = Cmd_Argv;
-    ri.Cbuf_ExecuteText = Cbuf_ExecuteText;
-    ri.Is_Screen_Flashing = Is_Screen_Flashing;
-    ri.Deactivate_Screen_Flash = Deactivate_Screen_Flash;
-    ri.FS_LoadFile = FS_LoadFile;
-    ri.FS_FreeFile = FS_FreeFile;
-    ri.FS_Gamedir = FS_Gamedir;
-    ri.FS_Userdir = FS_Userdir;
-    ri.FS_CreatePath = FS_CreatePath;
-    ri.VID_GetModeInfo = VID_GetModeInfo;
-    ri.VID_MenuInit = VID_MenuInit;
-    ri.VID_NewWindow = VID_NewWindow;
-    ri.vidx = vex;
-    return ri;
-}
 
 vid_import_s DriverImports()
 {
@@ -110,6 +82,35 @@ bool RefPath(const char *name, char *path, size_t size)
 }
 
 }  // namespace
+
+ref_import_s CL_RefImports()
+{
+    ref_import_s ri{};
+    ri.VID_Error = VID_Error;
+    ri.Com_Error = Com_Error;
+    ri.VID_Printf = VID_Printf;
+    ri.Cvar_Get = Cvar_Get;
+    ri.Cvar_FullSet = Cvar_FullSet;
+    ri.Cvar_Set = Cvar_Set;
+    ri.Cvar_SetValue = Cvar_SetValue;
+    ri.Cmd_AddCommand = Cmd_AddCommand;
+    ri.Cmd_RemoveCommand = Cmd_RemoveCommand;
+    ri.Cmd_Argc = Cmd_Argc;
+    ri.Cmd_Argv = Cmd_Argv;
+    ri.Cbuf_ExecuteText = Cbuf_ExecuteText;
+    ri.Is_Screen_Flashing = Is_Screen_Flashing;
+    ri.Deactivate_Screen_Flash = Deactivate_Screen_Flash;
+    ri.FS_LoadFile = FS_LoadFile;
+    ri.FS_FreeFile = FS_FreeFile;
+    ri.FS_Gamedir = FS_Gamedir;
+    ri.FS_Userdir = FS_Userdir;
+    ri.FS_CreatePath = FS_CreatePath;
+    ri.VID_GetModeInfo = VID_GetModeInfo;
+    ri.VID_MenuInit = VID_MenuInit;
+    ri.VID_NewWindow = VID_NewWindow;
+    ri.vidx = vex;
+    return ri;
+}
 
 bool VID_RefNameAllowed(const char *name)
 {
@@ -197,7 +198,7 @@ bool VID_LoadRefresh(const char *path)
         if (!entry)
             Com_Error(ERR_FATAL, "dlsym failed on GetRefAPI");
     }
-    ref_export_s loaded = entry(RefImports());
+    ref_export_s loaded = entry(CL_RefImports());
     if (loaded.api_version != REF_API_VERSION) {
         VID_FreeReflib();
         Com_Error(ERR_FATAL, "%s has incompatible api_version", path);

@@ -17,6 +17,9 @@ struct clviddef_s {
 };
 extern clviddef_s viddef;
 
+// The engine's services as a renderer receives them.
+ref_import_s CL_RefImports();
+
 void VID_Init();
 void VID_Shutdown();
 // Restarts the renderer when a restart was asked for or the full-screen

@@ -5,6 +5,7 @@
 // depth. Tests run under the SDL dummy video driver.
 #pragma once
 
+#include "client/ref.h"
 #include "qcommon/ref_api.h"
 #include "qcommon/screen_fx.h"
 #include "qcommon/vid_api.h"
@@ -50,28 +51,13 @@ inline void TestVidPrintf(int level, const char *fmt, ...)
 
 inline const char *TestFSUserdir() { return TestUserdir().empty() ? FS_Userdir() : TestUserdir().c_str(); }
 
+// The client's import table, with the test's error, print and user folder.
 inline ref_import_s EngineRefImports(vid_export_s *driver)
 {
-    ref_import_s ri{};
+    ref_import_s ri = CL_RefImports();
     ri.VID_Error = TestVidError;
-    ri.Com_Error = Com_Error;
     ri.VID_Printf = TestVidPrintf;
-    ri.Cvar_Get = Cvar_Get;
-    ri.Cvar_FullSet = Cvar_FullSet;
-    ri.Cvar_Set = Cvar_Set;
-    ri.Cvar_SetValue = Cvar_SetValue;
-    ri.Cmd_AddCommand = Cmd_AddCommand;
-    ri.Cmd_RemoveCommand = Cmd_RemoveCommand;
-    ri.Cmd_Argc = Cmd_Argc;
-    ri.Cmd_Argv = Cmd_Argv;
-    ri.Cbuf_ExecuteText = Cbuf_ExecuteText;
-    ri.Is_Screen_Flashing = Is_Screen_Flashing;
-    ri.Deactivate_Screen_Flash = Deactivate_Screen_Flash;
-    ri.FS_LoadFile = FS_LoadFile;
-    ri.FS_FreeFile = FS_FreeFile;
-    ri.FS_Gamedir = FS_Gamedir;
     ri.FS_Userdir = TestFSUserdir;
-    ri.FS_CreatePath = FS_CreatePath;
     ri.vidx = driver;
     return ri;
 }
