@@ -50,7 +50,7 @@ DEDICATED ?= 0
 ifeq ($(DEDICATED),1)
 RUN_ARGS := +set dedicated 1 +map $(DEMO_MAP)
 else
-RUN_ARGS := +set vid_fullscreen 0 +set always_grab 0 +map $(DEMO_MAP)
+RUN_ARGS := +set vid_ref soft +set vid_fullscreen 0 +set always_grab 0 +map $(DEMO_MAP)
 endif
 run: build
 	cmake --build $(BUILD) --target demo_data
