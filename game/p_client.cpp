@@ -368,8 +368,6 @@ void BeginIntermission(edict_s *targ)
     level.change_map = targ->map;
 }
 
-const char *single_statusbar = "";
-const char *dm_statusbar = "";
 
 void player_die(edict_s *self, edict_s *, edict_s *, int, const vec3_t)
 {
