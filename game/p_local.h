@@ -51,6 +51,9 @@ void P_WorldEffects();
 void P_DamageFeedback(edict_s *ent);
 void PlayerTimerUpdate(edict_s *ent);
 
+// p_fall.cpp: the library's falling-damage hook.
+void G_PlayerFallingDamage(playerinfo_s *pi, float amount);
+
 // p_hud.cpp
 void  G_SetStats(edict_s *ent);
 short GetShrineTime(float end_time);  // whole seconds left, rounded up

@@ -33,6 +33,12 @@ inline int PersistentEffect(edict_s *, int type, int, const vec3_t, const char *
     return static_cast<int>(Record().effects.size());
 }
 
+inline int EffectEvent(byte, edict_s *, int type, int, const vec3_t, const char *, ...)
+{
+    Record().effects.push_back(type);
+    return 0;
+}
+
 class PlayTest : public GameTest {
 protected:
     void StartPlay(std::vector<std::string> extra = {})
@@ -52,6 +58,7 @@ protected:
         gi.modelindex = [](const char *) { return 1; };
         gi.setmodel = [](edict_s *, const char *) {};
         gi.CreatePersistantEffect = PersistentEffect;
+        gi.CreateEffectEvent = EffectEvent;
         gi.RemoveEffects = [](edict_s *, int) {};
         gi.gamemsg_centerprintf = [](edict_s *, short msg) {
             Record().centerprints.push_back("game " + std::to_string(msg));
