@@ -540,6 +540,16 @@ qboolean ReadGame(const char *filename);
 void WriteLevel(const char *filename);
 void ReadLevel(const char *filename);
 void ClientCommand(edict_s *ent);
+// g_cmds.cpp: chat, inventory use and weapon cycling (also the library's callbacks).
+void     Cmd_Say_f(edict_s *ent, bool team, bool whole_line);
+qboolean CheckFlood(edict_s *ent);
+void     Cmd_Use_f(edict_s *ent, const char *name);
+void     Cmd_WeapPrev_f(edict_s *ent);
+// p_hud.cpp: the scoreboard and the intermission.
+void DeathmatchScoreboardMessage(edict_s *ent, edict_s *killer, bool write_log);
+void DeathmatchScoreboard(edict_s *ent);
+void Cmd_Score_f(edict_s *ent);
+void MoveClientToIntermission(edict_s *ent, bool write_log);
 void ServerCommand();
 // True when an address text ("a.b.c.d:port") may not connect (g_svcmds.cpp).
 qboolean SV_FilterPacket(const char *from);

@@ -360,14 +360,6 @@ void ClientDisconnect(edict_s *ent)
 // Death, the HUD and the intermission come with their own work; these keep
 // the frame and the damage rules whole until then.
 
-void BeginIntermission(edict_s *targ)
-{
-    if (level.intermission_time)
-        return;
-    level.intermission_time = level.time;
-    level.change_map = targ->map;
-}
-
 
 void player_die(edict_s *self, edict_s *, edict_s *, int, const vec3_t)
 {

@@ -30,8 +30,6 @@ static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
 static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}
 static void G_PlayerVaultKick(playerinfo_s *) {}
 static int  G_PlayerActionCheckRopeMove(playerinfo_s *) { return 0; }
-static void Cmd_WeapPrev_f(edict_s *) {}
-static void Cmd_Use_f(edict_s *, const char *) {}
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
 static void G_PlayerActionSwordAttack(playerinfo_s *, int) {}
