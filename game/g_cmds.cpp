@@ -273,6 +273,8 @@ void Cmd_Give_f(edict_s *ent)
             ent->health += atoi(gi.argv(2));
         else
             ent->health = ent->health_max;
+        if (all || ent->health == ent->health_max)
+            ResetPlayerBaseNodes(ent);
         if (!all)
             return;
     }

@@ -459,8 +459,7 @@ int Pickup_Health(edict_s *ent, edict_s *player)
     }
     if (!over && player->health > player->health_max)
         player->health = player->health_max;
-    if (player->client)
-        player->client->playerinfo.persistent.damaged_parts = 0;
+    player_repair_skin(player);
     return Taken(ent, player, 1);
 }
 

@@ -559,6 +559,8 @@ void     SV_ClearIPFilters();
 // damage and death call; the creature and player code replace the defaults.
 void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
 void player_dismember(edict_s *self, edict_s *other, int damage, int hl);
+void player_repair_skin(edict_s *self);
+void ResetPlayerBaseNodes(edict_s *self);
 void KnockDownPlayer(edict_s *self);
 void FoundTarget(edict_s *self, qboolean setsightent);
 void AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);

@@ -361,19 +361,6 @@ void ClientDisconnect(edict_s *ent)
 // the frame and the damage rules whole until then.
 
 
-void player_die(edict_s *self, edict_s *, edict_s *, int, const vec3_t)
-{
-    self->dead_state = 2;
-    self->takedamage = 0;
-    VectorClear(self->velocity);
-    if (self->client) {
-        self->client->playerinfo.dead_state = 2;
-        self->client->respawn_time = level.time + 1.0f;
-    }
-}
-
-void player_dismember(edict_s *, edict_s *, int, int) {}
-
 void KnockDownPlayer(edict_s *self)
 {
     if (self->client && pe && pe->KnockDownPlayer)

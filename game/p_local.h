@@ -51,6 +51,12 @@ void P_WorldEffects();
 void P_DamageFeedback(edict_s *ent);
 void PlayerTimerUpdate(edict_s *ent);
 
+// p_death.cpp
+void player_pain(edict_s *self, edict_s *other, float kick, int damage);
+void player_make_gib(edict_s *self, edict_s *attacker);
+void ClientObituary(edict_s *self, edict_s *inflictor, edict_s *attacker);
+void player_body_die(edict_s *body, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+
 // p_fall.cpp: the library's falling-damage hook.
 void G_PlayerFallingDamage(playerinfo_s *pi, float amount);
 

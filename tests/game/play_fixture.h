@@ -59,6 +59,9 @@ protected:
         gi.setmodel = [](edict_s *, const char *) {};
         gi.CreatePersistantEffect = PersistentEffect;
         gi.CreateEffectEvent = EffectEvent;
+        gi.WriteByte = [](int) {};
+        gi.WriteString = [](const char *) {};
+        gi.unicast = [](edict_s *, qboolean) {};
         gi.RemoveEffects = [](edict_s *, int) {};
         gi.gamemsg_centerprintf = [](edict_s *, short msg) {
             Record().centerprints.push_back("game " + std::to_string(msg));
