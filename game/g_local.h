@@ -334,10 +334,28 @@ void        G_FindTeams();
 void        SP_worldspawn(edict_s *ent);
 void        CheckCoopTimeout(qboolean been_here_before);
 
-// Items: the least spawning needs until the items arrive.
-item_s *IsItem(edict_s *ent);
-void    SpawnItem(edict_s *ent, item_s *item);
-void    SetItemNames();
+// Items in the world (g_items.cpp).
+void     G_InitItems();
+item_s  *IsItem(edict_s *ent);
+void     SpawnItem(edict_s *ent, item_s *item);
+void     SetItemNames();
+void     PrecacheItem(item_s *item);
+qboolean ValidItem(item_s *item);
+void     SpawnItemEffect(edict_s *ent, item_s *item);
+void     itemsdroptofloor(edict_s *ent);
+void     Touch_Item(edict_s *ent, edict_s *other, plane_s *plane, surface_s *surf);
+int      Pickup_Weapon(edict_s *ent, edict_s *player);
+int      Pickup_Defense(edict_s *ent, edict_s *player);
+int      Pickup_Mana(edict_s *ent, edict_s *player);
+int      Pickup_Ammo(edict_s *ent, edict_s *player);
+int      Pickup_Health(edict_s *ent, edict_s *player);
+int      Pickup_Puzzle(edict_s *ent, edict_s *player);
+int      AddWeaponToInventory(item_s *item, edict_s *player);
+int      AddDefenseToInventory(item_s *item, edict_s *player);
+int      Add_Ammo(edict_s *player, item_s *item, int count);
+int      Add_AmmoToInventory(edict_s *player, item_s *item, int count, int limit);
+edict_s *Drop_Item(edict_s *ent, item_s *item);
+void     SetRespawn(edict_s *ent);
 
 // ---------------------------------------------------------------------------
 // Entity search and target utilities
@@ -522,6 +540,16 @@ qboolean ReadGame(const char *filename);
 void WriteLevel(const char *filename);
 void ReadLevel(const char *filename);
 void ClientCommand(edict_s *ent);
+// g_cmds.cpp: chat, inventory use and weapon cycling (also the library's callbacks).
+void     Cmd_Say_f(edict_s *ent, bool team, bool whole_line);
+qboolean CheckFlood(edict_s *ent);
+void     Cmd_Use_f(edict_s *ent, const char *name);
+void     Cmd_WeapPrev_f(edict_s *ent);
+// p_hud.cpp: the scoreboard and the intermission.
+void DeathmatchScoreboardMessage(edict_s *ent, edict_s *killer, bool write_log);
+void DeathmatchScoreboard(edict_s *ent);
+void Cmd_Score_f(edict_s *ent);
+void MoveClientToIntermission(edict_s *ent, bool write_log);
 void ServerCommand();
 // True when an address text ("a.b.c.d:port") may not connect (g_svcmds.cpp).
 qboolean SV_FilterPacket(const char *from);
@@ -531,6 +559,8 @@ void     SV_ClearIPFilters();
 // damage and death call; the creature and player code replace the defaults.
 void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
 void player_dismember(edict_s *self, edict_s *other, int damage, int hl);
+void player_repair_skin(edict_s *self);
+void ResetPlayerBaseNodes(edict_s *self);
 void KnockDownPlayer(edict_s *self);
 void FoundTarget(edict_s *self, qboolean setsightent);
 void AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);

@@ -145,6 +145,7 @@ void InitGame()
     G_InitResourceManagers();
     G_RegisterWorldStatics();
     RegisterCvars();
+    G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters
 
     Q_strncpyz(game.help_message1, "No help message1", sizeof(game.help_message1));

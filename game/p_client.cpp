@@ -360,29 +360,6 @@ void ClientDisconnect(edict_s *ent)
 // Death, the HUD and the intermission come with their own work; these keep
 // the frame and the damage rules whole until then.
 
-void BeginIntermission(edict_s *targ)
-{
-    if (level.intermission_time)
-        return;
-    level.intermission_time = level.time;
-    level.change_map = targ->map;
-}
-
-const char *single_statusbar = "";
-const char *dm_statusbar = "";
-
-void player_die(edict_s *self, edict_s *, edict_s *, int, const vec3_t)
-{
-    self->dead_state = 2;
-    self->takedamage = 0;
-    VectorClear(self->velocity);
-    if (self->client) {
-        self->client->playerinfo.dead_state = 2;
-        self->client->respawn_time = level.time + 1.0f;
-    }
-}
-
-void player_dismember(edict_s *, edict_s *, int, int) {}
 
 void KnockDownPlayer(edict_s *self)
 {

@@ -26,13 +26,10 @@ static void G_PlayerActionPushLever(playerinfo_s *) {}
 static int  G_HandleTeleport(playerinfo_s *) { return 0; }
 static void G_PlayerActionShrineEffect(playerinfo_s *) {}
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
-static void G_PlayerFallingDamage(playerinfo_s *, float) {}
 static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
 static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}
 static void G_PlayerVaultKick(playerinfo_s *) {}
 static int  G_PlayerActionCheckRopeMove(playerinfo_s *) { return 0; }
-static void Cmd_WeapPrev_f(edict_s *) {}
-static void Cmd_Use_f(edict_s *, const char *) {}
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
 static void G_PlayerActionSwordAttack(playerinfo_s *, int) {}

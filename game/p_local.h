@@ -51,6 +51,19 @@ void P_WorldEffects();
 void P_DamageFeedback(edict_s *ent);
 void PlayerTimerUpdate(edict_s *ent);
 
+// p_death.cpp
+void player_pain(edict_s *self, edict_s *other, float kick, int damage);
+void player_make_gib(edict_s *self, edict_s *attacker);
+void ClientObituary(edict_s *self, edict_s *inflictor, edict_s *attacker);
+void player_body_die(edict_s *body, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+
+// p_fall.cpp: the library's falling-damage hook.
+void G_PlayerFallingDamage(playerinfo_s *pi, float amount);
+
+// p_hud.cpp
+void  G_SetStats(edict_s *ent);
+short GetShrineTime(float end_time);  // whole seconds left, rounded up
+
 // Client-effect ids and flags the player code sends.
 constexpr int FX_REMOVE_EFFECTS = 0, FX_PLAYER_TELEPORT_IN = 10, FX_WATER_ENTRY_SPLASH = 49, FX_WATER_WAKE = 51,
               FX_PLAYER_TELEPORT_OUT = 87, FX_PLAYER_PERSISTANT = 88, FX_FIRE_ON_ENTITY = 91, FX_CORPSE_REMOVE = 136,

@@ -267,6 +267,7 @@ void ClientEndServerFrame(edict_s *ent)
 
     if (level.intermission_time) {
         cl->ps.fov = 75;
+        G_SetStats(ent);
         return;
     }
     P_WorldEffects();
@@ -321,6 +322,7 @@ void ClientEndServerFrame(edict_s *ent)
     }
     cl->ps.view_height = static_cast<short>(ent->eye_height);
     FillPredictionBlock(ent);
+    G_SetStats(ent);
     cl->ps.cinematic_freeze = pi.cinematic_freeze > 0 && pi.cinematic_freeze < 256
                                   ? static_cast<byte>(pi.cinematic_freeze)
                                   : 0;

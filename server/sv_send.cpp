@@ -228,6 +228,11 @@ void PF_Unicast(edict_s *ent, qboolean reliable)
     if (n < 1 || n > NumClientSlots())
         return;
     svclient_s *cl = &svs.clients[n - 1];
+    // A slot without a connection has no buffers to write into.
+    if (cl->state < cs_connected) {
+        SZ_Clear(&sv.multicast);
+        return;
+    }
     msgbuf_s   *dest = reliable ? &cl->netchan.message : &cl->datagram;
     SZ_SETPLACE("server/sv_send", __LINE__);
     SZ_Write(dest, sv.multicast.data, sv.multicast.cur_size);

@@ -783,11 +783,16 @@ TEST(MapCompiler, DemoMapsAreConsistent)
         EXPECT_TRUE(r.result.warnings.empty()) << r.result.Log();
         EXPECT_TRUE(r.result.stats.sealed);
         CheckContents(r.map, true, 3000);
-        int starts = 0, dm = 0;
+        int  starts = 0, dm = 0;
+        bool health = false, mana = false, weapon = false;
         for (auto &e : r.map.Entities()) {
             starts += e["classname"] == "info_player_start";
             dm += e["classname"] == "info_player_deathmatch";
-            if (e.count("origin") && e["classname"].rfind("info_player", 0) == 0) {
+            health |= e["classname"].rfind("item_health", 0) == 0;
+            mana |= e["classname"].rfind("item_mana", 0) == 0;
+            weapon |= e["classname"].rfind("item_weapon", 0) == 0;
+            bool placed = e["classname"].rfind("info_player", 0) == 0 || e["classname"].rfind("item_", 0) == 0;
+            if (e.count("origin") && placed) {
                 bspcheck::V3 p;
                 ASSERT_EQ(std::sscanf(e["origin"].c_str(), "%lf %lf %lf", &p[0], &p[1], &p[2]), 3);
                 EXPECT_EQ(r.map.leaves[LeafAt(r.map, p)].contents, 0) << "a start in solid at " << e["origin"];
@@ -796,6 +801,7 @@ TEST(MapCompiler, DemoMapsAreConsistent)
         EXPECT_GE(starts, 1);
         if (path.stem() == "arena") {
             EXPECT_GE(dm, 4);
+            EXPECT_TRUE(health && mana && weapon) << "the arena has health, mana and a weapon to pick up";
         }
     }
 }

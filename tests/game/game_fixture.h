@@ -124,6 +124,7 @@ inline game_import_s MakeImports()
         Record().centerprints.push_back("level " + std::to_string(msg));
     };
     gi_.sound = [](edict_s *, int, int, float, float, float) {};
+    gi_.imageindex = [](const char *) { return 0; };
     gi_.BoxEdicts = FakeBoxEdicts;
     gi_.trace = FakeTrace;
     gi_.inPVS = [](const vec3_t, const vec3_t) -> qboolean { return true; };

@@ -105,3 +105,73 @@ TEST_F(DemoWorldTest, TheMapsMoversSpawnAndMoveInTheSnapshots)
 }
 
 }  // namespace
+
+namespace {
+
+class DemoArenaTest : public DemoWorldTest {};
+
+// Two players in a deathmatch on the arena: one takes health and mana, a
+// fall onto the other hurts them both, a kill scores and the dead one comes
+// back, and the scoreboard lists them both.
+TEST_F(DemoArenaTest, TwoPlayersPickUpFallDieRespawnAndShareTheScoreboard)
+{
+    StartServer();
+    SV_SpawnServer("arena", "", ss_game, false, false);
+    port = NET_SocketPort(NS_SERVER);
+    for (const char *cls : {"item_health_half", "item_mana_offensive_half", "item_weapon_hellstaff"}) {
+        SCOPED_TRACE(cls);
+        EXPECT_NE(Named(cls), nullptr);
+    }
+    Client a(2301), b(2302);
+    ASSERT_TRUE(Join(a, "\\name\\alder")) << a.error;
+    ASSERT_TRUE(Join(b, "\\name\\birch")) << b.error;
+    Frames(5, {&a, &b});
+    edict_s *pa = EDICT_NUM(1), *pb = EDICT_NUM(2);
+    ASSERT_TRUE(pa->client && pb->client);
+    EXPECT_EQ(a.current->ps.stats[1], pa->health) << "the HUD's health statistic";
+
+    // Health and mana are taken; the taken health waits to respawn.
+    edict_s *health = Named("item_health_half");
+    ASSERT_NE(health->touch, nullptr);
+    pa->health = 50;
+    health->touch(health, pa, nullptr, nullptr);
+    EXPECT_EQ(pa->health, 60);
+    EXPECT_EQ(health->solid, SOLID_NOT);
+    edict_s *mana = Named("item_mana_offensive_half");
+    int      off = pe->GetItemIndex(pe->FindItem("Off-mana"));
+    int      before = pa->client->playerinfo.persistent.inventory[off];
+    mana->touch(mana, pa, nullptr, nullptr);
+    EXPECT_GT(pa->client->playerinfo.persistent.inventory[off], before);
+
+    // A fall onto the other player hurts both, once the spawn protection
+    // has run out.
+    Frames(35, {&a, &b});
+    int ha = pa->health, hb = pb->health;
+    pa->groundentity = pb;
+    pa->client->playerinfo.self_ent = pa;
+    pa->client->playerinfo.g_falling_damage(&pa->client->playerinfo, 60);
+    EXPECT_LT(pa->health, ha);
+    EXPECT_LT(pb->health, hb);
+
+    // A kill scores; the dead player presses attack and is back.
+    pb->client->means_of_death = 1;
+    const vec3_t up = {0, 0, 1};
+    T_Damage(pb, pa, pa, up, pb->entstate.origin, vec3_origin, 1000, 0, 0, 1);
+    EXPECT_EQ(pb->dead_state, 2);
+    EXPECT_EQ(pa->client->resp.score, 1);
+    Frames(12, {&a, &b});
+    EXPECT_EQ(b.current->ps.stats[17] & 1, 1) << "the dead see the scoreboard";
+    b.cmd.buttons = BUTTON_ATTACK;
+    Frames(3, {&a, &b});
+    b.cmd.buttons = 0;
+    EXPECT_EQ(pb->dead_state, 0) << "not respawned";
+    EXPECT_GT(pb->health, 0);
+
+    // The scoreboard lists both players, the killer first.
+    a.Command("score");
+    Frames(3, {&a, &b});
+    EXPECT_EQ(a.layout.rfind("client 0 32 0 1 ", 0), 0u) << a.layout;
+    EXPECT_NE(a.layout.find("client 0 64 1 "), std::string::npos) << a.layout;
+}
+
+}  // namespace

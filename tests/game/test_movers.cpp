@@ -350,9 +350,11 @@ TEST_F(MoverTest, ALevelExitQueuesTheChangeOrKillsWhenLeavingIsBarred)
         }
     }
 
-    // The trigger in front of it queues the change by touch.
+    // The trigger in front of it queues the change by touch, for a player
+    // standing there afresh (the barred exit's death left a corpse).
     level.intermission_time = 0;
     level.change_map = nullptr;
+    player = Player(in_exit);
     Step(1, player);
     EXPECT_GT(level.intermission_time, 0);
     EXPECT_STREQ(level.change_map, "nextlevel");

@@ -81,7 +81,7 @@ TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
         mover->entstate.origin[0] = 32 + i * 0.75f;
         mover->entstate.frame = static_cast<short>(i * 3);
         mover->entstate.angles[1] = (i % 64) * (360.0f / 256);
-        player.ps.stats[3] = static_cast<short>(i);
+        player.ps.stats[40] = static_cast<short>(i);  // a statistic the game leaves alone
         VectorSet(player.playerinfo.ground_plane.normal, 0.6f, 0, 0.8f);  // a slope that stays, sent from the record
         if (i == 50)
             G_FreeEdict(gone);
@@ -99,7 +99,7 @@ TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
         int gone_number = NUM_FOR_EDICT(gone);
         EXPECT_EQ(c.current->entities.count(gone_number), i < 50 ? 1u : 0u) << "frame " << i;
 
-        EXPECT_EQ(c.current->ps.stats[3], i);
+        EXPECT_EQ(c.current->ps.stats[40], i);
         EXPECT_FLOAT_EQ(c.current->ps.ground_normal[0], 0.6f);
         EXPECT_FLOAT_EQ(c.current->ps.ground_normal[2], 0.8f);
     }

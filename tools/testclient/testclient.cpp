@@ -453,8 +453,10 @@ void Client::ParseServerMessage(msgbuf_s *msg)
             break;
         }
         case S_CENTERPRINT:
-        case S_LAYOUT:
             MSG_ReadString(msg);
+            break;
+        case S_LAYOUT:
+            layout = MSG_ReadString(msg);
             break;
         case S_INVENTORY:
             for (int i = 0; i < 256; i++)

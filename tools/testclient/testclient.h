@@ -107,6 +107,7 @@ public:
 
     std::string                          error;    // why the last message could not be read
     std::vector<std::string>             prints;   // svc_print texts
+    std::string                          layout;   // the last svc_layout text
     std::vector<std::string>             oob;      // connectionless texts seen while connecting
     std::map<int, std::string>           configstrings;
     std::vector<entstate_s>              baselines;
