@@ -3,11 +3,14 @@
 // the console, the dirty rectangle, a frame of HUD and console, and key
 // destinations for the menu keys. The screen and menu issues replace these.
 #include "cl_local.h"
+#include "cl_view.h"
 #include "console.h"
 
+#include <algorithm>
 #include <cstring>
 
 centreprint_s scr_centre;
+int           scr_loading_step;
 
 namespace {
 
@@ -47,24 +50,43 @@ void SCR_EndLoadingPlaque()
     cls.disable_screen = 0;
 }
 
-// One frame: the view (without a world until the world's drawing data
-// loads), the HUD, then the console or its notify lines, presented by the
-// renderer.
+void SCR_ViewRect(int *x, int *y, int *width, int *height)
+{
+    *x = 0;
+    *y = 0;
+    *width = std::max(viddef.width, 1);
+    *height = std::max(viddef.height, 1);
+}
+
+// The loading bar's step of the level preparation; each step is a redraw.
+void UpdateLoading(int step)
+{
+    scr_loading_step = step;
+}
+
+// One frame: the world from the camera once the level is prepared (a blank
+// view before), the HUD, then the console or its notify lines, presented
+// by the renderer.
 void SCR_UpdateScreen()
 {
     if (!reflib_active || cls.disable_screen || !con.initialized || !re.BeginFrame || viddef.width <= 0)
         return;
     re.BeginFrame(0);
-    viewdef_s view{};
-    view.width = viddef.width;
-    view.height = viddef.height;
-    view.fov_x = view.fov_y = 90;
-    view.time = static_cast<float>(cl.time) * 0.001f;
-    view.view_flags = RDF_NO_WORLD;
-    re.RenderFrame(&view);
-
     const playerstate_s &ps = CL_CurrentPlayerState();
     bool                 playing = cls.state == ca_active && cl.refresh_prepared;
+    if (playing) {
+        V_RenderView(0);
+    } else {
+        viewdef_s view{};
+        view.width = viddef.width;
+        view.height = viddef.height;
+        view.fov_x = view.fov_y = 90;
+        view.time = static_cast<float>(cl.time) * 0.001f;
+        view.view_flags = RDF_NO_WORLD;
+        if (re.RenderFrame)
+            re.RenderFrame(&view);
+    }
+
     if (playing) {
         SCR_DrawStats(ps);
         SCR_DrawLayout(ps);

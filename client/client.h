@@ -6,6 +6,7 @@
 #include "qcommon/qcommon.h"
 #include "qcommon/entity_state.h"
 #include "qcommon/skeletons.h"
+#include "qcommon/ref_api.h"  // the view record and the view lists
 #include "game/game.h"  // configstring ranges and print levels, shared with the server
 
 enum connstate_t {
@@ -62,6 +63,20 @@ struct client_static_s {
     qboolean demorecording;
     qboolean demo_write_ok;  // every write so far succeeded
     FILE    *demofile;
+
+    // The view lists the effects library fills each drawn frame; cleared
+    // after the draw.
+    int          r_numentities;
+    rentity_s   *r_entities[MAX_VIEW_ENTITIES];
+    int          r_num_alpha_entities;
+    rentity_s   *r_alpha_entities[MAX_VIEW_ALPHA_ENTITIES];
+    int          r_numdlights;
+    rdlight_s    r_dlights[MAX_VIEW_DLIGHTS];
+    lightstyle_s r_lightstyles[256];
+    int          r_numparticles;
+    rparticle_s  r_particles[MAX_VIEW_PARTICLES];
+    int          r_num_alpha_particles;
+    rparticle_s  r_alpha_particles[MAX_VIEW_PARTICLES];
 };
 
 // One player slot's name, model and skins.
@@ -162,6 +177,12 @@ struct client_state_s {
     clientinfo_s   clientinfo[MAX_CLIENTS];
     clientinfo_s   baseclientinfo;
     struct model_s *player_models[MAX_CLIENTS];
+
+    // The view of this drawn frame and the axes of its angles.
+    viewdef_s refdef;
+    vec3_t    v_forward, v_right, v_up;
+    float     eax_probe_dist[5];  // up, +x, -y, +y, -x
+    int       eax_probe_index;    // 1..5, 0 after a clear
 };
 
 extern client_static_s cls;

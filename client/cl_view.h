@@ -1,0 +1,70 @@
+// What the view, the camera, the client traces and prediction offer one
+// another inside the client: the view of each drawn frame, the camera step
+// and the client's picture of the world (the map plus the snapshot's
+// solid entities). Not for other modules.
+#pragma once
+
+#include "client.h"
+
+// Entity marker the client traces put in trace_s::ent for the world.
+inline edict_s *const CL_WORLD_HIT = reinterpret_cast<edict_s *>(static_cast<intptr_t>(-1));
+
+constexpr int CL_TRACE_WORLD = 0x8000000;
+constexpr int CL_TRACE_ENTITIES = 0x10000000;
+constexpr int CL_TRACE_BOTH = CL_TRACE_WORLD | CL_TRACE_ENTITIES;
+
+// cl_trace.cpp: traces and contents against the map and the current frame.
+extern int CL_PlayermoveHack, CL_CameraMonsterHack, CL_CameraWaterHack;
+void     CL_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int brushmask, int flags,
+                  trace_s *t);
+void     CL_ClipMoveToEntities(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr);
+int      CL_PMpointcontents(const vec3_t point);
+void     CL_PMTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *t);
+qboolean CL_InCameraPVS(const vec3_t point);
+
+// cl_view.cpp: the view of one drawn frame.
+extern rentity_s *PlayerEntPtr;  // the effects library's player entity, or the client's own
+extern int        PlayerStateFlags;
+extern int        pixelsdrawn;
+extern cvar_s    *crosshair;
+// The player's drawable entity: the library's when it set one.
+rentity_s *CL_PlayerEntity();
+void       V_Init();
+void       V_ClearScene();
+void       V_RenderView(float separation);
+void       CL_CalcViewValues();
+void       CL_PrepRefresh();
+void       CL_AddEntities();
+void       CL_GetEntitySoundOrigin(int ent, vec3_t org);
+float      CalcFov(float fov_x, float width, float height);
+// Sort orders of the view lists: nearest first, farthest first.
+bool EntityNearer(const rentity_s *a, const rentity_s *b);
+bool EntityFarther(const rentity_s *a, const rentity_s *b);
+// The environment preset of a probe classification, for any level kind.
+int  CL_EaxPreset(int level_kind, int column);
+void Grab_EAX_Environment_type();
+
+// cl_camera.cpp: the third-person camera.
+struct camera_s {
+    vec3_t angles, prev_angles;
+    vec3_t last_origin, last_angles;
+    int    water_mode;
+    int    transition;  // a water-mode change is being smoothed
+    vec3_t start_eye, start_pivot, last_eye, last_pivot;
+};
+constexpr int   CAMERA_TRANSITION_MSEC = 500;
+extern camera_s cl_camera;
+extern int      CameraFocusTime;
+extern float    PlayerAlpha;
+void            CL_CalcCameraView(float view_height, int snap);
+void            CL_VecToAngles(const vec3_t dir, vec3_t angles);
+
+// cl_screen.cpp: the view rectangle and the loading bar's steps.
+void       SCR_ViewRect(int *x, int *y, int *width, int *height);
+extern int scr_loading_step;  // the loading bar's last step, 1..5
+void       UpdateLoading(int step);
+void       SCR_AddDirtyPoint(int x, int y);
+
+// cl_pred.cpp: the predicted angles and, with "cl_predict", the player's
+// unacknowledged moves replayed.
+void CL_DoPrediction();
