@@ -1,0 +1,75 @@
+// The view the client builds: its draw order, field of view, environment
+// presets and the camera behind the player, with client and server in one
+// process on the demo map.
+#include "client_fixture.h"
+#include "client/cl_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace nvtest;
+
+TEST(ViewOrder, EntitiesCloserThanOneUnitStillSortStrictly)
+{
+    std::vector<rentity_s>   ents(6);
+    const float              depths[] = {10.9f, 10.2f, 300, 10.5f, 0.1f, 299.5f};
+    std::vector<rentity_s *> list;
+    for (size_t i = 0; i < ents.size(); i++) {
+        ents[i].depth = depths[i];
+        list.push_back(&ents[i]);
+    }
+    EXPECT_TRUE(EntityNearer(&ents[1], &ents[0])) << "10.2 is nearer than 10.9";
+    EXPECT_FALSE(EntityNearer(&ents[0], &ents[0])) << "irreflexive";
+    std::sort(list.begin(), list.end(), EntityNearer);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](auto *a, auto *b) { return a->depth < b->depth; }));
+    std::sort(list.begin(), list.end(), EntityFarther);
+    EXPECT_EQ(list.front()->depth, 300);
+}
+
+TEST(ViewFov, NinetyDegreesOnASquareScreenIsNinetyAndBadFovsDrop)
+{
+    EXPECT_NEAR(CalcFov(90, 480, 480), 90, 0.01);
+    EXPECT_LT(CalcFov(90, 640, 480), 90);
+    EXPECT_THROW(CalcFov(0.5f, 640, 480), abortframe_s);
+    EXPECT_THROW(CalcFov(180, 640, 480), abortframe_s);
+}
+
+TEST(ViewSound, LevelKindsOutsideTheTableUseTheOpenRow)
+{
+    EXPECT_EQ(CL_EaxPreset(1, 2), 13);
+    EXPECT_EQ(CL_EaxPreset(6, 0), 25);
+    EXPECT_EQ(CL_EaxPreset(7, 1), CL_EaxPreset(0, 1));
+    EXPECT_EQ(CL_EaxPreset(-100000, 3), CL_EaxPreset(0, 3));
+}
+
+TEST(ViewCamera, DirectionsTurnIntoPitchAndYaw)
+{
+    vec3_t a, side = {0, 1, 0}, down = {0, 0, -1};
+    CL_VecToAngles(side, a);
+    EXPECT_NEAR(a[1], 90, 1e-4);
+    EXPECT_NEAR(a[0], 0, 1e-4);
+    CL_VecToAngles(down, a);
+    EXPECT_NEAR(a[0], -270, 1e-4);
+}
+
+TEST_F(ClientTest, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(30);
+    const float *o = CL_PlayerEntity()->origin;
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(o[k], cl.frame.playerstate.pmove.origin[k] * 0.125f, 0.01) << "axis " << k;
+    vec3_t d;
+    VectorSubtract(cl.refdef.view_origin, o, d);
+    float dist = VectorLength(d);
+    EXPECT_GT(dist, 1) << "the camera stands off the player";
+    EXPECT_LE(dist, Cvar_VariableValue("cl_camera_viewmax") + 40);
+    // looking at the player: the view's forward axis points toward it
+    VectorNormalize(d);
+    EXPECT_LT(DotProduct(d, cl.v_forward), 0);
+}
