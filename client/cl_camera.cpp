@@ -6,6 +6,7 @@
 #include "cl_local.h"
 #include "cl_view.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/player_api.h"
 #include "qcommon/screen_fx.h"
 
 #include <algorithm>
@@ -79,8 +80,9 @@ void CL_CalcCameraView(float vh, int snap)
     if (cls.state != ca_active)
         return;
     const playerstate_s &ps = cl.frame.playerstate;
-    int                  W = ps.pmove.swim_flags;
-    int                  L = ps.water_depth;
+    bool                 predicting = cl_predict->value != 0;
+    int                  W = predicting ? cl_predictinfo.w_flags : ps.pmove.swim_flags;
+    int                  L = predicting ? cl_predictinfo.water_level : ps.water_depth;
 
     bool  fpmode = Var("cl_camera_fpmode") != 0;
     float h;

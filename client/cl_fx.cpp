@@ -1,8 +1,10 @@
 // Loading the client-effects library: its import table, the version check
 // and the window in which it may register models.
 #include "cl_local.h"
+#include "cl_view.h"
 #include "client_effects/client_effects.h"
 #include "qcommon/entity_state.h"
+#include "qcommon/player_api.h"
 #include "qcommon/resourcemanager.h"
 
 #include <cstring>
@@ -58,6 +60,19 @@ qboolean CL_Loadfx(const char *name)
 
     memset(&fxi, 0, sizeof(fxi));
     fxi.cls = &cls;
+    fxi.cl = &cl;
+    fxi.cl_entities = cl_entities;
+    fxi.cl_parse_entities = cl_parse_entities;
+    fxi.PlayerAlpha = &PlayerAlpha;
+    fxi.PlayerEntPtr = reinterpret_cast<void **>(&PlayerEntPtr);
+    fxi.cl_predict = cl_predict;
+    fxi.predictinfo = &cl_predresults;
+    fxi.leveltime = &cl_predictinfo.level_time;
+    fxi.EffectEventIdTimeArray_leveltime = &cl_predictinfo.predicted_high_time;
+    fxi.EffectEventIdTimeArray = EffectEventIdTimeArray;
+    fxi.clientPredEffects = &clientPredEffects;
+    fxi.Trace = CL_Trace;
+    fxi.InCameraPVS = CL_InCameraPVS;
     fxi.net_message = &net_message;
     fxi.FXBufMngr = &cl_FXBufMngr;
     fxi.Com_Error = Com_Error;

@@ -162,6 +162,10 @@ void CL_Frame(int msec)
     if (!cl.refresh_prepared && cls.state >= ca_connected && cl.configstrings[CS_MODELS + 1][0])
         CL_PrepRefresh();
     CL_DoPrediction();
+    if (cl_predict->value)
+        CL_UpdatePredictionResults();
+    if (!paused->value && !freezeworldset->value)
+        UpdateSkeletons(cls.frametime);
     CameraFocusTime += msec;
     IN_Frame();
     SCR_UpdateScreen();

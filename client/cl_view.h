@@ -67,4 +67,27 @@ void       SCR_AddDirtyPoint(int x, int y);
 
 // cl_pred.cpp: the predicted angles and, with "cl_predict", the player's
 // unacknowledged moves replayed.
-void CL_DoPrediction();
+void                       CL_DoPrediction();
+void                       CL_InitPrediction();
+void                       CL_UpdatePredictionResults();
+void                       CL_CheckPredictionError();
+int                        CL_PredictRandom(int low, int high);  // the library's random draw at the record's time
+extern struct playerinfo_s cl_predictinfo;
+extern vec3_t              cl_prediction_error;
+extern short               cl_predicted_origins[CMD_BACKUP][3];
+extern float               EffectEventIdTimeArray[MAX_SOUND_EVENTS];
+extern effects_buffer_s    clientPredEffects;
+// What the effects library reads to draw the predicted player.
+struct predresults_s {
+    int        prev_frame, frame, prev_second_frame, second_frame;
+    vec3_t     prev_angles, angles;
+    float      frac;
+    int        flags, effects, render_flags, skinnum;
+    meshnode_s mesh_nodes[MAX_MESH_NODES];
+};
+extern predresults_s cl_predresults;
+
+// cl_skel.cpp: the joints' targets and their motion toward them.
+// 1 when the target changed.
+int  SetJointAngVel(int joint, int axis, float target, float speed);
+void UpdateSkeletons(float frametime);

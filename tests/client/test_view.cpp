@@ -73,3 +73,39 @@ TEST_F(ClientTest, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
     VectorNormalize(d);
     EXPECT_LT(DotProduct(d, cl.v_forward), 0);
 }
+
+// Walks the player forward across room A's flat floor with prediction on and
+// keeps the largest prediction error seen.
+struct walk_s {
+    float flat_error = 0;
+    float start_x = 0, end_x = 0;
+};
+
+TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Run("set cl_predict 1\n");
+    Frames(5);
+
+    walk_s w;
+    w.start_x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
+    Run("+forward 128 0\n");
+    for (int i = 0; i < 60; i++) {
+        Frames(1);
+        float x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
+        float e = VectorLength(cl_prediction_error);
+        if (x < -200)
+            w.flat_error = std::max(w.flat_error, e);
+    }
+    Run("-forward 128 0\n");
+    w.end_x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
+    EXPECT_GT(w.end_x, w.start_x + 64) << "the player walked forward";
+    // the snapshot carries eighths of a unit; the server keeps finer origins
+    EXPECT_LE(w.flat_error, 0.125f) << "flat ground";
+    // the view follows the predicted player
+    vec3_t d;
+    VectorSubtract(CL_PlayerEntity()->origin, cl.predicted_origin, d);
+    EXPECT_LT(VectorLength(d), 0.01f);
+}
