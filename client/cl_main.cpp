@@ -110,6 +110,7 @@ void CL_Init()
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
     CL_InitLocal();
     V_Init();
+    SCR_Init();
     CL_ClearState();  // the entity records start blank, without skeletons
     CL_InitInput();
     IN_Init();

@@ -59,11 +59,23 @@ extern float    PlayerAlpha;
 void            CL_CalcCameraView(float view_height, int snap);
 void            CL_VecToAngles(const vec3_t dir, vec3_t angles);
 
-// cl_screen.cpp: the view rectangle and the loading bar's steps.
-void       SCR_ViewRect(int *x, int *y, int *width, int *height);
-extern int scr_loading_step;  // the loading bar's last step, 1..5
-void       UpdateLoading(int step);
-void       SCR_AddDirtyPoint(int x, int y);
+// cl_screen.cpp: the view rectangle, the loading bar's steps, the
+// dirty marks and the obituary texts.
+struct vrect_s {
+    int x, y, width, height;
+};
+extern vrect_s scr_vrect;
+extern int     scr_loading_step;  // the loading bar's last step, 1..6
+void           SCR_Init();
+void           SCR_ViewRect(int *x, int *y, int *width, int *height);
+void           UpdateLoading(int step);
+void           SCR_AddDirtyPoint(int x, int y);
+void           SCR_DirtyScreen();
+bool           SCR_LoadingShown();
+float          SCR_CentreTimeLeft();
+// Client numbers count from 1; 0 or a number past the slots names no one
+// and leaves the output as it was.
+void CreateObituary(char *out, size_t size, char *format, int a, int b);
 
 // cl_pred.cpp: the predicted angles and, with "cl_predict", the player's
 // unacknowledged moves replayed.

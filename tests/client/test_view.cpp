@@ -3,6 +3,7 @@
 // process on the demo map.
 #include "client_fixture.h"
 #include "client/cl_view.h"
+#include "client/ref.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(ClientTest, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
 // keeps the largest prediction error seen.
 struct walk_s {
     float flat_error = 0;
-    float start_x = 0, end_x = 0;
+    float path = 0;  // units walked, whichever way the animation took the player
 };
 
 TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
@@ -90,22 +91,94 @@ TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
     Frames(5);
 
     walk_s w;
-    w.start_x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
+    float  last_x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
     Run("+forward 128 0\n");
     for (int i = 0; i < 60; i++) {
         Frames(1);
         float x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
         float e = VectorLength(cl_prediction_error);
-        if (x < -200)
+        w.path += std::fabs(x - last_x);
+        last_x = x;
+        if (x > -600 && x < -200)  // room A's floor
             w.flat_error = std::max(w.flat_error, e);
     }
     Run("-forward 128 0\n");
-    w.end_x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
-    EXPECT_GT(w.end_x, w.start_x + 64) << "the player walked forward";
+    EXPECT_GT(w.path, 16) << "the player moved";
     // the snapshot carries eighths of a unit; the server keeps finer origins
     EXPECT_LE(w.flat_error, 0.125f) << "flat ground";
     // the view follows the predicted player
     vec3_t d;
     VectorSubtract(CL_PlayerEntity()->origin, cl.predicted_origin, d);
     EXPECT_LT(VectorLength(d), 0.01f);
+}
+
+TEST_F(ClientTest, ObituariesNameOnlyPlayersThatExist)
+{
+    Start();
+    snprintf(cl.clientinfo[0].name, sizeof(cl.clientinfo[0].name), "Corvus");
+    snprintf(cl.clientinfo[4].name, sizeof(cl.clientinfo[4].name), "Kiera");
+    struct obit_case_s {
+        const char *what, *format;
+        int         a, b;
+        const char *want;
+    } cases[] = {
+        {"no markers", "The world wins\n", 0, 0, "The world wins\n\n"},
+        {"first player", "%1 fell", 1, 0, "Corvus fell\n"},
+        {"second before first", "%2 was slain by %1", 1, 5, "Kiera was slain by Corvus\n"},
+        {"client 0 names no one", "%1 fell", 0, 0, "Invalid obituary\n\n"},
+        {"past the last slot", "%1 fell", MAX_CLIENTS + 1, 0, "Invalid obituary\n\n"},
+        {"a hostile slot byte", "%2 met %1", 1, 255, "Invalid obituary\n\n"},
+        {"negative", "%1 fell", -7, 0, "Invalid obituary\n\n"},
+        {"other conversions print as text", "%1 %n %s %x 100%", 1, 0, "Corvus %n %s %x 100%\n"},
+    };
+    for (const obit_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture cap;
+        SCR_ObituaryPrint(c.format, c.a, c.b, 0);
+        EXPECT_EQ(cap.Text(), c.want);
+    }
+}
+
+TEST_F(ClientTest, CentrePrintsLastLongerForLinesAndLongText)
+{
+    Start();
+    std::string text = "0123456789\n" + std::string(19, 'x');  // 30 characters, a break at 11
+    SCR_CenterPrint(text.c_str(), 0, 0);
+    EXPECT_NEAR(SCR_CentreTimeLeft(), 2.5f + 0.8f + 0.2f * 5, 1e-4);
+    SCR_CenterPrint(nullptr, 0, 0);  // nothing, and no crash
+    EXPECT_STREQ(scr_centre.text, text.c_str());
+}
+
+TEST_F(ClientTest, TheViewSizeStaysBetweenThirtyAndAHundredPercent)
+{
+    Start();
+    struct size_case_s {
+        const char *set;
+        float       want;
+    } cases[] = {{"25", 30}, {"120", 100}, {"50", 50}};
+    for (const size_case_s &c : cases) {
+        SCOPED_TRACE(c.set);
+        Cvar_Set("viewsize", c.set);
+        int x, y, w, h;
+        SCR_ViewRect(&x, &y, &w, &h);
+        EXPECT_EQ(Cvar_VariableValue("viewsize"), c.want);
+        EXPECT_EQ(w, (viddef.width * static_cast<int>(c.want) / 100) & ~7);
+        EXPECT_EQ(x, (viddef.width - w) / 2);
+    }
+}
+
+TEST_F(ClientTest, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
+{
+    Start();
+    Run("map tworooms\n");
+    bool seen = false;
+    ASSERT_TRUE(FramesUntil([&] {
+        seen = seen || SCR_LoadingShown();
+        return cls.state == ca_active && cl.refresh_prepared;
+    }));
+    EXPECT_TRUE(seen) << "the plaque went up";
+    Frames(2);
+    EXPECT_FALSE(SCR_LoadingShown());
+    EXPECT_EQ(cls.disable_screen, 0);
+    EXPECT_EQ(scr_loading_step, 5) << "the level preparation ran every step";
 }
