@@ -4,6 +4,8 @@
 #include "client_fixture.h"
 #include "client/cl_view.h"
 #include "client/ref.h"
+#include "qcommon/screen_fx.h"
+#include "ref_soft/rw_local.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +183,113 @@ TEST_F(ClientTest, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
     EXPECT_FALSE(SCR_LoadingShown());
     EXPECT_EQ(cls.disable_screen, 0);
     EXPECT_EQ(scr_loading_step, 5) << "the level preparation ran every step";
+}
+
+TEST_F(ClientTest, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_NE(vid.buffer, nullptr);
+    ASSERT_EQ(vid.bytes_per_pixel, 2);
+    size_t bytes = static_cast<size_t>(vid.rowbytes) * vid.height;
+    memset(vid.buffer, 0, bytes);
+    // a white flash fills the view, which a view size of 50 puts mid-screen
+    Cvar_Set("viewsize", "50");
+    Activate_Screen_Flash(0xffffff);
+    SCR_UpdateScreen();
+    auto pixel = [](int x, int y) {
+        const byte *p = vid.buffer + static_cast<size_t>(y) * vid.rowbytes + x * 2;
+        return p[0] | p[1] << 8;
+    };
+    int x, y, w, h;
+    SCR_ViewRect(&x, &y, &w, &h);
+    EXPECT_NE(pixel(x + w / 2, y + h / 2), 0) << "inside the view";
+    EXPECT_NE(pixel(x, y), 0);
+    EXPECT_EQ(pixel(x - 1, y + h / 2), 0) << "left of the view";
+    EXPECT_EQ(pixel(x + w / 2, y + h), 0) << "below the view";
+}
+
+TEST_F(ClientTest, TheCameraLagsBehindAsItsDampingSaysAndSnapsWithoutIt)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(20);
+
+    struct damp_case_s {
+        const char *factor;
+        bool        lags;
+    } cases[] = {{"1", false}, {"0.2", true}};
+    for (const damp_case_s &c : cases) {
+        SCOPED_TRACE(c.factor);
+        Cvar_Set("cl_camera_dampfactor", c.factor);
+        Frames(20);
+        vec3_t settled;
+        VectorCopy(cl_camera.last_origin, settled);
+        // the player is moved 40 units sideways: one camera step follows it
+        CL_PlayerEntity()->origin[1] += 40;
+        rentity_s *p = CL_PlayerEntity();
+        float      vh = cl.frame.playerstate.view_height;
+        vec3_t     before;
+        VectorCopy(p->origin, before);
+        CL_CalcCameraView(vh, 0);
+        float moved = cl_camera.last_origin[1] - settled[1];
+        if (c.lags) {
+            EXPECT_GT(moved, 1);
+            EXPECT_LT(moved, 39);
+        } else {
+            EXPECT_NEAR(moved, 40, 0.5);
+        }
+        CL_PlayerEntity()->origin[1] -= 40;
+    }
+}
+
+TEST(ClientSkeletons, TargetsTakeTheirSignFromTheOldTargetAndJointsStopOnThem)
+{
+    CL_ClearSkeletons();
+    EXPECT_EQ(SetJointAngVel(7, 0, 1.0f, 2.0f), 1);
+    EXPECT_EQ(SetJointAngVel(7, 0, 1.0f, 5.0f), 0) << "the same target changes nothing";
+    EXPECT_EQ(skeletalJoints[7].angular_velocity[0], 2.0f);
+    UpdateSkeletons(0);
+    EXPECT_EQ(skeletalJoints[7].angles[0], 0) << "a paused clock moves nothing";
+    UpdateSkeletons(0.25f);
+    EXPECT_NEAR(skeletalJoints[7].angles[0], 0.5f, 1e-6);
+    UpdateSkeletons(1.0f);
+    EXPECT_EQ(skeletalJoints[7].angles[0], 1.0f) << "held at the target";
+    EXPECT_EQ(SetJointAngVel(7, 0, -1.0f, 2.0f), 1);
+    EXPECT_EQ(skeletalJoints[7].angular_velocity[0], -2.0f);
+    EXPECT_EQ(SetJointAngVel(-1, 0, 1, 1), 0);
+    EXPECT_EQ(SetJointAngVel(MAX_SKELETAL_JOINTS, 0, 1, 1), 0);
+    EXPECT_EQ(SetJointAngVel(3, 3, 1, 1), 0);
+    CL_ClearSkeletons();
+}
+
+TEST_F(ClientTest, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    struct lerp_case_s {
+        int   time;
+        float want;
+    } cases[] = {{50, 0.5f}, {100, 1.0f}, {0, 0.0f}, {-50, 0.0f}, {150, 1.0f}};
+    int base = cl.frame.servertime - 100;
+    for (const lerp_case_s &c : cases) {
+        SCOPED_TRACE(c.time);
+        cl.time = base + c.time;
+        CL_AddEntities();
+        EXPECT_NEAR(cl.lerpfrac, c.want, 1e-5);
+    }
+    Cvar_Set("timedemo", "1");
+    cl.time = base;
+    CL_AddEntities();
+    EXPECT_EQ(cl.lerpfrac, 1.0f) << "a timed demo draws the newest state";
+    Cvar_Set("timedemo", "0");
+    EXPECT_THROW(
+        {
+            vec3_t o;
+            CL_GetEntitySoundOrigin(MAX_NETWORKABLE_EDICTS, o);
+        },
+        abortframe_s);
 }
