@@ -160,7 +160,7 @@ void CL_Frame(int msec)
     CL_SendCommand();
     NoteState();
     VID_CheckChanges();
-    if (!cl.refresh_prepared && cls.state >= ca_connected && cl.configstrings[CS_MODELS + 1][0])
+    if (!cl.refresh_prepared && cls.state == ca_active && cl.configstrings[CS_MODELS + 1][0])
         CL_PrepRefresh();
     CL_DoPrediction();
     if (cl_predict->value)

@@ -24,7 +24,8 @@ const entstate_s &FrameEntity(int i)
 
 inlinemodel_s *BrushModel(const entstate_s &ent)
 {
-    return ent.modelindex < MAX_MODELS ? cl.model_clip[ent.modelindex] : nullptr;
+    static_assert(MAX_MODELS > 255, "a model index byte always names a slot");
+    return cl.model_clip[ent.modelindex];
 }
 
 bool BoxesMeet(const vec3_t amin, const vec3_t amax, const vec3_t bmin, const vec3_t bmax)

@@ -57,7 +57,7 @@ bool Teleported(const playerstate_s &ops, const playerstate_s &ps)
     return false;
 }
 
-void ProbeSoundEnvironment(const playerstate_s &ps)
+void ProbeSoundEnvironment()
 {
     bool    in_water = (CL_PMpointcontents(cl.camera_vieworigin) & CONTENTS_WATER) != 0;
     cvar_s *snd_dll = Cvar_Get("snd_dll", "", 0);
@@ -75,7 +75,6 @@ void ProbeSoundEnvironment(const playerstate_s &ps)
     // the value alone changes: the text stays what the user set
     cvar_s *under = Cvar_Get("cl_camera_under_surface", "0", 0);
     under->value = in_water ? 1.0f : 0.0f;
-    (void)ps;
 }
 
 void PrintBlank() { Com_Printf("                                     \r"); }
@@ -231,7 +230,7 @@ void CL_CalcViewValues()
     VectorCopy(cl.refdef.view_angles, cl.camera_viewangles);
     VectorCopy(cl.refdef.view_origin, cl.camera_vieworigin);
 
-    ProbeSoundEnvironment(ps);
+    ProbeSoundEnvironment();
 
     vec3_t shake;
     Perform_Screen_Shake(shake, static_cast<float>(cl.time));
