@@ -73,6 +73,7 @@ qboolean CL_Loadfx(const char *name)
     fxi.clientPredEffects = &clientPredEffects;
     fxi.Trace = CL_Trace;
     fxi.InCameraPVS = CL_InCameraPVS;
+    fxi.Get_Crosshair = Get_Crosshair;
     fxi.net_message = &net_message;
     fxi.FXBufMngr = &cl_FXBufMngr;
     fxi.Com_Error = Com_Error;

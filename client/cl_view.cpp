@@ -8,6 +8,7 @@
 #include "client_effects/client_effects.h"
 #include "platform/cdaudio.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/player_api.h"
 #include "qcommon/screen_fx.h"
 
 #include <algorithm>
@@ -330,6 +331,50 @@ void V_RenderView(float separation)
     SCR_AddDirtyPoint(v.x, v.y);
     SCR_AddDirtyPoint(v.x + v.width - 1, v.y + v.height - 1);
     V_ClearScene();
+}
+
+qboolean Get_Crosshair(vec3_t origin, byte *type)
+{
+    rentity_s *player = PlayerEntPtr;
+    if (!crosshair || !crosshair->value || cl.time <= 1000 || !player || Cvar_VariableValue("cl_cinematicfreeze"))
+        return false;
+    const playerstate_s &ps = cl.frame.playerstate;
+
+    // raise above the view height and sideways offset of each weapon's muzzle
+    struct muzzle_s {
+        float raise, side;
+    };
+    static const muzzle_s muzzles[] = {{18, 0}, {18, 0}, {20, 12}, {14, 4}, {18, -4},
+                                       {22, 4}, {18, 0}, {22, 4},  {18, 0}, {21, -2}};
+    int                   weapon = ps.item_index_1;
+    const muzzle_s       &m = weapon < static_cast<int>(std::size(muzzles)) ? muzzles[weapon] : muzzles[0];
+
+    vec3_t angles, forward, right;
+    for (int i = 0; i < 3; i++)
+        angles[i] = cl.aimangles[i] + Short2Angle(ps.pmove.angle_offsets[i]);
+    AngleVectors(angles, forward, right, nullptr);
+    vec3_t start;
+    VectorCopy(player->origin, start);
+    start[2] += cl_predictinfo.viewheight + m.raise;
+    VectorMA(start, m.side, right, start);
+
+    vec3_t dir;
+    VectorCopy(forward, dir);
+    float dist = 256;
+    int   target = ps.view_short_1;
+    if (Autoaiming && target >= 1 && target < MAX_NETWORKABLE_EDICTS && weapon != 4 && weapon != 6 && weapon != 9) {
+        VectorSubtract(cl_entities[target].lerp_origin, start, dir);
+        dist = VectorNormalize(dir);
+    }
+    vec3_t end;
+    VectorMA(start, dist, dir, end);
+    trace_s tr;
+    CL_PlayermoveHack = 1;
+    CL_Trace(start, nullptr, nullptr, end, 0x26000007, CL_TRACE_BOTH, &tr);
+    CL_PlayermoveHack = 0;
+    VectorCopy(tr.endpos, origin);
+    *type = static_cast<byte>(static_cast<int>(crosshair->value - 1));
+    return true;
 }
 
 void CL_PrepRefresh()

@@ -34,9 +34,11 @@ void       V_ClearScene();
 void       V_RenderView(float separation);
 void       CL_CalcViewValues();
 void       CL_PrepRefresh();
-void       CL_AddEntities();
-void       CL_GetEntitySoundOrigin(int ent, vec3_t org);
-float      CalcFov(float fov_x, float width, float height);
+// Where the crosshair falls and its kind; false when none is drawn.
+qboolean Get_Crosshair(vec3_t origin, byte *type);
+void     CL_AddEntities();
+void     CL_GetEntitySoundOrigin(int ent, vec3_t org);
+float    CalcFov(float fov_x, float width, float height);
 // Sort orders of the view lists: nearest first, farthest first.
 bool EntityNearer(const rentity_s *a, const rentity_s *b);
 bool EntityFarther(const rentity_s *a, const rentity_s *b);

@@ -293,3 +293,30 @@ TEST_F(ClientTest, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
         },
         abortframe_s);
 }
+
+TEST_F(ClientTest, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(12);
+    rentity_s  player{};
+    rentity_s *saved = PlayerEntPtr;
+    VectorCopy(CL_PlayerEntity()->origin, player.origin);
+    PlayerEntPtr = &player;
+    vec3_t p;
+    byte   kind = 99;
+    Cvar_Set("crosshair", "0");
+    EXPECT_FALSE(Get_Crosshair(p, &kind));
+    Cvar_Set("crosshair", "1");
+    int time = cl.time;
+    cl.time = 900;
+    EXPECT_FALSE(Get_Crosshair(p, &kind)) << "before 1000 ms";
+    cl.time = std::max(time, 1001);
+    EXPECT_TRUE(Get_Crosshair(p, &kind));
+    EXPECT_EQ(kind, 0);
+    vec3_t d;
+    VectorSubtract(p, player.origin, d);
+    EXPECT_LE(VectorLength(d), 256 + 40) << "at most 256 units along the aim";
+    PlayerEntPtr = saved;
+}
