@@ -4,6 +4,7 @@
 #include "client_fixture.h"
 #include "client/cl_view.h"
 #include "client/ref.h"
+#include "qcommon/player_api.h"
 #include "qcommon/screen_fx.h"
 #include "ref_soft/rw_local.h"
 
@@ -319,4 +320,42 @@ TEST_F(ClientTest, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
     VectorSubtract(p, player.origin, d);
     EXPECT_LE(VectorLength(d), 256 + 40) << "at most 256 units along the aim";
     PlayerEntPtr = saved;
+}
+
+TEST_F(ClientTest, PredictedEffectsStayInsideTheirBlock)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_NE(cl_FXBufMngr.blocks, nullptr);
+    CL_InitPrediction();
+    playerinfo_s &pi = cl_predictinfo;
+    pi.self_ent = reinterpret_cast<edict_s *>(&cl_entities[1]);
+    vec3_t at = {1, 2, 3};
+    int    last_position = 0;
+    for (int i = 0; i < 40; i++) {
+        pi.cl_create_effect(1, pi.self_ent, 5, 0, at, "ss", 1, 2);
+        EXPECT_LE(clientPredEffects.position, ENTITY_FX_BUF_BLOCK_SIZE);
+        EXPECT_GE(clientPredEffects.position, last_position);
+        last_position = clientPredEffects.position;
+    }
+    EXPECT_GT(clientPredEffects.count, 0);
+    EXPECT_LT(clientPredEffects.count, 40) << "the ones that did not fit were dropped";
+    int count = clientPredEffects.count;
+    pi.repredicting = 1;
+    pi.cl_create_effect(1, pi.self_ent, 5, 0x1, nullptr, nullptr);
+    EXPECT_EQ(clientPredEffects.count, count) << "a replayed step queues nothing";
+    pi.repredicting = 0;
+    ResMngr_DeallocateResource(&cl_FXBufMngr, clientPredEffects.data, ENTITY_FX_BUF_BLOCK_SIZE);
+    clientPredEffects = effects_buffer_s{};
+}
+
+TEST(ClientPrediction, TheRandomDrawIsTheGamesAndAnEmptyRangeIsItsBound)
+{
+    CL_InitPrediction();
+    cl_predictinfo.level_time = 12.3f;
+    EXPECT_EQ(CL_PredictRandom(3, 3), 3);
+    EXPECT_EQ(CL_PredictRandom(5, 2), 5);
+    int t = static_cast<int>(12.3f * 10);
+    EXPECT_EQ(CL_PredictRandom(0, 9), (t >> 7 ^ t >> 10 ^ t >> 5) % 10);
 }
