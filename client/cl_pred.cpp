@@ -460,7 +460,6 @@ void CL_DoPrediction()
     cl_predresults.render_flags = pi.render_flags;
     cl_predresults.skinnum = pi.skinnum;
     cl_predresults.flags = pi.flags;
-    PlayerStateFlags = 0;
 }
 
 void CL_UpdatePredictionResults()

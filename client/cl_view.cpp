@@ -17,7 +17,6 @@
 #include <cstring>
 
 rentity_s *PlayerEntPtr;
-int        PlayerStateFlags;
 int        pixelsdrawn;
 cvar_s    *crosshair;
 
@@ -168,17 +167,16 @@ void CL_CalcViewValues()
         }
     }
 
-    if (PlayerStateFlags) {
+    if (cl.playerstate_flags) {
         for (int i = 0; i < 3; i++) {
-            float change = Short2Angle(ps.pmove.camera_angle_offsets[i]) -
-                           Short2Angle(ops->pmove.camera_angle_offsets[i]);
+            float change = ps.extra_angles[i] - ops->extra_angles[i];
             if (change != remote_change[i]) {
                 cl.viewangles[i] += change;
                 cl.aimangles[i] += change;
             }
             remote_change[i] = change;
         }
-        PlayerStateFlags = 0;
+        cl.playerstate_flags = 0;
     }
 
     int kind = ps.pmove.move_kind;

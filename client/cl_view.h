@@ -24,7 +24,6 @@ qboolean CL_InCameraPVS(const vec3_t point);
 
 // cl_view.cpp: the view of one drawn frame.
 extern rentity_s *PlayerEntPtr;  // the effects library's player entity, or the client's own
-extern int        PlayerStateFlags;
 extern int        pixelsdrawn;
 extern cvar_s    *crosshair;
 // The player's drawable entity: the library's when it set one.
