@@ -7,6 +7,7 @@
 #include "qcommon/player_api.h"
 #include "qcommon/resourcemanager.h"
 
+#include <algorithm>
 #include <cstring>
 
 fx_export_s       fxe;
@@ -144,4 +145,27 @@ void SCR_DebugGraph(float value, int color)
     values[current & 255].value = value < 0 ? -value : value;
     values[current & 255].color = color;
     current++;
+}
+
+// The ring drawn newest first along the bottom of the screen, with guide
+// lines at 100, 150 and 200 scaled units.
+void SCR_DrawDebugGraph()
+{
+    if (!re.Draw_Fill)
+        return;
+    int x = (viddef.width - 256) / 2;
+    int y = viddef.height - 8;
+    int g = static_cast<int>(Cvar_VariableValue("scr_graphheight"));
+    if (g <= 0)
+        return;
+    float scale = Cvar_VariableValue("scr_graphscale");
+    re.Draw_Fill(x, y - g, 256, g, 64, 64, 64);
+    for (int a = 0; a < 256; a++) {
+        const graphsamp_s &s = values[(current - 1 - a) & 255];
+        int                v = std::clamp(static_cast<int>(s.value * scale), 0, g);
+        re.Draw_Fill(x + 255 - a, y - v, 1, v, (s.color >> 16) & 0xff, (s.color >> 8) & 0xff, s.color & 0xff);
+    }
+    re.Draw_Fill(x, y - static_cast<int>(100 * scale), 256, 1, 0, 255, 0);
+    re.Draw_Fill(x, y - static_cast<int>(150 * scale), 256, 1, 0, 255, 255);
+    re.Draw_Fill(x, y - static_cast<int>(200 * scale), 256, 1, 0, 0, 255);
 }

@@ -374,6 +374,11 @@ void SCR_UpdateScreen()
         DrawNet();
         DrawCinematicBars();
         DrawCentreString();
+        if (Cvar_VariableValue("scr_timegraph"))
+            SCR_DebugGraph(static_cast<float>(pixelsdrawn), -1);
+        if (Cvar_VariableValue("scr_debuggraph") || Cvar_VariableValue("scr_timegraph") ||
+            Cvar_VariableValue("scr_netgraph"))
+            SCR_DrawDebugGraph();
         DrawConsole();
         DrawPause();
         DrawLoading();

@@ -74,6 +74,7 @@ void           SCR_AddDirtyPoint(int x, int y);
 void           SCR_DirtyScreen();
 bool           SCR_LoadingShown();
 float          SCR_CentreTimeLeft();
+void           SCR_DrawDebugGraph();  // cl_fx.cpp, beside the graph's ring
 // Client numbers count from 1; 0 or a number past the slots names no one
 // and leaves the output as it was.
 void CreateObituary(char *out, size_t size, char *format, int a, int b);

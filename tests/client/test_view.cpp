@@ -2,6 +2,7 @@
 // presets and the camera behind the player, with client and server in one
 // process on the demo map.
 #include "client_fixture.h"
+#include "draw_recorder.h"
 #include "client/cl_view.h"
 #include "client/ref.h"
 #include "qcommon/player_api.h"
@@ -358,4 +359,24 @@ TEST(ClientPrediction, TheRandomDrawIsTheGamesAndAnEmptyRangeIsItsBound)
     EXPECT_EQ(CL_PredictRandom(5, 2), 5);
     int t = static_cast<int>(12.3f * 10);
     EXPECT_EQ(CL_PredictRandom(0, 9), (t >> 7 ^ t >> 10 ^ t >> 5) % 10);
+}
+
+TEST_F(ClientTest, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
+{
+    Start();
+    DrawRecorder rec;
+    Cvar_Set("scr_debuggraph", "1");
+    SCR_DebugGraph(-250, 0x0000ff);  // stored as its size; red
+    SCR_UpdateScreen();
+    Cvar_Set("scr_debuggraph", "0");
+    const auto &calls = DrawRecorder::Calls();
+    int         x = (640 - 256) / 2, y = 480 - 8;
+    auto        has = [&](int cx, int cy, int w, int h, uint32_t colour) {
+        return std::any_of(calls.begin(), calls.end(), [&](const drawcall_s &c) {
+            return c.kind == "fill" && c.x == cx && c.y == cy && c.w == w && c.h == h && c.colour == colour;
+        });
+    };
+    EXPECT_TRUE(has(x, y - 112, 256, 112, 0x404040)) << "the grey backing";
+    EXPECT_TRUE(has(x + 255, y - 50, 1, 50, 0x0000ff)) << "250 x 0.2 high, in red";
+    EXPECT_TRUE(has(x, y - 20, 256, 1, 0x00ff00)) << "the green guide at 100";
 }
