@@ -5,6 +5,7 @@
 // with their endings are checked or written, and a download is written to a
 // temporary file in the user folder and renamed there when complete.
 #include "cl_local.h"
+#include "cl_view.h"
 #include "client_effects/client_effects.h"
 #include "qcommon/bytes.h"
 #include "qcommon/cmodel.h"
@@ -223,34 +224,7 @@ bool LoadMap()
 // What the view needs of the level, registered once it is all here.
 void PrepareRefresh()
 {
-    // The renderer takes the bare map name: "maps/" and ".bsp" come off.
-    std::string map = cl.configstrings[CS_MODELS + 1];
-    if (map.size() > 9)
-        map = map.substr(5, map.size() - 9);
-    if (re.BeginRegistration)
-        re.BeginRegistration(map.c_str());
-    for (int i = 1; i < MAX_MODELS; i++) {
-        const char *name = cl.configstrings[CS_MODELS + i];
-        if (!name[0])
-            break;
-        cl.model_draw[i] = re.RegisterModel ? re.RegisterModel(name) : nullptr;
-        cl.model_clip[i] = name[0] == '*' ? CM_InlineModel(name) : nullptr;
-    }
-    for (int i = 1; i < MAX_IMAGES; i++) {
-        const char *name = cl.configstrings[CS_IMAGES + i];
-        if (!name[0])
-            break;
-        cl.image_precache[i] = re.Draw_FindPic ? re.Draw_FindPic(name) : nullptr;
-    }
-    for (int i = 0; i < MAX_CLIENTS; i++)
-        if (cl.configstrings[CS_PLAYERSKINS + i][0])
-            CL_LoadClientinfo(&cl.clientinfo[i], cl.configstrings[CS_PLAYERSKINS + i], i);
-    CL_LoadClientinfo(&cl.baseclientinfo, "unnamed\\male/Aldwin", -1);
-    RegisterClientEffects();
-    if (re.EndRegistration)
-        re.EndRegistration();
-    cl.refresh_prepared = true;
-    cl.force_refdef = true;
+    CL_PrepRefresh();
 }
 
 void FinishPrecache(int spawncount)

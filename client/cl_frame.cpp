@@ -4,6 +4,7 @@
 // entity number is checked, a reference frame must be valid, current and in
 // the ring, and a frame that is not usable is kept but never drawn.
 #include "cl_local.h"
+#include "cl_view.h"
 #include "client_effects/client_effects.h"
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
@@ -254,6 +255,7 @@ void BecomeActive()
         cl.predicted_angles[i] = ps.view_angles[i];
         cl.viewangles[i] = ps.pmove.camera_angle_offsets[i] * (360.0f / 65536);
     }
+    CL_InitPrediction();
     if (cls.disable_servercount != cl.servercount && cl.refresh_prepared)
         SCR_EndLoadingPlaque();
 }
@@ -312,4 +314,5 @@ void CL_ParseFrame()
     if (cls.state != ca_active)
         BecomeActive();
     cl.sound_prepared = true;
+    CL_CheckPredictionError();
 }

@@ -1,10 +1,13 @@
 // Loading the client-effects library: its import table, the version check
 // and the window in which it may register models.
 #include "cl_local.h"
+#include "cl_view.h"
 #include "client_effects/client_effects.h"
 #include "qcommon/entity_state.h"
+#include "qcommon/player_api.h"
 #include "qcommon/resourcemanager.h"
 
+#include <algorithm>
 #include <cstring>
 
 fx_export_s       fxe;
@@ -14,11 +17,7 @@ ResourceManager_s cl_FXBufMngr;
 
 static fx_import_s fxi;
 
-predictinfo_s    cl_predictinfo;
-float            PlayerAlpha = 1.0f;
-rentity_s       *PlayerEntPtr;
 int              cl_effectpredict;
-float            cl_predict_leveltime;
 float            EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
 static byte      pred_effects_block[ENTITY_FX_BUF_BLOCK_SIZE];
 effects_buffer_s clientPredEffects = {pred_effects_block, 0, 0, 0};
@@ -70,15 +69,18 @@ qboolean CL_Loadfx(const char *name)
     fxi.cls = &cls;
     fxi.cl_entities = cl_entities;
     fxi.cl_parse_entities = cl_parse_entities;
+    fxi.Trace = CL_Trace;
+    fxi.InCameraPVS = CL_InCameraPVS;
+    fxi.Get_Crosshair = Get_Crosshair;
     fxi.net_message = &net_message;
     fxi.PlayerAlpha = &PlayerAlpha;
     fxi.FXBufMngr = &cl_FXBufMngr;
     fxi.PlayerEntPtr = reinterpret_cast<void **>(&PlayerEntPtr);
     fxi.cl_predict = cl_predict;
     fxi.cl_effectpredict = &cl_effectpredict;
-    fxi.predictinfo = &cl_predictinfo;
+    fxi.predictinfo = &cl_predresults;
     fxi.leveltime = &cl.frame.playerstate.level_time;
-    fxi.EffectEventIdTimeArray_leveltime = &cl_predict_leveltime;
+    fxi.EffectEventIdTimeArray_leveltime = &cl_predictinfo.predicted_high_time;
     fxi.EffectEventIdTimeArray = EffectEventIdTimeArray;
     fxi.clientPredEffects = &clientPredEffects;
     fxi.Com_Error = Com_Error;
@@ -149,4 +151,27 @@ void SCR_DebugGraph(float value, int color)
     values[current & 255].value = value < 0 ? -value : value;
     values[current & 255].color = color;
     current++;
+}
+
+// The ring drawn newest first along the bottom of the screen, with guide
+// lines at 100, 150 and 200 scaled units.
+void SCR_DrawDebugGraph()
+{
+    if (!re.Draw_Fill)
+        return;
+    int x = (viddef.width - 256) / 2;
+    int y = viddef.height - 8;
+    int g = static_cast<int>(Cvar_VariableValue("scr_graphheight"));
+    if (g <= 0)
+        return;
+    float scale = Cvar_VariableValue("scr_graphscale");
+    re.Draw_Fill(x, y - g, 256, g, 64, 64, 64);
+    for (int a = 0; a < 256; a++) {
+        const graphsamp_s &s = values[(current - 1 - a) & 255];
+        int                v = std::clamp(static_cast<int>(s.value * scale), 0, g);
+        re.Draw_Fill(x + 255 - a, y - v, 1, v, (s.color >> 16) & 0xff, (s.color >> 8) & 0xff, s.color & 0xff);
+    }
+    re.Draw_Fill(x, y - static_cast<int>(100 * scale), 256, 1, 0, 255, 0);
+    re.Draw_Fill(x, y - static_cast<int>(150 * scale), 256, 1, 0, 255, 255);
+    re.Draw_Fill(x, y - static_cast<int>(200 * scale), 256, 1, 0, 0, 255);
 }

@@ -2,6 +2,7 @@
 // order with the rate gates, the particle detail scale, shut-down and the drop
 // after an error. It trusts the engine's frame time and nothing from outside.
 #include "cl_local.h"
+#include "cl_view.h"
 #include "console.h"
 #include "platform/cdaudio.h"
 #include "client_effects/client_effects.h"
@@ -108,6 +109,8 @@ void CL_Init()
     CDAudio_Init();
     SZ_Init(&net_message, net_message_buffer, sizeof(net_message_buffer));
     CL_InitLocal();
+    V_Init();
+    SCR_Init();
     CL_ClearState();  // the entity records start blank, without skeletons
     CL_InitInput();
     IN_Init();
@@ -157,11 +160,23 @@ void CL_Frame(int msec)
     CL_SendCommand();
     NoteState();
     VID_CheckChanges();
+    if (!cl.refresh_prepared && cls.state == ca_active && cl.configstrings[CS_MODELS + 1][0])
+        CL_PrepRefresh();
+    CL_DoPrediction();
+    if (cl_predict->value)
+        CL_UpdatePredictionResults();
+    if (!paused->value && !freezeworldset->value)
+        UpdateSkeletons(cls.frametime);
+    CameraFocusTime += msec;
     IN_Frame();
     SCR_UpdateScreen();
-    // no view yet: the listener stands at the origin, looking along +x
-    static const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
-    S_Update(vec3_origin, forward, right, up);
+    if (cls.state == ca_active && cl.refresh_prepared) {
+        S_Update(cl.refdef.view_origin, cl.v_forward, cl.v_right, cl.v_up);
+    } else {
+        // no view yet: the listener stands at the origin, looking along +x
+        static const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
+        S_Update(vec3_origin, forward, right, up);
+    }
     CDAudio_Update();
     cls.framecount++;
 }

@@ -6,7 +6,7 @@
 #include "qcommon/qcommon.h"
 #include "qcommon/entity_state.h"
 #include "qcommon/skeletons.h"
-#include "qcommon/ref_api.h"  // the view records the effects library fills
+#include "qcommon/ref_api.h"  // the view record and the view lists
 #include "game/game.h"  // configstring ranges and print levels, shared with the server
 
 enum connstate_t {
@@ -64,13 +64,15 @@ struct client_static_s {
     qboolean demo_write_ok;  // every write so far succeeded
     FILE    *demofile;
 
-    // The view lists the effects library fills each frame for the renderer.
+    // The view lists the effects library fills each drawn frame; cleared
+    // after the draw.
     int          r_numentities;
     rentity_s   *r_entities[MAX_VIEW_ENTITIES];
     int          r_num_alpha_entities;
     rentity_s   *r_alpha_entities[MAX_VIEW_ALPHA_ENTITIES];
     int          r_numdlights;
     rdlight_s    r_dlights[MAX_VIEW_DLIGHTS];
+    lightstyle_s r_lightstyles[256];
     int          r_numparticles;
     rparticle_s  r_particles[MAX_VIEW_PARTICLES];
     int          r_num_alpha_particles;
@@ -184,7 +186,11 @@ struct client_state_s {
     clientinfo_s   baseclientinfo;
     struct model_s *player_models[MAX_CLIENTS];
 
-    viewdef_s refdef;  // the view being built; the effects library culls against it
+    // The view of this drawn frame and the axes of its angles.
+    viewdef_s refdef;
+    vec3_t    v_forward, v_right, v_up;
+    float     eax_probe_dist[5];  // up, +x, -y, +y, -x
+    int       eax_probe_index;    // 1..5, 0 after a clear
     unsigned  player_present;  // bit n-1: player entity n was in the frame the view shows
 };
 
@@ -409,11 +415,11 @@ struct predictinfo_s {
     unsigned   skinnum;
     int        client_index;
     meshnode_s mesh_nodes[MAX_MESH_NODES];
+    int        flags;
 };
-extern predictinfo_s    cl_predictinfo;
+extern predictinfo_s    cl_predresults;  // filled by prediction (cl_pred.cpp)
 extern float            PlayerAlpha;
 extern rentity_s       *PlayerEntPtr;
 extern int              cl_effectpredict;
-extern float            cl_predict_leveltime;
 extern float            EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
 extern effects_buffer_s clientPredEffects;

@@ -74,7 +74,13 @@ TEST_F(ClientTest, TheClientBecomesActiveAndEveryFrameDecodesToTheServersStates)
     Run("map tworooms\n");
     ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active; })) << "state " << cls.state;
 
-    vec3_t   near_spot = {32, 0, 24}, far_spot = {-40, 40, 30}, third = {-20, -30, 64};
+    Frames(10);  // the camera settles behind the player; the server sees from it
+    // beside the player, so that the camera behind it sees them all
+    vec3_t base;
+    for (int k = 0; k < 3; k++)
+        base[k] = cl.frame.playerstate.pmove.origin[k] * 0.125f;
+    vec3_t   near_spot = {base[0] + 32, base[1], base[2]}, far_spot = {base[0] - 40, base[1] + 40, base[2] + 6},
+           third = {base[0] - 20, base[1] - 30, base[2] + 30};
     edict_s *mover = SpawnThing(near_spot, "models/objects/barrel/tris.fm");
     edict_s *still = SpawnThing(far_spot, "models/objects/pot/tris.fm");
     edict_s *gone = SpawnThing(third, "models/objects/pot/tris.fm");
@@ -86,7 +92,7 @@ TEST_F(ClientTest, TheClientBecomesActiveAndEveryFrameDecodesToTheServersStates)
     int deltas = 0;
     for (int i = 0; i < 100; i++) {
         SCOPED_TRACE("frame " + std::to_string(i));
-        mover->entstate.origin[0] = 32 + i * 0.75f;
+        mover->entstate.origin[0] = base[0] + 32 + i * 0.75f;
         mover->entstate.frame = static_cast<short>(i * 3);
         mover->entstate.angles[1] = static_cast<float>(i % 64) * (360.0f / 256);
         mover->entstate.effect_flags = i & 1 ? 0x100 : 0;

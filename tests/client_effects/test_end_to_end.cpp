@@ -32,9 +32,14 @@ TEST_F(ClientTest, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachT
 {
     Start();
     Run("map tworooms\n");
-    const vec3_t spot = {32, 0, 24};
-    edict_s     *barrel = SpawnBarrel(spot);
     ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active; })) << "state " << cls.state;
+    Frames(10);  // the camera settles behind the player; the server sees from it
+    // beside the player, where the camera behind it sees the barrel
+    const vec3_t spot = {cl.frame.playerstate.pmove.origin[0] * 0.125f + 32,
+                         cl.frame.playerstate.pmove.origin[1] * 0.125f,
+                         cl.frame.playerstate.pmove.origin[2] * 0.125f};
+    edict_s     *barrel = SpawnBarrel(spot);
+    Frames(2);
     ASSERT_TRUE(fxlib_active);
     // The client's level preparation comes later: register the model as it
     // will, with a stand-in while the renderer's model cache is not there.

@@ -1,0 +1,379 @@
+// The view the client builds: its draw order, field of view, environment
+// presets and the camera behind the player, with client and server in one
+// process on the demo map.
+#include "client_fixture.h"
+#include "draw_recorder.h"
+#include "client/cl_view.h"
+#include "client/ref.h"
+#include "qcommon/player_api.h"
+#include "qcommon/screen_fx.h"
+#include "ref_soft/rw_local.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace nvtest;
+
+TEST(ViewOrder, EntitiesCloserThanOneUnitStillSortStrictly)
+{
+    std::vector<rentity_s>   ents(6);
+    const float              depths[] = {10.9f, 10.2f, 300, 10.5f, 0.1f, 299.5f};
+    std::vector<rentity_s *> list;
+    for (size_t i = 0; i < ents.size(); i++) {
+        ents[i].depth = depths[i];
+        list.push_back(&ents[i]);
+    }
+    EXPECT_TRUE(EntityNearer(&ents[1], &ents[0])) << "10.2 is nearer than 10.9";
+    EXPECT_FALSE(EntityNearer(&ents[0], &ents[0])) << "irreflexive";
+    std::sort(list.begin(), list.end(), EntityNearer);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](auto *a, auto *b) { return a->depth < b->depth; }));
+    std::sort(list.begin(), list.end(), EntityFarther);
+    EXPECT_EQ(list.front()->depth, 300);
+}
+
+TEST(ViewFov, NinetyDegreesOnASquareScreenIsNinetyAndBadFovsDrop)
+{
+    EXPECT_NEAR(CalcFov(90, 480, 480), 90, 0.01);
+    EXPECT_LT(CalcFov(90, 640, 480), 90);
+    EXPECT_THROW(CalcFov(0.5f, 640, 480), abortframe_s);
+    EXPECT_THROW(CalcFov(180, 640, 480), abortframe_s);
+}
+
+TEST(ViewSound, LevelKindsOutsideTheTableUseTheOpenRow)
+{
+    EXPECT_EQ(CL_EaxPreset(1, 2), 13);
+    EXPECT_EQ(CL_EaxPreset(6, 0), 25);
+    EXPECT_EQ(CL_EaxPreset(7, 1), CL_EaxPreset(0, 1));
+    EXPECT_EQ(CL_EaxPreset(-100000, 3), CL_EaxPreset(0, 3));
+}
+
+TEST(ViewCamera, DirectionsTurnIntoPitchAndYaw)
+{
+    vec3_t a, side = {0, 1, 0}, down = {0, 0, -1};
+    CL_VecToAngles(side, a);
+    EXPECT_NEAR(a[1], 90, 1e-4);
+    EXPECT_NEAR(a[0], 0, 1e-4);
+    CL_VecToAngles(down, a);
+    EXPECT_NEAR(a[0], -270, 1e-4);
+}
+
+TEST_F(ClientTest, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(30);
+    const float *o = CL_PlayerEntity()->origin;
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(o[k], cl.frame.playerstate.pmove.origin[k] * 0.125f, 0.01) << "axis " << k;
+    vec3_t d;
+    VectorSubtract(cl.refdef.view_origin, o, d);
+    float dist = VectorLength(d);
+    EXPECT_GT(dist, 1) << "the camera stands off the player";
+    EXPECT_LE(dist, Cvar_VariableValue("cl_camera_viewmax") + 40);
+    // looking at the player: the view's forward axis points toward it
+    VectorNormalize(d);
+    EXPECT_LT(DotProduct(d, cl.v_forward), 0);
+}
+
+// Walks the player forward across room A's flat floor with prediction on and
+// keeps the largest prediction error seen.
+struct walk_s {
+    float flat_error = 0;
+    float path = 0;  // units walked, whichever way the animation took the player
+};
+
+TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Run("set cl_predict 1\n");
+    Frames(5);
+
+    walk_s w;
+    float  last_x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
+    Run("+forward 128 0\n");
+    for (int i = 0; i < 60; i++) {
+        Frames(1);
+        float x = cl.frame.playerstate.pmove.origin[0] * 0.125f;
+        float e = VectorLength(cl_prediction_error);
+        w.path += std::fabs(x - last_x);
+        last_x = x;
+        if (x > -600 && x < -200)  // room A's floor
+            w.flat_error = std::max(w.flat_error, e);
+    }
+    Run("-forward 128 0\n");
+    EXPECT_GT(w.path, 16) << "the player moved";
+    // the snapshot carries eighths of a unit; the server keeps finer origins
+    EXPECT_LE(w.flat_error, 0.125f) << "flat ground";
+    // the view follows the predicted player
+    vec3_t d;
+    VectorSubtract(CL_PlayerEntity()->origin, cl.predicted_origin, d);
+    EXPECT_LT(VectorLength(d), 0.01f);
+}
+
+TEST_F(ClientTest, ObituariesNameOnlyPlayersThatExist)
+{
+    Start();
+    snprintf(cl.clientinfo[0].name, sizeof(cl.clientinfo[0].name), "Corvus");
+    snprintf(cl.clientinfo[4].name, sizeof(cl.clientinfo[4].name), "Kiera");
+    struct obit_case_s {
+        const char *what, *format;
+        int         a, b;
+        const char *want;
+    } cases[] = {
+        {"no markers", "The world wins\n", 0, 0, "The world wins\n\n"},
+        {"first player", "%1 fell", 1, 0, "Corvus fell\n"},
+        {"second before first", "%2 was slain by %1", 1, 5, "Kiera was slain by Corvus\n"},
+        {"client 0 names no one", "%1 fell", 0, 0, "Invalid obituary\n\n"},
+        {"past the last slot", "%1 fell", MAX_CLIENTS + 1, 0, "Invalid obituary\n\n"},
+        {"a hostile slot byte", "%2 met %1", 1, 255, "Invalid obituary\n\n"},
+        {"negative", "%1 fell", -7, 0, "Invalid obituary\n\n"},
+        {"other conversions print as text", "%1 %n %s %x 100%", 1, 0, "Corvus %n %s %x 100%\n"},
+    };
+    for (const obit_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture cap;
+        SCR_ObituaryPrint(c.format, c.a, c.b, 0);
+        EXPECT_EQ(cap.Text(), c.want);
+    }
+}
+
+TEST_F(ClientTest, CentrePrintsLastLongerForLinesAndLongText)
+{
+    Start();
+    std::string text = "0123456789\n" + std::string(19, 'x');  // 30 characters, a break at 11
+    SCR_CenterPrint(text.c_str(), 0, 0);
+    EXPECT_NEAR(SCR_CentreTimeLeft(), 2.5f + 0.8f + 0.2f * 5, 1e-4);
+    SCR_CenterPrint(nullptr, 0, 0);  // nothing, and no crash
+    EXPECT_STREQ(scr_centre.text, text.c_str());
+}
+
+TEST_F(ClientTest, TheViewSizeStaysBetweenThirtyAndAHundredPercent)
+{
+    Start();
+    struct size_case_s {
+        const char *set;
+        float       want;
+    } cases[] = {{"25", 30}, {"120", 100}, {"50", 50}};
+    for (const size_case_s &c : cases) {
+        SCOPED_TRACE(c.set);
+        Cvar_Set("viewsize", c.set);
+        int x, y, w, h;
+        SCR_ViewRect(&x, &y, &w, &h);
+        EXPECT_EQ(Cvar_VariableValue("viewsize"), c.want);
+        EXPECT_EQ(w, (viddef.width * static_cast<int>(c.want) / 100) & ~7);
+        EXPECT_EQ(x, (viddef.width - w) / 2);
+    }
+}
+
+TEST_F(ClientTest, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
+{
+    Start();
+    Run("map tworooms\n");
+    bool seen = false;
+    ASSERT_TRUE(FramesUntil([&] {
+        seen = seen || SCR_LoadingShown();
+        return cls.state == ca_active && cl.refresh_prepared;
+    }));
+    EXPECT_TRUE(seen) << "the plaque went up";
+    Frames(2);
+    EXPECT_FALSE(SCR_LoadingShown());
+    EXPECT_EQ(cls.disable_screen, 0);
+    EXPECT_EQ(scr_loading_step, 5) << "the level preparation ran every step";
+}
+
+TEST_F(ClientTest, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_NE(vid.buffer, nullptr);
+    std::fill(vid.buffer, vid.buffer + static_cast<size_t>(vid.rowpixels) * vid.height, uint16_t{0});
+    // a white flash fills the view, which a view size of 50 puts mid-screen
+    Cvar_Set("viewsize", "50");
+    Activate_Screen_Flash(0xffffff);
+    SCR_UpdateScreen();
+    auto pixel = [](int x, int y) { return vid.buffer[static_cast<size_t>(y) * vid.rowpixels + x]; };
+    int x, y, w, h;
+    SCR_ViewRect(&x, &y, &w, &h);
+    // the flash fills the view only; the border around it is the back tile
+    const int flash = pixel(x + w / 2, y + h / 2);
+    EXPECT_NE(flash, 0) << "inside the view";
+    EXPECT_EQ(pixel(x, y), flash);
+    EXPECT_NE(pixel(x - 1, y + h / 2), flash) << "left of the view";
+    EXPECT_NE(pixel(x + w / 2, y + h), flash) << "below the view";
+}
+
+TEST_F(ClientTest, TheCameraLagsBehindAsItsDampingSaysAndSnapsWithoutIt)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(20);
+
+    struct damp_case_s {
+        const char *factor;
+        bool        lags;
+    } cases[] = {{"1", false}, {"0.2", true}};
+    for (const damp_case_s &c : cases) {
+        SCOPED_TRACE(c.factor);
+        Cvar_Set("cl_camera_dampfactor", c.factor);
+        Frames(20);
+        vec3_t settled;
+        VectorCopy(cl_camera.last_origin, settled);
+        // the player is moved 40 units sideways: one camera step follows it
+        CL_PlayerEntity()->origin[1] += 40;
+        rentity_s *p = CL_PlayerEntity();
+        float      vh = cl.frame.playerstate.view_height;
+        vec3_t     before;
+        VectorCopy(p->origin, before);
+        CL_CalcCameraView(vh, 0);
+        float moved = cl_camera.last_origin[1] - settled[1];
+        if (c.lags) {
+            EXPECT_GT(moved, 1);
+            EXPECT_LT(moved, 39);
+        } else {
+            EXPECT_NEAR(moved, 40, 0.5);
+        }
+        CL_PlayerEntity()->origin[1] -= 40;
+    }
+}
+
+TEST(ClientSkeletons, TargetsTakeTheirSignFromTheOldTargetAndJointsStopOnThem)
+{
+    CL_ClearSkeletons();
+    EXPECT_EQ(SetJointAngVel(7, 0, 1.0f, 2.0f), 1);
+    EXPECT_EQ(SetJointAngVel(7, 0, 1.0f, 5.0f), 0) << "the same target changes nothing";
+    EXPECT_EQ(skeletalJoints[7].angular_velocity[0], 2.0f);
+    UpdateSkeletons(0);
+    EXPECT_EQ(skeletalJoints[7].angles[0], 0) << "a paused clock moves nothing";
+    UpdateSkeletons(0.25f);
+    EXPECT_NEAR(skeletalJoints[7].angles[0], 0.5f, 1e-6);
+    UpdateSkeletons(1.0f);
+    EXPECT_EQ(skeletalJoints[7].angles[0], 1.0f) << "held at the target";
+    EXPECT_EQ(SetJointAngVel(7, 0, -1.0f, 2.0f), 1);
+    EXPECT_EQ(skeletalJoints[7].angular_velocity[0], -2.0f);
+    EXPECT_EQ(SetJointAngVel(-1, 0, 1, 1), 0);
+    EXPECT_EQ(SetJointAngVel(MAX_SKELETAL_JOINTS, 0, 1, 1), 0);
+    EXPECT_EQ(SetJointAngVel(3, 3, 1, 1), 0);
+    CL_ClearSkeletons();
+}
+
+TEST_F(ClientTest, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    struct lerp_case_s {
+        int   time;
+        float want;
+    } cases[] = {{50, 0.5f}, {100, 1.0f}, {0, 0.0f}, {-50, 0.0f}, {150, 1.0f}};
+    int base = cl.frame.servertime - 100;
+    for (const lerp_case_s &c : cases) {
+        SCOPED_TRACE(c.time);
+        cl.time = base + c.time;
+        CL_AddEntities();
+        EXPECT_NEAR(cl.lerpfrac, c.want, 1e-5);
+    }
+    Cvar_Set("timedemo", "1");
+    cl.time = base;
+    CL_AddEntities();
+    EXPECT_EQ(cl.lerpfrac, 1.0f) << "a timed demo draws the newest state";
+    Cvar_Set("timedemo", "0");
+    EXPECT_THROW(
+        {
+            vec3_t o;
+            CL_GetEntitySoundOrigin(MAX_NETWORKABLE_EDICTS, o);
+        },
+        abortframe_s);
+}
+
+TEST_F(ClientTest, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(12);
+    rentity_s  player{};
+    rentity_s *saved = PlayerEntPtr;
+    VectorCopy(CL_PlayerEntity()->origin, player.origin);
+    PlayerEntPtr = &player;
+    vec3_t p;
+    byte   kind = 99;
+    Cvar_Set("crosshair", "0");
+    EXPECT_FALSE(Get_Crosshair(p, &kind));
+    Cvar_Set("crosshair", "1");
+    int time = cl.time;
+    cl.time = 900;
+    EXPECT_FALSE(Get_Crosshair(p, &kind)) << "before 1000 ms";
+    cl.time = std::max(time, 1001);
+    EXPECT_TRUE(Get_Crosshair(p, &kind));
+    EXPECT_EQ(kind, 0);
+    vec3_t d;
+    VectorSubtract(p, player.origin, d);
+    EXPECT_LE(VectorLength(d), 256 + 40) << "at most 256 units along the aim";
+    PlayerEntPtr = saved;
+}
+
+TEST_F(ClientTest, PredictedEffectsStayInsideTheirBlock)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_NE(cl_FXBufMngr.blocks, nullptr);
+    CL_InitPrediction();
+    playerinfo_s &pi = cl_predictinfo;
+    pi.self_ent = reinterpret_cast<edict_s *>(&cl_entities[1]);
+    vec3_t at = {1, 2, 3};
+    int    last_position = 0;
+    for (int i = 0; i < 40; i++) {
+        pi.cl_create_effect(1, pi.self_ent, 5, 0, at, "ss", 1, 2);
+        EXPECT_LE(clientPredEffects.position, ENTITY_FX_BUF_BLOCK_SIZE);
+        EXPECT_GE(clientPredEffects.position, last_position);
+        last_position = clientPredEffects.position;
+    }
+    EXPECT_GT(clientPredEffects.count, 0);
+    EXPECT_LT(clientPredEffects.count, 40) << "the ones that did not fit were dropped";
+    int count = clientPredEffects.count;
+    pi.repredicting = 1;
+    pi.cl_create_effect(1, pi.self_ent, 5, 0x1, nullptr, nullptr);
+    EXPECT_EQ(clientPredEffects.count, count) << "a replayed step queues nothing";
+    pi.repredicting = 0;
+    ResMngr_DeallocateResource(&cl_FXBufMngr, clientPredEffects.data, ENTITY_FX_BUF_BLOCK_SIZE);
+    clientPredEffects = effects_buffer_s{};
+}
+
+TEST(ClientPrediction, TheRandomDrawIsTheGamesAndAnEmptyRangeIsItsBound)
+{
+    CL_InitPrediction();
+    cl_predictinfo.level_time = 12.3f;
+    EXPECT_EQ(CL_PredictRandom(3, 3), 3);
+    EXPECT_EQ(CL_PredictRandom(5, 2), 5);
+    int t = static_cast<int>(12.3f * 10);
+    EXPECT_EQ(CL_PredictRandom(0, 9), (t >> 7 ^ t >> 10 ^ t >> 5) % 10);
+}
+
+TEST_F(ClientTest, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
+{
+    Start();
+    DrawRecorder rec;
+    Cvar_Set("scr_debuggraph", "1");
+    SCR_DebugGraph(-250, 0x0000ff);  // stored as its size; red
+    SCR_UpdateScreen();
+    Cvar_Set("scr_debuggraph", "0");
+    const auto &calls = DrawRecorder::Calls();
+    int         x = (640 - 256) / 2, y = 480 - 8;
+    auto        has = [&](int cx, int cy, int w, int h, uint32_t colour) {
+        return std::any_of(calls.begin(), calls.end(), [&](const drawcall_s &c) {
+            return c.kind == "fill" && c.x == cx && c.y == cy && c.w == w && c.h == h && c.colour == colour;
+        });
+    };
+    EXPECT_TRUE(has(x, y - 112, 256, 112, 0x404040)) << "the grey backing";
+    EXPECT_TRUE(has(x + 255, y - 50, 1, 50, 0x0000ff)) << "250 x 0.2 high, in red";
+    EXPECT_TRUE(has(x, y - 20, 256, 1, 0x00ff00)) << "the green guide at 100";
+}
