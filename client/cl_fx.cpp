@@ -19,8 +19,7 @@ static fx_import_s fxi;
 
 int              cl_effectpredict;
 float            EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
-static byte      pred_effects_block[ENTITY_FX_BUF_BLOCK_SIZE];
-effects_buffer_s clientPredEffects = {pred_effects_block, 0, 0, 0};
+effects_buffer_s clientPredEffects;  // its block comes from cl_FXBufMngr at the first predicted effect
 
 // Renderer entries handed on to the library; set when a renderer loads.
 int (*re_GetReferencedID)(void *model);

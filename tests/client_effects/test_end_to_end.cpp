@@ -4,6 +4,7 @@
 #include "client/client_fixture.h"
 #include "client/ref.h"
 #include "client_effects/fx_local.h"
+#include "ref_soft/r_local.h"  // the model record a stand-in takes the place of
 
 // The game's entity allocator (its header clashes with the client's names).
 edict_s *G_Spawn();
@@ -43,9 +44,9 @@ TEST_F(ClientTest, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachT
     ASSERT_TRUE(fxlib_active);
     // The client's level preparation comes later: register the model as it
     // will, with a stand-in while the renderer's model cache is not there.
-    static byte stand_in[64];
+    static model_s stand_in{};  // of no kind: the renderer skips it
     model_s    *model = re.RegisterModel ? re.RegisterModel("models/monsters/demo/tris.fm") : nullptr;
-    cl.model_draw[barrel->entstate.modelindex] = model ? model : reinterpret_cast<model_s *>(stand_in);
+    cl.model_draw[barrel->entstate.modelindex] = model ? model : &stand_in;
     Frames(2);
     FX_ResetSpawnCounts();
 
