@@ -619,3 +619,18 @@ void G_RegisterWorldStatics()
     G_classStaticsInits[38] = TrigDamageStaticsInit;
     G_classStaticsInits[39] = TrigPushStaticsInit;
 }
+
+// A suspended mover stops where it is; resuming uses it again, which sends
+// it on from there.
+void mover_suspend(edict_s *self, qmessage_s *)
+{
+    VectorClear(self->velocity);
+    VectorClear(self->angle_velocity);
+}
+
+void mover_unsuspend(edict_s *self, qmessage_s *)
+{
+    if (self->use)
+        self->use(self, nullptr, nullptr);
+    gi.linkentity(self);
+}

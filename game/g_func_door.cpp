@@ -244,23 +244,10 @@ void door_touch(edict_s *self, trace_s *trace)
     gi.levelmsg_centerprintf(other, static_cast<short>(atoi(self->message)));
 }
 
-static void door_suspend(edict_s *self, qmessage_s *)
-{
-    VectorClear(self->velocity);
-    VectorClear(self->angle_velocity);
-}
-
-static void door_unsuspend(edict_s *self, qmessage_s *)
-{
-    if (self->use)
-        self->use(self, nullptr, nullptr);
-    gi.linkentity(self);
-}
-
 void FuncDoorStaticsInit()
 {
-    classStatics[14].msgReceivers[GMSG_SUSPEND] = door_suspend;
-    classStatics[14].msgReceivers[GMSG_UNSUSPEND] = door_unsuspend;
+    classStatics[14].msgReceivers[GMSG_SUSPEND] = mover_suspend;
+    classStatics[14].msgReceivers[GMSG_UNSUSPEND] = mover_unsuspend;
 }
 
 // The think every door starts with, once its team is known.

@@ -306,23 +306,10 @@ static void rotating_use(edict_s *self, edict_s *, edict_s *)
         self->touch = rotating_touch;
 }
 
-static void rotate_suspend(edict_s *self, qmessage_s *)
-{
-    VectorClear(self->velocity);
-    VectorClear(self->angle_velocity);
-}
-
-static void rotate_unsuspend(edict_s *self, qmessage_s *)
-{
-    if (self->use)
-        self->use(self, nullptr, nullptr);
-    gi.linkentity(self);
-}
-
 void FuncRotateStaticsInit()
 {
-    classStatics[13].msgReceivers[GMSG_SUSPEND] = rotate_suspend;
-    classStatics[13].msgReceivers[GMSG_UNSUSPEND] = rotate_unsuspend;
+    classStatics[13].msgReceivers[GMSG_SUSPEND] = mover_suspend;
+    classStatics[13].msgReceivers[GMSG_UNSUSPEND] = mover_unsuspend;
 }
 
 void SP_func_rotating(edict_s *ent)

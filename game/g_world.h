@@ -18,6 +18,9 @@ constexpr int MOD_FIELD = 40;
 // Mover core (g_func.cpp)
 
 void Move_Calc(edict_s *ent, const vec3_t dest, think_t endfunc);
+// The suspend and resume message receivers of doors and rotators.
+void mover_suspend(edict_s *self, qmessage_s *msg);
+void mover_unsuspend(edict_s *self, qmessage_s *msg);
 void AngleMove_Calc(edict_s *ent, think_t endfunc);
 void TrainAngleMove_Calc(edict_s *ent, edict_s *corner, const vec3_t dest);
 void plat_CalcAcceleratedMove(moverinfo_s *m);
