@@ -634,3 +634,18 @@ void mover_unsuspend(edict_s *self, qmessage_s *)
         self->use(self, nullptr, nullptr);
     gi.linkentity(self);
 }
+
+// Rotating movers turn about z or x when their flags say so, else about y;
+// flag 2 turns them the other way.
+void G_SetRotationAxis(edict_s *ent, int z_flag, int x_flag)
+{
+    VectorClear(ent->move_dir);
+    if (ent->spawnflags & z_flag)
+        ent->move_dir[2] = 1;
+    else if (ent->spawnflags & x_flag)
+        ent->move_dir[0] = 1;
+    else
+        ent->move_dir[1] = 1;
+    if (ent->spawnflags & 2)
+        VectorNegate(ent->move_dir, ent->move_dir);
+}

@@ -327,15 +327,7 @@ void SP_func_door(edict_s *ent)
 void SP_func_door_rotating(edict_s *ent)
 {
     VectorClear(ent->entstate.angles);
-    VectorClear(ent->move_dir);
-    if (ent->spawnflags & 64)
-        ent->move_dir[2] = 1;
-    else if (ent->spawnflags & 128)
-        ent->move_dir[0] = 1;
-    else
-        ent->move_dir[1] = 1;
-    if (ent->spawnflags & 2)
-        VectorNegate(ent->move_dir, ent->move_dir);
+    G_SetRotationAxis(ent, 64, 128);
 
     float distance = static_cast<float>(st.distance);
     if (!st.distance) {

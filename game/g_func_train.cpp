@@ -327,15 +327,7 @@ void SP_func_rotating(edict_s *ent)
         ent->mover.start_sound = ent->mover.travel_sound = ent->mover.stop_sound = 0;
     }
 
-    VectorClear(ent->move_dir);
-    if (ent->spawnflags & 4)
-        ent->move_dir[2] = 1;
-    else if (ent->spawnflags & 8)
-        ent->move_dir[0] = 1;
-    else
-        ent->move_dir[1] = 1;
-    if (ent->spawnflags & 2)
-        VectorNegate(ent->move_dir, ent->move_dir);
+    G_SetRotationAxis(ent, 4, 8);
 
     if (!ent->speed)
         ent->speed = 100;

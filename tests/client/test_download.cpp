@@ -4,6 +4,7 @@
 // written, download blocks that are refused, and a model whose skin count
 // claims more than its file holds.
 #include "client_fixture.h"
+#include "support/udp_peer.h"
 #include "tools/forge/forge.h"
 
 #include <chrono>
@@ -37,22 +38,6 @@ size_t Count(const std::string &text, const std::string &what)
     return n;
 }
 
-int FreePort()
-{
-    int         s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(a);
-    int       port = 0;
-    if (s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    if (s >= 0)
-        close(s);
-    return port;
-}
-
 std::string ForgedSource()
 {
     std::string src = forge::Entity({{"classname", "worldspawn"}, {"message", "Forged"}},
@@ -74,7 +59,7 @@ protected:
         std::filesystem::copy_file(data / "base" / "vemro-0.pak", server_data / "base" / "vemro-0.pak");
         if (!forge::WriteFile((server_data / "base" / "maps" / "forged.bsp").string(), bsp))
             return false;
-        port = FreePort();
+        port = nvtest::FreePort();
         std::string home_env = getenv("HOME"), data_env = getenv("NIGHTVEIL_DATA");
         setenv("HOME", server_home.c_str(), 1);
         setenv("NIGHTVEIL_DATA", server_data.c_str(), 1);

@@ -3,6 +3,7 @@
 // frames exercise the delta reference rules, the parse ring's age, the
 // player-state bits that carry nothing, joints and mesh nodes.
 #include "client_fixture.h"
+#include "support/spawn_thing.h"
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
 
@@ -18,18 +19,8 @@ namespace {
 using nvtest::ClientTest;
 using nvtest::HostileTest;
 using nvtest::Message;
+using nvtest::SpawnThing;
 
-edict_s *SpawnThing(const vec3_t origin, const char *model)
-{
-    edict_s *e = G_Spawn();
-    e->entstate.modelindex = static_cast<byte>(SV_ModelIndex(model));
-    VectorCopy(origin, e->entstate.origin);
-    VectorSet(e->box_min, -8, -8, -8);
-    VectorSet(e->box_max, 8, 8, 8);
-    e->solid = SOLID_BBOX;
-    SV_LinkEdict(e);
-    return e;
-}
 
 // The states of the client's current frame, by entity number.
 std::map<int, entstate_s> ClientEntities()

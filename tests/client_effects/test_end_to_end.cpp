@@ -2,28 +2,18 @@
 // entity's own effect each start exactly once, and the entities of the
 // snapshot (the player and a barrel) come out as render entities.
 #include "client/client_fixture.h"
+#include "support/spawn_thing.h"
 #include "client/ref.h"
 #include "client_effects/fx_local.h"
 #include "ref_soft/r_local.h"  // the model record a stand-in takes the place of
 
 // The game's entity allocator (its header clashes with the client's names).
-edict_s *G_Spawn();
 
 using nvtest::ClientTest;
 
 namespace {
 
-edict_s *SpawnBarrel(const vec3_t origin)
-{
-    edict_s *e = G_Spawn();
-    e->entstate.modelindex = static_cast<byte>(SV_ModelIndex("models/monsters/demo/tris.fm"));
-    VectorCopy(origin, e->entstate.origin);
-    VectorSet(e->box_min, -8, -8, -8);
-    VectorSet(e->box_max, 8, 8, 8);
-    e->solid = SOLID_BBOX;
-    SV_LinkEdict(e);
-    return e;
-}
+edict_s *SpawnBarrel(const vec3_t origin) { return nvtest::SpawnThing(origin, "models/monsters/demo/tris.fm"); }
 
 constexpr int NULL_EFFECT = 130, OTHER_NULL_EFFECT = 131;
 

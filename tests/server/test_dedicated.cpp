@@ -2,6 +2,7 @@
 // connectionless queries, and a test client connects and receives a stream
 // of snapshots.
 #include "protocol_fixture.h"
+#include "support/udp_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,23 +17,6 @@ namespace {
 
 using nvtest::ProtocolTest;
 using testclient::Client;
-
-// A UDP port nobody holds at the moment.
-int FreePort()
-{
-    int         s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(a);
-    int       port = 0;
-    if (s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    if (s >= 0)
-        close(s);
-    return port;
-}
 
 // Asks until an answer comes or the server has had long enough to start.
 std::string AskProgram(Client &c, const std::string &line)
@@ -51,7 +35,7 @@ std::string AskProgram(Client &c, const std::string &line)
 TEST_F(ProtocolTest, TheDedicatedProgramOnADemoMapAnswersAndSendsSnapshots)
 {
     StartEngine();  // the test client uses the engine's message functions
-    int game_port = FreePort(), query_port = FreePort();
+    int game_port = nvtest::FreePort(), query_port = nvtest::FreePort();
     ASSERT_GT(game_port, 0);
     nvtest::Spawned server;
     std::string     log = (home / "server.log").string();

@@ -3,6 +3,7 @@
 // server's states, several clients, time-outs, the connectionless commands
 // and the remote console, downloads, and bad client data.
 #include "protocol_fixture.h"
+#include "support/spawn_thing.h"
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 namespace {
 
 using nvtest::Capture;
+using nvtest::SpawnThing;
 using nvtest::ProtocolTest;
 using testclient::Client;
 using testclient::state_e;
@@ -45,17 +47,6 @@ std::string ConsoleLog()
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-edict_s *SpawnThing(const vec3_t origin, const char *model)
-{
-    edict_s *e = G_Spawn();
-    e->entstate.modelindex = static_cast<byte>(SV_ModelIndex(model));
-    VectorCopy(origin, e->entstate.origin);
-    VectorSet(e->box_min, -8, -8, -8);
-    VectorSet(e->box_max, 8, 8, 8);
-    e->solid = SOLID_BBOX;
-    SV_LinkEdict(e);
-    return e;
-}
 
 TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
 {

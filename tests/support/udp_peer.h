@@ -13,6 +13,23 @@
 
 namespace nvtest {
 
+// A UDP port on 127.0.0.1 that nobody holds at the moment.
+inline int FreePort()
+{
+    int         s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    int       port = 0;
+    if (s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0)
+        close(s);
+    return port;
+}
+
 struct udp_packet_s {
     std::string data;
     int         from_port = 0;

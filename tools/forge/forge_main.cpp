@@ -158,12 +158,12 @@ int Models(const std::vector<std::string> &args)
 bool LoadSource(const std::string &source, forge::Image &img, std::string &error)
 {
     if (source.rfind("recipe:", 0) == 0) {
-        std::string spec = source.substr(7), name = spec;
+        std::string recipe = source.substr(7), name = recipe;
         int         w = 64, h = 64;
-        size_t      colon = spec.find(':');
+        size_t      colon = recipe.find(':');
         if (colon != std::string::npos) {
-            name = spec.substr(0, colon);
-            if (std::sscanf(spec.c_str() + colon + 1, "%dx%d", &w, &h) != 2) {
+            name = recipe.substr(0, colon);
+            if (std::sscanf(recipe.c_str() + colon + 1, "%dx%d", &w, &h) != 2) {
                 error = "recipe size must be WxH: " + source;
                 return false;
             }
