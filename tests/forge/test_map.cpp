@@ -254,8 +254,9 @@ TEST(MapCompiler, SealedRoomHasFacesOnlyInside)
     const auto &world = sealed.map.models[0];
     for (int i = world.firstface; i < world.firstface + world.numfaces; i++) {
         area += FaceArea(sealed.map, sealed.map.faces[i]);
-        // Every face of the room looks into the open leaf of the room.
-        EXPECT_EQ(sealed.map.faces[i].lightofs, 0);
+        // Every face of the room looks into the open leaf of the room, so
+        // every one is lit.
+        EXPECT_GE(sealed.map.faces[i].lightofs, 0);
     }
     EXPECT_NEAR(area, inside, 0.5);
     int room = LeafAt(sealed.map, {0, 0, 100});

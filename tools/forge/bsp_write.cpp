@@ -5,6 +5,7 @@
 #include "compile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -22,8 +23,8 @@ std::string MapResult::Log() const
 
 namespace {
 
-constexpr int kLightSide   = 18;  // light samples a side of the largest face, with a margin
-constexpr int kDefaultLight = 160;
+constexpr int kEvenLight    = 160;  // every face of a map without lights
+constexpr int kLeastLight   = 32;   // the darkest corner of a map with lights
 
 struct NodeRec {
     int      plane;
@@ -94,6 +95,9 @@ public:
     std::vector<int>                  leaf_faces;
     std::vector<int>                  leaf_brushes;
     std::vector<ModelRec>             models;
+    std::vector<LightFace>            lit;       // the lit faces, for the light pass
+    std::vector<int>                  lit_face;  // their numbers in `faces`
+    Vec3                              offset{0, 0, 0};  // where the model being emitted stands
     size_t                            first_leaf_of_tree_ = 1;
 
 private:
@@ -158,10 +162,20 @@ private:
         r.texinfo   = f.texinfo;
         for (size_t i = 0; i < pts.size(); i++)
             surfedges.push_back(EdgeRef(pts[i], pts[(i + 1) % pts.size()]));
-        bool lit = !(map_.texinfos[f.texinfo].flags & (kSurfSky | kSurfWarp));
-        r.styles[0] = lit ? 0 : 255;
-        r.styles[1] = r.styles[2] = r.styles[3] = 255;
-        r.lightofs  = lit ? 0 : -1;  // every lit face shares one uniform block
+        r.styles[0] = r.styles[1] = r.styles[2] = r.styles[3] = 255;
+        r.lightofs = -1;  // the light pass fills in lit faces
+        if (!(map_.texinfos[f.texinfo].flags & (kSurfSky | kSurfWarp))) {
+            const MapPlane &pl = map_.planes[f.plane];
+            LightFace       l;
+            for (int v : pts)
+                l.points.push_back(vertices[v]);
+            l.normal  = f.side ? -pl.normal : pl.normal;
+            l.dist    = f.side ? -pl.dist : pl.dist;
+            l.texinfo = f.texinfo;
+            l.offset  = offset;
+            lit.push_back(std::move(l));
+            lit_face.push_back(int(faces.size()));
+        }
         faces.push_back(r);
         return int(faces.size() - 1);
     }
@@ -375,8 +389,15 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
             l->cluster = int((long long)(k++) * clusters / std::max(open_leaves, 1));
 
     Emitter em(map);
-    for (auto &t : trees)
-        em.Tree(t);
+    for (size_t i = 0; i < trees.size(); i++) {
+        em.offset = {0, 0, 0};
+        for (auto &e : map.entities)
+            if (e.model == int(i) && e.Get("origin"))
+                std::sscanf(e.Get("origin")->c_str(), "%lf %lf %lf", &em.offset[0], &em.offset[1], &em.offset[2]);
+        if (!std::isfinite(em.offset[0] + em.offset[1] + em.offset[2]))
+            em.offset = {0, 0, 0};
+        em.Tree(trees[i]);
+    }
     // The collision loader needs an open leaf for its box hull; a world that
     // is all solid or liquid gets a spare one that no node reaches.
     bool has_empty = false;
@@ -432,12 +453,17 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
 
     int ambient = options.ambient;
     if (ambient < 0) {
-        ambient = kDefaultLight;
+        ambient = HasLights(map) ? kLeastLight : kEvenLight;
         if (const std::string *a = map.entities[0].Get("_ambient"))
             ambient = std::atoi(a->c_str());
     }
-    ambient = std::max(0, std::min(255, ambient));
-    Bytes lighting(size_t(kLightSide * kLightSide * 3), uint8_t(ambient));
+    ambient        = std::max(0, std::min(255, ambient));
+    Bytes lighting = LightFaces(map, trees[0].root.get(), em.lit, ambient);
+    for (size_t i = 0; i < em.lit.size(); i++) {
+        FaceRec &f = em.faces[size_t(em.lit_face[i])];
+        std::copy(em.lit[i].styles, em.lit[i].styles + kFaceStyles, f.styles);
+        f.lightofs = em.lit[i].lightofs;
+    }
 
     std::string entities = EntityText(map, dropped);
 
@@ -445,6 +471,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
     CheckCount(map, "planes", size_t(map.planes.Size()), BspLimits::kPlanes, 1);
     CheckCount(map, "vertices", em.vertices.size(), BspLimits::kVertices);
     CheckCount(map, "visibility bytes", vis.size(), BspLimits::kVisibility);
+    CheckCount(map, "light map bytes", lighting.size(), BspLimits::kLighting);
     CheckCount(map, "nodes", em.nodes.size(), BspLimits::kNodes, 1);
     CheckCount(map, "texture infos", map.texinfos.size(), BspLimits::kTexinfos, 1);
     CheckCount(map, "faces", em.faces.size(), BspLimits::kFaces);

@@ -237,4 +237,29 @@ int MakeAreas(MapSource &map, ModelTree &tree, std::vector<std::array<int, 3>> &
 
 int ContentsRank(int contents);
 
+// ---------------------------------------------------------------------------
+// Light maps.
+
+constexpr int kFaceStyles = 4;
+
+// A lit face as it is written: its points (as stored), the way it looks, its
+// texture and where its model stands in the world. The light pass fills the
+// last two fields.
+struct LightFace {
+    std::vector<std::array<float, 3>> points;
+    Vec3                              normal;  // the way the face looks
+    double                            dist;
+    int                               texinfo;
+    Vec3                              offset{0, 0, 0};  // the model's origin
+    uint8_t                           styles[kFaceStyles] = {255, 255, 255, 255};
+    int                               lightofs = -1;
+};
+
+// Lights every face from the map's "light" entities, tracing through the
+// world's tree; every sample gets at least `ambient`. Returns the lighting
+// lump, the faces' samples one block per style after another.
+Bytes LightFaces(MapSource &map, const TreeNode *world, std::vector<LightFace> &faces, int ambient);
+// Whether the map has a "light" entity (a map without one is lit evenly).
+bool HasLights(const MapSource &map);
+
 }  // namespace forge

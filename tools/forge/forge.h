@@ -137,7 +137,13 @@ std::string ToCrLf(std::string_view text);
 // or textured "origin") is not built: its centre becomes the entity's
 // "origin" and the model is built round that point, so that a rotating
 // entity turns about it. Keys starting with "_" are for the forge:
-// worldspawn "_ambient" (0..255) sets the uniform light level.
+// worldspawn "_ambient" (0..255) sets the light every face has at least.
+//
+// Faces are lit by "light" entities: "origin", "light" (intensity, default
+// 300: the light falls off linearly to nothing at that distance), "_color"
+// (r g b), "style" (0..254; a styled light gets its own sample block) and
+// "target" (a spotlight aimed at that entity, "_cone" its half-angle,
+// default 10 degrees). Walls of the world cast shadows; brush models do not.
 
 // Contents bits (brush contents).
 constexpr int kContentsSolid       = 0x1;
@@ -173,6 +179,7 @@ struct BspLimits {
     static constexpr int kAreas        = MAX_MAP_AREAS;
     static constexpr int kAreaPortals  = MAX_MAP_AREAPORTAL_RECORDS;
     static constexpr int kVisibility   = MAX_MAP_VISIBILITY;
+    static constexpr int kLighting     = 0x200000;
     static constexpr int kEntityChars  = MAX_MAP_ENTSTRING;
     static constexpr int kVertices     = MAX_MAP_VERTS;
     static constexpr int kFaces        = MAX_MAP_FACES;
@@ -190,8 +197,8 @@ struct MapOptions {
     bool visibility = true;
     // Add axial and edge bevel sides to brushes, for box traces.
     bool bevels = true;
-    // Uniform light level of every lit face; -1 takes worldspawn "_ambient",
-    // else 160.
+    // The light every lit face has at least; -1 takes worldspawn "_ambient",
+    // else 32 for a map with lights and 160 (all faces alike) for one without.
     int ambient = -1;
 };
 
