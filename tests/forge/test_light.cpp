@@ -231,6 +231,29 @@ TEST(LightMaps, ASpotlightLightsOnlyWithinItsCone)
     EXPECT_EQ(FloorSample(l.map, 128, 0), 0);  // 34 degrees off its axis
 }
 
+TEST(LightMaps, ABrushModelBuiltRoundItsOriginIsLitWhereItStands)
+{
+    // A block turning about (256 0 64): its model is built round that point,
+    // but its light comes from where it stands in the room.
+    std::string block = forge::Entity({{"classname", "func_rotating"}},
+                                      forge::BoxBrush({224, -32, 32}, {288, 32, 96}, "demo/crate") +
+                                          forge::BoxBrush({248, -8, 56}, {264, 8, 72}, "origin"));
+    Lit         l = Compile(Room(block + Light({256, 0, 200}, {{"light", "150"}})));
+    ASSERT_TRUE(l.result.ok) << l.result.Log();
+    ASSERT_EQ(l.map.models.size(), 2u);
+    int top = 0;
+    for (int i = l.map.models[1].firstface; i < l.map.models[1].firstface + l.map.models[1].numfaces; i++) {
+        const auto &f = l.map.faces[size_t(i)];
+        const auto &pl = l.map.planes[f.plane];
+        if ((f.side ? -pl.n[2] : pl.n[2]) < 0.99)
+            continue;
+        size_t n = FaceGrid(l.map, f).Size() * 3;
+        for (size_t k = 0; k < n; k++)
+            top = std::max<int>(top, l.map.lighting[size_t(f.lightofs) + k]);
+    }
+    EXPECT_GT(top, 30);  // 150 less the 103 units up to the light
+}
+
 TEST(LightMaps, BadLightKeysAreWarnedAboutAndDefaulted)
 {
     struct Case {
