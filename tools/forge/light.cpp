@@ -264,7 +264,7 @@ Bytes LightFaces(MapSource &map, const TreeNode *world, std::vector<LightFace> &
                 if (Blocked(world, map, l.origin, at[i]))
                     continue;
                 added[i] = l.color * ((l.intensity - dist) * cosine);
-                lit = true;
+                lit = lit || (l.intensity - dist) * cosine >= 0.5;  // a style whose block stays 0 is not kept
             }
             if (!lit)
                 continue;
