@@ -14,21 +14,21 @@ namespace {
 
 constexpr int NODE_TORSO_FRONT = 0, NODE_TORSO_BACK = 1, NODE_LEFT_WEAPON_A = 3, NODE_RIGHT_ARM = 5,
               NODE_RIGHT_HAND = 6, NODE_RIGHT_WEAPON = 7, NODE_RIGHT_WEAPON_A = 8, NODE_RIGHT_WEAPON_B = 9,
-              NODE_LEFT_ARM = 10, NODE_LEFT_HAND = 11, NODE_LEFT_WEAPON = 12, NODE_RIGHT_LEG = 13,
-              NODE_LEFT_LEG = 14, NODE_HEAD = 15;
+              NODE_LEFT_ARM = 10, NODE_LEFT_HAND = 11, NODE_LEFT_WEAPON = 12, NODE_RIGHT_LEG = 13, NODE_LEFT_LEG = 14,
+              NODE_HEAD = 15;
 constexpr byte NODE_OWN_SKIN = 0x4, NODE_HIDDEN = 0x10;
 constexpr int  PLAYER_FLAG_BLEED = 0x100000;
 constexpr int  FX_BLOOD = 6, FX_METEOR_FIRST = 19, FX_FLESH_DEBRIS = 55, FX_SHADOW = 56, FX_CHICKEN_EXPLODE = 111,
               FX_WATER_PARTICLES = 119, FX_FIRE_HANDS = 143;
-constexpr int  FXF_INSECT_BLOOD = 0x80, FXF_AT_OWNER = 0x1;
-constexpr int  MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
-constexpr int  DF_DISMEMBER = 0x8000;
-constexpr int  ASEQ_DEATH_FORWARD = 240, ASEQ_DEATH_STILL = 162, ASEQ_DEATH_BACK = 241, ASEQ_DEATH_DROWN = 203,
+constexpr int FXF_INSECT_BLOOD = 0x80, FXF_AT_OWNER = 0x1;
+constexpr int MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
+constexpr int DF_DISMEMBER = 0x8000;
+constexpr int ASEQ_DEATH_FORWARD = 240, ASEQ_DEATH_STILL = 162, ASEQ_DEATH_BACK = 241, ASEQ_DEATH_DROWN = 203,
               ASEQ_DEATH_CHOKE = 242, ASEQ_DEATH_FIRE = 239, ASEQ_PAIN_A = 154, ASEQ_PAIN_B = 155;
-constexpr int  FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
+constexpr int      FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
 constexpr unsigned EF_DEAD_PLAYER = 0x20000, EF_GIBBED = 0x840, EF_ROPE_HELD = 0x400;
 constexpr unsigned SVF_GIBBED = 0x10;
-constexpr int  DAMAGE_BLEEDING = 0x18022;
+constexpr int      DAMAGE_BLEEDING = 0x18022;
 
 // First of three messages by cause: a player killed by another, and one
 // who died by itself. 0: none for that kind of death.
@@ -171,7 +171,8 @@ void ClearMeteors(edict_s *self)
     gameclient_s *cl = self->client;
     for (int slot = 0; slot < 4; slot++) {
         edict_s *meteor = cl->meteor_slots[slot];
-        if (!meteor)
+        cl->meteor_slots[slot] = nullptr;
+        if (!meteor || !meteor->in_use)
             continue;
         if (meteor->persistent_fx) {
             gi.RemovePersistantEffect(meteor->persistent_fx, 2);
@@ -179,7 +180,6 @@ void ClearMeteors(edict_s *self)
         }
         gi.RemoveEffects(self, FX_METEOR_FIRST + slot);
         G_SetToFree(meteor);
-        cl->meteor_slots[slot] = nullptr;
     }
     cl->playerinfo.meteor_bits = 0;
 }
@@ -337,9 +337,10 @@ void BleederThink(edict_s *bleeder)
     TurnByOwner(owner, bleeder->move_dir, velocity);
     VectorScale(velocity, static_cast<float>(3 * n), velocity);
     gi.CreateEffect(nullptr, FX_BLOOD, owner->materialtype == 11 ? FXF_INSECT_BLOOD : 0, point, "ub", velocity, n);
+    // Whoever made the wound is credited while still in the game.
+    edict_s *by = bleeder->activator && bleeder->activator->in_use ? bleeder->activator : g_edicts;
     if (irand(0, 3) == 0)
-        T_Damage(owner, bleeder, bleeder->activator, velocity, point, vec3_origin, n, 0, DAMAGE_BLEEDING,
-                 MOD_BLEEDING);
+        T_Damage(owner, bleeder, by, velocity, point, vec3_origin, n, 0, DAMAGE_BLEEDING, MOD_BLEEDING);
     bleeder->think_time = level.time + flrand(0.1f, 0.5f);
 }
 
@@ -455,7 +456,8 @@ void player_dismember(edict_s *self, edict_s *attacker, int damage, int location
     if (bits && self->health > 0) {
         self->pain_time = 0;
         const item_s *weapon = pi.persistent.weapon;
-        bool allowed = pe && pe->BranchCheckDismemberAction && pe->BranchCheckDismemberAction(&pi, weapon ? weapon->tag : 0);
+        bool          allowed = pe && pe->BranchCheckDismemberAction &&
+                       pe->BranchCheckDismemberAction(&pi, weapon ? weapon->tag : 0);
         if (!allowed && pe && pe->PlayerInterruptAction) {
             pe->PlayerInterruptAction(&pi);
             if (pe->PlayerAnimSetUpperSeq)

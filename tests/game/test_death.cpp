@@ -42,7 +42,10 @@ protected:
         return p;
     }
 
-    static int Count(int effect) { return static_cast<int>(std::count(Record().effects.begin(), Record().effects.end(), effect)); }
+    static int Count(int effect)
+    {
+        return static_cast<int>(std::count(Record().effects.begin(), Record().effects.end(), effect));
+    }
 
     static bool Hidden(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x10; }
     static bool Damaged(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x4; }
@@ -284,13 +287,7 @@ TEST_F(DeathTest, WithoutDismemberingALivingDeathmatchPlayerKeepsLimbsAndWeapons
 TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
 {
     Start({"+set", "deathmatch", "1"});
-    std::vector<std::pair<int, int>> removed;
-    static std::vector<std::pair<int, int>> *sink;
-    sink = &removed;
-    gi.RemovePersistantEffect = [](int fx, int from) -> qboolean {
-        sink->push_back({fx, from});
-        return true;
-    };
+    gi.RemovePersistantEffect = imports.RemovePersistantEffect;  // the recording one
     edict_s *p = Fighter(0);
     edict_s *rope = G_Spawn(), *chain = G_Spawn();
     rope->count = 1;
@@ -320,6 +317,7 @@ TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
     for (edict_s *slot : p->client->meteor_slots)
         EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(p->client->playerinfo.meteor_bits, 0);
+    const auto &removed = Record().removed_effects;
     EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(41, 2)), removed.end());
     EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(43, 2)), removed.end());
     EXPECT_TRUE(p->entstate.effect_flags & 0x20000);
