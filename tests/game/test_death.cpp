@@ -192,6 +192,8 @@ TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassed)
         EXPECT_GT(respawned_at, dead_at);
         EXPECT_GT(p->health, 0);
         EXPECT_EQ(p->client->playerinfo.dead_state, 0);
+        for (int node : {0, 1, 5, 10, 13, 14, 15})
+            EXPECT_FALSE(Hidden(p, node)) << "the new body is whole: node " << node;
         if (c.falls)
             EXPECT_GT(respawned_at, 11.0f) << "before the respawn delay";
         else
