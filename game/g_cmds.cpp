@@ -555,6 +555,27 @@ void Cmd_Say_f(edict_s *ent, bool team, bool whole_line)
     }
 }
 
+// A defence cast at once, leaving the selected defence as it was. The
+// cool-down keeps a held key from casting every frame.
+static void QuickCast(edict_s *ent, item_s *item)
+{
+    playerinfo_s &pi = ent->client->playerinfo;
+    clientpers_s &p = pi.persistent;
+    if (pi.defence_cooldown_end >= pi.level_time)
+        return;
+    p.last_defence = p.defence;
+    p.defence = item;
+    if (pe->Defence_CurrentShotsLeft && pe->Defence_CurrentShotsLeft(&pi, 1) > 0) {
+        item->think(ent, "");
+        pi.defence_ammo_index = p.defence && p.defence->ammo ? RowIndex(ByName(p.defence->ammo)) : 0;
+        pi.defence_cooldown_end = pi.level_time + 0.5f;
+    } else {
+        gi.sound(ent, 2, SexedSoundIndex(ent, "nomana"), 0.75f, ATTN_NORM, 0);
+    }
+    p.defence = p.last_defence;
+    p.last_defence = item;
+}
+
 void Cmd_Use_f(edict_s *ent, const char *name)
 {
     if (!ent->client || !name)
@@ -577,7 +598,12 @@ void Cmd_Use_f(edict_s *ent, const char *name)
         gi.gamemsg_centerprintf(ent, (item->flags & (IT_WEAPON | IT_DEFENSE)) ? item->msg_nouse : GM_NOT_OWNED);
         return;
     }
-    item->use(&ent->client->playerinfo, item);
+    playerinfo_s &pi = ent->client->playerinfo;
+    if (quick && (item->flags & IT_DEFENSE) && item->think && ent->dead_state != 2 && pi.dead_state != 1) {
+        QuickCast(ent, item);
+        return;
+    }
+    item->use(&pi, item);
 }
 
 void Cmd_WeapPrev_f(edict_s *ent) { CycleWeapon(ent, -1); }

@@ -213,6 +213,7 @@ struct edict_s {
     int                shrine_type;
     int                buoy_words[2];
     edict_s           *usable_ent;  // the trigger or object a player can use now
+    vec3_t             misc_vector;  // a spell's or a bleeder's own vector
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

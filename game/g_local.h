@@ -569,6 +569,11 @@ void MG_RemoveBuoyEffects(edict_s *self);
 void MG_PostDeathThink(edict_s *self);
 void pitch_roll_for_slope(edict_s *self, const vec3_t slope);
 void BecomeDebris(edict_s *self);
+// g_debris.cpp: blood and chips from a wound, a severed part or a dropped
+// weapon thrown off the entity's model (offsets from its origin).
+void SprayDebris(edict_s *self, const vec3_t spot, int count);
+void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
 void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
 qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
 

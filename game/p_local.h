@@ -55,7 +55,13 @@ void PlayerTimerUpdate(edict_s *ent);
 void player_pain(edict_s *self, edict_s *other, float kick, int damage);
 void player_make_gib(edict_s *self, edict_s *attacker);
 void ClientObituary(edict_s *self, edict_s *inflictor, edict_s *attacker);
-void player_body_die(edict_s *body, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+void player_body_die(edict_s *body, edict_s *inflictor, edict_s *attacker, int damage, vec3_t point);
+void player_decap(edict_s *self, edict_s *attacker);
+void player_dropweapon(edict_s *self, int damage, int bits);
+// Hides a node still drawn and adds its bit; 0 when it was gone already.
+int      canthrownode_player(edict_s *self, int node, int *bits);
+edict_s *SpawnBleeder(edict_s *self, edict_s *attacker, const vec3_t direction, const vec3_t offset);
+void     BleederThink(edict_s *bleeder);
 
 // p_fall.cpp: the library's falling-damage hook.
 void G_PlayerFallingDamage(playerinfo_s *pi, float amount);

@@ -166,7 +166,7 @@ void PutClientInServer(edict_s *ent)
     cl->playerinfo.player_flags &= ~PLAYER_FLAG_BLOCKED;
     memset(ent->entstate.color, 0, sizeof(ent->entstate.color));
     ent->model = const_cast<char *>("players/male/tris.fm");
-    ent->pain = nullptr;
+    ent->pain = player_pain;
     ent->die = reinterpret_cast<die_t>(player_die);
     ent->water_depth = 0;
     ent->water_contents = 0;
@@ -216,6 +216,7 @@ void PutClientInServer(edict_s *ent)
     ClientSetSkinType(ent, Info_ValueForKey(p.user_info, "skin"));
 
     if (deathmatch->value || coop->value) {
+        ResetPlayerBaseNodes(ent);  // a new body: no wounds and no lost limbs
         gi.RemoveEffects(ent, FX_FIRE_ON_ENTITY);
         cl->protect_until = level.time + 3.3f;
     }
@@ -379,6 +380,7 @@ void CopyToBodyQue(edict_s *ent)
     body->materialtype = 4;
     body->health = 25;
     body->dead_state = 0;
+    body->die = player_body_die;
     body->in_use = true;
     gi.linkentity(body);
 }

@@ -1884,7 +1884,7 @@ static const panimframe_s player_move_frames_death1[] = {
     {1141, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1142, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1143, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1144, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1144, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerSetDead},
 };
 const panimmove_s player_move_death1 = {14, player_move_frames_death1, PlayerAnimLowerUpdate};
 
@@ -2267,7 +2267,7 @@ static const panimframe_s player_move_frames_drown[] = {
     {1388, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1389, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1390, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1391, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1391, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerSetDead},
 };
 const panimmove_s player_move_drown = {40, player_move_frames_drown, PlayerAnimLowerUpdate};
 
@@ -2469,7 +2469,7 @@ static const panimframe_s player_move_frames_death_b[] = {
     {1518, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1519, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1520, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1521, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1521, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerSetDead},
 };
 const panimmove_s player_move_death_b = {35, player_move_frames_death_b, PlayerAnimLowerUpdate};
 
@@ -2486,7 +2486,7 @@ static const panimframe_s player_move_frames_death_fly_forward[] = {
     {1531, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1532, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1533, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1534, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1534, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerSetDead},
 };
 const panimmove_s player_move_death_fly_forward = {13, player_move_frames_death_fly_forward, PlayerAnimLowerUpdate};
 
@@ -2503,7 +2503,7 @@ static const panimframe_s player_move_frames_death_fly_back[] = {
     {1544, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1545, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1546, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1547, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1547, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerSetDead},
 };
 const panimmove_s player_move_death_fly_back = {13, player_move_frames_death_fly_back, PlayerAnimLowerUpdate};
 
@@ -2542,7 +2542,7 @@ static const panimframe_s player_move_frames_death_choke[] = {
     {1579, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1580, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1581, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1582, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1582, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerSetDead},
 };
 const panimmove_s player_move_death_choke = {35, player_move_frames_death_choke, PlayerAnimLowerUpdate};
 

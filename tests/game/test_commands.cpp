@@ -301,4 +301,129 @@ TEST_F(CommandTest, AnEndGameLogNameThatIsAPathOrTooLongIsRefused)
     EXPECT_NE(std::find(Printed().begin(), Printed().end(), "ERROR: end game log path too long.\n"), Printed().end());
 }
 
+int &Casts()
+{
+    static int n;
+    return n;
+}
+
+std::vector<std::string> &Sounds()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+// A defence row with a cast of the test's own for as long as the test runs.
+class QuickCastTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        Start();
+        meteor = pe->FindItem("meteor");
+        ring = pe->FindItem("ring");
+        ASSERT_TRUE(meteor && ring);
+        saved_cast = meteor->think;
+        meteor->think = [](edict_s *, const char *args) {
+            EXPECT_STREQ(args, "");
+            Casts()++;
+        };
+        Casts() = 0;
+        Sounds().clear();
+        gi.soundindex = [](const char *name) {
+            Sounds().push_back(name);
+            return 1;
+        };
+        player = Named(0, "alder");
+        Q_strncpyz(player->client->playerinfo.persistent.sound_folder, "player/male", 64);
+        Inventory(player, "meteor") = 1;
+        Inventory(player, "ring") = 1;
+        player->client->playerinfo.persistent.defence = ring;
+    }
+
+    void TearDown() override
+    {
+        meteor->think = saved_cast;
+        CommandTest::TearDown();
+    }
+
+    void CastAt(float t)
+    {
+        level.time = t;
+        player->client->playerinfo.level_time = t;
+        Run(player, "use *meteor");
+    }
+
+    item_s  *meteor = nullptr, *ring = nullptr;
+    edict_s *player = nullptr;
+    void (*saved_cast)(edict_s *, const char *) = nullptr;
+};
+
+TEST_F(QuickCastTest, AStarredDefenceIsCastOnceAndTheSelectedDefenceStays)
+{
+    Inventory(player, "Def-mana") = 100;
+    playerinfo_s &pi = player->client->playerinfo;
+    CastAt(4);
+    EXPECT_EQ(Casts(), 1);
+    EXPECT_EQ(pi.persistent.defence, ring) << "the selection is left as it was";
+    EXPECT_EQ(pi.persistent.last_defence, meteor);
+    EXPECT_EQ(pi.defence_ammo_index, pe->GetItemIndex(pe->FindItem("Def-mana")));
+    EXPECT_FLOAT_EQ(pi.defence_cooldown_end, 4.5f);
+
+    CastAt(4.3f);
+    EXPECT_EQ(Casts(), 1) << "inside the cool-down";
+    CastAt(4.6f);
+    EXPECT_EQ(Casts(), 2);
+
+    Run(player, "use meteor");
+    EXPECT_EQ(Casts(), 2) << "without the star the defence is only selected";
+    EXPECT_EQ(pi.persistent.defence, meteor);
+}
+
+TEST_F(QuickCastTest, WithoutManaThePlayerHearsItAndNothingIsCast)
+{
+    Inventory(player, "Def-mana") = 0;
+    CastAt(4);
+    EXPECT_EQ(Casts(), 0);
+    EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), "player/male/nomana.wav"), Sounds().end());
+    EXPECT_EQ(player->client->playerinfo.persistent.defence, ring);
+}
+
+TEST_F(QuickCastTest, TheDyingAndTheDeadCannotCast)
+{
+    Inventory(player, "Def-mana") = 100;
+    struct {
+        const char *what;
+        int         entity_state, record_state;
+    } cases[] = {{"dying", 1, 1}, {"dead", 2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        player->dead_state = c.entity_state;
+        player->client->playerinfo.dead_state = c.record_state;
+        CastAt(10);
+        EXPECT_EQ(Casts(), 0);
+    }
+}
+
+TEST_F(CommandTest, TheTeamScoreboardListsBothTeamsWithTheirPlayers)
+{
+    Start({"+set", "deathmatch", "1", "+set", "dmflags", "512"});
+    struct {
+        const char *name, *skin;
+        int         score;
+    } players[] = {{"alder", "red/a", 3}, {"birch", "blue/b", 5}, {"cedar", "red/c", 4}, {"dogwood", "blue/d", 0}};
+    edict_s *first = nullptr;
+    for (int i = 0; i < 4; i++) {
+        edict_s *p = Named(i, players[i].name, players[i].score);
+        Q_strncpyz(p->client->playerinfo.persistent.user_info, (std::string("\\skin\\") + players[i].skin).c_str(),
+                   512);
+        first = first ? first : p;
+    }
+    DeathmatchScoreboardMessage(first, nullptr, false);
+    ASSERT_FALSE(Written().empty());
+    // Teams by total, members by score; the model names the team.
+    EXPECT_EQ(Written().substr(1), "tm 0 32 7 red client 0 48 2 4 0 0 client 0 80 0 3 0 0 "
+                                   "tm 0 120 5 blue client 0 136 1 5 0 0 client 0 168 3 0 0 0 ");
+}
+
 }  // namespace

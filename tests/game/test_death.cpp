@@ -1,8 +1,11 @@
 // A player's death: the obituary by cause and the score it moves, gibbing,
-// damaged and lost body parts, and their repair as health returns.
+// dying then dead then respawning, damaged, severed and bleeding body parts
+// with their dropped weapons, their repair as health returns, what the dead
+// let go of, and the corpse left in the body queue.
 #include "play_fixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -27,8 +30,27 @@ protected:
         return p;
     }
 
+    // A player spawned as the server would, standing at the map's start.
+    edict_s *Spawned(int slot)
+    {
+        if (!start_spot) {
+            start_spot = G_Spawn();
+            start_spot->classname = const_cast<char *>("info_player_start");
+        }
+        edict_s *p = Fighter(slot);
+        PutClientInServer(p);
+        return p;
+    }
+
+    static int Count(int effect)
+    {
+        return static_cast<int>(std::count(Record().effects.begin(), Record().effects.end(), effect));
+    }
+
     static bool Hidden(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x10; }
     static bool Damaged(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x4; }
+
+    edict_s *start_spot = nullptr;
 };
 
 TEST_F(DeathTest, AKillInDeathmatchScoresTellsEveryoneAndLeadsToTheScoreboard)
@@ -43,7 +65,8 @@ TEST_F(DeathTest, AKillInDeathmatchScoresTellsEveryoneAndLeadsToTheScoreboard)
     EXPECT_GE(Record().obituaries[0], 148);
     EXPECT_LE(Record().obituaries[0], 150);
     EXPECT_EQ(killer->client->resp.score, 1);
-    EXPECT_EQ(victim->dead_state, 2);
+    EXPECT_EQ(victim->dead_state, 1) << "dying until the fall ends";
+    EXPECT_EQ(victim->client->playerinfo.dead_state, 1);
     EXPECT_FLOAT_EQ(victim->client->respawn_time, 13);
     EXPECT_TRUE(victim->client->playerinfo.show_scores);
     EXPECT_EQ(victim->solid, SOLID_NOT);
@@ -122,6 +145,184 @@ TEST_F(DeathTest, ReturningHealthRepairsDamagedSkins)
     for (int n = 0; n < 16; n++)
         EXPECT_FALSE(Damaged(p, n)) << n;
     EXPECT_EQ(p->client->playerinfo.persistent.damaged_parts, 0);
+}
+
+TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassed)
+{
+    struct {
+        const char *name;
+        int         health;
+        bool        falls;  // dying first; a gibbed body is dead at once
+    } cases[] = {{"a fall", -5, true}, {"gibbed", -41, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (started)
+            ShutdownGame();
+        started = false;
+        start_spot = nullptr;
+        Start({"+set", "deathmatch", "1"});
+        edict_s *p = Spawned(0);
+        ASSERT_EQ(p->dead_state, 0);
+        level.time = 10;
+        p->health = c.health;
+        p->client->means_of_death = 1;
+        player_die(p, g_edicts, g_edicts, 50, vec3_origin);
+        EXPECT_EQ(p->dead_state, c.falls ? 1 : 2);
+        EXPECT_EQ(p->client->playerinfo.dead_state, c.falls ? 1 : 2);
+
+        // Attack held all along: the dying ignore it, the dead take it once
+        // the respawn delay has passed.
+        float dead_at = c.falls ? 0 : level.time, respawned_at = 0;
+        for (int frame = 0; frame < 100 && !respawned_at; frame++) {
+            level.time += 0.1f;
+            p->client->playerinfo.pressed_buttons |= BUTTON_ATTACK;
+            int before = p->dead_state;
+            ClientBeginServerFrame(p);
+            if (p->dead_state == 0) {
+                respawned_at = level.time;
+                EXPECT_EQ(before, 2) << "respawned while still dying";
+                break;
+            }
+            ClientEndServerFrame(p);
+            if (p->dead_state == 2 && !dead_at)
+                dead_at = level.time;
+        }
+        ASSERT_GT(dead_at, 0) << "the fall never ended";
+        ASSERT_GT(respawned_at, 0) << "never respawned";
+        EXPECT_GT(respawned_at, dead_at);
+        EXPECT_GT(p->health, 0);
+        EXPECT_EQ(p->client->playerinfo.dead_state, 0);
+        for (int node : {0, 1, 5, 10, 13, 14, 15})
+            EXPECT_FALSE(Hidden(p, node)) << "the new body is whole: node " << node;
+        if (c.falls)
+            EXPECT_GT(respawned_at, 11.0f) << "before the respawn delay";
+        else
+            EXPECT_NEAR(respawned_at, 10.1f, 0.01f) << "a gibbed player waits for no fall";
+    }
+}
+
+TEST_F(DeathTest, ARespawnLeavesTheCorpseInTheBodyQueueWhereItCanBeBrokenUp)
+{
+    Start({"+set", "deathmatch", "1"});
+    edict_s *p = Spawned(0);
+    p->entstate.origin[0] += 200;  // away from the start, or the respawn would crush the corpse
+    level.time = 5;
+    p->health = -5;
+    player_die(p, g_edicts, g_edicts, 50, vec3_origin);
+    p->dead_state = 2;
+    respawn(p);
+    edict_s *body = &g_edicts[game.max_clients + 1];
+    ASSERT_TRUE(body->in_use);
+    EXPECT_STREQ(body->classname, "bodyque");
+    EXPECT_EQ(body->entstate.modelindex, 255);
+    EXPECT_EQ(body->die, player_body_die);
+    EXPECT_EQ(body->health, 25);
+
+    Record().effects.clear();
+    const vec3_t up = {0, 0, 1};
+    T_Damage(body, p, p, up, body->entstate.origin, vec3_origin, 40, 0, 0, 1);
+    EXPECT_EQ(Count(55), 1) << "the corpse bursts into flesh";
+    EXPECT_EQ(body->entstate.modelindex, 0);
+    EXPECT_EQ(body->solid, SOLID_NOT);
+    EXPECT_EQ(body->takedamage, 0);
+    EXPECT_EQ(body->die, nullptr);
+}
+
+TEST_F(DeathTest, ACutOffArmDropsItsWeaponThrowsTheLimbAndBleedsUntilTheStumpIsReset)
+{
+    Start({"+set", "deathmatch", "1", "+set", "dmflags", "32768"});
+    edict_s *p = Fighter(0), *foe = Fighter(1);
+    p->entstate.modelindex = 255;
+    level.time = 3;
+    Record().effects.clear();
+    player_dismember(p, foe, 200, hl_ArmUpperLeft | 0x10);
+    for (int node : {3, 10, 11, 12})
+        EXPECT_TRUE(Hidden(p, node)) << node;
+    EXPECT_FALSE(Hidden(p, 5)) << "the other arm stays";
+    int flags = p->client->playerinfo.player_flags;
+    EXPECT_TRUE(flags & PLAYER_FLAG_NO_LARM);
+    EXPECT_TRUE(flags & 0x100000) << "bleeding";
+    EXPECT_EQ(Count(86), 1) << "the arm is thrown";
+    EXPECT_EQ(Count(126), 1) << "the weapon is dropped";
+
+    edict_s *bleeder = nullptr;
+    for (int i = 1; i < globals.entity_count; i++)
+        if (g_edicts[i].in_use && g_edicts[i].classname && !strcmp(g_edicts[i].classname, "bleeder"))
+            bleeder = &g_edicts[i];
+    ASSERT_NE(bleeder, nullptr);
+    EXPECT_EQ(bleeder->owner, p);
+    EXPECT_EQ(bleeder->activator, foe);
+    EXPECT_EQ(bleeder->think, BleederThink);
+
+    int health = p->health;
+    for (int i = 0; i < 40; i++) {
+        level.time = bleeder->think_time;
+        bleeder->think(bleeder);
+        float wait = bleeder->think_time - level.time;
+        EXPECT_GE(wait, 0.1f - 1e-4f);
+        EXPECT_LE(wait, 0.5f + 1e-4f);
+    }
+    EXPECT_EQ(Count(6), 40) << "blood every think";
+    EXPECT_LT(p->health, health) << "the wound hurts a quarter of the time";
+    EXPECT_GT(p->health, health - 40 * 3);
+
+    ResetPlayerBaseNodes(p);
+    EXPECT_FALSE(Hidden(p, 10));
+    bleeder->think(bleeder);
+    EXPECT_EQ(bleeder->think, G_FreeEdict) << "a closed stump stops bleeding";
+}
+
+TEST_F(DeathTest, WithoutDismemberingALivingDeathmatchPlayerKeepsLimbsAndWeapons)
+{
+    Start({"+set", "deathmatch", "1", "+set", "dmflags", "0"});
+    edict_s *p = Fighter(0);
+    Record().effects.clear();
+    for (int hl : {hl_Head, hl_TorsoFront, hl_ArmUpperLeft, hl_ArmLowerRight, hl_LegUpperLeft})
+        player_dismember(p, g_edicts, 200, hl | 0x10);
+    for (int node : {0, 1, 5, 6, 10, 11, 13, 14, 15})
+        EXPECT_FALSE(Hidden(p, node)) << node;
+    EXPECT_TRUE(Damaged(p, 10));
+    EXPECT_EQ(Count(86) + Count(126), 0);
+    EXPECT_FALSE(p->client->playerinfo.player_flags & 0x100000);
+}
+
+TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
+{
+    Start({"+set", "deathmatch", "1"});
+    gi.RemovePersistantEffect = imports.RemovePersistantEffect;  // the recording one
+    edict_s *p = Fighter(0);
+    edict_s *rope = G_Spawn(), *chain = G_Spawn();
+    rope->count = 1;
+    rope->team_chain = chain;
+    chain->entstate.effect_flags = 0x400;
+    p->team_chain = rope;
+    p->client->playerinfo.player_flags |= PLAYER_FLAG_ONROPE;
+    edict_s *m0 = G_Spawn(), *m2 = G_Spawn();
+    m0->persistent_fx = 41;
+    m2->persistent_fx = 43;
+    p->client->meteor_slots[0] = m0;
+    p->client->meteor_slots[2] = m2;
+    p->client->playerinfo.meteor_bits = 0x5;
+    level.time = 7;
+    p->health = -5;
+    player_die(p, g_edicts, g_edicts, 50, vec3_origin);
+
+    EXPECT_EQ(rope->count, 0);
+    EXPECT_EQ(chain->entstate.effect_flags & 0x400, 0u);
+    int flags = p->client->playerinfo.player_flags;
+    EXPECT_FALSE(flags & PLAYER_FLAG_ONROPE);
+    EXPECT_TRUE(flags & PLAYER_FLAG_RELEASEROPE);
+    EXPECT_FLOAT_EQ(p->monsterinfo.jump_time, 17) << "no rope grabbed for ten seconds";
+
+    for (edict_s *m : {m0, m2})
+        EXPECT_EQ(m->think, G_FreeEdict);
+    for (edict_s *slot : p->client->meteor_slots)
+        EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(p->client->playerinfo.meteor_bits, 0);
+    const auto &removed = Record().removed_effects;
+    EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(41, 2)), removed.end());
+    EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(43, 2)), removed.end());
+    EXPECT_TRUE(p->entstate.effect_flags & 0x20000);
 }
 
 }  // namespace
