@@ -684,4 +684,25 @@ TEST(ModelSpans, SpansWhoseMiddleWouldLeaveTheSkinAreNotDrawn)
     }
 }
 
+// An additive model reads palette indexes; a 32-bit skin has no palette.
+TEST(ModelSpans, AnAdditiveModelWithAThirtyTwoBitSkinDrawsNothing)
+{
+    nvtest::FmTarget      target(64, 48, true);
+    std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
+    fmskin_s              skin{reinterpret_cast<const uint8_t *>(texels.data()), nullptr, 16, 16, true};
+    fmpolyset_s           ps{};
+    ps.fb = target.fb;
+    ps.zb = target.zb;
+    ps.skin = &skin;
+    ps.spans = FMSPANS_ADDED;
+    ps.alpha = 255;
+    ps.right = 63;
+    ps.bottom = 47;
+    R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
+    EXPECT_EQ(target.DrawnCount(), 0);
+    ps.spans = FMSPANS_MULT_MAP;  // the same skin drawn as what it is
+    R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
+    EXPECT_GT(target.DrawnCount(), 300);
+}
+
 }  // namespace

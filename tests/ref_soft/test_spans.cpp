@@ -531,6 +531,22 @@ TEST(SpanDrawers, SetupFillsTheSevenPointersFromTheChosenSet)
     }
 }
 
+TEST(SpanDrawers, TheCpuMmxVariableChoosesTheSetAtTheNextFrameStart)
+{
+    nvtest::StartRefData();
+    ri.Cvar_Get("cpu_mmx", "0", 0);
+    R_SetPixelFormat(true);
+    ri.Cvar_SetValue("cpu_mmx", 1);
+    SetupMMX();
+    EXPECT_TRUE(sw.mmx_active);
+    EXPECT_EQ(psOpaquePal, psOpaquePalMMX565);
+    R_SetPixelFormat(false);
+    ri.Cvar_SetValue("cpu_mmx", 0);
+    SetupMMX();
+    EXPECT_FALSE(sw.mmx_active);
+    EXPECT_EQ(psConstAlphaAddPal, psConstAlphaAddPalNonMMX555);
+}
+
 TEST(SpanDrawers, TheMmxRoutinesSpreadTheLightIntoEachChannelAndTintPerChannel)
 {
     Row row(1, true);
@@ -575,7 +591,8 @@ TEST(SpanDrawers, FloatingPointWorksAfterAnMmxRoutine)
         ds.light = 200;
         ds.alpha = 100;
         (*info.pointer)(&ds);
-        // x87 arithmetic shares the MMX registers: left in MMX state it gives NaN.
+        // x87 arithmetic shares the MMX registers: left in MMX state it gives NaN
+        // (where the compiler keeps MMX values in MMX registers, as clang does).
         volatile long double x = 1.5L;
         EXPECT_EQ(static_cast<double>(x * 3), 4.5) << info.name;
     }
