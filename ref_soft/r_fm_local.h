@@ -9,6 +9,7 @@
 #include "qcommon/qfiles_fm.h"
 #include "qcommon/references.h"
 #include "qcommon/skeletons.h"
+#include "ref_soft/r_span.h"  // the span routines the triangles are drawn with
 
 #include <cstdint>
 #include <span>
@@ -369,30 +370,6 @@ void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b,
 void R_AliasClipTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c);
 // The projection of one view-space vertex, with its clip flags.
 void R_FMProjectVert(const fmpolyset_s &ps, float depth_scale, modelvert_s &v);
-
-// ---------------------------------------------------------------------------
-// Span routines of the model triangles
-
-struct drawspan_s {
-    uint16_t       *dest;
-    int16_t        *zdest;
-    int32_t         s, t, sstep, tstep;
-    int32_t         izi, izistep;
-    int32_t         count;
-    int32_t         texwidth;
-    const uint8_t  *tex8;
-    const uint32_t *palette;
-    const uint32_t *tex32;
-    int32_t         texmin, texmax;  // texel offsets from the first texel that stay inside the skin
-    uint8_t         light;
-    uint8_t         alpha;
-};
-
-// Plain-integer routines for either pixel layout.
-void FM_SpanOpaquePal(const drawspan_s &ds, bool is565);
-void FM_SpanConstAlphaPal(const drawspan_s &ds, bool is565);
-void FM_SpanConstAlpha32(const drawspan_s &ds, bool is565);
-void FM_SpanConstAlphaAddPal(const drawspan_s &ds, bool is565);
 
 // The light-normal directions that the normal index bytes of model files name.
 const float (*RSW_VertexNormals())[3];

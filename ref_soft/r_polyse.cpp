@@ -244,11 +244,49 @@ struct raster_s {
         ScanLeftEdge(height);
     }
 
+    // The span routine of the model's drawing kind; none before the graphics start.
+    spanroutine_t Routine() const
+    {
+        switch (ps.spans) {
+        case FMSPANS_OPAQUE:
+            return psOpaquePal;
+        case FMSPANS_MULT:
+            return psConstAlphaPal;
+        case FMSPANS_MULT_MAP:
+            return psConstAlpha32;
+        case FMSPANS_ADDED:
+            return psConstAlphaAddPal;
+        }
+        return nullptr;
+    }
+
+    // Every texel the span routine will read lies in the skin. s and t move
+    // linearly, so their whole-texel parts are bounded by the ends of the
+    // span (taken one pixel past it); both ends in the skin is not enough
+    // when s and t move in opposite directions, so the corners are tested.
+    bool InsideSkin(const trispan_s &span, int64_t length, int64_t texels) const
+    {
+        const int64_t send = span.sfrac + sstepx * length, tend = span.tfrac + tstepx * length;
+        // The routines step s and t in 32 bits.
+        if (send < INT32_MIN || send > INT32_MAX || tend < INT32_MIN || tend > INT32_MAX)
+            return false;
+        const int64_t slo = std::min<int64_t>(0, send >> 16), shi = std::max<int64_t>(0, send >> 16);
+        const int64_t tlo = std::min<int64_t>(0, tend >> 16), thi = std::max<int64_t>(0, tend >> 16);
+        // The MMX fills take whole-texel positions and the width in 16 bits.
+        if (slo < -32768 || shi > 32767 || tlo < -32768 || thi > 32767 || SkinWidth() > 32767)
+            return false;
+        const int64_t lo = span.ptex + slo + tlo * SkinWidth(), hi = span.ptex + shi + thi * SkinWidth();
+        return lo >= 0 && hi < texels;
+    }
+
     void DrawSpans(trispan_s *span, int lightbyte)
     {
-        const fmskin_s &skin = *ps.skin;
-        const int64_t   texels = int64_t(skin.width) * skin.height;
-        const int64_t   pixels = int64_t(ps.fb.pitch) * ps.fb.height;
+        const fmskin_s     &skin = *ps.skin;
+        const int64_t       texels = int64_t(skin.width) * skin.height;
+        const int64_t       pixels = int64_t(ps.fb.pitch) * ps.fb.height;
+        const spanroutine_t routine = Routine();
+        if (!routine)
+            return;
         for (; span->count != kSpanEnd; span++) {
             int64_t lcount = aspancount - span->count;
             errorterm += erroradjustup;
@@ -258,18 +296,14 @@ struct raster_s {
             } else {
                 aspancount += ubasestep;
             }
-            if (lcount <= 0)
-                continue;
-            int64_t first = span->ptex;
-            int64_t last = first + ((span->sfrac + sstepx * lcount) >> 16) +
-                           ((span->tfrac + tstepx * lcount) >> 16) * skin.width;
-            if (first < 0 || first >= texels || last < 0 || last >= texels)
+            if (lcount <= 0 || !InsideSkin(*span, lcount, texels))
                 continue;
             // The rectangle keeps spans in the buffer; a span that is not is refused, not drawn.
             int64_t row = span->pdest / ps.fb.pitch, col = span->pdest % ps.fb.pitch;
             if (span->pdest < 0 || span->pdest + lcount > pixels || col + lcount > ps.fb.width || row >= ps.fb.height)
                 continue;
-            drawspan_s ds{};
+            const int64_t first = span->ptex;
+            drawspan_s    ds{};
             ds.dest = ps.fb.pixels + span->pdest;
             ds.zdest = ps.zb.z + (row * ps.zb.pitch + col);
             ds.s = int32_t(span->sfrac);
@@ -280,32 +314,16 @@ struct raster_s {
             ds.izistep = int32_t(zistepx);
             ds.count = int32_t(lcount);
             ds.texwidth = skin.width;
-            ds.texmin = int32_t(-first);
-            ds.texmax = int32_t(texels - 1 - first);
             ds.light = uint8_t(lightbyte);
-            ds.palette = skin.palette;
-            ps.pixels_drawn += ds.count;
-            switch (ps.spans) {
-            case FMSPANS_OPAQUE:
-                ds.tex8 = skin.pixels + first;
-                FM_SpanOpaquePal(ds, ps.fb.is565);
-                break;
-            case FMSPANS_MULT:
-                ds.tex8 = skin.pixels + first;
-                ds.alpha = uint8_t(ps.alpha);
-                FM_SpanConstAlphaPal(ds, ps.fb.is565);
-                break;
-            case FMSPANS_MULT_MAP:
+            if (ps.spans == FMSPANS_MULT_MAP) {
                 ds.tex32 = reinterpret_cast<const uint32_t *>(skin.pixels) + first;
-                ds.alpha = uint8_t(ps.alpha);
-                FM_SpanConstAlpha32(ds, ps.fb.is565);
-                break;
-            case FMSPANS_ADDED:
+            } else {
                 ds.tex8 = skin.pixels + first;
-                ds.alpha = 255;
-                FM_SpanConstAlphaAddPal(ds, ps.fb.is565);
-                break;
+                ds.palette = skin.palette;
             }
+            ds.alpha = ps.spans == FMSPANS_ADDED ? 255 : uint8_t(ps.alpha);
+            ps.pixels_drawn += ds.count;
+            routine(&ds);
         }
     }
 
@@ -463,7 +481,10 @@ void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b,
         return;
     if (!ps.skin || !ps.skin->pixels || ps.skin->width <= 0 || ps.skin->height <= 0 || ps.fb.height > kMaxSpanLines)
         return;
-    if (!ps.skin->is32 && !ps.skin->palette)
+    // The palette kinds read indexes through a palette, the 32-bit kind texels:
+    // an additive model with a 32-bit skin has neither and is not drawn.
+    const bool wants32 = ps.spans == FMSPANS_MULT_MAP;
+    if (wants32 != ps.skin->is32 || (!wants32 && !ps.skin->palette))
         return;
     raster_s r(ps);
     r.p[0] = ToPoly(a);

@@ -20,7 +20,6 @@ void RSW_R_SetLightLevel()
 void D_InitCaches(int, int) {}
 void D_FlushCaches() {}
 void D_FreeCaches() {}
-void R_SelectSpanDrawers(bool, bool, bool) {}
 
 namespace {
 

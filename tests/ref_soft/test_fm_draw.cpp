@@ -1,11 +1,14 @@
 // Flexible models in motion and on screen: frame blending, out-of-range
 // frames from the network, joint rotations, and the forged player drawn
-// into a memory frame buffer compared with a projection done here.
+// into a memory frame buffer compared with a projection done here; single
+// triangles drawn through the span set chosen at the frame start.
 #include "support/fm_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -589,6 +592,117 @@ TEST(ModelTriangles, SpansThatWouldStepOutsideTheSkinAreNotDrawn)
     b.t = 4000 << 16;  // rows far past the skin
     R_DrawTriangle(s.ps, a, b, c);
     EXPECT_EQ(s.target.DrawnCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Model triangles through the chosen set
+
+struct OneColourSkin {
+    std::vector<uint8_t>      texels;
+    std::array<uint32_t, 256> palette{};
+    fmskin_s                  skin{};
+    // A width x height skin of index 1, followed in memory by index 2.
+    OneColourSkin(int width, int height, uint32_t colour, uint32_t beyond) : texels(size_t(width * height) + 256, 2)
+    {
+        std::fill(texels.begin(), texels.begin() + width * height, uint8_t(1));
+        palette[1] = colour;
+        palette[2] = beyond;
+        skin = {texels.data(), palette.data(), width, height, false};
+    }
+};
+
+modelvert_s Vert(int u, int v, int s, int t)
+{
+    modelvert_s m{};
+    m.u = u;
+    m.v = v;
+    m.s = s;
+    m.t = t;
+    m.zi = 1 << 28;
+    return m;
+}
+
+TEST(ModelSpans, TrianglesDrawWithTheSetChosenAtTheFrameStart)
+{
+    struct Case {
+        bool     mmx, is565;
+        uint16_t white;
+    };
+    for (const Case &c :
+         {Case{false, true, 0xF7BE}, Case{true, true, 0xFFFF}, Case{false, false, 0x7BDE}, Case{true, false, 0x7FFF}}) {
+        SCOPED_TRACE(std::string((c.mmx ? "MMX" : "plain")) + (c.is565 ? " 5-6-5" : " 5-5-5"));
+        nvtest::FmTarget target(64, 48, c.is565);
+        SetupSpanRoutines(c.mmx, c.is565);
+        OneColourSkin skin(16, 16, 0xFFFFFF, 0xFF0000);
+        fmpolyset_s   ps{};
+        ps.fb = target.fb;
+        ps.zb = target.zb;
+        ps.skin = &skin.skin;
+        ps.spans = FMSPANS_OPAQUE;
+        ps.alpha = 255;
+        ps.right = 63;
+        ps.bottom = 47;
+        R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
+        EXPECT_GT(target.DrawnCount(), 300);
+        for (int y = 0; y < 48; y++)
+            for (int x = 0; x < 64; x++)
+                if (target.Drawn(x, y)) {
+                    ASSERT_EQ(target.Pixel(x, y), c.white) << x << "," << y;
+                }
+        EXPECT_TRUE(target.GuardsIntact());
+    }
+}
+
+// Along a row s runs past the skin's width while t falls a row: both ends of
+// the span lie in the skin, but the pixels between would read past its end.
+TEST(ModelSpans, SpansWhoseMiddleWouldLeaveTheSkinAreNotDrawn)
+{
+    for (bool mmx : {false, true}) {
+        SCOPED_TRACE(mmx ? "MMX" : "plain");
+        nvtest::FmTarget target(64, 48, true);
+        SetupSpanRoutines(mmx, true);
+        OneColourSkin skin(16, 3, 0xFFFFFF, 0xFF0000);
+        fmpolyset_s   ps{};
+        ps.fb = target.fb;
+        ps.zb = target.zb;
+        ps.skin = &skin.skin;
+        ps.spans = FMSPANS_OPAQUE;
+        ps.alpha = 255;
+        ps.right = 63;
+        ps.bottom = 47;
+        const int t0 = int(2.999 * 65536), t1 = int(1.9 * 65536);
+        R_DrawTriangle(ps, Vert(10, 10, 0, t0), Vert(40, 10, 30 << 16, t1), Vert(10, 40, 0, t0));
+        int inside = 0, beyond = 0;
+        for (int y = 0; y < 48; y++)
+            for (int x = 0; x < 64; x++) {
+                // white has blue, the red beyond the skin has none
+                inside += target.Drawn(x, y) && (target.Pixel(x, y) & 0x1F) != 0;
+                beyond += target.Drawn(x, y) && (target.Pixel(x, y) & 0x1F) == 0;
+            }
+        EXPECT_GT(inside, 50) << "the short rows stay in the skin and are drawn";
+        EXPECT_EQ(beyond, 0) << "texels past the skin were read";
+    }
+}
+
+// An additive model reads palette indexes; a 32-bit skin has no palette.
+TEST(ModelSpans, AnAdditiveModelWithAThirtyTwoBitSkinDrawsNothing)
+{
+    nvtest::FmTarget      target(64, 48, true);
+    std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
+    fmskin_s              skin{reinterpret_cast<const uint8_t *>(texels.data()), nullptr, 16, 16, true};
+    fmpolyset_s           ps{};
+    ps.fb = target.fb;
+    ps.zb = target.zb;
+    ps.skin = &skin;
+    ps.spans = FMSPANS_ADDED;
+    ps.alpha = 255;
+    ps.right = 63;
+    ps.bottom = 47;
+    R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
+    EXPECT_EQ(target.DrawnCount(), 0);
+    ps.spans = FMSPANS_MULT_MAP;  // the same skin drawn as what it is
+    R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
+    EXPECT_GT(target.DrawnCount(), 300);
 }
 
 }  // namespace

@@ -137,6 +137,8 @@ struct FmTarget {
             }
         fb = {&pixels[Index(0, 0)], w, h, pitch, is565};
         zb = {&depth[Index(0, 0)], pitch};
+        // The triangles draw through the span routines, as after the graphics start.
+        SetupSpanRoutines(false, is565);
     }
 
     size_t    Index(int x, int y) const { return size_t(y + kGuard) * size_t(pitch) + size_t(x + kGuard); }
