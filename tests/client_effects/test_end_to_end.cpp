@@ -114,7 +114,7 @@ void RecordSurface(const scansurf_s *surf)
 }
 
 // The render entity of the view whose brush model spans `x` (the door in
-// room A's doorway stands between x -128 and -112).
+// room A's doorway stands between x -124 and -116).
 const rentity_s *BrushEntityAt(float x, const viewdef_s &view)
 {
     for (int i = 0; view.entities && i < view.entity_count; i++) {
