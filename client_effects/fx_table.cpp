@@ -22,8 +22,8 @@ void RemoveEffects(clentity_s *owner, int type, int flags, const vec3_t)
         RemoveEffectTypeList(&owner->effects, id, owner);
 }
 
-// The rope reads its parameters as a broadcast always; the reader keeps it
-// on the carrier its header came from.
+// The rope builds nothing yet. It reads its parameters as a broadcast always;
+// the reader keeps it on the carrier its header came from.
 void FXRope(clentity_s *owner, int type, int, const vec3_t)
 {
     short  grab, end;
