@@ -2,12 +2,16 @@
 // and the window in which it may register models.
 #include "cl_local.h"
 #include "cl_view.h"
+#include "sound.h"
 #include "client_effects/client_effects.h"
 #include "qcommon/entity_state.h"
+#include "qcommon/msg_effects.h"
 #include "qcommon/player_api.h"
 #include "qcommon/resourcemanager.h"
+#include "qcommon/screen_fx.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
 fx_export_s       fxe;
@@ -17,9 +21,12 @@ ResourceManager_s cl_FXBufMngr;
 
 static fx_import_s fxi;
 
-int              cl_effectpredict;
-float            EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
-effects_buffer_s clientPredEffects;  // its block comes from cl_FXBufMngr at the first predicted effect
+int   cl_effectpredict;
+float EffectEventIdTimeArray[MAX_FX_EVENT_IDS];
+// Prediction writes it as the server writes an entity's buffer: `size` is
+// the block, `position` the bytes written. The library reads `position`
+// bytes of it, then gives the block back to cl_FXBufMngr.
+effects_buffer_s clientPredEffects;
 
 // Renderer entries handed on to the library; set when a renderer loads.
 int (*re_GetReferencedID)(void *model);
@@ -31,6 +38,48 @@ void *FX_RegisterModel(const char *name)
         Com_Error(ERR_FATAL, "Client fx model not precached");
     return nullptr;  // no renderer registers models yet
 }
+
+// The parameters of the effect being parsed. Effects that carry an owner
+// number came in a message of their own; the others sit in the owner's
+// buffer, or in the predicted one while the library parses that.
+int CL_ReadEffect(void *owner, int flags, const char *format, ...)
+{
+    if (!format)
+        Com_Error(ERR_DROP, "CL_ReadEffect: null format string");
+    effects_buffer_s *fx = nullptr;
+    if (owner && !(flags & (FXF_TO_ALL | FXF_WITH_OWNER)))
+        fx = cl_effectpredict ? &clientPredEffects : &static_cast<clentity_s *>(owner)->current.effect_buffer;
+
+    msgbuf_s  view{};
+    msgbuf_s *from = &net_message;
+    if (fx) {
+        // a size beyond the block came from a bad writer; read nothing of it
+        const bool whole = fx->data && fx->size >= 0 && fx->size <= ENTITY_FX_BUF_BLOCK_SIZE;
+        view.data = fx->data;
+        view.max_size = view.cur_size = whole ? fx->size : 0;
+        view.read_pos = std::clamp(fx->position, 0, view.cur_size);
+        from = &view;
+    }
+    va_list outputs;
+    va_start(outputs, format);
+    const int start = from->read_pos;
+    int       letters = MSG_ReadEffectArgs(from, format, outputs);
+    va_end(outputs);
+    if (fx)
+        fx->position = letters ? view.read_pos : start;  // a bad letter leaves it in place
+    return letters;
+}
+
+namespace {
+
+// The sound and screen entries as the import table types them.
+void FX_StartSound(const vec3_t origin, int entnum, int channel, void *sfx, float vol, int attenuation, float timeofs)
+{
+    S_StartSound(origin, entnum, channel, static_cast<sfx_s *>(sfx), vol, attenuation, timeofs);
+}
+void *FX_RegisterSound(const char *name) { return S_RegisterSound(name); }
+
+}  // namespace
 
 void CL_SetFXRefImports()
 {
@@ -44,6 +93,7 @@ void CL_FreefxLib()
         fxe.ShutDown();
     if (cl_FXBufMngr.blocks)
         ResMngr_Des(&cl_FXBufMngr);
+    clientPredEffects = effects_buffer_s{};  // its block went with the allocator
     memset(&fxe, 0, sizeof(fxe));
     fxlib_active = false;
 }
@@ -82,6 +132,7 @@ qboolean CL_Loadfx(const char *name)
     fxi.EffectEventIdTimeArray_leveltime = &cl_predictinfo.predicted_high_time;
     fxi.EffectEventIdTimeArray = EffectEventIdTimeArray;
     fxi.clientPredEffects = &clientPredEffects;
+    fxi.Sys_Error = VID_Error;
     fxi.Com_Error = Com_Error;
     fxi.Com_Printf = Com_Printf;
     fxi.MSG_ReadByte = MSG_ReadByte;
@@ -98,7 +149,12 @@ qboolean CL_Loadfx(const char *name)
     fxi.Cvar_SetValue = Cvar_SetValue;
     fxi.Cvar_VariableValue = Cvar_VariableValue;
     fxi.Cvar_VariableString = Cvar_VariableString;
+    fxi.Activate_Screen_Flash = Activate_Screen_Flash;
+    fxi.Activate_Screen_Shake = Activate_Screen_Shake;
+    fxi.S_StartSound = FX_StartSound;
+    fxi.S_RegisterSound = FX_RegisterSound;
     fxi.RegisterModel = FX_RegisterModel;
+    fxi.GetEffect = CL_ReadEffect;
     fxi.TagMalloc = Z_TagMalloc;
     fxi.TagFree = Z_Free;
     fxi.FreeTags = Z_FreeTags;

@@ -178,6 +178,9 @@ void CL_Frame(int msec)
         S_Update(vec3_origin, forward, right, up);
     }
     CDAudio_Update();
+    // effects move on after the frame that showed them
+    if (cl.frame.valid && !paused->value && !freezeworldset->value && fxe.UpdateEffects)
+        fxe.UpdateEffects();
     cls.framecount++;
 }
 

@@ -401,6 +401,10 @@ void     CL_SetFXRefImports();
 void     RegisterClientEffects();
 void    *FX_RegisterModel(const char *name);
 qboolean CL_SameEffectsLibrary(const char *server_string);
+// The library's parameter reader: from the message for a null owner or an
+// effect with owner bits, else from the owner's buffer (the predicted one
+// while cl_effectpredict is set), whose position it moves on.
+int CL_ReadEffect(void *owner, int flags, const char *format, ...);
 
 // What the client's prediction hands the effects library about the local
 // player, and the predicted effects shown ahead of the server's copies.

@@ -140,9 +140,25 @@ extern fx_cvars_s fxcv;
 // Effect stream (fx_stream.cpp)
 
 void ParseEffects(clentity_s *owner);
-// Reads the parameters of the effect being parsed from the source its header
-// came from, whatever the flags say; returns the letters read.
-int FX_GetEffect(clentity_s *owner, int flags, const char *format, ...);
+// The source of the effect being parsed, as the client's reader names it:
+// the buffer's entity with no owner bits, or no owner for the message.
+// False, after a drop error, when nothing is being parsed.
+struct fx_carrier_s {
+    clentity_s *owner;
+    int         flags;
+};
+bool FX_ActiveCarrier(fx_carrier_s *out);
+// Reads the parameters of the effect being parsed through the client's
+// reader, from the source its header came from, whatever the flags say (a
+// rope asks for the message even when it sits in a buffer); returns the
+// letters read.
+template <typename... Outputs> int FX_GetEffect(clentity_s *, int, const char *format, Outputs... outputs)
+{
+    fx_carrier_s c;
+    if (!FX_ActiveCarrier(&c))
+        return 0;
+    return fxi.GetEffect(c.owner, c.flags, format, outputs...);
+}
 // Reads and drops the parameters of effect `type`.
 int DummyEffectParams(clentity_s *owner, int flags, int type);
 // Effects started per id since Init, for diagnostics and tests.

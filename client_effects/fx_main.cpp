@@ -20,14 +20,18 @@ void Clear()
     if (!started)
         return;
     RemoveEffectList(&clientEnts);
-    clentity_s *ents = CL_Ents();
-    for (int i = 0; ents && i < MAX_NETWORKABLE_EDICTS; i++) {
-        RemoveOwnedEffectList(&ents[i]);
-        effects_buffer_s &fx = ents[i].current.effect_buffer;
+    auto release = [](effects_buffer_s &fx) {
         if (fx.data && fxi.FXBufMngr && fxi.FXBufMngr->blocks)
             ResMngr_DeallocateResource(fxi.FXBufMngr, fx.data, ENTITY_FX_BUF_BLOCK_SIZE);
         fx = effects_buffer_s{};
+    };
+    clentity_s *ents = CL_Ents();
+    for (int i = 0; ents && i < MAX_NETWORKABLE_EDICTS; i++) {
+        RemoveOwnedEffectList(&ents[i]);
+        release(ents[i].current.effect_buffer);
     }
+    if (fxi.clientPredEffects)
+        release(*fxi.clientPredEffects);  // effects predicted on the last level
     decal_ring_size = DecalRingSize(fxcv.detail->value);
 }
 

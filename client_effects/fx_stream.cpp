@@ -2,30 +2,29 @@
 // buffer or the predicted-effects buffer. All of it comes from outside: the
 // count, the ids, the owners, the event ids and every parameter are checked
 // before they index anything, and a buffer is released however parsing ends.
+// Headers are read here, parameters only by the client's reader.
 #include "fx_local.h"
-
-#include <cstdarg>
 
 namespace {
 
 struct fx_source_s {
-    msgbuf_s         *msg;     // what the header and the parameters are read from
+    msgbuf_s         *msg;     // what the header is read from
     msgbuf_s          view;    // the reader over a buffer
     effects_buffer_s *buffer;  // null for the server message
+    clentity_s       *owner;   // the buffer's entity, as the client's reader names it
 };
 
 fx_source_s      *active;  // the source of the effect being parsed
 int               spawn_counts[NUM_FX];
 fx_spawn_record_s last_spawn;
 
+// Every buffer goes back to the allocator once read, the predicted one too:
+// prediction takes a fresh block, sized again, for its next effect.
 void Release(effects_buffer_s *fx)
 {
-    fx->position = fx->size = fx->count = 0;
-    if (fx == fxi.clientPredEffects)
-        return;  // the predicted buffer keeps its one block
     if (fx->data && fxi.FXBufMngr && fxi.FXBufMngr->blocks)
         ResMngr_DeallocateResource(fxi.FXBufMngr, fx->data, ENTITY_FX_BUF_BLOCK_SIZE);
-    fx->data = nullptr;
+    *fx = effects_buffer_s{};
 }
 
 // Whatever way parsing ends, even through an error, the buffer goes back
@@ -44,46 +43,12 @@ struct source_scope_s {
 
 bool Overrun(const msgbuf_s *m) { return m->read_pos > m->cur_size; }
 
-// The readers of the parameter codes, with their range checks, into scratch.
-int SkipParams(msgbuf_s *m, const char *format)
+// The client's reader moved the buffer's position past the parameters; the
+// header reader takes up from there.
+void Resync(fx_source_s &src)
 {
-    int    letters = 0;
-    vec3_t scratch;
-    for (const char *c = format; *c; c++, letters++) {
-        switch (*c) {
-        case 'b':
-            MSG_ReadByte(m);
-            break;
-        case 's':
-            MSG_ReadShort(m);
-            break;
-        case 'i':
-            MSG_ReadLong(m);
-            break;
-        case 'f':
-            MSG_ReadFloat(m);
-            break;
-        case 'p':
-        case 'v':
-            MSG_ReadPos(m, scratch);
-            break;
-        case 'd':
-            MSG_ReadDir(m, scratch);
-            break;
-        case 'u':
-            MSG_ReadDirMag(m, scratch);
-            break;
-        case 'x':
-            MSG_ReadYawPitch(m, scratch);
-            break;
-        case 't':
-            MSG_ReadShortYawPitch(m, scratch);
-            break;
-        default:
-            return 0;
-        }
-    }
-    return letters;
+    if (src.buffer)
+        src.view.read_pos = src.buffer->position;
 }
 
 }  // namespace
@@ -98,28 +63,54 @@ void FX_ResetSpawnCounts()
         n = 0;
 }
 
-int FX_GetEffect(clentity_s *, int, const char *format, ...)
+bool FX_ActiveCarrier(fx_carrier_s *out)
 {
-    if (!format) {
-        fxi.Com_Error(ERR_DROP, "CL_ReadEffect: null format string");
-        return 0;
-    }
     if (!active) {
         fxi.Com_Error(ERR_DROP, "CL_ReadEffect: no effect is being parsed");
-        return 0;
+        return false;
     }
-    va_list outputs;
-    va_start(outputs, format);
-    int letters = MSG_ReadEffectArgs(active->msg, format, outputs);
-    va_end(outputs);
-    return letters;
+    if (!fxi.GetEffect) {
+        fxi.Com_Error(ERR_DROP, "CL_ReadEffect: the client gave no reader");
+        return false;
+    }
+    *out = {active->owner, 0};
+    return true;
 }
 
-int DummyEffectParams(clentity_s *, int, int type)
+int DummyEffectParams(clentity_s *owner, int flags, int type)
 {
-    if (!active || type < 0 || type >= NUM_FX || !clientEffectSpawners[type].format)
+    if (type < 0 || type >= NUM_FX || !clientEffectSpawners[type].format)
         return 0;
-    return SkipParams(active->msg, clientEffectSpawners[type].format);
+    int letters = 0;
+    for (const char *c = clientEffectSpawners[type].format; *c; c++, letters++) {
+        const char one[2] = {*c, 0};
+        byte       b;
+        short      s;
+        int        i;
+        float      f;
+        vec3_t     v;
+        int        read;
+        switch (*c) {
+        case 'b':
+            read = FX_GetEffect(owner, flags, one, &b);
+            break;
+        case 's':
+            read = FX_GetEffect(owner, flags, one, &s);
+            break;
+        case 'i':
+            read = FX_GetEffect(owner, flags, one, &i);
+            break;
+        case 'f':
+            read = FX_GetEffect(owner, flags, one, &f);
+            break;
+        default:
+            read = FX_GetEffect(owner, flags, one, v);
+            break;
+        }
+        if (!read)
+            return 0;
+    }
+    return letters;
 }
 
 void ParseEffects(clentity_s *owner)
@@ -135,9 +126,14 @@ void ParseEffects(clentity_s *owner)
         effects_buffer_s *fx = predicted ? fxi.clientPredEffects : &owner->current.effect_buffer;
         if (!fx)
             return;
-        if (predicted)
+        if (predicted) {
+            // written as the server writes: what was written ends at the
+            // position; from here on it is read as a received buffer
+            fx->size = fx->position;
             fx->position = 0;
+        }
         src.buffer = fx;
+        src.owner = owner;
         src.view.data = fx->data;
         src.view.cur_size = src.view.max_size = fx->data ? fx->size : 0;
         src.view.read_pos = fx->position;
@@ -166,8 +162,9 @@ void ParseEffects(clentity_s *owner)
     int last = -1;
     for (int i = 0; i < count; i++) {
         msgbuf_s *m = src.msg;
-        int       word = MSG_ReadShort(m) & 0xffff;
-        int       event = -1;
+        Resync(src);
+        int word = MSG_ReadShort(m) & 0xffff;
+        int event = -1;
         if (word & 0x4000)
             event = MSG_ReadByte(m);
         int flags = (word & 0x8000) ? MSG_ReadByte(m) : 0;
@@ -210,6 +207,10 @@ void ParseEffects(clentity_s *owner)
             fxi.Com_Error(ERR_DROP, "ParseClientEffects: effect %d has no spawner", type);
             return;
         }
+        // The parameters are the client reader's, from where the header ended,
+        // owner bits or not: a buffer carries its effects whole.
+        if (src.buffer)
+            src.buffer->position = m->read_pos;
 
         // The event table has one stamp fewer than an event byte can name.
         const bool stamped = event >= 0 && event < MAX_FX_EVENT_IDS && stamps;
@@ -223,6 +224,7 @@ void ParseEffects(clentity_s *owner)
         if (stamped && level_time >= stamps[event])
             stamps[event] = 0;
 
+        Resync(src);
         if (Overrun(m)) {
             fxi.Com_Error(ERR_DROP, "ParseClientEffects: the parameters of effect %d run past its block", type);
             return;

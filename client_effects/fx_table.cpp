@@ -22,6 +22,16 @@ void RemoveEffects(clentity_s *owner, int type, int flags, const vec3_t)
         RemoveEffectTypeList(&owner->effects, id, owner);
 }
 
+// The rope builds nothing yet. It reads its parameters as a broadcast always;
+// the reader keeps it on the carrier its header came from.
+void FXRope(clentity_s *owner, int type, int, const vec3_t)
+{
+    short  grab, end;
+    byte   kind;
+    vec3_t top, grab_at, end_at;
+    FX_GetEffect(owner, FXF_TO_ALL, clientEffectSpawners[type].format, &grab, &end, &kind, top, grab_at, end_at);
+}
+
 }  // namespace
 
 const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
@@ -129,7 +139,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 101 */ {FXNotYet, nullptr, nullptr, "FXShrineGhostEffect"},
     /* 102 */ {FXNotYet, nullptr, nullptr, "FXShrineSpeedEffect"},
     /* 103 */ {FXNotYet, nullptr, nullptr, "FXShrinePowerUpEffect"},
-    /* 104 */ {FXNotYet, nullptr, "ssbvvv", "FXRope"},
+    /* 104 */ {FXRope, nullptr, "ssbvvv", "FXRope"},
     /* 105 */ {FXNotYet, nullptr, "b", "FXFireHands"},
     /* 106 */ {FXNotYet, nullptr, "db", "FXShrineBall"},
     /* 107 */ {FXNotYet, nullptr, "db", "FXShrineBallExplode"},

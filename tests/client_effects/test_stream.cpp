@@ -60,6 +60,14 @@ TEST_F(FxTest, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
         EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
         EXPECT_EQ(FX_SpawnCount(type), type == NULL_EFFECT ? 2 : 1);
         EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
+
+        // The same two in an entity's buffer, whose position the client's
+        // reader carries from one effect to the next.
+        FX_ResetSpawnCounts();
+        std::vector<byte> buffered(block.begin() + 1, block.end());
+        ASSERT_TRUE(ParseBuffer(&cl_entities[4], buffered, 2));
+        EXPECT_EQ(FX_SpawnCount(type), type == NULL_EFFECT ? 2 : 1);
+        EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
     }
 }
 
