@@ -313,6 +313,16 @@ mapleaf_s        *RSW_Mod_PointInLeaf(const vec3_t p, model_s *model);
 byte             *RSW_Mod_ClusterPVS(int cluster, model_s *model);
 byte             *RSW_Mod_DecompressVis(const byte *in, model_s *model);
 
+// Flexible models in the cache (r_fm_model.cpp). The loader fills the slot
+// being loaded or drops naming the file; the record lives in the slot's hunk.
+struct fmodel_s;
+void            RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length);
+void            RSW_Mod_RegisterFlexModel(model_s *mod);  // its skins into `skins`, current sequence
+const fmodel_s *R_FlexModelOf(const model_s *mod);        // null unless a loaded flexible model
+int             R_FlexModelBytes(const model_s *mod);
+int             R_FlexReferenceKind(const model_s *mod);  // -1 without reference points
+void            R_FreeFlexModel(model_s *mod);            // before its hunk goes
+
 // ---------------------------------------------------------------------------
 // View set-up and frustum
 
