@@ -120,15 +120,13 @@ void SetupView(fmview_s &v)
 
 }  // namespace
 
-const fmodel_s *R_FlexModelOf(const model_s *mod)
-{
-    return mod && mod->type == MODKIND_FLEX && mod->extradata ? static_cast<const fmodel_s *>(mod->extradata) : nullptr;
-}
+const fmodel_s *R_FlexModelOf(const model_s *mod) { return mod && mod->type == MODKIND_FLEX ? mod->fmodel : nullptr; }
 
 void RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length)
 {
     void *block = Mod_Alloc(int(sizeof(fmodel_s)));
     auto *fm = new (block) fmodel_s;
+    mod->fmodel = fm;
     mod->type = MODKIND_FLEX;
     mod->is_flexible = 1;
     std::string error;
@@ -140,11 +138,13 @@ void RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length)
         // A skin lookup can raise an error (the image table full): the record goes with it.
         FM_FreeModel(*fm);
         fm->~fmodel_s();
+        mod->fmodel = nullptr;
         mod->type = MODKIND_BAD;
         throw;
     }
     if (!loaded) {
         fm->~fmodel_s();
+        mod->fmodel = nullptr;
         mod->type = MODKIND_BAD;
         Mod_LoadError("%s", error.c_str());
     }
@@ -160,11 +160,12 @@ int R_FlexModelBytes(const model_s *mod)
 
 void R_FreeFlexModel(model_s *mod)
 {
-    auto *fm = const_cast<fmodel_s *>(R_FlexModelOf(mod));
+    fmodel_s *fm = mod && mod->type == MODKIND_FLEX ? mod->fmodel : nullptr;
     if (!fm)
         return;
     FM_FreeModel(*fm);
     fm->~fmodel_s();
+    mod->fmodel = nullptr;
 }
 
 void RSW_Mod_RegisterFlexModel(model_s *mod)
