@@ -2,7 +2,7 @@
 // creature register once with their skins, a round that does not register a
 // model frees it with its skins and skeleton clusters, a damaged model drops
 // naming its file and leaves its slot free, and the frame's entity passes
-// draw flexible models from both lists.
+// draw flexible models from both lists against this frame's depth only.
 #include "support/fm_fixture.h"
 #include "support/ref_data_fixture.h"
 #include "support/ref_fixture.h"
@@ -263,3 +263,34 @@ TEST_F(FlexFrameTest, BothEntityListsDrawFlexibleModelsAndSkipMissingOnes)
 }
 
 }  // namespace
+
+TEST_F(FlexFrameTest, AFigureFartherThanLastFramesIsStillDrawnOverTheWorld)
+{
+    // The demo map from its player start, looking along +x.
+    re.BeginRegistration("tworooms");
+    player = re.RegisterModel(kPlayer);
+    re.EndRegistration();
+    ASSERT_NE(r_worldmodel, nullptr);
+    viewdef_s v = ScreenView();
+    v.view_flags = 0;
+    v.view_origin[0] = -400;
+    v.view_origin[2] = 56;
+
+    auto shot = [&](float distance) {
+        rentity_s  e = Player(0);
+        rentity_s *list[] = {&e};
+        e.origin[0] = v.view_origin[0] + distance;
+        e.origin[2] = 32;
+        v.entities = list;
+        v.entity_count = distance > 0 ? 1 : 0;
+        Frame(v);
+        return Screen();
+    };
+    shot(0);
+    const std::vector<uint16_t> fresh = shot(160);
+    shot(40);  // near: its depth covers where the far figure will be
+    const std::vector<uint16_t> after_near = shot(160);
+    EXPECT_GT(nvtest::Count(nvtest::Differing(fresh, shot(0))), 300) << "the far figure shows";
+    EXPECT_EQ(nvtest::Count(nvtest::Differing(fresh, after_near)), 0)
+        << "the last frame's depth does not hide the figure";
+}
