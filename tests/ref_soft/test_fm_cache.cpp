@@ -92,9 +92,13 @@ TEST_F(FlexCacheTest, ThePlayersModelRegistersOnceWithItsSkinsAndReferencePoints
 
     ClearPrinted();
     RSW_Mod_Modellist_f();
-    EXPECT_NE(Printed().find(std::string(": ") + kPlayer), std::string::npos) << Printed();
-    EXPECT_EQ(Printed().find(": " + std::to_string(m->extradatasize) + " : "), std::string::npos)
-        << "the size counts the frames held beside the hunk";
+    const std::string text = Printed();
+    size_t            line = text.find(std::string(" : ") + kPlayer);
+    ASSERT_NE(line, std::string::npos) << text;
+    size_t start = text.rfind('\n', line);
+    int    size = std::atoi(text.c_str() + (start == std::string::npos ? 0 : start + 1));
+    // The frames' vertices are held beside the hunk's record, and counted.
+    EXPECT_GT(size, m->extradatasize + fm->num_frames * fm->frame_stride * 4) << text;
 }
 
 TEST_F(FlexCacheTest, AModelTheNextRoundDoesNotRegisterIsFreedWithItsSkins)
