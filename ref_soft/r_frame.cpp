@@ -118,11 +118,10 @@ void sort_draw_surf_and_entities()
     const viewdef_s &v = rf.r_newrefdef;
     for (int i = 0; v.alpha_entities && i < v.alpha_entity_count; i++) {
         rentity_s *ent = v.alpha_entities[i];
-        if (!ent) {
-            ri.VID_Printf(PRINT_DEVELOPER, "Attempt to draw NULL alpha model\n");
-            RSW_R_DrawNullModel();
+        if (!ent)
             continue;
-        }
+        if (!ent->model)
+            ri.VID_Printf(PRINT_DEVELOPER, "Attempt to draw NULL alpha model\n");
         DrawEntity(ent);
     }
     r_alpha_surfaces = nullptr;

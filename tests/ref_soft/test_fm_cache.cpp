@@ -219,7 +219,9 @@ TEST_F(FlexFrameTest, BothEntityListsDrawFlexibleModelsAndSkipMissingOnes)
     empty.model = &none;
     hidden.color[3] = 0;
     rentity_s *entities[] = {&opaque, &empty, nullptr};
-    rentity_s *alpha[] = {&faded, &hidden, nullptr};
+    rentity_s  unset = Player(0);
+    unset.model = nullptr;
+    rentity_s *alpha[] = {&faded, &hidden, &unset, nullptr};
     faded.color[3] = 128;
 
     viewdef_s v = ScreenView();
@@ -229,13 +231,13 @@ TEST_F(FlexFrameTest, BothEntityListsDrawFlexibleModelsAndSkipMissingOnes)
     v.entities = entities;
     v.entity_count = 3;
     v.alpha_entities = alpha;
-    v.alpha_entity_count = 3;
+    v.alpha_entity_count = 4;
     Cvar_Set("sw_polymodelstats", "1");
     nvtest::Capture cap;
     Frame(v);
     Cvar_Set("sw_polymodelstats", "0");
     EXPECT_NE(cap.Text().find("  2 polygon model drawn\n"), std::string::npos)
-        << "the opaque and the faded figure; not the empty slot or the invisible one: " << cap.Text();
+        << "the opaque and the faded figure; not the empty slot, the unset model or the invisible one: " << cap.Text();
 
     const std::vector<uint16_t> drawn = Screen();
     std::vector<bool>           changed = nvtest::Differing(drawn, bare);
