@@ -7,7 +7,6 @@
 #include "rw_local.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -124,8 +123,7 @@ const fmodel_s *R_FlexModelOf(const model_s *mod) { return mod && mod->type == M
 
 void RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length)
 {
-    void *block = Mod_Alloc(int(sizeof(fmodel_s)));
-    auto *fm = new (block) fmodel_s;
+    auto *fm = new fmodel_s;
     mod->fmodel = fm;
     mod->type = MODKIND_FLEX;
     mod->is_flexible = 1;
@@ -137,13 +135,13 @@ void RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length)
     } catch (...) {
         // A skin lookup can raise an error (the image table full): the record goes with it.
         FM_FreeModel(*fm);
-        fm->~fmodel_s();
+        delete fm;
         mod->fmodel = nullptr;
         mod->type = MODKIND_BAD;
         throw;
     }
     if (!loaded) {
-        fm->~fmodel_s();
+        delete fm;
         mod->fmodel = nullptr;
         mod->type = MODKIND_BAD;
         Mod_LoadError("%s", error.c_str());
@@ -164,7 +162,7 @@ void R_FreeFlexModel(model_s *mod)
     if (!fm)
         return;
     FM_FreeModel(*fm);
-    fm->~fmodel_s();
+    delete fm;
     mod->fmodel = nullptr;
 }
 

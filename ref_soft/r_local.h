@@ -284,7 +284,7 @@ struct model_s {
     void     *extradata;  // the model's hunk
     int       extradatasize;
     int       is_flexible;
-    fmodel_s *fmodel;  // flexible models: the loaded model, first in the hunk
+    fmodel_s *fmodel;  // flexible models: the loaded model (the slot owns it)
 };
 
 extern model_s  mod_known[MAX_MOD_KNOWN];
@@ -317,7 +317,7 @@ byte             *RSW_Mod_ClusterPVS(int cluster, model_s *model);
 byte             *RSW_Mod_DecompressVis(const byte *in, model_s *model);
 
 // Flexible models in the cache (r_fm_model.cpp). The loader fills the slot
-// being loaded or drops naming the file; the record lives in the slot's hunk.
+// being loaded or drops naming the file.
 void            RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length);
 void            RSW_Mod_RegisterFlexModel(model_s *mod);  // its skins into `skins`, current sequence
 const fmodel_s *R_FlexModelOf(const model_s *mod);        // null unless a loaded flexible model

@@ -22,10 +22,10 @@ namespace {
 
 byte mod_novis[MAX_MAP_CLUSTER_BYTES];
 
-// Hunk reservations by kind (sprites and books will take 0x10000 each when
-// they have loaders).
+// The brush map's hunk reservation (sprites and books will take 0x10000 each
+// when they have loaders). A flexible model's record holds its own arrays and
+// lives on the heap, where leak checks can follow it from the slot.
 constexpr int HUNK_BRUSH = 0x1000000;
-constexpr int HUNK_FLEX = 0x400000;
 
 // The load in progress: what an error must release.
 struct loadstate_s {
@@ -170,9 +170,7 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
     load.file = buf;
     auto *b = static_cast<const byte *>(buf);
     if (StartsWithNoCase(b, len, "header")) {
-        BeginHunk(HUNK_FLEX);
         RSW_Mod_LoadFlexModel(mod, b, len);
-        EndHunk();
     } else if (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4))) {
         // Sprites and books have no loader in this renderer yet.
         ri.VID_Printf(PRINT_ALL, "Mod_NumForName: %s is of a kind not loaded yet\n", name);
@@ -210,7 +208,7 @@ void RSW_Mod_Free(model_s *mod)
 void RSW_Mod_FreeAll()
 {
     for (int i = 0; i < mod_numknown; i++)
-        if (mod_known[i].extradata)
+        if (mod_known[i].extradata || mod_known[i].fmodel)
             RSW_Mod_Free(&mod_known[i]);
 }
 
