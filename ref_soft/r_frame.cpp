@@ -35,8 +35,7 @@ static void DrawWorld(const viewdef_s &v)
 // spans do not all write depth must not keep the last frame's values.
 static void ClearViewDepth(const viewdef_s &v)
 {
-    if (!d_pzbuffer || v.x < 0 || v.y < 0 || v.width <= 0 || v.x + v.width > vid.width ||
-        v.y + v.height > vid.height)
+    if (!d_pzbuffer || v.x < 0 || v.y < 0 || v.width <= 0 || v.x + v.width > vid.width || v.y + v.height > vid.height)
         return;
     for (int y = v.y; y < v.y + v.height; y++)
         std::memset(d_pzbuffer + size_t(y) * size_t(vid.width) + size_t(v.x), 0, size_t(v.width) * sizeof(short));
