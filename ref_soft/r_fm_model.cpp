@@ -75,9 +75,16 @@ void CopyEntity(const rentity_s &r, fmentity_s &e)
     e.skin_index = r.skin_index;
     e.skin = SkinOf(r.skin, views.entity);
     e.skin_table = nullptr;
-    if (r.skin_table) {
-        for (int i = 0; i < MAX_FM_SKINS; i++)
-            views.table_ptrs[i] = SkinOf(r.skin_table[i], views.table[i]);
+    if (r.skin_table && r.mesh_nodes) {
+        // Only the entries the nodes' own skins name are read: the client's
+        // table need not be as long as the model's skin list.
+        for (const fmskin_s *&t : views.table_ptrs)
+            t = nullptr;
+        for (int n = 0; n < MAX_FM_MESH_NODES; n++) {
+            const fmnodeinfo_s &node = r.mesh_nodes[n];
+            if ((node.flags & FMNODE_OWN_SKIN) && node.skin >= 0 && node.skin < MAX_FM_SKINS)
+                views.table_ptrs[node.skin] = SkinOf(r.skin_table[node.skin], views.table[node.skin]);
+        }
         e.skin_table = views.table_ptrs;
     }
     std::memcpy(e.fixed_light, r.fixed_light, sizeof(e.fixed_light));

@@ -11,6 +11,7 @@
 #include "ref_soft/r_fm_local.h"
 #include "ref_soft/rw_local.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -299,4 +300,41 @@ TEST_F(FlexFrameTest, AFigureFartherThanLastFramesIsStillDrawnOverTheWorld)
     EXPECT_GT(nvtest::Count(nvtest::Differing(fresh, shot(0))), 300) << "the far figure shows";
     EXPECT_EQ(nvtest::Count(nvtest::Differing(fresh, after_near)), 0)
         << "the last frame's depth does not hide the figure";
+}
+
+TEST_F(FlexFrameTest, MeshNodesHideOrReskinTheirPartsFromTheEntitysOwnTable)
+{
+    image_s *body = player->skins[0], *damaged = player->skins[1];
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(damaged, nullptr);
+    // A table of two: only the entries the nodes name may be read.
+    image_s     *table[2] = {body, damaged};
+    fmnodeinfo_s nodes[MAX_FM_MESH_NODES] = {};
+    nodes[15] = {{0, 0}, FMNODE_OWN_SKIN, 1};  // the head in the damaged skin
+    nodes[13].flags = FMNODE_HIDDEN;           // the right leg
+    rentity_s e = Player(0);
+    e.skin = body;
+    e.skin_table = table;
+    e.mesh_nodes = nodes;
+    rentity_s *list[] = {&e};
+
+    viewdef_s v = ScreenView();
+    v.entities = list;
+    v.entity_count = 1;
+    Frame(v);
+    const std::vector<uint16_t> drawn = Screen();
+
+    std::vector<int> entries(16);
+    std::iota(entries.begin(), entries.end(), 1);
+    std::vector<bool> all(drawn.size(), true);
+    const int         k = nvtest::FindSkinPixels(drawn, all, body->palette, entries, pixfmt.is565).light;
+    auto              count = [&](const image_s *skin, int entry) {
+        return int(std::count(drawn.begin(), drawn.end(), nvtest::LitSkinPixel(skin->palette[entry], k, pixfmt.is565)));
+    };
+    // Node n wears palette entry n + 1 of its skin.
+    EXPECT_GT(count(damaged, 16), 50) << "the head in its own skin";
+    EXPECT_EQ(count(body, 16), 0) << "not in the entity's";
+    EXPECT_GT(count(body, 1), 50) << "the other nodes in the entity's skin";
+    EXPECT_EQ(count(body, 14), 0) << "the hidden leg";
+    EXPECT_GT(count(body, 15), 50) << "the other leg";
 }
