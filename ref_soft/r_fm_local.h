@@ -7,6 +7,7 @@
 
 #include "qcommon/q_shared.h"
 #include "qcommon/qfiles_fm.h"
+#include "qcommon/ref_api.h"  // node records and entity flags shared with the client
 #include "qcommon/references.h"
 #include "qcommon/skeletons.h"
 #include "ref_soft/r_span.h"  // the span routines the triangles are drawn with
@@ -227,24 +228,6 @@ struct fmskin_s {
     int             width, height;
     bool            is32;
 };
-
-constexpr int FMNODE_OWN_SKIN = 0x04;
-constexpr int FMNODE_HIDDEN = 0x10;
-
-struct fmnodeinfo_s {
-    int unused[2];
-    int flags;  // the low byte is read
-    int skin;
-};
-
-constexpr uint32_t RF_LIGHT_FLOOR = 0x1;
-constexpr uint32_t RF_LIGHT_SAMPLE = 0x4;
-constexpr uint32_t RF_LIGHT_FULL = 0x8;
-constexpr uint32_t RF_NEAR_DEPTH = 0x10;
-constexpr uint32_t RF_LIGHT_PULSE = 0x100;
-constexpr uint32_t RF_BLEND_ADD = 0x4000;
-constexpr uint32_t RF_ALPHA_FROM_LIGHT = 0x10000;
-constexpr uint32_t RF_REFERENCES_OFF = 0x100000;
 
 // The flexible-model words of a render entity, named as the view records name them.
 struct fmentity_s {

@@ -31,6 +31,16 @@ static void DrawWorld(const viewdef_s &v)
     R_EdgeDrawing(view);
 }
 
+// Models test their depth against what the world left; a view whose world
+// spans do not all write depth must not keep the last frame's values.
+static void ClearViewDepth(const viewdef_s &v)
+{
+    if (!d_pzbuffer || v.x < 0 || v.y < 0 || v.width <= 0 || v.x + v.width > vid.width || v.y + v.height > vid.height)
+        return;
+    for (int y = v.y; y < v.y + v.height; y++)
+        std::memset(d_pzbuffer + size_t(y) * size_t(vid.width) + size_t(v.x), 0, size_t(v.width) * sizeof(short));
+}
+
 framestate_s rf;
 
 namespace {
@@ -75,35 +85,54 @@ void PrintStatistics()
 
 void RSW_R_DrawNullModel() {}
 
+// One entity by its model's kind; brush entities were drawn with the world.
+static void DrawEntity(rentity_s *ent)
+{
+    rf.currententity = ent;
+    rf.currentmodel = ent->model ? *ent->model : nullptr;
+    if (!rf.currentmodel) {
+        RSW_R_DrawNullModel();
+        return;
+    }
+    for (int k = 0; k < 3; k++) {
+        rf.r_entorigin[k] = ent->origin[k];
+        rf.modelorg[k] = rf.vieworg[k] - ent->origin[k];
+    }
+    switch (rf.currentmodel->type) {
+    case MODKIND_SPRITE:
+        R_DrawSprite();
+        break;
+    case MODKIND_FLEX:
+        RSW_R_DrawFlexModel();
+        break;
+    default:
+        break;
+    }
+}
+
+// The alpha entities far to near in the client's order. Translucent world
+// faces wait for their polygon drawer and are dropped with the list.
+void sort_draw_surf_and_entities()
+{
+    const viewdef_s &v = rf.r_newrefdef;
+    for (int i = 0; v.alpha_entities && i < v.alpha_entity_count; i++) {
+        rentity_s *ent = v.alpha_entities[i];
+        if (!ent)
+            continue;
+        if (!ent->model)
+            ri.VID_Printf(PRINT_DEVELOPER, "Attempt to draw NULL alpha model\n");
+        DrawEntity(ent);
+    }
+    r_alpha_surfaces = nullptr;
+}
+
 void RSW_R_DrawEntitiesOnList()
 {
     if (!r_drawentities->value || !rf.r_newrefdef.entities)
         return;
-    for (int i = 0; i < rf.r_newrefdef.entity_count; i++) {
-        rentity_s *ent = rf.r_newrefdef.entities[i];
-        if (!ent)
-            continue;
-        rf.currententity = ent;
-        rf.currentmodel = ent->model ? *ent->model : nullptr;
-        if (!rf.currentmodel) {
-            RSW_R_DrawNullModel();
-            continue;
-        }
-        for (int k = 0; k < 3; k++) {
-            rf.r_entorigin[k] = ent->origin[k];
-            rf.modelorg[k] = rf.vieworg[k] - ent->origin[k];
-        }
-        switch (rf.currentmodel->type) {
-        case MODKIND_SPRITE:
-            R_DrawSprite();
-            break;
-        case MODKIND_FLEX:
-            RSW_R_DrawFlexModel();
-            break;
-        default:
-            break;  // brush entities are drawn with the world
-        }
-    }
+    for (int i = 0; i < rf.r_newrefdef.entity_count; i++)
+        if (rf.r_newrefdef.entities[i])
+            DrawEntity(rf.r_newrefdef.entities[i]);
 }
 
 int RSW_R_RenderFrame(viewdef_s *view)
@@ -138,6 +167,8 @@ int RSW_R_RenderFrame(viewdef_s *view)
     } else {
         R_warp_tex();
         RSW_R_PushDlights(r_worldmodel);
+        if (!(rf.r_newrefdef.view_flags & RDF_NO_WORLD))
+            ClearViewDepth(rf.r_newrefdef);
         DrawWorld(rf.r_newrefdef);
     }
 

@@ -241,6 +241,8 @@ struct mapmodel_s {
 enum modtype_t { MODKIND_BAD = 0, MODKIND_BRUSH = 1, MODKIND_SPRITE = 2, MODKIND_FLEX = 5, MODKIND_BOOK = 6 };
 
 constexpr int MAX_MOD_KNOWN = 256;
+
+struct fmodel_s;
 constexpr int MAX_MD2SKINS = 64;
 
 struct model_s {
@@ -278,10 +280,11 @@ struct model_s {
     int           lightsize;
     byte         *lightdata;
 
-    image_s *skins[MAX_MD2SKINS];
-    void    *extradata;  // the model's hunk
-    int      extradatasize;
-    int      is_flexible;
+    image_s  *skins[MAX_MD2SKINS];
+    void     *extradata;  // the model's hunk
+    int       extradatasize;
+    int       is_flexible;
+    fmodel_s *fmodel;  // flexible models: the loaded model (the slot owns it)
 };
 
 extern model_s  mod_known[MAX_MOD_KNOWN];
@@ -312,6 +315,15 @@ void              RSW_Mod_LoadBrushModel(model_s *mod, const byte *buffer, int l
 mapleaf_s        *RSW_Mod_PointInLeaf(const vec3_t p, model_s *model);
 byte             *RSW_Mod_ClusterPVS(int cluster, model_s *model);
 byte             *RSW_Mod_DecompressVis(const byte *in, model_s *model);
+
+// Flexible models in the cache (r_fm_model.cpp). The loader fills the slot
+// being loaded or drops naming the file.
+void            RSW_Mod_LoadFlexModel(model_s *mod, const byte *buffer, int length);
+void            RSW_Mod_RegisterFlexModel(model_s *mod);  // its skins into `skins`, current sequence
+const fmodel_s *R_FlexModelOf(const model_s *mod);        // null unless a loaded flexible model
+int             R_FlexModelBytes(const model_s *mod);
+int             R_FlexReferenceKind(const model_s *mod);  // -1 without reference points
+void            R_FreeFlexModel(model_s *mod);            // before its hunk goes
 
 // ---------------------------------------------------------------------------
 // View set-up and frustum

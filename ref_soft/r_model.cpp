@@ -22,8 +22,9 @@ namespace {
 
 byte mod_novis[MAX_MAP_CLUSTER_BYTES];
 
-// The brush map's hunk reservation (flexible models will take 0x400000,
-// sprites and books 0x10000 each, when they have loaders).
+// The brush map's hunk reservation (sprites and books will take 0x10000 each
+// when they have loaders). A flexible model's record holds its own arrays and
+// lives on the heap, where leak checks can follow it from the slot.
 constexpr int HUNK_BRUSH = 0x1000000;
 
 // The load in progress: what an error must release.
@@ -56,6 +57,7 @@ void AbandonLoad()
         load.hunk_open = false;
     }
     if (loadmodel) {
+        R_FreeFlexModel(loadmodel);
         if (loadmodel->extradata)
             Hunk_Free(loadmodel->extradata);
         if (loadmodel == r_worldmodel)
@@ -167,14 +169,14 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
     load = loadstate_s{};
     load.file = buf;
     auto *b = static_cast<const byte *>(buf);
-    if (StartsWithNoCase(b, len, "header") ||
-        (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4)))) {
-        // Flexible models, sprites and books have no loader in this renderer yet.
+    if (StartsWithNoCase(b, len, "header")) {
+        RSW_Mod_LoadFlexModel(mod, b, len);
+    } else if (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4))) {
+        // Sprites and books have no loader in this renderer yet.
         ri.VID_Printf(PRINT_ALL, "Mod_NumForName: %s is of a kind not loaded yet\n", name);
         AbandonLoad();
         return nullptr;
-    }
-    if (len >= 4 && !std::memcmp(b, BSP_IDENT, 4)) {
+    } else if (len >= 4 && !std::memcmp(b, BSP_IDENT, 4)) {
         BeginHunk(HUNK_BRUSH);
         RSW_Mod_LoadBrushModel(mod, b, len);
         EndHunk();
@@ -195,6 +197,7 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
 
 void RSW_Mod_Free(model_s *mod)
 {
+    R_FreeFlexModel(mod);
     if (mod->extradata)
         Hunk_Free(mod->extradata);
     if (mod == r_worldmodel)
@@ -205,7 +208,7 @@ void RSW_Mod_Free(model_s *mod)
 void RSW_Mod_FreeAll()
 {
     for (int i = 0; i < mod_numknown; i++)
-        if (mod_known[i].extradatasize)
+        if (mod_known[i].extradata || mod_known[i].fmodel)
             RSW_Mod_Free(&mod_known[i]);
 }
 
@@ -235,6 +238,9 @@ model_s *RSW_R_RegisterModel(const char *name)
             if (mod->texinfo[i].image)
                 mod->texinfo[i].image->registration = registration_sequence;
         break;
+    case MODKIND_FLEX:
+        RSW_Mod_RegisterFlexModel(mod);
+        break;
     default:
         R_Error(ERR_FATAL, "R_RegisterModel %s failed\n", name);
     }
@@ -255,7 +261,7 @@ void RSW_R_EndRegistration()
     R_FreeUnusedImages();
 }
 
-int RSW_GetReferencedID(model_s *model) { return -1; }
+int RSW_GetReferencedID(model_s *model) { return R_FlexReferenceKind(model); }
 
 void RSW_Mod_Modellist_f()
 {
@@ -264,8 +270,9 @@ void RSW_Mod_Modellist_f()
     for (int i = 0; i < mod_numknown; i++) {
         if (!mod_known[i].name[0])
             continue;
-        ri.VID_Printf(PRINT_ALL, "%8i : %s\n", mod_known[i].extradatasize, mod_known[i].name);
-        total += mod_known[i].extradatasize;
+        int size = mod_known[i].extradatasize + R_FlexModelBytes(&mod_known[i]);
+        ri.VID_Printf(PRINT_ALL, "%8i : %s\n", size, mod_known[i].name);
+        total += size;
     }
     ri.VID_Printf(PRINT_ALL, "Total resident: %i\n", total);
 }

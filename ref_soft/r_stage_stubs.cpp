@@ -6,8 +6,6 @@
 
 void RSW_R_PushDlights(model_s *) {}
 void R_DrawSprite() {}
-void RSW_R_DrawFlexModel() {}
-void sort_draw_surf_and_entities() {}
 void R_DrawParticles(int, const rparticle_s *, bool) {}
 
 void RSW_R_SetLightLevel()

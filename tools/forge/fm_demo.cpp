@@ -1,7 +1,6 @@
 // The demo data set's flexible models, made procedurally: the player as a
 // jointed figure of boxes whose frames follow the player's animation moves,
-// and a breathing creature-sized body. Their skins exist as data only (see
-// FmSkin in forge.h) until the picture writer takes them.
+// and a breathing creature-sized body, with their skins as .m8 pictures.
 #include "forge.h"
 #include "qcommon/qfiles_fm.h"
 
@@ -336,6 +335,45 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels()
     models.emplace_back("players/male/tris.fm", DemoPlayerModel());
     models.emplace_back("models/monsters/demo/tris.fm", DemoCreatureModel());
     return models;
+}
+
+}  // namespace forge
+
+namespace forge {
+
+PictureFile SkinPicture(const FmSkin &skin)
+{
+    PictureFile pic;
+    pic.version = M8_VERSION;
+    pic.width = skin.width;
+    pic.height = skin.height;
+    pic.texels.assign(skin.pixels.begin(), skin.pixels.end());
+    for (size_t i = 0; i < skin.palette.size(); i++) {
+        uint32_t c = skin.palette[i];
+        pic.palette[i * 3] = uint8_t(c >> 16);
+        pic.palette[i * 3 + 1] = uint8_t(c >> 8);
+        pic.palette[i * 3 + 2] = uint8_t(c);
+    }
+    return pic;
+}
+
+std::vector<std::pair<std::string, FmSkin>> DemoModelSkins()
+{
+    // Each player skin, by the model's name for it and the client's.
+    const struct {
+        const char *model, *client;
+    } kPlayerSkins[3] = {
+        {"players/male/corvus.m8", "players/male/Aldwin.m8"},
+        {"players/male/corvus_damaged.m8", "players/male/AldwinDmg.m8"},
+        {"players/male/corvus_reflect.m8", "players/male/reflect.m8"},
+    };
+    std::vector<std::pair<std::string, FmSkin>> skins;
+    for (int i = 0; i < 3; i++) {
+        skins.emplace_back(kPlayerSkins[i].model, DemoPlayerSkin(i));
+        skins.emplace_back(kPlayerSkins[i].client, DemoPlayerSkin(i));
+    }
+    skins.emplace_back("models/monsters/demo/skin.m8", DemoCreatureSkin());
+    return skins;
 }
 
 }  // namespace forge

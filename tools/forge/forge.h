@@ -291,13 +291,15 @@ struct FlexModel {
 bool WriteFlexModel(const FlexModel &model, Bytes &out, std::string *error = nullptr);
 
 // An 8-bit skin: indexes and a palette of 256 colours (blue, green, red in
-// the low three bytes). Until the picture writer takes them, the demo skins
-// exist only as data: the model names them and the tests draw with them.
+// the low three bytes).
 struct FmSkin {
     int                     width = 0, height = 0;
     std::vector<uint8_t>    pixels;
     std::array<uint32_t, 256> palette{};
 };
+struct PictureFile;
+// The skin as an .m8 picture of one level, texel for texel.
+PictureFile SkinPicture(const FmSkin &skin);
 
 // The player's model: a jointed figure of boxes with the player's 16 mesh
 // nodes (0 torso front, 1 torso back, 2 belt staff, 3 bow on the back,
@@ -320,6 +322,10 @@ FlexModel DemoCreatureModel(int rings = 20, int segments = 20);
 FmSkin    DemoCreatureSkin();
 // File names and models of the demo data set.
 std::vector<std::pair<std::string, FlexModel>> DemoModels();
+// File names and skins of the demo data set: every skin name the models
+// carry, and the player skins under the names the client and game look for
+// ("players/male/Aldwin.m8", its damaged form and the reflection).
+std::vector<std::pair<std::string, FmSkin>> DemoModelSkins();
 
 // ---------------------------------------------------------------------------
 // Pictures: ".m8" (version 2: palette indexes) and ".m32" (version 4: red,
