@@ -5,6 +5,7 @@
 // picture of each map from its player start.
 #include "support/ref_data_fixture.h"
 #include "support/ref_world.h"
+#include "ref_soft/r_surf_local.h"
 
 #include "support/box_maps.h"
 
@@ -199,7 +200,9 @@ constexpr int kNeighbours[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1
     for (int py = cov.y + step / 2; py < cov.y + cov.h; py += step)
         for (int px = cov.x + step / 2; px < cov.x + cov.w; px += step) {
             const mapface_s *drawn = cov.At(px, py)->face;
-            bool             ok = false;
+            if (drawn && (drawn->flags & FACE_SKYBOX))
+                drawn = nullptr;  // the sky box shows where the map's sky faces are
+            bool ok = false;
             for (const auto &o : kNeighbours) {
                 double dir[3];
                 cam.Dir(px + o[0], py + o[1], dir);

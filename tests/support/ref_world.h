@@ -85,12 +85,13 @@ struct SpanRecorder {
             Spans().push_back({s->u, s->v, s->count, surf->face, surf->entity});
         D_DrawFlatSurface(surf);
     }
-    SpanRecorder()
+    SpanRecorder() : previous(d_drawsurface)
     {
         Spans().clear();
         d_drawsurface = Record;
     }
-    ~SpanRecorder() { d_drawsurface = D_DrawFlatSurface; }
+    ~SpanRecorder() { d_drawsurface = previous; }
+    surfacedrawer_t previous;
 };
 
 // The whole world pass for one view.
