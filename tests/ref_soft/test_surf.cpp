@@ -542,6 +542,56 @@ TEST_F(SurfTest, TheSkyBoxIsDrawnFromTheSkyPicturesOncePerFrameAndDoesNotMoveWit
     EXPECT_NE(turned, there);
 }
 
+// Each sky pixel lies on its cube face's picture (texture positions 0 to
+// 256 before any clamp), in every direction, so no face is drawn as a
+// smear of its edge texels.
+struct SkyProbe {
+    static std::set<int> &Faces()
+    {
+        static std::set<int> faces;
+        return faces;
+    }
+    static int &Outside()
+    {
+        static int n;
+        return n;
+    }
+    static void Draw(const scansurf_s *surf)
+    {
+        D_DrawSurface(surf);
+        if (!surf->face || !(surf->flags & FACE_SKYBOX))
+            return;
+        Faces().insert(int(surf->face - (r_worldmodel->surfaces + r_worldmodel->numsurfaces - 6)));
+        for (const span_s *sp = surf->spans; sp; sp = sp->pnext)
+            for (int k = 0; k < sp->count; k++) {
+                const float u = float(sp->u + k), v = float(sp->v);
+                const float zi = d_ziorigin + v * d_zistepv + u * d_zistepu;
+                const float s = (d_sdivzorigin + v * d_sdivzstepv + u * d_sdivzstepu) / zi + sadjust / 65536.0f;
+                const float t = (d_tdivzorigin + v * d_tdivzstepv + u * d_tdivzstepu) / zi + tadjust / 65536.0f;
+                Outside() += s < -2 || s > 258 || t < -2 || t > 258;
+            }
+    }
+};
+
+TEST_F(SurfTest, EverySkyPixelLiesOnItsCubeFacesPictureInEveryDirection)
+{
+    Load("arena");
+    RSW_R_SetSky("desert", 0, vec3_origin);
+    const float angles[][2] = {{-30, 45}, {-30, 135}, {-30, 225}, {-30, 315}, {-89, 0}, {-10, 0}, {-10, 90}};
+    SkyProbe::Faces().clear();
+    for (const auto &a : angles) {
+        SCOPED_TRACE(a[1]);
+        SkyProbe::Outside() = 0;
+        Screen   s(160, 120);
+        camera_s c{"", {0, 0, 300}, {a[0], a[1], 0}};
+        d_drawsurface = SkyProbe::Draw;
+        Draw(s, c);
+        d_drawsurface = D_DrawSurface;
+        EXPECT_EQ(SkyProbe::Outside(), 0);
+    }
+    EXPECT_EQ(SkyProbe::Faces().size(), 5u) << "all but the one below the horizon";
+}
+
 // A sky that is missing, or whose picture is not a 256 x 256 sky, is drawn
 // from the built-in picture of pixels, never from an 8-bit texture.
 TEST_F(SurfTest, AMissingOrWrongSizedSkyFallsBackToAPictureOfTheRightFormat)
