@@ -180,6 +180,63 @@ TEST(TurbulentDrawer, WrapsInsideItsTextureAndStepsDepthAcrossSegments)
     }
 }
 
+// The view set-up of a view without a world, for the gradient and mip rules.
+void PlainView(float time = 0)
+{
+    viewparms_s v{};
+    v.width = 64, v.height = 48, v.fov_x = 90, v.fov_y = 73.74f, v.time = time, v.rdflags = RDF_NO_WORLD;
+    RSW_R_SetupFrame(v);
+}
+
+TEST(SpanDrawer, MipLevelsFollowTheScaleThresholdsTheCapAndTheScaleVariable)
+{
+    nvtest::StartRefData();
+    Screen screen(64, 48);
+    struct Case {
+        const char *cap, *mipscale;
+        float       scale;
+        int         level;
+    };
+    const Case cases[] = {
+        {"0", "1", 1.5f, 0}, {"0", "1", 1.0f, 0}, {"0", "1", 0.5f, 1}, {"0", "1", 0.3f, 2},
+        {"0", "1", 0.1f, 3}, {"2", "1", 1.5f, 2}, {"2", "1", 0.5f, 2}, {"2", "1", 0.1f, 3},
+        {"0", "2", 1.5f, 1}, {"0", "2", 0.5f, 2}, {"9", "1", 1.5f, 3}, {"-4", "1", 1.5f, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("cap ") + c.cap + " scale " + c.mipscale + " at " + std::to_string(c.scale));
+        Cvar_Set("sw_mipcap", c.cap);
+        Cvar_Set("sw_mipscale", c.mipscale);
+        PlainView();
+        EXPECT_EQ(D_MipLevelForScale(c.scale), c.level);
+    }
+    Cvar_Set("sw_mipcap", "0");
+    Cvar_Set("sw_mipscale", "1");
+}
+
+TEST(SpanDrawer, AFlowingFaceSlidesThirtyTwoTexelsASecondAlongItsSAxis)
+{
+    nvtest::StartRefData();
+    Screen       screen(64, 48);
+    maptexinfo_s tex{};
+    tex.vecs[0][0] = 1, tex.vecs[1][1] = 1;
+    tex.flags = 0x40;
+    mapface_s face{};
+    face.texinfo = &tex;
+    face.extents[0] = face.extents[1] = 256;
+    auto sadjust_at = [&](float time) {
+        PlainView(time);
+        VectorClear(transformed_modelorg);
+        D_CalcGradients(&face, 0);
+        return sadjust;
+    };
+    const int at0 = sadjust_at(0), at1 = sadjust_at(1), at2 = sadjust_at(2);
+    EXPECT_EQ(at0 - at1, 32 << 16);
+    EXPECT_EQ(at0 - at2, 64 << 16);
+    EXPECT_EQ(sadjust_at(4), at0) << "128 texels every 4 seconds";
+    tex.flags = 0;
+    EXPECT_EQ(sadjust_at(1), at0) << "a still face";
+}
+
 TEST(SurfaceCache, AllocationRefusesBadSizesAndAPoolTooSmallIsRaisedToOneBlock)
 {
     nvtest::StartRefData();
