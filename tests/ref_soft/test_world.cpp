@@ -3,9 +3,9 @@
 // with a slow ray cast written here, the demo door drawn where its model is
 // when moved and turned, no write outside the view, the pool limits, and a
 // picture of each map from its player start.
+#include "ref_soft/r_surf_local.h"
 #include "support/ref_data_fixture.h"
 #include "support/ref_world.h"
-#include "ref_soft/r_surf_local.h"
 
 #include "support/box_maps.h"
 
@@ -571,7 +571,7 @@ bool Near565(uint16_t a, uint16_t b)
     return d(a >> 11, b >> 11) <= 1 && d((a >> 5) & 0x3F, (b >> 5) & 0x3F) <= 2 && d(a & 0x1F, b & 0x1F) <= 1;
 }
 
-TEST_F(WorldTest, TheTexelAndLightAtSamplePixelsMatchTheRayCastWithinOneTexel)
+TEST_F(WorldTest, TheTexelLightAndDepthAtSamplePixelsMatchTheRayCast)
 {
     Cvar_Set("sw_mipscale", "0");  // the finest level everywhere
     for (const MapCameras &m : kRooms) {
@@ -582,14 +582,17 @@ TEST_F(WorldTest, TheTexelAndLightAtSamplePixelsMatchTheRayCastWithinOneTexel)
             r_worldmodel->lightdata[i] = byte(20 + (i * 37) % 60);
         D_FlushCaches();
         std::vector<polygon_s> polys = ScenePolygons({});
-        int                    checked = 0, matched = 0;
+        int                    checked = 0, matched = 0, depth_ok = 0;
         std::string            first;
         for (const camera_s &c : m.cameras) {
             SCOPED_TRACE(c.what);
-            GuardedBuffer fb(320, 240, true);
-            SpanRecorder  rec;
-            viewparms_s   v = nvtest::ViewAt(c, 0, 0, 320, 240);
+            GuardedBuffer        fb(320, 240, true);
+            std::vector<int16_t> depth(320 * 240);
+            R_SetDepthBuffer(depth.data());
+            SpanRecorder rec;
+            viewparms_s  v = nvtest::ViewAt(c, 0, 0, 320, 240);
             nvtest::DrawWorldView(v);
+            R_SetDepthBuffer(nullptr);
             Coverage cov{0, 0, 320, 240, {}};
             ASSERT_TRUE(cov.Build(SpanRecorder::Spans()));
             RayCamera cam(v);
@@ -613,14 +616,20 @@ TEST_F(WorldTest, TheTexelAndLightAtSamplePixelsMatchTheRayCastWithinOneTexel)
                     double q[3] = {cam.eye[0] + along * dir[0], cam.eye[1] + along * dir[1],
                                    cam.eye[2] + along * dir[2]};
                     const float(*vecs)[4] = f->texinfo->vecs;
-                    const int s = int(std::floor(q[0] * vecs[0][0] + q[1] * vecs[0][1] + q[2] * vecs[0][2] + vecs[0][3]));
-                    const int t = int(std::floor(q[0] * vecs[1][0] + q[1] * vecs[1][1] + q[2] * vecs[1][2] + vecs[1][3]));
-                    bool      ok = false;
+                    const int s = int(
+                        std::floor(q[0] * vecs[0][0] + q[1] * vecs[0][1] + q[2] * vecs[0][2] + vecs[0][3]));
+                    const int t = int(
+                        std::floor(q[0] * vecs[1][0] + q[1] * vecs[1][1] + q[2] * vecs[1][2] + vecs[1][3]));
+                    bool ok = false;
                     for (int dt = -1; dt <= 1 && !ok; dt++)
                         for (int ds = -1; ds <= 1 && !ok; ds++)
                             ok = Near565(fb.At(px, py), PredictedPixel(f, s + ds, t + dt, 384));
                     checked++;
                     matched += ok;
+                    // Depth is 1/z x 32768, z along the view axis (the ray's
+                    // direction has a forward component of 1).
+                    const double want = along > 2 ? 32768 / along : 0x4000;
+                    depth_ok += std::fabs(uint16_t(depth[size_t(py) * 320 + px]) - want) <= want * 0.01 + 1;
                     if (!ok && first.empty())
                         first = std::string(c.what) + " pixel (" + std::to_string(px) + ", " + std::to_string(py) +
                                 ") drew " + std::to_string(fb.At(px, py)) + ", texel (" + std::to_string(s) + ", " +
@@ -630,6 +639,7 @@ TEST_F(WorldTest, TheTexelAndLightAtSamplePixelsMatchTheRayCastWithinOneTexel)
         }
         EXPECT_GT(checked, 300);
         EXPECT_GE(matched, checked * 97 / 100) << "first miss: " << first;
+        EXPECT_GE(depth_ok, checked * 99 / 100);
     }
     Cvar_Set("sw_mipscale", "1");
 }
@@ -721,8 +731,8 @@ TEST_F(WorldTest, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
         std::set<uint16_t>          colours(pixels.begin(), pixels.end());
         EXPECT_GE(colours.size(), 24u) << "textures, not flat faces";
         EXPECT_TRUE(fb.GuardsIntact());
-        int                    kind = 0;
-        std::set<mapface_s *>  lit;
+        int                   kind = 0;
+        std::set<mapface_s *> lit;
         for (const recordedspan_s &s : SpanRecorder::Spans()) {
             if (s.face && (s.face->flags & view.flags))
                 kind += s.count;
