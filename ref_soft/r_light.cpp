@@ -162,7 +162,8 @@ bool R_DirectLight() { return ri.Cvar_Get("asm_light", "1", 0)->value != 0; }
 void RSW_R_PushDlights(model_s *model)
 {
     r_dlightframecount = r_framecount;
-    if (!model || !model->nodes || model != r_worldmodel)
+    // Brush entities share the world's nodes and faces.
+    if (!model || !r_worldmodel || !model->nodes || model->nodes != r_worldmodel->nodes)
         return;
     for (int i = 0; i < LightCount(); i++) {
         const rdlight_s &l = rf.r_newrefdef.dlights[i];

@@ -381,6 +381,31 @@ TEST_F(SurfTest, ADynamicLightBrightensTheFacesItReachesThisFrameAndTheNext)
     EXPECT_EQ(Draw(s, kRoomStart), unlit);
 }
 
+TEST_F(SurfTest, ADynamicLightByTheDoorMarksTheDoorsFaces)
+{
+    Load("tworooms");
+    int door = -1;
+    for (int i = 1; i < r_worldmodel->numsubmodels && door < 0; i++)
+        if (mod_inline[i].nummodelsurfaces)
+            door = i;
+    ASSERT_GT(door, 0);
+    const model_s *m = &mod_inline[door];
+    vec3_t         centre;
+    for (int k = 0; k < 3; k++)
+        centre[k] = (m->mins[k] + m->maxs[k]) / 2;
+    rdlight_s light{{centre[0] - 40, centre[1], centre[2]}, {255, 255, 255, 0}, 200};
+    rf.r_newrefdef.dlights = &light;
+    rf.r_newrefdef.dlight_count = 1;
+    worldentity_s e{&mod_inline[door], {0, 0, 0}, {0, 0, 0}};
+    Screen        s(160, 120);
+    viewparms_s   v = nvtest::ViewAt({"", {-400, 0, 60}, {0, 0, 0}}, 0, 0, 160, 120);
+    nvtest::DrawWorldView(v, {&e, 1});
+    int marked = 0;
+    for (int i = 0; i < m->nummodelsurfaces; i++)
+        marked += m->surfaces[m->firstmodelsurface + i].dlightframe == r_framecount;
+    EXPECT_GT(marked, 0);
+}
+
 TEST_F(SurfTest, AStarvedCacheStillDrawsEveryFrameCompletelyAndAlike)
 {
     struct Case {
