@@ -88,9 +88,9 @@ void Frame(const nvtest::camera_s &c, int w, int h, double *walk, double *scan, 
     *surf += surface_seconds;
 }
 
-enum class Part { walk, scan, surfaces, frame };
+enum class Stage { walk, scan, surfaces, frame };
 
-void Run(benchmark::State &state, Part part)
+void Run(benchmark::State &state, Stage stage)
 {
     const int map = int(state.range(0)), w = kSizes[state.range(1)][0], h = kSizes[state.range(1)][1];
     if (!UseMap(map, state))
@@ -115,10 +115,10 @@ void Run(benchmark::State &state, Part part)
         walk += a;
         scan += b;
         surf += c;
-        state.SetIterationTime(part == Part::walk       ? a
-                               : part == Part::scan     ? b
-                               : part == Part::surfaces ? c
-                                                        : a + b + c);
+        state.SetIterationTime(stage == Stage::walk       ? a
+                               : stage == Stage::scan     ? b
+                               : stage == Stage::surfaces ? c
+                                                          : a + b + c);
         benchmark::DoNotOptimize(frame.data());
     }
     state.counters["fps"] = benchmark::Counter(double(frames) / (walk + scan + surf));
@@ -133,10 +133,10 @@ void Run(benchmark::State &state, Part part)
     sw.mmx_active = false;
 }
 
-void BM_WorldWalk(benchmark::State &state) { Run(state, Part::walk); }
-void BM_WorldScan(benchmark::State &state) { Run(state, Part::scan); }
-void BM_WorldSurfaces(benchmark::State &state) { Run(state, Part::surfaces); }
-void BM_WorldFrame(benchmark::State &state) { Run(state, Part::frame); }
+void BM_WorldWalk(benchmark::State &state) { Run(state, Stage::walk); }
+void BM_WorldScan(benchmark::State &state) { Run(state, Stage::scan); }
+void BM_WorldSurfaces(benchmark::State &state) { Run(state, Stage::surfaces); }
+void BM_WorldFrame(benchmark::State &state) { Run(state, Stage::frame); }
 
 void Args(benchmark::internal::Benchmark *b)
 {
