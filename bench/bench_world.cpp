@@ -1,7 +1,11 @@
-// The world pass on the forged demo maps with the flat-colour drawer, at
-// 320x240, 640x480 and 1280x960 along a fixed camera path: the world walk
-// (visible set, tree walk, brush entities, edge emission) and the edge scan
-// (spans and flat drawing) timed apart, and whole frames per second.
+// The world pass on the forged demo maps, textured and lit, at 320x240,
+// 640x480 and 1280x960 along a fixed camera path, with the plain or the MMX
+// drawers: the world walk (visible set, tree walk, brush entities, edge
+// emission), the edge scan (spans) and surface drawing (surface cache, span
+// drawers) timed apart, the cache blocks built per frame, and whole frames
+// per second.
+#include "ref_soft/r_surf_local.h"
+#include "ref_soft/rw_local.h"
 #include "tests/support/ref_world.h"
 
 #include <benchmark/benchmark.h>
@@ -51,9 +55,18 @@ bool UseMap(int map, benchmark::State &state)
 
 using Clock = std::chrono::steady_clock;
 
-// Runs the pass for each camera of the path; `walk` and `scan` add up the
-// seconds of the two halves.
-void Frame(const nvtest::camera_s &c, int w, int h, double *walk, double *scan)
+// Seconds spent in surface drawing, summed around each surface.
+double surface_seconds;
+void   TimedSurface(const scansurf_s *surf)
+{
+    auto t0 = Clock::now();
+    D_DrawSurface(surf);
+    surface_seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Runs the pass for each camera of the path; `walk`, `scan` and `surf` add
+// up the seconds of the three stages.
+void Frame(const nvtest::camera_s &c, int w, int h, double *walk, double *scan, double *surf)
 {
     viewparms_s v = nvtest::ViewAt(c, 0, 0, w, h);
     RSW_R_SetupFrame(v);
@@ -65,53 +78,77 @@ void Frame(const nvtest::camera_s &c, int w, int h, double *walk, double *scan)
     R_RenderWorld(wv);
     R_DrawBEntitiesOnList(wv);
     auto t1 = Clock::now();
+    surface_seconds = 0;
+    d_drawsurface = TimedSurface;
     R_ScanEdges();
+    d_drawsurface = D_DrawSurface;
     auto t2 = Clock::now();
     *walk += std::chrono::duration<double>(t1 - t0).count();
-    *scan += std::chrono::duration<double>(t2 - t1).count();
+    *scan += std::chrono::duration<double>(t2 - t1).count() - surface_seconds;
+    *surf += surface_seconds;
 }
 
-enum class Part { walk, scan, frame };
+enum class Stage { walk, scan, surfaces, frame };
 
-void Run(benchmark::State &state, Part part)
+void Run(benchmark::State &state, Stage stage)
 {
     const int map = int(state.range(0)), w = kSizes[state.range(1)][0], h = kSizes[state.range(1)][1];
     if (!UseMap(map, state))
         return;
+    const bool            mmx = state.range(2) != 0;
     std::vector<uint16_t> frame(size_t(w) * h);
+    std::vector<int16_t>  depth(size_t(w) * h);
     R_SetFrameBuffer(frame.data(), w, h, w, true);
-    double  walk = 0, scan = 0;
+    R_SetDepthBuffer(depth.data());
+    D_InitCaches(w, h);
+    sw.mmx_active = mmx;
+    R_SelectSpanDrawers(true, mmx, true);
+    double  walk = 0, scan = 0, surf = 0;
     int64_t frames = 0;
+    sc_stats.built = 0;
     for (auto _ : state) {
-        double a = 0, b = 0;
-        for (const nvtest::camera_s &c : Path(map)) {
-            Frame(c, w, h, &a, &b);
+        double a = 0, b = 0, c = 0;
+        for (const nvtest::camera_s &cam : Path(map)) {
+            Frame(cam, w, h, &a, &b, &c);
             frames++;
         }
         walk += a;
         scan += b;
-        state.SetIterationTime(part == Part::walk ? a : part == Part::scan ? b : a + b);
+        surf += c;
+        state.SetIterationTime(stage == Stage::walk       ? a
+                               : stage == Stage::scan     ? b
+                               : stage == Stage::surfaces ? c
+                                                          : a + b + c);
         benchmark::DoNotOptimize(frame.data());
     }
-    state.counters["fps"] = benchmark::Counter(double(frames) / (walk + scan));
+    state.counters["fps"] = benchmark::Counter(double(frames) / (walk + scan + surf));
     state.counters["walk_us"] = benchmark::Counter(walk * 1e6 / double(frames));
     state.counters["scan_us"] = benchmark::Counter(scan * 1e6 / double(frames));
-    state.SetLabel(std::string(kMaps[map]) + " " + std::to_string(w) + "x" + std::to_string(h));
+    state.counters["surf_us"] = benchmark::Counter(surf * 1e6 / double(frames));
+    state.counters["blocks"] = benchmark::Counter(double(sc_stats.built) / double(frames));
+    state.SetLabel(std::string(kMaps[map]) + " " + std::to_string(w) + "x" + std::to_string(h) +
+                   (mmx ? " mmx" : " plain"));
+    R_SetDepthBuffer(nullptr);
+    D_FreeCaches();
+    sw.mmx_active = false;
 }
 
-void BM_WorldWalk(benchmark::State &state) { Run(state, Part::walk); }
-void BM_WorldScan(benchmark::State &state) { Run(state, Part::scan); }
-void BM_WorldFrame(benchmark::State &state) { Run(state, Part::frame); }
+void BM_WorldWalk(benchmark::State &state) { Run(state, Stage::walk); }
+void BM_WorldScan(benchmark::State &state) { Run(state, Stage::scan); }
+void BM_WorldSurfaces(benchmark::State &state) { Run(state, Stage::surfaces); }
+void BM_WorldFrame(benchmark::State &state) { Run(state, Stage::frame); }
 
 void Args(benchmark::internal::Benchmark *b)
 {
     for (int m = 0; m < 3; m++)
         for (int s = 0; s < 3; s++)
-            b->Args({m, s});
+            for (int mmx = 0; mmx < 2; mmx++)
+                b->Args({m, s, mmx});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_WorldWalk)->Apply(Args);
 BENCHMARK(BM_WorldScan)->Apply(Args);
+BENCHMARK(BM_WorldSurfaces)->Apply(Args);
 BENCHMARK(BM_WorldFrame)->Apply(Args);
 
 }  // namespace

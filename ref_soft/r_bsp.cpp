@@ -3,7 +3,7 @@
 // their own frame, cut by the world's planes where they straddle nodes. The
 // tree was checked at load (one parent each, bounded depth); areas come from
 // the map and are range-checked before they index the view's area bits.
-#include "r_world_local.h"
+#include "r_surf_local.h"
 
 #include "qcommon/cmodel.h"
 #include "qcommon/sys.h"
@@ -433,6 +433,7 @@ void R_DrawBEntitiesOnList(const worldview_s &view)
 
         currententity = &e;
         currentmodel = m;
+        RSW_R_PushDlights(m);
         VectorCopy(e.origin, r_entorigin);
         VectorSubtract(r_origin, r_entorigin, modelorg);
         r_pcurrentvertbase = m->vertexes;

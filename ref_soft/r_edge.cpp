@@ -3,12 +3,11 @@
 // world edges projected once a frame through the cache word of the map
 // edge, and one surface record with its 1/z gradients per face. A face is
 // emitted whole or not at all: the pools are checked for its edges first.
-#include "r_world_local.h"
+#include "r_surf_local.h"
 
 #include <cmath>
 
 mapface_s *r_alpha_surfaces;
-void (*r_emitskybox)();
 
 namespace {
 
@@ -278,8 +277,7 @@ void R_RenderFace(mapface_s *face, int clipflags)
     if (SetAside(face))
         return;
     if (face->texinfo->flags & TEXFLAG_SKY) {
-        if (r_emitskybox)
-            r_emitskybox();
+        R_EmitSkyBox();
         return;
     }
     if (!RoomFor(face->numedges))

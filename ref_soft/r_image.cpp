@@ -3,7 +3,7 @@
 // their drawers read, gamma-corrected, and freed when a map stops using them.
 // Picture files come from outside: every size and offset is checked against
 // the file before a texel is read, and a bad file gives the fallback texture.
-#include "r_local.h"
+#include "r_surf_local.h"
 
 #include "qcommon/bytes.h"
 
@@ -395,6 +395,7 @@ void R_GammaAffect()
     }
     // The particle pictures are cut again from the reloaded sheets.
     R_LoadParticles();
+    D_FlushCaches();  // lit blocks hold the old table's colours
 }
 
 void R_ImageList_f()

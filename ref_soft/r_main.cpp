@@ -178,6 +178,7 @@ void R_NewMap()
         r_limits.edge_count = edges;
     }
     r_limits.highest_surfaces = r_limits.highest_edges = 0;
+    D_FlushCaches();  // blocks of the last map's faces
 }
 
 void RSW_R_BeginFrame(float)

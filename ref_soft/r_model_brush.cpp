@@ -4,7 +4,7 @@
 // outside data: every lump lies inside it, every count and index is checked
 // before use, the tree must be a forest of bounded depth, and any fault drops
 // the load with the map's name.
-#include "r_local.h"
+#include "r_surf_local.h"
 
 #include "qcommon/bytes.h"
 
@@ -472,6 +472,7 @@ void RSW_Mod_LoadBrushModel(model_s *mod, const byte *buffer, int length)
     LoadLeafs();
     LoadNodes();
     LoadSubmodels();
+    R_InitSkyBox(mod);
 
     for (int i = 0; i < mod->numsubmodels; i++) {
         const mapmodel_s *bm = &mod->submodels[i];

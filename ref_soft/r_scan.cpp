@@ -3,7 +3,7 @@
 // surface on top, flushed to the surface drawer in batches. Edges come from
 // face emission and lie inside the view; the pools and the span buffer are
 // sized so that no map and no view can write past them.
-#include "r_world_local.h"
+#include "r_surf_local.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ scansurf_s     *surfaces, *surface_p, *surf_max;
 int             r_cnumsurfs;
 scanedge_s     *newedges[MAXHEIGHT];
 scanedge_s     *removeedges[MAXHEIGHT];
-surfacedrawer_t d_drawsurface = D_DrawFlatSurface;
+surfacedrawer_t d_drawsurface = D_DrawSurface;
 
 namespace {
 
@@ -370,9 +370,11 @@ void R_ScanEdges()
 
 void D_DrawSurfaces()
 {
+    D_BeginSurfaces();
     for (scansurf_s *s = &surfaces[1]; s < surface_p; s++)
         if (s->spans)
             d_drawsurface(s);
+    D_EndSurfaces();
 }
 
 // A colour per face (and one for the background) that neighbours rarely

@@ -1,27 +1,15 @@
 // The export table's entries, and stand-ins for the renderer stages that
-// later work fills in: the world and model passes, sky, books and
-// cinematics. Each does the least the lifecycle and frame driver need and is
+// later work fills in: the model passes, books and cinematics. Each does the least the lifecycle and frame driver need and is
 // replaced by its stage.
+#include "r_surf_local.h"
 #include "rw_local.h"
 
-void RSW_R_PushDlights(model_s *) {}
 void R_DrawSprite() {}
 void R_DrawParticles(int, const rparticle_s *, bool) {}
 
-void RSW_R_SetLightLevel()
-{
-    // a view without a world reports the fixed level
-    if ((rf.r_newrefdef.view_flags & RDF_NO_WORLD) && r_lightlevel)
-        ri.Cvar_SetValue("r_lightlevel", 150);
-}
-
-void D_InitCaches(int, int) {}
-void D_FlushCaches() {}
-void D_FreeCaches() {}
 
 namespace {
 
-void SetSky(const char *, float, const vec3_t) {}
 void Nothing() {}
 void BookPic(int, int, const char *, float) {}
 void InitCinematic(int, int, const char *, const char *) {}
@@ -38,7 +26,7 @@ void RSW_R_FillExports(ref_export_s &re)
     re.RegisterModel = RSW_R_RegisterModel;
     re.RegisterSkin = RSW_R_RegisterSkin;
     re.Draw_FindPic = RSW_Draw_FindPic;
-    re.SetSky = SetSky;
+    re.SetSky = RSW_R_SetSky;
     re.EndRegistration = RSW_R_EndRegistration;
     re.GetReferencedID = RSW_GetReferencedID;
     re.Draw_GetPicSize = RSW_Draw_GetPicSize;

@@ -2,7 +2,7 @@
 // corners, the frame buffer's and depth buffer's row tables, mip settings and
 // per-view counters, and the animation of warp textures. Everything is
 // rebuilt from the client's view each time; nothing here reads file data.
-#include "r_local.h"
+#include "r_surf_local.h"
 
 #include <cmath>
 #include <cstring>
@@ -189,8 +189,10 @@ void R_SetUpFrustumIndexes()
 void RSW_R_SetupFrame(const viewparms_s &view)
 {
     r_newrefdef = view;
-    if (r_fullbright && r_fullbright->modified)
-        r_fullbright->modified = false;  // the surface cache's owner flushes it
+    if (r_fullbright && r_fullbright->modified) {
+        r_fullbright->modified = false;
+        D_FlushCaches();  // every block was lit the other way
+    }
     VectorCopy(view.vieworg, r_refdef.vieworg);
     VectorCopy(view.viewangles, r_refdef.viewangles);
     VectorCopy(view.vieworg, modelorg);

@@ -101,12 +101,8 @@ extern mapface_s           *r_alpha_surfaces;
 extern const byte          *r_areabits;
 extern int                  rw_time1, rw_time2, db_time1, db_time2, se_time1;
 
-// The sky box stands in for sky faces once it exists; until then they are
-// left to the background.
-extern void (*r_emitskybox)();
-
-// Draws one surface's collected spans; the flat drawer stands until the span
-// drawers come, and tests put a recorder here.
+// Draws one surface's collected spans: the surface drawer by default
+// (r_surf_local.h), the flat one or a test's recorder when put here.
 using surfacedrawer_t = void (*)(const scansurf_s *surf);
 extern surfacedrawer_t d_drawsurface;
 void                   D_DrawFlatSurface(const scansurf_s *surf);

@@ -3,6 +3,7 @@
 // with a slow ray cast written here, the demo door drawn where its model is
 // when moved and turned, no write outside the view, the pool limits, and a
 // picture of each map from its player start.
+#include "ref_soft/r_surf_local.h"
 #include "support/ref_data_fixture.h"
 #include "support/ref_world.h"
 
@@ -131,8 +132,10 @@ void AddModel(std::vector<polygon_s> &polys, const model_s *m, const worldentity
     }
 }
 
-// The face seen along the ray, or null for the background (and sky).
-const mapface_s *RayCast(const std::vector<polygon_s> &polys, const double eye[3], const double dir[3])
+// The face seen along the ray, or null for the background (and sky), with
+// the distance along the ray to it.
+const mapface_s *RayCast(const std::vector<polygon_s> &polys, const double eye[3], const double dir[3],
+                         double *distance = nullptr)
 {
     double           best = 1e30;
     const mapface_s *hit = nullptr;
@@ -164,6 +167,8 @@ const mapface_s *RayCast(const std::vector<polygon_s> &polys, const double eye[3
             hit = p.sky ? nullptr : p.face;
         }
     }
+    if (distance)
+        *distance = best;
     return hit;
 }
 
@@ -199,7 +204,9 @@ constexpr int kNeighbours[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1
     for (int py = cov.y + step / 2; py < cov.y + cov.h; py += step)
         for (int px = cov.x + step / 2; px < cov.x + cov.w; px += step) {
             const mapface_s *drawn = cov.At(px, py)->face;
-            bool             ok = false;
+            if (drawn && (drawn->flags & FACE_SKYBOX))
+                drawn = nullptr;  // the sky box shows where the map's sky faces are
+            bool ok = false;
             for (const auto &o : kNeighbours) {
                 double dir[3];
                 cam.Dir(px + o[0], py + o[1], dir);
@@ -529,6 +536,115 @@ TEST(EdgeScan, ATrailingEdgeMetBeforeItsLeadingEdgeCancelsIt)
 }
 
 // ---------------------------------------------------------------------------
+// Texels and light at sample pixels
+
+// The pixel a lit face shows at texel (s, t) of its texture space: the
+// palette colour of that texel times the light samples around it, blended
+// across the 16-texel block (a sample's weight falls from its own corner),
+// in 5-6-5 with the direct light form.
+uint16_t PredictedPixel(const mapface_s *f, int s, int t, int adj)
+{
+    const image_s *img = f->texinfo->image;
+    const int      tw = img->width, th = img->height;
+    const uint32_t c = img->palette[img->pixels[((t % th + th) % th) * tw + (s % tw + tw) % tw]];
+    const int      smax = (f->extents[0] >> 4) + 1;
+    int            ls = s - f->texturemins[0], lt = t - f->texturemins[1];
+    ls = ls < 0 ? 0 : ls >= f->extents[0] ? f->extents[0] - 1 : ls;
+    lt = lt < 0 ? 0 : lt >= f->extents[1] ? f->extents[1] - 1 : lt;
+    auto sample = [&](int x, int y) {
+        int v = f->samples[y * smax + x] * adj + 2048;
+        return double(v > 32767 ? 32767 : v < 1024 ? 1024 : v);
+    };
+    const int    bx = ls >> 4, by = lt >> 4;
+    const double fy = (lt & 15) / 16.0, fx = ((ls & 15) + 1) / 16.0;
+    const double left = sample(bx, by) * (1 - fy) + sample(bx, by + 1) * fy;
+    const double right = sample(bx + 1, by) * (1 - fy) + sample(bx + 1, by + 1) * fy;
+    const int    f10 = int(left * (1 - fx) + right * fx) >> 10;
+    const int    r = ((((c >> 16) & 0xFF) >> 3) * f10) >> 5, g = ((((c >> 8) & 0xFF) >> 2) * f10) >> 5,
+              b = (((c & 0xFF) >> 3) * f10) >> 5;
+    return uint16_t(r << 11 | g << 5 | b);
+}
+
+bool Near565(uint16_t a, uint16_t b)
+{
+    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+    return d(a >> 11, b >> 11) <= 1 && d((a >> 5) & 0x3F, (b >> 5) & 0x3F) <= 2 && d(a & 0x1F, b & 0x1F) <= 1;
+}
+
+TEST_F(WorldTest, TheTexelLightAndDepthAtSamplePixelsMatchTheRayCast)
+{
+    Cvar_Set("sw_mipscale", "0");  // the finest level everywhere
+    for (const MapCameras &m : kRooms) {
+        SCOPED_TRACE(m.map);
+        Load(m.map);
+        // Light samples that differ from each other, so a misplaced block shows.
+        for (int i = 0; i < r_worldmodel->lightsize; i++)
+            r_worldmodel->lightdata[i] = byte(20 + (i * 37) % 60);
+        D_FlushCaches();
+        std::vector<polygon_s> polys = ScenePolygons({});
+        int                    checked = 0, matched = 0, depth_ok = 0;
+        std::string            first;
+        for (const camera_s &c : m.cameras) {
+            SCOPED_TRACE(c.what);
+            GuardedBuffer        fb(320, 240, true);
+            std::vector<int16_t> depth(320 * 240);
+            R_SetDepthBuffer(depth.data());
+            SpanRecorder rec;
+            viewparms_s  v = nvtest::ViewAt(c, 0, 0, 320, 240);
+            nvtest::DrawWorldView(v);
+            R_SetDepthBuffer(nullptr);
+            Coverage cov{0, 0, 320, 240, {}};
+            ASSERT_TRUE(cov.Build(SpanRecorder::Spans()));
+            RayCamera cam(v);
+            for (int py = 4; py < 236; py += 9)
+                for (int px = 4; px < 316; px += 9) {
+                    const mapface_s *f = cov.At(px, py)->face;
+                    if (!f || (f->flags & (FACE_TURBULENT | FACE_SKY | FACE_SKYBOX)) || f->texinfo->next ||
+                        !f->samples || f->styles[0] != 0 || f->styles[1] != 255 || !f->texinfo->image->palette)
+                        continue;
+                    bool interior = true;
+                    for (const auto &o : kNeighbours) {
+                        double dir[3];
+                        cam.Dir(px + 2 * o[0], py + 2 * o[1], dir);
+                        interior = interior && RayCast(polys, cam.eye, dir) == f;
+                    }
+                    if (!interior)
+                        continue;
+                    double dir[3], along = 0;
+                    cam.Dir(px, py, dir);
+                    RayCast(polys, cam.eye, dir, &along);
+                    double q[3] = {cam.eye[0] + along * dir[0], cam.eye[1] + along * dir[1],
+                                   cam.eye[2] + along * dir[2]};
+                    const float(*vecs)[4] = f->texinfo->vecs;
+                    const int s = int(
+                        std::floor(q[0] * vecs[0][0] + q[1] * vecs[0][1] + q[2] * vecs[0][2] + vecs[0][3]));
+                    const int t = int(
+                        std::floor(q[0] * vecs[1][0] + q[1] * vecs[1][1] + q[2] * vecs[1][2] + vecs[1][3]));
+                    bool ok = false;
+                    for (int dt = -1; dt <= 1 && !ok; dt++)
+                        for (int ds = -1; ds <= 1 && !ok; ds++)
+                            ok = Near565(fb.At(px, py), PredictedPixel(f, s + ds, t + dt, 384));
+                    checked++;
+                    matched += ok;
+                    // Depth is 1/z x 32768, z along the view axis (the ray's
+                    // direction has a forward component of 1).
+                    const double want = along > 2 ? 32768 / along : 0x4000;
+                    depth_ok += std::fabs(uint16_t(depth[size_t(py) * 320 + px]) - want) <= want * 0.01 + 1;
+                    if (!ok && first.empty())
+                        first = std::string(c.what) + " pixel (" + std::to_string(px) + ", " + std::to_string(py) +
+                                ") drew " + std::to_string(fb.At(px, py)) + ", texel (" + std::to_string(s) + ", " +
+                                std::to_string(t) + ") predicts " + std::to_string(PredictedPixel(f, s, t, 384));
+                }
+            EXPECT_TRUE(fb.GuardsIntact());
+        }
+        EXPECT_GT(checked, 300);
+        EXPECT_GE(matched, checked * 97 / 100) << "first miss: " << first;
+        EXPECT_GE(depth_ok, checked * 99 / 100);
+    }
+    Cvar_Set("sw_mipscale", "1");
+}
+
+// ---------------------------------------------------------------------------
 // Pictures of the demo maps from their player starts
 
 void WriteTga(const std::string &path, const GuardedBuffer &fb)
@@ -577,6 +693,69 @@ TEST_F(WorldTest, EachDemoMapIsDrawnFromItsPlayerStartIntoAPicture)
         WriteTga(path, fb);
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         EXPECT_EQ(size_t(in.tellg()), 18u + 320 * 240 * 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Textured and lit from a fixed view each: the forged textures show as many
+// colours, the water and the sky where the map has them; light levels are
+// checked where the map's light maps vary (a forge writing one uniform block
+// for every face gives a single level).
+TEST_F(WorldTest, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
+{
+    struct View {
+        const char *map;
+        camera_s    camera;
+        int         flags;  // a kind of face that must be in view
+    };
+    const View  views[] = {{"room", {"", {-128, 0, 60}, {10, 20, 0}}, 0},
+                           {"tworooms", {"", {400, 0, 200}, {60, 10, 0}}, FACE_TURBULENT},
+                           {"arena", {"", {-900, -900, 100}, {-30, 45, 0}}, FACE_SKYBOX}};
+    const char *dir = std::getenv("NV_BUILD_DIR");
+    for (const View &view : views) {
+        SCOPED_TRACE(view.map);
+        Load(view.map);
+        RSW_R_SetSky("desert", 0, vec3_origin);
+        GuardedBuffer        fb(320, 240, true, 0);
+        std::vector<int16_t> depth(320 * 240);
+        R_SetDepthBuffer(depth.data());
+        SpanRecorder rec;
+        nvtest::DrawWorldView(nvtest::ViewAt(view.camera, 0, 0, 320, 240));
+        R_SetDepthBuffer(nullptr);
+        WriteTga(std::string(dir ? dir : ".") + "/world_lit_" + view.map + ".tga", fb);
+
+        const std::vector<uint16_t> pixels = fb.Pixels();
+        std::set<uint16_t>          colours(pixels.begin(), pixels.end());
+        EXPECT_GE(colours.size(), 24u) << "textures, not flat faces";
+        EXPECT_TRUE(fb.GuardsIntact());
+        int                   kind = 0;
+        std::set<mapface_s *> lit;
+        for (const recordedspan_s &s : SpanRecorder::Spans()) {
+            if (s.face && (s.face->flags & view.flags))
+                kind += s.count;
+            if (s.face && s.face->samples && !(s.face->flags & (FACE_TURBULENT | FACE_SKY | FACE_SKYBOX)))
+                lit.insert(const_cast<mapface_s *>(s.face));
+        }
+        if (view.flags) {
+            EXPECT_GT(kind, 500);
+        }
+
+        bool uniform = true;
+        for (int i = 1; i < r_worldmodel->lightsize && uniform; i++)
+            uniform = r_worldmodel->lightdata[i] == r_worldmodel->lightdata[0];
+        if (uniform)
+            continue;
+        const int     adj[4] = {384, 384, 384, 384};
+        std::set<int> levels;
+        for (mapface_s *f : lit) {
+            RSW_R_BuildLightMap(f, adj);
+            for (int i = 0; i < ((f->extents[0] >> 4) + 1) * ((f->extents[1] >> 4) + 1); i++)
+                levels.insert(blocklights[i] >> 10);
+        }
+        EXPECT_GE(levels.size(), 2u) << "more than one light level in view";
     }
 }
 

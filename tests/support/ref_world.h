@@ -66,7 +66,7 @@ inline viewparms_s ViewAt(const camera_s &c, int x, int y, int w, int h, float f
 }
 
 // Every span the scan hands to surface drawing, with its surface's face
-// and entity.
+// and entity; the surfaces are then drawn by the drawer in place before.
 struct recordedspan_s {
     int                  u, v, count;
     const mapface_s     *face;
@@ -83,14 +83,21 @@ struct SpanRecorder {
     {
         for (const span_s *s = surf->spans; s; s = s->pnext)
             Spans().push_back({s->u, s->v, s->count, surf->face, surf->entity});
-        D_DrawFlatSurface(surf);
+        Next()(surf);
     }
-    SpanRecorder()
+    static surfacedrawer_t &Next()
+    {
+        static surfacedrawer_t next = D_DrawFlatSurface;
+        return next;
+    }
+    SpanRecorder() : previous(d_drawsurface)
     {
         Spans().clear();
+        Next() = previous == Record ? D_DrawFlatSurface : previous;
         d_drawsurface = Record;
     }
-    ~SpanRecorder() { d_drawsurface = D_DrawFlatSurface; }
+    ~SpanRecorder() { d_drawsurface = previous; }
+    surfacedrawer_t previous;
 };
 
 // The whole world pass for one view.

@@ -1,0 +1,362 @@
+// The surface cache: lit texture blocks of visible faces, one per face and
+// mip level, in one pool handed out by a rover that evicts what it runs
+// over. A block is the face's texture tiled over its extent, multiplied by
+// its light samples and packed into output pixels. Extents were checked at
+// load (lit faces at most 256 texels); texture reads wrap inside the level.
+#include "r_surf_local.h"
+#include "rw_local.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+surfcachestats_s sc_stats;
+
+namespace {
+
+constexpr int kHeader = (int(sizeof(cachedsurf_s)) + 15) & ~15;
+static_assert(sizeof(cachedsurf_s) <= size_t(kHeader));
+// The largest block: 256 x 256 pixels of 2 bytes. A smaller pool could not
+// hold one face, so a smaller size asked for is raised to this.
+constexpr int kMaxBlockBytes = 0x40000;
+constexpr int kMinPool = ((kHeader + MAX_LIGHT_EXTENT * MAX_LIGHT_EXTENT * 2) + 8191) & ~8191;
+
+struct pool_s {
+    byte         *base;
+    int           size;
+    cachedsurf_s *rover;
+} sc;
+
+cachedsurf_s *Block(int offset) { return reinterpret_cast<cachedsurf_s *>(sc.base + offset); }
+int           Offset(const cachedsurf_s *b) { return int(reinterpret_cast<const byte *>(b) - sc.base); }
+
+void Reset()
+{
+    cachedsurf_s *b = Block(0);
+    *b = cachedsurf_s{};
+    b->size = sc.size;
+    sc.rover = b;
+}
+
+// A face slot of the current world, or of a map already freed, whose
+// memory must not be written.
+bool OwnerIsLive(cachedsurf_s **owner)
+{
+    const model_s *w = r_worldmodel;
+    if (!owner || !w || !w->surfaces)
+        return false;
+    auto *first = reinterpret_cast<const byte *>(w->surfaces);
+    auto *end = reinterpret_cast<const byte *>(w->surfaces + w->numsurfaces);
+    auto *p = reinterpret_cast<const byte *>(owner);
+    return p >= first && p < end;
+}
+
+void Disown(cachedsurf_s *b)
+{
+    if (b->owner) {
+        if (OwnerIsLive(b->owner))
+            *b->owner = nullptr;
+        sc_stats.evicted++;
+    }
+    b->owner = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Block builders
+
+enum class lightform_e { inverted, plain, mmx };
+
+struct build_s {
+    const byte     *source;  // the level's first texel
+    int             tw, th;  // level size
+    const uint32_t *palette;
+    uint16_t       *dest;
+    int             rowpixels;
+    int             level;
+    int             lightwidth;
+    bool            is565;
+    bool            unlit;  // inverted form with sw_nolightmaps
+};
+
+template <bool is565, lightform_e form> inline uint16_t Light(uint32_t c, int light, bool unlit)
+{
+    const uint32_t     r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    constexpr uint32_t gmax = is565 ? 0x3F : 0x1F;
+    uint32_t           ro, go, bo;
+    if constexpr (form == lightform_e::mmx) {
+        const uint32_t l = uint32_t(light);
+        ro = ((r * l) >> 16) >> 2;
+        go = ((g * l) >> 16) >> (is565 ? 1 : 2);
+        bo = ((b * l) >> 16) >> 2;
+    } else {
+        ro = r >> 3, go = g >> (is565 ? 2 : 3), bo = b >> 3;
+        if (!(form == lightform_e::inverted && unlit)) {
+            const uint32_t f = form == lightform_e::inverted ? uint32_t(33 - (light >> 10)) : uint32_t(light >> 10);
+            ro = (ro * f) >> 5;
+            go = (go * f) >> 5;
+            bo = (bo * f) >> 5;
+        }
+    }
+    // The brightest inverted light is a hair above full: held at the top.
+    ro = ro > 0x1F ? 0x1F : ro;
+    go = go > gmax ? gmax : go;
+    bo = bo > 0x1F ? 0x1F : bo;
+    if constexpr (is565)
+        return uint16_t(ro << 11 | go << 5 | bo);
+    return uint16_t(ro << 10 | go << 5 | bo);
+}
+
+// Fills one column of blocks: light is stepped down both edges of each
+// block and across each row from its right end; rows wrap at the
+// texture's bottom.
+template <bool is565, lightform_e form> void BuildColumn(const build_s &b, int col, int startrow, int blocks)
+{
+    const int  blocksize = 16 >> b.level, shuffle = 4 - b.level;
+    const int *lightptr = blocklights + col;
+    uint16_t  *dest = b.dest + col * blocksize;
+    int        row = startrow;
+    for (int v = 0; v < blocks; v++) {
+        int        lightleft = lightptr[0], lightright = lightptr[1];
+        const int *below = lightptr + b.lightwidth;
+        const int  leftstep = (below[0] - lightleft) >> shuffle, rightstep = (below[1] - lightright) >> shuffle;
+        lightptr = below;
+        for (int i = 0; i < blocksize; i++) {
+            const byte *src = b.source + size_t(row) * b.tw;
+            const int   step = (lightleft - lightright) >> shuffle;
+            int         light = lightright;
+            for (int k = blocksize - 1; k >= 0; k--) {
+                dest[k] = Light<is565, form>(b.palette[src[k]], light, b.unlit);
+                light += step;
+            }
+            dest += b.rowpixels;
+            lightleft += leftstep;
+            lightright += rightstep;
+            if (++row >= b.th)
+                row = 0;
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void D_InitCaches(int width, int height)
+{
+    D_FreeCaches();
+    const cvar_s *over = ri.Cvar_Get("sw_surfcacheoverride", "0", 0);
+    int64_t       size = over->value > 0                    ? int64_t(over->value)
+                         : int64_t(width) * height <= 64000 ? 0x300000
+                                                            : int64_t(width) * height * 3 + 2953728;
+    if (size < kMinPool) {
+        ri.VID_Printf(PRINT_ALL, "surface cache of %d bytes raised to %d, the largest face's block\n", int(size),
+                      kMinPool);
+        size = kMinPool;
+    }
+    if (size > 0x40000000)
+        size = 0x40000000;
+    size = (size + 8191) & ~int64_t(8191);
+    ri.VID_Printf(PRINT_ALL, "%ik surface cache\n", int(size / 1024));
+    sc.base = static_cast<byte *>(std::calloc(size_t(size), 1));
+    if (!sc.base)
+        R_Error(ERR_FATAL, "D_InitCaches: no memory for a surface cache of %d bytes", int(size));
+    sc.size = int(size);
+    sc_stats.pool_bytes = sc.size;
+    Reset();
+}
+
+void D_FlushCaches()
+{
+    if (!sc.base)
+        return;
+    for (cachedsurf_s *b = Block(0); b; b = b->next)
+        if (b->owner && OwnerIsLive(b->owner))
+            *b->owner = nullptr;
+    Reset();
+}
+
+void D_FreeCaches()
+{
+    D_FlushCaches();
+    std::free(sc.base);
+    sc = pool_s{};
+    sc_stats.pool_bytes = 0;
+}
+
+cachedsurf_s *D_SCAlloc(int width, int size)
+{
+    if (width < 0 || width > 256)
+        R_Error(ERR_FATAL, "D_SCAlloc: bad cache width %d\n", width);
+    if (size <= 0 || size > kMaxBlockBytes)
+        R_Error(ERR_FATAL, "D_SCAlloc: bad cache size %d\n", size);
+    if (!sc.base)
+        D_InitCaches(vid.width, vid.height);
+    const int need = (size + kHeader + 15) & ~15;
+    if (need > sc.size)
+        R_Error(ERR_FATAL, "D_SCAlloc: %i > cache size of %i", need, sc.size);
+
+    if (!sc.rover || Offset(sc.rover) > sc.size - need)
+        sc.rover = Block(0);
+    cachedsurf_s *b = sc.rover;
+    Disown(b);
+    while (b->size < need) {
+        cachedsurf_s *next = b->next;
+        if (!next)
+            R_Error(ERR_FATAL, "D_SCAlloc: hit the end of memory");
+        Disown(next);
+        b->size += next->size;
+        b->next = next->next;
+    }
+    if (b->size - need > 256) {
+        cachedsurf_s *rest = Block(Offset(b) + need);
+        *rest = cachedsurf_s{};
+        rest->size = b->size - need;
+        rest->next = b->next;
+        b->next = rest;
+        b->size = need;
+        sc.rover = rest;
+    } else {
+        sc.rover = b->next;
+    }
+    b->width = width;
+    b->height = width ? size / (2 * width) : 0;
+    b->owner = nullptr;
+    return b;
+}
+
+int R_LightAdjust(int style)
+{
+    const lightstyle_s *styles = rf.r_newrefdef.light_styles;
+    // A view without styles lights them all at normal brightness.
+    const float white = styles ? styles[style & 0xFF].white : 3.0f;
+    if (!(white > 0))
+        return 0;
+    return white > 8192 ? 8192 * 128 : int(white * 128);
+}
+
+image_s *RSW_R_TextureAnimation(const maptexinfo_s *tex, int frame)
+{
+    if (!tex->next || tex->numframes <= 0)
+        return tex->image;
+    const image_s *image = tex->image;
+    if ((tex->flags & 0x1000) && image && image->anim_rate)
+        frame = int(image->anim_rate * r_newrefdef.time);
+    int steps = frame % tex->numframes;
+    steps = steps < 0 ? steps + tex->numframes : steps;
+    while (steps-- > 0 && tex->next)
+        tex = tex->next;
+    return tex->image;
+}
+
+namespace {
+
+// Grey blocks for a face whose texture cannot be read as indexes.
+void FillGrey(uint16_t *dest, int count) { std::fill(dest, dest + count, R_PackRGB(128, 128, 128)); }
+
+const byte *Level(const image_s *image, int level)
+{
+    const byte *levels[4] = {image->pixels, image->mip1, image->mip2, image->mip3};
+    return levels[level];
+}
+
+template <bool is565> void BuildAll(lightform_e form, const build_s &b, int col, int row, int blocks)
+{
+    switch (form) {
+    case lightform_e::inverted:
+        BuildColumn<is565, lightform_e::inverted>(b, col, row, blocks);
+        break;
+    case lightform_e::plain:
+        BuildColumn<is565, lightform_e::plain>(b, col, row, blocks);
+        break;
+    case lightform_e::mmx:
+        BuildColumn<is565, lightform_e::mmx>(b, col, row, blocks);
+        break;
+    }
+}
+
+// Texels of the block: the level's texture tiled from the face's minimum.
+void R_DrawSurface(const mapface_s *face, const image_s *image, int level, cachedsurf_s *cache)
+{
+    const int w = cache->width, h = cache->height;
+    if (!image || image->texel_bytes != 1 || !image->palette || !Level(image, level) || (image->width >> level) < 1 ||
+        (image->height >> level) < 1) {
+        FillGrey(cache->data(), w * h);
+        return;
+    }
+    build_s b{};
+    b.tw = image->width >> level;
+    b.th = image->height >> level;
+    b.source = Level(image, level);
+    b.palette = image->palette;
+    b.dest = cache->data();
+    b.rowpixels = w;
+    b.level = level;
+    b.lightwidth = (face->extents[0] >> 4) + 1;
+    b.is565 = pixfmt.is565;
+    const bool direct = R_DirectLight();
+    b.unlit = !direct && ri.Cvar_Get("sw_nolightmaps", "0", 0)->value != 0;
+    const lightform_e form = !direct ? lightform_e::inverted : sw.mmx_active ? lightform_e::mmx : lightform_e::plain;
+
+    const int blockshift = 4 - level, blocksize = 16 >> level;
+    const int hblocks = w >> blockshift, vblocks = h >> blockshift;
+    const int startcol = int(((face->texturemins[0] >> level) + int64_t(b.tw) * 65536) % b.tw);
+    const int startrow = int(((face->texturemins[1] >> level) + int64_t(b.th) * 65536) % b.th);
+
+    // Each block column reads blocksize texels from its source column; a
+    // column that would run past the texture's right edge is built from a
+    // row copy that wraps.
+    std::vector<byte> wrapped;
+    int               texcol = startcol;
+    for (int u = 0; u < hblocks; u++) {
+        build_s col = b;
+        if (texcol + blocksize <= b.tw) {
+            col.source = b.source + texcol;
+        } else {
+            wrapped.resize(size_t(b.th) * blocksize);
+            for (int y = 0; y < b.th; y++)
+                for (int k = 0; k < blocksize; k++)
+                    wrapped[size_t(y) * blocksize + k] = b.source[size_t(y) * b.tw + (texcol + k) % b.tw];
+            col.source = wrapped.data();
+            col.tw = blocksize;
+        }
+        if (b.is565)
+            BuildAll<true>(form, col, u, startrow, vblocks);
+        else
+            BuildAll<false>(form, col, u, startrow, vblocks);
+        texcol = (texcol + blocksize) % b.tw;
+    }
+}
+
+}  // namespace
+
+cachedsurf_s *D_CacheSurface(mapface_s *face, int miplevel)
+{
+    const int frame = currententity ? 0 : r_worldframe;
+    image_s  *image = RSW_R_TextureAnimation(face->texinfo, frame);
+    int       lightadj[MAX_LIGHTSTYLES_FACE];
+    for (int i = 0; i < MAX_LIGHTSTYLES_FACE; i++)
+        lightadj[i] = R_LightAdjust(face->styles[i]);
+
+    cachedsurf_s *cache = face->cachespots[miplevel];
+    const bool    lit_now = face->dlightframe == r_framecount;
+    if (cache && !cache->dlight && !lit_now && cache->image == image &&
+        std::memcmp(cache->lightadj, lightadj, sizeof(lightadj)) == 0)
+        return cache;
+
+    const int width = face->extents[0] >> miplevel, height = face->extents[1] >> miplevel;
+    if (!cache) {
+        cache = D_SCAlloc(width, width * height * 2);
+        face->cachespots[miplevel] = cache;
+        cache->owner = &face->cachespots[miplevel];
+        cache->mipscale = 1.0f / float(1 << miplevel);
+    }
+    cache->dlight = lit_now;
+    cache->image = image;
+    std::memcpy(cache->lightadj, lightadj, sizeof(lightadj));
+    sc_stats.built++;
+    rf.c_surf++;
+    RSW_R_BuildLightMap(face, lightadj);
+    R_DrawSurface(face, image, miplevel, cache);
+    return cache;
+}
