@@ -748,7 +748,7 @@ TEST_F(WorldTest, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
             uniform = r_worldmodel->lightdata[i] == r_worldmodel->lightdata[0];
         if (uniform)
             continue;
-        const int     adj[4] = {384, 384, 384, 384};
+        const int     adj[4] = {128, 128, 128, 128};  // style value 1.0: the brightest byte does not saturate
         std::set<int> levels;
         for (mapface_s *f : lit) {
             RSW_R_BuildLightMap(f, adj);
