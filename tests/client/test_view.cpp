@@ -6,13 +6,17 @@
 #include "client/cl_view.h"
 #include "client/ref.h"
 #include "qcommon/player_api.h"
+#include "qcommon/pmove.h"
 #include "qcommon/screen_fx.h"
 #include "ref_soft/rw_local.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace nvtest;
@@ -114,6 +118,72 @@ TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
     vec3_t d;
     VectorSubtract(CL_PlayerEntity()->origin, cl.predicted_origin, d);
     EXPECT_LT(VectorLength(d), 0.01f);
+}
+
+// Holds forward from room A's start through the doorway (its door opens in
+// front of the player), down the corridor, up the four steps and into room
+// B, at two client frame lengths.
+TEST_F(ClientTest, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
+{
+    Start();
+    struct rate_case_s {
+        int msec;
+    } cases[] = {{100}, {50}};
+    for (const rate_case_s &c : cases) {
+        SCOPED_TRACE("frames of " + std::to_string(c.msec) + " ms");
+        const int level = cl.servercount;
+        Run("map tworooms\n");
+        ASSERT_TRUE(
+            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        Run("set cl_predict 1\n");
+        Frames(5);
+        Run("+forward 128 0\n");
+        float flat = 0, steps = 0, steps_x = 0, highest = -1e9f, far_x = -1e9f;
+        int   off_run = 0, longest_off_run = 0;  // frames in a row more than 2 units off
+        bool  door_sent = false;
+        float last_view_x = CL_PlayerEntity()->origin[0], back = 0, leap = 0;
+        // the walk's pace follows the animation, so give it time enough
+        for (int i = 0; i < 30000 / c.msec && far_x < 250; i++) {
+            // the buttons count real milliseconds: a frame shorter than one
+            // would read the held key as up
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Qcommon_Frame(c.msec);
+            const short *o = cl.frame.playerstate.pmove.origin;
+            float        x = o[0] * 0.125f, e = VectorLength(cl_prediction_error);
+            if (x < -50) {  // room A, the doorway and the corridor before the first step
+                flat = std::max(flat, e);
+            } else if (e > steps) {
+                steps = e;
+                steps_x = x;
+            }
+            off_run = e > 2 ? off_run + 1 : 0;
+            longest_off_run = std::max(longest_off_run, off_run);
+            for (int k = 0; k < cl.frame.num_entities; k++) {
+                const entstate_s &ent = cl_parse_entities[(cl.frame.parse_entities + k) & (MAX_PARSE_ENTITIES - 1)];
+                door_sent = door_sent || !strcmp(cl.configstrings[CS_MODELS + ent.modelindex], "*1");
+            }
+            highest = std::max(highest, o[2] * 0.125f);
+            far_x = std::max(far_x, x);
+            float view_x = CL_PlayerEntity()->origin[0];
+            back = std::max(back, last_view_x - view_x);
+            leap = std::max(leap, view_x - last_view_x);
+            last_view_x = view_x;
+        }
+        Run("-forward 128 0\n");
+        EXPECT_TRUE(door_sent) << "the doorway's door reaches the client, or prediction walks through it";
+        EXPECT_GE(far_x, 250) << "the player reached room B";
+        EXPECT_GE(highest, 64 + 34) << "up the steps";
+        // The snapshot carries eighths; the server keeps finer origins. On
+        // the floor that is all the error there is; at a step's edge the
+        // lost fraction can decide whether the box steps up this frame, and
+        // the next snapshot puts that right.
+        EXPECT_LE(flat, 0.125f) << "on the floor and through the door";
+        EXPECT_LE(steps, PM_STEPHEIGHT) << "worst at x " << steps_x;
+        EXPECT_LE(longest_off_run, 1) << "a miss lasts one frame";
+        // the view walks on: no snap back, no leap past a frame's walk
+        EXPECT_LT(back, 1.0f);
+        EXPECT_LT(leap, 400.0f * c.msec / 1000 + 10);
+    }
 }
 
 TEST_F(ClientTest, ObituariesNameOnlyPlayersThatExist)
