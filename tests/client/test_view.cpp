@@ -138,6 +138,14 @@ TEST_F(ClientTest, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
             FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
         Run("set cl_predict 1\n");
         Frames(5);
+        // what the renderer drew into the memory frame buffer at the start
+        auto picture = [] {
+            uint64_t h = 1469598103934665603ull;
+            for (size_t i = 0; vid.buffer && i < static_cast<size_t>(vid.rowpixels) * vid.height; i++)
+                h = (h ^ vid.buffer[i]) * 1099511628211ull;
+            return h;
+        };
+        const uint64_t first_picture = picture();
         Run("+forward 128 0\n");
         float flat = 0, steps = 0, steps_x = 0, highest = -1e9f, far_x = -1e9f;
         int   off_run = 0, longest_off_run = 0;  // frames in a row more than 2 units off
@@ -171,6 +179,7 @@ TEST_F(ClientTest, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
             last_view_x = view_x;
         }
         Run("-forward 128 0\n");
+        EXPECT_NE(picture(), first_picture) << "the view drawn from room B is not room A's";
         EXPECT_TRUE(door_sent) << "the doorway's door reaches the client, or prediction walks through it";
         EXPECT_GE(far_x, 250) << "the player reached room B";
         EXPECT_GE(highest, 64 + 34) << "up the steps";
