@@ -168,11 +168,18 @@ void SetHalf(int seq, int frame, bool upper, bool chicken)
     }
 }
 
+// The server truncates its full-precision values toward zero into eighths;
+// the middle of the eighth they came from is the nearest guess. Taking the
+// eighth itself would put a player who hovers a fraction above the floor
+// exactly on it, where the ground test and the step-up differ from the
+// server's.
+float FromEighths(short v) { return (v + (v > 0 ? 0.5f : v < 0 ? -0.5f : 0.0f)) * 0.125f; }
+
 void LoadRecord(const playerstate_s &ps)
 {
     for (int i = 0; i < 3; i++) {
-        pi.origin[i] = ps.pmove.origin[i] * 0.125f;
-        pi.velocity[i] = ps.pmove.velocity[i] * 0.125f;
+        pi.origin[i] = FromEighths(ps.pmove.origin[i]);
+        pi.velocity[i] = FromEighths(ps.pmove.velocity[i]);
     }
     VectorCopy(ps.bbox_mins, pi.mins);
     VectorCopy(ps.bbox_maxs, pi.maxs);
@@ -354,6 +361,17 @@ void CL_DoPrediction()
         pm.cmd.up_move = static_cast<short>(pi.move_up);
         VectorCopy(pi.mins, pm.box_min);
         VectorCopy(pi.maxs, pm.box_max);
+        // As on the server: a box the last move shrank at a ledge grows
+        // back toward the full size, or the two boxes part on every step.
+        vec3_t intent_min, intent_max;
+        if (!(pi.flags & CHICKEN_FLAGS) && !(pi.player_flags & PLAYER_FLAG_LOWBOX)) {
+            VectorCopy(PLAYER_BOX_MIN, intent_min);
+            VectorCopy(PLAYER_BOX_MAX, intent_max);
+            pm.intent_min = intent_min;
+            pm.intent_max = intent_max;
+        } else {
+            pm.intent_min = pm.intent_max = nullptr;
+        }
         pm.speed_boost = (pi.effects & 0x80000) != 0;
         pm.high_speed = (pi.effects & 0x100000) != 0;
         pm.water_height = pi.water_height;
@@ -423,8 +441,10 @@ void CL_DoPrediction()
         pi.held_buttons |= pi.buttons;
         pred.last_state = pm.state;
 
-        int sent = cl.cmd_time[s & (CMD_BACKUP - 1)] - cl.cmd_time[(s - 1) & (CMD_BACKUP - 1)];
-        pred.cmd_time += std::max(sent, 0);
+        // A command covers the time since the one before it; its own msec
+        // says so exactly, where the send stamps drift with the wall clock
+        // when frames do not come in real time.
+        pred.cmd_time += cmd.msec;
         if (pred.cmd_time >= 100) {
             int steps = pred.cmd_time / 100;
             pred.cmd_time %= 100;

@@ -1,8 +1,9 @@
 // The screen of each frame: the view sized inside the screen, the border
 // cleared only where something changed, the HUD, and the overlays in their
-// fixed order (network icon, cinematic bars, centre print, console, pause
-// text, loading screen); with the centre print, obituary texts and the
-// loading plaque. Slot numbers and texts from the server are checked here.
+// fixed order (network icon, player names, cinematic bars, centre print,
+// console, pause text, loading screen); with the centre print, obituary
+// texts, the loading plaque and the render timing. Slot numbers and texts
+// from the server are checked here.
 #include "cl_local.h"
 #include "cl_view.h"
 #include "console.h"
@@ -13,7 +14,7 @@
 
 centreprint_s scr_centre;
 int           scr_loading_step;
-screenrect_s       scr_vrect;
+screenrect_s  scr_vrect;
 
 namespace {
 
@@ -32,8 +33,38 @@ struct screen_s {
 } scr;
 
 constexpr int LOADING_STEPS = 6;
+constexpr int DF_SKINTEAMS = 0x100, DF_MODELTEAMS = 0x200;  // team play by skin, by model
 
-cvar_s *viewsize, *scr_showpause, *scr_centertime, *scr_drawall, *scr_item_paused, *scr_item_loading;
+cvar_s *viewsize, *scr_showpause, *scr_centertime, *scr_drawall, *scr_item_paused, *scr_item_loading, *shownames;
+
+// 128 views turning a full circle, in one frame with an argument, else one
+// frame each.
+void TimeRefresh_f()
+{
+    if (cls.state != ca_active || !cl.refresh_prepared || !re.RenderFrame || !re.BeginFrame || !re.EndFrame)
+        return;
+    constexpr int VIEWS = 128;
+    int           start = Sys_Milliseconds();
+    float         yaw = cl.refdef.view_angles[YAW];
+    bool          one_frame = Cmd_Argc() == 2;
+    int           coverage = 0;
+    if (one_frame)
+        re.BeginFrame(0);
+    for (int i = 0; i < VIEWS; i++) {
+        cl.refdef.view_angles[YAW] = static_cast<float>(i) * (360.0f / VIEWS);
+        if (!one_frame)
+            re.BeginFrame(0);
+        coverage = re.RenderFrame(&cl.refdef);
+        if (!one_frame)
+            re.EndFrame();
+    }
+    if (one_frame)
+        re.EndFrame();
+    cl.refdef.view_angles[YAW] = yaw;
+    // a clock that did not move still gives a rate, not a division by zero
+    float seconds = std::max(Sys_Milliseconds() - start, 1) / 1000.0f;
+    Com_Printf("SCR_TimeRefresh: %d pixels, %f seconds (%f fps)\n", coverage, seconds, VIEWS / seconds);
+}
 
 void SizeUp_f() { Cvar_SetValue("viewsize", viewsize->value + 10); }
 void SizeDown_f() { Cvar_SetValue("viewsize", viewsize->value - 10); }
@@ -110,7 +141,7 @@ void TileClear()
     if (clear.y2 <= clear.y1 || !re.Draw_TileClear)
         return;
 
-    const char    *tile = "misc/backtile.m8";
+    const char         *tile = "misc/backtile.m8";
     const screenrect_s &v = scr_vrect;
     if (clear.y1 < v.y) {
         int bottom = std::min(clear.y2, v.y - 1);
@@ -139,6 +170,7 @@ void DrawNet()
         return;
     re.Draw_Pic(scr_vrect.x + 16, scr_vrect.y + 16, "misc/net.m8");
 }
+
 
 void DrawCinematicBars()
 {
@@ -197,11 +229,23 @@ void DrawPause()
     DrawBanner(scr_item_paused->string);
 }
 
+// Every level's row of the effects library's world-map table names this
+// one book, and a level without a row falls back to it: the page is the
+// same either way.
+void M_Map_Draw_World()
+{
+    if (re.Draw_BookPic)
+        re.Draw_BookPic(viddef.width, viddef.height, "book/back/b_worldmap.bk", cls.menu_zoom);
+}
+
 void DrawLoading()
 {
     if (!scr.draw_loading || strcmp(cls.servername, "localhost") || Cvar_VariableValue("coop") ||
         Cvar_VariableValue("deathmatch"))
         return;
+    cls.menu_alpha = cls.menu_zoom = 1.0f;
+    M_Map_Draw_World();
+    cls.menu_alpha = cls.menu_zoom = 0.0f;
     DrawBanner(scr_item_loading->string);
     if (!re.Draw_StretchPic)
         return;
@@ -244,6 +288,34 @@ const playerstate_s &CL_CurrentPlayerState()
     return cl.frame.valid ? cl.frame.playerstate : blank;
 }
 
+// The names of the players this player sees, over their heads; slots come
+// from the snapshot and the configstrings, so both are held to the client
+// array.
+void SCR_DrawNames(const playerstate_s &ps)
+{
+    if (!shownames || !shownames->value || !re.Draw_Name)
+        return;
+    int                 count = std::clamp(atoi(cl.configstrings[CS_MAXCLIENTS]), 0, MAX_CLIENTS);
+    float               raise = 64 - 32 * shownames->value;
+    unsigned            seen = static_cast<unsigned>(ps.players_in_view) & cl.player_present;
+    int                 dm = ps.deathmatch_flags;
+    const clientinfo_s *self = cl.playernum >= 0 && cl.playernum < MAX_CLIENTS ? &cl.clientinfo[cl.playernum]
+                                                                               : &cl.baseclientinfo;
+    for (int i = 0; i < count; i++) {
+        if (!cl.configstrings[CS_PLAYERSKINS + i][0] || !(seen & (1u << i)))
+            continue;
+        const clientinfo_s &ci = cl.clientinfo[i];
+        uint32_t            colour = Con_PaletteColour(static_cast<int>(Cvar_VariableValue("colour_names")));
+        if (dm & (DF_MODELTEAMS | DF_SKINTEAMS)) {
+            bool team = dm & DF_MODELTEAMS ? !Q_stricmp(ci.model_name, self->model_name)
+                                           : !Q_stricmp(ci.skin_name, self->skin_name);
+            colour = Con_PaletteColour(team ? 2 : 1);
+        }
+        vec3_t at = {ci.origin[0], ci.origin[1], ci.origin[2] + raise};
+        re.Draw_Name(at, ci.name, colour);
+    }
+}
+
 void SCR_Init()
 {
     viewsize = Cvar_Get("viewsize", "100", CVAR_ARCHIVE);
@@ -263,6 +335,8 @@ void SCR_Init()
     Cvar_Get("r_fog", "0", 0);
     Cvar_Get("r_fog_density", "0", 0);
     Cvar_Get("gl_lostfocus_broken", "0", 0);
+    shownames = Cvar_Get("shownames", "0", CVAR_ARCHIVE);
+    Cmd_AddCommand("timerefresh", TimeRefresh_f);
     Cmd_AddCommand("loading", Loading_f);
     Cmd_AddCommand("sizeup", SizeUp_f);
     Cmd_AddCommand("sizedown", SizeDown_f);
@@ -351,6 +425,7 @@ void SCR_UpdateScreen()
         separation[1] = sep_var->value / 2;
     }
 
+    CL_HandleFog();
     const playerstate_s &ps = CL_CurrentPlayerState();
     bool                 playing = cls.state == ca_active && cl.refresh_prepared;
     for (int eye = 0; eye < eyes; eye++) {
@@ -373,6 +448,8 @@ void SCR_UpdateScreen()
             SCR_DrawLayout(ps);
         }
         DrawNet();
+        if (playing)
+            SCR_DrawNames(ps);
         DrawCinematicBars();
         DrawCentreString();
         if (Cvar_VariableValue("scr_timegraph"))

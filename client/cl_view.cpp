@@ -26,6 +26,12 @@ cvar_s *cl_stats;
 double  camera_steps;  // fixed-step accumulator of the camera
 vec3_t  remote_change;
 
+struct fog_s {
+    float density;  // applied last
+    int   time;     // of the last step, ms
+} fog;
+constexpr float FOG_SHARE_PER_MSEC = 0.0008f;
+
 // The player's drawable entity while the effects library has none of its own,
 // so that the camera always has a position to follow.
 rentity_s own_player_ent;
@@ -264,6 +270,30 @@ void CL_GetEntitySoundOrigin(int ent, vec3_t org)
         Com_Error(ERR_DROP, "CL_GetEntitySoundOrigin: bad ent");
     VectorCopy(cl_entities[ent].lerp_origin, org);
 }
+
+// A long gap between steps (a stalled frame, the first step after a load)
+// would carry the density past the target, and beyond 1250 ms swing it
+// further out each step; the share is held at the whole gap.
+void CL_FadeFog(float target, int now_msec)
+{
+    cvar_s *density = Cvar_Get("r_fog_density", "0", 0);
+    cvar_s *on = Cvar_Get("r_fog", "0", 0);
+    if (!std::isfinite(target))
+        target = 0;  // from the wire: no number is no fog
+    int elapsed = now_msec - fog.time;
+    fog.time = now_msec;
+    if (target == 0) {
+        density->value = on->value = 0;
+        fog.density = 0;
+        return;
+    }
+    float share = std::clamp(static_cast<float>(elapsed) * FOG_SHARE_PER_MSEC, 0.0f, 1.0f);
+    fog.density = density->value + share * (target - fog.density);
+    density->value = fog.density;
+    on->value = 1;
+}
+
+void CL_HandleFog() { CL_FadeFog(CL_CurrentPlayerState().fog_density, Sys_Milliseconds()); }
 
 void V_RenderView(float separation)
 {

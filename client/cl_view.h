@@ -44,6 +44,10 @@ bool EntityFarther(const rentity_s *a, const rentity_s *b);
 // The environment preset of a probe classification, for any level kind.
 int  CL_EaxPreset(int level_kind, int column);
 void Grab_EAX_Environment_type();
+// The fog fade: "r_fog_density" moves toward the player state's density, a
+// share of the gap for every millisecond since the last step.
+void CL_HandleFog();
+void CL_FadeFog(float target, int now_msec);
 
 // cl_camera.cpp: the third-person camera.
 struct camera_s {
@@ -73,6 +77,7 @@ void           UpdateLoading(int step);
 void           SCR_AddDirtyPoint(int x, int y);
 void           SCR_DirtyScreen();
 bool           SCR_LoadingShown();
+void           SCR_DrawNames(const playerstate_s &ps);  // over the players this player sees
 float          SCR_CentreTimeLeft();
 void           SCR_DrawDebugGraph();  // cl_fx.cpp, beside the graph's ring
 // Client numbers count from 1; 0 or a number past the slots names no one

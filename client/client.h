@@ -39,6 +39,7 @@ struct client_static_s {
 
     float disable_screen;  // 1.0 while the loading plaque is up
     int   disable_servercount;
+    float menu_alpha, menu_zoom;  // how far the menu pages are faded in and zoomed, 0..1
 
     char      servername[MAX_SERVERNAME];
     float     connect_time;  // -99999 asks for a request at once

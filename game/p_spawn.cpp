@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-const vec3_t player_mins = {-14, -14, -34};
-const vec3_t player_maxs = {14, 14, 25};
+const vec3_t player_mins = {PLAYER_BOX_MIN[0], PLAYER_BOX_MIN[1], PLAYER_BOX_MIN[2]};
+const vec3_t player_maxs = {PLAYER_BOX_MAX[0], PLAYER_BOX_MAX[1], PLAYER_BOX_MAX[2]};
 
 void SP_info_player_start(edict_s *) {}
 

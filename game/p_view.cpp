@@ -321,6 +321,7 @@ void ClientEndServerFrame(edict_s *ent)
         cl->ps.pmove.velocity[i] = static_cast<short>(static_cast<int>(ent->velocity[i] * 8));
     }
     cl->ps.view_height = static_cast<short>(ent->eye_height);
+    cl->ps.players_in_view = static_cast<int>(cl->players_in_view);
     FillPredictionBlock(ent);
     G_SetStats(ent);
     cl->ps.cinematic_freeze = pi.cinematic_freeze > 0 && pi.cinematic_freeze < 256

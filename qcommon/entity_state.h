@@ -88,10 +88,10 @@ struct playerstate_s {
     int    view_flags;  // only the low byte travels
     int    view_word;   // only the low 16 bits travel
     byte   view_byte;
-    float  view_float;
+    float  fog_density;  // the density the view's fog fades toward; 0 none
     short  view_short_1, view_short_2;
     byte   cinematic_freeze;
-    int    view_long;
+    int    players_in_view;  // bit n: slot n's player is in this player's view
 
     short stats[MAX_STATS];
 

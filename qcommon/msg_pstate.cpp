@@ -61,7 +61,7 @@ constexpr psfield_s ps_fields[] = {
     PS(view_flags, 28, PSW_BYTE),
     PS(view_word, 10, PSW_SHORT),
     PS(view_byte, 30, PSW_BYTE),
-    PS(view_float, 29, PSW_FLOAT),
+    PS(fog_density, 29, PSW_FLOAT),
     PS(view_short_1, 31, PSW_SHORT),
     PS(view_short_2, 32, PSW_SHORT),
     PS_RULE(stats, MAX_STATS, 73, -1, PSW_SHORT, PSR_EACH),
@@ -119,7 +119,7 @@ constexpr psfield_s ps_fields[] = {
     PS(deathmatch_flags, 71, PSW_LONG),
     PS(mirror_17, 128, PSW_BYTE),
     PS(cinematic_freeze, 122, PSW_BYTE),
-    PS(view_long, 123, PSW_LONG),
+    PS(players_in_view, 123, PSW_LONG),
 };
 
 #undef PS

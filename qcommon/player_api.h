@@ -83,6 +83,11 @@ constexpr int BUTTON_ATTACK = 0x1, BUTTON_DEFEND = 0x2, BUTTON_ACTION = 0x4, BUT
               BUTTON_RUN = 0x10, BUTTON_AUTOAIM = 0x20, BUTTON_LOOKAROUND = 0x40, BUTTON_QUICKTURN = 0x80,
               BUTTON_INVENTORY = 0x100, BUTTON_ANY = 0x200;
 
+// The player's full-size box, toward which every move of a player in his own
+// form grows a box the movement shrank; the game and prediction share it.
+inline constexpr float PLAYER_BOX_MIN[3] = {-14, -14, -34};
+inline constexpr float PLAYER_BOX_MAX[3] = {14, 14, 25};
+
 // Player flags: the low 16 bits are the current lower sequence's flags.
 constexpr int PLAYER_FLAG_FALLING = 0x1, PLAYER_FLAG_IDLE = 0x2, PLAYER_FLAG_ONGROUND = 0x4,
               PLAYER_FLAG_WATER = 0x8, PLAYER_FLAG_LOCKMOVE = 0x10, PLAYER_FLAG_SURFSWIM = 0x40,

@@ -6,6 +6,7 @@
 #include "client/client.h"
 #include "client/ref.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,7 +15,7 @@
 namespace nvtest {
 
 struct drawcall_s {
-    std::string kind;  // "char", "pic", "stretch", "fill"
+    std::string kind;  // "char", "pic", "stretch", "fill", "book", "name"
     int         x, y, w, h;
     int         c;  // the character of a "char"
     std::string name;
@@ -42,6 +43,14 @@ public:
         };
         re.Draw_Fill = [](int x, int y, int w, int h, int b, int g, int r) {
             Calls().push_back({"fill", x, y, w, h, 0, "", static_cast<uint32_t>(r | g << 8 | b << 16), 1, false});
+        };
+        re.Draw_BookPic = [](int, int, const char *name, float zoom) {
+            Calls().push_back({"book", 0, 0, 0, 0, 0, name, 0, zoom, true});
+        };
+        // a name's point goes into x, y and w (z), rounded
+        re.Draw_Name = [](const vec3_t at, const char *text, uint32_t colour) {
+            Calls().push_back({"name", static_cast<int>(std::lround(at[0])), static_cast<int>(std::lround(at[1])),
+                               static_cast<int>(std::lround(at[2])), 0, 0, text, colour, 1, false});
         };
         viddef.width = width;
         viddef.height = height;

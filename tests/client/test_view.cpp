@@ -4,15 +4,20 @@
 #include "client_fixture.h"
 #include "draw_recorder.h"
 #include "client/cl_view.h"
+#include "client/console.h"
 #include "client/ref.h"
 #include "qcommon/player_api.h"
+#include "qcommon/pmove.h"
 #include "qcommon/screen_fx.h"
 #include "ref_soft/rw_local.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace nvtest;
@@ -116,6 +121,81 @@ TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
     EXPECT_LT(VectorLength(d), 0.01f);
 }
 
+// Holds forward from room A's start through the doorway (its door opens in
+// front of the player), down the corridor, up the four steps and into room
+// B, at two client frame lengths.
+TEST_F(ClientTest, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
+{
+    Start();
+    struct rate_case_s {
+        int msec;
+    } cases[] = {{100}, {50}};
+    for (const rate_case_s &c : cases) {
+        SCOPED_TRACE("frames of " + std::to_string(c.msec) + " ms");
+        const int level = cl.servercount;
+        Run("map tworooms\n");
+        ASSERT_TRUE(
+            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        Run("set cl_predict 1\n");
+        Frames(5);
+        // what the renderer drew into the memory frame buffer at the start
+        auto picture = [] {
+            uint64_t h = 1469598103934665603ull;
+            for (size_t i = 0; vid.buffer && i < static_cast<size_t>(vid.rowpixels) * vid.height; i++)
+                h = (h ^ vid.buffer[i]) * 1099511628211ull;
+            return h;
+        };
+        const uint64_t first_picture = picture();
+        Run("+forward 128 0\n");
+        float flat = 0, steps = 0, steps_x = 0, highest = -1e9f, far_x = -1e9f;
+        int   off_run = 0, longest_off_run = 0;  // frames in a row more than 2 units off
+        bool  door_sent = false;
+        float last_view_x = CL_PlayerEntity()->origin[0], back = 0, leap = 0;
+        // the walk's pace follows the animation, so give it time enough
+        for (int i = 0; i < 30000 / c.msec && far_x < 250; i++) {
+            // the buttons count real milliseconds: a frame shorter than one
+            // would read the held key as up
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Qcommon_Frame(c.msec);
+            const short *o = cl.frame.playerstate.pmove.origin;
+            float        x = o[0] * 0.125f, e = VectorLength(cl_prediction_error);
+            if (x < -50) {  // room A, the doorway and the corridor before the first step
+                flat = std::max(flat, e);
+            } else if (e > steps) {
+                steps = e;
+                steps_x = x;
+            }
+            off_run = e > 2 ? off_run + 1 : 0;
+            longest_off_run = std::max(longest_off_run, off_run);
+            for (int k = 0; k < cl.frame.num_entities; k++) {
+                const entstate_s &ent = cl_parse_entities[(cl.frame.parse_entities + k) & (MAX_PARSE_ENTITIES - 1)];
+                door_sent = door_sent || !strcmp(cl.configstrings[CS_MODELS + ent.modelindex], "*1");
+            }
+            highest = std::max(highest, o[2] * 0.125f);
+            far_x = std::max(far_x, x);
+            float view_x = CL_PlayerEntity()->origin[0];
+            back = std::max(back, last_view_x - view_x);
+            leap = std::max(leap, view_x - last_view_x);
+            last_view_x = view_x;
+        }
+        Run("-forward 128 0\n");
+        EXPECT_NE(picture(), first_picture) << "the view drawn from room B is not room A's";
+        EXPECT_TRUE(door_sent) << "the doorway's door reaches the client, or prediction walks through it";
+        EXPECT_GE(far_x, 250) << "the player reached room B";
+        EXPECT_GE(highest, 64 + 34) << "up the steps";
+        // The snapshot carries eighths; the server keeps finer origins. On
+        // the floor that is all the error there is; at a step's edge the
+        // lost fraction can decide whether the box steps up this frame, and
+        // the next snapshot puts that right.
+        EXPECT_LE(flat, 0.125f) << "on the floor and through the door";
+        EXPECT_LE(steps, PM_STEPHEIGHT) << "worst at x " << steps_x;
+        EXPECT_LE(longest_off_run, 1) << "a miss lasts one frame";
+        // the view walks on: no snap back, no leap past a frame's walk
+        EXPECT_LT(back, 1.0f);
+        EXPECT_LT(leap, 400.0f * c.msec / 1000 + 10);
+    }
+}
+
 TEST_F(ClientTest, ObituariesNameOnlyPlayersThatExist)
 {
     Start();
@@ -199,7 +279,7 @@ TEST_F(ClientTest, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
     Activate_Screen_Flash(0xffffff);
     SCR_UpdateScreen();
     auto pixel = [](int x, int y) { return vid.buffer[static_cast<size_t>(y) * vid.rowpixels + x]; };
-    int x, y, w, h;
+    int  x, y, w, h;
     SCR_ViewRect(&x, &y, &w, &h);
     // the flash fills the view only; the border around it is the back tile
     const int flash = pixel(x + w / 2, y + h / 2);
@@ -376,4 +456,178 @@ TEST_F(ClientTest, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
     EXPECT_TRUE(has(x, y - 112, 256, 112, 0x404040)) << "the grey backing";
     EXPECT_TRUE(has(x + 255, y - 50, 1, 50, 0x0000ff)) << "250 x 0.2 high, in red";
     EXPECT_TRUE(has(x, y - 20, 256, 1, 0x00ff00)) << "the green guide at 100";
+}
+
+TEST_F(ClientTest, TheFogFadesTowardThePlayersDensityAndGoesOffAtOnce)
+{
+    Start();
+    cvar_s *density = Cvar_Get("r_fog_density", "0", 0), *on = Cvar_Get("r_fog", "0", 0);
+    struct fog_case_s {
+        const char *what;
+        float       target;
+        int         now;
+        float       want_density, want_on;
+    } cases[] = {
+        {"no fog", 0, 1000, 0, 0},
+        {"a tenth of a second toward 0.5", 0.5f, 1100, 0.04f, 1},
+        {"the next tenth closes 8% of what is left", 0.5f, 1200, 0.04f + 0.08f * 0.46f, 1},
+        {"a long stall lands on the target, not past it", 0.5f, 60000, 0.5f, 1},
+        {"a clock that ran back moves nothing", 0.5f, 59000, 0.5f, 1},
+        {"a target of 0 is off at once", 0, 59010, 0, 0},
+        {"no number from the wire is no fog", std::nanf(""), 59020, 0, 0},
+        {"an endless one neither", INFINITY, 59030, 0, 0},
+    };
+    for (const fog_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        CL_FadeFog(c.target, c.now);
+        EXPECT_NEAR(density->value, c.want_density, 1e-5);
+        EXPECT_EQ(on->value, c.want_on);
+    }
+    EXPECT_STREQ(on->string, "0") << "values change, not the texts";
+
+    // the screen update takes its target from the current player state
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    CL_FadeFog(0, Sys_Milliseconds());  // back on the real clock
+    cl.frame.playerstate.fog_density = 0.3f;
+    SCR_UpdateScreen();
+    EXPECT_EQ(on->value, 1);
+    EXPECT_GE(density->value, 0);
+    EXPECT_LE(density->value, 0.3f);
+    cl.frame.playerstate.fog_density = 0;
+    SCR_UpdateScreen();
+    EXPECT_EQ(on->value, 0);
+}
+
+TEST_F(ClientTest, NamesAreDrawnOverSeenPlayersOnlyAndColouredByTeam)
+{
+    Start();
+    DrawRecorder rec;
+    auto         name_calls = [&] { return rec.Of("name"); };
+    Cvar_Set("shownames", "1");
+    Cvar_Set("colour_names", "7");
+    cl.playernum = 0;
+    struct slot_s {
+        int         slot;
+        const char *name, *model, *skin;
+        float       x;
+    } slots[] = {{0, "Me", "male", "Aldwin", 10},
+                 {3, "Kiera", "male", "Kiera", 30},
+                 {31, "Last", "female", "Aldwin", 50}};
+    for (const slot_s &s : slots) {
+        snprintf(cl.configstrings[CS_PLAYERSKINS + s.slot], MAX_CONFIGSTRING_CHARS, "%s\\%s/%s", s.name, s.model,
+                 s.skin);
+        clientinfo_s &ci = cl.clientinfo[s.slot];
+        Q_strncpyz(ci.name, s.name, sizeof(ci.name));
+        Q_strncpyz(ci.model_name, s.model, sizeof(ci.model_name));
+        Q_strncpyz(ci.skin_name, s.skin, sizeof(ci.skin_name));
+        VectorSet(ci.origin, s.x, 0, 100);
+    }
+    playerstate_s ps{};
+    ps.players_in_view = -1;  // every bit: the slots still have to exist and be in the view
+    cl.player_present = (1u << 3) | (1u << 31) | (1u << 5);
+
+    struct name_case_s {
+        const char                                   *what, *limit;
+        int                                           dmflags;
+        std::vector<std::pair<std::string, uint32_t>> want;
+    } cases[] = {
+        {"a hostile player limit is held to the slots",
+         "100000",
+         0,
+         {{"Kiera", Con_PaletteColour(7)}, {"Last", Con_PaletteColour(7)}}},
+        {"a negative limit names no one", "-5", 0, {}},
+        {"teams by model", "32", 0x200, {{"Kiera", Con_PaletteColour(2)}, {"Last", Con_PaletteColour(1)}}},
+        {"teams by skin", "32", 0x100, {{"Kiera", Con_PaletteColour(1)}, {"Last", Con_PaletteColour(2)}}},
+        {"a limit below the last slot", "4", 0, {{"Kiera", Con_PaletteColour(7)}}},
+    };
+    for (const name_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Q_strncpyz(cl.configstrings[CS_MAXCLIENTS], c.limit, MAX_CONFIGSTRING_CHARS);
+        ps.deathmatch_flags = c.dmflags;
+        rec.Clear();
+        SCR_DrawNames(ps);
+        auto got = name_calls();
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_EQ(got[i].name, c.want[i].first);
+            EXPECT_EQ(got[i].colour, c.want[i].second);
+            EXPECT_EQ(got[i].w, 100 + 32) << "raised by 64 - 32 x shownames";
+        }
+    }
+    ps.players_in_view = 1 << 3;
+    Q_strncpyz(cl.configstrings[CS_MAXCLIENTS], "32", MAX_CONFIGSTRING_CHARS);
+    rec.Clear();
+    SCR_DrawNames(ps);
+    ASSERT_EQ(name_calls().size(), 1u) << "only whom the server says this player sees";
+    Cvar_Set("shownames", "0");
+    rec.Clear();
+    SCR_DrawNames(ps);
+    EXPECT_TRUE(name_calls().empty());
+}
+
+TEST_F(ClientTest, TimerefreshRendersAFullTurnInOneFrameOrInOneFrameEach)
+{
+    Start();
+    EXPECT_EQ(Run("timerefresh\n").find("SCR_TimeRefresh"), std::string::npos) << "nothing before a level plays";
+
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    static int                begins, ends;
+    static std::vector<float> yaws;
+    ref_export_s              saved = re;
+    re.BeginFrame = [](float) { begins++; };
+    re.EndFrame = [] { ends++; };
+    re.RenderFrame = [](viewdef_s *v) {
+        yaws.push_back(v->view_angles[YAW]);
+        return 77;
+    };
+    struct timing_case_s {
+        const char *command;
+        int         frames;
+    } cases[] = {{"timerefresh\n", 128}, {"timerefresh 1\n", 1}};
+    for (const timing_case_s &c : cases) {
+        SCOPED_TRACE(c.command);
+        begins = ends = 0;
+        yaws.clear();
+        std::string printed = Run(c.command);
+        EXPECT_EQ(begins, c.frames);
+        EXPECT_EQ(ends, c.frames);
+        ASSERT_EQ(yaws.size(), 128u);
+        EXPECT_EQ(yaws[0], 0);
+        EXPECT_FLOAT_EQ(yaws[127], 127 * 2.8125f);
+        EXPECT_NE(printed.find("SCR_TimeRefresh: 77 pixels"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("inf"), std::string::npos) << "a rate even when no time passed";
+    }
+    re = saved;
+}
+
+TEST_F(ClientTest, TheLoadingScreenShowsTheWorldMapTheBannerAndTheBarWhileTheMapLoads)
+{
+    Start();
+    DrawRecorder rec;
+    static int   presented_loading;
+    presented_loading = 0;
+    auto end_frame = re.EndFrame;
+    static void (*real_end)() = end_frame;
+    re.EndFrame = [] {
+        presented_loading += SCR_LoadingShown() ? 1 : 0;
+        real_end();
+    };
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    re.EndFrame = end_frame;
+    EXPECT_GT(presented_loading, 1) << "the plaque's own frame and the level preparation's";
+
+    auto books = rec.Of("book");
+    ASSERT_FALSE(books.empty());
+    EXPECT_EQ(books.front().name, "book/back/b_worldmap.bk");
+    EXPECT_EQ(books.front().alpha, 1.0f) << "at full zoom";
+    EXPECT_EQ(cls.menu_alpha, 0);
+    EXPECT_EQ(cls.menu_zoom, 0);
+    int bar = -1;
+    for (const drawcall_s &d : rec.Of("stretch"))
+        if (d.name == "icons/breath.m8")
+            bar = std::max(bar, d.w);
+    EXPECT_EQ(bar, 64 * 5 / 6) << "the bar at the preparation's last step";
 }

@@ -393,8 +393,8 @@ TEST(PlayerStateDelta, RoundTripsForATableOfChanges)
              VectorSet(p.view_angles, 45, 90, -22.5f); VectorSet(p.remote_view_angles, 180 - 1.40625f, 0, 0);
              VectorSet(p.remote_view_origin, 800, -16, 3); p.remote_id = 7; p.view_height = 48;
              VectorSet(p.extra_angles, 0, 11.25f, 0); p.fov = 75; p.view_flags = 0x21; p.view_word = 0x1234;
-             p.view_byte = 9; p.view_float = 0.75f; p.view_short_1 = -3; p.view_short_2 = 4; p.cinematic_freeze = 1;
-             p.view_long = 123456789;
+             p.view_byte = 9; p.fog_density = 0.75f; p.view_short_1 = -3; p.view_short_2 = 4; p.cinematic_freeze = 1;
+             p.players_in_view = 123456789;
          }},
         {"stats", [](playerstate_s &p) { p.stats[0] = 100; p.stats[STAT_FRAGS] = -2; p.stats[47] = 9; }},
         {"box and inventory",
@@ -451,11 +451,11 @@ TEST(PlayerStateDelta, RoundTripsForATableOfChanges)
         EXPECT_EQ(got.view_flags, want.view_flags & 0xff);
         EXPECT_EQ(got.view_word, static_cast<short>(want.view_word));
         EXPECT_EQ(got.view_byte, want.view_byte);
-        EXPECT_FLOAT_EQ(got.view_float, want.view_float);
+        EXPECT_FLOAT_EQ(got.fog_density, want.fog_density);
         EXPECT_EQ(got.view_short_1, want.view_short_1);
         EXPECT_EQ(got.view_short_2, want.view_short_2);
         EXPECT_EQ(got.cinematic_freeze, want.cinematic_freeze);
-        EXPECT_EQ(got.view_long, want.view_long);
+        EXPECT_EQ(got.players_in_view, want.players_in_view);
         EXPECT_EQ(0, memcmp(got.stats, want.stats, sizeof(want.stats)));
         EXPECT_EQ(got.inventory_change_count, want.inventory_change_count);
         for (int i = 0; i < want.inventory_change_count; i++) {
@@ -547,7 +547,7 @@ playerstate_s AnimatedState()
     p.mirror_06 = 1.5f;
     p.mirror_17 = 9;
     p.cinematic_freeze = 1;
-    p.view_long = 0x01020304;
+    p.players_in_view = 0x01020304;
     p.deathmatch_flags = static_cast<int>(0x80000000u);
     p.view_word = 0x12345;
     p.view_flags = 0x1FF;
@@ -655,7 +655,7 @@ struct RandomStates {
         if (rng() % 4 == 0)
             VectorSet(p.ground_normal, 0, 0, 1);
         p.fov = std::uniform_real_distribution<float>(0, 255)(rng);
-        for (float *f : {&p.view_float, &p.mirror_01, &p.mirror_02, &p.mirror_03, &p.mirror_04, &p.mirror_05,
+        for (float *f : {&p.fog_density, &p.mirror_01, &p.mirror_02, &p.mirror_03, &p.mirror_04, &p.mirror_05,
                          &p.mirror_06, &p.mirror_07, &p.mirror_08, &p.vertical_velocity, &p.ideal_yaw, &p.level_time,
                          &p.mirror_27, &p.mirror_28, &p.mirror_29, &p.powerup_end_time})
             *f = Float(1000);

@@ -212,7 +212,7 @@ void ReadPlayerstate(msgbuf_s *msg, const playerstate_s *from, playerstate_s *to
     if (Bit(bits, 30))
         to->view_byte = static_cast<byte>(MSG_ReadByte(msg));
     if (Bit(bits, 29))
-        to->view_float = MSG_ReadFloat(msg);
+        to->fog_density = MSG_ReadFloat(msg);
     if (Bit(bits, 31))
         to->view_short_1 = static_cast<short>(MSG_ReadShort(msg));
     if (Bit(bits, 32))
@@ -332,7 +332,7 @@ void ReadPlayerstate(msgbuf_s *msg, const playerstate_s *from, playerstate_s *to
     if (Bit(bits, 122))
         to->cinematic_freeze = static_cast<byte>(MSG_ReadByte(msg));
     if (Bit(bits, 123))
-        to->view_long = MSG_ReadLong(msg);
+        to->players_in_view = MSG_ReadLong(msg);
 }
 
 }  // namespace testclient
