@@ -73,6 +73,7 @@ void           UpdateLoading(int step);
 void           SCR_AddDirtyPoint(int x, int y);
 void           SCR_DirtyScreen();
 bool           SCR_LoadingShown();
+bool           SCR_Loading();  // a level is loading, drawn or not
 float          SCR_CentreTimeLeft();
 void           SCR_DrawDebugGraph();  // cl_fx.cpp, beside the graph's ring
 // Client numbers count from 1; 0 or a number past the slots names no one
