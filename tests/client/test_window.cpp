@@ -436,10 +436,22 @@ TEST_F(MakeRunTest, TheStatusBarShowsThePlayersHealthAndFollowsItsHurts)
     EXPECT_EQ(digits, 2);
 }
 
-TEST_F(MakeRunTest, HoldingForwardMovesTheViewSmoothlyThroughTheMap)
+// The walk as "make run" leaves prediction for a local server (off), and
+// with it switched on.
+struct walk_case_s {
+    const char *name;
+    const char *predict;
+};
+
+void PrintTo(const walk_case_s &c, std::ostream *os) { *os << c.name; }
+
+class MakeRunWalkTest : public MakeRunTest, public ::testing::WithParamInterface<walk_case_s> {};
+
+TEST_P(MakeRunWalkTest, HoldingForwardMovesTheViewSmoothlyThroughTheMap)
 {
-    StartLikeMakeRun();
+    StartLikeMakeRun({"+set", "cl_predict", GetParam().predict});
     ASSERT_TRUE(Playing());
+    ASSERT_EQ(Cvar_VariableString("cl_predict"), std::string(GetParam().predict));
     Frames(10);  // the camera settles behind the player
 
     std::vector<std::array<float, 3>> path;
@@ -456,14 +468,20 @@ TEST_F(MakeRunTest, HoldingForwardMovesTheViewSmoothlyThroughTheMap)
     // a run covers 476 units a second; a frame here is 100 ms
     const float run_step = 47.6f, margin = 6;
     float       largest = 0, total = 0;
+    size_t      worst = 0;
     for (size_t i = 1; i < path.size(); i++) {
         float d = std::hypot(path[i][0] - path[i - 1][0], path[i][1] - path[i - 1][1], path[i][2] - path[i - 1][2]);
-        largest = std::max(largest, d);
+        if (d > largest)
+            largest = d, worst = i;
         total += d;
     }
     float span = std::hypot(path.back()[0] - path.front()[0], path.back()[1] - path.front()[1]);
     EXPECT_GT(span, 100) << "the view went through the map";
-    EXPECT_LE(largest, run_step + margin) << "a frame jumped: the prediction snapped";
+    EXPECT_LE(largest, run_step + margin) << "frame " << worst << " jumped: the view snapped";
     EXPECT_LT(total, span * 1.5f + 50) << "the view went back and forth";
-    Shot("walked");
+    Shot(std::string("walked_") + GetParam().name);
 }
+
+INSTANTIATE_TEST_SUITE_P(Prediction, MakeRunWalkTest,
+                         ::testing::Values(walk_case_s{"AsMakeRunLeavesIt", "0"}, walk_case_s{"Predicted", "1"}),
+                         [](const ::testing::TestParamInfo<walk_case_s> &i) { return std::string(i.param.name); });
