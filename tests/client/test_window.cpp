@@ -344,6 +344,7 @@ TEST_F(MakeRunTest, TheLoadingPlaqueIsDrawnWhileTheMapLoads)
     ASSERT_FALSE(loading.empty()) << "no presented frame showed the plaque";
     int last_bar = -1;
     for (const spyframe_s *f : loading) {
+        EXPECT_NE(f->state, ca_active) << "drawn before the first snapshot";
         EXPECT_FALSE(f->world) << "the plaque covers a map still loading";
         EXPECT_TRUE(f->Has("bigfont", "\003Loading"));
         const spycall_s *bar = f->Find("stretch", "icons/breath.m8");
