@@ -44,10 +44,25 @@ protected:
         if (access(XVFB, X_OK) != 0)
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the real-window test is skipped";
         ClientTest::SetUp();
+        // a server that came up without taking clients (a display number
+        // whose last server was still leaving) is replaced by a fresh one
+        std::string display;
+        for (int attempt = 0; attempt < 3 && display.empty(); attempt++)
+            display = StartServer();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start or takes no clients";
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    // Starts Xvfb and connects the probe; the display's name, or empty.
+    std::string StartServer()
+    {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
+        if (pipe(fds) != 0)
+            return {};
         xvfb = fork();
-        ASSERT_GE(xvfb, 0);
+        if (xvfb < 0)
+            return {};
         if (xvfb == 0) {
             // the server ends with the test process, and keeps none of its output open
             prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -56,29 +71,31 @@ protected:
             dup2(null, 1);
             dup2(null, 2);
             close(fds[0]);
-            // a display of this process's own: a server that just ended on a
-            // shared number may still be removing its socket
+            // The server picks the first free display under its lock files, so
+            // servers started side by side never share one; it listens on the
+            // abstract socket only, which no other server's exit can remove.
             std::string fd = std::to_string(fds[1]);
-            std::string own = ":" + std::to_string(200 + getppid() % 700);
-            execl(XVFB, "Xvfb", own.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x16", "-nolisten",
-                  "tcp", "-noreset", static_cast<char *>(nullptr));
+            execl(XVFB, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x16", "-nolisten", "tcp",
+                  "-nolisten", "unix", "-noreset", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
         char    number[16] = {};
         ssize_t n = read(fds[0], number, sizeof(number) - 1);
         close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        std::string display = ":" + std::string(number, strcspn(number, "\n"));
+        std::string display = n > 0 ? ":" + std::string(number, strcspn(number, "\n")) : "";
         // the server may name its display a moment before it takes clients;
         // the probe stays connected, as an X server resets when its last
         // client leaves and refuses clients meanwhile
         probe = nullptr;
-        for (int i = 0; i < 400 && !(probe = XOpenDisplay(display.c_str())); i++)
+        for (int i = 0; n > 0 && i < 100 && !(probe = XOpenDisplay(display.c_str())); i++)
             usleep(50 * 1000);
-        ASSERT_NE(probe, nullptr) << "Xvfb on " << display << " takes no clients";
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (probe)
+            return display;
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        xvfb = 0;
+        return {};
     }
 
     void TearDown() override
@@ -460,6 +477,9 @@ TEST_P(MakeRunWalkTest, HoldingForwardMovesTheViewSmoothlyThroughTheMap)
     keep();
     Key(SDLK_w, true);
     for (int i = 0; i < 25; i++) {
+        // a held key's share of a frame is measured on the real clock: frames
+        // inside one millisecond would hold it for none of their time
+        usleep(5 * 1000);
         Frames(1);
         keep();
     }
