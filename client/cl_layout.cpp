@@ -13,7 +13,8 @@
 namespace {
 
 // The renderer's plain picture has no alpha: a dimmed one is drawn stretched
-// to its own size.
+// to its own size. The size is looked up by the file's whole name, while
+// drawing takes the name under "pics/" (a leading slash: the whole name).
 void DrawPicture(int x, int y, const char *name, float alpha)
 {
     if (alpha >= 1 || !re.Draw_GetPicSize || !re.Draw_StretchPic) {
@@ -21,8 +22,13 @@ void DrawPicture(int x, int y, const char *name, float alpha)
             re.Draw_Pic(x, y, name);
         return;
     }
+    char full[MAX_QPATH];
+    if (name[0] == '/' || name[0] == '\\')
+        Q_strncpyz(full, name + 1, sizeof(full));
+    else if (snprintf(full, sizeof(full), "pics/%s", name) >= static_cast<int>(sizeof(full)))
+        return;  // a cut name could be another picture's
     int w = 0, h = 0;
-    re.Draw_GetPicSize(&w, &h, name);
+    re.Draw_GetPicSize(&w, &h, full);
     re.Draw_StretchPic(x, y, w, h, name, alpha, false);
 }
 

@@ -382,6 +382,8 @@ void UpdateLoading(int step)
 
 bool SCR_LoadingShown() { return scr.draw_loading; }
 
+bool SCR_Loading() { return scr.loading; }
+
 void SCR_BeginLoadingPlaque()
 {
     S_StopAllSounds();

@@ -78,6 +78,7 @@ void           SCR_AddDirtyPoint(int x, int y);
 void           SCR_DirtyScreen();
 bool           SCR_LoadingShown();
 void           SCR_DrawNames(const playerstate_s &ps);  // over the players this player sees
+bool           SCR_Loading();  // a level is loading, drawn or not
 float          SCR_CentreTimeLeft();
 void           SCR_DrawDebugGraph();  // cl_fx.cpp, beside the graph's ring
 // Client numbers count from 1; 0 or a number past the slots names no one

@@ -6,6 +6,7 @@
 #include "console.h"
 
 #include "cl_local.h"
+#include "cl_view.h"
 
 #include <cstring>
 #include <string>
@@ -151,9 +152,11 @@ void Con_ClearNotify()
 
 void Con_ToggleConsole_f()
 {
-    if (CL_CurrentPlayerState().cinematic_freeze)
-        return;  // the key asks to skip the scene instead; the input code takes it
-    if (cl.cinematictime > 0)
+    if (CL_CurrentPlayerState().cinematic_freeze) {
+        cls.cinematic_skip = true;  // the next command carries it as the action button
+        return;
+    }
+    if (cl.cinematictime > 0 || SCR_Loading())
         return;
     SCR_EndLoadingPlaque();
     if (cl.attractloop) {
@@ -247,6 +250,11 @@ void Con_Init()
     };
     for (const auto &c : commands)
         Cmd_AddCommand(c.name, c.function);
+    // The toggle asks for the main menu when disconnected; until the menus
+    // register their pages the stand-in page takes the keys, so the request
+    // is heard rather than reported as an unknown command.
+    if (!Cmd_Exists("menu_main"))
+        Cmd_AddCommand("menu_main", M_Menu_Main_f);
     Cvar_Get("con_alpha", "0.7", CVAR_ARCHIVE);
     nextserver = Cvar_Get("nextserver", "", 0);
     con.initialized = true;

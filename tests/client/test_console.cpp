@@ -3,6 +3,7 @@
 // and "condump" kept to bare names under the user folder.
 #include "client_fixture.h"
 #include "draw_recorder.h"
+#include "client/cl_view.h"
 #include "client/console.h"
 
 #include <filesystem>
@@ -296,6 +297,44 @@ TEST_F(ClientTest, TheConsoleKeyOpensTheConsoleWhereTypedCommandsRun)
     Press('`');
     EXPECT_EQ(cls.key_dest, key_game);
     cls.state = ca_disconnected;
+}
+
+TEST_F(ClientTest, TheToggleSkipsAFrozenSceneWaitsOutALoadAndOpensTheMenuWhenDisconnected)
+{
+    Start();
+    struct toggle_case_s {
+        const char *what;
+        connstate_t state;
+        bool        freeze, loading;
+        keydest_t   want;
+        bool        skip;
+    } cases[] = {
+        {"a scene freezes the world", ca_active, true, false, key_game, true},
+        {"a level is loading", ca_active, false, true, key_game, false},
+        {"playing", ca_active, false, false, key_console, false},
+        {"disconnected", ca_disconnected, false, false, key_menu, false},
+    };
+    for (const toggle_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        cls.state = c.state;
+        cls.key_dest = key_game;
+        cls.cinematic_skip = false;
+        cl.frame.valid = c.freeze;
+        cl.frame.playerstate.cinematic_freeze = c.freeze;
+        if (c.loading)
+            SCR_BeginLoadingPlaque();
+        std::string out = Run("toggleconsole\n");
+        EXPECT_EQ(out.find("Unknown command"), std::string::npos) << out;
+        EXPECT_EQ(cls.key_dest, c.want);
+        EXPECT_EQ(static_cast<bool>(cls.cinematic_skip), c.skip);
+        SCR_EndLoadingPlaque();
+    }
+    // from the menu stand-in the toggle hands the keys to the console
+    Run("toggleconsole\n");
+    EXPECT_EQ(cls.key_dest, key_console);
+    cl.frame = {};
+    cls.cinematic_skip = false;
+    cls.key_dest = key_game;
 }
 
 TEST_F(ClientTest, ConsoleDumpsGoOnlyToBareNamesUnderTheUserFolder)

@@ -5,7 +5,9 @@
 #include "draw_recorder.h"
 #include "client/cl_hud.h"
 #include "client/console.h"
+#include "ref_soft/rw_local.h"
 
+#include <algorithm>
 #include <optional>
 
 using nvtest::ClientTest;
@@ -290,4 +292,40 @@ TEST_F(LayoutTest, TheStatusBarRunsOnThroughItsConfigstringsAndTheLayoutOnlyWhen
     rec->Clear();
     SCR_DrawStats(ps);
     EXPECT_TRUE(Render().empty()) << "nothing before the level's refresh is prepared";
+}
+
+TEST_F(ClientTest, ADimmedPictureIsDrawnAtItsOwnSizeIntoTheFrameBuffer)
+{
+    Start();
+    ASSERT_NE(vid.buffer, nullptr);
+    Q_strncpyz(cl.configstrings[CS_IMAGES + 4], "icons/i_health.m8", MAX_CONFIGSTRING_CHARS);
+    int w = 0, h = 0;
+    re.Draw_GetPicSize(&w, &h, "pics/icons/i_health.m8");
+    ASSERT_EQ(w, 32) << "the demo's icon";
+    cls.state = ca_active;
+    cl.refresh_prepared = true;
+    struct dim_case_s {
+        const char *what;
+        short       stat;
+    } cases[] = {{"lit", static_cast<short>(0x8004)}, {"dimmed", 4}};
+    for (const dim_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        re.BeginFrame(0);
+        std::fill(vid.buffer, vid.buffer + static_cast<size_t>(vid.rowpixels) * vid.height, uint16_t{0});
+        playerstate_s ps{};
+        ps.stats[17] = 4;
+        ps.stats[18] = c.stat;
+        SCR_ExecuteLayoutString("xl 40 yt 20 pici 18", ps);
+        auto painted = [](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++)
+                    n += vid.buffer[static_cast<size_t>(y) * vid.rowpixels + x] != 0;
+            return n;
+        };
+        EXPECT_GT(painted(40, 20, 72, 52), 32 * 32 / 2) << "the icon covers its 32 x 32";
+        EXPECT_EQ(painted(0, 0, vid.width, 20) + painted(0, 52, vid.width, vid.height), 0) << "and nothing else";
+        re.EndFrame();
+    }
+    cls.state = ca_disconnected;  // nothing was connected
 }

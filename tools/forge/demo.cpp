@@ -130,7 +130,6 @@ constexpr const char *kIcons[] = {
     "p_tomepower", "p_townkey",    "p_wheel",   "powerup",   "powerup2",     "breath",          "breath2",
 };
 
-
 Image ParticleSheet()
 {
     Image sheet(256, 256);
@@ -161,17 +160,17 @@ PictureFile ParticleSheet8(const Image &sheet)
     return pic;
 }
 
-// A glyph cut out of a big-font sheet, tinted.
-Image GlyphPicture(const Image &sheet, const FontTable &table, char c, const uint8_t tint[3])
+// A console character's 8 x 8 cell, tinted: the status bar sets its digits
+// 8 pixels apart and 8 high, 24 above the screen's bottom, so a taller
+// picture would not fit there and would not be drawn.
+Image CellPicture(const Image &chars, char c, const uint8_t tint[3])
 {
-    const FontGlyph &g = table[size_t(uint8_t(c)) - FNT_FIRST_CHAR];
-    Image            img(g.width, g.height);
-    int              x0 = int(g.s * sheet.width + 0.5f), y0 = int(g.t * sheet.height + 0.5f);
-    for (int y = 0; y < g.height; y++)
-        for (int x = 0; x < g.width; x++) {
-            const uint8_t *s = sheet.At(x0 + x, y0 + y);
-            uint8_t       *d = img.At(x, y);
-            d[0] = tint[0], d[1] = tint[1], d[2] = tint[2], d[3] = s[3];
+    Image img(8, 8);
+    int   x0 = (uint8_t(c) & 15) * 8, y0 = (uint8_t(c) >> 4) * 8;
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            uint8_t *d = img.At(x, y);
+            d[0] = tint[0], d[1] = tint[1], d[2] = tint[2], d[3] = chars.At(x0 + x, y0 + y)[3];
         }
     return img;
 }
@@ -211,13 +210,12 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
     if (!MakeConsoleChars(font_dir + "/DejaVuSansMono-Bold.ttf", img, error) ||
         !Add(out, "pics/misc/conchars.m32", MakeM32(img, false), error))
         return false;
+    const Image chars = img;
     struct BigFont {
         const char *file;
         int         pixels;
     };
     constexpr BigFont kFonts[2] = {{"DejaVuSans-Bold.ttf", 16}, {"DejaVuSerif-Bold.ttf", 24}};
-    Image             font2_sheet;
-    FontTable         font2_table;
     for (int i = 0; i < 2; i++) {
         Image     sheet;
         FontTable table;
@@ -227,8 +225,6 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
         if (!Add(out, base + ".m32", MakeM32(sheet, false), error))
             return false;
         out.emplace_back(base + ".fnt", WriteFontTable(table));
-        font2_sheet = sheet;
-        font2_table = table;
     }
     Image particles = ParticleSheet();
     if (!Add(out, "pics/misc/particle.m32", MakeM32(particles, false), error) ||
@@ -272,13 +268,13 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
             return false;
     constexpr uint8_t kGold[3] = {255, 210, 90}, kRed[3] = {230, 40, 30};
     for (char d = '0'; d <= '9'; d++) {
-        if (!Add(out, std::string("pics/menu/num_") + d + ".m32",
-                 MakeM32(GlyphPicture(font2_sheet, font2_table, d, kGold), false), error) ||
-            !Add(out, std::string("pics/menu/num_red") + d + ".m32",
-                 MakeM32(GlyphPicture(font2_sheet, font2_table, d, kRed), false), error))
+        if (!Add(out, std::string("pics/menu/num_") + d + ".m32", MakeM32(CellPicture(chars, d, kGold), false),
+                 error) ||
+            !Add(out, std::string("pics/menu/num_red") + d + ".m32", MakeM32(CellPicture(chars, d, kRed), false),
+                 error))
             return false;
     }
-    return Add(out, "pics/menu/num_neg.m32", MakeM32(GlyphPicture(font2_sheet, font2_table, '-', kGold), false), error);
+    return Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error);
 }
 
 }  // namespace forge
