@@ -69,27 +69,44 @@ float JointVelocity(int code, int axis)
 skeletaljoint_s skeletalJoints[MAX_SKELETAL_JOINTS];
 jointnode_s     jointNodes[MAX_JOINT_NODES];
 
+namespace {
+
+constexpr int JointsOfKind[NUM_SKELETONS] = {3, 1, 2, 2, 3, 3};
+
+void FreeJoint(int j, int depth)
+{
+    if (j < 0 || j >= MAX_SKELETAL_JOINTS || depth > MAX_SKELETAL_JOINTS)
+        return;  // a node list that loops or leaves the table ends here
+    int node = skeletalJoints[j].children;
+    for (int steps = 0; node >= 0 && node < MAX_JOINT_NODES && steps < MAX_JOINT_NODES; steps++) {
+        FreeJoint(jointNodes[node].joint, depth + 1);
+        int next = jointNodes[node].next;
+        jointNodes[node].in_use = 0;
+        node = next;
+    }
+    skeletalJoints[j].children = -1;
+    skeletalJoints[j].in_use = 0;
+    skeletalJoints[j].created = 0;
+}
+
+}  // namespace
+
 int CL_CreateSkeletonAtIndex(int kind, int root)
 {
-    if (kind < 0 || kind >= NUM_SKELETONS || root < 0 || root + SKELETON_JOINTS > MAX_SKELETAL_JOINTS)
+    if (kind < 0 || kind >= NUM_SKELETONS || root < 0 || root + JointsOfKind[kind] > MAX_SKELETAL_JOINTS)
         return -1;
-    for (int j = root; j < root + SKELETON_JOINTS; j++)
+    if (skeletalJoints[root].created)
+        return root;
+    for (int j = root; j < root + JointsOfKind[kind]; j++)
         skeletalJoints[j] = skeletaljoint_s{};
     SkeletonCreators[kind](skeletalJoints, sizeof(skeletaljoint_s), jointNodes, root);
+    for (int j = root; j < root + JointsOfKind[kind]; j++)
+        skeletalJoints[j].in_use = 1;
+    skeletalJoints[root].created = 1;
     return root;
 }
 
-void CL_FreeSkeleton(int root)
-{
-    if (root < 0 || root + SKELETON_JOINTS > MAX_SKELETAL_JOINTS)
-        return;
-    for (int j = root; j < root + SKELETON_JOINTS; j++) {
-        int node = skeletalJoints[j].children;
-        if (node >= 0 && node < MAX_JOINT_NODES)
-            jointNodes[node].in_use = 0;
-        skeletalJoints[j].children = -1;
-    }
-}
+void CL_FreeSkeleton(int root) { FreeJoint(root, 0); }
 
 void CL_ClearSkeletons()
 {

@@ -86,6 +86,8 @@ bool RefPath(const char *name, char *path, size_t size)
 ref_import_s CL_RefImports()
 {
     ref_import_s ri{};
+    ri.skeletalJoints = skeletalJoints;
+    ri.jointNodes = jointNodes;
     ri.VID_Error = VID_Error;
     ri.Com_Error = Com_Error;
     ri.VID_Printf = VID_Printf;

@@ -206,12 +206,6 @@ constexpr int   MAX_SKELETAL_JOINTS = 255;
 constexpr int   SKELETON_JOINTS     = 3;             // the player's: three a player number
 constexpr float JOINT_ANGLE_UNIT    = 0.0061842375f;  // radians of one step of a joint byte (pi / 508)
 constexpr float JOINT_TURN_RATE     = 0.7853982f;     // radians a second of a turning joint
-struct skeletaljoint_s {
-    int    children;  // first child-list node in jointNodes, -1 none; the builders expect it first
-    vec3_t dest_angles;
-    vec3_t angular_velocity;
-    vec3_t angles;
-};
 extern skeletaljoint_s skeletalJoints[MAX_SKELETAL_JOINTS];
 extern jointnode_s     jointNodes[MAX_JOINT_NODES];
 // The skeleton's root, or -1 when the kind or the joints lie outside the array.

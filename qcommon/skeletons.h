@@ -29,6 +29,18 @@ struct gamejoint_s {
     int    in_use;
 };
 
+// One joint of the client's skeletons, which the renderer reads through its
+// imports (children and current angles); client and renderer share this one
+// layout because the renderer indexes the client's array.
+struct skeletaljoint_s {
+    int    children;  // first node of the child list, -1 none; the builders expect it first
+    vec3_t dest_angles;
+    vec3_t angular_velocity;
+    vec3_t angles;
+    int    in_use;
+    int    created;  // on a skeleton's root joint
+};
+
 constexpr int NUM_SKELETONS = 6;
 
 // Skeleton types.

@@ -56,18 +56,6 @@ struct fmcluster_s {
 extern fmcluster_s SkeletalClusters[MAX_SKELETAL_CLUSTERS];
 extern jointnode_s ClusterNodes[MAX_JOINT_NODES];
 
-// The client's joint record: children, target angles, angular velocities,
-// current angles, in-use and created flags. The renderer reads the child
-// list and the current angles.
-struct skeletaljoint_s {
-    int    children;
-    vec3_t dest_angles;
-    vec3_t angular_velocity;
-    vec3_t angles;
-    int    in_use;
-    int    created;
-};
-
 // The client's joints as the renderer receives them. Indexes into both
 // tables are checked before use: they come from entity state.
 struct fmclientjoints_s {

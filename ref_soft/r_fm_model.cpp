@@ -118,9 +118,7 @@ void SetupView(fmview_s &v)
     v.time = rf.r_newrefdef.time;
     v.lerpmodels = !r_lerpmodels || r_lerpmodels->value != 0;
     v.fullbright = r_fullbright && r_fullbright->value != 0;
-    // The client's joint records are not handed to the renderer yet, so
-    // models keep their stored joint placements.
-    v.joints = {nullptr, nullptr};
+    v.joints = {static_cast<const skeletaljoint_s *>(ri.skeletalJoints), static_cast<const jointnode_s *>(ri.jointNodes)};
     v.light_point = nullptr;
 }
 

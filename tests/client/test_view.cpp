@@ -344,6 +344,43 @@ TEST(ClientSkeletons, TargetsTakeTheirSignFromTheOldTargetAndJointsStopOnThem)
     CL_ClearSkeletons();
 }
 
+// The renderer bends models with the client's own joint array, so the
+// skeleton is built once per root and freed whole, nodes included.
+TEST(ClientSkeletons, ASkeletonIsBuiltOnceFreedWholeAndHandedToTheRenderer)
+{
+    CL_ClearSkeletons();
+    ASSERT_EQ(CL_CreateSkeletonAtIndex(SKEL_CORVUS, 3), 3);
+    for (int j = 3; j < 6; j++)
+        EXPECT_EQ(skeletalJoints[j].in_use, 1) << j;
+    EXPECT_EQ(skeletalJoints[3].created, 1);
+    EXPECT_EQ(skeletalJoints[6].in_use, 0);
+    skeletalJoints[4].angles[0] = 0.25f;
+    EXPECT_EQ(CL_CreateSkeletonAtIndex(SKEL_CORVUS, 3), 3);
+    EXPECT_EQ(skeletalJoints[4].angles[0], 0.25f) << "a second create leaves the skeleton as it is";
+    int used = 0;
+    for (const jointnode_s &n : jointNodes)
+        used += n.in_use;
+    EXPECT_GT(used, 0);
+    EXPECT_EQ(CL_CreateSkeletonAtIndex(SKEL_CORVUS, MAX_SKELETAL_JOINTS - 2), -1) << "runs past the table";
+    EXPECT_EQ(CL_CreateSkeletonAtIndex(NUM_SKELETONS, 9), -1);
+
+    CL_FreeSkeleton(3);
+    for (int j = 3; j < 6; j++) {
+        EXPECT_EQ(skeletalJoints[j].in_use, 0) << j;
+        EXPECT_EQ(skeletalJoints[j].children, -1) << j;
+    }
+    EXPECT_EQ(skeletalJoints[3].created, 0);
+    for (const jointnode_s &n : jointNodes)
+        EXPECT_EQ(n.in_use, 0);
+    CL_FreeSkeleton(-1);
+    CL_FreeSkeleton(MAX_SKELETAL_JOINTS);
+
+    const ref_import_s ri = CL_RefImports();
+    EXPECT_EQ(ri.skeletalJoints, static_cast<void *>(skeletalJoints));
+    EXPECT_EQ(ri.jointNodes, static_cast<void *>(jointNodes));
+    CL_ClearSkeletons();
+}
+
 TEST_F(ClientTest, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
 {
     Start();
