@@ -622,6 +622,20 @@ modelvert_s Vert(int u, int v, int s, int t)
     return m;
 }
 
+// A full-alpha polygon set over the whole 64x48 target.
+fmpolyset_s PolysetOver(nvtest::FmTarget &target, const fmskin_s *skin, fmspankind_e spans)
+{
+    fmpolyset_s ps{};
+    ps.fb = target.fb;
+    ps.zb = target.zb;
+    ps.skin = skin;
+    ps.spans = spans;
+    ps.alpha = 255;
+    ps.right = 63;
+    ps.bottom = 47;
+    return ps;
+}
+
 TEST(ModelSpans, TrianglesDrawWithTheSetChosenAtTheFrameStart)
 {
     struct Case {
@@ -634,14 +648,7 @@ TEST(ModelSpans, TrianglesDrawWithTheSetChosenAtTheFrameStart)
         nvtest::FmTarget target(64, 48, c.is565);
         SetupSpanRoutines(c.mmx, c.is565);
         OneColourSkin skin(16, 16, 0xFFFFFF, 0xFF0000);
-        fmpolyset_s   ps{};
-        ps.fb = target.fb;
-        ps.zb = target.zb;
-        ps.skin = &skin.skin;
-        ps.spans = FMSPANS_OPAQUE;
-        ps.alpha = 255;
-        ps.right = 63;
-        ps.bottom = 47;
+        fmpolyset_s   ps = PolysetOver(target, &skin.skin, FMSPANS_OPAQUE);
         R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
         EXPECT_GT(target.DrawnCount(), 300);
         for (int y = 0; y < 48; y++)
@@ -662,14 +669,7 @@ TEST(ModelSpans, SpansWhoseMiddleWouldLeaveTheSkinAreNotDrawn)
         nvtest::FmTarget target(64, 48, true);
         SetupSpanRoutines(mmx, true);
         OneColourSkin skin(16, 3, 0xFFFFFF, 0xFF0000);
-        fmpolyset_s   ps{};
-        ps.fb = target.fb;
-        ps.zb = target.zb;
-        ps.skin = &skin.skin;
-        ps.spans = FMSPANS_OPAQUE;
-        ps.alpha = 255;
-        ps.right = 63;
-        ps.bottom = 47;
+        fmpolyset_s   ps = PolysetOver(target, &skin.skin, FMSPANS_OPAQUE);
         const int t0 = int(2.999 * 65536), t1 = int(1.9 * 65536);
         R_DrawTriangle(ps, Vert(10, 10, 0, t0), Vert(40, 10, 30 << 16, t1), Vert(10, 40, 0, t0));
         int inside = 0, beyond = 0;
@@ -690,14 +690,7 @@ TEST(ModelSpans, AnAdditiveModelWithAThirtyTwoBitSkinDrawsNothing)
     nvtest::FmTarget      target(64, 48, true);
     std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
     fmskin_s              skin{reinterpret_cast<const uint8_t *>(texels.data()), nullptr, 16, 16, true};
-    fmpolyset_s           ps{};
-    ps.fb = target.fb;
-    ps.zb = target.zb;
-    ps.skin = &skin;
-    ps.spans = FMSPANS_ADDED;
-    ps.alpha = 255;
-    ps.right = 63;
-    ps.bottom = 47;
+    fmpolyset_s           ps = PolysetOver(target, &skin, FMSPANS_ADDED);
     R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
     EXPECT_EQ(target.DrawnCount(), 0);
     ps.spans = FMSPANS_MULT_MAP;  // the same skin drawn as what it is
