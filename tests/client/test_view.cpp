@@ -637,10 +637,12 @@ namespace {
 
 // A world-map table of four rows, its third with a page of its own and its
 // fourth with none.
-const levelmap_s kFourRows[] = {
-    {}, {}, {1, 2, "book/test/two.bk", nullptr, 0, 0, 0, 0, nullptr}, {1, 0, nullptr, nullptr, 0, 0, 0, 0, nullptr}};
-void *FourRows() { return const_cast<levelmap_s *>(kFourRows); }
-int   FourRowsMax() { return 4; }
+const levelmap_s kFourRows[] = {{},
+                                {},
+                                {1, 2, "book/test/two.bk", nullptr, 0, 0, 0, 0, nullptr},
+                                {1, 0, nullptr, nullptr, 0, 0, 0, 0, nullptr}};
+void            *FourRows() { return const_cast<levelmap_s *>(kFourRows); }
+int              FourRowsMax() { return 4; }
 
 }  // namespace
 
