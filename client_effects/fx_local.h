@@ -241,7 +241,8 @@ const fx_spawn_record_s &FX_LastSpawn();
 // Light styles and the world-map table (fx_lightstyles.cpp)
 
 constexpr int MAX_LIGHTSTYLES = CS_ITEMS - CS_LIGHTS;
-static_assert(MAX_LIGHTSTYLES == std::size(client_static_s{}.r_lightstyles), "one view entry per style");
+static_assert(MAX_LIGHTSTYLES == sizeof(client_static_s::r_lightstyles) / sizeof(lightstyle_s),
+              "one view entry per style");
 
 void  CL_SetLightstyle(int index);
 void  CL_ClearLightStyles();
