@@ -8,6 +8,7 @@
 #include "cl_view.h"
 #include "console.h"
 #include "platform/cdaudio.h"
+#include "qcommon/fx_api.h"  // the effects library's world-map table
 
 #include <algorithm>
 #include <cstring>
@@ -229,13 +230,33 @@ void DrawPause()
     DrawBanner(scr_item_paused->string);
 }
 
-// Every level's row of the effects library's world-map table names this
-// one book, and a level without a row falls back to it: the page is the
-// same either way.
+// The level number is the server's text: only a row the library's table
+// holds is read, and rows 0 and 1 carry no map.
+const levelmap_s *WorldMapRow()
+{
+    if (!fxlib_active || !fxe.GetLMI || !fxe.GetLMIMax)
+        return nullptr;
+    const int n = atoi(cl.configstrings[CS_LEVEL_NUMBER]);
+    if (n <= 1)
+        return nullptr;
+    if (n >= fxe.GetLMIMax()) {
+        Com_DPrintf("Error : Invalid map index\n");
+        return nullptr;
+    }
+    const auto *rows = static_cast<const levelmap_s *>(fxe.GetLMI());
+    return rows ? &rows[n] : nullptr;
+}
+
 void M_Map_Draw_World()
 {
-    if (re.Draw_BookPic)
-        re.Draw_BookPic(viddef.width, viddef.height, "book/back/b_worldmap.bk", cls.menu_zoom);
+    if (!re.Draw_BookPic)
+        return;
+    if (const levelmap_s *row = WorldMapRow()) {
+        if (row->world_book)
+            re.Draw_BookPic(viddef.width, viddef.height, row->world_book, cls.menu_zoom);
+        return;
+    }
+    re.Draw_BookPic(viddef.width, viddef.height, "book/back/b_worldmap.bk", cls.menu_zoom);
 }
 
 void DrawLoading()

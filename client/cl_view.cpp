@@ -435,6 +435,10 @@ void CL_PrepRefresh()
     PrintBlank();
 
     RegisterClientEffects();
+    // The level's styles may have arrived before the library was loaded or
+    // cleared; the library rebuilds them all from the configstrings.
+    for (int i = 0; fxe.SetLightstyle && i < CS_ITEMS - CS_LIGHTS; i++)
+        fxe.SetLightstyle(i);
     UpdateLoading(3);
 
     for (int i = 1; i < MAX_MODELS && cl.configstrings[CS_MODELS + i][0]; i++) {

@@ -237,3 +237,17 @@ struct fx_spawn_record_s {
     vec3_t      origin;
 };
 const fx_spawn_record_s &FX_LastSpawn();
+
+// Light styles and the world-map table (fx_lightstyles.cpp)
+
+constexpr int MAX_LIGHTSTYLES = CS_ITEMS - CS_LIGHTS;
+static_assert(MAX_LIGHTSTYLES == sizeof(client_static_s::r_lightstyles) / sizeof(lightstyle_s),
+              "one view entry per style");
+
+void  CL_SetLightstyle(int index);
+void  CL_ClearLightStyles();
+void  CL_RunLightStyles();
+void  CL_AddLightStyles();
+void  V_AddLightStyle(int index, float r, float g, float b);
+void *GetLMI();
+int   GetLMIMax();

@@ -20,6 +20,7 @@ void Clear()
     if (!started)
         return;
     RemoveEffectList(&clientEnts);
+    CL_ClearLightStyles();
     auto release = [](effects_buffer_s &fx) {
         if (fx.data && fxi.FXBufMngr && fxi.FXBufMngr->blocks)
             ResMngr_DeallocateResource(fxi.FXBufMngr, fx.data, ENTITY_FX_BUF_BLOCK_SIZE);
@@ -109,6 +110,9 @@ extern "C" fx_export_s GetfxAPI(fx_import_s imports)
     fxe.AddPacketEntities = AddServerEntities;
     fxe.AddEffects = AddEffects;
     fxe.UpdateEffects = PostRenderUpdate;
+    fxe.SetLightstyle = CL_SetLightstyle;
+    fxe.GetLMI = GetLMI;
+    fxe.GetLMIMax = GetLMIMax;
     fxe.client_string = "Nightveil v1.06";
     return fxe;
 }

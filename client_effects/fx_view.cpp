@@ -229,6 +229,7 @@ void AddEffects(qboolean freeze)
     if (fxcv.numinview->value != 0)
         fxi.Com_Printf("Active CE : free %d, owned %d. Particles : processed %d, rendered %d\n", free_count,
                        owned_in_view, numprocessedparticles, numrenderedparticles);
+    CL_AddLightStyles();
 }
 
 void PostRenderUpdate()
@@ -242,4 +243,5 @@ void PostRenderUpdate()
             owned += UpdateEffects(&ents[i].effects, &ents[i]);
     if (fxcv.numactive->value != 0)
         fxi.Com_Printf("Active CE : free %d, owned %d\n", free_count, owned);
+    CL_RunLightStyles();
 }

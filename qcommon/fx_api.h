@@ -71,6 +71,19 @@ struct fx_import_s {
 };
 static_assert(sizeof(fx_import_s) == 46 * sizeof(void *), "the import table has 46 words");
 
+// One map's row of the library's world-map table, which the menus and the
+// loading screen read through GetLMI; GetLMIMax gives the row count.
+struct levelmap_s {
+    int32_t        region;       // 1..7; 0 for rows without a place in the world
+    int32_t        kind;         // 0, 1, 2 or 4
+    const char    *world_book;   // the world-map page, or null
+    const char    *region_book;  // the region (city) page, or null
+    int32_t        objective;    // game text of the map's objective; 0 none
+    int32_t        x, y;         // a position on the world map
+    int32_t        point_count;  // pairs in `points`
+    const int32_t *points;       // x, y pairs on the world map, or null
+};
+
 struct fx_export_s {
     intptr_t api_version;
     void (*Init)();

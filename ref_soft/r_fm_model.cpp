@@ -4,6 +4,7 @@
 // model is trusted (its loader checked it); the entity's frames, skins and
 // node records come from the network and are held to the model by the drawer.
 #include "r_fm_local.h"
+#include "r_surf_local.h"  // the world's light at a point
 #include "rw_local.h"
 
 #include <cstring>
@@ -119,7 +120,12 @@ void SetupView(fmview_s &v)
     v.lerpmodels = !r_lerpmodels || r_lerpmodels->value != 0;
     v.fullbright = r_fullbright && r_fullbright->value != 0;
     v.joints = {static_cast<const skeletaljoint_s *>(ri.skeletalJoints), static_cast<const jointnode_s *>(ri.jointNodes)};
+    // Models stand in the world's light, dynamic lights measured to their
+    // origin; a view without the world has no light to give them.
     v.light_point = nullptr;
+    if (!(rf.r_newrefdef.view_flags & RDF_NO_WORLD))
+        v.light_point = [](const vec3_t point, vec3_t colour, void *) { RSW_R_LightPoint(point, colour); };
+    v.light_context = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/cl_view.h"
 #include "client/console.h"
 #include "client/ref.h"
+#include "qcommon/fx_api.h"
 #include "qcommon/player_api.h"
 #include "qcommon/pmove.h"
 #include "qcommon/screen_fx.h"
@@ -667,4 +668,62 @@ TEST_F(ClientTest, TheLoadingScreenShowsTheWorldMapTheBannerAndTheBarWhileTheMap
         if (d.name == "icons/breath.m8")
             bar = std::max(bar, d.w);
     EXPECT_EQ(bar, 64 * 5 / 6) << "the bar at the preparation's last step";
+}
+
+namespace {
+
+// A world-map table of four rows, its third with a page of its own and its
+// fourth with none.
+const levelmap_s kFourRows[] = {{},
+                                {},
+                                {1, 2, "book/test/two.bk", nullptr, 0, 0, 0, 0, nullptr},
+                                {1, 0, nullptr, nullptr, 0, 0, 0, 0, nullptr}};
+void            *FourRows() { return const_cast<levelmap_s *>(kFourRows); }
+int              FourRowsMax() { return 4; }
+
+}  // namespace
+
+TEST_F(ClientTest, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTable)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(fxlib_active);
+    const fx_export_s library = fxe;
+    fxe.GetLMI = FourRows;
+    fxe.GetLMIMax = FourRowsMax;
+
+    constexpr const char *kGeneric = "book/back/b_worldmap.bk";
+    struct Case {
+        const char *what;
+        const char *level;
+        bool        library_loaded;
+        const char *book;  // null: no page
+    } cases[] = {
+        {"a row with its page", "2", true, "book/test/two.bk"},
+        {"a row without a page", "3", true, nullptr},
+        {"rows 0 and 1 carry no map", "1", true, kGeneric},
+        {"the row count itself", "4", true, kGeneric},
+        {"far beyond the table", "2000000000", true, kGeneric},
+        {"below the table", "-3", true, kGeneric},
+        {"not a number", "two", true, kGeneric},
+        {"without the library", "2", false, kGeneric},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Q_strncpyz(cl.configstrings[CS_LEVEL_NUMBER], c.level, MAX_CONFIGSTRING_CHARS);
+        fxlib_active = c.library_loaded;
+        DrawRecorder rec;
+        SCR_BeginLoadingPlaque();
+        SCR_EndLoadingPlaque();
+        auto books = rec.Of("book");
+        if (c.book) {
+            ASSERT_EQ(books.size(), 1u);
+            EXPECT_EQ(books.front().name, c.book);
+        } else {
+            EXPECT_TRUE(books.empty());
+        }
+    }
+    fxlib_active = true;
+    fxe = library;
 }

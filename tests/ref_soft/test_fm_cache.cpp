@@ -2,7 +2,8 @@
 // creature register once with their skins, a round that does not register a
 // model frees it with its skins and skeleton clusters, a damaged model drops
 // naming its file and leaves its slot free, and the frame's entity passes
-// draw flexible models from both lists against this frame's depth only.
+// draw flexible models from both lists against this frame's depth only, lit
+// by the world at their feet.
 #include "support/fm_fixture.h"
 #include "support/ref_data_fixture.h"
 #include "support/ref_fixture.h"
@@ -337,4 +338,88 @@ TEST_F(FlexFrameTest, MeshNodesHideOrReskinTheirPartsFromTheEntitysOwnTable)
     EXPECT_GT(count(body, 1), 50) << "the other nodes in the entity's skin";
     EXPECT_EQ(count(body, 14), 0) << "the hidden leg";
     EXPECT_GT(count(body, 15), 50) << "the other leg";
+}
+
+namespace {
+
+// Mean brightness 0..255 of the pixels set in `only`.
+double MeanBrightness(const std::vector<uint16_t> &px, const std::vector<bool> &only)
+{
+    const int gbits = pixfmt.is565 ? 6 : 5, rshift = pixfmt.is565 ? 11 : 10;
+    double    sum = 0;
+    int       n = 0;
+    for (size_t i = 0; i < px.size(); i++) {
+        if (!only[i])
+            continue;
+        const uint16_t p = px[i];
+        sum += (((p >> rshift) & 31) / 31.0 + ((p >> 5) & ((1 << gbits) - 1)) / ((1 << gbits) - 1.0) +
+                (p & 31) / 31.0) /
+               3 * 255;
+        n++;
+    }
+    return n ? sum / n : 0;
+}
+
+}  // namespace
+
+// Room A of the demo map has one light over its middle and dark corners.
+TEST_F(FlexFrameTest, AFigureTakesTheWorldsLightAtItsFeetUnlessItsFlagsSayOtherwise)
+{
+    re.BeginRegistration("tworooms");
+    player = re.RegisterModel(kPlayer);
+    re.EndRegistration();
+    ASSERT_NE(r_worldmodel, nullptr);
+
+    struct Case {
+        const char *what;
+        float       x, y;
+        int         flags;
+        bool        dlight;  // a bright light beside the figure
+        uint8_t     fixed;   // the entity's own light
+    };
+    // The camera stands 80 units on +x of the figure, looking back at it.
+    auto brightness = [&](const Case &c) {
+        viewdef_s v = ScreenView();
+        v.view_flags = 0;
+        VectorSet(v.view_origin, c.x + 80, c.y, 40);
+        v.view_angles[1] = 180;
+        rdlight_s light{{c.x + 40, c.y, 40}, {255, 255, 255, 255}, 300};
+        if (c.dlight) {
+            v.dlights = &light;
+            v.dlight_count = 1;
+        }
+        Frame(v);
+        const std::vector<uint16_t> bare = Screen();
+        rentity_s                   e = Player(0);
+        rentity_s                  *list[] = {&e};
+        VectorSet(e.origin, c.x, c.y, 24);
+        e.angles[1] = 0;
+        e.flags = c.flags;
+        e.fixed_light[0] = c.fixed;
+        v.entities = list;
+        v.entity_count = 1;
+        Frame(v);
+        const std::vector<uint16_t> drawn = Screen();
+        std::vector<bool>           figure = nvtest::Differing(drawn, bare);
+        EXPECT_GT(nvtest::Count(figure), 300) << c.what << ": the figure shows";
+        return MeanBrightness(drawn, figure);
+    };
+    const Case   lit{"under the light", -384, 0, 0, false, 0};
+    const Case   corner{"in the corner", -600, -220, 0, false, 0};
+    const double under = brightness(lit), dark = brightness(corner);
+    EXPECT_LT(dark * 1.5, under) << "the corner figure is clearly darker";
+
+    struct Brighter {
+        Case        c;
+        const char *than;
+        double      reference;
+    } cases[] = {
+        {{"full light in the corner", corner.x, corner.y, RF_LIGHT_FULL, false, 0}, "in the corner", dark},
+        {{"its own light in the corner", corner.x, corner.y, 0, false, 255}, "in the corner", dark},
+        {{"a dynamic light beside it", corner.x, corner.y, 0, true, 0}, "in the corner", dark},
+    };
+    for (const Brighter &b : cases) {
+        SCOPED_TRACE(b.c.what);
+        EXPECT_GT(brightness(b.c), b.reference * 1.2) << "than " << b.than;
+    }
 }
