@@ -445,7 +445,8 @@ TEST(MapCompiler, AreaPortalPartsTwoAreas)
     EXPECT_EQ(m.leaves[LeafAt(m, {40, 0, 40})].area, b);
     int portal_leaf = LeafAt(m, {0, 0, 40});
     EXPECT_EQ(m.leaves[portal_leaf].contents, forge::kContentsAreaPortal);
-    EXPECT_EQ(m.leaves[portal_leaf].area, 0);
+    // a room's own area, or the faces inside the portal would be hidden from every view
+    EXPECT_EQ(m.leaves[portal_leaf].area, std::min(a, b));
 
     ASSERT_EQ(m.area_portals.size(), 2u);
     EXPECT_EQ(m.areas[a][0], 1);

@@ -749,6 +749,7 @@ int MakeAreas(MapSource &map, ModelTree &tree, std::vector<std::array<int, 3>> &
 
     std::map<int, std::set<int>> touching;
     std::map<int, int>           line_of;
+    std::vector<std::pair<TreeNode *, int>> portal_leaf_areas;
     for (TreeNode *l : leaves) {
         if ((l->contents & kContentsSolid) || !(l->contents & kContentsAreaPortal) || l->filled)
             continue;
@@ -762,12 +763,20 @@ int MakeAreas(MapSource &map, ModelTree &tree, std::vector<std::array<int, 3>> &
         if (!number)
             continue;
         auto &set = touching[number];
+        int   nearest = 0;
         for (int pi : l->portals) {
             TreeNode *o = Other(tree.portals[pi], l);
-            if (o->area)
+            if (o->area) {
                 set.insert(o->area);
+                nearest = nearest ? std::min(nearest, o->area) : o->area;
+            }
         }
+        portal_leaf_areas.emplace_back(l, nearest);
     }
+    // A portal's own leaves belong to a room beside it: in area 0 the walls
+    // and floor inside the portal would be hidden from every view.
+    for (auto &[leaf, area] : portal_leaf_areas)
+        leaf->area = area;
     for (auto &[number, set] : touching) {
         if (set.size() == 2) {
             portals.push_back({number, *set.begin(), *set.rbegin()});
