@@ -23,6 +23,7 @@ static void DrawWorld(const viewdef_s &v)
             w.model = *e->model;
             VectorCopy(e->origin, w.origin);
             VectorCopy(e->angles, w.angles);
+            w.frame = e->frame;
         }
     };
     take(v.entities, v.entity_count);

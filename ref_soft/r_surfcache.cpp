@@ -332,7 +332,7 @@ void R_DrawSurface(const mapface_s *face, const image_s *image, int level, cache
 
 cachedsurf_s *D_CacheSurface(mapface_s *face, int miplevel)
 {
-    const int frame = currententity ? 0 : r_worldframe;
+    const int frame = currententity ? currententity->frame : r_worldframe;
     image_s  *image = RSW_R_TextureAnimation(face->texinfo, frame);
     int       lightadj[MAX_LIGHTSTYLES_FACE];
     for (int i = 0; i < MAX_LIGHTSTYLES_FACE; i++)

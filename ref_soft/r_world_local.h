@@ -19,6 +19,7 @@ struct worldentity_s {
     model_s *model;
     vec3_t   origin;
     vec3_t   angles;  // radians: pitch, yaw, roll
+    int      frame;   // steps its faces' texture animation
 };
 
 struct worldview_s {

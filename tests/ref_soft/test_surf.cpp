@@ -406,6 +406,44 @@ TEST_F(SurfTest, ADynamicLightByTheDoorMarksTheDoorsFaces)
     EXPECT_GT(marked, 0);
 }
 
+// A brush entity's own frame steps its faces along their animation chain.
+TEST_F(SurfTest, ABrushEntitysFrameChoosesItsFacesAnimationStep)
+{
+    Load("tworooms");
+    int door = -1;
+    for (int i = 1; i < r_worldmodel->numsubmodels && door < 0; i++)
+        if (mod_inline[i].nummodelsurfaces)
+            door = i;
+    ASSERT_GT(door, 0);
+    const model_s *m = &mod_inline[door];
+    maptexinfo_s  *tex = m->surfaces[m->firstmodelsurface].texinfo;
+    image_s       *other = nullptr;
+    for (int i = 0; i < r_worldmodel->numsurfaces && !other; i++) {
+        const maptexinfo_s *t = r_worldmodel->surfaces[i].texinfo;
+        if (t && t->image && t->image != tex->image && !(r_worldmodel->surfaces[i].flags & (FACE_SKY | FACE_TURBULENT)))
+            other = t->image;
+    }
+    ASSERT_NE(other, nullptr);
+    const maptexinfo_s saved = *tex;
+    maptexinfo_s       second = *tex;
+    second.image = other;
+    second.next = tex;
+    second.numframes = 2;
+    tex->next = &second;
+    tex->numframes = 2;
+
+    auto draw = [&](int frame) {
+        worldentity_s e{&mod_inline[door], {0, 0, 0}, {0, 0, 0}, frame};
+        Screen        s(160, 120);
+        nvtest::DrawWorldView(nvtest::ViewAt({"", {-400, 0, 60}, {0, 0, 0}}, 0, 0, 160, 120), {&e, 1});
+        return s.fb.Pixels();
+    };
+    const std::vector<uint16_t> first = draw(0), stepped = draw(1), round = draw(2);
+    *tex = saved;
+    EXPECT_NE(first, stepped) << "frame 1 shows the chain's second texture";
+    EXPECT_EQ(first, round) << "the chain wraps after its two steps";
+}
+
 TEST_F(SurfTest, AStarvedCacheStillDrawsEveryFrameCompletelyAndAlike)
 {
     struct Case {
