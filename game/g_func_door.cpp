@@ -257,6 +257,18 @@ static void DoorChooseThink(edict_s *ent)
     ent->think = ent->health || ent->targetname ? Think_CalcMoveSpeed : Think_SpawnDoorTrigger;
 }
 
+void door_shootable_or_message(edict_s *ent)
+{
+    if (ent->health) {
+        ent->takedamage = 1;
+        ent->die = door_killed;
+        ent->health_max = ent->health;
+    } else if (ent->targetname && ent->message) {
+        gi.soundindex("misc/talk.wav");
+        ent->struck_by = door_touch;
+    }
+}
+
 static void DoorDefaults(edict_s *ent)
 {
     if (!ent->speed)
@@ -305,14 +317,7 @@ void SP_func_door(edict_s *ent)
     }
 
     m.state = MOVER_AT_BOTTOM;
-    if (ent->health) {
-        ent->takedamage = 1;
-        ent->die = door_killed;
-        ent->health_max = ent->health;
-    } else if (ent->targetname && ent->message) {
-        gi.soundindex("misc/talk.wav");
-        ent->struck_by = door_touch;
-    }
+    door_shootable_or_message(ent);
 
     Mover_CopyKeys(ent);
     if (ent->spawnflags & 16)

@@ -481,13 +481,6 @@ void SP_func_door_secret(edict_s *ent)
         length -= st.lip;
     VectorMA(m.position1, length, forward, m.position2);
 
-    if (ent->health) {
-        ent->takedamage = 1;
-        ent->die = door_killed;
-        ent->health_max = ent->health;
-    } else if (ent->targetname && ent->message) {
-        gi.soundindex("misc/talk.wav");
-        ent->struck_by = door_touch;
-    }
+    door_shootable_or_message(ent);
     ent->classname = const_cast<char *>("func_door");
 }

@@ -56,6 +56,9 @@ void SP_func_water(edict_s *ent);
 void door_use(edict_s *self, edict_s *other, edict_s *activator);
 void door_killed(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, vec3_t point);
 void door_touch(edict_s *self, trace_s *trace);
+// A door with health can be shot open; else one with a name and a message
+// shows it when touched.
+void door_shootable_or_message(edict_s *ent);
 void door_use_areaportals(edict_s *self, bool open);
 bool smart_door_side_check(edict_s *door, edict_s *activator);
 void FuncDoorStaticsInit();

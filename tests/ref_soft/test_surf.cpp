@@ -292,6 +292,14 @@ protected:
         ASSERT_TRUE(nvtest::LoadWorldMap(name, nvtest::DemoMapSource(name), &why)) << why;
         D_InitCaches(320, 240);
     }
+    // The loaded map's first brush entity with faces (tworooms: its door).
+    static model_s *FirstBrushEntityModel()
+    {
+        for (int i = 1; i < r_worldmodel->numsubmodels; i++)
+            if (mod_inline[i].nummodelsurfaces)
+                return &mod_inline[i];
+        return nullptr;
+    }
     // One frame of the world with the surface drawer.
     std::vector<uint16_t> Draw(Screen &s, const camera_s &c, float time = 0)
     {
@@ -384,19 +392,15 @@ TEST_F(SurfTest, ADynamicLightBrightensTheFacesItReachesThisFrameAndTheNext)
 TEST_F(SurfTest, ADynamicLightByTheDoorMarksTheDoorsFaces)
 {
     Load("tworooms");
-    int door = -1;
-    for (int i = 1; i < r_worldmodel->numsubmodels && door < 0; i++)
-        if (mod_inline[i].nummodelsurfaces)
-            door = i;
-    ASSERT_GT(door, 0);
-    const model_s *m = &mod_inline[door];
+    model_s *m = FirstBrushEntityModel();
+    ASSERT_NE(m, nullptr);
     vec3_t         centre;
     for (int k = 0; k < 3; k++)
         centre[k] = (m->mins[k] + m->maxs[k]) / 2;
     rdlight_s light{{centre[0] - 40, centre[1], centre[2]}, {255, 255, 255, 0}, 200};
     rf.r_newrefdef.dlights = &light;
     rf.r_newrefdef.dlight_count = 1;
-    worldentity_s e{&mod_inline[door], {0, 0, 0}, {0, 0, 0}};
+    worldentity_s e{m, {0, 0, 0}, {0, 0, 0}};
     Screen        s(160, 120);
     viewparms_s   v = nvtest::ViewAt({"", {-400, 0, 60}, {0, 0, 0}}, 0, 0, 160, 120);
     nvtest::DrawWorldView(v, {&e, 1});
@@ -410,12 +414,8 @@ TEST_F(SurfTest, ADynamicLightByTheDoorMarksTheDoorsFaces)
 TEST_F(SurfTest, ABrushEntitysFrameChoosesItsFacesAnimationStep)
 {
     Load("tworooms");
-    int door = -1;
-    for (int i = 1; i < r_worldmodel->numsubmodels && door < 0; i++)
-        if (mod_inline[i].nummodelsurfaces)
-            door = i;
-    ASSERT_GT(door, 0);
-    const model_s *m = &mod_inline[door];
+    model_s *m = FirstBrushEntityModel();
+    ASSERT_NE(m, nullptr);
     maptexinfo_s  *tex = m->surfaces[m->firstmodelsurface].texinfo;
     image_s       *other = nullptr;
     for (int i = 0; i < r_worldmodel->numsurfaces && !other; i++) {
@@ -433,7 +433,7 @@ TEST_F(SurfTest, ABrushEntitysFrameChoosesItsFacesAnimationStep)
     tex->numframes = 2;
 
     auto draw = [&](int frame) {
-        worldentity_s e{&mod_inline[door], {0, 0, 0}, {0, 0, 0}, frame};
+        worldentity_s e{m, {0, 0, 0}, {0, 0, 0}, frame};
         Screen        s(160, 120);
         nvtest::DrawWorldView(nvtest::ViewAt({"", {-400, 0, 60}, {0, 0, 0}}, 0, 0, 160, 120), {&e, 1});
         return s.fb.Pixels();
