@@ -5,7 +5,7 @@ DEBS     := build-essential cmake ninja-build pkg-config ccache \
             libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
             clang llvm clang-format xvfb libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core
 
-.PHONY: all deps configure build test sanitize run format clean
+.PHONY: all deps configure build test sanitize run format format-check clean
 
 all: build
 
@@ -62,6 +62,14 @@ CLANG_FORMAT ?= clang-format
 
 format:
 	find $(SOURCE_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 $(CLANG_FORMAT) -i --style=file
+
+# Fails, naming the files, when `make format` would change any source.
+format-check: deps
+	@find $(SOURCE_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+	  xargs -0 $(CLANG_FORMAT) --style=file --dry-run -Werror 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: error' | \
+	  cut -d: -f1 | sort -u > $(BUILD)-format.txt || true
+	@if [ -s $(BUILD)-format.txt ]; then echo "These files need make format:"; cat $(BUILD)-format.txt; rm -f $(BUILD)-format.txt; exit 1; fi
+	@rm -f $(BUILD)-format.txt; echo "Formatting is clean."
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -35,8 +35,8 @@ struct Segment {
 // Player-sized moves of up to 256 units from points spread over the arena.
 std::vector<Segment> ArenaSegments(int count)
 {
-    std::vector<Segment> segs(count);
-    std::mt19937          rng(1234);
+    std::vector<Segment>                  segs(count);
+    std::mt19937                          rng(1234);
     std::uniform_real_distribution<float> xy(-1000, 1000), z(40, 400), d(-256, 256);
     for (Segment &s : segs) {
         VectorSet(s.start, xy(rng), xy(rng), z(rng));
@@ -53,10 +53,10 @@ void TraceArena(benchmark::State &state, const vec3_t mins, const vec3_t maxs, i
         return;
     }
     std::vector<Segment> segs = ArenaSegments(4096);
-    size_t i = 0;
+    size_t               i = 0;
     for (auto _ : state) {
         const Segment &s = segs[i++ & 4095];
-        trace_s tr;
+        trace_s        tr;
         CM_BoxTrace(s.start, s.end, mins, maxs, 0, mask, &tr);
         benchmark::DoNotOptimize(tr.fraction);
     }
@@ -73,14 +73,14 @@ BENCHMARK(BM_BoxTraceArena);
 void BM_PointTraceArena(benchmark::State &state) { TraceArena(state, vec3_origin, vec3_origin, 0x201003b); }
 BENCHMARK(BM_PointTraceArena);
 
-char      world_marker;
-edict_s  *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
+char           world_marker;
+edict_s *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
 
 void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
 {
     bool point = !mins && !maxs;
-    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0,
-                point ? 0x201003b : 0x2010003, tr);
+    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? 0x201003b : 0x2010003,
+                tr);
     if (tr->fraction < 1 || tr->startsolid) {
         tr->ent = WORLD;
         tr->from_world = 1;

@@ -10,7 +10,7 @@ namespace {
 
 void BM_ForgeBoxField(benchmark::State &state)
 {
-    int         boxes  = int(state.range(0));
+    int         boxes = int(state.range(0));
     std::string source = nvtest::BoxFieldMap(boxes);
     for (auto _ : state) {
         forge::MapResult r = forge::CompileMap(source, "boxes");

@@ -56,8 +56,8 @@ TraceWorld *ArenaWithEntities(int count)
     SV_ClearWorld();
 
     // Creature-sized boxes on empty points of the arena.
-    std::mt19937 rng(77);
-    const float *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
+    std::mt19937                          rng(77);
+    const float                          *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
     std::uniform_real_distribution<float> x(mins[0], maxs[0]), y(mins[1], maxs[1]), z(mins[2], maxs[2]);
     for (int i = 1; i <= count; i++) {
         edict_s *e = &world->entities[i];
@@ -85,11 +85,10 @@ void BM_SV_TraceArena256(benchmark::State &state)
     struct Segment {
         vec3_t start, end;
     };
-    std::vector<Segment> segs(4096);
-    std::mt19937          rng(1234);
-    const float          *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
-    std::uniform_real_distribution<float> x(mins[0], maxs[0]), y(mins[1], maxs[1]), z(mins[2], maxs[2]),
-        d(-512, 512);
+    std::vector<Segment>                  segs(4096);
+    std::mt19937                          rng(1234);
+    const float                          *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
+    std::uniform_real_distribution<float> x(mins[0], maxs[0]), y(mins[1], maxs[1]), z(mins[2], maxs[2]), d(-512, 512);
     for (Segment &s : segs) {
         VectorSet(s.start, x(rng), y(rng), z(rng));
         VectorSet(s.end, s.start[0] + d(rng), s.start[1] + d(rng), s.start[2] + d(rng) * 0.25f);
@@ -181,9 +180,9 @@ void BM_GameFrame256Moving(benchmark::State &state)
     GameOnArena();
     if (!spawned) {
         spawned = true;
-        const float *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
-        std::uniform_real_distribution<float> x(mins[0] + 64, maxs[0] - 64), y(mins[1] + 64, maxs[1] - 64),
-            z(32, 256), d(-300, 300);
+        const float                          *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
+        std::uniform_real_distribution<float> x(mins[0] + 64, maxs[0] - 64), y(mins[1] + 64, maxs[1] - 64), z(32, 256),
+            d(-300, 300);
         static const int kinds[4] = {PHYSICSTYPE_STEP, PHYSICSTYPE_FLY, PHYSICSTYPE_FLY, PHYSICSTYPE_MISSILE};
         for (int i = 0; i < 256; i++) {
             edict_s *e = G_Spawn();

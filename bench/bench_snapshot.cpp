@@ -90,7 +90,7 @@ void InnerWall(std::string &world, std::string &portals, bool across_x, int at)
 
 std::string GridMapSource()
 {
-    const int lo = GRID_MIN, hi = GRID_MIN + GRID_SPAN;
+    const int   lo = GRID_MIN, hi = GRID_MIN + GRID_SPAN;
     std::string world = "{\n\"classname\" \"worldspawn\"\n", portals;
     Box(world, "demo/floor", lo, lo, -WALL, hi, hi, 0);
     Box(world, "demo/wall", lo, lo, ROOM_HEIGHT, hi, hi, ROOM_HEIGHT + WALL);
@@ -130,7 +130,7 @@ void RandomOpenPoint(std::mt19937 &rng, bool in_rooms, vec3_t out)
         VectorSet(out, RoomStart(room(rng)) + in(rng), RoomStart(room(rng)) + in(rng), z(rng));
         return;
     }
-    const float *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
+    const float                          *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;
     std::uniform_real_distribution<float> x(mins[0], maxs[0]), y(mins[1], maxs[1]), z(mins[2], maxs[2]);
     do
         VectorSet(out, x(rng), y(rng), z(rng));
@@ -142,7 +142,7 @@ void RandomOpenPoint(std::mt19937 &rng, bool in_rooms, vec3_t out)
 // start makes them.
 SnapshotWorld *BuildWorld(const char *map, bool in_rooms, bool open_rows)
 {
-    auto *w = new SnapshotWorld;
+    auto    *w = new SnapshotWorld;
     unsigned checksum;
     sv.models[1] = CM_LoadMap((std::string("maps/") + map + ".bsp").c_str(), false, &checksum);
     if (open_rows)

@@ -22,27 +22,27 @@ bool StartMixer(sfx_s *sounds[2])
             return false;
         SND_Load();
         SND_RegisterVariables();
-        snd.dma          = dma_s{};
+        snd.dma = dma_s{};
         snd.dma.channels = 2;
         snd.dma.samplebits = 16;
-        snd.dma.speed    = SND_SPEED;
-        snd.dma.samples  = 2 * SND_BLOCK_FRAMES;
+        snd.dma.speed = SND_SPEED;
+        snd.dma.samples = 2 * SND_BLOCK_FRAMES;
         SND_StartMixer();
         SND_StopAllSounds();
         const char *names[2] = {"bench8", "bench16"};
         for (int w = 0; w < 2; w++) {
-            int         length = SND_SPEED;
-            auto       *sc     = static_cast<sfxcache_s *>(Z_Malloc(SFXCACHE_HEADER + length * (w + 1)));
-            sc->length         = length;
-            sc->loopstart      = 0;
-            sc->rate           = SND_SPEED;
-            sc->width          = w + 1;
-            uint32_t seed      = 12345;
+            int   length = SND_SPEED;
+            auto *sc = static_cast<sfxcache_s *>(Z_Malloc(SFXCACHE_HEADER + length * (w + 1)));
+            sc->length = length;
+            sc->loopstart = 0;
+            sc->rate = SND_SPEED;
+            sc->width = w + 1;
+            uint32_t seed = 12345;
             for (int i = 0; i < length * (w + 1); i++) {
-                seed          = seed * 1664525u + 1013904223u;
+                seed = seed * 1664525u + 1013904223u;
                 sc->Data()[i] = byte(seed >> 24);
             }
-            made[w]        = SND_FindName(names[w], true);
+            made[w] = SND_FindName(names[w], true);
             made[w]->cache = sc;
         }
         started = 1;
@@ -62,13 +62,13 @@ void BM_MixBlock(benchmark::State &state)
     int width = int(state.range(0));
     for (int i = 0; i < MAX_CHANNELS; i++) {
         channel_s &ch = snd.channels[i];
-        ch            = channel_s{};
-        ch.sfx        = sounds[width - 1];
-        ch.leftvol    = 40 + 6 * i;
-        ch.rightvol   = 230 - 6 * i;
-        ch.pos        = (i * 997) % SND_SPEED;
-        ch.end        = snd.paintedtime + SND_SPEED - ch.pos;
-        ch.entnum     = i + 2;
+        ch = channel_s{};
+        ch.sfx = sounds[width - 1];
+        ch.leftvol = 40 + 6 * i;
+        ch.rightvol = 230 - 6 * i;
+        ch.pos = (i * 997) % SND_SPEED;
+        ch.end = snd.paintedtime + SND_SPEED - ch.pos;
+        ch.entnum = i + 2;
     }
     std::vector<byte> block(SND_BLOCK_FRAMES * 4);
     for (auto _ : state) {

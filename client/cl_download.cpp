@@ -222,10 +222,7 @@ bool LoadMap()
 }
 
 // What the view needs of the level, registered once it is all here.
-void PrepareRefresh()
-{
-    CL_PrepRefresh();
-}
+void PrepareRefresh() { CL_PrepRefresh(); }
 
 void FinishPrecache(int spawncount)
 {

@@ -54,7 +54,7 @@ void ReleaseEntity(clentity_s *ent)
 void SetupReferences(clentity_s *ent, const entstate_s *state)
 {
     model_s *model = nullptr;
-    int   number = state->entity_number;
+    int      number = state->entity_number;
     if (state->effect_flags & EF_PLAYER_MODEL) {
         clientinfo_s *ci = number >= 1 && number <= MAX_CLIENTS ? &cl.clientinfo[number - 1] : nullptr;
         if (ci && ci->model && *ci->model)

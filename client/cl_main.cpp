@@ -4,8 +4,8 @@
 #include "cl_local.h"
 #include "cl_view.h"
 #include "console.h"
-#include "platform/cdaudio.h"
 #include "client_effects/client_effects.h"
+#include "platform/cdaudio.h"
 #include "player/player.h"
 #include "qcommon/references.h"
 

@@ -5,9 +5,9 @@
 // bounded and never used as formats, and stuffed text runs only the few
 // commands the protocol needs.
 #include "cl_local.h"
-#include "qcommon/msg_effects.h"
 #include "client_effects/client_effects.h"
 #include "player/player.h"
+#include "qcommon/msg_effects.h"
 #include "qcommon/name_tokens.h"
 
 #include <cstdlib>
@@ -20,13 +20,38 @@ extern qboolean cl_loaded_player_library;
 namespace {
 
 const char *const svc_strings[svc_count] = {
-    "svc_bad", "svc_layout", "svc_inventory", "svc_client_effect", "svc_nop", "svc_disconnect",
-    "svc_reconnect", "svc_sound", "svc_print", "svc_gamemsg_print", "svc_stufftext", "svc_serverdata",
-    "svc_configstring", "svc_spawnbaseline", "svc_centerprint", "svc_gamemsg_centerprint",
-    "svc_gamemsgvar_centerprint", "svc_levelmsg_centerprint", "svc_captionprint", "svc_obituary",
-    "svc_download", "svc_playerinfo", "svc_packetentities", "svc_deltapacketentities", "svc_frame",
-    "svc_removeentities", "svc_changeCDtrack", "svc_framenum", "svc_demo_client_effect",
-    "svc_special_client_effect", "svc_gamemsgdual_centerprint", "svc_nameprint",
+    "svc_bad",
+    "svc_layout",
+    "svc_inventory",
+    "svc_client_effect",
+    "svc_nop",
+    "svc_disconnect",
+    "svc_reconnect",
+    "svc_sound",
+    "svc_print",
+    "svc_gamemsg_print",
+    "svc_stufftext",
+    "svc_serverdata",
+    "svc_configstring",
+    "svc_spawnbaseline",
+    "svc_centerprint",
+    "svc_gamemsg_centerprint",
+    "svc_gamemsgvar_centerprint",
+    "svc_levelmsg_centerprint",
+    "svc_captionprint",
+    "svc_obituary",
+    "svc_download",
+    "svc_playerinfo",
+    "svc_packetentities",
+    "svc_deltapacketentities",
+    "svc_frame",
+    "svc_removeentities",
+    "svc_changeCDtrack",
+    "svc_framenum",
+    "svc_demo_client_effect",
+    "svc_special_client_effect",
+    "svc_gamemsgdual_centerprint",
+    "svc_nameprint",
 };
 
 msgbuf_s *const msg = &net_message;
@@ -94,7 +119,7 @@ struct stuffrule_s {
 };
 
 const stuffrule_s stuff_rules[] = {
-    {"cmd", ForwardedWords},        // the signon steps, sent back to the server
+    {"cmd", ForwardedWords},  // the signon steps, sent back to the server
     {"precache", SpawnCountArgument},
     {"changing", NoArguments},
     {"reconnect", NoArguments},
@@ -529,8 +554,8 @@ void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot)
     ci->skin = re.RegisterSkin(("players/" + model + "/" + skin + ".m8").c_str(), &ok);
     if (!ci->skin && own) {
         std::string fallback = model == "male" ? "Aldwin" : model == "female" ? "Maren" : "skin";
-        Com_DPrintf("Loading of model '%s' with skin '%s' failed.  Trying skin '%s'\n", model.c_str(),
-                    skin.c_str(), fallback.c_str());
+        Com_DPrintf("Loading of model '%s' with skin '%s' failed.  Trying skin '%s'\n", model.c_str(), skin.c_str(),
+                    fallback.c_str());
         skin = fallback;
         ci->skin = re.RegisterSkin(("players/" + model + "/" + skin + ".m8").c_str(), &ok);
     }

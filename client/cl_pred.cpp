@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 
-playerinfo_s     cl_predictinfo;
-vec3_t           cl_prediction_error;
-short            cl_predicted_origins[CMD_BACKUP][3];
-predictinfo_s    cl_predresults;
+playerinfo_s  cl_predictinfo;
+vec3_t        cl_prediction_error;
+short         cl_predicted_origins[CMD_BACKUP][3];
+predictinfo_s cl_predresults;
 
 namespace {
 

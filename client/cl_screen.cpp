@@ -172,7 +172,6 @@ void DrawNet()
     re.Draw_Pic(scr_vrect.x + 16, scr_vrect.y + 16, "misc/net.m8");
 }
 
-
 void DrawCinematicBars()
 {
     if (cls.key_dest == key_console || !CL_CurrentPlayerState().cinematic_freeze || !re.Draw_Fill)

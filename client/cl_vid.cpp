@@ -47,7 +47,6 @@ void ApplyMouseMode()
         vex->SetDevice("mouse", Cvar_Get("in_mouse", "grab", CVAR_ARCHIVE)->string);
 }
 
-
 vid_import_s DriverImports()
 {
     vid_import_s vi{};

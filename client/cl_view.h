@@ -70,17 +70,17 @@ struct screenrect_s {
     int x, y, width, height;
 };
 extern screenrect_s scr_vrect;
-extern int     scr_loading_step;  // the loading bar's last step, 1..6
-void           SCR_Init();
-void           SCR_ViewRect(int *x, int *y, int *width, int *height);
-void           UpdateLoading(int step);
-void           SCR_AddDirtyPoint(int x, int y);
-void           SCR_DirtyScreen();
-bool           SCR_LoadingShown();
-void           SCR_DrawNames(const playerstate_s &ps);  // over the players this player sees
-bool           SCR_Loading();  // a level is loading, drawn or not
-float          SCR_CentreTimeLeft();
-void           SCR_DrawDebugGraph();  // cl_fx.cpp, beside the graph's ring
+extern int          scr_loading_step;  // the loading bar's last step, 1..6
+void                SCR_Init();
+void                SCR_ViewRect(int *x, int *y, int *width, int *height);
+void                UpdateLoading(int step);
+void                SCR_AddDirtyPoint(int x, int y);
+void                SCR_DirtyScreen();
+bool                SCR_LoadingShown();
+void                SCR_DrawNames(const playerstate_s &ps);  // over the players this player sees
+bool                SCR_Loading();                           // a level is loading, drawn or not
+float               SCR_CentreTimeLeft();
+void                SCR_DrawDebugGraph();  // cl_fx.cpp, beside the graph's ring
 // Client numbers count from 1; 0 or a number past the slots names no one
 // and leaves the output as it was.
 void CreateObituary(char *out, size_t size, char *format, int a, int b);

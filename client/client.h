@@ -3,11 +3,11 @@
 // message tables and the key bindings. Everything here runs on the main thread.
 #pragma once
 
-#include "qcommon/qcommon.h"
-#include "qcommon/entity_state.h"
-#include "qcommon/skeletons.h"
-#include "qcommon/ref_api.h"  // the view record and the view lists
 #include "game/game.h"  // configstring ranges and print levels, shared with the server
+#include "qcommon/entity_state.h"
+#include "qcommon/qcommon.h"
+#include "qcommon/ref_api.h"  // the view record and the view lists
+#include "qcommon/skeletons.h"
 
 enum connstate_t {
     ca_uninitialized,
@@ -20,13 +20,13 @@ enum connstate_t {
 enum keydest_t { key_game, key_console, key_message, key_menu };
 
 constexpr int CL_PROTOCOL_VERSION = 51;
-constexpr int CL_DEFAULT_PORT     = 28910;
-constexpr int CL_RESEND_MSEC      = 3000;
-constexpr int CL_TIMEOUT_FRAMES   = 5;  // late frames tolerated before the time-out
-constexpr int CL_QUERY_MSEC       = 5000;  // how long replies to a query are awaited
-constexpr int MAX_SERVERNAME      = 128;
-constexpr int MAX_LAYOUT          = 1024;
-constexpr int MAX_SOUND_EVENTS    = 127;
+constexpr int CL_DEFAULT_PORT = 28910;
+constexpr int CL_RESEND_MSEC = 3000;
+constexpr int CL_TIMEOUT_FRAMES = 5;  // late frames tolerated before the time-out
+constexpr int CL_QUERY_MSEC = 5000;   // how long replies to a query are awaited
+constexpr int MAX_SERVERNAME = 128;
+constexpr int MAX_LAYOUT = 1024;
+constexpr int MAX_SOUND_EVENTS = 127;
 
 // Survives connections; one for the whole run.
 struct client_static_s {
@@ -48,12 +48,12 @@ struct client_static_s {
     int       server_protocol;
     int       challenge;
 
-    FILE *download;  // the file a download is being written to, or none
-    char  downloadtempname[MAX_OSPATH];  // both in the user folder
-    char  downloadname[MAX_OSPATH];
-    int   downloadpercent;  // the last tenth shown
-    qboolean demowaiting;  // a recording waits for an uncompressed frame
-    qboolean cinematic_skip;  // asked for while a scene freezes the world
+    FILE    *download;                      // the file a download is being written to, or none
+    char     downloadtempname[MAX_OSPATH];  // both in the user folder
+    char     downloadname[MAX_OSPATH];
+    int      downloadpercent;  // the last tenth shown
+    qboolean demowaiting;      // a recording waits for an uncompressed frame
+    qboolean cinematic_skip;   // asked for while a scene freezes the world
 
     // "info" and "print" replies are taken only until this real time, set by
     // the commands that ask a server something.
@@ -82,18 +82,18 @@ struct client_static_s {
 
 // One player slot's name, model and skins.
 struct clientinfo_s {
-    char   name[MAX_QPATH];
+    char             name[MAX_QPATH];
     struct image_s  *skin;
     struct image_s  *damaged_skin;
     struct image_s  *reflection_skin;
     struct model_s **model;  // the slot's cell in client_state_s::player_models
-    char   skin_name[MAX_QPATH];
-    char   model_name[MAX_QPATH];
-    vec3_t origin;
+    char             skin_name[MAX_QPATH];
+    char             model_name[MAX_QPATH];
+    vec3_t           origin;
 };
 
 // The client's record of one entity number.
-constexpr int CENTF_VALID   = 0x1;  // seen and set up
+constexpr int CENTF_VALID = 0x1;    // seen and set up
 constexpr int CENTF_REMOVED = 0x2;  // not in the current frame
 struct clentity_s {
     entstate_s baseline;
@@ -115,10 +115,10 @@ struct clentity_s {
 };
 
 // One received snapshot.
-constexpr int CL_UPDATE_BACKUP      = 16;  // frames kept for delta references
-constexpr int CL_UPDATE_MASK        = CL_UPDATE_BACKUP - 1;
+constexpr int CL_UPDATE_BACKUP = 16;  // frames kept for delta references
+constexpr int CL_UPDATE_MASK = CL_UPDATE_BACKUP - 1;
 constexpr int MAX_PARSE_ENTITIES = 1024;
-constexpr int MAX_AREA_BYTES     = 32;
+constexpr int MAX_AREA_BYTES = 32;
 struct clframe_s {
     qboolean      valid;
     int           serverframe;
@@ -163,9 +163,9 @@ struct client_state_s {
     vec3_t predicted_origin;
     vec3_t predicted_angles;
 
-    int   serverframe;   // the last frame read, and its time
+    int   serverframe;  // the last frame read, and its time
     int   servertime;
-    int   frames_read;   // frames read in full since the server data
+    int   frames_read;  // frames read in full since the server data
     int   time;
     float lerpfrac;
     char  layout[MAX_LAYOUT];
@@ -175,16 +175,16 @@ struct client_state_s {
     qboolean attractloop;
     int      servercount;
     char     gamedir[MAX_QPATH];
-    int      playernum;  // -1: the level is a cinematic
+    int      playernum;          // -1: the level is a cinematic
     qboolean server_deathmatch;  // the byte after the game folder in the server data
     char     configstrings[MAX_CONFIGSTRINGS][MAX_CONFIGSTRING_CHARS];
 
     struct model_s *model_draw[MAX_MODELS];
-    inlinemodel_s *model_clip[MAX_MODELS];
-    struct sfx_s  *sound_precache[MAX_SOUNDS];
+    inlinemodel_s  *model_clip[MAX_MODELS];
+    struct sfx_s   *sound_precache[MAX_SOUNDS];
     struct image_s *image_precache[MAX_IMAGES];
-    clientinfo_s   clientinfo[MAX_CLIENTS];
-    clientinfo_s   baseclientinfo;
+    clientinfo_s    clientinfo[MAX_CLIENTS];
+    clientinfo_s    baseclientinfo;
     struct model_s *player_models[MAX_CLIENTS];
 
     // The view of this drawn frame and the axes of its angles.
@@ -192,7 +192,7 @@ struct client_state_s {
     vec3_t    v_forward, v_right, v_up;
     float     eax_probe_dist[5];  // up, +x, -y, +y, -x
     int       eax_probe_index;    // 1..5, 0 after a clear
-    unsigned  player_present;  // bit n-1: player entity n was in the frame the view shows
+    unsigned  player_present;     // bit n-1: player entity n was in the frame the view shows
 };
 
 extern client_static_s cls;
@@ -202,10 +202,10 @@ extern entstate_s      cl_parse_entities[MAX_PARSE_ENTITIES];
 extern float           SoundEventIdTimeArray[MAX_SOUND_EVENTS];
 
 // The client's joints, moved toward their targets by the skeleton code.
-constexpr int   MAX_SKELETAL_JOINTS = 255;
-constexpr int   SKELETON_JOINTS     = 3;             // the player's: three a player number
-constexpr float JOINT_ANGLE_UNIT    = 0.0061842375f;  // radians of one step of a joint byte (pi / 508)
-constexpr float JOINT_TURN_RATE     = 0.7853982f;     // radians a second of a turning joint
+constexpr int          MAX_SKELETAL_JOINTS = 255;
+constexpr int          SKELETON_JOINTS = 3;               // the player's: three a player number
+constexpr float        JOINT_ANGLE_UNIT = 0.0061842375f;  // radians of one step of a joint byte (pi / 508)
+constexpr float        JOINT_TURN_RATE = 0.7853982f;      // radians a second of a turning joint
 extern skeletaljoint_s skeletalJoints[MAX_SKELETAL_JOINTS];
 extern jointnode_s     jointNodes[MAX_JOINT_NODES];
 // The skeleton's root, or -1 when the kind or the joints lie outside the array.
@@ -233,15 +233,15 @@ extern float   input_quickturnRate;
 extern int     Autoaiming;
 extern cvar_s *cl_nodelta;
 
-void      KeyDown(input_button_s *b);
-void      KeyUp(input_button_s *b);
+void KeyDown(input_button_s *b);
+void KeyUp(input_button_s *b);
 // The part of this input frame the button was down, 0..1; takes its edges.
 float     CL_KeyState(input_button_s *b);
 usercmd_s CL_CreateCmd();
 void      IN_CenterView();
 void      CL_InitInput();
 // Builds this frame's command and, when active, sends the newest three.
-void      CL_SendCmd();
+void CL_SendCmd();
 
 // Input glue (in_glue.cpp): the devices' modes through the video context's
 // driver, and mouse and joystick motion turned into turning and moves.
@@ -251,16 +251,16 @@ struct in_driver_s {
 };
 extern in_driver_s in_driver;       // filled by the video context, empty without one
 extern unsigned    sys_frame_time;  // the input clock, stamped by IN_GetInput
-void IN_Init();
-void IN_Shutdown();
-void IN_Commands();
-void IN_Frame();
-void IN_GetInput();
-void IN_Move(usercmd_s *cmd);
-void IN_Activate(int state);
-int  IN_SetDevice(const char *device, const char *mode);
-void Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned time);
-void JoyAxis_Event(int axis, float value, unsigned time);
+void               IN_Init();
+void               IN_Shutdown();
+void               IN_Commands();
+void               IN_Frame();
+void               IN_GetInput();
+void               IN_Move(usercmd_s *cmd);
+void               IN_Activate(int state);
+int                IN_SetDevice(const char *device, const char *mode);
+void               Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned time);
+void               JoyAxis_Event(int axis, float value, unsigned time);
 
 // The frame and its parts (cl_main.cpp).
 float HandleDesired(float frametime);
@@ -275,17 +275,17 @@ void CL_WriteConfiguration();
 void CL_SaveNamedCfg(const char *name);
 
 // Connection (cl_connect.cpp).
-void CL_CheckForResend();
-void CL_SendConnectPacket();
-void CL_ReadPackets();
-void CL_Disconnect();
+void              CL_CheckForResend();
+void              CL_SendConnectPacket();
+void              CL_ReadPackets();
+void              CL_Disconnect();
 [[noreturn]] void CL_DisconnectCommon();
-void CL_Connect_f();
-void CL_Reconnect_f();
-void CL_Changing_f();
-void CL_Rcon_f();
-void CL_Packet_f();
-void CL_PingServers_f();
+void              CL_Connect_f();
+void              CL_Reconnect_f();
+void              CL_Changing_f();
+void              CL_Rcon_f();
+void              CL_Packet_f();
+void              CL_PingServers_f();
 
 // Demo recording (cl_demo.cpp): "record <name>" writes
 // <userdir>/demos/<name>.vqd from the next uncompressed snapshot until "stop",
@@ -300,7 +300,7 @@ void CL_StartDemo();
 void CL_ParseServerMessage();
 void CL_LoadClientinfo(clientinfo_s *ci, const char *s, int slot);
 // Stuffed text: runs only what the protocol needs; returns the lines refused.
-int  CL_StuffText(const char *text);
+int CL_StuffText(const char *text);
 
 // Precache and downloads (cl_download.cpp): the walk over the files the
 // level needs, asking the server for the missing ones.
@@ -324,20 +324,63 @@ struct msgstring_s {
     const char *wav;
 };
 constexpr int MAX_MESSAGESTRINGS = 1000;
-void SetupStrings(char *image, msgstring_s *table, int size);
+void          SetupStrings(char *image, msgstring_s *table, int size);
 
 // Keys and bindings (keys.cpp).
 constexpr int K_MAX_KEYS = 256;
 enum {
-    K_TAB = 9, K_ENTER = 13, K_ESCAPE = 27, K_SPACE = 32, K_BACKSPACE = 127,
-    K_UPARROW = 128, K_DOWNARROW, K_LEFTARROW, K_RIGHTARROW, K_ALT, K_CTRL, K_SHIFT,
-    K_F1, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9, K_F10, K_F11, K_F12,
-    K_INS, K_DEL, K_PGDN, K_PGUP, K_HOME, K_END,
-    K_KP_HOME = 160, K_KP_UPARROW, K_KP_PGUP, K_KP_LEFTARROW, K_KP_5, K_KP_RIGHTARROW, K_KP_END,
-    K_KP_DOWNARROW, K_KP_PGDN, K_KP_ENTER, K_KP_INS, K_KP_DEL, K_KP_SLASH, K_KP_MINUS, K_KP_PLUS,
+    K_TAB = 9,
+    K_ENTER = 13,
+    K_ESCAPE = 27,
+    K_SPACE = 32,
+    K_BACKSPACE = 127,
+    K_UPARROW = 128,
+    K_DOWNARROW,
+    K_LEFTARROW,
+    K_RIGHTARROW,
+    K_ALT,
+    K_CTRL,
+    K_SHIFT,
+    K_F1,
+    K_F2,
+    K_F3,
+    K_F4,
+    K_F5,
+    K_F6,
+    K_F7,
+    K_F8,
+    K_F9,
+    K_F10,
+    K_F11,
+    K_F12,
+    K_INS,
+    K_DEL,
+    K_PGDN,
+    K_PGUP,
+    K_HOME,
+    K_END,
+    K_KP_HOME = 160,
+    K_KP_UPARROW,
+    K_KP_PGUP,
+    K_KP_LEFTARROW,
+    K_KP_5,
+    K_KP_RIGHTARROW,
+    K_KP_END,
+    K_KP_DOWNARROW,
+    K_KP_PGDN,
+    K_KP_ENTER,
+    K_KP_INS,
+    K_KP_DEL,
+    K_KP_SLASH,
+    K_KP_MINUS,
+    K_KP_PLUS,
     K_KP_NUMLOCK,
-    K_MOUSE1 = 200, K_MOUSE2, K_MOUSE3,
-    K_MWHEELDOWN = 249, K_MWHEELUP = 250, K_PAUSE = 255,
+    K_MOUSE1 = 200,
+    K_MOUSE2,
+    K_MOUSE3,
+    K_MWHEELDOWN = 249,
+    K_MWHEELUP = 250,
+    K_PAUSE = 255,
 };
 extern char    *keybindings[K_MAX_KEYS];
 extern char    *keybindings_double[K_MAX_KEYS];
@@ -368,17 +411,17 @@ void        Key_WriteBindings_Double(FILE *f);
 struct centreprint_s {
     char text[1024];
     int  colour;
-    int  mode;  // 0 middle, 1 caption
+    int  mode;   // 0 middle, 1 caption
     int  count;  // centre prints so far
 };
 extern centreprint_s scr_centre;
-void SCR_CenterPrint(const char *text, int colour, int mode);
-void SCR_ObituaryPrint(const char *text, int slot1, int slot2, int colour);
-void SCR_UpdateScreen();
-void Con_ToggleConsole_f();
-void M_Menu_Main_f();
-void M_Keydown(int key);
-void M_ForceMenuOff();
+void                 SCR_CenterPrint(const char *text, int colour, int mode);
+void                 SCR_ObituaryPrint(const char *text, int slot1, int slot2, int colour);
+void                 SCR_UpdateScreen();
+void                 Con_ToggleConsole_f();
+void                 M_Menu_Main_f();
+void                 M_Keydown(int key);
+void                 M_ForceMenuOff();
 
 // The client-effects library (cl_fx.cpp).
 #include "qcommon/resourcemanager.h"
@@ -388,7 +431,7 @@ extern fx_export_s       fxe;
 extern qboolean          fxlib_active;
 extern qboolean          fx_mod_reg;
 extern ResourceManager_s cl_FXBufMngr;
-qboolean CL_Loadfx(const char *name);
+qboolean                 CL_Loadfx(const char *name);
 // Takes the library from its entry (CL_Loadfx finds the entry by name).
 qboolean CL_LoadfxEntry(fx_export_s (*entry)(fx_import_s imports), const char *name);
 void     CL_FreefxLib();

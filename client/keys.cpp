@@ -50,29 +50,107 @@ struct keyname_s {
 // "Semicolon", "DoubleQuote" and "Dollar" name the keys whose character would
 // split, quote or expand a configuration line.
 const keyname_s keynames[] = {
-    {"Tab", K_TAB}, {"Enter", K_ENTER}, {"Escape", K_ESCAPE}, {"Space", K_SPACE},
-    {"Backspace", K_BACKSPACE}, {"UpArrow", K_UPARROW}, {"DownArrow", K_DOWNARROW},
-    {"LeftArrow", K_LEFTARROW}, {"RightArrow", K_RIGHTARROW}, {"Alt", K_ALT}, {"Ctrl", K_CTRL},
-    {"Shift", K_SHIFT}, {"F1", K_F1}, {"F2", K_F2}, {"F3", K_F3}, {"F4", K_F4}, {"F5", K_F5},
-    {"F6", K_F6}, {"F7", K_F7}, {"F8", K_F8}, {"F9", K_F9}, {"F10", K_F10}, {"F11", K_F11},
-    {"F12", K_F12}, {"Ins", K_INS}, {"Del", K_DEL}, {"PgDn", K_PGDN}, {"PgUp", K_PGUP},
-    {"Home", K_HOME}, {"End", K_END}, {"Mouse1", K_MOUSE1}, {"Mouse2", K_MOUSE2},
-    {"Mouse3", K_MOUSE3}, {"Joy1", 203}, {"Joy2", 204}, {"Joy3", 205}, {"Joy4", 206},
-    {"Joy5", 207}, {"Joy6", 208}, {"Joy7", 209}, {"Joy8", 210}, {"Joy9", 211}, {"Joy10", 212},
-    {"Hat_Up", 213}, {"Hat_Right", 214}, {"Hat_Down", 215}, {"Hat_Left", 216},
-    {"Aux1", 217}, {"Aux2", 218}, {"Aux3", 219}, {"Aux4", 220}, {"Aux5", 221}, {"Aux6", 222},
-    {"Aux7", 223}, {"Aux8", 224}, {"Aux9", 225}, {"Aux10", 226}, {"Aux11", 227}, {"Aux12", 228},
-    {"Aux13", 229}, {"Aux14", 230}, {"Aux15", 231}, {"Aux16", 232}, {"Aux17", 233}, {"Aux18", 234},
-    {"Aux19", 235}, {"Aux20", 236}, {"Aux21", 237}, {"Aux22", 238}, {"Aux23", 239}, {"Aux24", 240},
-    {"Aux25", 241}, {"Aux26", 242}, {"Aux27", 243}, {"Aux28", 244}, {"Aux29", 245}, {"Aux30", 246},
-    {"Aux31", 247}, {"Aux32", 248},
-    {"Kp_Home", K_KP_HOME}, {"Kp_Up", K_KP_UPARROW}, {"Kp_PgUp", K_KP_PGUP},
-    {"Kp_Left", K_KP_LEFTARROW}, {"Kp_5", K_KP_5}, {"Kp_Right", K_KP_RIGHTARROW},
-    {"Kp_End", K_KP_END}, {"Kp_Down", K_KP_DOWNARROW}, {"Kp_PgDn", K_KP_PGDN},
-    {"Kp_Enter", K_KP_ENTER}, {"Kp_Ins", K_KP_INS}, {"Kp_Del", K_KP_DEL}, {"Kp_Slash", K_KP_SLASH},
-    {"Kp_Minus", K_KP_MINUS}, {"Kp_Plus", K_KP_PLUS}, {"Kp_NumLock", K_KP_NUMLOCK},
-    {"MWheelUp", K_MWHEELUP}, {"MWheelDown", K_MWHEELDOWN}, {"Pause", K_PAUSE},
-    {"Semicolon", ';'}, {"DoubleQuote", '"'}, {"Dollar", '$'},
+    {"Tab", K_TAB},
+    {"Enter", K_ENTER},
+    {"Escape", K_ESCAPE},
+    {"Space", K_SPACE},
+    {"Backspace", K_BACKSPACE},
+    {"UpArrow", K_UPARROW},
+    {"DownArrow", K_DOWNARROW},
+    {"LeftArrow", K_LEFTARROW},
+    {"RightArrow", K_RIGHTARROW},
+    {"Alt", K_ALT},
+    {"Ctrl", K_CTRL},
+    {"Shift", K_SHIFT},
+    {"F1", K_F1},
+    {"F2", K_F2},
+    {"F3", K_F3},
+    {"F4", K_F4},
+    {"F5", K_F5},
+    {"F6", K_F6},
+    {"F7", K_F7},
+    {"F8", K_F8},
+    {"F9", K_F9},
+    {"F10", K_F10},
+    {"F11", K_F11},
+    {"F12", K_F12},
+    {"Ins", K_INS},
+    {"Del", K_DEL},
+    {"PgDn", K_PGDN},
+    {"PgUp", K_PGUP},
+    {"Home", K_HOME},
+    {"End", K_END},
+    {"Mouse1", K_MOUSE1},
+    {"Mouse2", K_MOUSE2},
+    {"Mouse3", K_MOUSE3},
+    {"Joy1", 203},
+    {"Joy2", 204},
+    {"Joy3", 205},
+    {"Joy4", 206},
+    {"Joy5", 207},
+    {"Joy6", 208},
+    {"Joy7", 209},
+    {"Joy8", 210},
+    {"Joy9", 211},
+    {"Joy10", 212},
+    {"Hat_Up", 213},
+    {"Hat_Right", 214},
+    {"Hat_Down", 215},
+    {"Hat_Left", 216},
+    {"Aux1", 217},
+    {"Aux2", 218},
+    {"Aux3", 219},
+    {"Aux4", 220},
+    {"Aux5", 221},
+    {"Aux6", 222},
+    {"Aux7", 223},
+    {"Aux8", 224},
+    {"Aux9", 225},
+    {"Aux10", 226},
+    {"Aux11", 227},
+    {"Aux12", 228},
+    {"Aux13", 229},
+    {"Aux14", 230},
+    {"Aux15", 231},
+    {"Aux16", 232},
+    {"Aux17", 233},
+    {"Aux18", 234},
+    {"Aux19", 235},
+    {"Aux20", 236},
+    {"Aux21", 237},
+    {"Aux22", 238},
+    {"Aux23", 239},
+    {"Aux24", 240},
+    {"Aux25", 241},
+    {"Aux26", 242},
+    {"Aux27", 243},
+    {"Aux28", 244},
+    {"Aux29", 245},
+    {"Aux30", 246},
+    {"Aux31", 247},
+    {"Aux32", 248},
+    {"Kp_Home", K_KP_HOME},
+    {"Kp_Up", K_KP_UPARROW},
+    {"Kp_PgUp", K_KP_PGUP},
+    {"Kp_Left", K_KP_LEFTARROW},
+    {"Kp_5", K_KP_5},
+    {"Kp_Right", K_KP_RIGHTARROW},
+    {"Kp_End", K_KP_END},
+    {"Kp_Down", K_KP_DOWNARROW},
+    {"Kp_PgDn", K_KP_PGDN},
+    {"Kp_Enter", K_KP_ENTER},
+    {"Kp_Ins", K_KP_INS},
+    {"Kp_Del", K_KP_DEL},
+    {"Kp_Slash", K_KP_SLASH},
+    {"Kp_Minus", K_KP_MINUS},
+    {"Kp_Plus", K_KP_PLUS},
+    {"Kp_NumLock", K_KP_NUMLOCK},
+    {"MWheelUp", K_MWHEELUP},
+    {"MWheelDown", K_MWHEELDOWN},
+    {"Pause", K_PAUSE},
+    {"Semicolon", ';'},
+    {"DoubleQuote", '"'},
+    {"Dollar", '$'},
 };
 
 bool Bound(const char *b) { return b && b[0]; }
@@ -128,8 +206,8 @@ struct bindtable_s {
 };
 
 const bindtable_s bind_tables[] = {
-    {keybindings, "bind <key> [command] : attach a command to a key\n",
-     "unbind <key> : remove commands from a key\n", "bind"},
+    {keybindings, "bind <key> [command] : attach a command to a key\n", "unbind <key> : remove commands from a key\n",
+     "bind"},
     {keybindings_double, "bind_double <key> [command] : attach a command to a double tapped key\n",
      "unbind_double <key> : remove commands from a double tapped key\n", "bind_double"},
     {keybindings_command, "bind_command <key> [command] : attach a command to a command altered key\n",
@@ -238,9 +316,17 @@ void Key_Bind_Double_Escaped_f() { Bind(bind_tables[1], true); }
 bool CanRepeat(int key)
 {
     switch (key) {
-    case K_BACKSPACE: case K_PAUSE: case K_PGUP: case K_PGDN: case K_KP_PGUP: case K_KP_PGDN:
+    case K_BACKSPACE:
+    case K_PAUSE:
+    case K_PGUP:
+    case K_PGDN:
+    case K_KP_PGUP:
+    case K_KP_PGDN:
         return true;
-    case K_LEFTARROW: case K_RIGHTARROW: case K_KP_LEFTARROW: case K_KP_RIGHTARROW:
+    case K_LEFTARROW:
+    case K_RIGHTARROW:
+    case K_KP_LEFTARROW:
+    case K_KP_RIGHTARROW:
         return cls.key_dest == key_menu;
     default:
         return false;
@@ -303,9 +389,9 @@ void Key_Console(int key)
         int  key;
         char c;
     } keypad[] = {
-        {K_KP_SLASH, '/'}, {K_KP_MINUS, '-'}, {K_KP_PLUS, '+'}, {K_KP_HOME, '7'}, {K_KP_UPARROW, '8'},
-        {K_KP_PGUP, '9'}, {K_KP_LEFTARROW, '4'}, {K_KP_5, '5'}, {K_KP_RIGHTARROW, '6'}, {K_KP_END, '1'},
-        {K_KP_DOWNARROW, '2'}, {K_KP_PGDN, '3'}, {K_KP_INS, '0'}, {K_KP_DEL, '.'},
+        {K_KP_SLASH, '/'},     {K_KP_MINUS, '-'},     {K_KP_PLUS, '+'}, {K_KP_HOME, '7'},       {K_KP_UPARROW, '8'},
+        {K_KP_PGUP, '9'},      {K_KP_LEFTARROW, '4'}, {K_KP_5, '5'},    {K_KP_RIGHTARROW, '6'}, {K_KP_END, '1'},
+        {K_KP_DOWNARROW, '2'}, {K_KP_PGDN, '3'},      {K_KP_INS, '0'},  {K_KP_DEL, '.'},
     };
     for (const auto &k : keypad)
         if (key == k.key)
@@ -488,18 +574,18 @@ void Key_Init()
 
     for (int i = 32; i < 128; i++)
         consolekeys[i] = true;
-    for (int k : {K_ENTER, K_KP_ENTER, K_TAB, K_LEFTARROW, K_KP_LEFTARROW, K_RIGHTARROW, K_KP_RIGHTARROW,
-                  K_UPARROW, K_KP_UPARROW, K_DOWNARROW, K_KP_DOWNARROW, K_BACKSPACE, K_HOME, K_KP_HOME, K_END,
-                  K_KP_END, K_PGUP, K_KP_PGUP, K_PGDN, K_KP_PGDN, K_SHIFT, K_INS, K_KP_INS, K_KP_DEL,
-                  K_KP_SLASH, K_KP_PLUS, K_KP_MINUS, K_KP_5})
+    for (int k : {K_ENTER,   K_KP_ENTER,   K_TAB,       K_LEFTARROW,    K_KP_LEFTARROW, K_RIGHTARROW, K_KP_RIGHTARROW,
+                  K_UPARROW, K_KP_UPARROW, K_DOWNARROW, K_KP_DOWNARROW, K_BACKSPACE,    K_HOME,       K_KP_HOME,
+                  K_END,     K_KP_END,     K_PGUP,      K_KP_PGUP,      K_PGDN,         K_KP_PGDN,    K_SHIFT,
+                  K_INS,     K_KP_INS,     K_KP_DEL,    K_KP_SLASH,     K_KP_PLUS,      K_KP_MINUS,   K_KP_5})
         consolekeys[k] = true;
 
     for (int i = 0; i < K_MAX_KEYS; i++)
         keyshift[i] = i;
     for (int i = 'a'; i <= 'z'; i++)
         keyshift[i] = i - 'a' + 'A';
-    static const char shifted[][2] = {{'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'}, {'5', '%'}, {'6', '^'},
-                                      {'7', '&'}, {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'}, {'=', '+'},
+    static const char shifted[][2] = {{'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'}, {'5', '%'},  {'6', '^'},
+                                      {'7', '&'}, {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'},  {'=', '+'},
                                       {',', '<'}, {'.', '>'}, {'/', '?'}, {';', ':'}, {'\'', '"'}, {'[', '{'},
                                       {']', '}'}, {'`', '~'}, {'\\', '|'}};
     for (const auto &s : shifted)

@@ -6,8 +6,8 @@
 #include "client.h"
 #include "qcommon/q_math.h"
 
-snd_clstate_s    snd_cl;
-snd_clstatic_s   snd_cls;
+snd_clstate_s     snd_cl;
+snd_clstatic_s    snd_cls;
 const entstate_s *snd_cl_entities;
 const entstate_s *snd_cl_parse_entities;
 void (*snd_cl_entity_origin)(int ent, vec3_t origin);
@@ -31,9 +31,8 @@ static void CL_GetEntitySoundOrigin(int ent, vec3_t origin)
 // The first twelve slots are the ones the engine cannot do without.
 static bool ExportsComplete(const sound_export_s &e)
 {
-    return e.Init && e.Shutdown && e.StartSound && e.StopAllSounds_Sounding && e.StartLocalSound &&
-           e.StopAllSounds && e.Update && e.Activate && e.BeginRegistration && e.RegisterSound &&
-           e.EndRegistration && e.FindName;
+    return e.Init && e.Shutdown && e.StartSound && e.StopAllSounds_Sounding && e.StartLocalSound && e.StopAllSounds &&
+           e.Update && e.Activate && e.BeginRegistration && e.RegisterSound && e.EndRegistration && e.FindName;
 }
 
 void SND_Load() { SND_LoadEntry(GetSfxAPI); }
@@ -55,29 +54,29 @@ void SND_LoadEntry(sound_export_s (*entry)(sound_import_s imports))
         Com_ColourPrintf(20, "Setting default sound support \"%s\"\n", snd_dll->string);
 
     sound_import_s si{};
-    si.cl                      = &snd_cl;
-    si.cls                     = &snd_cls;
-    si.cl_entities             = &snd_cl_entities;
-    si.cl_parse_entities       = &snd_cl_parse_entities;
+    si.cl = &snd_cl;
+    si.cls = &snd_cls;
+    si.cl_entities = &snd_cl_entities;
+    si.cl_parse_entities = &snd_cl_parse_entities;
     si.CL_GetEntitySoundOrigin = CL_GetEntitySoundOrigin;
-    si.Cmd_AddCommand          = Cmd_AddCommand;
-    si.Cmd_RemoveCommand       = Cmd_RemoveCommand;
-    si.Cmd_Argc                = Cmd_Argc;
-    si.Cmd_Argv                = Cmd_Argv;
-    si.Com_Error               = Com_Error;
-    si.Com_Printf              = Com_Printf;
-    si.Com_DPrintf             = Com_DPrintf;
-    si.Com_sprintf             = Com_sprintf;
-    si.Cvar_Get                = Cvar_Get;
-    si.FS_FreeFile             = FS_FreeFile;
-    si.FS_CreatePath           = FS_CreatePath;
-    si.FS_FCloseFile           = FS_FCloseFile;
-    si.FS_LoadFile             = FS_LoadFile;
-    si.FS_FOpenFile            = FS_FOpenFile;
-    si.Com_PageInMemory        = Com_PageInMemory;
-    si.Z_Malloc                = Z_Malloc;
-    si.Z_Free                  = Z_Free;
-    snd_export                 = entry(si);
+    si.Cmd_AddCommand = Cmd_AddCommand;
+    si.Cmd_RemoveCommand = Cmd_RemoveCommand;
+    si.Cmd_Argc = Cmd_Argc;
+    si.Cmd_Argv = Cmd_Argv;
+    si.Com_Error = Com_Error;
+    si.Com_Printf = Com_Printf;
+    si.Com_DPrintf = Com_DPrintf;
+    si.Com_sprintf = Com_sprintf;
+    si.Cvar_Get = Cvar_Get;
+    si.FS_FreeFile = FS_FreeFile;
+    si.FS_CreatePath = FS_CreatePath;
+    si.FS_FCloseFile = FS_FCloseFile;
+    si.FS_LoadFile = FS_LoadFile;
+    si.FS_FOpenFile = FS_FOpenFile;
+    si.Com_PageInMemory = Com_PageInMemory;
+    si.Z_Malloc = Z_Malloc;
+    si.Z_Free = Z_Free;
+    snd_export = entry(si);
 
     if (!ExportsComplete(snd_export)) {
         Com_Printf("Sound subsystem setup incomplete, purged\n");
@@ -131,7 +130,7 @@ void S_StopAllSounds()
 
 void S_Update(const vec3_t origin, const vec3_t forward, const vec3_t right, const vec3_t up)
 {
-    snd_cls.state          = cls.state;
+    snd_cls.state = cls.state;
     snd_cls.disable_screen = cls.disable_screen;
     if (snd_export.Update)
         snd_export.Update(origin, forward, right, up);
@@ -149,10 +148,7 @@ void S_BeginRegistration()
         snd_export.BeginRegistration();
 }
 
-sfx_s *S_RegisterSound(const char *name)
-{
-    return snd_export.RegisterSound ? snd_export.RegisterSound(name) : nullptr;
-}
+sfx_s *S_RegisterSound(const char *name) { return snd_export.RegisterSound ? snd_export.RegisterSound(name) : nullptr; }
 
 void S_EndRegistration()
 {

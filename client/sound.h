@@ -19,11 +19,11 @@ extern void (*snd_cl_entity_origin)(int ent, vec3_t origin);
 // The module's table as the engine keeps it; all empty until SND_Load.
 extern sound_export_s snd_export;
 
-void   SND_Load();
+void SND_Load();
 // Takes the module from its entry (SND_Load uses the built-in one).
-void   SND_LoadEntry(sound_export_s (*entry)(sound_import_s imports));
-void   SND_UnLoad();
-void   SND_Freelib();
+void SND_LoadEntry(sound_export_s (*entry)(sound_import_s imports));
+void SND_UnLoad();
+void SND_Freelib();
 
 void   S_Init();
 void   S_Shutdown();

@@ -53,7 +53,7 @@ void StartOnce()
         return;
     started = true;
 
-    char tmpl[] = "/tmp/nv-cmodel-fuzz-XXXXXX";
+    char        tmpl[] = "/tmp/nv-cmodel-fuzz-XXXXXX";
     const char *dir = mkdtemp(tmpl);
     if (!dir)
         abort();
@@ -94,7 +94,9 @@ forge::Bytes Edit(const uint8_t *data, size_t size)
         // the header's 160 bytes get a quarter of the edits
         pos = (op & 0x80) ? pos % 160 : pos % b.size();
         switch (op & 7) {
-        case 0: b[pos] = static_cast<uint8_t>(v); break;
+        case 0:
+            b[pos] = static_cast<uint8_t>(v);
+            break;
         case 1:
         case 2:
             // a 32-bit field: small values and sign flips both matter
@@ -112,22 +114,28 @@ forge::Bytes Edit(const uint8_t *data, size_t size)
                 b[pos + 1] = static_cast<uint8_t>(v >> 8);
             }
             break;
-        case 4: b.resize(pos); break;
-        case 5: b.resize(b.size() + (v & 0x3fff)); break;
-        default: b[pos] ^= static_cast<uint8_t>(1 << (v & 7)); break;
+        case 4:
+            b.resize(pos);
+            break;
+        case 5:
+            b.resize(b.size() + (v & 0x3fff));
+            break;
+        default:
+            b[pos] ^= static_cast<uint8_t>(1 << (v & 7));
+            break;
         }
     }
     return b;
 }
 
-char      world_marker;
-edict_s  *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
+char           world_marker;
+edict_s *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
 
 void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
 {
     bool point = !mins && !maxs;
-    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0,
-                point ? 0x201003b : 0x2010003, tr);
+    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? 0x201003b : 0x2010003,
+                tr);
     if (tr->fraction < 1 || tr->startsolid)
         tr->ent = WORLD;
 }
@@ -157,7 +165,7 @@ void Exercise()
             a[i] = mod->mins[i] - 8;
             b[i] = mod->maxs[i] + 8;
         }
-        int head = mod->headnode;
+        int     head = mod->headnode;
         trace_s tr;
         CM_BoxTrace(a, b, box_min, box_max, head, MASK_LIQUID | CONTENTS_SOLID, &tr);
         CM_BoxTrace(b, a, zero, zero, head, -1, &tr);
@@ -170,7 +178,7 @@ void Exercise()
         int leafs[64], top;
         int n = CM_BoxLeafnums_headnode(a, b, leafs, 64, head, &top);
         for (int i = 0; i < n; i++) {
-            int cluster = CM_LeafCluster(leafs[i]);
+            int   cluster = CM_LeafCluster(leafs[i]);
             byte *row = CM_ClusterPVS(cluster);
             CM_HeadnodeVisible(head, row);
             CM_ClusterPHS(cluster);
@@ -179,8 +187,8 @@ void Exercise()
         }
     }
 
-    int head = CM_HeadnodeForBox(box_min, box_max);
-    vec3_t s = {-100, 0, 0}, e = {100, 0, 0};
+    int     head = CM_HeadnodeForBox(box_min, box_max);
+    vec3_t  s = {-100, 0, 0}, e = {100, 0, 0};
     trace_s tr;
     CM_BoxTrace(s, e, box_min, box_max, head, -1, &tr);
 

@@ -49,31 +49,63 @@ void ReadEverything(msgbuf_s *msg)
     byte      data[256];
     for (int guard = 0; msg->read_pos <= msg->cur_size && guard < 4096; guard++) {
         switch (static_cast<unsigned>(MSG_ReadByte(msg)) % 18) {
-        case 0: MSG_ReadChar(msg); break;
-        case 1: MSG_ReadShort(msg); break;
-        case 2: MSG_ReadLong(msg); break;
-        case 3: MSG_ReadFloat(msg); break;
-        case 4: MSG_ReadString(msg); break;
-        case 5: MSG_ReadStringLine(msg); break;
-        case 6: MSG_ReadCoord(msg); break;
-        case 7: MSG_ReadPos(msg, v); break;
-        case 8: MSG_ReadAngle(msg); break;
-        case 9: MSG_ReadAngle16(msg); break;
+        case 0:
+            MSG_ReadChar(msg);
+            break;
+        case 1:
+            MSG_ReadShort(msg);
+            break;
+        case 2:
+            MSG_ReadLong(msg);
+            break;
+        case 3:
+            MSG_ReadFloat(msg);
+            break;
+        case 4:
+            MSG_ReadString(msg);
+            break;
+        case 5:
+            MSG_ReadStringLine(msg);
+            break;
+        case 6:
+            MSG_ReadCoord(msg);
+            break;
+        case 7:
+            MSG_ReadPos(msg, v);
+            break;
+        case 8:
+            MSG_ReadAngle(msg);
+            break;
+        case 9:
+            MSG_ReadAngle16(msg);
+            break;
         case 10: {
             int len = MSG_ReadByte(msg);
             MSG_ReadData(msg, data, len < 0 ? 0 : len);
             break;
         }
-        case 11: MSG_ReadDir(msg, v); break;
-        case 12: MSG_ReadDirMag(msg, v); break;
-        case 13: MSG_ReadShortYawPitch(msg, v); break;
-        case 14: MSG_ReadYawPitch(msg, v); break;
+        case 11:
+            MSG_ReadDir(msg, v);
+            break;
+        case 12:
+            MSG_ReadDirMag(msg, v);
+            break;
+        case 13:
+            MSG_ReadShortYawPitch(msg, v);
+            break;
+        case 14:
+            MSG_ReadYawPitch(msg, v);
+            break;
         case 15:
             MSG_ReadDeltaUsercmd(msg, &from, &cmd);
             from = cmd;
             break;
-        case 16: GetB(data, MSG_ReadByte(msg) & 0xff); break;
-        default: MSG_ReadByte(msg); break;
+        case 16:
+            GetB(data, MSG_ReadByte(msg) & 0xff);
+            break;
+        default:
+            MSG_ReadByte(msg);
+            break;
         }
     }
 }

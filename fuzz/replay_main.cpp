@@ -11,7 +11,7 @@ int main(int argc, char **argv)
 {
     if (nvfuzz::ReplayNamedFiles("net_fuzz_replay", argc, argv))
         return 0;
-    int runs = 0;
+    int          runs = 0;
     std::mt19937 rng(20000407);
     for (; runs < 3000; runs++) {
         std::vector<uint8_t> bytes(rng() % (runs % 10 == 0 ? 3000 : 64));

@@ -4,8 +4,8 @@
 // packet, a raw packet or a movement message, with server frames between.
 // Client data may drop that client; it must never end the server or the
 // program.
-#include "qcommon/qcommon.h"
 #include "platform/tarn.h"
+#include "qcommon/qcommon.h"
 #include "server/server.h"
 #include "tools/forge/forge.h"
 
@@ -112,9 +112,10 @@ void StartOnce()
 
     setenv("HOME", (temp_dir + "/home").c_str(), 1);
     setenv("NIGHTVEIL_DATA", (temp_dir + "/data").c_str(), 1);
-    static std::string args[] = {"sv_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0", "+set",
-                                 "gamespyport", "0", "+set", "deathmatch", "1", "+set", "maxclients", "4",
-                                 "+set", "sv_reconnect_limit", "0", "+set", "hideconprint", "1"};
+    static std::string args[] = {
+        "sv_fuzz", "+set", "dedicated",          "1", "+set", "ip",           "127.0.0.1", "+set", "port",
+        "0",       "+set", "gamespyport",        "0", "+set", "deathmatch",   "1",         "+set", "maxclients",
+        "4",       "+set", "sv_reconnect_limit", "0", "+set", "hideconprint", "1"};
     static char *argv[sizeof(args) / sizeof(args[0]) + 1];
     int          argc = 0;
     for (auto &a : args)

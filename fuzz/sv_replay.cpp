@@ -32,22 +32,32 @@ int main(int argc, char **argv)
 {
     if (nvfuzz::ReplayNamedFiles("sv_fuzz_replay", argc, argv))
         return 0;
-    int runs = 0;
-    static const char *lines[] = {"ping", "status", "info 51", "getchallenge", "connect 51 1 2 \"\\name\\x\"",
-                                  "rcon x status", "info", "connect"};
-    static const char *commands[] = {"new", "configstrings -1 -7", "baselines 0 99999", "begin -1", "download ../x",
-                                     "download maps/room.bsp 999999", "nextdl", "info", "disconnect",
-                                     "nextserver 5", "configstrings"};
-    std::mt19937 rng(20000407);
+    int                runs = 0;
+    static const char *lines[] = {"ping",          "status", "info 51", "getchallenge", "connect 51 1 2 \"\\name\\x\"",
+                                  "rcon x status", "info",   "connect"};
+    static const char *commands[] = {"new",
+                                     "configstrings -1 -7",
+                                     "baselines 0 99999",
+                                     "begin -1",
+                                     "download ../x",
+                                     "download maps/room.bsp 999999",
+                                     "nextdl",
+                                     "info",
+                                     "disconnect",
+                                     "nextserver 5",
+                                     "configstrings"};
+    std::mt19937       rng(20000407);
     for (; runs < 600; runs++) {
         std::vector<uint8_t> input;
         int                  chunks = 1 + static_cast<int>(rng() % 6);
         for (int c = 0; c < chunks; c++) {
-            uint8_t kind = static_cast<uint8_t>(rng() % 8);
+            uint8_t              kind = static_cast<uint8_t>(rng() % 8);
             std::vector<uint8_t> body;
             if (runs % 2) {
                 switch (kind % 4) {
-                case 0: body = Text(lines[rng() % 8], false); break;
+                case 0:
+                    body = Text(lines[rng() % 8], false);
+                    break;
                 case 1:
                     body = {4};
                     for (uint8_t b : Text(commands[rng() % 11]))
@@ -55,7 +65,9 @@ int main(int argc, char **argv)
                     if (rng() % 3 == 0)
                         body.push_back(static_cast<uint8_t>(rng()));
                     break;
-                case 2: body = Text("\x01\x00\x00\x00\x00\x00\x00\x00", false); break;
+                case 2:
+                    body = Text("\x01\x00\x00\x00\x00\x00\x00\x00", false);
+                    break;
                 default:
                     for (int i = 0; i < 20; i++)
                         body.push_back(static_cast<uint8_t>(rng() % 4 ? 0 : rng()));

@@ -13,26 +13,26 @@ const gitem_armor_s silver_armor_info = {100.0f, 0.5f, 0.5f};
 const gitem_armor_s gold_armor_info = {250.0f, 0.25f, 0.25f};
 
 // Client effects damage starts.
-constexpr int FX_BLOOD          = 6;
+constexpr int FX_BLOOD = 6;
 constexpr int FX_GENERIC_HIT_PUFF = 82;
 constexpr int FX_FIRE_ON_ENTITY = 91;
-constexpr int FX_BUBBLE         = 117;
+constexpr int FX_BUBBLE = 117;
 constexpr int FX_CREATE_ARMOR_HIT = 133;
-constexpr int FXF_AT_OWNER      = 0x01;
-constexpr int FXF_OPTION1       = 0x20;
-constexpr int FXF_OPTION3       = 0x80;
+constexpr int FXF_AT_OWNER = 0x01;
+constexpr int FXF_OPTION1 = 0x20;
+constexpr int FXF_OPTION3 = 0x80;
 
 // Deathmatch flags of the team rules.
-constexpr int DF_SKINTEAMS     = 0x100;
-constexpr int DF_MODELTEAMS    = 0x200;
+constexpr int DF_SKINTEAMS = 0x100;
+constexpr int DF_MODELTEAMS = 0x200;
 constexpr int DF_FRIENDLY_FIRE = 0x1000;
 
-constexpr int MAT_FLESH  = 4;
+constexpr int MAT_FLESH = 4;
 constexpr int MAT_INSECT = 11;
 
 constexpr unsigned FL_NO_KNOCKBACK = 0x800;
-constexpr unsigned SVF_GIBBED      = 0x1000;
-constexpr unsigned EF_DISABLE_FX   = 0x8000;  // cleared when a fire starts
+constexpr unsigned SVF_GIBBED = 0x1000;
+constexpr unsigned EF_DISABLE_FX = 0x8000;  // cleared when a fire starts
 constexpr unsigned EF_TORNADO_LIFT = 0x100000;
 constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
 
@@ -41,7 +41,12 @@ constexpr int CHAN_BODY = 1;
 qboolean flammable(const edict_s *ent)
 {
     switch (ent->materialtype) {
-    case 2: case 4: case 5: case 7: case 8: case 11:
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 11:
         return true;
     default:
         return false;
@@ -85,8 +90,9 @@ static int ScaleForSkill(const edict_s *targ, int damage)
 
 static int AbsorbWithArmor(edict_s *targ, int damage, int dflags, const vec3_t p, const vec3_t n)
 {
-    gameclient_s *cl = targ->client;
-    const gitem_armor_s &info = cl->playerinfo.persistent.armour_kind == ARMOR_SILVER ? silver_armor_info : gold_armor_info;
+    gameclient_s        *cl = targ->client;
+    const gitem_armor_s &info = cl->playerinfo.persistent.armour_kind == ARMOR_SILVER ? silver_armor_info
+                                                                                      : gold_armor_info;
     int through = static_cast<int>(damage * ((dflags & DMGF_SPELL) ? info.spell_protection : info.normal_protection));
 
     gi.CreateEffect(nullptr, FX_CREATE_ARMOR_HIT, 0, p, "d", n);
@@ -293,7 +299,8 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
         damage = 1;
 
     int take = damage;
-    if (targ->client && !(dflags & (DMGF_BYPASS_ARMOR | DMGF_NO_ARMOR)) && targ->client->playerinfo.persistent.armour_amount != 0)
+    if (targ->client && !(dflags & (DMGF_BYPASS_ARMOR | DMGF_NO_ARMOR)) &&
+        targ->client->playerinfo.persistent.armour_amount != 0)
         take = AbsorbWithArmor(targ, damage, dflags, p, n);
 
     VectorNormalize(d);
@@ -302,11 +309,10 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
     if ((targ->entity_flags & FL_NO_DAMAGE) && !(dflags & DMGF_NO_PROTECTION))
         take = 0;
 
-    int location = -1;
+    int        location = -1;
     const bool frozen = (targ->server_flags & SVF_MONSTER) && freezemonsters->value;
     if (take && !frozen && !(dflags & DMGF_NO_HEALTH_LOSS)) {
-        if ((dflags & DMGF_FIRE) && flammable(targ) && dflags != DMGF_RUNNING_FIRE &&
-            !(targ->server_flags & SVF_BOSS))
+        if ((dflags & DMGF_FIRE) && flammable(targ) && dflags != DMGF_RUNNING_FIRE && !(targ->server_flags & SVF_BOSS))
             SetOnFire(targ, attacker, damage, dflags, corpse);
         else if (!(dflags & DMGF_NO_BLOOD))
             ShowHit(targ, take, blood, p, d, n);

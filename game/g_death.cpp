@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-constexpr int MASK_LINE_OF_FIRE = CONTENTS_SOLID | 0x2;
-constexpr int FX_PICKUP = 81;
+constexpr int      MASK_LINE_OF_FIRE = CONTENTS_SOLID | 0x2;
+constexpr int      FX_PICKUP = 81;
 constexpr unsigned SVF_NO_REWARD = 0x100;
-constexpr unsigned SVF_KEEP_BOX  = 0x2000;
+constexpr unsigned SVF_KEEP_BOX = 0x2000;
 constexpr unsigned EF_TALL_CORPSE = 0x8000;
 constexpr unsigned AI_AWAKE_CLEAR = 0x4000000;
 constexpr unsigned AI_SAME_CLASS_GRUDGE = 0x40000;
@@ -73,8 +73,8 @@ static bool SkipForRadius(const edict_s *e, const edict_s *ignore, const edict_s
 
 // Blast damage from a centre; the plain form may first hit the inflictor's
 // enemy in full, the located form leaves out reflecting entities.
-static void RadiusDamage(const vec3_t centre, bool located, edict_s *inflictor, edict_s *attacker,
-                         edict_s *ignore, float radius, float maxdamage, float mindamage, int dflags, int mod)
+static void RadiusDamage(const vec3_t centre, bool located, edict_s *inflictor, edict_s *attacker, edict_s *ignore,
+                         float radius, float maxdamage, float mindamage, int dflags, int mod)
 {
     edict_s *direct = nullptr;
     if (!located && (dflags & DMGF_DIRECT_HIT) && inflictor->enemy && inflictor->enemy->takedamage) {
@@ -133,12 +133,12 @@ void T_DamageRadius(edict_s *inflictor, edict_s *attacker, edict_s *ignore, floa
 {
     if (!inflictor || radius <= 0)
         return;
-    RadiusDamage(inflictor->entstate.origin, false, inflictor, attacker, ignore, radius, maxdamage, mindamage,
-                 dflags, mod);
+    RadiusDamage(inflictor->entstate.origin, false, inflictor, attacker, ignore, radius, maxdamage, mindamage, dflags,
+                 mod);
 }
 
-void T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *attacker, edict_s *ignore,
-                           float radius, float maxdamage, float mindamage, int dflags, int mod)
+void T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *attacker, edict_s *ignore, float radius,
+                           float maxdamage, float mindamage, int dflags, int mod)
 {
     if (!inflictor || !origin || radius <= 0)
         return;
@@ -263,9 +263,8 @@ void SpawnReward(edict_s *creature, edict_s *attacker)
     if (health == 9999.0f && offence == 9999.0f && defence == 9999.0f)
         return;
 
-    static const char *const rewards[3] = {"item_health_half", "item_mana_offensive_half",
-                                           "item_mana_defensive_half"};
-    int pick;
+    static const char *const rewards[3] = {"item_health_half", "item_mana_offensive_half", "item_mana_defensive_half"};
+    int                      pick;
     if (health < offence && health < defence)
         pick = 0;
     else if (offence < health && offence < defence)
@@ -321,7 +320,7 @@ void M_ReactToDamage(edict_s *creature, edict_s *attacker)
 
     const unsigned mine = creature->monsterinfo.aiflags, theirs = attacker->monsterinfo.aiflags;
     const unsigned moves = FL_FLY | FL_SWIM;
-    auto last_case = [&] {
+    auto           last_case = [&] {
         if (same_class || irand(0, 2) != 0) {
             if (!anarchy)
                 return;
@@ -332,8 +331,7 @@ void M_ReactToDamage(edict_s *creature, edict_s *attacker)
     if ((mine & AI_NO_KILL_COUNT) && !(theirs & AI_NO_KILL_COUNT)) {
         creature->enemy = attacker;
         FoundTarget(creature, true);
-    } else if ((creature->entity_flags & moves) == (attacker->entity_flags & moves) && !same_class &&
-               creature->enemy) {
+    } else if ((creature->entity_flags & moves) == (attacker->entity_flags & moves) && !same_class && creature->enemy) {
         TakeEnemy(creature, attacker, false);
     } else if (!attacker->enemy) {
         creature->enemy = attacker;

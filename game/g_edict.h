@@ -3,8 +3,8 @@
 // fields, the mover record and the creature part last.
 #pragma once
 
-#include "qcommon/q_shared.h"
 #include "qcommon/entity_state.h"
+#include "qcommon/q_shared.h"
 #include "qcommon/sllist.h"
 
 struct edict_s;
@@ -20,23 +20,23 @@ struct alertent_s;
 enum { SOLID_NOT = 0, SOLID_TRIGGER = 1, SOLID_BBOX = 2, SOLID_BSP = 3 };
 
 // Server flags.
-constexpr unsigned SVF_NOCLIENT     = 0x1;   // never sent to clients
-constexpr unsigned SVF_DEADMONSTER  = 0x2;   // dead body box
-constexpr unsigned SVF_MONSTER      = 0x4;   // creature
-constexpr unsigned SVF_ALWAYS_SEND  = 0x10;
-constexpr unsigned SVF_BOSS         = 0x100;
+constexpr unsigned SVF_NOCLIENT = 0x1;     // never sent to clients
+constexpr unsigned SVF_DEADMONSTER = 0x2;  // dead body box
+constexpr unsigned SVF_MONSTER = 0x4;      // creature
+constexpr unsigned SVF_ALWAYS_SEND = 0x10;
+constexpr unsigned SVF_BOSS = 0x100;
 constexpr unsigned SVF_NO_PLAYER_DAMAGE = 0x800;
 
 // Entity flags.
-constexpr unsigned FL_FLY             = 0x1;
-constexpr unsigned FL_SWIM            = 0x2;
-constexpr unsigned FL_SUSPENDED       = 0x4;
-constexpr unsigned FL_NO_DAMAGE       = 0x10;
-constexpr unsigned FL_NOTARGET        = 0x20;
-constexpr unsigned FL_TEAMSLAVE       = 0x400;
-constexpr unsigned FL_CHICKEN         = 0x8000;
-constexpr unsigned FL_SUPER_CHICKEN   = 0x20000;
-constexpr unsigned FL_RESPAWN         = 0x80000000u;
+constexpr unsigned FL_FLY = 0x1;
+constexpr unsigned FL_SWIM = 0x2;
+constexpr unsigned FL_SUSPENDED = 0x4;
+constexpr unsigned FL_NO_DAMAGE = 0x10;
+constexpr unsigned FL_NOTARGET = 0x20;
+constexpr unsigned FL_TEAMSLAVE = 0x400;
+constexpr unsigned FL_CHICKEN = 0x8000;
+constexpr unsigned FL_SUPER_CHICKEN = 0x20000;
+constexpr unsigned FL_RESPAWN = 0x80000000u;
 
 typedef void (*think_t)(edict_s *self);
 typedef void (*touch_t)(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
@@ -110,7 +110,7 @@ struct edict_s {
     entstate_s entstate;
 
     // -- read and written by the server
-    gameclient_s *client;           // the player's record, null for non-players
+    gameclient_s *client;  // the player's record, null for non-players
     qboolean      in_use;
     int           just_freed;       // 2 once freed, until every client has heard of it
     unsigned      sent_to_clients;  // bit n: the entity went into client n's snapshot
@@ -118,7 +118,7 @@ struct edict_s {
     link_s        area_link;        // both null when unlinked
     int           cluster_count;    // -1 when the entity touches too many
     int           clusters[16];
-    int           head_node;        // used when cluster_count is -1
+    int           head_node;  // used when cluster_count is -1
     int           area1, area2;
     unsigned      server_flags;
     edict_s      *groundentity;
@@ -127,14 +127,14 @@ struct edict_s {
     vec3_t        intent_min, intent_max;  // the box a bounding-form resize tries to reach
     int           solid;
     unsigned      clip_mask;
-    edict_s      *owner;  // an entity never collides with its owner
+    edict_s      *owner;             // an entity never collides with its owner
     vec3_t        box_min, box_max;  // relative to the origin
     vec3_t        abs_min, abs_max;  // world box, computed by linking
     vec3_t        box_size;
 
     // -- the game's own part
     collision_t        struck_by;
-    SinglyLinkedList_s msg_queue;  // queued qmessage_s pointers, newest first
+    SinglyLinkedList_s msg_queue;   // queued qmessage_s pointers, newest first
     msghandler_t       msgHandler;  // without one nothing can be posted
     int                class_id;
     think_t            think;
@@ -212,7 +212,7 @@ struct edict_s {
     touch_t            oldtouch;
     int                shrine_type;
     int                buoy_words[2];
-    edict_s           *usable_ent;  // the trigger or object a player can use now
+    edict_s           *usable_ent;   // the trigger or object a player can use now
     vec3_t             misc_vector;  // a spell's or a bleeder's own vector
 
     moverinfo_s   mover;

@@ -14,7 +14,7 @@ constexpr const char *GAMEVERSION = "NightveilDmo";
 constexpr float FRAMETIME = 0.1f;
 
 // Memory tags of the game: for the whole game and for one level.
-constexpr int TAG_GAME_MEM  = 765;
+constexpr int TAG_GAME_MEM = 765;
 constexpr int TAG_LEVEL_MEM = 766;
 
 constexpr int BODY_QUEUE_SIZE = 8;
@@ -201,13 +201,13 @@ struct trig_message_s {
 };
 constexpr int MAX_MESSAGESTRINGS = 1000;  // entry 0 is never filled
 
-extern game_import_s   gi;
-extern game_export_s   globals;
+extern game_import_s    gi;
+extern game_export_s    globals;
 extern player_export_s *pe;
-extern gamestate_s     game;
-extern levelstate_s    level;
-extern edict_s        *g_edicts;
-extern trig_message_s  message_text[MAX_MESSAGESTRINGS];
+extern gamestate_s      game;
+extern levelstate_s     level;
+extern edict_s         *g_edicts;
+extern trig_message_s   message_text[MAX_MESSAGESTRINGS];
 
 extern gamejoint_s g_skeletalJoints[MAX_ARRAYED_SKELETAL_JOINTS];
 extern jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];
@@ -218,20 +218,20 @@ extern cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jum
 extern cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
 
 // Entity numbers and pointers.
-inline int       G_EntityNumber(const edict_s *ent) { return static_cast<int>(ent - g_edicts); }
-inline edict_s  *G_Entity(int n) { return g_edicts + n; }
+inline int      G_EntityNumber(const edict_s *ent) { return static_cast<int>(ent - g_edicts); }
+inline edict_s *G_Entity(int n) { return g_edicts + n; }
 
 // ---------------------------------------------------------------------------
 // The module's frame and entry
 
-void InitGame();
-void ShutdownGame();
-void G_RunFrame();
-void ClientEndServerFrames();
-void CheckDMRules();
-void EndDMLevel();
+void     InitGame();
+void     ShutdownGame();
+void     G_RunFrame();
+void     ClientEndServerFrames();
+void     CheckDMRules();
+void     EndDMLevel();
 edict_s *CreateTargetChangeLevel(const char *map);
-void ExitLevel();
+void     ExitLevel();
 // False for a level name that could end its quoted argument or start
 // another command.
 bool G_LevelNameSafe(const char *name);
@@ -247,13 +247,13 @@ void     ConstructEntities();
 
 // Resource managers and skeletons.
 extern const int numJointsInSkeleton[NUM_SKELETONS];
-void     G_InitResourceManagers();
-void     G_ReleaseResourceManagers();
-int      G_CreateSkeleton(int type);
-void     G_FreeSkeleton(int root);
-qboolean G_SetJointAngVel(int joint, int axis, float angle, float speed);
-float    G_GetJointAngle(int joint, int axis);
-void     G_UpdateSkeletons();
+void             G_InitResourceManagers();
+void             G_ReleaseResourceManagers();
+int              G_CreateSkeleton(int type);
+void             G_FreeSkeleton(int root);
+qboolean         G_SetJointAngVel(int joint, int axis, float angle, float speed);
+float            G_GetJointAngle(int joint, int axis);
+void             G_UpdateSkeletons();
 
 // ---------------------------------------------------------------------------
 // Entity fields and spawning
@@ -278,12 +278,12 @@ enum fieldtype_t {
 
 // Field flags.
 constexpr int FFL_SPAWNTEMP = 1;  // the member lives in `st`
-constexpr int FFL_NOSPAWN   = 2;  // not settable from a map
-constexpr int FFL_SHORT     = 4;  // a 16-bit integer member
+constexpr int FFL_NOSPAWN = 2;    // not settable from a map
+constexpr int FFL_SHORT = 4;      // a 16-bit integer member
 
 struct field_s {
-    const char *key;  // null ends a table
-    int         ofs;  // offset of the member in edict_s, or in spawntemp_s with FFL_SPAWNTEMP
+    const char *key;   // null ends a table
+    int         ofs;   // offset of the member in edict_s, or in spawntemp_s with FFL_SPAWNTEMP
     int         type;  // fieldtype_t
     int         flags;
 };
@@ -434,16 +434,16 @@ constexpr int KNOCKBACK_HEAVY = 0x8;
 
 // Physics option bits.
 constexpr unsigned PHF_ROTATIONAL_FRICTION = 0x1;
-constexpr unsigned PHF_RESIZE_BOX          = 0x2;
-constexpr unsigned PHF_FORCEFUL_COLLISION  = 0x4;
+constexpr unsigned PHF_RESIZE_BOX = 0x2;
+constexpr unsigned PHF_FORCEFUL_COLLISION = 0x4;
 
 // Collision flags of HandleCollision.
 constexpr int CH_ISBLOCKED = 0x1;  // the mover was stopped
-constexpr int CH_STRUCK    = 0x2;  // the struck entity is told
-constexpr int CH_BOUNCED   = 0x4;  // the mover bounced
+constexpr int CH_STRUCK = 0x2;     // the struck entity is told
+constexpr int CH_BOUNCED = 0x4;    // the mover bounced
 
 constexpr float GROUND_NORMAL_Z = 0.7f;  // a surface at least this flat is ground
-constexpr int   MASK_GROUND     = CONTENTS_SOLID | 0x2 | 0x20000 | CONTENTS_ENTITY;
+constexpr int   MASK_GROUND = CONTENTS_SOLID | 0x2 | 0x20000 | CONTENTS_ENTITY;
 
 void SP_target_changelevel(edict_s *ent);
 void EntityPhysics(edict_s *ent);
@@ -463,10 +463,10 @@ void DoImpactDamage(edict_s *ent, trace_s *trace);
 // The velocity along the crease of two planes, keeping the way it was going.
 void SlideCreaseVelocity(const vec3_t plane0, const vec3_t plane1, const vec3_t velocity, vec3_t out);
 
-void     EntityPhysics_Push(edict_s *ent);
-void     EntityPhysics_ScriptAngular(edict_s *ent);
-qboolean PushEntities(edict_s *pusher, const vec3_t move, const vec3_t amove);
-edict_s *TestEntityPosition(edict_s *ent);
+void            EntityPhysics_Push(edict_s *ent);
+void            EntityPhysics_ScriptAngular(edict_s *ent);
+qboolean        PushEntities(edict_s *pusher, const vec3_t move, const vec3_t amove);
+edict_s        *TestEntityPosition(edict_s *ent);
 extern edict_s *mobstacle;
 
 void    SV_Physics_Toss(edict_s *ent);
@@ -479,38 +479,38 @@ void    SV_RunThink(edict_s *ent);
 // ---------------------------------------------------------------------------
 // Damage, radius damage, death and rewards (g_combat.cpp, g_death.cpp)
 
-constexpr int DMGF_RADIUS              = 0x1;
-constexpr int DMGF_NO_KNOCKBACK        = 0x2;
-constexpr int DMGF_NO_HEALTH_LOSS      = 0x4;
-constexpr int DMGF_HEAVY_KNOCKBACK     = 0x8;
-constexpr int DMGF_NO_PROTECTION       = 0x10;
-constexpr int DMGF_NO_BLOOD            = 0x20;
-constexpr int DMGF_SPELL               = 0x80;
-constexpr int DMGF_MELEE               = 0x100;
-constexpr int DMGF_SPARE_ATTACKER      = 0x200;
-constexpr int DMGF_NO_SELF_DAMAGE      = 0x400;
-constexpr int DMGF_DROWN               = 0x1000;
-constexpr int DMGF_FIRE                = 0x2000;
-constexpr int DMGF_FLESH_ONLY          = 0x4000;
-constexpr int DMGF_BYPASS_ARMOR        = 0x8000;
-constexpr int DMGF_NO_ARMOR            = 0x10000;
-constexpr int DMGF_DOUBLE_DISMEMBER    = 0x20000;
-constexpr int DMGF_HURT_FRIENDS        = 0x40000;
+constexpr int DMGF_RADIUS = 0x1;
+constexpr int DMGF_NO_KNOCKBACK = 0x2;
+constexpr int DMGF_NO_HEALTH_LOSS = 0x4;
+constexpr int DMGF_HEAVY_KNOCKBACK = 0x8;
+constexpr int DMGF_NO_PROTECTION = 0x10;
+constexpr int DMGF_NO_BLOOD = 0x20;
+constexpr int DMGF_SPELL = 0x80;
+constexpr int DMGF_MELEE = 0x100;
+constexpr int DMGF_SPARE_ATTACKER = 0x200;
+constexpr int DMGF_NO_SELF_DAMAGE = 0x400;
+constexpr int DMGF_DROWN = 0x1000;
+constexpr int DMGF_FIRE = 0x2000;
+constexpr int DMGF_FLESH_ONLY = 0x4000;
+constexpr int DMGF_BYPASS_ARMOR = 0x8000;
+constexpr int DMGF_NO_ARMOR = 0x10000;
+constexpr int DMGF_DOUBLE_DISMEMBER = 0x20000;
+constexpr int DMGF_HURT_FRIENDS = 0x40000;
 constexpr int DMGF_REDUCED_SELF_DAMAGE = 0x80000;
-constexpr int DMGF_HOT_FIRE            = 0x100000;
-constexpr int DMGF_DIRECT_HIT          = 0x200000;
-constexpr int DMGF_BURNING             = 0x400000;
-constexpr int DMGF_SHORT_BURN          = 0x800000;
-constexpr int DMGF_NO_DISMEMBER_MASK   = 0x19022;   // also what corpses ignore
-constexpr int DMGF_RUNNING_FIRE        = 0x412022;  // a fire's own damage
+constexpr int DMGF_HOT_FIRE = 0x100000;
+constexpr int DMGF_DIRECT_HIT = 0x200000;
+constexpr int DMGF_BURNING = 0x400000;
+constexpr int DMGF_SHORT_BURN = 0x800000;
+constexpr int DMGF_NO_DISMEMBER_MASK = 0x19022;  // also what corpses ignore
+constexpr int DMGF_RUNNING_FIRE = 0x412022;      // a fire's own damage
 
 // Means of death the framework deals itself.
-constexpr int MOD_IMPACT      = 32;
-constexpr int MOD_FALLING     = 33;
-constexpr int MOD_SELF_BLAST  = 41;
-constexpr int MOD_TORNADO     = 43;
-constexpr int MOD_FRIENDLY    = 0x8000000;  // added when a team mate is hurt on purpose
-constexpr int DAMAGE_NO_KICK  = 12345;      // a death that gives no kick
+constexpr int MOD_IMPACT = 32;
+constexpr int MOD_FALLING = 33;
+constexpr int MOD_SELF_BLAST = 41;
+constexpr int MOD_TORNADO = 43;
+constexpr int MOD_FRIENDLY = 0x8000000;  // added when a team mate is hurt on purpose
+constexpr int DAMAGE_NO_KICK = 12345;    // a death that gives no kick
 
 // Armour kinds: amount, share of normal and of spell damage that gets through.
 struct gitem_armor_s {
@@ -527,19 +527,19 @@ qboolean CanDamage(edict_s *target, edict_s *inflictor);
 qboolean CanDamageFromLoc(edict_s *target, edict_s *inflictor, const vec3_t origin);
 void     T_DamageRadius(edict_s *inflictor, edict_s *attacker, edict_s *ignore, float radius, float maxdamage,
                         float mindamage, int dflags, int mod);
-void     T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *attacker, edict_s *ignore,
-                               float radius, float maxdamage, float mindamage, int dflags, int mod);
-void     Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point, int mod);
-void     SpawnReward(edict_s *creature, edict_s *attacker);
-void     M_ReactToDamage(edict_s *creature, edict_s *attacker);
+void T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *attacker, edict_s *ignore, float radius,
+                           float maxdamage, float mindamage, int dflags, int mod);
+void Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point, int mod);
+void SpawnReward(edict_s *creature, edict_s *attacker);
+void M_ReactToDamage(edict_s *creature, edict_s *attacker);
 // True when the entity's class handles the message itself.
 qboolean ClassReceives(const edict_s *ent, int msg_id);
 
-void WriteGame(const char *filename, qboolean autosave);
+void     WriteGame(const char *filename, qboolean autosave);
 qboolean ReadGame(const char *filename);
-void WriteLevel(const char *filename);
-void ReadLevel(const char *filename);
-void ClientCommand(edict_s *ent);
+void     WriteLevel(const char *filename);
+void     ReadLevel(const char *filename);
+void     ClientCommand(edict_s *ent);
 // g_cmds.cpp: chat, inventory use and weapon cycling (also the library's callbacks).
 void     Cmd_Say_f(edict_s *ent, bool team, bool whole_line);
 qboolean CheckFlood(edict_s *ent);
@@ -571,41 +571,41 @@ void pitch_roll_for_slope(edict_s *self, const vec3_t slope);
 void BecomeDebris(edict_s *self);
 // g_debris.cpp: blood and chips from a wound, a severed part or a dropped
 // weapon thrown off the entity's model (offsets from its origin).
-void SprayDebris(edict_s *self, const vec3_t spot, int count);
-void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void     SprayDebris(edict_s *self, const vec3_t spot, int count);
+void     ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void     ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void     KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
 qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
 
 // Creature AI flags and class ids the damage rules test.
-constexpr unsigned AI_NO_PAIN       = 0x800;
-constexpr unsigned AI_GRUDGE        = 0x8000;
+constexpr unsigned AI_NO_PAIN = 0x800;
+constexpr unsigned AI_GRUDGE = 0x8000;
 constexpr unsigned AI_NO_KILL_COUNT = 0x100;
-constexpr int CID_BREAKABLE = 12;
-constexpr int CID_ASSASSIN  = 22;
-constexpr int CID_RIRURAVAVE = 29;
-constexpr int CID_OGLE      = 19;
+constexpr int      CID_BREAKABLE = 12;
+constexpr int      CID_ASSASSIN = 22;
+constexpr int      CID_RIRURAVAVE = 29;
+constexpr int      CID_OGLE = 19;
 
 // Services of the creatures, scripted scenes and the player the frame calls.
 extern int MonsterAdvanceFrame;
-void AI_SetSightClient();
-void ProcessScripts();
-void ShutdownScripts(qboolean complete);
-void ClientBeginServerFrame(edict_s *ent);
-void ClientEndServerFrame(edict_s *ent);
-void BeginIntermission(edict_s *targ);
-void InitBodyQue();
-qboolean ClientConnect(edict_s *ent, char *userinfo);
-void ClientBegin(edict_s *ent);
-void ClientUserinfoChanged(edict_s *ent, char *userinfo);
-void ClientDisconnect(edict_s *ent);
-void g_ClientThink(edict_s *ent, usercmd_s *cmd);
-void SaveClientData();
-qboolean OnSameTeam(edict_s *ent1, edict_s *ent2);
+void       AI_SetSightClient();
+void       ProcessScripts();
+void       ShutdownScripts(qboolean complete);
+void       ClientBeginServerFrame(edict_s *ent);
+void       ClientEndServerFrame(edict_s *ent);
+void       BeginIntermission(edict_s *targ);
+void       InitBodyQue();
+qboolean   ClientConnect(edict_s *ent, char *userinfo);
+void       ClientBegin(edict_s *ent);
+void       ClientUserinfoChanged(edict_s *ent, char *userinfo);
+void       ClientDisconnect(edict_s *ent);
+void       g_ClientThink(edict_s *ent, usercmd_s *cmd);
+void       SaveClientData();
+qboolean   OnSameTeam(edict_s *ent1, edict_s *ent2);
 // The player's spawn points.
-void SP_info_player_start(edict_s *ent);
-void SP_info_player_deathmatch(edict_s *ent);
-void SP_info_player_coop(edict_s *ent);
-void SP_info_player_intermission(edict_s *ent);
+void               SP_info_player_start(edict_s *ent);
+void               SP_info_player_deathmatch(edict_s *ent);
+void               SP_info_player_coop(edict_s *ent);
+void               SP_info_player_intermission(edict_s *ent);
 extern const char *single_statusbar;
 extern const char *dm_statusbar;

@@ -166,8 +166,8 @@ void InitGame()
     }
 
     game.max_entities = entities;
-    g_edicts = static_cast<edict_s *>(gi.TagMalloc(game.max_entities * static_cast<int>(sizeof(edict_s)),
-                                                   TAG_GAME_MEM));
+    g_edicts = static_cast<edict_s *>(
+        gi.TagMalloc(game.max_entities * static_cast<int>(sizeof(edict_s)), TAG_GAME_MEM));
     globals.entities = g_edicts;
     globals.entity_limit = game.max_entities;
 
@@ -362,10 +362,7 @@ void CheckDMRules()
 
 // The level name goes into command text: one that could end the quoted
 // argument or start another command is map data gone wrong, not a level.
-bool G_LevelNameSafe(const char *name)
-{
-    return !strpbrk(name, "\";\r\n");
-}
+bool G_LevelNameSafe(const char *name) { return !strpbrk(name, "\";\r\n"); }
 
 void ExitLevel()
 {
@@ -400,7 +397,7 @@ void ClientEndServerFrames()
 // Animation sequences of a player rolling on the ground, which smothers fire.
 static bool RollingOnGround(const edict_s *ent)
 {
-    static const int rolls[] = {104, 105, 106, 179, 180, 182};
+    static const int    rolls[] = {104, 105, 106, 179, 180, 182};
     const gameclient_s *cl = ent->client;
     for (int seq : rolls)
         if (cl->playerinfo.upper_seq == seq || cl->playerinfo.lower_seq == seq)

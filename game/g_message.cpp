@@ -15,10 +15,7 @@ static ResourceManager_s g_MsgMngr;
 
 static constexpr const char *PARM_LETTERS = "bscegifv";
 
-void G_InitMsgMngr()
-{
-    ResMngr_Con(&g_MsgMngr, sizeof(qmessage_s), 256, "game/g_MsgMngr");
-}
+void G_InitMsgMngr() { ResMngr_Con(&g_MsgMngr, sizeof(qmessage_s), 256, "game/g_MsgMngr"); }
 
 void G_ReleaseMsgMngr()
 {
@@ -45,8 +42,7 @@ static void FreeMessage(qmessage_s *msg)
     ResMngr_DeallocateResource(&g_MsgMngr, msg, sizeof(*msg));
 }
 
-static void PostMessageV(const char *caller, edict_s *ent, int id, int priority, const char *format,
-                         va_list args)
+static void PostMessageV(const char *caller, edict_s *ent, int id, int priority, const char *format, va_list args)
 {
     if (!ValidEntity(ent))
         gi.error("%s: not an entity", caller);
@@ -99,8 +95,7 @@ int ParseMsgParms(qmessage_s *msg, const char *format, ...)
         for (SinglyLinkedListNode_s *n = msg->parameters.front; n && n != msg->parameters.rearSentinel; n = n->next)
             stored++;
         if (static_cast<int>(strlen(format)) > stored)
-            gi.error("ParseMsgParms: message %d holds %d parameters, \"%s\" asks for more", msg->id, stored,
-                     format);
+            gi.error("ParseMsgParms: message %d holds %d parameters, \"%s\" asks for more", msg->id, stored, format);
     }
 
     va_list args;

@@ -199,8 +199,7 @@ void MoveEntity_Slide(edict_s *ent)
         if (tr.fraction <= 0 && IsZero(ent->velocity) && gz >= rest_limit)
             break;
 
-        HandleCollision(ent, &tr, delta, -1,
-                        CH_STRUCK | CH_BOUNCED | (bump == MAX_CLIP_PLANES - 1 ? CH_ISBLOCKED : 0));
+        HandleCollision(ent, &tr, delta, -1, CH_STRUCK | CH_BOUNCED | (bump == MAX_CLIP_PLANES - 1 ? CH_ISBLOCKED : 0));
         if (!ent->in_use)
             return;
 
@@ -312,8 +311,8 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
     VectorCopy(ent->velocity, dir);
     VectorNormalize(dir);
 
-    float       H;
-    const bool  brush = other->solid == SOLID_BSP;
+    float      H;
+    const bool brush = other->solid == SOLID_BSP;
     if (brush) {
         if (ent->health > 0)
             D = D * ent->health * 0.01f;
@@ -332,8 +331,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
         if (skill->value < 2 && (ent->server_flags & SVF_MONSTER) && other->client)
             other_damage = static_cast<int>(std::ceil(other_damage * 0.5f));
         T_Damage(other, ent, ent, dir, trace->endpos, normal, other_damage, other_damage, 0, MOD_IMPACT);
-        if (other->client && other->health > 0 &&
-            other_damage > irand(25, 40) - 5 * static_cast<int>(skill->value) &&
+        if (other->client && other->health > 0 && other_damage > irand(25, 40) - 5 * static_cast<int>(skill->value) &&
             other->client->playerinfo.lower_seq != ASEQ_KNOCKDOWN)
             KnockDownPlayer(other);
     }

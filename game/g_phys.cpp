@@ -10,7 +10,7 @@
 
 // Client effect of a body breaking the surface of a liquid.
 constexpr int FX_WATER_ENTRY_SPLASH = 49;
-constexpr int FXF_SPLASH_FLAGS      = 0x60;
+constexpr int FXF_SPLASH_FLAGS = 0x60;
 
 static void EntityPhysics_None(edict_s *) {}
 
@@ -120,9 +120,8 @@ using physics_t = void (*)(edict_s *ent);
 // Indexed by the physics kind; the missile kind is run by the missile mover
 // from the frame loop, the table's entry only answers stray calls.
 static const physics_t physicsFuncs[] = {
-    EntityPhysics_None,    EntityPhysics_Static, EntityPhysics_Noclip,
-    EntityPhysics_Fly,     EntityPhysics_Step,   EntityPhysics_Push,
-    EntityPhysics_Push,    EntityPhysics_Fly,    EntityPhysics_ScriptAngular,
+    EntityPhysics_None, EntityPhysics_Static, EntityPhysics_Noclip, EntityPhysics_Fly,           EntityPhysics_Step,
+    EntityPhysics_Push, EntityPhysics_Push,   EntityPhysics_Fly,    EntityPhysics_ScriptAngular,
 };
 static_assert(sizeof(physicsFuncs) / sizeof(physicsFuncs[0]) == PHYSICSTYPE_SCRIPT_ANGULAR + 1,
               "one handler per physics kind");
@@ -218,11 +217,9 @@ void PhysicsCheckWaterTransition(edict_s *ent)
 
     trace_s tr;
     if (!old_liquid && new_liquid)
-        gi.trace(ent->entstate.prev_origin, vec3_origin, vec3_origin, ent->entstate.origin, ent, MASK_LIQUID,
-                 &tr);
+        gi.trace(ent->entstate.prev_origin, vec3_origin, vec3_origin, ent->entstate.origin, ent, MASK_LIQUID, &tr);
     else if (old_liquid && !new_liquid)
-        gi.trace(ent->entstate.origin, vec3_origin, vec3_origin, ent->entstate.prev_origin, ent, MASK_LIQUID,
-                 &tr);
+        gi.trace(ent->entstate.origin, vec3_origin, vec3_origin, ent->entstate.prev_origin, ent, MASK_LIQUID, &tr);
     else
         return;
     if (tr.fraction >= 1.0f)

@@ -14,7 +14,7 @@ struct pushed_s {
     float    yaw_offset;  // a player's movement yaw offset
 };
 
-constexpr int MAX_PUSHED = 1024;
+constexpr int   MAX_PUSHED = 1024;
 static pushed_s pushed[MAX_PUSHED];
 static int      pushed_count;
 
@@ -138,7 +138,7 @@ qboolean PushEntities(edict_s *pusher, const vec3_t move, const vec3_t amove)
                                      {check->box_min[0], check->box_max[1]},
                                      {check->box_max[0], check->box_min[1]},
                                      {check->box_min[0], check->box_min[1]}};
-        bool moved = false;
+        bool        moved = false;
         for (const auto &corner : corners) {
             VectorCopy(rec->origin, check->entstate.origin);
             vec3_t o = {rec->origin[0] + corner[0] - old_origin[0], rec->origin[1] + corner[1] - old_origin[1],

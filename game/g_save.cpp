@@ -13,12 +13,6 @@ qboolean ReadGame(const char *filename)
     return false;
 }
 
-void WriteLevel(const char *filename)
-{
-    gi.cprintf(nullptr, PRINT_HIGH, "Saving levels is not available\n");
-}
+void WriteLevel(const char *filename) { gi.cprintf(nullptr, PRINT_HIGH, "Saving levels is not available\n"); }
 
-void ReadLevel(const char *filename)
-{
-    gi.cprintf(nullptr, PRINT_HIGH, "Loading levels is not available\n");
-}
+void ReadLevel(const char *filename) { gi.cprintf(nullptr, PRINT_HIGH, "Loading levels is not available\n"); }

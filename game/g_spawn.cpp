@@ -717,12 +717,12 @@ static const struct {
     const char *map;
     int         eax;
 } eax_levels[] = {
-    {"ssdocks", 3},      {"sswarehouse", 3},   {"sstown", 4},       {"sspalace", 4},      {"dmireswamp", 3},
-    {"andhealer", 3},    {"andplaza", 3},      {"andslums", 3},     {"andacademic", 3},   {"kellcaves", 1},
-    {"canyon", 1},       {"hive1", 1},         {"hive2", 1},        {"gauntlet", 1},      {"hivetrialpit", 2},
-    {"hivepriestess", 1}, {"oglemine1", 1},    {"oglemine2", 1},    {"dungeon", 4},       {"cloudhub", 4},
-    {"cloudlabs", 4},    {"cloudquarters", 4}, {"cloudsanctum", 4}, {"tutorial", 4},      {"tutorial2", 4},
-    {"dmandoria", 4},    {"dmhive", 1},        {"dmcanyon", 1},     {"dmcloud", 4},
+    {"ssdocks", 3},       {"sswarehouse", 3},   {"sstown", 4},       {"sspalace", 4},    {"dmireswamp", 3},
+    {"andhealer", 3},     {"andplaza", 3},      {"andslums", 3},     {"andacademic", 3}, {"kellcaves", 1},
+    {"canyon", 1},        {"hive1", 1},         {"hive2", 1},        {"gauntlet", 1},    {"hivetrialpit", 2},
+    {"hivepriestess", 1}, {"oglemine1", 1},     {"oglemine2", 1},    {"dungeon", 4},     {"cloudhub", 4},
+    {"cloudlabs", 4},     {"cloudquarters", 4}, {"cloudsanctum", 4}, {"tutorial", 4},    {"tutorial2", 4},
+    {"dmandoria", 4},     {"dmhive", 1},        {"dmcanyon", 1},     {"dmcloud", 4},
 };
 
 static const char *const light_styles[] = {

@@ -29,7 +29,7 @@ edict_s *G_Find(edict_s *from, int fieldofs, const char *match)
 
 // The area search in progress: started by passing no entity, continued by
 // passing the one it last returned.
-constexpr int MAX_AREA_LIST = 1024;
+constexpr int   MAX_AREA_LIST = 1024;
 static edict_s *area_list[MAX_AREA_LIST];
 static int      area_count, area_next;
 
@@ -218,8 +218,7 @@ const char *vtos(const vec3_t v)
     return s;
 }
 
-void G_ProjectSource(const vec3_t point, const vec3_t distance, const vec3_t forward, const vec3_t right,
-                     vec3_t result)
+void G_ProjectSource(const vec3_t point, const vec3_t distance, const vec3_t forward, const vec3_t right, vec3_t result)
 {
     for (int i = 0; i < 3; i++)
         result[i] = point[i] + forward[i] * distance[0] + right[i] * distance[1];
@@ -282,10 +281,7 @@ void GetEdictCenter(const edict_s *ent, vec3_t out)
         out[i] = ent->entstate.origin[i] + (ent->box_min[i] + ent->box_max[i]) * 0.5f;
 }
 
-qboolean ThinkTime(const edict_s *ent)
-{
-    return ent->think_time > 0.01f && ent->think_time <= level.time + 0.01f;
-}
+qboolean ThinkTime(const edict_s *ent) { return ent->think_time > 0.01f && ent->think_time <= level.time + 0.01f; }
 
 void SetAnim(edict_s *self, int anim)
 {
@@ -534,9 +530,9 @@ qboolean IsDecalApplicable(edict_s *owner, edict_s *target, const vec3_t origin,
 // Hit locations
 
 const char *const HitLocName[17] = {
-    "NonSpecific",   "Head",          "TorsoFront",    "TorsoBack",     "ArmUpperLeft", "ArmLowerLeft",
-    "ArmUpperRight", "ArmLowerRight", "LegUpperLeft",  "LegLowerLeft",  "LegUpperRight", "LegLowerRight",
-    "BipedPoints",   "WingedPoints",  "extra14",       "extra15",       "MeleeHit",
+    "NonSpecific",   "Head",          "TorsoFront",   "TorsoBack",    "ArmUpperLeft",  "ArmLowerLeft",
+    "ArmUpperRight", "ArmLowerRight", "LegUpperLeft", "LegLowerLeft", "LegUpperRight", "LegLowerRight",
+    "BipedPoints",   "WingedPoints",  "extra14",      "extra15",      "MeleeHit",
 };
 
 // By up zone, forward zone, right zone; entries 18 and above are coin tosses.
@@ -612,7 +608,8 @@ int MG_GetHitLocation(edict_s *target, edict_s *inflictor, const vec3_t point, c
     VectorSubtract(p, centre, v);
     VectorNormalize(v);
 
-    int entry = HitLocationForVFLZone[Zone(DotProduct(v, up))][Zone(DotProduct(v, forward))][Zone(DotProduct(v, right))];
+    int entry =
+        HitLocationForVFLZone[Zone(DotProduct(v, up))][Zone(DotProduct(v, forward))][Zone(DotProduct(v, right))];
     if (entry >= 18)
         entry = CoinToss[entry - 18][irand(0, 1)];
     return entry;

@@ -22,30 +22,36 @@ struct persistent_effect_s;
 enum { PRINT_LOW = 0, PRINT_MEDIUM = 1, PRINT_HIGH = 2, PRINT_CHAT = 3 };
 
 // Multicast kinds.
-enum { MULTICAST_ALL = 0, MULTICAST_PHS = 1, MULTICAST_PVS = 2,
-       MULTICAST_ALL_R = 3, MULTICAST_PHS_R = 4, MULTICAST_PVS_R = 5 };
+enum {
+    MULTICAST_ALL = 0,
+    MULTICAST_PHS = 1,
+    MULTICAST_PVS = 2,
+    MULTICAST_ALL_R = 3,
+    MULTICAST_PHS_R = 4,
+    MULTICAST_PVS_R = 5
+};
 
 // The configstring table every client mirrors: 1860 slots of 64 bytes. A
 // value longer than a slot runs on into the following ones.
-constexpr int MAX_CONFIGSTRINGS      = 1860;
+constexpr int MAX_CONFIGSTRINGS = 1860;
 constexpr int MAX_CONFIGSTRING_CHARS = 64;
-constexpr int CS_NAME        = 0;  // level title
-constexpr int CS_CDTRACK     = 1;
-constexpr int CS_SKY         = 2;
-constexpr int CS_SKYAXIS     = 3;
-constexpr int CS_SKYROTATE   = 4;
+constexpr int CS_NAME = 0;  // level title
+constexpr int CS_CDTRACK = 1;
+constexpr int CS_SKY = 2;
+constexpr int CS_SKYAXIS = 3;
+constexpr int CS_SKYROTATE = 4;
 constexpr int CS_LEVEL_NUMBER = 5;  // the world's message value: the title's level-message number
-constexpr int CS_STATUSBAR   = 6;   // a long value: slots 6 to 10
-constexpr int CS_MAXCLIENTS  = 30;
+constexpr int CS_STATUSBAR = 6;     // a long value: slots 6 to 10
+constexpr int CS_MAXCLIENTS = 30;
 constexpr int CS_MAPCHECKSUM = 31;
-constexpr int CS_MODELS      = 32;  // 33 the world map, 34 on the brush models
-constexpr int CS_SOUNDS      = 288;
-constexpr int CS_IMAGES      = 1056;
-constexpr int CS_LIGHTS      = 1312;
-constexpr int CS_ITEMS       = 1568;
+constexpr int CS_MODELS = 32;  // 33 the world map, 34 on the brush models
+constexpr int CS_SOUNDS = 288;
+constexpr int CS_IMAGES = 1056;
+constexpr int CS_LIGHTS = 1312;
+constexpr int CS_ITEMS = 1568;
 constexpr int CS_PLAYERSKINS = 1824;
-constexpr int MAX_ITEMS      = 256;  // item-name slots
-constexpr int CS_WELCOME     = 1856;
+constexpr int MAX_ITEMS = 256;  // item-name slots
+constexpr int CS_WELCOME = 1856;
 
 // Kinds of the box queries.
 enum { AREA_SOLID = 1, AREA_TRIGGERS = 2 };
@@ -53,18 +59,18 @@ enum { AREA_SOLID = 1, AREA_TRIGGERS = 2 };
 // A bounding-form trace: the game fills the box, the ends, the entity to
 // ignore and the mask; the server fills the result.
 struct formtrace_s {
-    vec3_t        box_min;
-    vec3_t        box_max;
-    const float  *start;
-    const float  *end;
-    edict_s      *passent;
-    int           clip_mask;
-    trace_s       trace;
+    vec3_t       box_min;
+    vec3_t       box_max;
+    const float *start;
+    const float *end;
+    edict_s     *passent;
+    int          clip_mask;
+    trace_s      trace;
 };
 
 // The game's arrays of joints (gamejoint_s) and their child-list nodes.
 constexpr int MAX_ARRAYED_SKELETAL_JOINTS = 255;
-constexpr int MAX_ARRAYED_JOINT_NODES     = MAX_JOINT_NODES;
+constexpr int MAX_ARRAYED_JOINT_NODES = MAX_JOINT_NODES;
 
 struct game_import_s {
     void (*bprintf)(int printlevel, const char *fmt, ...);
@@ -123,11 +129,10 @@ struct game_import_s {
     void (*WriteAngle)(float f);
     int (*CreateEffect)(edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
     void (*RemoveEffects)(edict_s *ent, int type);
-    int (*CreateEffectEvent)(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin,
-                             const char *format, ...);
+    int (*CreateEffectEvent)(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin, const char *format,
+                             ...);
     void (*RemoveEffectsEvent)(byte EventId, edict_s *ent, int type);
-    int (*CreatePersistantEffect)(edict_s *ent, int type, int flags, const vec3_t origin, const char *format,
-                                  ...);
+    int (*CreatePersistantEffect)(edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
     qboolean (*RemovePersistantEffect)(int toRemove, int call_from);
     void *(*TagMalloc)(int size, int tag);
     void (*TagFree)(void *block);
@@ -235,7 +240,7 @@ struct gameclient_s {
     edict_s *meteor_slots[4];
 
     float invincible_frame;
-    float protect_until;  // no damage before this level time
+    float protect_until;   // no damage before this level time
     int   means_of_death;  // for the obituary
 
     float    flood_locktill;

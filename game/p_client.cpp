@@ -360,7 +360,6 @@ void ClientDisconnect(edict_s *ent)
 // Death, the HUD and the intermission come with their own work; these keep
 // the frame and the damage rules whole until then.
 
-
 void KnockDownPlayer(edict_s *self)
 {
     if (self->client && pe && pe->KnockDownPlayer)

@@ -37,18 +37,18 @@ int LinuxReadTocHeader(int *first, int *last)
 {
     cdrom_tochdr hdr{};
     int          err = Request(CDROMREADTOCHDR, &hdr);
-    *first           = hdr.cdth_trk0;
-    *last            = hdr.cdth_trk1;
+    *first = hdr.cdth_trk0;
+    *last = hdr.cdth_trk1;
     return err;
 }
 
 int LinuxReadTocEntry(int track, bool *is_data)
 {
     cdrom_tocentry entry{};
-    entry.cdte_track  = static_cast<unsigned char>(track);
+    entry.cdte_track = static_cast<unsigned char>(track);
     entry.cdte_format = CDROM_MSF;
-    int err           = Request(CDROMREADTOCENTRY, &entry);
-    *is_data          = (entry.cdte_ctrl & CDROM_DATA_TRACK) != 0;
+    int err = Request(CDROMREADTOCENTRY, &entry);
+    *is_data = (entry.cdte_ctrl & CDROM_DATA_TRACK) != 0;
     return err;
 }
 
@@ -72,7 +72,7 @@ int LinuxAudioStatus(int *status)
 {
     cdrom_subchnl sub{};
     sub.cdsc_format = CDROM_MSF;
-    int err         = Request(CDROMSUBCHNL, &sub);
+    int err = Request(CDROMSUBCHNL, &sub);
     if (sub.cdsc_audiostatus == CDROM_AUDIO_PLAY)
         *status = CDSTATUS_PLAYING;
     else if (sub.cdsc_audiostatus == CDROM_AUDIO_PAUSED)
@@ -105,9 +105,9 @@ int NoStatus(int *status)
 
 }  // namespace
 
-const cddrive_s cd_linux_drive = {LinuxOpen,   LinuxClose, LinuxReadTocHeader, LinuxReadTocEntry,
-                                  LinuxPlayTrack, LinuxResume, LinuxPause,   LinuxStop,
-                                  LinuxAudioStatus, LinuxEject, LinuxCloseTray};
+const cddrive_s cd_linux_drive = {LinuxOpen,        LinuxClose,  LinuxReadTocHeader, LinuxReadTocEntry,
+                                  LinuxPlayTrack,   LinuxResume, LinuxPause,         LinuxStop,
+                                  LinuxAudioStatus, LinuxEject,  LinuxCloseTray};
 
 const cddrive_s cd_no_drive = {NoOpen,    NoClose,   NoTocHeader, NoTocEntry, NoPlay,   NoRequest,
                                NoRequest, NoRequest, NoStatus,    NoRequest,  NoRequest};

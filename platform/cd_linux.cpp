@@ -3,8 +3,8 @@
 // one is checked against the remapping table and the disc before use.
 #include "cd_local.h"
 
-#include "qcommon/qcommon.h"
 #include "tarn.h"
+#include "qcommon/qcommon.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -15,12 +15,12 @@ constexpr int CD_MAX_TRACKS = 100;  // remapping entries 0 to 99
 
 struct cdstate_s {
     const cddrive_s *drive;  // the open drive, or none
-    bool  initialized, enabled, valid;
-    bool  playing, wasplaying, looping;
-    int   playtrack, maxtrack;
-    int   remap[CD_MAX_TRACKS];
-    float cdvolume;  // the last applied volume
-    long  lastchk;   // whole seconds of the next status poll
+    bool             initialized, enabled, valid;
+    bool             playing, wasplaying, looping;
+    int              playtrack, maxtrack;
+    int              remap[CD_MAX_TRACKS];
+    float            cdvolume;  // the last applied volume
+    long             lastchk;   // whole seconds of the next status poll
 };
 
 cdstate_s        cd;
@@ -51,7 +51,7 @@ void ReadToc()
         Com_DPrintf("CDA: no music tracks\n");
         return;
     }
-    cd.valid    = true;
+    cd.valid = true;
     cd.maxtrack = last < CD_MAX_TRACKS - 1 ? last : CD_MAX_TRACKS - 1;
 }
 
@@ -82,9 +82,9 @@ void PlayDiscTrack(int track, bool looping)
     }
     if (cd.drive->Resume())
         Com_DPrintf("ioctl cdromresume failed\n");
-    cd.looping   = looping;
+    cd.looping = looping;
     cd.playtrack = track;
-    cd.playing   = true;
+    cd.playing = true;
     if (cd_volume && cd_volume->value == 0)
         CDA_Pause();
 }
@@ -175,12 +175,12 @@ int CDA_Init()
         Cvar_Get("cd_nocd", "0", CVAR_ARCHIVE)->value)
         return -1;
 
-    cd_volume          = Cvar_Get("cd_volume", "1", CVAR_ARCHIVE);
+    cd_volume = Cvar_Get("cd_volume", "1", CVAR_ARCHIVE);
     const char *device = Sys_GetDeviceForCD();
-    cd_dev             = Cvar_Get("cd_dev", device && device[0] ? device : "/dev/cdrom", CVAR_ARCHIVE);
+    cd_dev = Cvar_Get("cd_dev", device && device[0] ? device : "/dev/cdrom", CVAR_ARCHIVE);
 
-    cd       = cdstate_s{};
-    int err  = cd_first_drive->Open(cd_dev->string);
+    cd = cdstate_s{};
+    int err = cd_first_drive->Open(cd_dev->string);
     tarn_releaseroot();
     int result = 0;
     if (err) {
@@ -188,14 +188,14 @@ int CDA_Init()
         // Without a drive the music code still answers, with "no disc".
         cd_no_drive.Open(cd_dev->string);
         cd.drive = &cd_no_drive;
-        result   = -1;
+        result = -1;
     } else {
         cd.drive = cd_first_drive;
     }
 
     IdentityRemap();
     cd.initialized = true;
-    cd.enabled     = true;
+    cd.enabled = true;
     ReadToc();
     if (!cd.valid)
         Com_Printf("CDA_Init: No CD in player.\n");
@@ -211,7 +211,7 @@ void CDA_Shutdown()
         return;
     CDA_Stop();
     cd.drive->Close();
-    cd.drive       = nullptr;
+    cd.drive = nullptr;
     cd.initialized = false;
 }
 
@@ -239,7 +239,7 @@ void CDA_Stop()
     if (int err = cd.drive->Stop())
         Com_DPrintf("ioctl cdromstop failed (%d)\n", err);
     cd.wasplaying = false;
-    cd.playing    = false;
+    cd.playing = false;
 }
 
 void CDA_Pause()
@@ -249,7 +249,7 @@ void CDA_Pause()
     if (cd.drive->Pause())
         Com_DPrintf("ioctl cdrompause failed\n");
     cd.wasplaying = cd.playing;
-    cd.playing    = false;
+    cd.playing = false;
 }
 
 void CDA_Resume()

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int MAX_LOOPBACK = 4;   // ring slots per socket kind
+constexpr int MAX_LOOPBACK = 4;  // ring slots per socket kind
 constexpr int MAX_LOOPBACK_LAT = 20;
-constexpr int MAX_LATENCY = 2000; // ms; latency is simulated strictly between 0 and this
+constexpr int MAX_LATENCY = 2000;  // ms; latency is simulated strictly between 0 and this
 
 struct loopmsg_s {
     byte data[MAX_MSGLEN];
@@ -82,10 +82,7 @@ void RegisterCvars()
     net_latency = Cvar_Get("net_latency", "0", 0);
 }
 
-bool LatencyOn()
-{
-    return net_latency && net_latency->value > 0 && net_latency->value < MAX_LATENCY;
-}
+bool LatencyOn() { return net_latency && net_latency->value > 0 && net_latency->value < MAX_LATENCY; }
 
 // True when a rate between 0 and 1 (both excluded) says this packet is lost.
 bool SimulatedLoss(const cvar_s *rate)
@@ -429,8 +426,8 @@ void NET_OpenIPX()
     if (ipx_sockets[NS_SERVER] < 0)
         ipx_sockets[NS_SERVER] = IPX_Socket(PortFrom("ipx_hostport", "hostport", "port", va("%i", PORT_SERVER), 0));
     if (ipx_sockets[NS_QUERY] < 0)
-        ipx_sockets[NS_QUERY] =
-            IPX_Socket(static_cast<int>(Cvar_Get("gamespyport", va("%i", PORT_QUERY), CVAR_NOSET)->value));
+        ipx_sockets[NS_QUERY] = IPX_Socket(
+            static_cast<int>(Cvar_Get("gamespyport", va("%i", PORT_QUERY), CVAR_NOSET)->value));
     if (IsDedicated())
         return;
     if (ipx_sockets[NS_CLIENT] < 0) {

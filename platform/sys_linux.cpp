@@ -31,8 +31,8 @@ static int curtime;
 int Sys_Milliseconds()
 {
     // monotonic, so that a step of the wall clock cannot stall the main loop
-    static bool   started;
-    static time_t secbase;
+    static bool     started;
+    static time_t   secbase;
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     if (!started) {
@@ -76,10 +76,10 @@ static bool stdin_active = true;
 char *Sys_ConsoleInput()
 {
     constexpr int LINE_CHARS = 256;
-    static char text[LINE_CHARS + 1];
-    static char pending[LINE_CHARS];
-    static int  npending;
-    static bool dropping;
+    static char   text[LINE_CHARS + 1];
+    static char   pending[LINE_CHARS];
+    static int    npending;
+    static bool   dropping;
 
     if (!dedicated || !dedicated->value || !stdin_active)
         return nullptr;
@@ -174,7 +174,7 @@ void Sys_Quit()
 
 void Sys_Error(const char *error, ...)
 {
-    char text[MAX_PRINT_MSG];
+    char    text[MAX_PRINT_MSG];
     va_list argptr;
     va_start(argptr, error);
     vsnprintf(text, sizeof(text), error, argptr);
@@ -263,7 +263,7 @@ static volatile sig_atomic_t sig_exiting;
 static void ErrPrintf(const char *fmt, ...) PRINTF_LIKE(1, 2);
 static void ErrPrintf(const char *fmt, ...)
 {
-    char text[512];
+    char    text[512];
     va_list argptr;
     va_start(argptr, fmt);
     int n = vsnprintf(text, sizeof(text), fmt, argptr);
@@ -298,22 +298,19 @@ static const sigrow_s *LookupSignal(int s, bool damaged)
     return &sys_signals[0];
 }
 
-static bool IsCrashSignal(int s)
-{
-    return s == SIGSEGV || s == SIGBUS || s == SIGILL || s == SIGFPE || s == SIGABRT;
-}
+static bool IsCrashSignal(int s) { return s == SIGSEGV || s == SIGBUS || s == SIGILL || s == SIGFPE || s == SIGABRT; }
 
 static void StackDump()
 {
     ErrPrintf("Stack dump:\n");
     ErrPrintf("{\n");
     void *frames[32];
-    int n = backtrace(frames, 32);
+    int   n = backtrace(frames, 32);
     for (int i = 0; i < n; i++) {
-        char where[256];
+        char    where[256];
         Dl_info info;
         if (dladdr(frames[i], &info) && info.dli_fname) {
-            const char *sym = info.dli_sname ? info.dli_sname : "";
+            const char   *sym = info.dli_sname ? info.dli_sname : "";
             unsigned long off = reinterpret_cast<unsigned long>(frames[i]) -
                                 reinterpret_cast<unsigned long>(info.dli_sname ? info.dli_saddr : info.dli_fbase);
             snprintf(where, sizeof(where), "%s(%s+0x%lx)", info.dli_fname, sym, off);
@@ -383,8 +380,8 @@ void Sys_InitSignals()
     int count = 0;
     for (const sigrow_s *row = sys_signals; row->number != -1; row++) {
         if (row->handler) {
-            Com_DPrintf("registering 0x%lx for %s (%d): %s\n", reinterpret_cast<unsigned long>(row->handler),
-                        row->name, row->number, row->description);
+            Com_DPrintf("registering 0x%lx for %s (%d): %s\n", reinterpret_cast<unsigned long>(row->handler), row->name,
+                        row->number, row->description);
             struct sigaction sa = {};
             sa.sa_handler = row->handler;
             sigemptyset(&sa.sa_mask);
@@ -417,7 +414,7 @@ bool Sys_WildcardMatch(const char *pattern, const char *name)
     const char *star_p = nullptr, *star_n = nullptr;
 
     while (*n) {
-        bool matched = false;
+        bool        matched = false;
         const char *next_p = p;
         if (*p == '*') {
             star_p = ++p;
@@ -429,7 +426,7 @@ bool Sys_WildcardMatch(const char *pattern, const char *name)
             next_p = p + 1;
         } else if (*p == '[') {
             const char *q = p + 1;
-            bool negate = *q == '!' || *q == '^';
+            bool        negate = *q == '!' || *q == '^';
             if (negate)
                 q++;
             bool in_set = false, closed = false;
@@ -570,8 +567,7 @@ int Sys_UnloadDLL(void *handle)
 {
     Com_DPrintf("BEGIN SysUnloadDLL(0x%lx)\n", reinterpret_cast<unsigned long>(handle));
     if (handle && dlclose(handle)) {
-        Com_DPrintf("Failed to unload DLL 0x%lx:\n\t reference count %d", reinterpret_cast<unsigned long>(handle),
-                    0);
+        Com_DPrintf("Failed to unload DLL 0x%lx:\n\t reference count %d", reinterpret_cast<unsigned long>(handle), 0);
         return 0;
     }
     return 1;
@@ -631,9 +627,9 @@ int Sys_ReadCpuInfo(const char *path, cpuinfo_s *info)
         const char *name;
         unsigned    bit;
     } features[] = {
-        {"fpu", 0x1},     {"vme", 0x2},     {"de", 0x4},       {"pse", 0x8},  {"tsc", 0x10},   {"msr", 0x20},
-        {"pae", 0x40},    {"mce", 0x80},    {"cx8", 0x100},    {"apic", 0x200}, {"mtrr", 0x1000}, {"pge", 0x2000},
-        {"mca", 0x4000},  {"cmov", 0x8000}, {"mmx", 0x800000}, {"3dnow", 0x80000000u},
+        {"fpu", 0x1},    {"vme", 0x2},     {"de", 0x4},       {"pse", 0x8},           {"tsc", 0x10},    {"msr", 0x20},
+        {"pae", 0x40},   {"mce", 0x80},    {"cx8", 0x100},    {"apic", 0x200},        {"mtrr", 0x1000}, {"pge", 0x2000},
+        {"mca", 0x4000}, {"cmov", 0x8000}, {"mmx", 0x800000}, {"3dnow", 0x80000000u},
     };
 
     bool have_vendor = false, have_flags = false, have_model = false, have_speed = false;

@@ -9,12 +9,12 @@ struct sigrow_s {
     const char *name;
     const char *description;
     void (*handler)(int);
-    int         flags;  // SIGF_*
+    int flags;  // SIGF_*
 };
 
-constexpr int SIGF_DEFAULT   = 1;  // reset to the system's default action
-constexpr int SIGF_LEAVE     = 2;  // leave the system's action alone
-constexpr int SIGF_IGNORE    = 4;  // ignored (a broken pipe is seen as EPIPE instead)
+constexpr int SIGF_DEFAULT = 1;  // reset to the system's default action
+constexpr int SIGF_LEAVE = 2;    // leave the system's action alone
+constexpr int SIGF_IGNORE = 4;   // ignored (a broken pipe is seen as EPIPE instead)
 
 // The table, ending with a row whose number is -1.
 extern const sigrow_s sys_signals[];

@@ -14,7 +14,7 @@ namespace {
 constexpr int MAX_PROCESS_ARGS = 128;
 // the process's arguments, the appended "-cddir" pair and the terminator
 char *nv_argv[MAX_PROCESS_ARGS + 3];
-}
+}  // namespace
 
 int main(int argc, char **argv)
 {

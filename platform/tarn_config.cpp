@@ -28,27 +28,21 @@ struct option_row_s {
 std::vector<option_row_s> &Options()
 {
     static std::vector<option_row_s> rows = {
-        {"help", 'h', "Display this help message"},
-        {"version", 'v', "Display the game version"},
-        {"fullscreen", 'f', "Run the game fullscreen"},
-        {"windowed", 'w', "Run the game in a window"},
-        {"nosound", 's', "Do not access the soundcard"},
-        {"nocdrom", 'c', "Do not access the CD-ROM"},
+        {"help", 'h', "Display this help message"},      {"version", 'v', "Display the game version"},
+        {"fullscreen", 'f', "Run the game fullscreen"},  {"windowed", 'w', "Run the game in a window"},
+        {"nosound", 's', "Do not access the soundcard"}, {"nocdrom", 'c', "Do not access the CD-ROM"},
     };
     return rows;
 }
 constexpr size_t BUILTIN_OPTIONS = 6;
 
 std::vector<std::pair<std::string, std::string>> prefs;
-std::string default_value;
-bool        have_default;
+std::string                                      default_value;
+bool                                             have_default;
 
 }  // namespace
 
-void tarn_setgamename(const char *name)
-{
-    snprintf(gamename, sizeof(gamename), "%s", name ? name : "");
-}
+void tarn_setgamename(const char *name) { snprintf(gamename, sizeof(gamename), "%s", name ? name : ""); }
 
 const char *tarn_getgamename() { return gamename; }
 
@@ -85,8 +79,8 @@ void tarn_printusage(const char *program, const char *extra)
 
 void tarn_parseargs(int argc, char **argv, const char *extra)
 {
-    auto &rows = Options();
-    std::string letters;
+    auto               &rows = Options();
+    std::string         letters;
     std::vector<option> longopts;
     for (auto &r : rows) {
         letters += r.letter;

@@ -78,7 +78,7 @@ void tarn_initpaths(const char *argv0)
         exe = argv0;
     } else if (const char *path = getenv("PATH")) {
         std::string p = path;
-        size_t start = 0;
+        size_t      start = 0;
         while (start <= p.size()) {
             size_t end = p.find(':', start);
             if (end == std::string::npos)
@@ -104,7 +104,7 @@ void tarn_initpaths(const char *argv0)
     char resolved[PATH_MAX];
     if (!exe.empty() && realpath(exe.c_str(), resolved)) {
         std::string r = resolved;
-        size_t slash = r.rfind('/');
+        size_t      slash = r.rfind('/');
         datapath = Cut(slash == std::string::npos ? std::string(".") : (slash ? r.substr(0, slash) : "/"));
     } else {
         datapath = ".";
@@ -262,7 +262,7 @@ static void on_signal(int sig)
         fprintf(stderr, "Stack dump:\n");
         fprintf(stderr, "{\n");
         void *frames[32];
-        int n = backtrace(frames, 32);
+        int   n = backtrace(frames, 32);
         for (int i = 0; i < n; i++)
             fprintf(stderr, "\t%p\n", frames[i]);
         fprintf(stderr, "}\n");

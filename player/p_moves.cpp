@@ -4,48 +4,34 @@
 #include "p_local.h"
 
 static const panimframe_s player_move_frames_spellfireball[] = {
-    {0, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {2, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {3, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {4, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {5, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {0, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {1, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {2, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {3, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {4, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {5, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {6, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellfireball = {7, player_move_frames_spellfireball, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellblast[] = {
-    {7, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {8, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {9, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {10, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {11, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {12, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {7, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {8, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {9, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {10, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {11, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {12, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {13, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellblast = {7, player_move_frames_spellblast, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellarray[] = {
-    {14, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {15, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {16, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {17, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {18, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {19, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {20, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {21, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {22, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {23, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {14, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {15, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {16, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {17, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {18, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {19, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {20, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {21, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {22, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {23, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellarray = {10, player_move_frames_spellarray, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherestart[] = {
-    {24, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {25, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {26, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {27, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {28, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {29, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {24, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {25, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {26, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {27, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {28, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {29, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {30, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellspherestart = {7, player_move_frames_spellspherestart, PlayerAnimUpperUpdate};
@@ -88,43 +74,29 @@ static const panimframe_s player_move_frames_spellspherefire4[] = {
 const panimmove_s player_move_spellspherefire4 = {3, player_move_frames_spellspherefire4, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellripper[] = {
-    {48, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {49, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {50, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {51, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {52, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {53, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {48, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {49, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {50, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {51, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {52, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {53, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {54, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellripper = {7, player_move_frames_spellripper, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellbigball[] = {
-    {55, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {56, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {57, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {58, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {59, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {60, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {61, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {62, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {63, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {64, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {55, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {56, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {57, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {58, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {59, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {60, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {61, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {62, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {63, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {64, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellbigball = {10, player_move_frames_spellbigball, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellfirewall[] = {
-    {65, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {66, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {67, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {68, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {69, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {70, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {71, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {72, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {73, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {74, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {75, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {76, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {65, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {66, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {67, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {68, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {69, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {70, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {71, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {72, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {73, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {74, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {75, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {76, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellfirewall = {12, player_move_frames_spellfirewall, PlayerAnimUpperUpdate};
 
@@ -154,40 +126,27 @@ static const panimframe_s player_move_frames_bowholdarrow[] = {
 const panimmove_s player_move_bowholdarrow = {1, player_move_frames_bowholdarrow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_rrbowfire[] = {
-    {86, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {87, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {88, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {89, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {90, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {91, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {92, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {93, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {86, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {87, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {88, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {89, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {90, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {91, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {92, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {93, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rrbowfire = {8, player_move_frames_rrbowfire, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_phbowfire[] = {
-    {94, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {95, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {96, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {97, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {98, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {99, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {100, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {101, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {94, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {95, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {96, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {97, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {98, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {99, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {100, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {101, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_phbowfire = {8, player_move_frames_phbowfire, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bowholdready[] = {
-    {102, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {103, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {104, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {105, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {106, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {107, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {108, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {109, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {110, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {111, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {102, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {103, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {104, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {105, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {106, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {107, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {108, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {109, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {110, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {111, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bowholdready = {10, player_move_frames_bowholdready, PlayerAnimUpperUpdate};
 
@@ -223,222 +182,149 @@ static const panimframe_s player_move_frames_hellunready[] = {
 const panimmove_s player_move_hellunready = {2, player_move_frames_hellunready, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spelldefensive[] = {
-    {123, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {124, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {125, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {126, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {127, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {128, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {123, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {124, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {125, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {126, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {127, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {128, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {129, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spelldefensive = {7, player_move_frames_spelldefensive, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellchange[] = {
-    {130, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {131, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {132, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {133, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {134, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {135, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {136, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {137, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {130, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {131, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {132, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {133, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {134, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {135, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {136, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {137, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {138, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellchange = {9, player_move_frames_spellchange, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drawsword[] = {
-    {139, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {140, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {141, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {142, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {143, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {144, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {145, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {146, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {139, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {140, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {141, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {142, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {143, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {144, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {145, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {146, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drawsword = {8, player_move_frames_drawsword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drawhell[] = {
-    {147, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {148, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {149, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {150, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {151, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {152, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {153, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {154, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {147, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {148, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {149, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {150, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {151, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {152, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {153, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {154, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drawhell = {8, player_move_frames_drawhell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drawbow[] = {
-    {155, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {156, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {157, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {158, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {159, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {160, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {161, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {162, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {155, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {156, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {157, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {158, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {159, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {160, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {161, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {162, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {163, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drawbow = {9, player_move_frames_drawbow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_stowsword[] = {
-    {164, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {165, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {166, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {167, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {168, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {169, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {164, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {165, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {166, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {167, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {168, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {169, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stowsword = {6, player_move_frames_stowsword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_sword2hell[] = {
-    {170, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {171, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {172, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {173, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {174, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {175, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {176, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {177, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {170, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {171, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {172, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {173, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {174, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {175, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {176, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {177, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sword2hell = {8, player_move_frames_sword2hell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_sword2bow[] = {
-    {178, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {179, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {180, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {181, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {182, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {183, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {184, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {185, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {186, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {187, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {188, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {189, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {190, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {191, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {178, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {179, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {180, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {181, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {182, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {183, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {184, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {185, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {186, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {187, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {188, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {189, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {190, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {191, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {192, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sword2bow = {15, player_move_frames_sword2bow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_stowhell[] = {
-    {193, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {194, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {195, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {196, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {197, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {198, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {193, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {194, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {195, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {196, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {197, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {198, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stowhell = {6, player_move_frames_stowhell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_hell2sword[] = {
-    {199, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {200, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {201, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {202, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {203, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {204, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {205, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {206, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {199, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {200, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {201, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {202, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {203, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {204, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {205, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {206, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {207, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_hell2sword = {9, player_move_frames_hell2sword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_hell2bow[] = {
-    {208, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {209, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {210, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {211, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {212, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {213, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {214, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {215, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {216, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {217, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {218, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {219, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {220, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {221, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {208, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {209, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {210, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {211, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {212, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {213, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {214, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {215, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {216, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {217, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {218, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {219, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {220, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {221, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {222, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_hell2bow = {15, player_move_frames_hell2bow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_stowbow[] = {
-    {223, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {224, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {225, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {226, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {227, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {228, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {229, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {230, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {223, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {224, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {225, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {226, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {227, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {228, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {229, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {230, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {231, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stowbow = {9, player_move_frames_stowbow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bow2sword[] = {
-    {232, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {233, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {234, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {235, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {236, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {237, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {238, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {239, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {240, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {241, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {242, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {243, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {244, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {245, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {246, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {247, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {232, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {233, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {234, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {235, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {236, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {237, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {238, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {239, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {240, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {241, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {242, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {243, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {244, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {245, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {246, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {247, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {248, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bow2sword = {17, player_move_frames_bow2sword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bow2hell[] = {
-    {249, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {250, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {251, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {252, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {253, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {254, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {255, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {256, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {257, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {258, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {259, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {260, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {261, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {262, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {263, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {264, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {249, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {250, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {251, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {252, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {253, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {254, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {255, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {256, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {257, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {258, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {259, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {260, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {261, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {262, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {263, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {264, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {265, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bow2hell = {17, player_move_frames_bow2hell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bow2bow[] = {
-    {266, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {267, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {268, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {269, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {270, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {271, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {266, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {267, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {268, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {269, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {270, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {271, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {272, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bow2bow = {7, player_move_frames_bow2bow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkstand1[] = {
-    {273, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {274, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {275, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {276, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {277, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {278, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {273, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {274, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {275, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {276, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {277, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {278, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {279, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkstand1 = {7, player_move_frames_staffatkstand1, PlayerAnimUpperUpdate};
@@ -450,53 +336,36 @@ static const panimframe_s player_move_frames_staffatkstand2[] = {
 const panimmove_s player_move_staffatkstand2 = {2, player_move_frames_staffatkstand2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkstep2[] = {
-    {282, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {283, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {284, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {285, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {286, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {287, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {288, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {289, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {282, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {283, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {284, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {285, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {286, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {287, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {288, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {289, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {290, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkstep2 = {9, player_move_frames_staffatkstep2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkstep[] = {
-    {291, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {292, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {293, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {294, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {295, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {296, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {297, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {298, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {299, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {300, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {291, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {292, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {293, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {294, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {295, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {296, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {297, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {298, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {299, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {300, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkstep = {10, player_move_frames_staffatkstep, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkback[] = {
-    {301, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {302, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {303, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {304, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {305, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {306, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {307, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {308, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {301, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {302, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {303, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {304, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {305, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {306, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {307, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {308, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkback = {8, player_move_frames_staffatkback, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffdownstab[] = {
-    {309, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {310, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {311, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {312, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {313, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {314, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {315, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {316, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {309, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {310, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {311, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {312, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {313, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {314, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {315, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {316, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffdownstab = {8, player_move_frames_staffdownstab, PlayerAnimUpperUpdate};
 
@@ -506,16 +375,11 @@ static const panimframe_s player_move_frames_staffstabhold[] = {
 const panimmove_s player_move_staffstabhold = {1, player_move_frames_staffstabhold, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffpullout[] = {
-    {318, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {319, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {320, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {321, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {322, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {323, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {324, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {325, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {326, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {327, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {318, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {319, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {320, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {321, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {322, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {323, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {324, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {325, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {326, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {327, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {328, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffpullout = {11, player_move_frames_staffpullout, PlayerAnimUpperUpdate};
@@ -532,14 +396,10 @@ static const panimframe_s player_move_frames_staffblockleft2[] = {
 const panimmove_s player_move_staffblockleft2 = {1, player_move_frames_staffblockleft2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffblockleftatk[] = {
-    {332, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {333, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {334, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {335, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {336, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {337, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {338, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {339, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {332, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {333, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {334, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {335, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {336, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {337, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {338, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {339, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {340, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffblockleftatk = {9, player_move_frames_staffblockleftatk, PlayerAnimUpperUpdate};
@@ -556,69 +416,44 @@ static const panimframe_s player_move_frames_staffblockright2[] = {
 const panimmove_s player_move_staffblockright2 = {1, player_move_frames_staffblockright2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffblockrightatk[] = {
-    {344, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {345, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {346, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {347, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {348, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {349, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {344, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {345, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {346, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {347, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {348, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {349, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {350, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffblockrightatk = {7, player_move_frames_staffblockrightatk, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffblockedleft[] = {
-    {351, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {352, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {353, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {354, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {355, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {356, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {351, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {352, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {353, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {354, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {355, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {356, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffblockedleft = {6, player_move_frames_staffblockedleft, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffblockedright[] = {
-    {357, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {358, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {359, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {360, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {361, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {362, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {357, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {358, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {359, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {360, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {361, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {362, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffblockedright = {6, player_move_frames_staffblockedright, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drown_idle[] = {
-    {363, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {364, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {365, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {366, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {367, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {368, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {369, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {370, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {371, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {372, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {373, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {374, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {375, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {376, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {377, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {378, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {379, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {380, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {381, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {382, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {383, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {384, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {385, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {386, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {387, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {388, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {389, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {390, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {391, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {392, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {393, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {394, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {363, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {364, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {365, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {366, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {367, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {368, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {369, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {370, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {371, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {372, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {373, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {374, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {375, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {376, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {377, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {378, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {379, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {380, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {381, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {382, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {383, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {384, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {385, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {386, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {387, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {388, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {389, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {390, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {391, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {392, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {393, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {394, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drown_idle = {32, player_move_frames_drown_idle, PlayerAnimUpperUpdate};
 
@@ -650,71 +485,51 @@ static const panimframe_s player_move_frames_stand[] = {
 const panimmove_s player_move_stand = {23, player_move_frames_stand, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_staffatkspin[] = {
-    {418, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {419, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {420, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {421, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {422, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {423, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {424, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {425, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {418, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {419, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {420, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {421, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {422, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {423, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {424, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {425, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkspin = {8, player_move_frames_staffatkspin, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_staffatkspin2[] = {
-    {426, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {427, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {428, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {429, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {430, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {431, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {426, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {427, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {428, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {429, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {430, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {431, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {432, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkspin2 = {7, player_move_frames_staffatkspin2, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_staffspinblockedright[] = {
-    {433, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {434, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {435, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {436, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {437, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {438, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {433, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {434, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {435, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {436, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {437, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {438, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
-const panimmove_s player_move_staffspinblockedright = {6, player_move_frames_staffspinblockedright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_staffspinblockedright = {6, player_move_frames_staffspinblockedright,
+                                                       PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_staffspinblockedleft[] = {
-    {439, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {440, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {441, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {442, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {443, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {444, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {439, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {440, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {441, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {442, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {443, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {444, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
-const panimmove_s player_move_staffspinblockedleft = {6, player_move_frames_staffspinblockedleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_staffspinblockedleft = {6, player_move_frames_staffspinblockedleft,
+                                                      PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_stafflowerdownstab[] = {
-    {445, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {446, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {447, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {448, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {449, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {450, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {451, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {452, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {445, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {446, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {447, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {448, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {449, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {450, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {451, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {452, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stafflowerdownstab = {8, player_move_frames_stafflowerdownstab, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_stafflowerpullout[] = {
-    {453, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {454, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {455, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {456, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {457, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {458, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {459, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {460, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {461, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {462, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {453, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {454, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {455, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {456, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {457, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {458, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {459, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {460, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {461, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {462, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {463, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stafflowerpullout = {11, player_move_frames_stafflowerpullout, PlayerAnimLowerUpdate};
@@ -920,14 +735,10 @@ static const panimframe_s player_move_frames_jumpback[] = {
 const panimmove_s player_move_jumpback = {14, player_move_frames_jumpback, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpbackflip[] = {
-    {564, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {565, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {566, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {567, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {568, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {569, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {570, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {571, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {564, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {565, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {566, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {567, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {568, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {569, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {570, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {571, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {572, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpbackflip = {9, player_move_frames_jumpbackflip, PlayerAnimLowerUpdate};
@@ -966,18 +777,12 @@ static const panimframe_s player_move_frames_jumpleft[] = {
 const panimmove_s player_move_jumpleft = {14, player_move_frames_jumpleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpleftflip[] = {
-    {590, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {591, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {592, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {593, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {594, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {595, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {596, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {597, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {598, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {599, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {600, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {601, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {590, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {591, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {592, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {593, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {594, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {595, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {596, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {597, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {598, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {599, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {600, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {601, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {602, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpleftflip = {13, player_move_frames_jumpleftflip, PlayerAnimLowerUpdate};
@@ -1016,37 +821,24 @@ static const panimframe_s player_move_frames_jumpright[] = {
 const panimmove_s player_move_jumpright = {14, player_move_frames_jumpright, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumprightflip[] = {
-    {620, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {621, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {622, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {623, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {624, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {625, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {626, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {627, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {628, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {629, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {630, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {631, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {620, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {621, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {622, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {623, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {624, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {625, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {626, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {627, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {628, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {629, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {630, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {631, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {632, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumprightflip = {13, player_move_frames_jumprightflip, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_fall[] = {
-    {633, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {634, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {635, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {636, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {637, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {638, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {639, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {640, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {641, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {642, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {643, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {644, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {645, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {646, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {633, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {634, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {635, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {636, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {637, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {638, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {639, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {640, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {641, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {642, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {643, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {644, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {645, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {646, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {647, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_fall = {15, player_move_frames_fall, PlayerAnimLowerUpdate};
@@ -1073,12 +865,9 @@ static const panimframe_s player_move_frames_land1[] = {
 const panimmove_s player_move_land1 = {4, player_move_frames_land1, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_land3[] = {
-    {657, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {658, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {659, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {660, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {661, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {662, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {657, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {658, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {659, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {660, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {661, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {662, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {663, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_land3 = {7, player_move_frames_land3, PlayerAnimLowerUpdate};
@@ -1099,30 +888,20 @@ static const panimframe_s player_move_frames_crouchup[] = {
 const panimmove_s player_move_crouchup = {1, player_move_frames_crouchup, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_rolldivefwdwalk[] = {
-    {667, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {668, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {669, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {670, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {671, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {672, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {673, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {674, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {675, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {676, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {667, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {668, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {669, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {670, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {671, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {672, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {673, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {674, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {675, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {676, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rolldivefwdwalk = {10, player_move_frames_rolldivefwdwalk, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_rolldivefwdrun[] = {
-    {677, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {678, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {679, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {680, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {681, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {682, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {683, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {684, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {685, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {686, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {677, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {678, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {679, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {680, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {681, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {682, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {683, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {684, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {685, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {686, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rolldivefwdrun = {10, player_move_frames_rolldivefwdrun, PlayerAnimLowerUpdate};
 
@@ -1139,20 +918,13 @@ static const panimframe_s player_move_frames_polevault1run[] = {
 const panimmove_s player_move_polevault1run = {2, player_move_frames_polevault1run, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_polevault2[] = {
-    {691, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {692, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {693, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {694, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {695, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {696, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {697, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {698, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {699, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {700, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {701, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {702, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {703, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {704, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {691, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {692, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {693, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {694, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {695, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {696, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {697, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {698, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {699, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {700, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {701, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {702, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {703, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {704, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {705, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_polevault2 = {15, player_move_frames_polevault2, PlayerAnimLowerUpdate};
@@ -1164,16 +936,11 @@ static const panimframe_s player_move_frames_sswimfwdgo[] = {
 const panimmove_s player_move_sswimfwdgo = {2, player_move_frames_sswimfwdgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimfwd[] = {
-    {708, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {709, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {710, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {711, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {712, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {713, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {714, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {715, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {716, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {717, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {708, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {709, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {710, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {711, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {712, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {713, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {714, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {715, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {716, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {717, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimfwd = {10, player_move_frames_sswimfwd, PlayerAnimLowerUpdate};
 
@@ -1190,12 +957,9 @@ static const panimframe_s player_move_frames_sswimbackgo[] = {
 const panimmove_s player_move_sswimbackgo = {2, player_move_frames_sswimbackgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimback[] = {
-    {722, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {723, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {724, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {725, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {726, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {727, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {722, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {723, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {724, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {725, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {726, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {727, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {728, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimback = {7, player_move_frames_sswimback, PlayerAnimLowerUpdate};
@@ -1223,19 +987,15 @@ static const panimframe_s player_move_frames_sswim_right_go[] = {
 const panimmove_s player_move_sswim_right_go = {4, player_move_frames_sswim_right_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_left[] = {
-    {739, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {740, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {741, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {742, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {739, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {740, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {741, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {742, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {743, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_left = {5, player_move_frames_sswim_left, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_right[] = {
-    {744, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {745, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {746, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {747, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {744, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {745, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {746, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {747, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {748, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_right = {5, player_move_frames_sswim_right, PlayerAnimLowerUpdate};
@@ -1262,14 +1022,10 @@ static const panimframe_s player_move_frames_uswimfwd_go[] = {
 const panimmove_s player_move_uswimfwd_go = {1, player_move_frames_uswimfwd_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimfwd[] = {
-    {758, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {759, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {760, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {761, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {762, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {763, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {764, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {765, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {758, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {759, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {760, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {761, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {762, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {763, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {764, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {765, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {766, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimfwd = {9, player_move_frames_uswimfwd, PlayerAnimLowerUpdate};
@@ -1286,12 +1042,9 @@ static const panimframe_s player_move_frames_uswimbackgo[] = {
 const panimmove_s player_move_uswimbackgo = {2, player_move_frames_uswimbackgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimback[] = {
-    {770, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {771, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {772, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {773, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {774, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {775, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {770, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {771, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {772, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {773, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {774, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {775, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {776, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimback = {7, player_move_frames_uswimback, PlayerAnimLowerUpdate};
@@ -1314,27 +1067,19 @@ static const panimframe_s player_move_frames_uswim_right_go[] = {
 const panimmove_s player_move_uswim_right_go = {2, player_move_frames_uswim_right_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_left[] = {
-    {782, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {783, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {784, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {785, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {786, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {787, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {788, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {789, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {782, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {783, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {784, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {785, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {786, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {787, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {788, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {789, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {790, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_left = {9, player_move_frames_uswim_left, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_right[] = {
-    {791, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {792, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {793, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {794, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {795, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {796, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {797, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {798, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {791, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {792, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {793, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {794, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {795, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {796, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {797, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {798, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {799, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_right = {9, player_move_frames_uswim_right, PlayerAnimLowerUpdate};
@@ -1352,96 +1097,68 @@ static const panimframe_s player_move_frames_uswim_right_stop[] = {
 const panimmove_s player_move_uswim_right_stop = {2, player_move_frames_uswim_right_stop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_dive1[] = {
-    {804, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {805, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {806, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {807, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {808, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {809, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {810, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {811, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {804, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {805, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {806, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {807, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {808, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {809, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {810, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {811, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {812, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_dive1 = {9, player_move_frames_dive1, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_resurface[] = {
-    {813, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {814, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {815, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {816, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {813, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {814, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {815, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {816, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {817, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_resurface = {5, player_move_frames_resurface, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pullupwall[] = {
-    {818, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {819, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {820, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {821, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {822, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {823, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {824, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {825, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {826, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {827, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {828, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {829, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {818, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {819, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {820, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {821, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {822, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {823, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {824, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {825, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {826, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {827, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {828, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {829, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pullupwall = {12, player_move_frames_pullupwall, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_vaultwall[] = {
-    {830, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {831, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {832, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {833, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {834, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {835, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {836, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {837, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {830, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {831, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {832, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {833, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {834, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {835, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {836, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {837, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_vaultwall = {8, player_move_frames_vaultwall, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_vaulthigh[] = {
-    {838, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {839, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {840, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {841, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {842, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {843, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {844, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {845, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {838, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {839, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {840, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {841, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {842, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {843, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {844, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {845, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_vaulthigh = {8, player_move_frames_vaulthigh, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpfliphandspringgo[] = {
     {846, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
-const panimmove_s player_move_jumpfliphandspringgo = {1, player_move_frames_jumpfliphandspringgo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpfliphandspringgo = {1, player_move_frames_jumpfliphandspringgo,
+                                                      PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpfliphandspring[] = {
-    {847, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {848, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {849, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {850, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {851, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {852, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {853, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {854, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {847, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {848, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {849, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {850, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {851, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {852, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {853, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {854, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {855, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpfliphandspring = {9, player_move_frames_jumpfliphandspring, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpflipback[] = {
-    {856, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {857, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {858, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {859, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {860, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {861, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {862, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {863, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {864, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {865, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {856, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {857, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {858, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {859, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {860, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {861, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {862, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {863, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {864, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {865, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {866, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpflipback = {11, player_move_frames_jumpflipback, PlayerAnimLowerUpdate};
@@ -1486,49 +1203,35 @@ static const panimframe_s player_move_frames_nothing[] = {
 const panimmove_s player_move_nothing = {1, player_move_frames_nothing, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_takepuzzlepiece[] = {
-    {878, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {879, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {880, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {881, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {882, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {883, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {884, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {885, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {878, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {879, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {880, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {881, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {882, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {883, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {884, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {885, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {886, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_takepuzzlepiece = {9, player_move_frames_takepuzzlepiece, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pushbuttongo[] = {
-    {887, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {888, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {889, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {890, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {891, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {892, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {893, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {894, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {887, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {888, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {889, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {890, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {891, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {892, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {893, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {894, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {895, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pushbuttongo = {9, player_move_frames_pushbuttongo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pushleverleft[] = {
-    {896, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {897, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {898, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {899, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {900, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {901, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {896, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {897, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {898, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {899, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {900, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {901, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {902, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pushleverleft = {7, player_move_frames_pushleverleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pushleverright[] = {
-    {903, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {904, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {905, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {906, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {907, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {908, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {903, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {904, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {905, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {906, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {907, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {908, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {909, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pushleverright = {7, player_move_frames_pushleverright, PlayerAnimLowerUpdate};
@@ -1548,16 +1251,11 @@ static const panimframe_s player_move_frames_tumbleon1[] = {
 const panimmove_s player_move_tumbleon1 = {3, player_move_frames_tumbleon1, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_tumbleon2[] = {
-    {916, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {917, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {918, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {919, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {920, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {921, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {922, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {923, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {924, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {925, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {916, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {917, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {918, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {919, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {920, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {921, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {922, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {923, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {924, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {925, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {926, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_tumbleon2 = {11, player_move_frames_tumbleon2, PlayerAnimLowerUpdate};
@@ -1579,38 +1277,24 @@ static const panimframe_s player_move_frames_crouchpivotright[] = {
 const panimmove_s player_move_crouchpivotright = {4, player_move_frames_crouchpivotright, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpflipleft[] = {
-    {935, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {936, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {937, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {938, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {939, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {940, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {941, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {942, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {943, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {944, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {945, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {946, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {947, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {948, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {935, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {936, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {937, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {938, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {939, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {940, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {941, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {942, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {943, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {944, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {945, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {946, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {947, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {948, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpflipleft = {14, player_move_frames_jumpflipleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpflipright[] = {
-    {949, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {950, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {951, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {952, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {953, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {954, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {955, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {956, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {957, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {958, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {959, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {960, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {961, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {962, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {949, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {950, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {951, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {952, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {953, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {954, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {955, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {956, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {957, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {958, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {959, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {960, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {961, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {962, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpflipright = {14, player_move_frames_jumpflipright, PlayerAnimLowerUpdate};
 
@@ -1662,28 +1346,17 @@ static const panimframe_s player_move_frames_standreadystart[] = {
 const panimmove_s player_move_standreadystart = {3, player_move_frames_standreadystart, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_standready[] = {
-    {974, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {975, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {976, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {977, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {978, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {979, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {980, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {981, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {982, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {983, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {984, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {985, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {986, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {987, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {988, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {989, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {990, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {991, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {992, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {993, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {994, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {995, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {974, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {975, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {976, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {977, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {978, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {979, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {980, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {981, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {982, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {983, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {984, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {985, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {986, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {987, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {988, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {989, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {990, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {991, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {992, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {993, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {994, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {995, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {996, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_standready = {23, player_move_frames_standready, PlayerAnimLowerUpdate};
@@ -2225,7 +1898,8 @@ static const panimframe_s player_move_frames_takepuzzleunderwater[] = {
     {1350, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1351, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
-const panimmove_s player_move_takepuzzleunderwater = {11, player_move_frames_takepuzzleunderwater, PlayerAnimLowerUpdate};
+const panimmove_s player_move_takepuzzleunderwater = {11, player_move_frames_takepuzzleunderwater,
+                                                      PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_drown[] = {
     {1352, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -2701,7 +2375,8 @@ static const panimframe_s player_move_frames_crouch_creep_forward[] = {
     {1706, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1707, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
-const panimmove_s player_move_crouch_creep_forward = {4, player_move_frames_crouch_creep_forward, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouch_creep_forward = {4, player_move_frames_crouch_creep_forward,
+                                                      PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_crouch_creep_back[] = {
     {1708, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -3031,4 +2706,3 @@ static const panimframe_s chickenp_move_frames_rjumpb[] = {
     {1912, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s chickenp_move_rjumpb = {3, chickenp_move_frames_rjumpb, PlayerChickenJump};
-

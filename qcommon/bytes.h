@@ -76,7 +76,7 @@ public:
     std::string_view Fixed(size_t field)
     {
         std::span<const uint8_t> f = Bytes(field);
-        size_t n = 0;
+        size_t                   n = 0;
         while (n < f.size() && f[n])
             n++;
         return {reinterpret_cast<const char *>(f.data()), n};
@@ -101,5 +101,5 @@ private:
     const uint8_t *p_;
     size_t         size_;
     size_t         pos_ = 0;
-    bool           ok_  = true;
+    bool           ok_ = true;
 };

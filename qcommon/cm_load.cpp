@@ -3,8 +3,8 @@
 // offset and float is checked before it is used, and a bad one drops the load
 // with the map's name and leaves the empty record. The node graph must be a
 // forest of bounded depth, so that no walk can loop or run the stack out.
-#include "cm_local.h"
 #include "bytes.h"
+#include "cm_local.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -194,8 +194,8 @@ void LoadBrushSides()
     cm.numbrushsides = count;
     for (int i = 0; i < count; i++) {
         mapbrushside_s *out = &cm.brushsides[i];
-        int planenum = static_cast<int>(in.U16());
-        int texinfo = in.I16();
+        int             planenum = static_cast<int>(in.U16());
+        int             texinfo = in.I16();
         if (planenum >= cm.numplanes)
             CM_LoadError("Bad brushside planenum");
         if (texinfo < 0 || texinfo >= cm.numtexinfo)
@@ -313,8 +313,7 @@ void LoadVisibility()
 {
     ByteReader lump = LumpBytes(LUMP_VISIBILITY);
     if (lump.Size() > MAX_MAP_VISIBILITY)
-        CM_LoadError("Map has too large visibility lump (%i > %i)", static_cast<int>(lump.Size()),
-                     MAX_MAP_VISIBILITY);
+        CM_LoadError("Map has too large visibility lump (%i > %i)", static_cast<int>(lump.Size()), MAX_MAP_VISIBILITY);
     cm.numvisibility = static_cast<int>(lump.Size());
     cm.vis_numclusters = 0;
     if (!cm.numvisibility)
@@ -471,8 +470,7 @@ void ReadHeader(const char *name, int length)
     in.Skip(4);  // the identification is not checked
     int version = in.I32();
     if (version != BSP_VERSION)
-        CM_LoadError("CMod_LoadBrushModel: %s has wrong version number (%i should be %i)", name, version,
-                     BSP_VERSION);
+        CM_LoadError("CMod_LoadBrushModel: %s has wrong version number (%i should be %i)", name, version, BSP_VERSION);
     for (int i = 0; i < HEADER_LUMPS; i++) {
         lump_s &l = load.lumps[i];
         l.fileofs = in.I32();

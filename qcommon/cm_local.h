@@ -90,7 +90,7 @@ struct cmodel_map_s {
     mapareaportal_s *areaportals = cm_tables.areaportals;
     byte            *visibility = cm_tables.visibility;
     char            *entitystring = cm_tables.entitystring;
-    int numplanes = 0, numnodes = 0, numleafs = 0, numleafbrushes = 0, numbrushes = 0, numbrushsides = 0;
+    int              numplanes = 0, numnodes = 0, numleafs = 0, numleafbrushes = 0, numbrushes = 0, numbrushsides = 0;
     int numtexinfo = 0, numcmodels = 0, numareas = 0, numareaportals = 0, numvisibility = 0, numentitychars = 0;
 
     int numclusters = 0;
@@ -113,4 +113,4 @@ void CM_InitQueries();
 void CM_FloodAreaConnections();
 // Drops the load in progress: the map's name added, the record emptied.
 [[noreturn]] void CM_LoadError(const char *fmt, ...) PRINTF_LIKE(1, 2);
-bool CM_Loading();
+bool              CM_Loading();

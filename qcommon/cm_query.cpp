@@ -3,8 +3,8 @@
 //
 // The record's tables were checked at load; numbers that callers pass in
 // (leaves, clusters, areas, portals) are checked here.
-#include "cm_local.h"
 #include "bytes.h"
+#include "cm_local.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +60,7 @@ void BoxLeafnums_r(boxquery_s &q, int nodenum)
             return;
         }
         const mapnode_s *node = &cm.nodes[nodenum];
-        int s = BoxOnPlaneSide(q.mins, q.maxs, node->plane);
+        int              s = BoxOnPlaneSide(q.mins, q.maxs, node->plane);
         if (s == 1) {
             nodenum = node->children[0];
         } else if (s == 2) {
@@ -176,8 +176,7 @@ int CM_PointLeafnum(const vec3_t p)
     return PointLeafnum_r(p, 0);
 }
 
-int CM_BoxLeafnums_headnode(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int headnode,
-                            int *topnode)
+int CM_BoxLeafnums_headnode(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int headnode, int *topnode)
 {
     boxquery_s q = {mins, maxs, list, 0, listsize, -1};
     if (!cm.numnodes) {

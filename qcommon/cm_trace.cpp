@@ -92,8 +92,7 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
     }
 }
 
-void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace_s *trace,
-                    const mapbrush_s *brush)
+void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace_s *trace, const mapbrush_s *brush)
 {
     if (!brush->numsides)
         return;
@@ -112,11 +111,10 @@ void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace
 }
 
 // The brushes of a leaf that this trace should look at, each once.
-template <typename Visit>
-void ForLeafBrushes(const tracework_s &tw, int leafnum, Visit visit)
+template <typename Visit> void ForLeafBrushes(const tracework_s &tw, int leafnum, Visit visit)
 {
     const mapleaf_s *leaf = &cm.leafs[leafnum];
-    bool camera = (tw.contents & CONTENTS_CAMERA_SOLID) != 0;
+    bool             camera = (tw.contents & CONTENTS_CAMERA_SOLID) != 0;
     if (!(leaf->contents & tw.contents))
         return;
     if (camera && ((leaf->contents & CONTENTS_CAMERA_PASS) || !leaf->numleafbrushes))
@@ -138,9 +136,8 @@ void ForLeafBrushes(const tracework_s &tw, int leafnum, Visit visit)
 
 void TraceToLeaf(const tracework_s &tw, int leafnum)
 {
-    ForLeafBrushes(tw, leafnum, [&tw](const mapbrush_s *b) {
-        ClipBoxToBrush(tw, tw.mins, tw.maxs, tw.start, tw.end, tw.trace, b);
-    });
+    ForLeafBrushes(tw, leafnum,
+                   [&tw](const mapbrush_s *b) { ClipBoxToBrush(tw, tw.mins, tw.maxs, tw.start, tw.end, tw.trace, b); });
 }
 
 void TestInLeaf(const tracework_s &tw, int leafnum)
@@ -364,9 +361,8 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
     }
 }
 
-void CM_TransformedBoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs,
-                            int headnode, int brushmask, const vec3_t origin, const vec3_t angles,
-                            trace_s *result)
+void CM_TransformedBoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs, int headnode,
+                            int brushmask, const vec3_t origin, const vec3_t angles, trace_s *result)
 {
     vec3_t start_l, end_l;
     VectorSubtract(start, origin, start_l);

@@ -55,7 +55,7 @@ void Cbuf_InsertText(const char *text)
         return;
     }
 
-    int templen = cmd_text.cur_size;
+    int   templen = cmd_text.cur_size;
     char *temp = nullptr;
     if (templen) {
         temp = static_cast<char *>(Z_Malloc(templen));
@@ -112,8 +112,8 @@ void Cbuf_Execute()
 
     while (cmd_text.cur_size) {
         char *text = reinterpret_cast<char *>(cmd_text.data);
-        int quotes = 0;
-        int i;
+        int   quotes = 0;
+        int   i;
         for (i = 0; i < cmd_text.cur_size; i++) {
             if (text[i] == '"')
                 quotes++;
@@ -168,7 +168,7 @@ void Cbuf_AddEarlyCommands(qboolean clear)
 
 qboolean Cbuf_AddLateCommands()
 {
-    int argc = COM_Argc();
+    int    argc = COM_Argc();
     size_t s = 0;
     for (int i = 1; i < argc; i++)
         s += strlen(COM_Argv(i)) + 1;
@@ -246,7 +246,7 @@ qboolean LoadScriptFile(const char *name)
         fseek(f, 0, SEEK_SET);
         if (len < 0)
             len = 0;
-        char *buf = static_cast<char *>(Z_Malloc(static_cast<int>(len) + 1));
+        char  *buf = static_cast<char *>(Z_Malloc(static_cast<int>(len) + 1));
         size_t got = fread(buf, 1, len, f);
         fclose(f);
         InsertScriptText(buf, static_cast<int>(got));
@@ -255,7 +255,7 @@ qboolean LoadScriptFile(const char *name)
     }
 
     void *data;
-    int len = FS_LoadFile(name, &data);
+    int   len = FS_LoadFile(name, &data);
     if (len >= 0 && data) {
         Com_Printf("Executing global %s\n", name);
         InsertScriptText(static_cast<const char *>(data), len);
@@ -272,11 +272,11 @@ static void Cmd_Exec_f()
         Com_Printf("exec <filename> : execute a script file\n");
         return;
     }
-    char name[200];
+    char   name[200];
     size_t used = 0;
     for (int i = 1; i < Cmd_Argc(); i++) {
         const char *a = Cmd_Argv(i);
-        size_t need = strlen(a) + (i > 1 ? 1 : 0);
+        size_t      need = strlen(a) + (i > 1 ? 1 : 0);
         if (used + need >= sizeof(name)) {
             Com_Printf("exec: file name too long\n");
             return;
@@ -341,12 +341,12 @@ static void Cmd_Alias_f()
     }
     Q_strncpyz(a->name, s, sizeof(a->name));
 
-    char cmd[MAX_STRING_CHARS];
+    char   cmd[MAX_STRING_CHARS];
     size_t used = 0;
-    int c = Cmd_Argc();
+    int    c = Cmd_Argc();
     for (int i = 2; i < c; i++) {
         const char *arg = Cmd_Argv(i);
-        size_t l = strlen(arg);
+        size_t      l = strlen(arg);
         if (used + l + (i != c - 1 ? 1 : 0) >= sizeof(cmd) - 1)
             break;
         memcpy(cmd + used, arg, l);
@@ -389,7 +389,7 @@ const char *Cmd_Args() { return cmd_args; }
 const char *Cmd_MacroExpandString(const char *text)
 {
     static char expanded[MAX_STRING_CHARS];
-    char temporary[MAX_STRING_CHARS];
+    char        temporary[MAX_STRING_CHARS];
 
     size_t len = strlen(text);
     if (len >= MAX_STRING_CHARS) {
@@ -401,7 +401,7 @@ const char *Cmd_MacroExpandString(const char *text)
     char *scan = expanded;
 
     bool inquote = false;
-    int count = 0;
+    int  count = 0;
     for (size_t i = 0; i < len; i++) {
         if (scan[i] == '"')
             inquote = !inquote;
@@ -414,8 +414,8 @@ const char *Cmd_MacroExpandString(const char *text)
             continue;
 
         const char *value = Cvar_VariableString(token);
-        size_t j = strlen(value);
-        size_t tail = strlen(data);
+        size_t      j = strlen(value);
+        size_t      tail = strlen(data);
         len += j;
         if (len >= MAX_STRING_CHARS) {
             Com_Printf("Expanded line exceeded %i chars, discarded.\n", MAX_STRING_CHARS);
@@ -442,10 +442,7 @@ const char *Cmd_MacroExpandString(const char *text)
     return scan;
 }
 
-static inline bool IsTokenSpace(unsigned char c)
-{
-    return (c >= 1 && c <= ' ' && c != '\n') || c >= 128;
-}
+static inline bool IsTokenSpace(unsigned char c) { return (c >= 1 && c <= ' ' && c != '\n') || c >= 128; }
 
 static inline bool IsWordSpace(unsigned char c) { return c <= ' ' || c >= 128; }
 
@@ -588,10 +585,7 @@ static const char *CompleteFrom(const char *partial, const cmd_function_s *start
     return nullptr;
 }
 
-const char *Cmd_CompleteCommand(const char *partial)
-{
-    return CompleteFrom(partial, cmd_functions);
-}
+const char *Cmd_CompleteCommand(const char *partial) { return CompleteFrom(partial, cmd_functions); }
 
 const char *Cmd_CompleteCommandNext(const char *partial, const char *last)
 {
@@ -649,9 +643,9 @@ static void Cmd_Wait_f() { cmd_wait = true; }
 static void Cmd_Cpuid_f()
 {
     static const char *makers[] = {"Intel", "AMD", "Cyrix", "Unknown"};
-    static const char *types[] = {"Original OEM processor", "Intel Overdrive processor",
-                                  "Dual processor", "Intel reserved"};
-    cpuinfo_s info = {};
+    static const char *types[] = {"Original OEM processor", "Intel Overdrive processor", "Dual processor",
+                                  "Intel reserved"};
+    cpuinfo_s          info = {};
     Sys_GetCpuInfo(&info);
     int maker = info.maker >= 0 && info.maker < 4 ? info.maker : 3;
     int type = info.type >= 0 && info.type < 4 ? info.type : 3;

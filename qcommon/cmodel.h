@@ -11,27 +11,27 @@
 struct edict_s;
 
 // Contents bits of brushes and leaves, and of trace masks.
-constexpr int CONTENTS_SOLID         = 0x1;
-constexpr int CONTENTS_LAVA          = 0x8;
-constexpr int CONTENTS_SLIME         = 0x10;
-constexpr int CONTENTS_WATER         = 0x20;
-constexpr int CONTENTS_CURRENT_0     = 0x40000;
-constexpr int CONTENTS_CURRENT_90    = 0x80000;
-constexpr int CONTENTS_CURRENT_180   = 0x100000;
-constexpr int CONTENTS_CURRENT_270   = 0x200000;
-constexpr int CONTENTS_CURRENT_UP    = 0x400000;
-constexpr int CONTENTS_CURRENT_DOWN  = 0x800000;
-constexpr int CONTENTS_ENTITY        = 0x2000000;  // every entity box in a trace
-constexpr int CONTENTS_DEADBOX       = 0x4000000;
-constexpr int CONTENTS_CAMERA_SOLID  = 0x20000000;
-constexpr int CONTENTS_CAMERA_PASS   = 0x40000000;
-constexpr int MASK_LIQUID            = CONTENTS_WATER | CONTENTS_LAVA | CONTENTS_SLIME;
-constexpr int MASK_CURRENT           = CONTENTS_CURRENT_0 | CONTENTS_CURRENT_90 | CONTENTS_CURRENT_180 |
-                                       CONTENTS_CURRENT_270 | CONTENTS_CURRENT_UP | CONTENTS_CURRENT_DOWN;
+constexpr int CONTENTS_SOLID = 0x1;
+constexpr int CONTENTS_LAVA = 0x8;
+constexpr int CONTENTS_SLIME = 0x10;
+constexpr int CONTENTS_WATER = 0x20;
+constexpr int CONTENTS_CURRENT_0 = 0x40000;
+constexpr int CONTENTS_CURRENT_90 = 0x80000;
+constexpr int CONTENTS_CURRENT_180 = 0x100000;
+constexpr int CONTENTS_CURRENT_270 = 0x200000;
+constexpr int CONTENTS_CURRENT_UP = 0x400000;
+constexpr int CONTENTS_CURRENT_DOWN = 0x800000;
+constexpr int CONTENTS_ENTITY = 0x2000000;  // every entity box in a trace
+constexpr int CONTENTS_DEADBOX = 0x4000000;
+constexpr int CONTENTS_CAMERA_SOLID = 0x20000000;
+constexpr int CONTENTS_CAMERA_PASS = 0x40000000;
+constexpr int MASK_LIQUID = CONTENTS_WATER | CONTENTS_LAVA | CONTENTS_SLIME;
+constexpr int MASK_CURRENT = CONTENTS_CURRENT_0 | CONTENTS_CURRENT_90 | CONTENTS_CURRENT_180 | CONTENTS_CURRENT_270 |
+                             CONTENTS_CURRENT_UP | CONTENTS_CURRENT_DOWN;
 
 // Surface flags (bits 24..31 hold the surface material index).
 constexpr int SURF_SLICK = 0x2;
-constexpr int SURF_SKY   = 0x4;
+constexpr int SURF_SKY = 0x4;
 
 struct surface_s {
     char name[40];
@@ -68,24 +68,23 @@ int            CM_NumInlineModels();
 const char    *CM_EntityString();
 // The loaded map's surface records (texture names, flags, values).
 std::span<const surface_s> CM_Surfaces();
-int            CM_HeadnodeForBox(const vec3_t mins, const vec3_t maxs);
+int                        CM_HeadnodeForBox(const vec3_t mins, const vec3_t maxs);
 // The surface traces report when nothing was hit.
 extern surface_s nullsurface;
 
 // ---------------------------------------------------------------------------
 // Leaves, clusters, visibility, areas
 
-int   CM_PointLeafnum(const vec3_t p);
-int   CM_BoxLeafnums(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int *topnode);
-int   CM_BoxLeafnums_headnode(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int headnode,
-                              int *topnode);
-int   CM_PointContents(const vec3_t p, int headnode);
-int   CM_TransformedPointContents(const vec3_t p, int headnode, const vec3_t origin, const vec3_t angles);
-int   CM_LeafContents(int leafnum);
-int   CM_LeafCluster(int leafnum);
-int   CM_LeafArea(int leafnum);
-byte *CM_ClusterPVS(int cluster);
-byte *CM_ClusterPHS(int cluster);
+int CM_PointLeafnum(const vec3_t p);
+int CM_BoxLeafnums(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int *topnode);
+int CM_BoxLeafnums_headnode(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int headnode, int *topnode);
+int CM_PointContents(const vec3_t p, int headnode);
+int CM_TransformedPointContents(const vec3_t p, int headnode, const vec3_t origin, const vec3_t angles);
+int CM_LeafContents(int leafnum);
+int CM_LeafCluster(int leafnum);
+int CM_LeafArea(int leafnum);
+byte    *CM_ClusterPVS(int cluster);
+byte    *CM_ClusterPHS(int cluster);
 qboolean CM_HeadnodeVisible(int nodenum, const byte *visbits);
 void     CM_SetAreaPortalState(int portalnum, qboolean open);
 qboolean CM_AreasConnected(int area1, int area2);
@@ -98,9 +97,8 @@ void     CM_ReadPortalState(FILE *f);
 
 void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs, int headnode,
                  int brushmask, trace_s *result);
-void CM_TransformedBoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs,
-                            int headnode, int brushmask, const vec3_t origin, const vec3_t angles,
-                            trace_s *result);
+void CM_TransformedBoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs, int headnode,
+                            int brushmask, const vec3_t origin, const vec3_t angles, trace_s *result);
 
 // Statistics printed by "showtrace" (traces, brush clips, point lookups).
 extern int c_traces, c_brush_traces, c_pointcontents;

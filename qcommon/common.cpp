@@ -14,14 +14,14 @@
 #include <cstring>
 #include <mutex>
 
-cvar_s *developer;
-cvar_s *dedicated;
-cvar_s *logfile_active;
-cvar_s *hideconprint;
-cvar_s *timescale;
-cvar_s *fixedtime;
-cvar_s *showtrace;
-cvar_s *log_stats;
+cvar_s        *developer;
+cvar_s        *dedicated;
+cvar_s        *logfile_active;
+cvar_s        *hideconprint;
+cvar_s        *timescale;
+cvar_s        *fixedtime;
+cvar_s        *showtrace;
+cvar_s        *log_stats;
 static cvar_s *host_speeds;
 
 FILE *log_stats_file;
@@ -31,15 +31,13 @@ static int   server_state;
 static FILE *logfile;
 
 const byte TextPalette[33][4] = {
-    {0, 0, 0, 255},       {255, 0, 0, 255},     {0, 255, 0, 255},     {255, 255, 0, 255},
-    {0, 0, 255, 255},     {255, 0, 255, 255},   {0, 255, 255, 255},   {255, 255, 255, 255},
-    {0, 0, 0, 127},       {127, 0, 0, 127},     {0, 127, 0, 127},     {127, 127, 0, 127},
-    {0, 0, 127, 127},     {127, 0, 127, 127},   {0, 127, 127, 127},   {127, 127, 127, 127},
-    {196, 196, 196, 255}, {0, 255, 255, 255},   {15, 15, 15, 191},    {153, 0, 0, 255},
-    {0, 255, 0, 255},     {196, 196, 196, 255}, {196, 196, 196, 255}, {255, 128, 16, 255},
-    {0, 0, 255, 255},     {128, 255, 255, 255}, {255, 255, 255, 255}, {0, 255, 255, 255},
-    {255, 255, 0, 255},   {63, 207, 255, 255},  {255, 0, 0, 255},     {200, 200, 200, 200},
-    {32, 255, 32, 255},
+    {0, 0, 0, 255},       {255, 0, 0, 255},     {0, 255, 0, 255},     {255, 255, 0, 255},  {0, 0, 255, 255},
+    {255, 0, 255, 255},   {0, 255, 255, 255},   {255, 255, 255, 255}, {0, 0, 0, 127},      {127, 0, 0, 127},
+    {0, 127, 0, 127},     {127, 127, 0, 127},   {0, 0, 127, 127},     {127, 0, 127, 127},  {0, 127, 127, 127},
+    {127, 127, 127, 127}, {196, 196, 196, 255}, {0, 255, 255, 255},   {15, 15, 15, 191},   {153, 0, 0, 255},
+    {0, 255, 0, 255},     {196, 196, 196, 255}, {196, 196, 196, 255}, {255, 128, 16, 255}, {0, 0, 255, 255},
+    {128, 255, 255, 255}, {255, 255, 255, 255}, {0, 255, 255, 255},   {255, 255, 0, 255},  {63, 207, 255, 255},
+    {255, 0, 0, 255},     {200, 200, 200, 200}, {32, 255, 32, 255},
 };
 
 int con_text_colour = PRINT_DEFAULT_COLOUR;
@@ -71,9 +69,9 @@ void Com_BeginRedirect(int target, char *buffer, int buffersize, rd_flush_t flus
 void Com_EndRedirect()
 {
     std::lock_guard<std::recursive_mutex> lock(print_lock);
-    int        target = rd_target;
-    char      *buffer = rd_buffer;
-    rd_flush_t flush = rd_flush;
+    int                                   target = rd_target;
+    char                                 *buffer = rd_buffer;
+    rd_flush_t                            flush = rd_flush;
     // Ended before the last flush: what the flush itself prints, or an error
     // it raises, belongs to the console.
     rd_target = 0;
@@ -119,8 +117,7 @@ static void PrintText(int colour, const char *msg)
             if (logfile_active && logfile_active->value) {
                 if (!logfile) {
                     char name[MAX_OSPATH];
-                    if (snprintf(name, sizeof(name), "%s/vqconsole.log", FS_Userdir()) <
-                        static_cast<int>(sizeof(name)))
+                    if (snprintf(name, sizeof(name), "%s/vqconsole.log", FS_Userdir()) < static_cast<int>(sizeof(name)))
                         logfile = fopen(name, "w");
                 }
                 if (logfile) {
@@ -137,7 +134,7 @@ static void PrintText(int colour, const char *msg)
 static void VPrint(int colour, const char *fmt, va_list argptr)
 {
     std::lock_guard<std::recursive_mutex> lock(print_lock);
-    char msg[MAX_PRINT_MSG];
+    char                                  msg[MAX_PRINT_MSG];
     vsnprintf(msg, sizeof(msg), fmt, argptr);
     PrintText(colour, msg);
 }
@@ -201,7 +198,8 @@ void Com_Error(int code, const char *fmt, ...)
     }
     if (code == ERR_DROP) {
         Com_Printf("*********************************\nERROR: %s\n"
-                   "*********************************\n", msg);
+                   "*********************************\n",
+                   msg);
         SV_Shutdown(va("Server crashed: %s\n", msg), false);
         CL_Drop();
         recursive = false;
@@ -220,10 +218,7 @@ void Com_Quit()
     Sys_Quit();
 }
 
-static void Com_Error_f()
-{
-    Com_Error(ERR_FATAL, "%s", Cmd_Argv(1));
-}
+static void Com_Error_f() { Com_Error(ERR_FATAL, "%s", Cmd_Argv(1)); }
 
 int Com_ServerState() { return server_state; }
 
@@ -251,8 +246,7 @@ void Qcommon_Init(int argc, char **argv)
         Cbuf_AddEarlyCommands(false);
         Cbuf_Execute();
 
-        Com_Printf("\n========================== " ENGINE_NAME
-                   " ===========================\n\n");
+        Com_Printf("\n========================== " ENGINE_NAME " ===========================\n\n");
 
         FS_InitFilesystem();
 

@@ -13,10 +13,7 @@
 cvar_s  *cvar_vars;
 qboolean userinfo_modified;
 
-static bool Cvar_InfoValidate(const char *s)
-{
-    return !strchr(s, '\\') && !strchr(s, '"') && !strchr(s, ';');
-}
+static bool Cvar_InfoValidate(const char *s) { return !strchr(s, '\\') && !strchr(s, '"') && !strchr(s, ';'); }
 
 cvar_s *Cvar_FindVar(const char *var_name)
 {
@@ -52,10 +49,7 @@ static const char *CompleteVariableFrom(const char *partial, cvar_s *start)
     return nullptr;
 }
 
-const char *Cvar_CompleteVariable(const char *partial)
-{
-    return CompleteVariableFrom(partial, cvar_vars);
-}
+const char *Cvar_CompleteVariable(const char *partial) { return CompleteVariableFrom(partial, cvar_vars); }
 
 const char *Cvar_CompleteVariableNext(const char *partial, const char *last)
 {

@@ -6,12 +6,12 @@
 #include "pmove_state.h"
 #include "q_shared.h"
 
-constexpr int MAX_CLIENTS            = 32;    // one bit per client in the 32-bit masks
+constexpr int MAX_CLIENTS = 32;               // one bit per client in the 32-bit masks
 constexpr int MAX_NETWORKABLE_EDICTS = 1024;  // entity numbers that can travel
-constexpr int MAX_MODELS             = 256;
-constexpr int MAX_SOUNDS             = 768;
-constexpr int MAX_IMAGES             = 256;
-constexpr int MAX_MESH_NODES         = 16;
+constexpr int MAX_MODELS = 256;
+constexpr int MAX_SOUNDS = 768;
+constexpr int MAX_IMAGES = 256;
+constexpr int MAX_MESH_NODES = 16;
 
 // One mesh node of an entity's model.
 constexpr int MESH_NODE_HIDDEN = 0x10;  // flags bit: the node is not drawn
@@ -19,7 +19,7 @@ struct meshnode_s {
     int  frame;
     byte color[4];  // red, green, blue, alpha
     byte flags;
-    int  skin;      // only the low byte travels
+    int  skin;  // only the low byte travels
 };
 
 // An entity's buffer of pending client-effect messages. On the server the
@@ -42,8 +42,8 @@ struct entstate_s {
     short            entity_number;
     short            frame;
     vec3_t           origin;
-    vec3_t           angles;      // degrees: pitch, yaw, roll
-    vec3_t           prev_origin; // the origin at the start of the frame
+    vec3_t           angles;       // degrees: pitch, yaw, roll
+    vec3_t           prev_origin;  // the origin at the start of the frame
     byte             modelindex;
     short            client_index;
     char             name_area[64];  // never travels
@@ -69,9 +69,9 @@ struct entstate_s {
 // first, then the view, the player's statistics and the animation state the
 // client needs for prediction. The game fills it; the server copies it into
 // every snapshot and sends what changed.
-constexpr int MAX_STATS         = 48;
+constexpr int MAX_STATS = 48;
 constexpr int MAX_INVENTORY_CHANGES = 256;
-constexpr int STAT_FRAGS        = 15;  // the frag count the status reply shows
+constexpr int STAT_FRAGS = 15;  // the frag count the status reply shows
 
 struct playerstate_s {
     // the movement part: move_kind, origin and velocity in eighths, flags,

@@ -2,12 +2,12 @@
 // numbered pack files, matched without regard to case; the user folder where
 // the program writes; and name redirection ("links").
 #include "files.h"
+#include "bytes.h"
 #include "cmd.h"
 #include "common.h"
 #include "cvar.h"
 #include "sys.h"
 #include "zone.h"
-#include "bytes.h"
 #include "platform/tarn.h"
 
 #include <dirent.h>
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int MAX_NAME_CHARS = 255;  // longest name FS_FOpenFile takes
-constexpr int READ_BLOCK     = 65536;
+constexpr int READ_BLOCK = 65536;
 
 }  // namespace
 
@@ -84,7 +84,7 @@ const char *FS_Userdir()
 static bool InUserdir(const char *path)
 {
     const char *user = FS_Userdir();
-    size_t ulen = strlen(user);
+    size_t      ulen = strlen(user);
     while (ulen > 1 && user[ulen - 1] == '/')
         ulen--;
     if (!ulen || strncmp(path, user, ulen) || (path[ulen] != '/' && path[ulen] != '\\'))
@@ -130,7 +130,7 @@ void FS_CreatePath(const char *path)
 FILE *fcaseopen(const char *path, const char *mode)
 {
     std::string real = path;
-    size_t slash = real.rfind('/');
+    size_t      slash = real.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
     std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
 
@@ -290,7 +290,7 @@ void FS_Read(void *buffer, int len, FILE *f)
 int FS_LoadFile(const char *path, void **buffer)
 {
     FILE *h;
-    int len = FS_FOpenFile(path, &h);
+    int   len = FS_FOpenFile(path, &h);
     if (!h) {
         if (buffer)
             *buffer = nullptr;
@@ -419,7 +419,7 @@ pack_s *FS_LoadPackFile(const char *packfile)
         Com_Error(ERR_FATAL, "%s: its directory lies outside the file", packfile);
     }
 
-    auto *files = static_cast<packfile_s *>(Z_Malloc(static_cast<int>(sizeof(packfile_s)) * (numpackfiles + 1)));
+    auto      *files = static_cast<packfile_s *>(Z_Malloc(static_cast<int>(sizeof(packfile_s)) * (numpackfiles + 1)));
     int        count = 0;
     ByteReader entries(dir.data(), dir.size());
     for (int i = 0; i < numpackfiles; i++) {
@@ -532,9 +532,8 @@ void FS_SetGamedir(const char *name)
     // a copy: the name may be the string of "game", which is replaced below
     char dir[MAX_OSPATH];
     char newdir[MAX_OSPATH];
-    if (strlen(name) >= sizeof(dir) ||
-        snprintf(newdir, sizeof(newdir), "%s/%s", fs_basedir->string, name[0] ? name : "base") >=
-            static_cast<int>(sizeof(newdir))) {
+    if (strlen(name) >= sizeof(dir) || snprintf(newdir, sizeof(newdir), "%s/%s", fs_basedir->string,
+                                                name[0] ? name : "base") >= static_cast<int>(sizeof(newdir))) {
         Com_Printf("Gamedir name too long\n");
         return;
     }
@@ -569,7 +568,7 @@ void FS_SetGamedir(const char *name)
 void FS_ExecAutoexec()
 {
     const char *dir = Cvar_VariableString("gamedir");
-    char name[MAX_OSPATH];
+    char        name[MAX_OSPATH];
     if (snprintf(name, sizeof(name), "%s/%s/autoexec.cfg", Cvar_VariableString("basedir"), dir[0] ? dir : "base") >=
         static_cast<int>(sizeof(name)))
         return;
@@ -713,7 +712,7 @@ void FS_Dir_f()
                 *p = '/';
         Com_Printf("Directory of %s\n", findname);
         Com_Printf("----\n");
-        int ndirs;
+        int    ndirs;
         char **dirnames = FS_ListFiles(findname, &ndirs, 0, 0);
         if (dirnames) {
             for (int i = 0; i < ndirs - 1; i++) {

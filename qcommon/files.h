@@ -36,6 +36,5 @@ void        FS_Dir_f();
 struct pack_s;
 pack_s *FS_LoadPackFile(const char *packfile);
 
-
 // 1 when the last file FS_FOpenFile opened came from a pack.
 extern qboolean file_from_pak;

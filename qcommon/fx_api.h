@@ -55,16 +55,16 @@ struct fx_import_s {
     void (*Activate_Screen_Flash)(int color);
     void (*Activate_Screen_Shake)(float intensity, float duration, float current_time, int flags);
     qboolean (*Get_Crosshair)(vec3_t origin, byte *type);
-    void (*S_StartSound)(const vec3_t origin, int entnum, int entchannel, void *sfx, float fvol,
-                         int attenuation, float timeofs);
+    void (*S_StartSound)(const vec3_t origin, int entnum, int entchannel, void *sfx, float fvol, int attenuation,
+                         float timeofs);
     void *(*S_RegisterSound)(const char *name);
     void *(*RegisterModel)(const char *name);
     int (*GetEffect)(void *ce, int flags, const char *format, ...);
     void *(*TagMalloc)(int size, int tag);
     void (*TagFree)(void *block);
     void (*FreeTags)(int tag);
-    void (*Trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int brushmask,
-                  int flags, trace_s *t);
+    void (*Trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int brushmask, int flags,
+                  trace_s *t);
     qboolean (*InCameraPVS)(const vec3_t point);
     int (*GetReferencedID)(void *model);
     int (*FindSurface)(const vec3_t start, const vec3_t end, void *surface);

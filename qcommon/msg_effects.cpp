@@ -9,17 +9,36 @@ void ParseEffectToSizeBuf(msgbuf_s *msg, const char *format, va_list args)
         return;
     for (const char *c = format; *c; c++) {
         switch (*c) {
-        case 'b': MSG_WriteByte(msg, va_arg(args, int)); break;
-        case 's': MSG_WriteShort(msg, va_arg(args, int)); break;
-        case 'i': MSG_WriteLong(msg, va_arg(args, int)); break;
-        case 'f': MSG_WriteFloat(msg, static_cast<float>(va_arg(args, double))); break;
+        case 'b':
+            MSG_WriteByte(msg, va_arg(args, int));
+            break;
+        case 's':
+            MSG_WriteShort(msg, va_arg(args, int));
+            break;
+        case 'i':
+            MSG_WriteLong(msg, va_arg(args, int));
+            break;
+        case 'f':
+            MSG_WriteFloat(msg, static_cast<float>(va_arg(args, double)));
+            break;
         case 'p':
-        case 'v': MSG_WritePos(msg, va_arg(args, const float *)); break;
-        case 'd': MSG_WriteDir(msg, va_arg(args, const float *)); break;
-        case 'u': MSG_WriteDirMag(msg, va_arg(args, const float *)); break;
-        case 't': MSG_WriteShortYawPitch(msg, va_arg(args, const float *)); break;
-        case 'x': MSG_WriteYawPitch(msg, va_arg(args, const float *)); break;
-        default: break;  // takes no argument
+        case 'v':
+            MSG_WritePos(msg, va_arg(args, const float *));
+            break;
+        case 'd':
+            MSG_WriteDir(msg, va_arg(args, const float *));
+            break;
+        case 'u':
+            MSG_WriteDirMag(msg, va_arg(args, const float *));
+            break;
+        case 't':
+            MSG_WriteShortYawPitch(msg, va_arg(args, const float *));
+            break;
+        case 'x':
+            MSG_WriteYawPitch(msg, va_arg(args, const float *));
+            break;
+        default:
+            break;  // takes no argument
         }
     }
 }
@@ -62,17 +81,36 @@ int MSG_ReadEffectArgs(msgbuf_s *msg, const char *format, va_list outputs)
     int letters = 0;
     for (const char *c = format; *c; c++, letters++) {
         switch (*c) {
-        case 'b': *va_arg(outputs, byte *) = static_cast<byte>(MSG_ReadByte(msg)); break;
-        case 's': *va_arg(outputs, short *) = static_cast<short>(MSG_ReadShort(msg)); break;
-        case 'i': *va_arg(outputs, int *) = MSG_ReadLong(msg); break;
-        case 'f': *va_arg(outputs, float *) = MSG_ReadFloat(msg); break;
+        case 'b':
+            *va_arg(outputs, byte *) = static_cast<byte>(MSG_ReadByte(msg));
+            break;
+        case 's':
+            *va_arg(outputs, short *) = static_cast<short>(MSG_ReadShort(msg));
+            break;
+        case 'i':
+            *va_arg(outputs, int *) = MSG_ReadLong(msg);
+            break;
+        case 'f':
+            *va_arg(outputs, float *) = MSG_ReadFloat(msg);
+            break;
         case 'p':
-        case 'v': MSG_ReadPos(msg, va_arg(outputs, float *)); break;
-        case 'd': MSG_ReadDir(msg, va_arg(outputs, float *)); break;
-        case 'u': MSG_ReadDirMag(msg, va_arg(outputs, float *)); break;
-        case 't': MSG_ReadShortYawPitch(msg, va_arg(outputs, float *)); break;
-        case 'x': MSG_ReadYawPitch(msg, va_arg(outputs, float *)); break;
-        default: return 0;
+        case 'v':
+            MSG_ReadPos(msg, va_arg(outputs, float *));
+            break;
+        case 'd':
+            MSG_ReadDir(msg, va_arg(outputs, float *));
+            break;
+        case 'u':
+            MSG_ReadDirMag(msg, va_arg(outputs, float *));
+            break;
+        case 't':
+            MSG_ReadShortYawPitch(msg, va_arg(outputs, float *));
+            break;
+        case 'x':
+            MSG_ReadYawPitch(msg, va_arg(outputs, float *));
+            break;
+        default:
+            return 0;
         }
     }
     return letters;
@@ -96,23 +134,23 @@ namespace {
 
 // One row per effect id, in id order.
 const char *const effect_formats[NUM_EFFECT_TYPES] = {
-    "s", "", "", "", "b", "", "ub", "d", "bb", "d", "", "", "b", "b", "bv", "b", "t", "d", "", "",
-    "", "", "", "", "d", "", "s", "s", "db", "xbb", "db", "ss", "d", "sssssss", "t", "", "b", "",
-    "d", "d", "t", "td", "bb", "bssssss", "d", "ss", "t", "ss", "vbssssssss", "bd", "", "sbv", "b",
-    "d", "bbdb", "bdb", "f", "bbbv", "vsb", "bbb", "bb", "b", "vb", "b", "b", "bbbf", "bb", "", "",
-    "s", "t", "d", "tb", "t", "db", "", "", "", "", "b", "bbbb", "", "db", "bdb", "bdbbb", "d",
-    "ssbbb", "", "", "", "", "bbb", "", "b", "", "", "", "", "", "", "", "", "", "", "ssbvvv", "b",
-    "db", "db", "v", "vb", "bv", "", "df", "", "bbb", "vbb", "vb", "", "", "", "bv", "bs", "",
-    "vbb", "bv", "fff", "ssbbb", "bv", "bv", "t", "", "", "db", "d", "", "bv", "", "", "", "", "",
-    "", "d", "",
+    "s",          "",   "",      "",    "b",  "",     "ub",    "d",       "bb",     "d",       "",    "",
+    "b",          "b",  "bv",    "b",   "t",  "d",    "",      "",        "",       "",        "",    "",
+    "d",          "",   "s",     "s",   "db", "xbb",  "db",    "ss",      "d",      "sssssss", "t",   "",
+    "b",          "",   "d",     "d",   "t",  "td",   "bb",    "bssssss", "d",      "ss",      "t",   "ss",
+    "vbssssssss", "bd", "",      "sbv", "b",  "d",    "bbdb",  "bdb",     "f",      "bbbv",    "vsb", "bbb",
+    "bb",         "b",  "vb",    "b",   "b",  "bbbf", "bb",    "",        "",       "s",       "t",   "d",
+    "tb",         "t",  "db",    "",    "",   "",     "",      "b",       "bbbb",   "",        "db",  "bdb",
+    "bdbbb",      "d",  "ssbbb", "",    "",   "",     "",      "bbb",     "",       "b",       "",    "",
+    "",           "",   "",      "",    "",   "",     "",      "",        "ssbvvv", "b",       "db",  "db",
+    "v",          "vb", "bv",    "",    "df", "",     "bbb",   "vbb",     "vb",     "",        "",    "",
+    "bv",         "bs", "",      "vbb", "bv", "fff",  "ssbbb", "bv",      "bv",     "t",       "",    "",
+    "db",         "d",  "",      "bv",  "",   "",     "",      "",        "",       "",        "d",   "",
 };
 
 }  // namespace
 
-const char *MSG_EffectFormat(int type)
-{
-    return type >= 0 && type < NUM_EFFECT_TYPES ? effect_formats[type] : nullptr;
-}
+const char *MSG_EffectFormat(int type) { return type >= 0 && type < NUM_EFFECT_TYPES ? effect_formats[type] : nullptr; }
 
 int MSG_SkipEffectArgs(msgbuf_s *msg, const char *format)
 {
@@ -121,16 +159,25 @@ int MSG_SkipEffectArgs(msgbuf_s *msg, const char *format)
         int bytes = 0;
         switch (*c) {
         case 'b':
-        case 'd': bytes = 1; break;
+        case 'd':
+            bytes = 1;
+            break;
         case 's':
         case 'u':
-        case 'x': bytes = 2; break;
+        case 'x':
+            bytes = 2;
+            break;
         case 'i':
         case 'f':
-        case 't': bytes = 4; break;
+        case 't':
+            bytes = 4;
+            break;
         case 'p':
-        case 'v': bytes = 6; break;
-        default: return 0;
+        case 'v':
+            bytes = 6;
+            break;
+        default:
+            return 0;
         }
         msg->read_pos += bytes;
     }

@@ -4,23 +4,23 @@
 // MSG_ReadEffects, then the arguments with MSG_ReadEffectArgs.
 #pragma once
 
-#include "qcommon.h"
 #include "entity_state.h"
+#include "qcommon.h"
 
 #include <cstdarg>
 
 // Bits of an effect's flag byte.
-constexpr int FXF_AT_OWNER    = 0x01;  // no position: the effect sits on its owner
-constexpr int FXF_TO_ALL      = 0x02;  // every client, reliably
+constexpr int FXF_AT_OWNER = 0x01;     // no position: the effect sits on its owner
+constexpr int FXF_TO_ALL = 0x02;       // every client, reliably
 constexpr int FXF_OWNER_SHORT = 0x04;  // the owner number is 16-bit
-constexpr int FXF_WITH_OWNER  = 0x08;
-constexpr int FXF_OPTION1     = 0x20;
-constexpr int FXF_OPTION2     = 0x40;
-constexpr int FXF_OPTION3     = 0x80;
+constexpr int FXF_WITH_OWNER = 0x08;
+constexpr int FXF_OPTION1 = 0x20;
+constexpr int FXF_OPTION2 = 0x40;
+constexpr int FXF_OPTION3 = 0x80;
 
 constexpr int FX_WORD_FLAGS = 0x8000;  // a flag byte follows the effect word
 constexpr int FX_WORD_EVENT = 0xC000;  // an event byte and a flag byte follow
-constexpr int FX_REMOVE     = 0;       // the effect id that removes an entity's effects
+constexpr int FX_REMOVE = 0;           // the effect id that removes an entity's effects
 
 // Writes the arguments by the format's letters: b byte, s short, i long,
 // f float (taken as a double), p and v position, d direction byte, u

@@ -88,7 +88,7 @@ void WriteJointTree(msgbuf_s *msg, int joint, int &budget)
         node = msg_joint_nodes[node].next;
     }
 
-    int flags = 0, codes = 0;
+    int              flags = 0, codes = 0;
     static const int weights[3] = {1, 3, 9};
     for (int axis = 0; axis < 3; axis++) {
         if (!j.changed[axis])
@@ -107,7 +107,10 @@ void WriteJointTree(msgbuf_s *msg, int joint, int &budget)
             MSG_WriteByte(msg, MSG_JointAngleByte(j.dest_angles[axis]));
 }
 
-bool SendsEffects(const entstate_s *s) { return s->effect_buffer.count > 0 && s->effect_buffer.data && s->effect_buffer.position > 0; }
+bool SendsEffects(const entstate_s *s)
+{
+    return s->effect_buffer.count > 0 && s->effect_buffer.data && s->effect_buffer.position > 0;
+}
 
 }  // namespace
 
@@ -135,7 +138,7 @@ void MSG_SetJoints(const gamejoint_s *joints, int joint_count, const jointnode_s
 int MSG_JointAngleByte(float radians)
 {
     constexpr double pi = std::numbers::pi;
-    double a = std::fmod(static_cast<double>(radians), 2 * pi);
+    double           a = std::fmod(static_cast<double>(radians), 2 * pi);
     if (a >= pi)
         a -= 2 * pi;
     if (a <= -pi)

@@ -47,7 +47,7 @@ enum {
 constexpr int ENTITY_HEADER_BYTES = 5;
 
 // Effect flags the writer tests.
-constexpr unsigned EF_SECOND_FRAME = 0x8;   // second_frame travels
+constexpr unsigned EF_SECOND_FRAME = 0x8;       // second_frame travels
 constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;  // seen from afar without a model
 
 // Mesh-node block flags.
@@ -80,4 +80,4 @@ void MSG_WriteJoints(msgbuf_s *msg, int joint);
 // An entity's effect buffer: count (bit 7 for a 16-bit length), length, bytes.
 void MSG_WriteEffects(msgbuf_s *msg, const effects_buffer_s *fx);
 // A joint angle in radians as the byte the wire carries.
-int  MSG_JointAngleByte(float radians);
+int MSG_JointAngleByte(float radians);

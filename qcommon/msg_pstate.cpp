@@ -27,14 +27,21 @@ template <typename T> constexpr byte CountOf() { return std::is_array_v<T> ? std
 
 #define PS_TYPE(m) std::remove_cvref_t<decltype(std::declval<playerstate_s &>().m)>
 // A member under one bit, all its elements.
-#define PS(m, bit, wire) \
-    {#m, static_cast<int>(offsetof(playerstate_s, m)), bit, -1, MemoryOf<PS_TYPE(m)>(), wire, CountOf<PS_TYPE(m)>(), \
-     PSR_CHANGED}
+#define PS(m, bit, wire)                                                                                               \
+    {                                                                                                                  \
+#m, static_cast < int>(offsetof(playerstate_s, m)), bit, -1, MemoryOf < PS_TYPE(m)>(), wire,                   \
+            CountOf < PS_TYPE(m)>(), PSR_CHANGED                                                                       \
+    }
 // `count` elements from member element `m`, under one bit.
-#define PS_N(m, count, bit, wire) \
-    {#m, static_cast<int>(offsetof(playerstate_s, m)), bit, -1, MemoryOf<PS_TYPE(m)>(), wire, count, PSR_CHANGED}
-#define PS_RULE(m, count, bit, bit2, wire, rule) \
-    {#m, static_cast<int>(offsetof(playerstate_s, m)), bit, bit2, MemoryOf<PS_TYPE(m)>(), wire, count, rule}
+#define PS_N(m, count, bit, wire)                                                                                      \
+    {                                                                                                                  \
+#m, static_cast < int>(offsetof(playerstate_s, m)), bit, -1, MemoryOf < PS_TYPE(m)>(), wire, count,            \
+            PSR_CHANGED                                                                                                \
+    }
+#define PS_RULE(m, count, bit, bit2, wire, rule)                                                                       \
+    {                                                                                                                  \
+#m, static_cast < int>(offsetof(playerstate_s, m)), bit, bit2, MemoryOf < PS_TYPE(m)>(), wire, count, rule     \
+    }
 
 // The box travels as one run of six floats.
 static_assert(offsetof(playerstate_s, bbox_maxs) == offsetof(playerstate_s, bbox_mins) + sizeof(vec3_t));

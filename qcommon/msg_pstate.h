@@ -3,16 +3,16 @@
 // and the client's reader so that the two cannot drift apart.
 #pragma once
 
-#include "qcommon.h"
 #include "entity_state.h"
+#include "qcommon.h"
 
 #include <array>
 #include <span>
 
 // 136 field bits in 17 bytes, announced by a 24-bit mask of present bytes.
-constexpr int PS_FIELD_BITS  = 136;
+constexpr int PS_FIELD_BITS = 136;
 constexpr int PS_FIELD_BYTES = PS_FIELD_BITS / 8;
-constexpr int PS_MASK_BYTES  = 3;
+constexpr int PS_MASK_BYTES = 3;
 using psbits_t = std::array<byte, PS_FIELD_BYTES>;
 
 // A member's width in playerstate_s.
@@ -20,8 +20,8 @@ enum ps_memory_t : byte { PSM_BYTE, PSM_SHORT, PSM_INT, PSM_FLOAT };
 
 // How one element travels.
 enum ps_wire_t : byte {
-    PSW_BYTE,           // the low byte; a float converted toward zero
-    PSW_SHORT,          // the low 16 bits
+    PSW_BYTE,   // the low byte; a float converted toward zero
+    PSW_SHORT,  // the low 16 bits
     PSW_LONG,
     PSW_FLOAT,
     PSW_ANGLE16,        // degrees as a 16-bit fraction of a turn

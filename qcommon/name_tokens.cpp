@@ -17,8 +17,8 @@ struct nametoken_s {
 
 // The first folder that starts a name wins, so longer folders come first.
 constexpr nametoken_s sound_folders[] = {
-    {"ambient", 0xFE}, {"cinematics", 0xFD}, {"aldwin", 0xFC}, {"misc", 0xFB},
-    {"monsters", 0xFA}, {"weapons", 0xF9},   {"player", 0xF8}, {"items", 0xF7},
+    {"ambient", 0xFE},  {"cinematics", 0xFD}, {"aldwin", 0xFC}, {"misc", 0xFB},
+    {"monsters", 0xFA}, {"weapons", 0xF9},    {"player", 0xF8}, {"items", 0xF7},
 };
 constexpr nametoken_s model_folders[] = {
     {"models/objects", 0xFC},

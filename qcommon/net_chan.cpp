@@ -174,8 +174,8 @@ qboolean Netchan_Process(netchan_s *chan, msgbuf_s *msg)
 
     if (ShowPackets()) {
         if (reliable_message)
-            Com_Printf("recv %4i : s=%i reliable=%i ack=%i rack=%i\n", msg->cur_size, seq,
-                       chan->in_reliable_bit ^ 1, ack, reliable_ack);
+            Com_Printf("recv %4i : s=%i reliable=%i ack=%i rack=%i\n", msg->cur_size, seq, chan->in_reliable_bit ^ 1,
+                       ack, reliable_ack);
         else
             Com_Printf("recv %4i : s=%i ack=%i rack=%i\n", msg->cur_size, seq, ack, reliable_ack);
     }

@@ -17,7 +17,7 @@ struct playerinfo_s;  // the record shared by the game, the library and predicti
 // One frame of a player animation move and the move itself (the creatures'
 // moves have the same shape but run on entities).
 struct panimframe_s {
-    int   framenum;
+    int framenum;
     void (*movefunc)(playerinfo_s *pi, float a, float b, float c);
     float var1, var2, var3;
     void (*actionfunc)(playerinfo_s *pi, float v);
@@ -26,7 +26,7 @@ struct panimframe_s {
 };
 
 struct panimmove_s {
-    int           numframes;
+    int                 numframes;
     const panimframe_s *frame;
     void (*endfunc)(playerinfo_s *pi);
 };
@@ -56,12 +56,12 @@ struct item_s {
 };
 
 // Item row flags.
-constexpr int IT_WEAPON    = 0x01;
-constexpr int IT_AMMO      = 0x02;
-constexpr int IT_PUZZLE    = 0x10;
-constexpr int IT_DEFENSE   = 0x20;
+constexpr int IT_WEAPON = 0x01;
+constexpr int IT_AMMO = 0x02;
+constexpr int IT_PUZZLE = 0x10;
+constexpr int IT_DEFENSE = 0x20;
 constexpr int IT_OFFENSIVE = 0x40;
-constexpr int IT_HEALTH    = 0x80;
+constexpr int IT_HEALTH = 0x80;
 
 // ---------------------------------------------------------------------------
 // The playerinfo record
@@ -72,16 +72,30 @@ constexpr int NUM_PLAYER_SEQS = 252;
 
 // Command flags, rebuilt from the movement command every frame.
 enum {
-    CMD_NONE = 0, CMD_ATTACK = 1, CMD_ACTION = 4, CMD_JUMP = 5, CMD_CROUCH = 6,
-    CMD_CREEP_F = 7, CMD_WALK_F = 8, CMD_RUN_F = 9, CMD_FWD = 10,
-    CMD_CREEP_B = 11, CMD_WALK_B = 12, CMD_RUN_B = 13, CMD_BACK = 14,
-    CMD_STRAFE_L = 15, CMD_STRAFE_R = 16, CMD_ROTATE_L = 17, CMD_ROTATE_R = 18, CMD_QUICKTURN = 19,
+    CMD_NONE = 0,
+    CMD_ATTACK = 1,
+    CMD_ACTION = 4,
+    CMD_JUMP = 5,
+    CMD_CROUCH = 6,
+    CMD_CREEP_F = 7,
+    CMD_WALK_F = 8,
+    CMD_RUN_F = 9,
+    CMD_FWD = 10,
+    CMD_CREEP_B = 11,
+    CMD_WALK_B = 12,
+    CMD_RUN_B = 13,
+    CMD_BACK = 14,
+    CMD_STRAFE_L = 15,
+    CMD_STRAFE_R = 16,
+    CMD_ROTATE_L = 17,
+    CMD_ROTATE_R = 18,
+    CMD_QUICKTURN = 19,
 };
 
 // Movement-command buttons.
-constexpr int BUTTON_ATTACK = 0x1, BUTTON_DEFEND = 0x2, BUTTON_ACTION = 0x4, BUTTON_CREEP = 0x8,
-              BUTTON_RUN = 0x10, BUTTON_AUTOAIM = 0x20, BUTTON_LOOKAROUND = 0x40, BUTTON_QUICKTURN = 0x80,
-              BUTTON_INVENTORY = 0x100, BUTTON_ANY = 0x200;
+constexpr int BUTTON_ATTACK = 0x1, BUTTON_DEFEND = 0x2, BUTTON_ACTION = 0x4, BUTTON_CREEP = 0x8, BUTTON_RUN = 0x10,
+              BUTTON_AUTOAIM = 0x20, BUTTON_LOOKAROUND = 0x40, BUTTON_QUICKTURN = 0x80, BUTTON_INVENTORY = 0x100,
+              BUTTON_ANY = 0x200;
 
 // The player's full-size box, toward which every move of a player in his own
 // form grows a box the movement shrank; the game and prediction share it.
@@ -89,38 +103,43 @@ inline constexpr float PLAYER_BOX_MIN[3] = {-14, -14, -34};
 inline constexpr float PLAYER_BOX_MAX[3] = {14, 14, 25};
 
 // Player flags: the low 16 bits are the current lower sequence's flags.
-constexpr int PLAYER_FLAG_FALLING = 0x1, PLAYER_FLAG_IDLE = 0x2, PLAYER_FLAG_ONGROUND = 0x4,
-              PLAYER_FLAG_WATER = 0x8, PLAYER_FLAG_LOCKMOVE = 0x10, PLAYER_FLAG_SURFSWIM = 0x40,
-              PLAYER_FLAG_UNDERWATER = 0x80, PLAYER_FLAG_LOWBOX = 0x100, PLAYER_FLAG_ONROPE = 0x200,
-              PLAYER_FLAG_STAND = 0x400, PLAYER_FLAG_TURN180 = 0x800, PLAYER_FLAG_UPPERFRAME = 0x1000,
-              PLAYER_FLAG_BLOCKED = 0x10000, PLAYER_FLAG_USE_ENT_POS = 0x40000, PLAYER_FLAG_ANIMVEL = 0x80000,
-              PLAYER_FLAG_NO_LARM = 0x200000, PLAYER_FLAG_NO_RARM = 0x400000, PLAYER_FLAG_COLLIDE = 0x1000000,
-              PLAYER_FLAG_DIVE = 0x2000000, PLAYER_FLAG_SLIDE = 0x4000000, PLAYER_FLAG_KNOCKDOWN = 0x8000000,
-              PLAYER_FLAG_RELEASEROPE = 0x10000000;
+constexpr int PLAYER_FLAG_FALLING = 0x1, PLAYER_FLAG_IDLE = 0x2, PLAYER_FLAG_ONGROUND = 0x4, PLAYER_FLAG_WATER = 0x8,
+              PLAYER_FLAG_LOCKMOVE = 0x10, PLAYER_FLAG_SURFSWIM = 0x40, PLAYER_FLAG_UNDERWATER = 0x80,
+              PLAYER_FLAG_LOWBOX = 0x100, PLAYER_FLAG_ONROPE = 0x200, PLAYER_FLAG_STAND = 0x400,
+              PLAYER_FLAG_TURN180 = 0x800, PLAYER_FLAG_UPPERFRAME = 0x1000, PLAYER_FLAG_BLOCKED = 0x10000,
+              PLAYER_FLAG_USE_ENT_POS = 0x40000, PLAYER_FLAG_ANIMVEL = 0x80000, PLAYER_FLAG_NO_LARM = 0x200000,
+              PLAYER_FLAG_NO_RARM = 0x400000, PLAYER_FLAG_COLLIDE = 0x1000000, PLAYER_FLAG_DIVE = 0x2000000,
+              PLAYER_FLAG_SLIDE = 0x4000000, PLAYER_FLAG_KNOCKDOWN = 0x8000000, PLAYER_FLAG_RELEASEROPE = 0x10000000;
 
 // Weapon-ready kinds of the upper body.
-enum { WEAPON_READY_NONE = 0, WEAPON_READY_HANDS = 1, WEAPON_READY_STAFFSTUB = 2, WEAPON_READY_SWORDSTAFF = 3,
-       WEAPON_READY_HELLSTAFF = 4, WEAPON_READY_BOW = 5 };
+enum {
+    WEAPON_READY_NONE = 0,
+    WEAPON_READY_HANDS = 1,
+    WEAPON_READY_STAFFSTUB = 2,
+    WEAPON_READY_SWORDSTAFF = 3,
+    WEAPON_READY_HELLSTAFF = 4,
+    WEAPON_READY_BOW = 5
+};
 
 // What survives respawns and level changes.
 struct clientpers_s {
-    char   user_info[512];
-    char   player_name[16];
-    char   sound_folder[64];
-    int    auto_weapon;
-    int    connected;
-    int    saved_health, saved_max_health;
-    short  mission_msg[2];
-    int    ready_kind;
-    byte   armour_kind, bow_kind, staff_level, hellstaff_kind, hand_fx_kind;
-    float  armour_amount;
-    int    damaged_parts;
-    int    inventory[MAX_PLAYER_INVENTORY];
-    int    sent_inventory[MAX_PLAYER_INVENTORY];
-    int    selected_item;
-    int    max_offence_mana, max_defence_mana, max_red_arrows, max_phoenix_arrows, max_hellstaff_ammo;
+    char    user_info[512];
+    char    player_name[16];
+    char    sound_folder[64];
+    int     auto_weapon;
+    int     connected;
+    int     saved_health, saved_max_health;
+    short   mission_msg[2];
+    int     ready_kind;
+    byte    armour_kind, bow_kind, staff_level, hellstaff_kind, hand_fx_kind;
+    float   armour_amount;
+    int     damaged_parts;
+    int     inventory[MAX_PLAYER_INVENTORY];
+    int     sent_inventory[MAX_PLAYER_INVENTORY];
+    int     selected_item;
+    int     max_offence_mana, max_defence_mana, max_red_arrows, max_phoenix_arrows, max_hellstaff_ammo;
     item_s *weapon, *last_weapon, *defence, *last_defence, *new_weapon;
-    int    coop_score;
+    int     coop_score;
 };
 
 // The player as the game, the library and client prediction share it. The
@@ -130,19 +149,17 @@ struct playerinfo_s {
     // Client slots.
     void (*cl_sound)(byte event, const vec3_t origin, int channel, const char *name, float vol, float attn,
                      float timeofs);
-    void (*cl_trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask,
-                     int flags, trace_s *out);
-    void (*cl_create_effect)(byte event, void *owner, int type, int flags, const vec3_t origin, const char *fmt,
-                             ...);
+    void (*cl_trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
+                     trace_s *out);
+    void (*cl_create_effect)(byte event, void *owner, int type, int flags, const vec3_t origin, const char *fmt, ...);
     void (*cl_remove_effects)(byte event, void *owner, int type);
     // Server slots.
     int (*g_looping_sound)(edict_s *ent, int sound);
-    void (*g_sound_event)(byte event, float leveltime, edict_s *ent, int channel, int sound, float vol,
-                          float attn, float timeofs);
-    void (*g_trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, edict_s *skip,
-                    int mask, trace_s *out);
-    int (*g_create_effect)(byte event, edict_s *ent, int type, int flags, const vec3_t origin, const char *fmt,
-                           ...);
+    void (*g_sound_event)(byte event, float leveltime, edict_s *ent, int channel, int sound, float vol, float attn,
+                          float timeofs);
+    void (*g_trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, edict_s *skip, int mask,
+                    trace_s *out);
+    int (*g_create_effect)(byte event, edict_s *ent, int type, int flags, const vec3_t origin, const char *fmt, ...);
     void (*g_remove_effects)(byte event, edict_s *ent, int type);
     int (*g_sound_index)(const char *name);
     void (*g_sound_remove)(const char *name);
@@ -217,51 +234,51 @@ struct playerinfo_s {
     int       autoaim_on;
 
     // Weapons, spells and timers.
-    int   switch_ready_kind;
-    int   weapon_ammo_index, defence_ammo_index;
-    int   sphere_charge;
-    float defence_cooldown_end;
-    byte  meteor_bits;
-    byte  plague_level;
-    float light_end, reflect_end, ghost_end, powerup_end, shield_end, speed_end;
-    float lung_time;
-    float staff_block_end;
-    float scene_start, scene_saved_shield;
-    int   in_scene;
-    int   player_flags;
-    float move_fwd, move_side, move_up;
-    float turn_delta;
-    float water_height;
+    int    switch_ready_kind;
+    int    weapon_ammo_index, defence_ammo_index;
+    int    sphere_charge;
+    float  defence_cooldown_end;
+    byte   meteor_bits;
+    byte   plague_level;
+    float  light_end, reflect_end, ghost_end, powerup_end, shield_end, speed_end;
+    float  lung_time;
+    float  staff_block_end;
+    float  scene_start, scene_saved_shield;
+    int    in_scene;
+    int    player_flags;
+    float  move_fwd, move_side, move_up;
+    float  turn_delta;
+    float  water_height;
     vec3_t water_entry;
     vec3_t old_velocity;
-    int   sphere_charging;
-    float quickturn_end;
+    int    sphere_charging;
+    float  quickturn_end;
 
     // Mirror of the player entity.
-    vec3_t   origin, angles, velocity, mins, maxs;
-    edict_s *enemy;
-    char    *target;
-    edict_s *usable_ent;
-    edict_s *team_chain;
-    float    nextthink;
-    float    viewheight;
-    float    knockback_end;  // not mirrored: damage raises it
-    int      water_type, water_level;
-    int      dead_state;
-    int      movetype;
-    int      flags;
-    int      frame, torso_frame;
-    int      effects, render_flags, skinnum, client_num;
+    vec3_t     origin, angles, velocity, mins, maxs;
+    edict_s   *enemy;
+    char      *target;
+    edict_s   *usable_ent;
+    edict_s   *team_chain;
+    float      nextthink;
+    float      viewheight;
+    float      knockback_end;  // not mirrored: damage raises it
+    int        water_type, water_level;
+    int        dead_state;
+    int        movetype;
+    int        flags;
+    int        frame, torso_frame;
+    int        effects, render_flags, skinnum, client_num;
     meshnode_s mesh_nodes[MAX_MESH_NODES];
 
     // Player state and view.
-    int   pm_flags, w_flags;
+    int    pm_flags, w_flags;
     vec3_t offset_angles;
-    int   advanced_staff;
-    int   joint_aim_head_only;
-    float joint_aim_pitch, joint_aim_yaw, joint_aim_spare;
-    int   show_scores;
-    int   show_puzzle_inventory;
+    int    advanced_staff;
+    int    joint_aim_head_only;
+    float  joint_aim_pitch, joint_aim_yaw, joint_aim_spare;
+    int    show_scores;
+    int    show_puzzle_inventory;
 
     // Animation state, driven by the library.
     int                 cmd_flags[NUM_CMD_FLAGS];
@@ -281,11 +298,11 @@ struct player_import_s {
 };
 
 struct player_export_s {
-    void   *PlayerSeqData;
-    void   *PlayerChickenData;
+    void    *PlayerSeqData;
+    void    *PlayerChickenData;
     intptr_t p_num_items;
-    item_s *p_itemlist;  // the engine treats the library as loaded while this is set
-    void   *reserved;
+    item_s  *p_itemlist;  // the engine treats the library as loaded while this is set
+    void    *reserved;
     void (*Init)();
     void (*Shutdown)();
     void (*PlayerReleaseRope)(playerinfo_s *pi);

@@ -34,8 +34,8 @@ struct pml_s {
     float      grip;
     float      momentum;
     float      swim_height;
-    short      previous_origin[3];    // eighths
-    vec3_t     previous_origin_f;     // eighths
+    short      previous_origin[3];  // eighths
+    vec3_t     previous_origin_f;   // eighths
     short      snapped_origin[3];
 };
 
@@ -1013,8 +1013,7 @@ void SetViewAngles()
         pm->view_angles[YAW] = (pm->cmd.angles[YAW] + pm->state.angle_offsets[YAW]) * SHORT_TO_DEG;
     } else {
         for (int i = 0; i < 3; i++)
-            pm->view_angles[i] =
-                static_cast<short>(pm->cmd.angles[i] + pm->state.angle_offsets[i]) * SHORT_TO_DEG;
+            pm->view_angles[i] = static_cast<short>(pm->cmd.angles[i] + pm->state.angle_offsets[i]) * SHORT_TO_DEG;
     }
     if (pm->view_angles[PITCH] > 89)
         pm->view_angles[PITCH] = 89;

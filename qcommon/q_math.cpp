@@ -186,7 +186,7 @@ void AnglesFromDirAndUp(const vec3_t dir, const vec3_t up, vec3_t out)
     float cp = std::cos(pitch);
 
     matrix3_t P = {{cp, 0, -dir[2]}, {0, 1, 0}, {dir[2], 0, cp}};
-    vec3_t d;
+    vec3_t    d;
     Matrix3MultByVec3(P, dir, d);
     float yaw = static_cast<float>(std::atan2(d[1], d[0]));
 
@@ -308,13 +308,13 @@ void IMatrix3FromAngles(const vec3_t angles, matrix3_t M)
 
 float Matricies3FromDirAndUp(const vec3_t dir, const vec3_t up, matrix3_t M, matrix3_t inverse)
 {
-    float p = static_cast<float>(PitchOfDir(dir));
+    float     p = static_cast<float>(PitchOfDir(dir));
     matrix3_t P;
     CreatePitchMatrix(P, -p);
     vec3_t d;
     Matrix3MultByVec3(P, dir, d);
 
-    float y = dir[0] == 0 ? 0.0f : static_cast<float>(std::atan2(d[1], d[0]));
+    float     y = dir[0] == 0 ? 0.0f : static_cast<float>(std::atan2(d[1], d[0]));
     matrix3_t Y, T;
     CreateYawMatrix(Y, y);
     MatMul(Y, P, T);
@@ -444,8 +444,7 @@ float GetDistanceOverTime(float speed, float acceleration, float time)
     return time * speed + time * (0.5f * time * acceleration);
 }
 
-void GetPositionOverTime(const vec3_t origin, const vec3_t velocity, const vec3_t acceleration, float time,
-                         vec3_t out)
+void GetPositionOverTime(const vec3_t origin, const vec3_t velocity, const vec3_t acceleration, float time, vec3_t out)
 {
     for (int i = 0; i < 3; i++)
         out[i] = origin[i] + GetDistanceOverTime(velocity[i], acceleration[i], time);

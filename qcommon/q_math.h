@@ -8,8 +8,8 @@
 // vec3_t and plane_s come from q_shared.h, which includes this file after
 // defining them.
 
-typedef float matrix3_t[3][3];  // by rows: m[row][column]
-typedef float matrix34_t[3][4]; // column 3 is the translation
+typedef float matrix3_t[3][3];   // by rows: m[row][column]
+typedef float matrix34_t[3][4];  // column 3 is the translation
 
 // Indexes of an angle triple.
 constexpr int PITCH = 0, YAW = 1, ROLL = 2;
@@ -73,10 +73,7 @@ inline float VectorLength(const vec3_t v)
     return static_cast<float>(std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1] +
                                         static_cast<double>(v[2]) * v[2]));
 }
-inline qboolean VectorCompare(const vec3_t a, const vec3_t b)
-{
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
+inline qboolean VectorCompare(const vec3_t a, const vec3_t b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // ---------------------------------------------------------------------------
 // Normalising, distances, random spreads
@@ -110,7 +107,7 @@ void RotatePointAroundVector(vec3_t out, const vec3_t axis, const vec3_t point, 
 // Matrices (row vectors: a point p is transformed as p·M)
 
 void  Matrix3MultByMatrix3(const matrix3_t A, const matrix3_t B, matrix3_t out);  // out = B·A
-void  Matrix3MultByVec3(const matrix3_t M, const vec3_t v, vec3_t out);          // out = v·M
+void  Matrix3MultByVec3(const matrix3_t M, const vec3_t v, vec3_t out);           // out = v·M
 void  CreateRollMatrix(matrix3_t M, float angle);
 void  CreatePitchMatrix(matrix3_t M, float angle);
 void  CreateYawMatrix(matrix3_t M, float angle);
@@ -130,6 +127,5 @@ void     BounceVelocity(const vec3_t in, const vec3_t normal, vec3_t out, float 
 qboolean BoundVelocity(vec3_t v);
 float    GetTimeToReachDistance(float speed, float acceleration, float distance);  // ms
 float    GetDistanceOverTime(float speed, float acceleration, float time);
-void     GetPositionOverTime(const vec3_t origin, const vec3_t velocity, const vec3_t acceleration, float time,
-                             vec3_t out);
-void     GetVelocityOverTime(const vec3_t velocity, const vec3_t acceleration, float time, vec3_t out);
+void GetPositionOverTime(const vec3_t origin, const vec3_t velocity, const vec3_t acceleration, float time, vec3_t out);
+void GetVelocityOverTime(const vec3_t velocity, const vec3_t acceleration, float time, vec3_t out);

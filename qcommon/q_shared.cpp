@@ -8,7 +8,7 @@
 
 namespace {
 void NullPrintf(const char *, ...) {}
-}
+}  // namespace
 
 printfunc_t _Com_Printf = NullPrintf;
 
@@ -25,7 +25,8 @@ char *COM_Parse(const char **data_p)
 {
     com_token[0] = 0;
     if (!data_p || !*data_p) {
-        if (data_p) *data_p = nullptr;
+        if (data_p)
+            *data_p = nullptr;
         return com_token;
     }
     const unsigned char *data = reinterpret_cast<const unsigned char *>(*data_p);
@@ -45,7 +46,7 @@ char *COM_Parse(const char **data_p)
         break;
     }
 
-    int len = 0;
+    int  len = 0;
     bool toolong = false;
     if (*data == '"') {
         data++;
@@ -78,7 +79,7 @@ char *COM_Parse(const char **data_p)
 char *COM_Parse(char **data_p)
 {
     const char *p = *data_p;
-    char *tok = COM_Parse(&p);
+    char       *tok = COM_Parse(&p);
     *data_p = const_cast<char *>(p);
     return tok;
 }
@@ -86,7 +87,7 @@ char *COM_Parse(char **data_p)
 char *va(const char *format, ...)
 {
     static char string[1024];
-    va_list argptr;
+    va_list     argptr;
     va_start(argptr, format);
     vsnprintf(string, sizeof(string), format, argptr);
     va_end(argptr);
@@ -96,7 +97,7 @@ char *va(const char *format, ...)
 void Com_sprintf(char *dest, int size, const char *fmt, ...)
 {
     static char bigbuffer[0x10000];
-    va_list argptr;
+    va_list     argptr;
     va_start(argptr, fmt);
     int len = vsnprintf(bigbuffer, sizeof(bigbuffer), fmt, argptr);
     va_end(argptr);
@@ -144,8 +145,8 @@ void Q_strncpyz(char *dest, const char *src, int destsize)
 char *Info_ValueForKey(const char *s, const char *key)
 {
     static char value[2][MAX_INFO_STRING];
-    static int valueindex;
-    char pkey[MAX_INFO_STRING];
+    static int  valueindex;
+    char        pkey[MAX_INFO_STRING];
 
     valueindex ^= 1;
     char *out = value[valueindex];
@@ -223,10 +224,7 @@ void Info_RemoveKey(char *s, const char *key)
     }
 }
 
-qboolean Info_Validate(const char *s)
-{
-    return !strchr(s, '"') && !strchr(s, ';');
-}
+qboolean Info_Validate(const char *s) { return !strchr(s, '"') && !strchr(s, ';'); }
 
 void Info_SetValueForKey(char *s, const char *key, const char *value)
 {
@@ -334,10 +332,7 @@ short ShortSwap(short l)
 
 short ShortNoSwap(short l) { return l; }
 
-int LongSwap(int l)
-{
-    return static_cast<int>(__builtin_bswap32(static_cast<uint32_t>(l)));
-}
+int LongSwap(int l) { return static_cast<int>(__builtin_bswap32(static_cast<uint32_t>(l))); }
 
 int LongNoSwap(int l) { return l; }
 
@@ -378,7 +373,7 @@ int BoxOnPlaneSide(const vec3_t emins, const vec3_t emaxs, const plane_s *p)
     }
 
     const float *n = p->normal;
-    float dist1, dist2;
+    float        dist1, dist2;
     switch (p->signbits) {
     case 0:
         dist1 = n[0] * emaxs[0] + n[1] * emaxs[1] + n[2] * emaxs[2];
@@ -437,11 +432,9 @@ int BoxOnPlaneSide2(const vec3_t emins, const vec3_t emaxs, const plane_s *p)
             corners[0][i] = emaxs[i];
         }
     }
-    float dist1 = p->normal[0] * corners[0][0] + p->normal[1] * corners[0][1] +
-                  p->normal[2] * corners[0][2] - p->dist;
-    float dist2 = p->normal[0] * corners[1][0] + p->normal[1] * corners[1][1] +
-                  p->normal[2] * corners[1][2] - p->dist;
-    int sides = 0;
+    float dist1 = p->normal[0] * corners[0][0] + p->normal[1] * corners[0][1] + p->normal[2] * corners[0][2] - p->dist;
+    float dist2 = p->normal[0] * corners[1][0] + p->normal[1] * corners[1][1] + p->normal[2] * corners[1][2] - p->dist;
+    int   sides = 0;
     if (dist1 >= 0)
         sides = 1;
     if (dist2 < 0)
@@ -474,10 +467,7 @@ float LerpAngle(float from, float to, float frac)
     return from + frac * (to - from);
 }
 
-float anglemod(float a)
-{
-    return (360.0f / 65536) * (static_cast<int>(a * (65536 / 360.0f)) & 65535);
-}
+float anglemod(float a) { return (360.0f / 65536) * (static_cast<int>(a * (65536 / 360.0f)) & 65535); }
 
 float anglemod_old(float a)
 {
@@ -511,7 +501,7 @@ float Approach(float curr, float dest, float rate)
 int Q_log2(int val)
 {
     unsigned u = static_cast<unsigned>(val);
-    int answer = 0;
+    int      answer = 0;
     while (u > 1) {
         u >>= 1;
         answer++;
@@ -538,7 +528,7 @@ float flrand(float min, float max)
 
 int irand(int min, int max)
 {
-    int r = RandDraw();
+    int     r = RandDraw();
     int64_t span = static_cast<int64_t>(max) - min + 1;
     return min + static_cast<int>((static_cast<int64_t>(r) * span) >> 15);
 }

@@ -2,12 +2,12 @@
 // records, and the string, parsing, info-string, byte-order and number helpers.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <cstdarg>
 
 typedef unsigned char byte;
-typedef int qboolean;
+typedef int           qboolean;
 
 typedef float vec_t;
 typedef vec_t vec3_t[3];
@@ -15,25 +15,25 @@ typedef vec_t vec3_t[3];
 #define PRINTF_LIKE(fmt, first) __attribute__((format(printf, fmt, first)))
 
 // Limits every module relies on.
-constexpr int MAX_STRING_CHARS  = 1024;  // longest command line, plus terminator
-constexpr int MAX_STRING_TOKENS = 80;    // arguments per command
-constexpr int MAX_TOKEN_CHARS   = 128;   // one token, with terminator
-constexpr int MAX_PRINT_MSG     = 4096;  // formatted print, with terminator
-constexpr int MAX_QPATH         = 64;
-constexpr int MAX_OSPATH        = 128;   // composed paths, with terminator
-constexpr int MAX_INFO_KEY      = 64;
-constexpr int MAX_INFO_VALUE    = 64;
-constexpr int MAX_INFO_STRING   = 512;
+constexpr int MAX_STRING_CHARS = 1024;  // longest command line, plus terminator
+constexpr int MAX_STRING_TOKENS = 80;   // arguments per command
+constexpr int MAX_TOKEN_CHARS = 128;    // one token, with terminator
+constexpr int MAX_PRINT_MSG = 4096;     // formatted print, with terminator
+constexpr int MAX_QPATH = 64;
+constexpr int MAX_OSPATH = 128;  // composed paths, with terminator
+constexpr int MAX_INFO_KEY = 64;
+constexpr int MAX_INFO_VALUE = 64;
+constexpr int MAX_INFO_STRING = 512;
 
 // Error kinds of Com_Error.
 enum { ERR_FATAL = 0, ERR_DROP = 1, ERR_DISCONNECT = 2 };
 
 // Console variable flags.
-constexpr int CVAR_ARCHIVE    = 1;
-constexpr int CVAR_USERINFO   = 2;
+constexpr int CVAR_ARCHIVE = 1;
+constexpr int CVAR_USERINFO = 2;
 constexpr int CVAR_SERVERINFO = 4;
-constexpr int CVAR_NOSET      = 8;
-constexpr int CVAR_LATCH      = 16;
+constexpr int CVAR_NOSET = 8;
+constexpr int CVAR_LATCH = 16;
 
 struct cvar_s {
     char   *name;
@@ -80,11 +80,11 @@ struct usercmd_s {
 extern char com_token[MAX_TOKEN_CHARS];
 
 // Next token from *data; at the end returns "" and sets *data to nullptr.
-char *COM_Parse(const char **data);
-char *COM_Parse(char **data);
-char *va(const char *format, ...) PRINTF_LIKE(1, 2);
-void  Com_sprintf(char *dest, int size, const char *fmt, ...) PRINTF_LIKE(3, 4);
-void  Com_PageInMemory(const byte *buffer, int size);
+char      *COM_Parse(const char **data);
+char      *COM_Parse(char **data);
+char      *va(const char *format, ...) PRINTF_LIKE(1, 2);
+void       Com_sprintf(char *dest, int size, const char *fmt, ...) PRINTF_LIKE(3, 4);
+void       Com_PageInMemory(const byte *buffer, int size);
 extern int paged_total;
 
 // Case-insensitive comparisons that every module uses.
@@ -106,19 +106,19 @@ void     Info_Print(const char *s);
 // Byte order
 
 extern int bigendien;
-void  Swap_Init();
-short BigShort(short l);
-short LittleShort(short l);
-int   BigLong(int l);
-int   LittleLong(int l);
-float BigFloat(float l);
-float LittleFloat(float l);
-short ShortSwap(short l);
-short ShortNoSwap(short l);
-int   LongSwap(int l);
-int   LongNoSwap(int l);
-float FloatSwap(float f);
-float FloatNoSwap(float f);
+void       Swap_Init();
+short      BigShort(short l);
+short      LittleShort(short l);
+int        BigLong(int l);
+int        LittleLong(int l);
+float      BigFloat(float l);
+float      LittleFloat(float l);
+short      ShortSwap(short l);
+short      ShortNoSwap(short l);
+int        LongSwap(int l);
+int        LongNoSwap(int l);
+float      FloatSwap(float f);
+float      FloatNoSwap(float f);
 
 // ---------------------------------------------------------------------------
 // Geometry and numbers
@@ -137,8 +137,8 @@ int   Q_log2(int val);
 
 // The game's random numbers: one fixed-seed generator for the whole process.
 extern uint32_t holdrand;
-float flrand(float min, float max);
-int   irand(int min, int max);
+float           flrand(float min, float max);
+int             irand(int min, int max);
 
 // ---------------------------------------------------------------------------
 // Path names
@@ -155,4 +155,4 @@ void        COM_DefaultExtension(char *path, const char *extension);
 
 typedef void (*printfunc_t)(const char *fmt, ...);
 extern printfunc_t _Com_Printf;
-void Set_Com_Printf(printfunc_t func);
+void               Set_Com_Printf(printfunc_t func);

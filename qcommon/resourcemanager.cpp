@@ -9,8 +9,8 @@
 namespace {
 
 // Records start right behind their link word and keep pointer alignment.
-constexpr int LINK_SIZE = sizeof(char *);
-constexpr int RECORD_ALIGN = 8;
+constexpr int    LINK_SIZE = sizeof(char *);
+constexpr int    RECORD_ALIGN = 8;
 constexpr size_t BLOCK_HEADER = (sizeof(ResMngr_Block_s) + 15) & ~size_t(15);
 
 void CreateBlock(ResourceManager_s *resource)
@@ -42,8 +42,8 @@ void ResMngr_Con(ResourceManager_s *resource, int resource_size, int resources_p
     if (!name)
         name = "<unnamed>";
     if (resource_size <= 0 || resources_per_block <= 0)
-        Com_Error(ERR_FATAL, "ResMngr_Con: bad record size %i or count %i for %s", resource_size,
-                  resources_per_block, name);
+        Com_Error(ERR_FATAL, "ResMngr_Con: bad record size %i or count %i for %s", resource_size, resources_per_block,
+                  name);
     resource->resource_size = resource_size;
     resource->resources_per_block = resources_per_block;
     resource->node_size = LINK_SIZE + ((resource_size + RECORD_ALIGN - 1) & ~(RECORD_ALIGN - 1));

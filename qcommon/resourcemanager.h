@@ -18,8 +18,8 @@ struct ResourceManager_s {
     const char      *name;
 };
 
-void  ResMngr_Con(ResourceManager_s *resource, int resource_size, int resources_per_block, const char *name);
-void  ResMngr_Des(ResourceManager_s *resource);
+void ResMngr_Con(ResourceManager_s *resource, int resource_size, int resources_per_block, const char *name);
+void ResMngr_Des(ResourceManager_s *resource);
 // The record's contents are not cleared; the size arguments are not used.
 void *ResMngr_AllocateResource(ResourceManager_s *resource, int size);
 void  ResMngr_DeallocateResource(ResourceManager_s *resource, void *toDeallocate, int size);

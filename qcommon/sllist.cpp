@@ -19,7 +19,8 @@ namespace {
 
 SinglyLinkedListNode_s *NewNode(SinglyLinkedListType_t value, SinglyLinkedListNode_s *next)
 {
-    auto *node = static_cast<SinglyLinkedListNode_s *>(ResMngr_AllocateResource(&NodeMngr, sizeof(SinglyLinkedListNode_s)));
+    auto *node = static_cast<SinglyLinkedListNode_s *>(
+        ResMngr_AllocateResource(&NodeMngr, sizeof(SinglyLinkedListNode_s)));
     node->value = value;
     node->next = next;
     return node;
@@ -96,10 +97,7 @@ SinglyLinkedListType_t SLList_ReplaceCurrent(SinglyLinkedList_s *list, SinglyLin
     return old;
 }
 
-void SLList_Push(SinglyLinkedList_s *list, SinglyLinkedListType_t value)
-{
-    list->front = NewNode(value, list->front);
-}
+void SLList_Push(SinglyLinkedList_s *list, SinglyLinkedListType_t value) { list->front = NewNode(value, list->front); }
 
 void SLList_PushEmpty(SinglyLinkedList_s *list) { SLList_Push(list, SLList_Value(0)); }
 

@@ -41,8 +41,8 @@ inline SinglyLinkedListType_t SLList_Pointer(void *p)
 
 // The shared node allocator "qcommon/NodeMngr(SSList)", made first at start-up.
 extern ResourceManager_s NodeMngr;
-void InitNodeMngr();
-void ReleaseNodeMngr();
+void                     InitNodeMngr();
+void                     ReleaseNodeMngr();
 
 void                   SLList_DefaultCon(SinglyLinkedList_s *list);
 void                   SLList_Des(SinglyLinkedList_s *list);

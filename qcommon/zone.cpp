@@ -43,7 +43,7 @@ void *Z_TagMalloc(int size, int tag)
         Z_Init();
     if (size < 0)
         Com_Error(ERR_FATAL, "Z_Malloc: failed on allocation of %i bytes", size);
-    int total = size + ZONE_OVERHEAD;
+    int   total = size + ZONE_OVERHEAD;
     auto *z = static_cast<zhead_s *>(malloc(total));
     if (!z)
         Com_Error(ERR_FATAL, "Z_Malloc: failed on allocation of %i bytes", total);
@@ -87,15 +87,12 @@ void Z_FreeTags(int tag)
     }
 }
 
-void Z_Stats_f()
-{
-    Com_Printf("Zone memory : %i bytes in %i blocks\n", z_bytes, z_count);
-}
+void Z_Stats_f() { Com_Printf("Zone memory : %i bytes in %i blocks\n", z_bytes, z_count); }
 
 char *CopyString(const char *in)
 {
     size_t len = strlen(in);
-    char *out = static_cast<char *>(Z_Malloc(static_cast<int>(len + 1)));
+    char  *out = static_cast<char *>(Z_Malloc(static_cast<int>(len + 1)));
     memcpy(out, in, len + 1);
     return out;
 }
@@ -151,7 +148,7 @@ void Hunk_Free(void *base)
 {
     if (!base)
         return;
-    byte *m = static_cast<byte *>(base) - 4;
+    byte   *m = static_cast<byte *>(base) - 4;
     int32_t len;
     memcpy(&len, m, 4);
     if (munmap(m, len))
@@ -215,10 +212,10 @@ int COM_CheckParm(const char *parm)
 
 // Shared by client and server; any fixed bytes serve.
 static const byte chktbl[1024] = {
-#define R16(a) a, (byte)(a * 7 + 3), (byte)(a * 13 + 5), (byte)(a * 29 + 11), \
-               (byte)(a * 31 + 17), (byte)(a * 37 + 19), (byte)(a * 41 + 23), (byte)(a * 43 + 29), \
-               (byte)(a * 47 + 31), (byte)(a * 53 + 37), (byte)(a * 59 + 41), (byte)(a * 61 + 43), \
-               (byte)(a * 67 + 47), (byte)(a * 71 + 53), (byte)(a * 73 + 59), (byte)(a * 79 + 61)
+#define R16(a)                                                                                                         \
+    a, (byte)(a * 7 + 3), (byte)(a * 13 + 5), (byte)(a * 29 + 11), (byte)(a * 31 + 17), (byte)(a * 37 + 19),           \
+        (byte)(a * 41 + 23), (byte)(a * 43 + 29), (byte)(a * 47 + 31), (byte)(a * 53 + 37), (byte)(a * 59 + 41),       \
+        (byte)(a * 61 + 43), (byte)(a * 67 + 47), (byte)(a * 71 + 53), (byte)(a * 73 + 59), (byte)(a * 79 + 61)
 #define R64(a) R16((byte)(a)), R16((byte)(a + 1)), R16((byte)(a + 2)), R16((byte)(a + 3))
     R64(0x12), R64(0x34), R64(0x56), R64(0x78), R64(0x9a), R64(0xbc), R64(0xde), R64(0xf0),
     R64(0x21), R64(0x43), R64(0x65), R64(0x87), R64(0xa9), R64(0xcb), R64(0xed), R64(0x0f),

@@ -119,7 +119,8 @@ void SetupView(fmview_s &v)
     v.time = rf.r_newrefdef.time;
     v.lerpmodels = !r_lerpmodels || r_lerpmodels->value != 0;
     v.fullbright = r_fullbright && r_fullbright->value != 0;
-    v.joints = {static_cast<const skeletaljoint_s *>(ri.skeletalJoints), static_cast<const jointnode_s *>(ri.jointNodes)};
+    v.joints = {static_cast<const skeletaljoint_s *>(ri.skeletalJoints),
+                static_cast<const jointnode_s *>(ri.jointNodes)};
     // Models stand in the world's light, dynamic lights measured to their
     // origin; a view without the world has no light to give them.
     v.light_point = nullptr;

@@ -2,8 +2,8 @@
 // screen flash that replaces a view, the opaque entity pass, the statistics
 // printed on request and the coverage figure. The view and its lists belong
 // to the client; nothing here keeps a pointer into them past the frame.
-#include "rw_local.h"
 #include "r_world_local.h"
+#include "rw_local.h"
 #include "qcommon/sys.h"
 
 #include <cstring>
@@ -14,7 +14,7 @@ static void DrawWorld(const viewdef_s &v)
 {
     static worldentity_s brushes[MAX_VIEW_ENTITIES + MAX_VIEW_ALPHA_ENTITIES];
     int                  count = 0;
-    auto take = [&](rentity_s *const *list, int n) {
+    auto                 take = [&](rentity_s *const *list, int n) {
         for (int i = 0; list && i < n && count < static_cast<int>(std::size(brushes)); i++) {
             const rentity_s *e = list[i];
             if (!e || !e->model || !*e->model || (*e->model)->type != MODKIND_BRUSH)

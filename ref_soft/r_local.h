@@ -190,21 +190,21 @@ struct maptexinfo_s {
 };
 
 struct mapface_s {
-    mapplane_s   *plane;
-    int           flags;
-    int           firstedge;
-    int           numedges;
-    short         texturemins[2];
-    short         extents[2];
-    maptexinfo_s *texinfo;
-    byte          styles[MAX_LIGHTSTYLES_FACE];
-    byte         *samples;
-    int           visframe;          // r_framecount when a visible leaf listed it
-    int           alphaframe;        // r_framecount when put on the alpha list
-    mapface_s    *nextalphasurface;  // the alpha list of the frame
-    int           dlightframe;       // r_dlightframecount when a dynamic light last marked it
-    int           dlightbits;        // bit i: light i of the view reaches it (valid in that frame only)
-    struct cachedsurf_s *cachespots[4];  // its lit blocks in the surface cache, one per mip level
+    mapplane_s          *plane;
+    int                  flags;
+    int                  firstedge;
+    int                  numedges;
+    short                texturemins[2];
+    short                extents[2];
+    maptexinfo_s        *texinfo;
+    byte                 styles[MAX_LIGHTSTYLES_FACE];
+    byte                *samples;
+    int                  visframe;          // r_framecount when a visible leaf listed it
+    int                  alphaframe;        // r_framecount when put on the alpha list
+    mapface_s           *nextalphasurface;  // the alpha list of the frame
+    int                  dlightframe;       // r_dlightframecount when a dynamic light last marked it
+    int                  dlightbits;        // bit i: light i of the view reaches it (valid in that frame only)
+    struct cachedsurf_s *cachespots[4];     // its lit blocks in the surface cache, one per mip level
 };
 
 // Nodes and leaves share their first fields, so the tree walk can tell them

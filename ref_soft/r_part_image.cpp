@@ -16,7 +16,6 @@ int      particle_pixel;
 
 namespace {
 
-
 // One picture cut from a sheet whose texels are `bytes` wide; empty when
 // the sheet is not of that form.
 image_s *Cut(const image_s *sheet, int bytes, int i, const char *name)

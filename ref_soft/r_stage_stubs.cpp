@@ -1,12 +1,11 @@
 // The export table's entries, and stand-ins for the renderer stages that
-// later work fills in: the model passes, books and cinematics. Each does the least the lifecycle and frame driver need and is
-// replaced by its stage.
+// later work fills in: the model passes, books and cinematics. Each does the least the lifecycle and frame driver need
+// and is replaced by its stage.
 #include "r_surf_local.h"
 #include "rw_local.h"
 
 void R_DrawSprite() {}
 void R_DrawParticles(int, const rparticle_s *, bool) {}
-
 
 namespace {
 

@@ -2,21 +2,21 @@
 // state `svs`, client slots, and the steps of the server frame.
 #pragma once
 
-#include "qcommon/qcommon.h"
 #include "game/game.h"
+#include "qcommon/qcommon.h"
 
 #include <string_view>
 
-constexpr int UPDATE_BACKUP    = 16;  // client frames kept per client
-constexpr int UPDATE_MASK      = UPDATE_BACKUP - 1;
-constexpr int LATENCY_COUNTS   = 32;
-constexpr int RATE_MESSAGES    = 10;
-constexpr int MAX_CHALLENGES   = 1024;
+constexpr int UPDATE_BACKUP = 16;  // client frames kept per client
+constexpr int UPDATE_MASK = UPDATE_BACKUP - 1;
+constexpr int LATENCY_COUNTS = 32;
+constexpr int RATE_MESSAGES = 10;
+constexpr int MAX_CHALLENGES = 1024;
 constexpr int ENTITIES_PER_CLIENT = 1024;  // client-entity ring positions per client slot
 // Stored states per ring position: a state stays referable for one ring's
 // worth of entries after it was last found unchanged.
 constexpr int CLIENT_STATE_STORE = 2;
-constexpr int GAME_TICK_MSEC   = 100;
+constexpr int GAME_TICK_MSEC = 100;
 constexpr int MAX_PERSISTANT_EFFECTS = 512;
 
 // Server-to-client opcodes.
@@ -94,12 +94,12 @@ struct frame_entity_s {
 };
 
 struct client_frame_s {
-    int           area_bytes;
-    byte          area_bits[MAX_MAP_AREAS / 8];
-    playerstate_s player_state;
-    int           num_entities;
-    int64_t       first_entity;  // count of entries made before it; mod num_client_entities
-    int           sent_time;     // real_time when sent
+    int            area_bytes;
+    byte           area_bits[MAX_MAP_AREAS / 8];
+    playerstate_s  player_state;
+    int            num_entities;
+    int64_t        first_entity;                      // count of entries made before it; mod num_client_entities
+    int            sent_time;                         // real_time when sent
     frame_entity_s entities[MAX_NETWORKABLE_EDICTS];  // num_entities of them, by number
 };
 
@@ -137,28 +137,28 @@ struct challenge_s {
 };
 
 struct server_static_s {
-    qboolean     initialized;
-    int          real_time;
-    char         map_cmd[MAX_OSPATH];
-    int          spawn_count;
-    svclient_s  *clients;
+    qboolean    initialized;
+    int         real_time;
+    char        map_cmd[MAX_OSPATH];
+    int         spawn_count;
+    svclient_s *clients;
     // Every client frame counts its entries in one ring of
     // num_client_entities positions; a frame is a usable reference while its
     // entries have not been passed over. The states the entries refer to are
     // kept once for all clients in client_entities, which holds
     // CLIENT_STATE_STORE x num_client_entities of them: an entity's state is
     // stored again only when it changed.
-    int          num_client_entities;
-    int64_t      next_client_entities;  // only grows
-    entstate_s  *client_entities;
-    int64_t      next_client_state;  // only grows; the slot is this mod the store's size
+    int         num_client_entities;
+    int64_t     next_client_entities;  // only grows
+    entstate_s *client_entities;
+    int64_t     next_client_state;  // only grows; the slot is this mod the store's size
     // The frames of one server frame are built from one look at the
     // entities; anything that runs the game between them (a dropped client)
     // moves this on for a fresh look.
-    int64_t      snapshot_epoch;
-    int          last_heartbeat;
-    challenge_s  challenges[MAX_CHALLENGES];
-    qboolean     reload_level;
+    int64_t     snapshot_epoch;
+    int         last_heartbeat;
+    challenge_s challenges[MAX_CHALLENGES];
+    qboolean    reload_level;
 };
 
 // A persistent client effect, kept until every client has had it.
@@ -181,10 +181,9 @@ extern qboolean        LocalHostConnected;
 extern qboolean        invalidGame;
 extern int             bytesSentToLastClient;
 
-extern cvar_s *sv_paused, *sv_freezeworld, *sv_showclamp, *sv_welcome_mess, *sv_jumpcinematic,
-    *sv_cinematicfreeze, *sv_timeout, *sv_zombietime, *sv_enforcetime, *sv_noreload, *sv_maxclients,
-    *sv_reconnect_limit, *sv_cooptimeout, *public_server, *rcon_password, *hostname,
-    *sv_farclipdist, *sv_pers_fx_send_cut_off;
+extern cvar_s *sv_paused, *sv_freezeworld, *sv_showclamp, *sv_welcome_mess, *sv_jumpcinematic, *sv_cinematicfreeze,
+    *sv_timeout, *sv_zombietime, *sv_enforcetime, *sv_noreload, *sv_maxclients, *sv_reconnect_limit, *sv_cooptimeout,
+    *public_server, *rcon_password, *hostname, *sv_farclipdist, *sv_pers_fx_send_cut_off;
 
 // The game's entities are records of ge->entity_size bytes.
 inline edict_s *EDICT_NUM(int n)
@@ -218,24 +217,24 @@ extern ResourceManager_s EffectsBufferMngr;
 
 void SV_InitGameProgs();
 // Hands the import table to a module entry and starts the module.
-void SV_StartGameModule(GetGameAPI_t entry);
-void SV_ShutdownGameProgs();
-void PF_Unicast(edict_s *ent, qboolean reliable);
+void     SV_StartGameModule(GetGameAPI_t entry);
+void     SV_ShutdownGameProgs();
+void     PF_Unicast(edict_s *ent, qboolean reliable);
 qboolean PF_inPVS(const vec3_t p1, const vec3_t p2);
 qboolean PF_inPHS(const vec3_t p1, const vec3_t p2);
 
 // ---------------------------------------------------------------------------
 // World links and entity traces (sv_world.cpp)
 
-void SV_ClearWorld();
-void SV_LinkEdict(edict_s *ent);
-void SV_UnlinkEdict(edict_s *ent);
-int  SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype);
-int  SV_FindEntitiesInBounds(const vec3_t mins, const vec3_t maxs, SinglyLinkedList_s *list, int areatype);
-int  SV_PointContents(const vec3_t p);
-int  SV_DeterminePointContents(const vec3_t p);
-void SV_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, edict_s *passedict,
-              int contentmask, trace_s *tr);
+void     SV_ClearWorld();
+void     SV_LinkEdict(edict_s *ent);
+void     SV_UnlinkEdict(edict_s *ent);
+int      SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype);
+int      SV_FindEntitiesInBounds(const vec3_t mins, const vec3_t maxs, SinglyLinkedList_s *list, int areatype);
+int      SV_PointContents(const vec3_t p);
+int      SV_DeterminePointContents(const vec3_t p);
+void     SV_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, edict_s *passedict,
+                  int contentmask, trace_s *tr);
 void     SV_TraceBoundingForm(formtrace_s *formtrace);
 qboolean SV_ResizeBoundingForm(edict_s *self, formtrace_s *formtrace);
 qboolean SV_Check_Distance(const vec3_t origin, float dist);
@@ -250,8 +249,8 @@ qboolean SV_Check_Distance(const vec3_t origin, float dist);
 // A level string: "*" (new unit), "~" (looping demo), "first+next",
 // "level@command", "level$spawnpoint"; the level a map, a ".mpg" cinematic
 // or a ".vqd" demo.
-void     SV_Map(qboolean attractloop, const char *levelstring, qboolean loadgame);
-void     SetNextserver(char *levelstring);
+void SV_Map(qboolean attractloop, const char *levelstring, qboolean loadgame);
+void SetNextserver(char *levelstring);
 // Prints why and answers true for a level string that could leave its quoted
 // command text or name a file outside the data folders.
 qboolean SV_LevelStringRefused(const char *levelstring);
@@ -272,13 +271,13 @@ void SV_BroadcastCaption(int printlevel, short stringid);
 void SV_BroadcastObituary(int printlevel, short stringid, short client1, short client2);
 void SV_BroadcastCommand(const char *fmt, ...) PRINTF_LIKE(1, 2);
 void SV_Multicast(const vec3_t origin, int to);
-void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume,
-                   float attenuation, float timeofs);
+void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume, float attenuation,
+                   float timeofs);
 void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edict_s *entity, int channel,
                         int soundindex, float volume, float attenuation, float timeofs);
 void PF_StartSound(edict_s *entity, int channel, int soundindex, float volume, float attenuation, float timeofs);
-void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex,
-                        float volume, float attenuation, float timeofs);
+void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex, float volume,
+                        float attenuation, float timeofs);
 void SV_SendClientMessages(qboolean send_snapshots);
 
 // Copies a model or sound name with its common folder and ending replaced by
@@ -296,25 +295,24 @@ void SV_Cleanup_Level();
 extern persistent_effect_s Persistant_Effects_Array[MAX_PERSISTANT_EFFECTS];
 int  PF_WriteEffect(edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
 void PF_RemoveEffects(edict_s *ent, int type);
-int  PF_WriteEffectEvent(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin, const char *format,
-                         ...);
+int  PF_WriteEffectEvent(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
 void PF_RemoveEffectsEvent(byte EventId, edict_s *ent, int type);
 int  PF_StorePersistantEffect(edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...);
 qboolean PF_RemovePersistantEffect(int toRemove, int call_from);
-void ClearPersistantEffects();
-void SV_ClearFX();
-void SV_ClearWorldEffects();
-void SV_ClearPersistantEffectsSentTo(int entity_number);
+void     ClearPersistantEffects();
+void     SV_ClearFX();
+void     SV_ClearWorldEffects();
+void     SV_ClearPersistantEffectsSentTo(int entity_number);
 // The handle a store gives when nothing was stored; never a slot number.
 constexpr int PERSISTENT_EFFECT_NONE = -1;
 // Writes the frame's effects for one client: owned world effects and
 // persistent effects it lacks (within "sv_pers_fx_send_cut_off" bytes) into
 // its reliable message, the visible rest into its datagram.
-void SV_WriteClientEffects(svclient_s *client);
-int  SV_WorldEffectCount();
+void                    SV_WriteClientEffects(svclient_s *client);
+int                     SV_WorldEffectCount();
 const effects_buffer_s *SV_WorldEffect(int index);  // the frame's effect `index`, null past the end
 // Recounts the stored persistent effects after the table was restored whole.
-void SV_CountPersistantEffects();
+void            SV_CountPersistantEffects();
 extern qboolean just_loaded_hack;  // a saved game was just loaded: resend the frame number
 
 // Connectionless commands and the handshake (sv_conless.cpp).
@@ -344,7 +342,7 @@ void SV_WriteFrameNumberToClient();
 void     SV_SendClientDatagram(svclient_s *client, qboolean send_snapshots);
 qboolean SV_RateDrop(svclient_s *client);
 void     SV_Multicast_SND(const vec3_t origin, int to, int flag_pos);
-void SV_InitOperatorCommands();
+void     SV_InitOperatorCommands();
 
 // Master heartbeats (sv_master.cpp).
 void SV_InitMasters();

@@ -57,7 +57,7 @@ static void PrintInfoWithoutPassword(const char *info)
         const char *key = s;
         while (*s && *s != '\\')
             s++;
-        size_t keylen = s - key;
+        size_t      keylen = s - key;
         const char *value = *s ? s + 1 : s;
         s = value;
         while (*s && *s != '\\')

@@ -26,8 +26,8 @@ constexpr int STATUS_TEXT_MAX = SV_OUTPUTBUF_LENGTH - 1;
 // the entry used longest ago makes room.
 
 struct addr_budget_s {
-    int       last_ms;
-    float     tokens;
+    int   last_ms;
+    float tokens;
 };
 
 struct budget_table_s {
@@ -40,8 +40,8 @@ constexpr float  OOB_PER_SECOND = 20;
 constexpr float  RCON_BAD_BURST = 5;
 constexpr float  RCON_BAD_PER_SECOND = 1.0f / 6;
 // Query-service replies run to several packets, so a source gets fewer.
-constexpr float  QUERY_BURST = 20;
-constexpr float  QUERY_PER_SECOND = 4;
+constexpr float QUERY_BURST = 20;
+constexpr float QUERY_PER_SECOND = 4;
 
 budget_table_s oob_budget;
 budget_table_s rcon_budget;
@@ -82,7 +82,7 @@ addr_budget_s &Budget(budget_table_s &table, const netaddr_s &from, float burst,
         return table.entries.emplace(key, fresh).first->second;
     }
     addr_budget_s &b = found->second;
-    float refill = static_cast<float>(now - b.last_ms) * 0.001f * per_second;
+    float          refill = static_cast<float>(now - b.last_ms) * 0.001f * per_second;
     if (refill > 0)
         b.tokens = b.tokens + refill > burst ? burst : b.tokens + refill;
     b.last_ms = now;
@@ -189,8 +189,7 @@ void SVC_Ack() { Com_Printf("Ping acknowledge from %s\n", NET_AdrToString(net_fr
 // Runs `work` with prints going back to the packet's sender. The redirection
 // ends on every way out, an error included: left on, it would send later
 // console text (a password print among it) to whoever sent the last packet.
-template <typename F>
-void RedirectedToSender(F work)
+template <typename F> void RedirectedToSender(F work)
 {
     Com_BeginRedirect(RD_PACKET, sv_outputbuf, SV_OUTPUTBUF_LENGTH, SV_FlushRedirect);
     try {
@@ -403,7 +402,7 @@ qboolean SV_TakeQueryBudget(netaddr_s from, int packets)
     if (NET_IsLocalAddress(from))
         return true;
     addr_budget_s &b = Budget(query_budget, from, QUERY_BURST, QUERY_PER_SECOND);
-    bool allowed = b.tokens >= 1;
+    bool           allowed = b.tokens >= 1;
     // Spent further than one burst, a source waits as long again.
     b.tokens -= static_cast<float>(packets);
     if (b.tokens < -QUERY_BURST)
@@ -433,7 +432,7 @@ const char *SV_StatusString()
         const svclient_s *cl = &svs.clients[i];
         if (cl->state != cs_connected && cl->state != cs_spawned)
             continue;
-        int frags = cl->edict && cl->edict->client ? cl->edict->client->ps.stats[STAT_FRAGS] : 0;
+        int  frags = cl->edict && cl->edict->client ? cl->edict->client->ps.stats[STAT_FRAGS] : 0;
         char player[MAX_STRING_CHARS];
         Com_sprintf(player, sizeof(player), "%i %i \"%s\"\n", frags, cl->ping, cl->name);
         int n = static_cast<int>(strlen(player));
@@ -486,8 +485,7 @@ void SV_ConnectionlessPacket()
         // The user info is one word of up to MAX_INFO_STRING - 1 characters.
         Cmd_TokenizeLongWords(s, MAX_INFO_STRING);
         SVC_DirectConnect();
-    }
-    else if (!strcmp(c, "rcon"))
+    } else if (!strcmp(c, "rcon"))
         SVC_RemoteCommand();
     else
         Com_Printf("bad connectionless packet from %s:\n%s\n", NET_AdrToString(net_from), s);

@@ -12,9 +12,9 @@
 persistent_effect_s Persistant_Effects_Array[MAX_PERSISTANT_EFFECTS];
 qboolean            just_loaded_hack;
 
-constexpr int MAX_WORLD_EFFECTS      = 256;
-constexpr int WORLD_EFFECTS_BYTES    = 4096;
-constexpr int MAX_EFFECTS_PER_BLOCK  = 255;  // the block's count is a byte
+constexpr int MAX_WORLD_EFFECTS = 256;
+constexpr int WORLD_EFFECTS_BYTES = 4096;
+constexpr int MAX_EFFECTS_PER_BLOCK = 255;  // the block's count is a byte
 
 // The frame's world effects, emptied after every client has been served.
 struct world_effects_s {
@@ -29,12 +29,14 @@ struct world_effects_s {
 static world_effects_s worldEffects;
 
 static const char *const remover_names[] = {
-    "REMOVE SHIELD",        "REMOVE TELEPORT PAD",    "REMOVE METEORS",
-    "REMOVE LEADER",        "REMOVE LEADER ON DEATH", "REMOVE LEADER ON DISCONNECT",
-    "REMOVE SHRINE BALLS",  "REMOVE FIRE",            "REMOVE WATER",
-    "REMOVE FISH BUBBLES",  "REMOVE ENTITY REMOVE",   "REMOVE LIGHT",
-    "REMOVE SMOKE",         "REMOVE PRIESTESS",       "REMOVE PLAYER DIE",
-    "REMOVE PORTAL",
+    "REMOVE SHIELD",          "REMOVE TELEPORT PAD",
+    "REMOVE METEORS",         "REMOVE LEADER",
+    "REMOVE LEADER ON DEATH", "REMOVE LEADER ON DISCONNECT",
+    "REMOVE SHRINE BALLS",    "REMOVE FIRE",
+    "REMOVE WATER",           "REMOVE FISH BUBBLES",
+    "REMOVE ENTITY REMOVE",   "REMOVE LIGHT",
+    "REMOVE SMOKE",           "REMOVE PRIESTESS",
+    "REMOVE PLAYER DIE",      "REMOVE PORTAL",
 };
 constexpr int NUM_REMOVERS = static_cast<int>(sizeof(remover_names) / sizeof(remover_names[0]));
 
@@ -51,7 +53,7 @@ constexpr int NO_EVENT = -1000;  // plain form: no event word bits at all
 struct effect_words_s {
     int  type;
     int  flags;
-    int  event;  // NO_EVENT, or the signed event id
+    int  event;         // NO_EVENT, or the signed event id
     bool always_flags;  // persistent records always carry the flag byte
 };
 
@@ -151,8 +153,7 @@ int PF_WriteEffect(edict_s *ent, int type, int flags, const vec3_t origin, const
     return length;
 }
 
-int PF_WriteEffectEvent(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin, const char *format,
-                        ...)
+int PF_WriteEffectEvent(byte EventId, edict_s *ent, int type, int flags, const vec3_t origin, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -295,10 +296,10 @@ void SV_CountPersistantEffects()
 // Sending
 
 struct fx_list_s {
-    int             count = 0;
-    int             bytes = 0;
-    const byte     *data[MAX_PERSISTANT_EFFECTS + MAX_WORLD_EFFECTS];
-    int             size[MAX_PERSISTANT_EFFECTS + MAX_WORLD_EFFECTS];
+    int         count = 0;
+    int         bytes = 0;
+    const byte *data[MAX_PERSISTANT_EFFECTS + MAX_WORLD_EFFECTS];
+    int         size[MAX_PERSISTANT_EFFECTS + MAX_WORLD_EFFECTS];
 
     void Add(const byte *d, int s)
     {

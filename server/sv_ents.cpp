@@ -37,7 +37,14 @@ struct stored_state_s {
 // What building a frame reads of an entity, gathered once per look, so that
 // a client's frame reads one short record an entity instead of its game
 // record. `sent` and `number` follow what the frames of the look write.
-enum { LOOK_IN_USE = 1, LOOK_NOCLIENT = 2, LOOK_ALWAYS_SEND = 4, LOOK_SHOWS = 8, LOOK_EFFECTS_ONLY = 16, LOOK_FREED = 32 };
+enum {
+    LOOK_IN_USE = 1,
+    LOOK_NOCLIENT = 2,
+    LOOK_ALWAYS_SEND = 4,
+    LOOK_SHOWS = 8,
+    LOOK_EFFECTS_ONLY = 16,
+    LOOK_FREED = 32
+};
 constexpr int LOOK_CLUSTERS = 4;  // an entity in more is looked up in its record
 struct entity_look_s {
     vec3_t         origin;
@@ -60,7 +67,7 @@ struct look_key_s {
     int               entity_count, entity_size;
     const entstate_s *store;
     int64_t           store_size;
-    bool operator==(const look_key_s &) const = default;
+    bool              operator==(const look_key_s &) const = default;
 };
 
 // The entities a client may see, found without visiting the rest: by area,
@@ -143,8 +150,8 @@ int NetworkedCount() { return ge->entity_count < MAX_NETWORKABLE_EDICTS ? ge->en
 
 look_key_s CurrentLookKey()
 {
-    return {sv.frame_num, svs.spawn_count,       svs.snapshot_epoch, ge->entities, NetworkedCount(),
-            ge->entity_size, svs.client_entities, StoreSize()};
+    return {sv.frame_num,     svs.spawn_count, svs.snapshot_epoch,  ge->entities,
+            NetworkedCount(), ge->entity_size, svs.client_entities, StoreSize()};
 }
 
 int GridCoord(float v) { return static_cast<int>((v - GRID_MIN) / GRID_CELL); }
@@ -233,12 +240,12 @@ void TakeLook(const look_key_s &key, int count)
         l.cluster_count = ent->cluster_count;
         for (int i = 0; i < LOOK_CLUSTERS && i < ent->cluster_count; i++)
             l.clusters[i] = ent->clusters[i];
-        l.flags = static_cast<short>((ent->in_use ? LOOK_IN_USE : 0) | (ent->just_freed ? LOOK_FREED : 0) |
-                  (ent->server_flags & SVF_NOCLIENT ? LOOK_NOCLIENT : 0) |
-                  (ent->server_flags & SVF_ALWAYS_SEND ? LOOK_ALWAYS_SEND : 0) |
-                  (ShowsAnything(ent->entstate) ? LOOK_SHOWS : 0) |
-                  (!ent->entstate.modelindex && !(ent->entstate.effect_flags & EF_ALWAYS_ADDTOVIEW) ? LOOK_EFFECTS_ONLY
-                                                                                                    : 0));
+        l.flags = static_cast<short>(
+            (ent->in_use ? LOOK_IN_USE : 0) | (ent->just_freed ? LOOK_FREED : 0) |
+            (ent->server_flags & SVF_NOCLIENT ? LOOK_NOCLIENT : 0) |
+            (ent->server_flags & SVF_ALWAYS_SEND ? LOOK_ALWAYS_SEND : 0) |
+            (ShowsAnything(ent->entstate) ? LOOK_SHOWS : 0) |
+            (!ent->entstate.modelindex && !(ent->entstate.effect_flags & EF_ALWAYS_ADDTOVIEW) ? LOOK_EFFECTS_ONLY : 0));
     }
     MakeLookLists(count);
 }
@@ -249,7 +256,7 @@ bool SameState(const entstate_s &stored, const entstate_s &s, bool owners_view)
     if (!owners_view)
         return !memcmp(&stored, &s, sizeof(s));
     constexpr size_t box = offsetof(entstate_s, bbox_packed), after = box + sizeof(s.bbox_packed);
-    const byte *a = reinterpret_cast<const byte *>(&stored), *b = reinterpret_cast<const byte *>(&s);
+    const byte      *a = reinterpret_cast<const byte *>(&stored), *b = reinterpret_cast<const byte *>(&s);
     return !stored.bbox_packed && !memcmp(a, b, box) && !memcmp(a + after, b + after, sizeof(s) - after);
 }
 
@@ -510,7 +517,7 @@ void SV_BuildClientFrame(svclient_s *client)
             frame->entities[seen++].number = static_cast<short>(e);
     };
     const look_lists_s &ls = snapshot_world.lists;
-    bool lists_answer = clientarea && ls.max_area >> 3 < frame->area_bytes && OnGrid(org);
+    bool                lists_answer = clientarea && ls.max_area >> 3 < frame->area_bytes && OnGrid(org);
     if (!lists_answer) {
         for (int e = 1; e < count; e++)
             try_entity(e);
@@ -528,10 +535,10 @@ void SV_BuildClientFrame(svclient_s *client)
                 for (int i = ls.area_first[a]; i < ls.area_first[a + 1]; i++)
                     mark(ls.by_area[i]);
         constexpr float reach = ALWAYS_SEE_DISTANCE + 1;  // a unit more than the near test
-        int x0 = std::max(0, GridCoord(std::max(org[0] - reach, GRID_MIN)));
-        int x1 = std::min(GRID_CELLS - 1, GridCoord(std::min(org[0] + reach, -GRID_MIN - 1)));
-        int y0 = std::max(0, GridCoord(std::max(org[1] - reach, GRID_MIN)));
-        int y1 = std::min(GRID_CELLS - 1, GridCoord(std::min(org[1] + reach, -GRID_MIN - 1)));
+        int             x0 = std::max(0, GridCoord(std::max(org[0] - reach, GRID_MIN)));
+        int             x1 = std::min(GRID_CELLS - 1, GridCoord(std::min(org[0] + reach, -GRID_MIN - 1)));
+        int             y0 = std::max(0, GridCoord(std::max(org[1] - reach, GRID_MIN)));
+        int             y1 = std::min(GRID_CELLS - 1, GridCoord(std::min(org[1] + reach, -GRID_MIN - 1)));
         for (int y = y0; y <= y1; y++)
             for (int x = x0; x <= x1; x++)
                 for (int i = ls.cell_first[y * GRID_CELLS + x]; i < ls.cell_first[y * GRID_CELLS + x + 1]; i++)

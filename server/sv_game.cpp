@@ -118,8 +118,14 @@ static void CenterprintNumbers(edict_s *ent, int opcode, int count, int first, i
     PF_Unicast(ent, true);
 }
 
-static void PF_gamemsg_centerprintf(edict_s *ent, short msg) { CenterprintNumbers(ent, svc_gamemsg_centerprint, 1, msg, 0); }
-static void PF_levelmsg_centerprintf(edict_s *ent, short msg) { CenterprintNumbers(ent, svc_levelmsg_centerprint, 1, msg, 0); }
+static void PF_gamemsg_centerprintf(edict_s *ent, short msg)
+{
+    CenterprintNumbers(ent, svc_gamemsg_centerprint, 1, msg, 0);
+}
+static void PF_levelmsg_centerprintf(edict_s *ent, short msg)
+{
+    CenterprintNumbers(ent, svc_levelmsg_centerprint, 1, msg, 0);
+}
 static void PF_gamemsgvar_centerprintf(edict_s *ent, short msg, int vari)
 {
     CenterprintNumbers(ent, svc_gamemsgvar_centerprint, 3, msg, vari);

@@ -13,10 +13,7 @@
 // Level strings
 
 // A name that could reach a file outside the data folders.
-static bool OutsideDataFolders(const char *name)
-{
-    return strstr(name, "..") || name[0] == '/' || name[0] == '\\';
-}
+static bool OutsideDataFolders(const char *name) { return strstr(name, "..") || name[0] == '/' || name[0] == '\\'; }
 
 qboolean SV_LevelStringRefused(const char *levelstring)
 {

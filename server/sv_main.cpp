@@ -15,9 +15,8 @@ qboolean        LocalHostConnected;
 int             bytesSentToLastClient;
 
 cvar_s *sv_paused, *sv_freezeworld, *sv_showclamp, *sv_welcome_mess, *sv_jumpcinematic, *sv_cinematicfreeze,
-    *sv_timeout, *sv_zombietime, *sv_enforcetime, *sv_noreload, *sv_maxclients, *sv_reconnect_limit,
-    *sv_cooptimeout, *public_server, *rcon_password, *hostname, *sv_farclipdist,
-    *sv_pers_fx_send_cut_off;
+    *sv_timeout, *sv_zombietime, *sv_enforcetime, *sv_noreload, *sv_maxclients, *sv_reconnect_limit, *sv_cooptimeout,
+    *public_server, *rcon_password, *hostname, *sv_farclipdist, *sv_pers_fx_send_cut_off;
 
 static byte net_message_buffer[MAX_MSGLEN];
 
@@ -81,10 +80,7 @@ void SV_Init()
 // ---------------------------------------------------------------------------
 // Client slots
 
-static int NumClientSlots()
-{
-    return svs.clients ? static_cast<int>(sv_maxclients->value) : 0;
-}
+static int NumClientSlots() { return svs.clients ? static_cast<int>(sv_maxclients->value) : 0; }
 
 void SV_DropClient(svclient_s *drop)
 {

@@ -149,7 +149,7 @@ multicast_target_s MulticastTarget(const vec3_t origin, int to)
     if (t.kind != MULTICAST_ALL && origin) {
         int leaf = CM_PointLeafnum(origin);
         t.area = CM_LeafArea(leaf);
-        int cluster = CM_LeafCluster(leaf);
+        int         cluster = CM_LeafCluster(leaf);
         const byte *row = t.kind == MULTICAST_PHS ? CM_ClusterPHS(cluster) : CM_ClusterPVS(cluster);
         // the row is shared with every other visibility query
         memcpy(set, row, (CM_NumClusters() + 7) >> 3);
@@ -197,7 +197,7 @@ void SV_Multicast(const vec3_t origin, int to)
 // position and places it on the entity.
 void SV_Multicast_SND(const vec3_t origin, int to, int flag_pos)
 {
-    constexpr int SND_POS = 4, POS_BYTES = 6;
+    constexpr int      SND_POS = 4, POS_BYTES = 6;
     multicast_target_s t = MulticastTarget(origin, to);
     byte              &flags = sv.multicast.data[flag_pos];
     if (t.kind == MULTICAST_ALL)
@@ -233,7 +233,7 @@ void PF_Unicast(edict_s *ent, qboolean reliable)
         SZ_Clear(&sv.multicast);
         return;
     }
-    msgbuf_s   *dest = reliable ? &cl->netchan.message : &cl->datagram;
+    msgbuf_s *dest = reliable ? &cl->netchan.message : &cl->datagram;
     SZ_SETPLACE("server/sv_send", __LINE__);
     SZ_Write(dest, sv.multicast.data, sv.multicast.cur_size);
     SZ_Clear(&sv.multicast);
@@ -308,20 +308,20 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
     SV_Multicast_SND(where, to, flag_pos);
 }
 
-void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume,
-                   float attenuation, float timeofs)
+void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume, float attenuation,
+                   float timeofs)
 {
     SV_StartSoundEvent(0, 0, origin, entity, channel, soundindex, volume, attenuation, timeofs);
 }
 
-void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex,
-                        float volume, float attenuation, float timeofs)
+void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex, float volume,
+                        float attenuation, float timeofs)
 {
     if (!entity || soundindex == -1)
         return;
     if (volume > 1.0f)  // the entity's present position, at full volume
-        SV_StartSoundEvent(EventId, leveltime, entity->entstate.origin, entity, channel, soundindex, 1.0f,
-                           attenuation, timeofs);
+        SV_StartSoundEvent(EventId, leveltime, entity->entstate.origin, entity, channel, soundindex, 1.0f, attenuation,
+                           timeofs);
     else
         SV_StartSoundEvent(EventId, leveltime, nullptr, entity, channel, soundindex, volume, attenuation, timeofs);
 }
@@ -404,8 +404,7 @@ void SV_SendClientMessages(qboolean send_snapshots)
             if (SV_RateDrop(cl))
                 continue;
             SV_SendClientDatagram(cl, send_snapshots);
-        } else if (cl->netchan.message.cur_size ||
-                   Sys_CurrentMilliseconds() - cl->netchan.last_sent_time > 1000) {
+        } else if (cl->netchan.message.cur_size || Sys_CurrentMilliseconds() - cl->netchan.last_sent_time > 1000) {
             Netchan_Transmit(&cl->netchan, 0, nullptr);
         }
 

@@ -62,7 +62,7 @@ void SV_New_f()
     sv_client->signon_done = false;
     sv_client->signon_count = svs.spawn_count;
 
-    int playernum = sv.state == ss_cinematic ? -1 : SlotOf(sv_client);
+    int       playernum = sv.state == ss_cinematic ? -1 : SlotOf(sv_client);
     msgbuf_s *m = &sv_client->netchan.message;
     SZ_SETPLACE("server/sv_user", __LINE__);
     MSG_WriteByte(m, svc_serverdata);
@@ -90,8 +90,8 @@ void SV_New_f()
 void WriteConfigstring(msgbuf_s *m, int index)
 {
     const char *text = sv.configstrings[index];
-    size_t room = static_cast<size_t>(MAX_CONFIGSTRINGS - index) * MAX_CONFIGSTRING_CHARS - 1;
-    size_t len = strnlen(text, room);
+    size_t      room = static_cast<size_t>(MAX_CONFIGSTRINGS - index) * MAX_CONFIGSTRING_CHARS - 1;
+    size_t      len = strnlen(text, room);
     MSG_WriteByte(m, svc_configstring);
     MSG_WriteShort(m, index);
     SZ_Write(m, text, static_cast<int>(len));
@@ -178,8 +178,7 @@ void SV_Begin_f()
         return;
     }
     // Only a client that went through this level's signon enters the game.
-    if (sv_client->state != cs_connected || !sv_client->signon_done ||
-        sv_client->signon_count != svs.spawn_count) {
+    if (sv_client->state != cs_connected || !sv_client->signon_done || sv_client->signon_count != svs.spawn_count) {
         Com_Printf("begin not valid -- signon not done\n");
         return;
     }
@@ -250,8 +249,8 @@ bool StartsWith(const char *s, const char *prefix) { return !strncmp(s, prefix, 
 // permission variables allow.
 bool DownloadAllowed(const char *name)
 {
-    if (!name[0] || strstr(name, "..") || strchr(name, '\\') || strchr(name, ':') || name[0] == '.' ||
-        name[0] == '/' || !strchr(name, '/') || strstr(name, "//"))
+    if (!name[0] || strstr(name, "..") || strchr(name, '\\') || strchr(name, ':') || name[0] == '.' || name[0] == '/' ||
+        !strchr(name, '/') || strstr(name, "//"))
         return false;
     if (!Cvar_VariableValue("allow_download"))
         return false;
@@ -395,8 +394,8 @@ void ReadMove(svclient_s *cl, bool &done, bool &dropped)
         cl->last_frame = lastframe;
         // Only frames that were sent give a latency.
         if (lastframe > 0 && lastframe <= sv.frame_num)
-            cl->frame_latency[lastframe & (LATENCY_COUNTS - 1)] =
-                svs.real_time - cl->frames[lastframe & UPDATE_MASK].sent_time;
+            cl->frame_latency[lastframe & (LATENCY_COUNTS - 1)] = svs.real_time -
+                                                                  cl->frames[lastframe & UPDATE_MASK].sent_time;
     }
 
     if (cl->state != cs_spawned) {
@@ -406,8 +405,7 @@ void ReadMove(svclient_s *cl, bool &done, bool &dropped)
     }
 
     byte expected = COM_BlockSequenceCheckByte(net_message.data + checksum_index + 1,
-                                               net_message.read_pos - checksum_index - 1,
-                                               cl->netchan.in_sequence);
+                                               net_message.read_pos - checksum_index - 1, cl->netchan.in_sequence);
     if (expected != checksum) {
         Com_DPrintf("Failed command checksum for %s\n", cl->name);
         done = true;

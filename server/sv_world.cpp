@@ -170,8 +170,7 @@ void SV_LinkEdict(edict_s *ent)
             continue;
         if (ent->area1 && ent->area1 != area) {
             if (ent->area2 && ent->area2 != area && sv.state == ss_loading)
-                Com_DPrintf("Object touching 3 areas at %f %f %f\n", ent->abs_min[0], ent->abs_min[1],
-                            ent->abs_min[2]);
+                Com_DPrintf("Object touching 3 areas at %f %f %f\n", ent->abs_min[0], ent->abs_min[1], ent->abs_min[2]);
             ent->area2 = area;
         } else {
             ent->area1 = area;
@@ -229,7 +228,7 @@ struct AreaQuery {
     const float        *mins;
     const float        *maxs;
     int                 type;
-    edict_s           **list;  // array results, or
+    edict_s           **list;   // array results, or
     SinglyLinkedList_s *slist;  // list results
     int                 count;
     int                 capacity;
@@ -249,9 +248,8 @@ static void SV_AreaEdicts_r(areanode_s *node)
         edict_s *check = EntityOfLink(l);
         if (check->solid == SOLID_NOT)
             continue;
-        if (check->abs_min[0] > area.maxs[0] || check->abs_min[1] > area.maxs[1] ||
-            check->abs_min[2] > area.maxs[2] || check->abs_max[0] < area.mins[0] ||
-            check->abs_max[1] < area.mins[1] || check->abs_max[2] < area.mins[2])
+        if (check->abs_min[0] > area.maxs[0] || check->abs_min[1] > area.maxs[1] || check->abs_min[2] > area.maxs[2] ||
+            check->abs_max[0] < area.mins[0] || check->abs_max[1] < area.mins[1] || check->abs_max[2] < area.mins[2])
             continue;
         if (area.count == area.capacity) {
             Com_Printf("%s", area.overflow_message);
@@ -285,7 +283,13 @@ int SV_FindEntitiesInBounds(const vec3_t mins, const vec3_t maxs, SinglyLinkedLi
 {
     if (!sv_numareanodes || !list)
         return 0;
-    area = AreaQuery{mins, maxs, areatype, nullptr, list, 0, MAX_NETWORKABLE_EDICTS,
+    area = AreaQuery{mins,
+                     maxs,
+                     areatype,
+                     nullptr,
+                     list,
+                     0,
+                     MAX_NETWORKABLE_EDICTS,
                      "SV_AreaEdicts: area_count >= MAX_NETWORKABLE_EDICTS\n"};
     SV_AreaEdicts_r(sv_areanodes);
     return area.count;

@@ -12,17 +12,17 @@
 struct sfx_s;  // a known sound; callers hold it as an opaque handle
 
 constexpr int SND_CONFIGSTRING_CHARS = 64;
-constexpr int SND_CS_PLAYERSKINS     = 1824;  // one per client: "name\model/skin"
-constexpr int SND_PARSE_ENTITIES     = 1024;  // the client's ring of parsed entity states
+constexpr int SND_CS_PLAYERSKINS = 1824;  // one per client: "name\model/skin"
+constexpr int SND_PARSE_ENTITIES = 1024;  // the client's ring of parsed entity states
 
 // The parts of the client state the module reads (import slot 0).
 struct snd_clstate_s {
-    int          playernum;             // the listener's entity is this plus 1
-    int          frame_servertime;      // ms
-    int          frame_num_entities;
-    int          frame_parse_entities;  // first index of the frame in the ring
-    qboolean     sound_prepped;
-    sfx_s *const *sound_precache;       // MAX_SOUNDS handles, or none
+    int           playernum;         // the listener's entity is this plus 1
+    int           frame_servertime;  // ms
+    int           frame_num_entities;
+    int           frame_parse_entities;  // first index of the frame in the ring
+    qboolean      sound_prepped;
+    sfx_s *const *sound_precache;                         // MAX_SOUNDS handles, or none
     const char (*configstrings)[SND_CONFIGSTRING_CHARS];  // or none
 };
 

@@ -8,24 +8,24 @@
 
 #include "qcommon/q_shared.h"
 
-constexpr int MAX_SFX          = 1536;
-constexpr int MAX_PLAYSOUNDS   = 128;
-constexpr int MAX_CHANNELS     = 32;
+constexpr int MAX_SFX = 1536;
+constexpr int MAX_PLAYSOUNDS = 128;
+constexpr int MAX_CHANNELS = 32;
 constexpr int PAINTBUFFER_SIZE = 2048;
-constexpr int MAX_RAW_SAMPLES  = 8192;
-constexpr int SND_SPEED        = 22050;  // the output rate is fixed
+constexpr int MAX_RAW_SAMPLES = 8192;
+constexpr int SND_SPEED = 22050;  // the output rate is fixed
 constexpr int SND_BLOCK_FRAMES = 512;
-constexpr int SND_FULLVOLUME   = 80;     // units around the listener at full volume
-constexpr int ISSUE_TRACE      = 64;     // issue traces kept for the main thread to print
+constexpr int SND_FULLVOLUME = 80;  // units around the listener at full volume
+constexpr int ISSUE_TRACE = 64;     // issue traces kept for the main thread to print
 
 // A loaded sound at the output rate; the samples follow the header.
 struct sfxcache_s {
-    int length;     // samples
-    int loopstart;  // -1: no loop
-    int rate;
-    int width;      // 1 or 2 bytes
-    int stereo;     // 0 once converted
-    int pad;
+    int         length;     // samples
+    int         loopstart;  // -1: no loop
+    int         rate;
+    int         width;   // 1 or 2 bytes
+    int         stereo;  // 0 once converted
+    int         pad;
     byte       *Data() { return reinterpret_cast<byte *>(this + 1); }
     const byte *Data() const { return reinterpret_cast<const byte *>(this + 1); }
 };
@@ -44,17 +44,17 @@ struct playsound_s {
     float        volume;       // 0..255
     float        attenuation;  // 0 none, 1 normal, 2 idle, 3 static
     int          entnum;
-    int          entchannel;   // 0 never overrides
+    int          entchannel;  // 0 never overrides
     qboolean     fixed_origin;
     vec3_t       origin;
-    int          begin;        // output frame
+    int          begin;  // output frame
 };
 
 struct channel_s {
-    sfx_s   *sfx;  // none: free
+    sfx_s   *sfx;                // none: free
     int      leftvol, rightvol;  // 0..255
-    int      end;  // output frame at which it ends
-    int      pos;  // next sample to paint
+    int      end;                // output frame at which it ends
+    int      pos;                // next sample to paint
     int      looping;
     int      entnum, entchannel;
     vec3_t   origin;
@@ -76,7 +76,7 @@ struct dma_s {
     int   samplepos;  // frames requested by the device so far
     int   samplebits;
     int   speed;
-    byte *buffer;        // the block being filled, or none
+    byte *buffer;  // the block being filled, or none
     int   buffer_bytes;
     int   buffer_start;  // the frame at which that block begins
 };
@@ -119,29 +119,29 @@ struct snd_locked_s {
 };
 
 // Known sounds and channels (snd_main.cpp)
-sfx_s      *SND_FindName(const char *name, qboolean create);
-sfx_s      *SND_AliasName(const char *alias, const char *truename);
-void        SND_BeginRegistration();
-sfx_s      *SND_RegisterSound(const char *name);
-void        SND_EndRegistration();
-sfx_s      *SND_RegisterSexedSound(const entstate_s *ent, const char *base);
-int         SND_StartSound(const vec3_t origin, int entnum, int entchannel, sfx_s *sfx, float fvol, float attenuation,
-                           float timeofs);
-void        SND_StartLocalSound(const char *name);
-void        SND_StopAllSounds();
-void        SND_Update(const vec3_t origin, const vec3_t forward, const vec3_t right, const vec3_t up);
-void        SND_AddLoopSounds();
-channel_s  *SND_PickChannel(int entnum, int entchannel);
-void        SND_Spatialize(channel_s *ch);
-void        SND_SpatializeOrigin(const vec3_t origin, float master_vol, float dist_mult, int *left_vol, int *right_vol);
+sfx_s     *SND_FindName(const char *name, qboolean create);
+sfx_s     *SND_AliasName(const char *alias, const char *truename);
+void       SND_BeginRegistration();
+sfx_s     *SND_RegisterSound(const char *name);
+void       SND_EndRegistration();
+sfx_s     *SND_RegisterSexedSound(const entstate_s *ent, const char *base);
+int        SND_StartSound(const vec3_t origin, int entnum, int entchannel, sfx_s *sfx, float fvol, float attenuation,
+                          float timeofs);
+void       SND_StartLocalSound(const char *name);
+void       SND_StopAllSounds();
+void       SND_Update(const vec3_t origin, const vec3_t forward, const vec3_t right, const vec3_t up);
+void       SND_AddLoopSounds();
+channel_s *SND_PickChannel(int entnum, int entchannel);
+void       SND_Spatialize(channel_s *ch);
+void       SND_SpatializeOrigin(const vec3_t origin, float master_vol, float dist_mult, int *left_vol, int *right_vol);
 playsound_s *SND_AllocPlaysound();
-void        SND_FreePlaysound(playsound_s *ps);
-void        SND_IssuePlaysound(playsound_s *ps);
-void        SND_FreeSounds();  // every record's samples, and the table
-void        SND_Play_f();
-void        SND_SoundList_f();
+void         SND_FreePlaysound(playsound_s *ps);
+void         SND_IssuePlaysound(playsound_s *ps);
+void         SND_FreeSounds();  // every record's samples, and the table
+void         SND_Play_f();
+void         SND_SoundList_f();
 // True for a sound or model name that stays inside the data folders.
-bool        SND_PlainPath(const char *name);
+bool SND_PlainPath(const char *name);
 
 // Loading (snd_mem.cpp)
 struct wavinfo_s {
@@ -156,7 +156,7 @@ sfxcache_s *SND_LoadSound(sfx_s *s);
 wavinfo_s   GetWavinfo(const char *name, const byte *wav, int wavlength);
 void        ResampleSfx(sfxcache_s *sc, int inrate, int inwidth, const byte *data);
 // The cache's size in bytes for a parsed file, or -1 when it would be absurd.
-int         SND_CacheBytes(const wavinfo_s &info);
+int SND_CacheBytes(const wavinfo_s &info);
 
 // Mixing (snd_mix.cpp); the audio thread runs these.
 void SND_InitScaletable();

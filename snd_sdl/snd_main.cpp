@@ -50,7 +50,7 @@ sfx_s *TakeRecord(const char *name)
         snd.num_sfx++;
     }
     sfx_s *s = &snd.known_sfx[i];
-    *s       = sfx_s{};
+    *s = sfx_s{};
     Q_strncpyz(s->name, name, sizeof(s->name));
     s->registration_sequence = snd.registration_sequence;
     return s;
@@ -112,7 +112,7 @@ sfx_s *SND_AliasName(const char *alias, const char *truename)
 {
     char *copy = static_cast<char *>(si.Z_Malloc(MAX_QPATH));
     Q_strncpyz(copy, truename, MAX_QPATH);
-    sfx_s *s    = TakeRecord(alias);
+    sfx_s *s = TakeRecord(alias);
     s->truename = copy;
     return s;
 }
@@ -247,10 +247,10 @@ void SND_FreePlaysound(playsound_s *ps)
 {
     ps->prev->next = ps->next;
     ps->next->prev = ps->prev;
-    ps->next                = snd.freeplays.next;
+    ps->next = snd.freeplays.next;
     snd.freeplays.next->prev = ps;
-    ps->prev                = &snd.freeplays;
-    snd.freeplays.next      = ps;
+    ps->prev = &snd.freeplays;
+    snd.freeplays.next = ps;
 }
 
 // Audio thread: the sound's begin time has come.
@@ -261,11 +261,11 @@ void SND_IssuePlaysound(playsound_s *ps)
 
     channel_s *ch = SND_PickChannel(ps->entnum, ps->entchannel);
     if (ch) {
-        ch->dist_mult    = ps->attenuation == 3 ? ps->attenuation * 0.001f : ps->attenuation * 0.0005f;
-        ch->master_vol   = int(ps->volume);
-        ch->entnum       = ps->entnum;
-        ch->entchannel   = ps->entchannel;
-        ch->sfx          = ps->sfx;
+        ch->dist_mult = ps->attenuation == 3 ? ps->attenuation * 0.001f : ps->attenuation * 0.0005f;
+        ch->master_vol = int(ps->volume);
+        ch->entnum = ps->entnum;
+        ch->entchannel = ps->entchannel;
+        ch->sfx = ps->sfx;
         ch->fixed_origin = ps->fixed_origin;
         VectorCopy(ps->origin, ch->origin);
         SND_Spatialize(ch);
@@ -286,8 +286,8 @@ channel_s *SND_PickChannel(int entnum, int entchannel)
 {
     if (entchannel < 0)
         return nullptr;
-    int listener  = ListenerEntity();
-    int first     = -1;
+    int listener = ListenerEntity();
+    int first = -1;
     int life_left = 0x7fffffff;
     for (int i = 0; i < MAX_CHANNELS; i++) {
         channel_s &ch = snd.channels[i];
@@ -299,13 +299,13 @@ channel_s *SND_PickChannel(int entnum, int entchannel)
             continue;
         if (ch.end - snd.paintedtime < life_left) {
             life_left = ch.end - snd.paintedtime;
-            first     = i;
+            first = i;
         }
     }
     if (first == -1)
         return nullptr;
     channel_s *ch = &snd.channels[first];
-    *ch           = channel_s{};
+    *ch = channel_s{};
     return ch;
 }
 
@@ -332,9 +332,9 @@ void SND_SpatializeOrigin(const vec3_t origin, float master_vol, float dist_mult
         lscale = 0.5f * (1.0f - dot);
     }
     float right = master_vol * rscale * (1.0f - dist);
-    float left  = master_vol * lscale * (1.0f - dist);
-    *right_vol  = right < 0 ? 0 : int(right);
-    *left_vol   = left < 0 ? 0 : int(left);
+    float left = master_vol * lscale * (1.0f - dist);
+    *right_vol = right < 0 ? 0 : int(right);
+    *left_vol = left < 0 ? 0 : int(left);
 }
 
 void SND_Spatialize(channel_s *ch)
@@ -386,19 +386,19 @@ int SND_StartSound(const vec3_t origin, int entnum, int entchannel, sfx_s *sfx, 
         VectorClear(ps->origin);
         ps->fixed_origin = false;
     }
-    ps->entnum      = entnum;
-    ps->entchannel  = entchannel;
+    ps->entnum = entnum;
+    ps->entchannel = entchannel;
     ps->attenuation = attenuation;
-    ps->volume      = float(int(fvol * 255));
-    ps->sfx         = sfx;
+    ps->volume = float(int(fvol * 255));
+    ps->sfx = sfx;
 
     int servertime = si.cl ? si.cl->frame_servertime : 0;
-    int start      = int(servertime * 0.001 * snd.dma.speed) + snd.beginofs;
+    int start = int(servertime * 0.001 * snd.dma.speed) + snd.beginofs;
     if (start < snd.paintedtime) {
-        start        = snd.paintedtime;
+        start = snd.paintedtime;
         snd.beginofs = start - int(servertime * 0.001 * snd.dma.speed);
     } else if (start > snd.paintedtime + int(0.3 * snd.dma.speed)) {
-        start        = snd.paintedtime + int(0.1 * snd.dma.speed);
+        start = snd.paintedtime + int(0.1 * snd.dma.speed);
         snd.beginofs = start - int(servertime * 0.001 * snd.dma.speed);
     } else {
         snd.beginofs -= 10;
@@ -408,8 +408,8 @@ int SND_StartSound(const vec3_t origin, int entnum, int entchannel, sfx_s *sfx, 
     playsound_s *sort = snd.pendingplays.next;
     while (sort != &snd.pendingplays && sort->begin < ps->begin)
         sort = sort->next;
-    ps->next       = sort;
-    ps->prev       = sort->prev;
+    ps->next = sort;
+    ps->prev = sort->prev;
     ps->next->prev = ps;
     ps->prev->next = ps;
 
@@ -443,10 +443,10 @@ void SND_StopAllSounds()
     snd.freeplays.next = snd.freeplays.prev = &snd.freeplays;
     snd.pendingplays.next = snd.pendingplays.prev = &snd.pendingplays;
     for (playsound_s &ps : snd.playsounds) {
-        ps.prev                  = &snd.freeplays;
-        ps.next                  = snd.freeplays.next;
-        ps.prev->next            = &ps;
-        ps.next->prev            = &ps;
+        ps.prev = &snd.freeplays;
+        ps.next = snd.freeplays.next;
+        ps.prev->next = &ps;
+        ps.next->prev = &ps;
     }
     for (channel_s &ch : snd.channels)
         ch = channel_s{};
@@ -469,11 +469,11 @@ void SND_AddLoopSounds()
     int count = si.cl->frame_num_entities;
     if (count < 0 || count > SND_PARSE_ENTITIES)
         return;
-    int  sounds[SND_PARSE_ENTITIES];
+    int    sounds[SND_PARSE_ENTITIES];
     vec3_t origins[SND_PARSE_ENTITIES];
     for (int i = 0; i < count; i++) {
         const entstate_s &ent = ring[(si.cl->frame_parse_entities + i) & (SND_PARSE_ENTITIES - 1)];
-        sounds[i]             = ent.loop_sound;
+        sounds[i] = ent.loop_sound;
         VectorCopy(ent.origin, origins[i]);
     }
 
@@ -499,12 +499,12 @@ void SND_AddLoopSounds()
         channel_s *ch = SND_PickChannel(0, 0);
         if (!ch)
             return;
-        ch->leftvol       = left_total > 255 ? 255 : left_total;
-        ch->rightvol      = right_total > 255 ? 255 : right_total;
-        ch->autosound     = true;
-        ch->sfx           = sfx;
-        ch->pos           = snd.paintedtime % sfx->cache->length;
-        ch->end           = snd.paintedtime + sfx->cache->length - ch->pos;
+        ch->leftvol = left_total > 255 ? 255 : left_total;
+        ch->rightvol = right_total > 255 ? 255 : right_total;
+        ch->autosound = true;
+        ch->sfx = sfx;
+        ch->pos = snd.paintedtime % sfx->cache->length;
+        ch->end = snd.paintedtime + sfx->cache->length - ch->pos;
     }
 }
 

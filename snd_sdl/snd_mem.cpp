@@ -8,17 +8,20 @@
 
 namespace {
 
-int ReadLittleLong(const byte *p) { return int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int ReadLittleLong(const byte *p)
+{
+    return int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 // Walks the chunks of one area of a file and reads inside the chunk found.
 struct wavwalk_s {
-    const byte *end;           // end of the area
+    const byte *end;              // end of the area
     const byte *chunk = nullptr;  // start of the chunk found
     int         chunk_len = 0;
-    const byte *after = nullptr;  // the chunk after it
+    const byte *after = nullptr;    // the chunk after it
     const byte *overrun = nullptr;  // a chunk whose length runs past the end
-    const byte *p = nullptr;   // read position inside the chunk
-    bool        bad = false;   // a read ran past the chunk
+    const byte *p = nullptr;        // read position inside the chunk
+    bool        bad = false;        // a read ran past the chunk
 
     // `clamp`: a chunk longer than the area ends with the area instead.
     bool Find(const char *name, const byte *from, bool clamp = false)
@@ -37,11 +40,11 @@ struct wavwalk_s {
             }
             const byte *next = c + 8 + len + (len & 1);
             if (!memcmp(c, name, 4)) {
-                chunk     = c;
+                chunk = c;
                 chunk_len = len;
-                after     = next;
-                p         = c;
-                bad       = false;
+                after = next;
+                p = c;
+                bad = false;
                 return true;
             }
             c = next;
@@ -122,7 +125,7 @@ wavinfo_s GetWavinfo(const char *name, const byte *wav, int wavlength)
     }
     // The rest of the search stays inside the RIFF chunk.
     const byte *first = w.chunk + 12;
-    w.end             = w.chunk + 8 + w.chunk_len;
+    w.end = w.chunk + 8 + w.chunk_len;
 
     if (!w.Find("fmt ", first)) {
         if (w.overrun)
@@ -142,7 +145,7 @@ wavinfo_s GetWavinfo(const char *name, const byte *wav, int wavlength)
         return info;
     }
     int channels = w.Short();
-    int rate     = w.Long();
+    int rate = w.Long();
     w.Skip(6);
     int bits = w.Short();
     if (w.bad) {
@@ -157,7 +160,7 @@ wavinfo_s GetWavinfo(const char *name, const byte *wav, int wavlength)
         si.Com_Printf("%s has a sample rate of %i\n", name, rate);
         return info;
     }
-    info.rate  = rate;
+    info.rate = rate;
     info.width = bits / 8;
 
     int  labelled = 0;
@@ -171,7 +174,7 @@ wavinfo_s GetWavinfo(const char *name, const byte *wav, int wavlength)
             w.Skip(24);
             int length = w.Long();
             if (w.Tag("mark") && !w.bad && info.loopstart >= 0) {
-                labelled      = length;
+                labelled = length;
                 have_labelled = true;
             }
         }
@@ -199,11 +202,10 @@ wavinfo_s GetWavinfo(const char *name, const byte *wav, int wavlength)
     }
     // A loop start outside the samples would send the mixer outside the cache.
     if (info.loopstart < -1 || info.loopstart >= info.samples) {
-        si.Com_DPrintf("%s: loop start %i is outside its %i samples, not looped\n", name, info.loopstart,
-                       info.samples);
+        si.Com_DPrintf("%s: loop start %i is outside its %i samples, not looped\n", name, info.loopstart, info.samples);
         info.loopstart = -1;
     }
-    info.dataofs  = int(w.chunk + 8 - wav);
+    info.dataofs = int(w.chunk + 8 - wav);
     info.channels = channels;
     return info;
 }
@@ -213,7 +215,7 @@ int SND_CacheBytes(const wavinfo_s &info)
     if (info.rate <= 0 || info.width <= 0)
         return -1;
     double  step = double(info.rate) / SND_SPEED;
-    int64_t out  = int64_t(info.samples / step);
+    int64_t out = int64_t(info.samples / step);
     if (out > MAX_CACHE_SAMPLES)
         return -1;
     return int(out * info.width + SFXCACHE_HEADER);
@@ -221,14 +223,14 @@ int SND_CacheBytes(const wavinfo_s &info)
 
 void ResampleSfx(sfxcache_s *sc, int inrate, int inwidth, const byte *data)
 {
-    double step   = double(inrate) / SND_SPEED;
-    int    inlen  = sc->length;
+    double step = double(inrate) / SND_SPEED;
+    int    inlen = sc->length;
     int    outlen = int(inlen / step);
-    sc->length    = outlen;
+    sc->length = outlen;
     if (sc->loopstart != -1)
         sc->loopstart = int(sc->loopstart / step);
-    sc->rate   = SND_SPEED;
-    sc->width  = s_loadas8bit && s_loadas8bit->value ? 1 : inwidth;
+    sc->rate = SND_SPEED;
+    sc->width = s_loadas8bit && s_loadas8bit->value ? 1 : inwidth;
     sc->stereo = 0;
 
     byte *out = sc->Data();
@@ -238,7 +240,7 @@ void ResampleSfx(sfxcache_s *sc, int inrate, int inwidth, const byte *data)
         return;
     }
     int64_t fracstep = int64_t(step * 256);
-    int64_t frac     = 0;
+    int64_t frac = 0;
     for (int i = 0; i < outlen; i++, frac += fracstep) {
         int64_t src = frac >> 8;
         if (src >= inlen)
@@ -249,7 +251,7 @@ void ResampleSfx(sfxcache_s *sc, int inrate, int inwidth, const byte *data)
         else
             sample = (int(data[src]) - 128) * 256;
         if (sc->width == 2) {
-            out[2 * i]     = byte(sample & 0xFF);
+            out[2 * i] = byte(sample & 0xFF);
             out[2 * i + 1] = byte((sample >> 8) & 0xFF);
         } else {
             out[i] = byte(sample >> 8);
@@ -301,11 +303,11 @@ sfxcache_s *SND_LoadSound(sfx_s *s)
     sfxcache_s *sc = static_cast<sfxcache_s *>(si.Z_Malloc(bytes));
     if (!sc)
         return nullptr;
-    sc->length    = info.samples;
+    sc->length = info.samples;
     sc->loopstart = info.loopstart;
-    sc->rate      = info.rate;
-    sc->width     = info.width;
-    sc->stereo    = 0;
+    sc->rate = info.rate;
+    sc->width = info.width;
+    sc->stereo = 0;
     ResampleSfx(sc, info.rate, info.width, data + info.dataofs);
 
     snd_locked_s lock;

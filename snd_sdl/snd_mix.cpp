@@ -20,11 +20,11 @@ float MasterVolume()
 
 void PaintChannelFrom8(channel_s *ch, const sfxcache_s *sc, int count, int offset)
 {
-    int         left  = ch->leftvol > 255 ? 255 : ch->leftvol;
-    int         right = ch->rightvol > 255 ? 255 : ch->rightvol;
-    const int  *lscale = snd.scaletable[left >> 3];
-    const int  *rscale = snd.scaletable[right >> 3];
-    const byte *sfx    = sc->Data() + ch->pos;
+    int           left = ch->leftvol > 255 ? 255 : ch->leftvol;
+    int           right = ch->rightvol > 255 ? 255 : ch->rightvol;
+    const int    *lscale = snd.scaletable[left >> 3];
+    const int    *rscale = snd.scaletable[right >> 3];
+    const byte   *sfx = sc->Data() + ch->pos;
     samplepair_s *samp = &snd.paintbuffer[offset];
     for (int i = 0; i < count; i++) {
         samp[i].left += lscale[sfx[i]];
@@ -35,10 +35,10 @@ void PaintChannelFrom8(channel_s *ch, const sfxcache_s *sc, int count, int offse
 
 void PaintChannelFrom16(channel_s *ch, const sfxcache_s *sc, int count, int offset)
 {
-    int64_t       left  = int64_t(ch->leftvol) * snd.snd_vol;
+    int64_t       left = int64_t(ch->leftvol) * snd.snd_vol;
     int64_t       right = int64_t(ch->rightvol) * snd.snd_vol;
-    const byte   *sfx   = sc->Data() + 2 * ch->pos;
-    samplepair_s *samp  = &snd.paintbuffer[offset];
+    const byte   *sfx = sc->Data() + 2 * ch->pos;
+    samplepair_s *samp = &snd.paintbuffer[offset];
     for (int i = 0; i < count; i++) {
         int data = int16_t(uint16_t(sfx[2 * i] | sfx[2 * i + 1] << 8));
         samp[i].left += int((data * left) >> 8);
@@ -49,16 +49,16 @@ void PaintChannelFrom16(channel_s *ch, const sfxcache_s *sc, int count, int offs
 
 void TransferStereo16(int endtime)
 {
-    byte *out    = snd.dma.buffer;
+    byte *out = snd.dma.buffer;
     int   frames = snd.dma.buffer_bytes / 4;
     for (int t = snd.paintedtime; t < endtime; t++) {
         int f = t - snd.dma.buffer_start;
         if (f < 0 || f >= frames)
             continue;  // outside this block: nothing of it to write
         const samplepair_s &s = snd.paintbuffer[t - snd.paintedtime];
-        uint32_t l = uint16_t(Clamp16(s.left >> 8)), r = uint16_t(Clamp16(s.right >> 8));
-        uint32_t pair = l | r << 16;
-        byte bytes[4] = {byte(pair), byte(pair >> 8), byte(pair >> 16), byte(pair >> 24)};
+        uint32_t            l = uint16_t(Clamp16(s.left >> 8)), r = uint16_t(Clamp16(s.right >> 8));
+        uint32_t            pair = l | r << 16;
+        byte                bytes[4] = {byte(pair), byte(pair >> 8), byte(pair >> 16), byte(pair >> 24)};
         memcpy(out + 4 * f, bytes, 4);
     }
 }
@@ -77,16 +77,16 @@ void TransferPaintBuffer(int endtime)
     }
     // Any other layout: a ring of samples * channels, wrapped by the sample count.
     int samples = snd.dma.samples;
-    int width   = snd.dma.samplebits / 8;
+    int width = snd.dma.samplebits / 8;
     if (samples <= 0 || (samples & (samples - 1)) || samples * width > snd.dma.buffer_bytes)
         return;
-    int step = snd.dma.channels == 2 ? 1 : 2;  // mono takes the left accumulators only
-    int idx  = (snd.paintedtime * snd.dma.channels) & (samples - 1);
+    int        step = snd.dma.channels == 2 ? 1 : 2;  // mono takes the left accumulators only
+    int        idx = (snd.paintedtime * snd.dma.channels) & (samples - 1);
     const int *p = &snd.paintbuffer[0].left;
     for (int n = count * 2; n > 0; n -= step, p += step, idx = (idx + 1) & (samples - 1)) {
         int v = Clamp16(*p >> 8);
         if (width == 2) {
-            snd.dma.buffer[2 * idx]     = byte(v & 0xFF);
+            snd.dma.buffer[2 * idx] = byte(v & 0xFF);
             snd.dma.buffer[2 * idx + 1] = byte((v >> 8) & 0xFF);
         } else {
             snd.dma.buffer[idx] = byte((v >> 8) + 128);
@@ -132,7 +132,7 @@ void SND_PaintChannels(int endtime)
             memset(snd.paintbuffer, 0, count * sizeof(samplepair_s));
         } else {
             int stop = end < snd.rawend ? end : snd.rawend;
-            int i    = snd.paintedtime;
+            int i = snd.paintedtime;
             for (; i < stop; i++)
                 snd.paintbuffer[i - snd.paintedtime] = snd.rawsamples[i & (MAX_RAW_SAMPLES - 1)];
             for (; i < end; i++)
@@ -199,7 +199,7 @@ void SND_RawSamples(int samples, int rate, int width, int channels, const byte *
     if (snd.rawend < snd.paintedtime)
         snd.rawend = snd.paintedtime;
     double step = double(rate) / snd.dma.speed;
-    auto   s16  = [&](int i) { return int(int16_t(uint16_t(data[2 * i] | data[2 * i + 1] << 8))); };
+    auto   s16 = [&](int i) { return int(int16_t(uint16_t(data[2 * i] | data[2 * i + 1] << 8))); };
     for (int k = 0;; k++) {
         int src = int(k * step);
         // Past a full ring the stream would overwrite what is not played yet.
@@ -207,12 +207,12 @@ void SND_RawSamples(int samples, int rate, int width, int channels, const byte *
             break;
         samplepair_s &dst = snd.rawsamples[snd.rawend++ & (MAX_RAW_SAMPLES - 1)];
         if (width == 2 && channels == 2) {
-            dst.left  = s16(2 * src) << 8;
+            dst.left = s16(2 * src) << 8;
             dst.right = s16(2 * src + 1) << 8;
         } else if (width == 2) {
             dst.left = dst.right = s16(src) << 8;
         } else if (channels == 2) {
-            dst.left  = int(static_cast<signed char>(data[2 * src])) << 16;
+            dst.left = int(static_cast<signed char>(data[2 * src])) << 16;
             dst.right = int(static_cast<signed char>(data[2 * src + 1])) << 16;
         } else {
             dst.left = dst.right = (int(data[src]) - 128) << 16;

@@ -46,7 +46,7 @@ void SND_AudioCallback(void *, byte *stream, int len)
     int frame_bytes = snd.dma.channels * snd.dma.samplebits / 8;
     if (frame_bytes <= 0)
         return;
-    snd.dma.buffer       = stream;
+    snd.dma.buffer = stream;
     snd.dma.buffer_bytes = len;
     snd.dma.buffer_start = snd.dma.samplepos;
     snd.dma.samplepos += len / frame_bytes;
@@ -66,10 +66,10 @@ bool SNDDMA_Init()
         return false;
     }
     SDL_AudioSpec desired{}, obtained{};
-    desired.freq     = SND_SPEED;
-    desired.format   = SND_DESIRED_BITS == 16 ? AUDIO_S16LSB : AUDIO_U8;
+    desired.freq = SND_SPEED;
+    desired.format = SND_DESIRED_BITS == 16 ? AUDIO_S16LSB : AUDIO_U8;
     desired.channels = 2;
-    desired.samples  = SND_BLOCK_FRAMES;
+    desired.samples = SND_BLOCK_FRAMES;
     desired.callback = SDLCallback;
     if (SDL_OpenAudio(&desired, &obtained) < 0) {
         si.Com_Printf("Couldn't open SDL audio: %s\n", SDL_GetError());
@@ -84,14 +84,14 @@ bool SNDDMA_Init()
         }
         obtained = desired;
     }
-    device_open              = true;
-    snd.dma.samplebits       = obtained.format & 0xFF;
-    snd.dma.speed            = obtained.freq;
-    snd.dma.channels         = obtained.channels;
-    snd.dma.samples          = obtained.channels * obtained.samples;
-    snd.dma.samplepos        = 0;
+    device_open = true;
+    snd.dma.samplebits = obtained.format & 0xFF;
+    snd.dma.speed = obtained.freq;
+    snd.dma.channels = obtained.channels;
+    snd.dma.samples = obtained.channels * obtained.samples;
+    snd.dma.samplepos = 0;
     snd.dma.submission_chunk = 1;
-    snd.dma.buffer           = nullptr;
+    snd.dma.buffer = nullptr;
     SDL_PauseAudio(0);
     return true;
 }
@@ -108,12 +108,12 @@ int SNDDMA_GetDMAPos() { return snd.dma.samplepos; }
 
 void SND_RegisterVariables()
 {
-    s_volume     = si.Cvar_Get("s_volume", "0.7", CVAR_ARCHIVE);
+    s_volume = si.Cvar_Get("s_volume", "0.7", CVAR_ARCHIVE);
     si.Cvar_Get("s_khz", "11", CVAR_ARCHIVE);
     s_loadas8bit = si.Cvar_Get("s_loadas8bit", "1", CVAR_ARCHIVE);
     si.Cvar_Get("s_mixahead", "0.2", CVAR_ARCHIVE);
-    s_show       = si.Cvar_Get("s_show", "0", 0);
-    s_testsound  = si.Cvar_Get("s_testsound", "0", 0);
+    s_show = si.Cvar_Get("s_show", "0", 0);
+    s_testsound = si.Cvar_Get("s_testsound", "0", 0);
     si.Cvar_Get("s_primary", "0", CVAR_ARCHIVE);
     for (const sndcommand_s &c : snd_commands)
         si.Cmd_AddCommand(c.name, c.function);
@@ -125,12 +125,12 @@ void SND_StartMixer()
     snd_locked_s lock;
     SND_InitScaletable();
     s_volume->modified = false;
-    snd.started        = true;
-    snd.num_sfx        = 0;
-    snd.soundtime      = 0;
-    snd.paintedtime    = 0;
-    snd.dma.samplepos  = 0;
-    snd.issued_count   = 0;
+    snd.started = true;
+    snd.num_sfx = 0;
+    snd.soundtime = 0;
+    snd.paintedtime = 0;
+    snd.dma.samplepos = 0;
+    snd.issued_count = 0;
     // Stamp 0 marks a record no pass asked for.
     snd.registration_sequence = 1;
 }
@@ -195,20 +195,20 @@ sound_export_s GetSfxAPI(sound_import_s imports)
 {
     si = imports;
     sound_export_s e{};
-    e.Init                   = SND_Init;
-    e.Shutdown               = SND_Shutdown;
-    e.StartSound             = SND_StartSound;
+    e.Init = SND_Init;
+    e.Shutdown = SND_Shutdown;
+    e.StartSound = SND_StartSound;
     e.StopAllSounds_Sounding = SND_StopAllSounds_Sounding;
-    e.StartLocalSound        = SND_StartLocalSound;
-    e.StopAllSounds          = SND_StopAllSounds;
-    e.Update                 = SND_Update;
-    e.Activate               = SND_Activate;
-    e.BeginRegistration      = SND_BeginRegistration;
-    e.RegisterSound          = SND_RegisterSound;
-    e.EndRegistration        = SND_EndRegistration;
-    e.FindName               = SND_FindName;
-    e.SetEnvironmentGeom     = SND_SetEnvironmentGeom;
-    e.SetEnvironment         = SND_SetEnvironment;
-    e.SetEnvironmentLevel    = SND_SetEnvironmentLevel;
+    e.StartLocalSound = SND_StartLocalSound;
+    e.StopAllSounds = SND_StopAllSounds;
+    e.Update = SND_Update;
+    e.Activate = SND_Activate;
+    e.BeginRegistration = SND_BeginRegistration;
+    e.RegisterSound = SND_RegisterSound;
+    e.EndRegistration = SND_EndRegistration;
+    e.FindName = SND_FindName;
+    e.SetEnvironmentGeom = SND_SetEnvironmentGeom;
+    e.SetEnvironment = SND_SetEnvironment;
+    e.SetEnvironmentLevel = SND_SetEnvironmentLevel;
     return e;
 }

@@ -133,7 +133,7 @@ public:
     HostileServer(const HostileServer &) = delete;
     HostileServer &operator=(const HostileServer &) = delete;
 
-    int Port() const { return port_; }
+    int         Port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
     // Reads what waits: connectionless texts are returned in order and
@@ -146,7 +146,7 @@ public:
         for (;;) {
             sockaddr_in from{};
             socklen_t   len = sizeof(from);
-            ssize_t     n = recvfrom(socket_, buf, sizeof(buf), MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &len);
+            ssize_t n = recvfrom(socket_, buf, sizeof(buf), MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &len);
             if (n < 0)
                 return texts;
             client_ = from;

@@ -23,7 +23,7 @@ std::string ReadText(const std::filesystem::path &p)
 TEST_F(ClientTest, ABindingSurvivesARestartOfTheProgram)
 {
     std::string env = nvtest::FolderEnv(home, data);
-    auto first = nvtest::RunProgram({"+bind", "x", "quit", "+quit"}, "", env);
+    auto        first = nvtest::RunProgram({"+bind", "x", "quit", "+quit"}, "", env);
     ASSERT_EQ(first.status, 0) << first.out;
     auto second = nvtest::RunProgram({"+bindlist", "+quit"}, "", env);
     ASSERT_EQ(second.status, 0) << second.out;
@@ -105,14 +105,13 @@ TEST_F(ClientTest, LaunchFilesRunOnlyPlainWords)
 {
     Start();
     std::filesystem::path launch = home / "launch.txt";
-    nvtest::WriteFile(launch,
-                      "name Launched\n"
-                      "skin Blue\n"
-                      "exec ../../etc/passwd\n"
-                      "name evil;quit\n"
-                      "userdir \"a b\"\n"
-                      "connect 10.0.0.1:27910;quit\n"
-                      "something else\n");
+    nvtest::WriteFile(launch, "name Launched\n"
+                              "skin Blue\n"
+                              "exec ../../etc/passwd\n"
+                              "name evil;quit\n"
+                              "userdir \"a b\"\n"
+                              "connect 10.0.0.1:27910;quit\n"
+                              "something else\n");
     std::string out = Run("config " + launch.string() + "\n");
     EXPECT_NE(out.find("Executing GameSpy File"), std::string::npos) << out;
     EXPECT_STREQ(Cvar_VariableString("name"), "Launched");

@@ -71,11 +71,16 @@ TEST_P(RealServer, DecodesTheNameTokensOfModelsAndSounds)
         const char *name;
         bool        model;
     } names[] = {
-        {"models/objects/barrel/tris.fm", true}, {"models/monsters/rat/tris.fm", true},
-        {"models/items/key/tris.fm", true},      {"models/key.fm", true},
-        {"misc/step1.wav", false},               {"ambient/wind.wav", false},
-        {"player/land.wav", false},              {"miscellaneous/bell.wav", false},
-        {"items/pickup.wav", false},             {"models/items/key/other.fm", true},
+        {"models/objects/barrel/tris.fm", true},
+        {"models/monsters/rat/tris.fm", true},
+        {"models/items/key/tris.fm", true},
+        {"models/key.fm", true},
+        {"misc/step1.wav", false},
+        {"ambient/wind.wav", false},
+        {"player/land.wav", false},
+        {"miscellaneous/bell.wav", false},
+        {"items/pickup.wav", false},
+        {"models/items/key/other.fm", true},
     };
     std::vector<int> slots;
     for (const name_s &n : names)
@@ -134,9 +139,8 @@ TEST_P(RealServer, FollowsTheServerToTheNextMap)
     Join();
     int         old_count = cl.servercount;
     std::string out = Run("map room\n");
-    bool        followed = FramesUntil([&] {
-        return cls.state == ca_active && cl.servercount == svs.spawn_count && cl.frames_read > 0;
-    });
+    bool        followed = FramesUntil(
+        [&] { return cls.state == ca_active && cl.servercount == svs.spawn_count && cl.frames_read > 0; });
     ASSERT_TRUE(followed) << out;
     EXPECT_NE(cl.servercount, old_count);
     EXPECT_STREQ(cl.configstrings[CS_MODELS + 1], "maps/room.bsp");
@@ -174,8 +178,7 @@ TEST_P(RealServer, LeavingTellsTheServer)
 
 INSTANTIATE_TEST_SUITE_P(Transports, RealServer, testing::Values(transport_e::loopback, transport_e::udp),
                          [](const testing::TestParamInfo<transport_e> &info) {
-                             return info.param == transport_e::loopback ? std::string("Loopback")
-                                                                        : std::string("Udp");
+                             return info.param == transport_e::loopback ? std::string("Loopback") : std::string("Udp");
                          });
 
 using nvtest::ClientTest;

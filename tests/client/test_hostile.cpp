@@ -109,8 +109,11 @@ const hostile_case_s hostile_cases[] = {
          return m;
      },
      false, "bad area byte count 200"},
-    {"a frame entity past the table", [] { return Frame({0x08, 0x40, 2000 & 0xff, 2000 >> 8}); }, false,
-     "bad entity number 2000"},
+    {"a frame entity past the table",
+     [] {
+         return Frame({0x08, 0x40, 2000 & 0xff, 2000 >> 8});
+     },
+     false, "bad entity number 2000"},
     {"an obituary naming slot 200",
      [] {
          Message m;
@@ -170,7 +173,7 @@ namespace {
 
 // What a stuffed line may have run.
 std::string ran_commands;
-void Recorder() { ran_commands += std::string(Cmd_Argv(0)) + ";"; }
+void        Recorder() { ran_commands += std::string(Cmd_Argv(0)) + ";"; }
 
 struct stuff_case_s {
     const char *what;

@@ -10,7 +10,7 @@ using nvtest::ClientTest;
 namespace {
 
 std::string probe_log;
-void Probe() { probe_log += std::string(Cmd_Argv(0)) + " " + Cmd_Args() + "\n"; }
+void        Probe() { probe_log += std::string(Cmd_Argv(0)) + " " + Cmd_Args() + "\n"; }
 
 }  // namespace
 
@@ -22,9 +22,15 @@ TEST_F(ClientTest, KeyNamesReadBothWays)
         int         key;
         const char *written;  // what Key_KeynumToString gives back
     } cases[] = {
-        {"q", 'q', "q"},          {"Q", 'Q', "Q"},         {"ENTER", K_ENTER, "Enter"},
-        {"kp_enter", K_KP_ENTER, "Kp_Enter"}, {"Semicolon", ';', "Semicolon"}, {"DoubleQuote", '"', "DoubleQuote"},
-        {"Dollar", '$', "Dollar"}, {"MWheelUp", K_MWHEELUP, "MWheelUp"}, {"]", ']', "]"},
+        {"q", 'q', "q"},
+        {"Q", 'Q', "Q"},
+        {"ENTER", K_ENTER, "Enter"},
+        {"kp_enter", K_KP_ENTER, "Kp_Enter"},
+        {"Semicolon", ';', "Semicolon"},
+        {"DoubleQuote", '"', "DoubleQuote"},
+        {"Dollar", '$', "Dollar"},
+        {"MWheelUp", K_MWHEELUP, "MWheelUp"},
+        {"]", ']', "]"},
         {"`", '`', "`"},
     };
     for (const name_s &c : cases) {
@@ -116,9 +122,9 @@ TEST_F(ClientTest, KeyEventsRunTheBindingAndTheDoubleTapBinding)
     Key_SetBinding(K_F6, "+probe");
 
     struct event_s {
-        int      key;
-        bool     down;
-        unsigned time;
+        int         key;
+        bool        down;
+        unsigned    time;
         const char *queued;
     } events[] = {
         {K_F5, true, 1000, "+probe 139 1000\n"},
@@ -126,8 +132,8 @@ TEST_F(ClientTest, KeyEventsRunTheBindingAndTheDoubleTapBinding)
         {K_F5, false, 1050, "-probe 139 1050\n"},
         {K_F6, true, 2000, "+probe 140 2000\n"},
         {K_F6, false, 2050, "-probe 140 2050\n"},
-        {K_F6, true, 2149, "tapped \n"},  // 99 ms after the release
-        {K_F6, false, 2160, ""},          // the double-tap text has no "-" half
+        {K_F6, true, 2149, "tapped \n"},          // 99 ms after the release
+        {K_F6, false, 2160, ""},                  // the double-tap text has no "-" half
         {K_F6, true, 2260, "+probe 140 2260\n"},  // exactly 100 ms: not a tap
         {K_F6, false, 2500, "-probe 140 2500\n"},
     };

@@ -3,9 +3,9 @@
 // frames exercise the delta reference rules, the parse ring's age, the
 // player-state bits that carry nothing, joints and mesh nodes.
 #include "client_fixture.h"
-#include "support/spawn_thing.h"
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
+#include "support/spawn_thing.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,7 +20,6 @@ using nvtest::ClientTest;
 using nvtest::HostileTest;
 using nvtest::Message;
 using nvtest::SpawnThing;
-
 
 // The states of the client's current frame, by entity number.
 std::map<int, entstate_s> ClientEntities()
@@ -70,7 +69,7 @@ TEST_F(ClientTest, TheClientBecomesActiveAndEveryFrameDecodesToTheServersStates)
     vec3_t base;
     for (int k = 0; k < 3; k++)
         base[k] = cl.frame.playerstate.pmove.origin[k] * 0.125f;
-    vec3_t   near_spot = {base[0] + 32, base[1], base[2]}, far_spot = {base[0] - 40, base[1] + 40, base[2] + 6},
+    vec3_t near_spot = {base[0] + 32, base[1], base[2]}, far_spot = {base[0] - 40, base[1] + 40, base[2] + 6},
            third = {base[0] - 20, base[1] - 30, base[2] + 30};
     edict_s *mover = SpawnThing(near_spot, "models/objects/barrel/tris.fm");
     edict_s *still = SpawnThing(far_spot, "models/objects/pot/tris.fm");

@@ -26,7 +26,9 @@ struct table_case_s {
 TEST(MessageTables, LinesAreReadWhateverTheirEnds)
 {
     const table_case_s cases[] = {
-        {"carriage return and line feed", "one\r\ntwo\r\n", {{1, "one", nullptr}, {2, "two", nullptr}, {3, nullptr, nullptr}}},
+        {"carriage return and line feed",
+         "one\r\ntwo\r\n",
+         {{1, "one", nullptr}, {2, "two", nullptr}, {3, nullptr, nullptr}}},
         {"line feeds only", "one\ntwo\n", {{1, "one", nullptr}, {2, "two", nullptr}}},
         {"carriage returns only", "one\rtwo\r", {{1, "one", nullptr}, {2, "two", nullptr}}},
         {"a last line without an end", "one\r\ntwo", {{1, "one", nullptr}, {2, "two", nullptr}}},

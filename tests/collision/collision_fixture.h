@@ -30,8 +30,8 @@ inline void SetShort(forge::Bytes &b, size_t pos, int v)
     b[pos] = static_cast<uint8_t>(v);
     b[pos + 1] = static_cast<uint8_t>(v >> 8);
 }
-inline int LumpOfs(const forge::Bytes &b, int lump) { return GetInt(b, 8 + 8 * lump); }
-inline int LumpLen(const forge::Bytes &b, int lump) { return GetInt(b, 12 + 8 * lump); }
+inline int  LumpOfs(const forge::Bytes &b, int lump) { return GetInt(b, 8 + 8 * lump); }
+inline int  LumpLen(const forge::Bytes &b, int lump) { return GetInt(b, 12 + 8 * lump); }
 inline void SetLump(forge::Bytes &b, int lump, int ofs, int len)
 {
     SetInt(b, 8 + 8 * lump, ofs);
@@ -56,7 +56,7 @@ inline std::string PlayerStart(const Vec3 &at)
 }
 
 // The box room every test starts from: inside (-256,-256,0)..(256,256,256).
-constexpr double ROOM = 256;
+constexpr double   ROOM = 256;
 inline std::string RoomBrushes() { return forge::HollowRoom({-ROOM, -ROOM, 0}, {ROOM, ROOM, ROOM}, 16); }
 
 constexpr int HULL_MASK = 0x2010003;   // solid, window, player clip, entities
@@ -88,7 +88,7 @@ protected:
 
     inlinemodel_s *Load(const std::string &name, bool client = false)
     {
-        unsigned sum = 0;
+        unsigned       sum = 0;
         inlinemodel_s *m = CM_LoadMap(Path(name).c_str(), client, &sum);
         checksum = sum;
         return m;
@@ -96,7 +96,7 @@ protected:
     // Loads a map that must fail; returns the drop message.
     std::string LoadFails(const std::string &name)
     {
-        Capture cap;
+        Capture  cap;
         unsigned sum;
         try {
             CM_LoadMap(Path(name).c_str(), false, &sum);
@@ -108,8 +108,7 @@ protected:
         return "";
     }
     // Runs f, which must drop; returns what was printed.
-    template <typename F>
-    std::string Drops(F f)
+    template <typename F> std::string Drops(F f)
     {
         Capture cap;
         try {

@@ -7,17 +7,31 @@ using namespace nvtest;
 
 namespace {
 
-enum { L_ENTITIES = 0, L_PLANES = 1, L_VERTEXES = 2, L_VIS = 3, L_NODES = 4, L_TEXINFO = 5, L_LEAFS = 8,
-       L_LEAFBRUSHES = 10, L_MODELS = 13, L_BRUSHES = 14, L_BRUSHSIDES = 15, L_AREAS = 17, L_AREAPORTALS = 18 };
+enum {
+    L_ENTITIES = 0,
+    L_PLANES = 1,
+    L_VERTEXES = 2,
+    L_VIS = 3,
+    L_NODES = 4,
+    L_TEXINFO = 5,
+    L_LEAFS = 8,
+    L_LEAFBRUSHES = 10,
+    L_MODELS = 13,
+    L_BRUSHES = 14,
+    L_BRUSHSIDES = 15,
+    L_AREAS = 17,
+    L_AREAPORTALS = 18
+};
 
 class CmodelTest : public CollisionTest {};
 
 TEST_F(CmodelTest, BoxRoomLoadsAndAnswers)
 {
-    forge::Bytes bsp = Forge("room", World(RoomBrushes()) + PlayerStart({0, 0, 24}));
+    forge::Bytes   bsp = Forge("room", World(RoomBrushes()) + PlayerStart({0, 0, 24}));
     inlinemodel_s *world = Load("room");
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(checksum, static_cast<unsigned>(LittleLong(static_cast<int>(Com_BlockChecksum(bsp.data(), int(bsp.size()))))));
+    EXPECT_EQ(checksum,
+              static_cast<unsigned>(LittleLong(static_cast<int>(Com_BlockChecksum(bsp.data(), int(bsp.size()))))));
     EXPECT_EQ(CM_NumInlineModels(), 1);
     EXPECT_NE(std::string(CM_EntityString()).find("info_player_start"), std::string::npos);
     EXPECT_LE(world->mins[0], -ROOM - 1);
@@ -27,7 +41,10 @@ TEST_F(CmodelTest, BoxRoomLoadsAndAnswers)
         vec3_t p;
         int    contents;
     } probes[] = {
-        {{0, 0, 64}, 0}, {{250, -250, 1}, 0}, {{264, 0, 64}, CONTENTS_SOLID}, {{0, 0, -8}, CONTENTS_SOLID},
+        {{0, 0, 64}, 0},
+        {{250, -250, 1}, 0},
+        {{264, 0, 64}, CONTENTS_SOLID},
+        {{0, 0, -8}, CONTENTS_SOLID},
         {{0, -260, 100}, CONTENTS_SOLID},
     };
     for (auto &pr : probes) {
@@ -35,7 +52,7 @@ TEST_F(CmodelTest, BoxRoomLoadsAndAnswers)
         EXPECT_EQ(CM_LeafContents(CM_PointLeafnum(pr.p)), pr.contents);
     }
     vec3_t inside = {0, 0, 64};
-    int leaf = CM_PointLeafnum(inside);
+    int    leaf = CM_PointLeafnum(inside);
     EXPECT_GE(CM_LeafCluster(leaf), 0);
     EXPECT_LT(CM_LeafCluster(leaf), CM_NumClusters());
 
@@ -74,7 +91,7 @@ TEST_F(CmodelTest, NullMapIsEmptySpace)
 {
     Forge("room", World(RoomBrushes()));
     Load("room");
-    unsigned sum = 1;
+    unsigned       sum = 1;
     inlinemodel_s *m = CM_LoadMap("", false, &sum);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(sum, 0u);
@@ -96,11 +113,11 @@ TEST_F(CmodelTest, MissingAndMalformedFilesDrop)
     EXPECT_NE(LoadFails("nothere").find("Couldn`t load maps/nothere.bsp"), std::string::npos);
 
     forge::Bytes good = Forge("good", World(RoomBrushes()) + PlayerStart({0, 0, 24}));
-    const int nplanes = LumpLen(good, L_PLANES) / 20;
-    const int nnodes = LumpLen(good, L_NODES) / 28;
-    const int nleafs = LumpLen(good, L_LEAFS) / 28;
-    const int ntex = LumpLen(good, L_TEXINFO) / 76;
-    const int nbrushes = LumpLen(good, L_BRUSHES) / 12;
+    const int    nplanes = LumpLen(good, L_PLANES) / 20;
+    const int    nnodes = LumpLen(good, L_NODES) / 28;
+    const int    nleafs = LumpLen(good, L_LEAFS) / 28;
+    const int    ntex = LumpLen(good, L_TEXINFO) / 76;
+    const int    nbrushes = LumpLen(good, L_BRUSHES) / 12;
     ASSERT_GT(nnodes, 2);
     ASSERT_GT(LumpLen(good, L_VIS), 0);
 
@@ -122,12 +139,10 @@ TEST_F(CmodelTest, MissingAndMalformedFilesDrop)
         {"leaf 0 not solid", [](forge::Bytes &b) { SetInt(b, RecordPos(b, L_LEAFS, 28, 0), 0); },
          "Map leaf 0 is not CONTENTS_SOLID"},
         {"node plane", [&](forge::Bytes &b) { SetInt(b, RecordPos(b, L_NODES, 28, 1), nplanes); }, "bad plane"},
-        {"node child node", [&](forge::Bytes &b) { SetInt(b, RecordPos(b, L_NODES, 28, 0) + 4, nnodes); },
-         "bad child"},
+        {"node child node", [&](forge::Bytes &b) { SetInt(b, RecordPos(b, L_NODES, 28, 0) + 4, nnodes); }, "bad child"},
         {"node child leaf", [&](forge::Bytes &b) { SetInt(b, RecordPos(b, L_NODES, 28, 0) + 8, -1 - nleafs); },
          "bad child"},
-        {"node loop", [](forge::Bytes &b) { SetInt(b, RecordPos(b, L_NODES, 28, 1) + 4, 1); },
-         "more than one parent"},
+        {"node loop", [](forge::Bytes &b) { SetInt(b, RecordPos(b, L_NODES, 28, 1) + 4, 1); }, "more than one parent"},
         {"node cycle",
          [](forge::Bytes &b) {
              // node 0 becomes its own only parent's child: nothing reaches it
@@ -160,8 +175,7 @@ TEST_F(CmodelTest, MissingAndMalformedFilesDrop)
          "bad headnode"},
         {"leaf area", [](forge::Bytes &b) { SetShort(b, RecordPos(b, L_LEAFS, 28, 1) + 6, 300); }, "bad area"},
         {"leaf cluster", [](forge::Bytes &b) { SetShort(b, RecordPos(b, L_LEAFS, 28, 1) + 4, -7); }, "bad cluster"},
-        {"area portals",
-         [](forge::Bytes &b) { SetInt(b, RecordPos(b, L_AREAS, 8, 1), 5); }, "bad portals"},
+        {"area portals", [](forge::Bytes &b) { SetInt(b, RecordPos(b, L_AREAS, 8, 1), 5); }, "bad portals"},
         {"vis count", [](forge::Bytes &b) { SetInt(b, LumpOfs(b, L_VIS), 1 << 28); }, "bad visibility cluster count"},
         {"vis offset", [](forge::Bytes &b) { SetInt(b, LumpOfs(b, L_VIS) + 4, 1 << 28); }, "bad visibility offset"},
         {"box hull room",
@@ -211,7 +225,7 @@ TEST_F(CmodelTest, AFailedLoadLeavesNoMapBehind)
 
 TEST_F(CmodelTest, PlanesBoundsAndVerticesThatAreNoFiniteNumbersDrop)
 {
-    std::string door = forge::Entity({{"classname", "func_door"}}, forge::BoxBrush({-8, -32, 0}, {8, 32, 64}));
+    std::string  door = forge::Entity({{"classname", "func_door"}}, forge::BoxBrush({-8, -32, 0}, {8, 32, 64}));
     forge::Bytes good = Forge("good", World(RoomBrushes()) + door);
     ASSERT_GT(LumpLen(good, L_VERTEXES), 12 * 3);
     const int32_t NAN_BITS = 0x7fc00000, INF_BITS = 0x7f800000, NEG_INF_BITS = static_cast<int32_t>(0xff800000);
@@ -274,20 +288,20 @@ TEST_F(CmodelTest, BoxHullAndPointsOnPlanes)
     Forge("room", World(RoomBrushes()));
     Load("room");
     vec3_t mins = {-16, -16, -24}, maxs = {16, 16, 32};
-    int head = CM_HeadnodeForBox(mins, maxs);
+    int    head = CM_HeadnodeForBox(mins, maxs);
 
     // a point on a plane goes to its front: the hull's maximum faces are
     // outside, its minimum faces inside
     struct Probe {
         vec3_t p;
         int    contents;
-    } probes[] = {{{0, 0, 0}, CONTENTS_ENTITY}, {{16, 0, 0}, 0},  {{-16, 0, 0}, CONTENTS_ENTITY},
-                  {{0, 0, 32}, 0},               {{0, 0, -24}, CONTENTS_ENTITY}, {{17, 0, 0}, 0}};
+    } probes[] = {{{0, 0, 0}, CONTENTS_ENTITY},   {{16, 0, 0}, 0}, {{-16, 0, 0}, CONTENTS_ENTITY}, {{0, 0, 32}, 0},
+                  {{0, 0, -24}, CONTENTS_ENTITY}, {{17, 0, 0}, 0}};
     for (auto &pr : probes)
         EXPECT_EQ(CM_PointContents(pr.p, head), pr.contents) << pr.p[0] << " " << pr.p[2];
 
     // the hull's distances: plane 0 at maxs.x, plane 11 at -mins.z
-    vec3_t zero = {0, 0, 0}, s1 = {100, 0, 0}, e1 = {-100, 0, 0}, s2 = {0, 0, -100}, e2 = {0, 0, 100};
+    vec3_t  zero = {0, 0, 0}, s1 = {100, 0, 0}, e1 = {-100, 0, 0}, s2 = {0, 0, -100}, e2 = {0, 0, 100};
     trace_s tr = Trace(s1, e1, zero, zero, HULL_MASK, head);
     EXPECT_FLOAT_EQ(tr.plane.dist, 16);
     EXPECT_FLOAT_EQ(tr.plane.normal[0], 1);
@@ -298,9 +312,9 @@ TEST_F(CmodelTest, BoxHullAndPointsOnPlanes)
     EXPECT_FLOAT_EQ(tr.plane.normal[2], -1);
 
     // the box leaves of the hull, classified through the negative planes too
-    int leafs[8], top;
+    int    leafs[8], top;
     vec3_t bmin = {-4, -4, -4}, bmax = {4, 4, 4};
-    int n = CM_BoxLeafnums_headnode(bmin, bmax, leafs, 8, head, &top);
+    int    n = CM_BoxLeafnums_headnode(bmin, bmax, leafs, 8, head, &top);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(top, -1);
     vec3_t cmin = {10, -4, -4}, cmax = {20, 4, 4};
@@ -325,8 +339,8 @@ TEST_F(CmodelTest, VisibleAndHearableSets)
         EXPECT_EQ(none[i], 0);
 
     vec3_t a = {-100, 0, 64}, b = {100, 0, 64};
-    int ca = CM_LeafCluster(CM_PointLeafnum(a));
-    int cb = CM_LeafCluster(CM_PointLeafnum(b));
+    int    ca = CM_LeafCluster(CM_PointLeafnum(a));
+    int    cb = CM_LeafCluster(CM_PointLeafnum(b));
     ASSERT_NE(ca, cb);
     byte *pvs = CM_ClusterPVS(ca);
     EXPECT_TRUE(pvs[ca >> 3] & (1 << (ca & 7)));
@@ -370,9 +384,9 @@ TEST_F(CmodelTest, VisibilityRunsAreClampedToTheRow)
     Cvar_Set("developer", "1");
     Load("vis");
 
-    int rowbytes = (CM_NumClusters() + 7) / 8;
+    int     rowbytes = (CM_NumClusters() + 7) / 8;
     Capture cap;
-    byte *pvs = CM_ClusterPVS(0);
+    byte   *pvs = CM_ClusterPVS(0);
     for (int i = 0; i < rowbytes; i++)
         EXPECT_EQ(pvs[i], 0);
     EXPECT_NE(cap.Text().find("warning: Vis decompression overrun\n"), std::string::npos);
@@ -392,15 +406,15 @@ protected:
                               forge::BoxBrush({-8, -128, 0}, {8, -32, 128}) +
                               forge::BoxBrush({-8, 32, 0}, {8, 128, 128}) +
                               forge::BoxBrush({-8, -32, 96}, {8, 32, 128});
-        std::string portal =
-            forge::Entity({{"classname", "func_areaportal"}}, forge::BoxBrush({-4, -32, 0}, {4, 32, 96}));
+        std::string portal = forge::Entity({{"classname", "func_areaportal"}},
+                                           forge::BoxBrush({-4, -32, 0}, {4, 32, 96}));
         bsp = Forge("areas", World(brushes) + portal);
         Load("areas");
         vec3_t a = {-128, 0, 64}, b = {128, 0, 64};
         area_a = CM_LeafArea(CM_PointLeafnum(a));
         area_b = CM_LeafArea(CM_PointLeafnum(b));
         std::string ents = CM_EntityString();
-        size_t style = ents.find("\"style\"");
+        size_t      style = ents.find("\"style\"");
         portalnum = style == std::string::npos ? 1 : atoi(ents.c_str() + ents.find('"', style + 8) + 1);
     }
     int          area_a = 0, area_b = 0, portalnum = 0;

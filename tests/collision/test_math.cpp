@@ -45,11 +45,7 @@ TEST(VectorMath, AnglesAndDirections)
         vec3_t dir;
         float  pitch, yaw;
     } cases[] = {
-        {{0, 0, 1}, 90, 0},
-        {{-1, 0, 0}, 0, 180},
-        {{0, -1, 0}, 0, -90},
-        {{1, 1, 0}, 0, 45},
-        {{0, 0, 0}, 0, 0},
+        {{0, 0, 1}, 90, 0}, {{-1, 0, 0}, 0, 180}, {{0, -1, 0}, 0, -90}, {{1, 1, 0}, 0, 45}, {{0, 0, 0}, 0, 0},
     };
     for (auto &c : cases) {
         vec3_t a;
@@ -102,7 +98,7 @@ TEST(VectorMath, MatricesComposeRollPitchYaw)
     EXPECT_FLOAT_EQ(out[2][2], 3);
 
     // a pure yaw turns x toward y
-    vec3_t angles = {0, static_cast<float>(M_PI / 2), 0}, p = {1, 0, 0}, q;
+    vec3_t    angles = {0, static_cast<float>(M_PI / 2), 0}, p = {1, 0, 0}, q;
     matrix3_t M, I;
     Matrix3FromAngles(angles, M);
     Matrix3MultByVec3(M, p, q);
@@ -129,10 +125,10 @@ TEST(VectorMath, MatricesComposeRollPitchYaw)
 TEST(VectorMath, DirAndUpMatrices)
 {
     // straight along y: the yaw is taken as 0 because dir.x is exactly 0
-    vec3_t dir = {0, 1, 0}, up = {0, 0, 1};
+    vec3_t    dir = {0, 1, 0}, up = {0, 0, 1};
     matrix3_t M, inv;
-    float roll = Matricies3FromDirAndUp(dir, up, M, nullptr);
-    float iroll = Matricies3FromDirAndUp(dir, up, M, inv);
+    float     roll = Matricies3FromDirAndUp(dir, up, M, nullptr);
+    float     iroll = Matricies3FromDirAndUp(dir, up, M, inv);
     EXPECT_FLOAT_EQ(iroll, -roll);
     vec3_t x = {1, 0, 0}, m;
     Matrix3MultByVec3(inv, x, m);

@@ -16,8 +16,8 @@ edict_s *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
 void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
 {
     bool point = !mins && !maxs;
-    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0,
-                point ? POINT_MASK : HULL_MASK, tr);
+    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? POINT_MASK : HULL_MASK,
+                tr);
     if (tr->fraction < 1 || tr->startsolid) {
         tr->ent = WORLD;
         tr->from_world = 1;
@@ -26,8 +26,8 @@ void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const 
 
 int WorldContents(const vec3_t p) { return CM_PointContents(p, 0); }
 
-const vec3_t PLAYER_MIN = {-14, -14, -34};
-const vec3_t PLAYER_MAX = {14, 14, 25};
+const vec3_t    PLAYER_MIN = {-14, -14, -34};
+const vec3_t    PLAYER_MAX = {14, 14, 25};
 constexpr float FLOOR_Z = 34.125f;  // standing on the room's floor
 
 short Angle(float degrees) { return static_cast<short>(static_cast<int>(degrees * 65536 / 360) & 0xffff); }
@@ -235,7 +235,7 @@ TEST_F(PmoveTest, CompactFormFollowsFullPrecision)
     // command by command from the same start, the compact result stays
     // within its eighth-unit snapping of the full one
     Player compact({-20, -30, FLOOR_Z}, false);
-    float worst = 0;
+    float  worst = 0;
     for (int n = 0; n < 100; n++) {
         Player full({0, 0, 0}, true);
         full.pm = compact.pm;
@@ -262,7 +262,7 @@ TEST_F(PmoveTest, CompactFormFollowsFullPrecision)
 
     // run apart on flat ground, the two never drift more than the snapping adds up to
     const Command flat[] = {{50, 0, 300}, {50, 270, 300}};
-    Player a({-20, -30, FLOOR_Z}, true), b({-20, -30, FLOOR_Z}, false);
+    Player        a({-20, -30, FLOOR_Z}, true), b({-20, -30, FLOOR_Z}, false);
     for (int n = 0; n < 60; n++) {
         const Command &c = flat[(n / 12) % 2];
         a.Run(c);
@@ -277,17 +277,11 @@ TEST_F(PmoveTest, SlopesHoldOrSlide)
 {
     // a 45 degree ramp rising to +x, and a steep one (normal z 0.3) rising to -x
     const double s45 = std::sqrt(0.5);
-    std::string ramp = forge::PlaneBrush({{{0, 0, -1}, 0},
-                                          {{1, 0, 0}, 200},
-                                          {{0, 1, 0}, 100},
-                                          {{0, -1, 0}, 100},
-                                          {{-s45, 0, s45}, 0}});
+    std::string  ramp = forge::PlaneBrush(
+         {{{0, 0, -1}, 0}, {{1, 0, 0}, 200}, {{0, 1, 0}, 100}, {{0, -1, 0}, 100}, {{-s45, 0, s45}, 0}});
     const double nz = 0.3, nx = std::sqrt(1 - nz * nz);
-    std::string steep = forge::PlaneBrush({{{0, 0, -1}, 0},
-                                           {{-1, 0, 0}, 200},
-                                           {{0, 1, 0}, -150},
-                                           {{0, -1, 0}, 250},
-                                           {{nx, 0, nz}, -nx * 120}});
+    std::string  steep = forge::PlaneBrush(
+         {{{0, 0, -1}, 0}, {{-1, 0, 0}, 200}, {{0, 1, 0}, -150}, {{0, -1, 0}, 250}, {{nx, 0, nz}, -nx * 120}});
     Room(ramp + steep);
 
     // on the ramp: settles and then does not creep
@@ -440,12 +434,17 @@ TEST_F(PmoveTest, PositionsAndSpeedsBeyondTheCompactFormStopAtItsEnds)
     } cases[] = {
         {"huge position", true, PM_NORMAL, {big, -big, 64}, {0, 0, 0}, 0, {32767, -32768}, {0, 0}},
         {"huge speed", true, PM_NORMAL, {0, 0, 64}, {1e12, -1e12, 0}, 0, {32767, -32768}, {32767, -32768}},
-        {"position beyond every integer", true, PM_NORMAL, {1e30, -1e30, 64}, {0, 0, 0}, 0, {32767, -32768},
-         {0, 0}},
+        {"position beyond every integer", true, PM_NORMAL, {1e30, -1e30, 64}, {0, 0, 0}, 0, {32767, -32768}, {0, 0}},
         {"no number", true, PM_NORMAL, {nan, 0, 64}, {0, nan, 0}, 0, {0, 0}, {0, 0}},
         {"no number in noclip", true, PM_NOCLIP, {nan, big, 64}, {0, 0, 0}, 0, {0, 32767}, {0, 0}},
         // the compact form moving off its edge must not come back on the far side
-        {"walking off the edge", false, PM_NORMAL, {4095, -4095, 64}, {4000, -4000, 0}, 0, {32767, -32768},
+        {"walking off the edge",
+         false,
+         PM_NORMAL,
+         {4095, -4095, 64},
+         {4000, -4000, 0},
+         0,
+         {32767, -32768},
          {32000, -32000}},
         {"flying off the edge", false, PM_NOCLIP, {4095, 0, 64}, {0, 0, 0}, 300, {32767, 0}, {0, 0}},
     };

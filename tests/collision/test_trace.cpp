@@ -54,7 +54,7 @@ TEST_F(TraceTest, WallsStopTracesOneThirtySecondShort)
 TEST_F(TraceTest, CornersHitTheNearerFace)
 {
     // diagonally into the pillar's corner from the -x side: the x face is nearer
-    vec3_t s = {0, 90, 64}, e = {200, 190, 64};
+    vec3_t  s = {0, 90, 64}, e = {200, 190, 64};
     trace_s tr = Trace(s, e, zero, zero);
     EXPECT_LT(tr.fraction, 1);
     EXPECT_FLOAT_EQ(tr.plane.normal[0], -1);
@@ -102,7 +102,7 @@ TEST_F(TraceTest, MasksChooseWhatStops)
     EXPECT_NEAR(plain.endpos[0], -190 + EPSILON, 1e-3f);
 
     // liquids stop traces that ask for them
-    vec3_t above = {-200, 200, 128}, below = {-200, 200, 8};
+    vec3_t  above = {-200, 200, 128}, below = {-200, 200, 8};
     trace_s w = Trace(above, below, zero, zero, POINT_MASK);
     EXPECT_NEAR(w.endpos[2], 64 + EPSILON, 1e-3f);
     EXPECT_EQ(w.contents, CONTENTS_WATER);
@@ -112,8 +112,8 @@ TEST_F(TraceTest, MasksChooseWhatStops)
 TEST_F(TraceTest, BrushModelsMovedAndRotated)
 {
     inlinemodel_s *door = CM_InlineModel("*1");
-    vec3_t s = {-100, 0, 32}, e = {100, 0, 32}, origin = {0, 0, 0}, still = {0, 0, 0};
-    trace_s tr;
+    vec3_t         s = {-100, 0, 32}, e = {100, 0, 32}, origin = {0, 0, 0}, still = {0, 0, 0};
+    trace_s        tr;
     CM_TransformedBoxTrace(s, e, zero, zero, door->headnode, HULL_MASK, origin, still, &tr);
     float plain = (100 - 8 - EPSILON) / 200;
     EXPECT_NEAR(tr.fraction, plain, 1e-5f);
@@ -144,10 +144,10 @@ TEST_F(TraceTest, BrushModelsMovedAndRotated)
 
 TEST_F(TraceTest, EntityBoxesTraceThroughTheHull)
 {
-    vec3_t bmin = {-16, -16, 0}, bmax = {16, 16, 56};
-    int head = CM_HeadnodeForBox(bmin, bmax);
-    vec3_t at = {50, 0, 0}, angles = {0, 45, 0};
-    vec3_t s = {-100, 0, 20}, e = {200, 0, 20};
+    vec3_t  bmin = {-16, -16, 0}, bmax = {16, 16, 56};
+    int     head = CM_HeadnodeForBox(bmin, bmax);
+    vec3_t  at = {50, 0, 0}, angles = {0, 45, 0};
+    vec3_t  s = {-100, 0, 20}, e = {200, 0, 20};
     trace_s tr;
     // angles mean nothing to an entity box: the local fraction stands
     CM_TransformedBoxTrace(s, e, zero, zero, head, HULL_MASK, at, angles, &tr);

@@ -15,14 +15,14 @@
 namespace bspcheck {
 
 using Bytes = std::vector<uint8_t>;
-using V3    = std::array<double, 3>;
+using V3 = std::array<double, 3>;
 
 inline double Dot(const V3 &a, const V3 &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 struct Plane {
-    V3  n;
+    V3     n;
     double d;
-    int type;
+    int    type;
 };
 struct Node {
     int plane, children[2], mins[3], maxs[3], firstface, numfaces;
@@ -84,21 +84,21 @@ private:
 };
 
 struct Map {
-    std::string                        entities;
-    std::vector<Plane>                 planes;
-    std::vector<std::array<float, 3>>  vertices;
-    Bytes                              vis, lighting;
-    std::vector<Node>                  nodes;
-    std::vector<Texinfo>               texinfos;
-    std::vector<Face>                  faces;
-    std::vector<Leaf>                  leaves;
-    std::vector<int>                   leaf_faces, leaf_brushes, surfedges;
-    std::vector<std::array<int, 2>>    edges, areas, area_portals;
-    std::vector<Model>                 models;
-    std::vector<Brush>                 brushes;
-    std::vector<Side>                  sides;
-    int                                lump_ofs[19], lump_len[19];
-    std::vector<std::string>           problems;
+    std::string                       entities;
+    std::vector<Plane>                planes;
+    std::vector<std::array<float, 3>> vertices;
+    Bytes                             vis, lighting;
+    std::vector<Node>                 nodes;
+    std::vector<Texinfo>              texinfos;
+    std::vector<Face>                 faces;
+    std::vector<Leaf>                 leaves;
+    std::vector<int>                  leaf_faces, leaf_brushes, surfedges;
+    std::vector<std::array<int, 2>>   edges, areas, area_portals;
+    std::vector<Model>                models;
+    std::vector<Brush>                brushes;
+    std::vector<Side>                 sides;
+    int                               lump_ofs[19], lump_len[19];
+    std::vector<std::string>          problems;
 
     void Problem(const std::string &s)
     {
@@ -139,7 +139,7 @@ struct Map {
                 Plane p;
                 for (double &c : p.n)
                     c = r.F();
-                p.d    = r.F();
+                p.d = r.F();
                 p.type = r.I32();
                 planes.push_back(p);
             }
@@ -154,7 +154,7 @@ struct Map {
             Reader r = lump(4);
             for (int i = 0; i < count(4); i++) {
                 Node n;
-                n.plane       = r.I32();
+                n.plane = r.I32();
                 n.children[0] = r.I32();
                 n.children[1] = r.I32();
                 for (int &c : n.mins)
@@ -162,7 +162,7 @@ struct Map {
                 for (int &c : n.maxs)
                     c = r.I16();
                 n.firstface = r.U16();
-                n.numfaces  = r.U16();
+                n.numfaces = r.U16();
                 nodes.push_back(n);
             }
         }
@@ -187,11 +187,11 @@ struct Map {
             Reader r = lump(6);
             for (int i = 0; i < count(6); i++) {
                 Face f;
-                f.plane     = r.U16();
-                f.side      = r.U16();
+                f.plane = r.U16();
+                f.side = r.U16();
                 f.firstedge = r.I32();
-                f.numedges  = r.U16();
-                f.texinfo   = r.U16();
+                f.numedges = r.U16();
+                f.texinfo = r.U16();
                 for (int &s : f.styles)
                     s = r.U8();
                 f.lightofs = r.I32();
@@ -204,14 +204,14 @@ struct Map {
             for (int i = 0; i < count(8); i++) {
                 Leaf l;
                 l.contents = r.I32();
-                l.cluster  = r.I16();
-                l.area     = r.I16();
+                l.cluster = r.I16();
+                l.area = r.I16();
                 for (int &c : l.mins)
                     c = r.I16();
                 for (int &c : l.maxs)
                     c = r.I16();
-                l.firstleafface  = r.U16();
-                l.numleaffaces   = r.U16();
+                l.firstleafface = r.U16();
+                l.numleaffaces = r.U16();
                 l.firstleafbrush = r.U16();
                 l.numleafbrushes = r.U16();
                 leaves.push_back(l);
@@ -241,9 +241,9 @@ struct Map {
                     c = r.F();
                 for (double &c : m.origin)
                     c = r.F();
-                m.headnode  = r.I32();
+                m.headnode = r.I32();
                 m.firstface = r.I32();
-                m.numfaces  = r.I32();
+                m.numfaces = r.I32();
                 models.push_back(m);
             }
         }
@@ -293,8 +293,8 @@ struct Map {
     {
         auto limit = [&](const char *what, size_t n, size_t lo, size_t hi) {
             if (n < lo || n > hi)
-                Problem(std::string(what) + " count " + std::to_string(n) + " outside " + std::to_string(lo) +
-                        ".." + std::to_string(hi));
+                Problem(std::string(what) + " count " + std::to_string(n) + " outside " + std::to_string(lo) + ".." +
+                        std::to_string(hi));
         };
         // Room for the loader's box hull is part of each limit.
         limit("plane", planes.size(), 1, 65536 - 12);
@@ -391,7 +391,7 @@ struct Map {
                 continue;
             for (int k = 0; k < f.numedges; k++) {
                 int a = surfedges[f.firstedge + k], b = surfedges[f.firstedge + (k + 1) % f.numedges];
-                int end   = a > 0 ? edges[a][1] : edges[-a][0];
+                int end = a > 0 ? edges[a][1] : edges[-a][0];
                 int start = b > 0 ? edges[b][0] : edges[-b][1];
                 if (end != start)
                     Problem(n + " edges do not join");
@@ -405,8 +405,8 @@ struct Map {
                     double lo = 1e30, hi = -1e30;
                     for (auto &p : pts) {
                         double s = p[0] * t.vecs[a][0] + p[1] * t.vecs[a][1] + p[2] * t.vecs[a][2] + t.vecs[a][3];
-                        lo       = std::min(lo, s);
-                        hi       = std::max(hi, s);
+                        lo = std::min(lo, s);
+                        hi = std::max(hi, s);
                     }
                     ext[a] = int((std::ceil(hi / 16) - std::floor(lo / 16)) * 16);
                     if (ext[a] > 256)
@@ -524,9 +524,9 @@ struct Map {
         int n = head;
         while (n >= 0) {
             const Node  &node = nodes[n];
-            const Plane &pl   = planes[node.plane];
-            double       d    = pl.type < 3 ? p[pl.type] - pl.d : Dot(p, pl.n) - pl.d;
-            n                 = d >= 0 ? node.children[0] : node.children[1];
+            const Plane &pl = planes[node.plane];
+            double       d = pl.type < 3 ? p[pl.type] - pl.d : Dot(p, pl.n) - pl.d;
+            n = d >= 0 ? node.children[0] : node.children[1];
         }
         return -1 - n;
     }
@@ -537,7 +537,7 @@ struct Map {
         double most = -1e30;
         for (int s = 0; s < brushes[b].numsides; s++) {
             const Plane &pl = planes[sides[brushes[b].firstside + s].plane];
-            most            = std::max(most, Dot(p, pl.n) - pl.d);
+            most = std::max(most, Dot(p, pl.n) - pl.d);
         }
         return most;
     }
@@ -568,7 +568,7 @@ struct Map {
     {
         std::vector<std::map<std::string, std::string>> out;
         size_t                                          i = 0;
-        auto token = [&](std::string &t) {
+        auto                                            token = [&](std::string &t) {
             while (i < entities.size() && (unsigned char)entities[i] <= ' ' && entities[i])
                 i++;
             if (i >= entities.size() || !entities[i])

@@ -41,8 +41,8 @@ protected:
 
 TEST_F(ForgeCommand, BadArgumentsPrintTheUsage)
 {
-    for (const char *args : {"", "bogus", "map", "map only-one.map", "map a.map b.bsp --fast", "pak", "text a",
-                             "list", "sounds"}) {
+    for (const char *args :
+         {"", "bogus", "map", "map only-one.map", "map a.map b.bsp --fast", "pak", "text a", "list", "sounds"}) {
         Result r = Forge(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.out.find("usage: forge <command>"), std::string::npos) << args << ": " << r.out;
@@ -69,7 +69,9 @@ TEST_F(ForgeCommand, CompilesAMap)
     ASSERT_TRUE(forge::WriteFile(P("bad.map"), "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) oops\n}\n}\n"));
     r = Forge("map " + P("bad.map") + " " + P("bad.bsp"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find(P("bad.map") + ":4: error: expected '(' to start a plane point, found 'oops'"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(P("bad.map") + ":4: error: expected '(' to start a plane point, found 'oops'"),
+              std::string::npos)
+        << r.out;
     EXPECT_FALSE(fs::exists(P("bad.bsp")));
     r = Forge("map " + P("missing.map") + " " + P("x.bsp"));
     EXPECT_EQ(r.status, 1);
@@ -115,10 +117,10 @@ TEST(DemoData, PackHoldsWhatTheGameNeeds)
     std::map<std::string, forge::Bytes> files;
     for (auto &e : entries)
         files[e.name] = e.data;
-    for (const char *name : {"default.cfg", "levelmsg.txt", "gamemsg.txt", "maps/room.bsp", "maps/tworooms.bsp",
-                             "maps/arena.bsp", "textures/general/notex.m8", "pics/misc/conchars.m32",
-                             "pics/misc/font1.fnt", "pics/misc/font2.m32", "pics/misc/aparticle.m8",
-                             "textures/demo/wall.m8", "pics/skies/desertrt.m8"})
+    for (const char *name :
+         {"default.cfg", "levelmsg.txt", "gamemsg.txt", "maps/room.bsp", "maps/tworooms.bsp", "maps/arena.bsp",
+          "textures/general/notex.m8", "pics/misc/conchars.m32", "pics/misc/font1.fnt", "pics/misc/font2.m32",
+          "pics/misc/aparticle.m8", "textures/demo/wall.m8", "pics/skies/desertrt.m8"})
         EXPECT_EQ(files.count(name), 1u) << name;
     int sounds = 0;
     for (auto &[name, data] : files) {

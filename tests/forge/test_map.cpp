@@ -64,7 +64,7 @@ std::string Pyramid(double cx, double cy, double half, double z0, double height)
         double a = M_PI / 2 * k;
         Vec3   n{std::cos(a) * height, std::sin(a) * height, half};
         double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        n          = {n[0] / len, n[1] / len, n[2] / len};
+        n = {n[0] / len, n[1] / len, n[2] / len};
         Vec3 apex{cx, cy, z0 + height};
         planes.push_back({n, apex[0] * n[0] + apex[1] * n[1] + apex[2] * n[2]});
     }
@@ -73,15 +73,18 @@ std::string Pyramid(double cx, double cy, double half, double z0, double height)
 
 const Vec3 kRoomMin{-256, -256, 0}, kRoomMax{256, 256, 256};
 
-std::string ClosedRoom() { return World(forge::HollowRoom(kRoomMin, kRoomMax)) + Point("info_player_start", {0, 0, 40}); }
+std::string ClosedRoom()
+{
+    return World(forge::HollowRoom(kRoomMin, kRoomMax)) + Point("info_player_start", {0, 0, 40});
+}
 
 std::string ConvexShapes()
 {
     std::string b = forge::HollowRoom(kRoomMin, kRoomMax);
     b += Ramp(-200, 0, 100, 200, 0, 64);
-    b += Prism(120, 120, 40, 8, 0, 200);           // octagonal pillar
+    b += Prism(120, 120, 40, 8, 0, 200);             // octagonal pillar
     b += Prism(-120, -120, 30, 4, 0, 80, M_PI / 4);  // cube turned by 45 degrees
-    b += Prism(120, -120, 36, 5, 20, 90, 0.3);     // a floating pentagonal prism
+    b += Prism(120, -120, 36, 5, 20, 90, 0.3);       // a floating pentagonal prism
     b += Pyramid(0, -150, 50, 0, 90);
     return World(b) + Point("info_player_start", {0, 0, 40});
 }
@@ -119,7 +122,8 @@ std::string TwoAreas(bool door)
     b += forge::BoxBrush({-64, -192, 0}, {64, -32, 192});
     b += forge::BoxBrush({-64, 32, 0}, {64, 192, 192});
     b += forge::BoxBrush({-64, -32, 96}, {64, 32, 192});
-    std::string m = World(b) + Point("info_player_start", {-300, 0, 40}) + Point("info_player_deathmatch", {300, 0, 40});
+    std::string m = World(b) + Point("info_player_start", {-300, 0, 40}) +
+                    Point("info_player_deathmatch", {300, 0, 40});
     m += forge::Entity({{"classname", "func_areaportal"}, {"targetname", "gate"}},
                        forge::BoxBrush({-8, -32, 0}, {8, 32, 96}, "demo/portal", 0, forge::kSurfNoDraw));
     if (door)
@@ -156,7 +160,7 @@ void CheckContents(const bspcheck::Map &m, bool outside_filled, int samples = 40
 {
     std::mt19937 rng(1234);
     for (size_t mi = 0; mi < m.models.size(); mi++) {
-        const auto   &md      = m.models[mi];
+        const auto   &md = m.models[mi];
         std::set<int> brushes = m.ModelBrushes(md.headnode);
         int           checked = 0;
         for (int i = 0; i < samples; i++) {
@@ -164,7 +168,7 @@ void CheckContents(const bspcheck::Map &m, bool outside_filled, int samples = 40
             for (int k = 0; k < 3; k++)
                 p[k] = std::uniform_real_distribution<double>(md.mins[k] - 8, md.maxs[k] + 8)(rng);
             int              expected = 0;
-            bool             near     = false;
+            bool             near = false;
             std::vector<int> holding;
             for (int b : brushes) {
                 double d = m.BrushDistance(b, p);
@@ -179,7 +183,7 @@ void CheckContents(const bspcheck::Map &m, bool outside_filled, int samples = 40
                 continue;
             checked++;
             int                   leaf = m.PointLeaf(md.headnode, p);
-            const bspcheck::Leaf &l    = m.leaves[leaf];
+            const bspcheck::Leaf &l = m.leaves[leaf];
             bool filled_here = outside_filled && mi == 0 && !(expected & 1) && l.contents == (expected | 1);
             if (!filled_here) {
                 ASSERT_EQ(l.contents, expected) << "model " << mi << " at " << p[0] << " " << p[1] << " " << p[2];
@@ -198,7 +202,7 @@ void CheckContents(const bspcheck::Map &m, bool outside_filled, int samples = 40
 double FaceArea(const bspcheck::Map &m, const bspcheck::Face &f)
 {
     auto   pts = m.FacePoints(f);
-    double a   = 0;
+    double a = 0;
     for (size_t i = 2; i < pts.size(); i++) {
         bspcheck::V3 u{pts[i - 1][0] - pts[0][0], pts[i - 1][1] - pts[0][1], pts[i - 1][2] - pts[0][2]};
         bspcheck::V3 v{pts[i][0] - pts[0][0], pts[i][1] - pts[0][1], pts[i][2] - pts[0][2]};
@@ -217,7 +221,7 @@ TEST(MapCompiler, SampleMapsAreConsistent)
         std::string source;
     };
     const Case cases[] = {
-        {"closed room", ClosedRoom()},     {"convex shapes", ConvexShapes()}, {"mixed contents", MixedContents()},
+        {"closed room", ClosedRoom()},       {"convex shapes", ConvexShapes()}, {"mixed contents", MixedContents()},
         {"brush entities", BrushEntities()}, {"two areas", TwoAreas(true)},
     };
     for (auto &c : cases)
@@ -225,7 +229,7 @@ TEST(MapCompiler, SampleMapsAreConsistent)
             SCOPED_TRACE(std::string(c.name) + (fill ? " (outside filled)" : " (outside open)"));
             forge::MapOptions o;
             o.fill_outside = fill;
-            Compiled r     = Compile(c.source, o);
+            Compiled r = Compile(c.source, o);
             if (!r.result.ok)
                 continue;
             EXPECT_EQ(r.result.stats.sealed, fill);
@@ -250,7 +254,7 @@ TEST(MapCompiler, SealedRoomHasFacesOnlyInside)
     Compiled sealed = Compile(ClosedRoom());
     ASSERT_TRUE(sealed.result.ok);
     EXPECT_TRUE(sealed.result.warnings.empty()) << sealed.result.Log();
-    double inside = 2 * 512.0 * 512 + 4 * 512.0 * 256, area = 0;
+    double      inside = 2 * 512.0 * 512 + 4 * 512.0 * 256, area = 0;
     const auto &world = sealed.map.models[0];
     for (int i = world.firstface; i < world.firstface + world.numfaces; i++) {
         area += FaceArea(sealed.map, sealed.map.faces[i]);
@@ -473,7 +477,7 @@ TEST(MapCompiler, AreaPortalThatPartsNothingIsReported)
     // A portal brush in the middle of one room touches a single area.
     std::string m = ClosedRoom() + forge::Entity({{"classname", "func_areaportal"}},
                                                  forge::BoxBrush({-8, -32, 0}, {8, 32, 96}, "demo/portal"));
-    Compiled r = Compile(m);
+    Compiled    r = Compile(m);
     ASSERT_TRUE(r.result.ok);
     ASSERT_FALSE(r.result.warnings.empty());
     EXPECT_NE(r.result.warnings[0].find("func_areaportal 1 touches 1 areas"), std::string::npos) << r.result.Log();
@@ -496,7 +500,7 @@ TEST(MapCompiler, VisibilityIsAllVisibleOrAbsent)
                 ASSERT_EQ(with.map.vis[ofs + i], 0xFF);
         }
     forge::MapOptions o;
-    o.visibility     = false;
+    o.visibility = false;
     Compiled without = Compile(TwoAreas(false), o);
     ASSERT_TRUE(without.result.ok);
     EXPECT_TRUE(without.map.vis.empty());
@@ -544,11 +548,13 @@ TEST(MapCompiler, SyntaxErrorsNameTheLineAndWhatWasExpected)
         {w + "{\n( 0 0 0 ) ( 1 0 0 ( 0 1 0 ) t 0 0 0 1 1\n}\n}\n", 4, "expected ')' to end a plane point, found '('"},
         {w + "{\n( 0 0 0 ) ( 1 0 abc ) ( 0 1 0 ) t 0 0 0 1 1\n}\n}\n", 4,
          "expected a coordinate of a plane point, found 'abc'"},
-        {w + "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 )\n}\n}\n", 5, "expected a texture name after the three plane points, found '}'"},
+        {w + "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 )\n}\n}\n", 5,
+         "expected a texture name after the three plane points, found '}'"},
         {w + "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) t 0 0 0 1\n}\n}\n", 5, "expected the texture's y scale, found '}'"},
         {w + "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) " + std::string(32, 'x') + " 0 0 0 1 1\n}\n}\n", 4,
          "is longer than 31 characters"},
-        {w + "{\n\"a\" \"b\"\n}\n}\n", 4, "expected '(' to start a brush plane or '}' to end the brush opened at line 3"},
+        {w + "{\n\"a\" \"b\"\n}\n}\n", 4,
+         "expected '(' to start a brush plane or '}' to end the brush opened at line 3"},
         {"{\nclassname \"worldspawn\"\n}\n", 2, "expected a quoted key, '{' or '}', found 'classname'"},
         {"{\n\"classname\" \"worldspawn\n}\n", 2, "unterminated quoted string"},
         {"{\n\"classname\"\n}\n", 3, "expected a quoted value for the key \"classname\", found '}'"},
@@ -569,7 +575,7 @@ TEST(MapCompiler, SyntaxErrorsNameTheLineAndWhatWasExpected)
 
 TEST(MapCompiler, BadBrushesAreReportedAndSkipped)
 {
-    auto plane = [](const char *pts) { return std::string(pts) + " demo/wall 0 0 0 1 1\n"; };
+    auto              plane = [](const char *pts) { return std::string(pts) + " demo/wall 0 0 0 1 1\n"; };
     const std::string box = forge::BoxBrush({-16, -16, 300}, {16, 16, 332});
     struct Case {
         std::string brush;
@@ -585,8 +591,12 @@ TEST(MapCompiler, BadBrushesAreReportedAndSkipped)
              box.substr(2),
          "has two opposite planes and no volume"},
         // A box turned inside out on one axis.
-        {forge::PlaneBrush({{{1, 0, 0}, -16}, {{-1, 0, 0}, -16}, {{0, 1, 0}, 16}, {{0, -1, 0}, 16},
-                            {{0, 0, 1}, 332}, {{0, 0, -1}, -300}}),
+        {forge::PlaneBrush({{{1, 0, 0}, -16},
+                            {{-1, 0, 0}, -16},
+                            {{0, 1, 0}, 16},
+                            {{0, -1, 0}, 16},
+                            {{0, 0, 1}, 332},
+                            {{0, 0, -1}, -300}}),
          "has no volume"},
         {forge::BoxBrush({5000, 0, 0}, {5100, 100, 100}), "outside the world's limits"},
         // Far enough that a plane's first polygon never reaches the others.
@@ -608,8 +618,9 @@ TEST(MapCompiler, BadBrushesAreReportedAndSkipped)
         EXPECT_EQ(r.warnings[0].rfind("bad.map:51: warning: brush 6 of entity 0", 0), 0u) << r.warnings[0];
         EXPECT_NE(r.warnings[0].find(c.why), std::string::npos) << r.warnings[0];
     }
-    forge::MapResult none = forge::CompileMap(
-        "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) t 0 0 0 1 1\n}\n}\n", "bad.map");
+    forge::MapResult none =
+        forge::CompileMap("{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) t 0 0 0 1 1\n}\n}\n",
+                          "bad.map");
     EXPECT_FALSE(none.ok);
     ASSERT_FALSE(none.errors.empty());
     EXPECT_NE(none.errors[0].find("the world has no usable brushes"), std::string::npos);
@@ -682,13 +693,13 @@ TEST(MapCompiler, LitFacesOfAWorldWideRoomFitTheRenderersLimits)
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        std::string room = forge::HollowRoom({-4080, -4080, 0}, {4080, 4080, 256});
+        std::string       room = forge::HollowRoom({-4080, -4080, 0}, {4080, 4080, 256});
         const std::string plain = " 0 0 0 1 1", wanted = std::string(" ") + c.texture;
         for (size_t at = 0; (at = room.find(plain, at)) != std::string::npos; at += wanted.size())
             room.replace(at, plain.size(), wanted);
         Compiled r = Compile(World(room) + Point("info_player_start", {0, 0, 40}));
         ASSERT_TRUE(r.result.ok);
-        const auto &m   = r.map;
+        const auto &m = r.map;
         int         lit = 0;
         for (size_t i = 0; i < m.faces.size(); i++) {
             const auto &f = m.faces[i];
@@ -703,8 +714,8 @@ TEST(MapCompiler, LitFacesOfAWorldWideRoomFitTheRenderersLimits)
                     int         e = m.surfedges[f.firstedge + k];
                     const auto &v = m.vertices[e > 0 ? m.edges[e][0] : m.edges[-e][1]];
                     float       s = v[0] * t.vecs[a][0] + v[1] * t.vecs[a][1] + v[2] * t.vecs[a][2] + t.vecs[a][3];
-                    lo            = std::min(lo, s);
-                    hi            = std::max(hi, s);
+                    lo = std::min(lo, s);
+                    hi = std::max(hi, s);
                 }
                 int extent = int(std::ceil(hi / 16) - std::floor(lo / 16)) * 16;
                 ASSERT_LE(extent, 256) << "face " << i << " axis " << a;
@@ -721,7 +732,7 @@ TEST(MapCompiler, LitFacesTooFineToCutAreRefusedByTexture)
     // At 1/10000 scale the floor spans 80 million texels: cut to the limit it
     // would take far more faces than a map may have.
     std::string room = forge::HollowRoom({-4080, -4080, 0}, {4080, 4080, 256});
-    size_t      end   = room.find("}\n") + 2;
+    size_t      end = room.find("}\n") + 2;
     std::string floor = room.substr(0, end);  // the room's first brush
     for (size_t at; (at = floor.find("demo/wall 0 0 0 1 1")) != std::string::npos;)
         floor.replace(at, 19, "demo/fine 0 0 0 0.0001 0.0001");

@@ -118,7 +118,7 @@ TEST(Pack, ReaderRefusesDamagedPacks)
         const char  *why;
     };
     forge::Bytes bad_id = good;
-    bad_id[0]           = 'Q';
+    bad_id[0] = 'Q';
     const Case cases[] = {
         {"bad identification", bad_id, "PACK"},
         {"cut header", forge::Bytes(good.begin(), good.begin() + 6), "short"},

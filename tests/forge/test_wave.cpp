@@ -31,9 +31,10 @@ TEST(Wave, EveryFormatRoundTrips)
     for (int rate : {11025, 22050, 44100})
         for (int bits : {8, 16})
             for (int loop : {-1, 100}) {
-                SCOPED_TRACE(std::to_string(rate) + " Hz " + std::to_string(bits) + " bits loop " + std::to_string(loop));
-                forge::Wave w  = forge::MakeTone(forge::Tone::Sine, 440, 0.05, rate, bits, 0.5);
-                w.loop_start   = loop;
+                SCOPED_TRACE(std::to_string(rate) + " Hz " + std::to_string(bits) + " bits loop " +
+                             std::to_string(loop));
+                forge::Wave w = forge::MakeTone(forge::Tone::Sine, 440, 0.05, rate, bits, 0.5);
+                w.loop_start = loop;
                 forge::Bytes image;
                 std::string  error;
                 ASSERT_TRUE(forge::WriteWave(w, image, &error)) << error;
@@ -42,7 +43,7 @@ TEST(Wave, EveryFormatRoundTrips)
                 ASSERT_EQ(std::memcmp(&image[8], "WAVE", 4), 0);
                 long fmt = FindChunk(image, "fmt ");
                 ASSERT_GE(fmt, 0);
-                EXPECT_EQ(image[fmt + 8] | image[fmt + 9] << 8, 1);  // PCM
+                EXPECT_EQ(image[fmt + 8] | image[fmt + 9] << 8, 1);    // PCM
                 EXPECT_EQ(image[fmt + 10] | image[fmt + 11] << 8, 1);  // mono
                 EXPECT_EQ(Le32(image, fmt + 12), uint32_t(rate));
                 EXPECT_EQ(image[fmt + 22] | image[fmt + 23] << 8, bits);
@@ -70,9 +71,9 @@ TEST(Wave, EveryFormatRoundTrips)
 
 TEST(Wave, LabelledLoopLength)
 {
-    forge::Wave w  = forge::MakeTone(forge::Tone::Square, 220, 0.1, 22050, 16);
-    w.loop_start   = 500;
-    w.loop_length  = 1000;
+    forge::Wave w = forge::MakeTone(forge::Tone::Square, 220, 0.1, 22050, 16);
+    w.loop_start = 500;
+    w.loop_length = 1000;
     forge::Bytes image;
     ASSERT_TRUE(forge::WriteWave(w, image));
     long list = FindChunk(image, "LIST");
@@ -120,7 +121,7 @@ TEST(Wave, RefusesWhatTheGameCannotPlay)
     cases.push_back({"loop start past the end", base, "loop start"});
     cases.back().w.loop_start = base.Samples();
     cases.push_back({"loop length past the end", base, "loop length"});
-    cases.back().w.loop_start  = 10;
+    cases.back().w.loop_start = 10;
     cases.back().w.loop_length = base.Samples();
     cases.push_back({"half a sample", base, "whole number"});
     cases.back().w.data.push_back(0);
@@ -142,7 +143,7 @@ TEST(Wave, DemoSoundsAreWritable)
         std::string  error;
         EXPECT_TRUE(forge::WriteWave(w, image, &error)) << name << ": " << error;
         EXPECT_TRUE(forge::CheckPackName("sound/" + name).empty()) << name;
-        eight  = eight || w.bits == 8;
+        eight = eight || w.bits == 8;
         looped = looped || w.loop_start >= 0;
     }
     EXPECT_TRUE(eight);

@@ -19,8 +19,8 @@ struct GameError : std::runtime_error {
 };
 
 struct GameRecord {
-    std::vector<std::string> errors;
-    std::vector<std::string> commands;
+    std::vector<std::string>         errors;
+    std::vector<std::string>         commands;
     std::vector<std::pair<int, int>> portals;          // (portal, open)
     std::vector<std::pair<int, int>> removed_effects;  // (effect, remover)
     std::vector<int>                 effects;          // effect ids created
@@ -28,7 +28,7 @@ struct GameRecord {
     int                              links = 0, unlinks = 0;
     int                              point_contents = 0;  // what pointcontents answers
     std::map<int, std::string>       configstrings;
-    std::vector<std::string>         centerprints;       // texts, and "level N" for level messages
+    std::vector<std::string>         centerprints;         // texts, and "level N" for level messages
     edict_s                         *trace_hit = nullptr;  // what traces run into (none: fraction 1)
 };
 
@@ -106,8 +106,7 @@ inline int FakeBoxEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, i
     return n;
 }
 
-inline void FakeTrace(const vec3_t start, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int,
-                      trace_s *tr)
+inline void FakeTrace(const vec3_t start, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int, trace_s *tr)
 {
     memset(tr, 0, sizeof(*tr));
     tr->ent = Record().trace_hit;

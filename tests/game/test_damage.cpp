@@ -10,10 +10,7 @@ using nvtest::GameTest;
 
 class DamageTest : public GameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-    }
+    void SetUp() override { GameTest::SetUp(); }
 
     void Begin(std::vector<std::string> extra = {})
     {
@@ -83,14 +80,14 @@ TEST_F(DamageTest, ProtectedTargetsLoseNothing)
 {
     Begin();
     struct Case {
-        const char                  *what;
+        const char                    *what;
         std::function<void(edict_s *)> protect;
-        int                          dflags;
-        int                          health_after;
+        int                            dflags;
+        int                            health_after;
     } cases[] = {
         {"invulnerable", [](edict_s *p) { p->client->protect_until = level.time + 5; }, 0, 100},
-        {"invulnerability ignored", [](edict_s *p) { p->client->protect_until = level.time + 5; },
-         DMGF_NO_PROTECTION, 90},
+        {"invulnerability ignored", [](edict_s *p) { p->client->protect_until = level.time + 5; }, DMGF_NO_PROTECTION,
+         90},
         {"god mode", [](edict_s *p) { p->entity_flags |= FL_NO_DAMAGE; }, 0, 100},
         {"watching a remote camera", [](edict_s *p) { p->client->camera_count = 1; }, 0, 100},
         {"no health loss", [](edict_s *) {}, DMGF_NO_HEALTH_LOSS, 100},
@@ -135,8 +132,12 @@ TEST_F(DamageTest, KnockBackPushesAlongTheHitAndLiftsAGroundedTarget)
     EXPECT_EQ(VectorLength(door->velocity), 0) << "pushers are not knocked back";
 }
 
-int deaths;
-void CountDeath(edict_s *self, edict_s *, edict_s *, int, vec3_t) { deaths++; self->dead_state = 2; }
+int  deaths;
+void CountDeath(edict_s *self, edict_s *, edict_s *, int, vec3_t)
+{
+    deaths++;
+    self->dead_state = 2;
+}
 void NoteMessage(edict_s *, qmessage_s *) {}
 
 TEST_F(DamageTest, EveryKindOfClassDiesWhenItsHealthRunsOut)

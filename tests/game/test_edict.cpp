@@ -88,7 +88,9 @@ TEST_F(EdictTest, WorldPlayersAndBodyQueueAreOnlyUnlinked)
     struct {
         int  slot;
         bool freed;
-    } cases[] = {{0, false}, {1, false}, {game.max_clients + BODY_QUEUE_SIZE, false},
+    } cases[] = {{0, false},
+                 {1, false},
+                 {game.max_clients + BODY_QUEUE_SIZE, false},
                  {game.max_clients + BODY_QUEUE_SIZE + 1, true}};
     for (auto c : cases) {
         edict_s *e = &g_edicts[c.slot];
@@ -151,8 +153,8 @@ TEST_F(EdictTest, RunningOutOfSlotsIsAnError)
         G_Spawn();
         FAIL() << "no error";
     } catch (const nvtest::GameError &e) {
-        EXPECT_EQ(std::string(e.what()), "ED_Alloc: Spawning more than " + std::to_string(game.max_entities) +
-                                             " edicts");
+        EXPECT_EQ(std::string(e.what()),
+                  "ED_Alloc: Spawning more than " + std::to_string(game.max_entities) + " edicts");
     }
     EXPECT_EQ(globals.entity_count, game.max_entities);
 }

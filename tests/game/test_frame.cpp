@@ -10,7 +10,7 @@ using nvtest::Capture;
 using nvtest::GameTest;
 using nvtest::Record;
 
-int prethinks;
+int  prethinks;
 void CountPreThink(edict_s *) { prethinks++; }
 
 class FrameTest : public GameTest {
@@ -33,11 +33,11 @@ TEST_F(FrameTest, ThinkRuleTable)
         float think_time;
         int   calls;  // over the next three frames (level times 1.1, 1.2, 1.3)
     } cases[] = {
-        {0.0f, 0},    // never
-        {0.01f, 0},   // never
-        {1.11f, 3},   // level time + 0.01: due in the first frame, then every frame (never rescheduled)
-        {1.3f, 1},    // due in the third frame only
-        {1.32f, 0},   // beyond the third frame
+        {0.0f, 0},   // never
+        {0.01f, 0},  // never
+        {1.11f, 3},  // level time + 0.01: due in the first frame, then every frame (never rescheduled)
+        {1.3f, 1},   // due in the third frame only
+        {1.32f, 0},  // beyond the third frame
     };
     std::vector<edict_s *> ents;
     for (auto c : cases) {
@@ -206,14 +206,11 @@ TEST_F(LevelMessageTest, LinesAreReadWhateverTheirEnds)
 {
     StartGame();
     struct {
-        const char              *file;
+        const char               *file;
         std::vector<const char *> texts;  // entries 1, 2, ...
     } cases[] = {
-        {"one\r\ntwo\r\n", {"one", "two"}},
-        {"one\ntwo\n", {"one", "two"}},
-        {"one\r\ntwo", {"one", "two"}},
-        {"one\n\nthree", {"one", "", "three"}},
-        {"a@b\r\n", {"a\nb"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},     {"one\ntwo\n", {"one", "two"}}, {"one\r\ntwo", {"one", "two"}},
+        {"one\n\nthree", {"one", "", "three"}}, {"a@b\r\n", {"a\nb"}},
     };
     for (auto &c : cases) {
         nvtest::WriteFile(data / "base" / "levelmsg.txt", c.file);

@@ -33,7 +33,7 @@ void FreeSelf(edict_s *self, qmessage_s *msg)
     G_FreeEdict(self);
 }
 
-int uses;
+int  uses;
 void CountUse(edict_s *, edict_s *, edict_s *) { uses++; }
 
 class MessageTest : public GameTest {
@@ -112,7 +112,7 @@ TEST_F(MessageTest, PainTargetFiresOnceOnTheFirstPain)
 
 TEST_F(MessageTest, SetAnimationNeedsPriorityAboveOne)
 {
-    static animmove_s *moves[2] = {reinterpret_cast<animmove_s *>(0x10), reinterpret_cast<animmove_s *>(0x20)};
+    static animmove_s     *moves[2] = {reinterpret_cast<animmove_s *>(0x10), reinterpret_cast<animmove_s *>(0x20)};
     static classresource_s res = {2, moves, 0, 0, nullptr};
     classStatics[TEST_CLASS].resInfo = &res;
 
@@ -177,20 +177,24 @@ TEST_F(MessageTest, BadIdsFormatsAndClassesAreDropErrors)
         {"id too large", [](edict_s *e) { QPostMessage(e, NUM_MESSAGES, 1, nullptr); }, "bad message id 108"},
         {"negative id", [](edict_s *e) { QPostMessage(e, -1, 1, nullptr); }, "bad message id -1"},
         {"bad letter", [](edict_s *e) { QPostMessage(e, GMSG_STAND, 1, "ix", 1, 2); }, "bad parameter format"},
-        {"bad class", [](edict_s *e) {
+        {"bad class",
+         [](edict_s *e) {
              e->class_id = NUM_CLASSIDS;
              QPostMessage(e, GMSG_STAND, 1, nullptr);
              ProcessMessages(e);
-         }, "bad class id 55"},
+         },
+         "bad class id 55"},
         {"not an entity", [](edict_s *) { QPostMessage(nullptr, GMSG_STAND, 1, nullptr); }, "not an entity"},
-        {"reading too much", [](edict_s *e) {
+        {"reading too much",
+         [](edict_s *e) {
              classStatics[TEST_CLASS].msgReceivers[GMSG_JUMP] = [](edict_s *, qmessage_s *m) {
                  int a, b;
                  ParseMsgParms(m, "ii", &a, &b);
              };
              QPostMessage(e, GMSG_JUMP, 1, "i", 1);
              ProcessMessages(e);
-         }, "asks for more"},
+         },
+         "asks for more"},
     };
     for (const Case &c : cases) {
         edict_s *e = NewEntity();

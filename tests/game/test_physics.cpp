@@ -11,8 +11,8 @@ std::string Slope()
 {
     // A ramp falling toward +x: its top has the normal (0.8, 0, 0.6) and
     // meets the floor at x = -100.
-    return forge::PlaneBrush({{{0.8, 0, 0.6}, -80}, {{0, 0, -1}, 0}, {{-1, 0, 0}, 300}, {{0, 1, 0}, 64},
-                              {{0, -1, 0}, 64}});
+    return forge::PlaneBrush(
+        {{{0.8, 0, 0.6}, -80}, {{0, 0, -1}, 0}, {{-1, 0, 0}, 300}, {{0, 1, 0}, 64}, {{0, -1, 0}, 64}});
 }
 
 class PhysicsTest : public nvtest::WorldGameTest {
@@ -20,7 +20,7 @@ protected:
     std::string WorldBrushes() const override
     {
         return Slope() + forge::BoxBrush({300, -100, 0}, {316, 100, 200}) +  // blast wall
-               forge::BoxBrush({150, 200, 0}, {166, 300, 128});               // pillar behind door 2
+               forge::BoxBrush({150, 200, 0}, {166, 300, 128});              // pillar behind door 2
     }
     std::string OtherEntities() const override
     {
@@ -91,9 +91,9 @@ TEST_F(PhysicsTest, ABouncingObjectLosesSpeedOnEachBounceAndComesToRest)
     EXPECT_NEAR(ball->entstate.origin[2], 8, 1.0f);
 }
 
-int touches;
+int      touches;
 edict_s *touched;
-void CountTouch(edict_s *, edict_s *other, plane_s *, surface_s *)
+void     CountTouch(edict_s *, edict_s *other, plane_s *, surface_s *)
 {
     touches++;
     touched = other;
@@ -128,15 +128,15 @@ TEST_F(PhysicsTest, AMissileFasterThanTheLimitIsCutToIt)
 }
 
 edict_s *blocker_seen;
-void RecordBlock(edict_s *, edict_s *other) { blocker_seen = other; }
+void     RecordBlock(edict_s *, edict_s *other) { blocker_seen = other; }
 
 TEST_F(PhysicsTest, TheDoorPushesABoxAndIsBlockedByOnePinnedAgainstAPillar)
 {
     StartLevel();
     blocker_seen = nullptr;
-    edict_s *door = Door("*1");
+    edict_s     *door = Door("*1");
     const vec3_t free_spot = {140, 0, 16};
-    edict_s *crate = Thing(PHYSICSTYPE_STEP, free_spot);
+    edict_s     *crate = Thing(PHYSICSTYPE_STEP, free_spot);
     door->velocity[0] = 100;
     door->blocked = RecordBlock;
     Frames(10);
@@ -209,10 +209,10 @@ TEST(SlideCrease, TheCreaseVelocityKeepsTheDirectionOfMotion)
     // order of the planes.
     const vec3_t a = {1, 0, 0}, b = {0, 1, 0};
     struct Case {
-        const char *what;
+        const char  *what;
         const float *p0, *p1;
-        vec3_t      velocity;
-        float       z_sign;
+        vec3_t       velocity;
+        float        z_sign;
     } cases[] = {
         {"rising, planes a then b", a, b, {-10, -10, 50}, 1},
         {"rising, planes b then a", b, a, {-10, -10, 50}, 1},

@@ -18,15 +18,11 @@ TEST(SkeletonBuilders, ChainsAreLinkedFromTheDeepestJointUp)
 {
     struct {
         int              type;
-        std::vector<int> children;  // child list of joints root .. root+n-1 (-1 none)
+        std::vector<int> children;     // child list of joints root .. root+n-1 (-1 none)
         std::vector<int> node_joints;  // joint of node 0, 1, ...
     } cases[] = {
-        {SKEL_CEDAR, {1, 0, -1}, {12, 11}},
-        {SKEL_BEETLE, {0, -1}, {11}},
-        {SKEL_ELFLORD, {0, -1}, {11}},
-        {SKEL_PLAGUE_ELF, {1, 0, -1}, {12, 11}},
-        {SKEL_CORVUS, {1, 0, -1}, {12, 11}},
-        {SKEL_BOX, {-1}, {}},
+        {SKEL_CEDAR, {1, 0, -1}, {12, 11}},      {SKEL_BEETLE, {0, -1}, {11}},        {SKEL_ELFLORD, {0, -1}, {11}},
+        {SKEL_PLAGUE_ELF, {1, 0, -1}, {12, 11}}, {SKEL_CORVUS, {1, 0, -1}, {12, 11}}, {SKEL_BOX, {-1}, {}},
     };
     for (auto &c : cases) {
         ClientJoint joints[16];
@@ -67,8 +63,11 @@ TEST(SurfaceMaterials, TheTopByteOfTheFlagsNamesTheMaterial)
         int         flags;
         const char *name;
     } cases[] = {
-        {0x06000000, "stone"}, {0x00000000, "gravel"}, {0x01000004, "metal"},
-        {0x0300ffff, "wood"},  {static_cast<int>(0xff000000), "wood"},
+        {0x06000000, "stone"},
+        {0x00000000, "gravel"},
+        {0x01000004, "metal"},
+        {0x0300ffff, "wood"},
+        {static_cast<int>(0xff000000), "wood"},
     };
     for (auto c : cases) {
         surface_s surf{};

@@ -98,11 +98,8 @@ TEST_F(SpawnTest, BackslashesInMapText)
         const char *text;
         const char *stored;
     } cases[] = {
-        {"one\\ntwo", "one\ntwo"},
-        {"maps\\q", "maps\\q"},  // not an escape: both characters stay
-        {"end\\", "end\\"},
-        {"\\n\\n", "\n\n"},
-        {"plain", "plain"},
+        {"one\\ntwo", "one\ntwo"}, {"maps\\q", "maps\\q"},  // not an escape: both characters stay
+        {"end\\", "end\\"},        {"\\n\\n", "\n\n"},     {"plain", "plain"},
     };
     for (auto c : cases)
         EXPECT_STREQ(ED_NewString(c.text), c.stored) << c.text;

@@ -10,9 +10,9 @@ namespace {
 using nvtest::GameTest;
 using nvtest::Record;
 
-int uses;
+int      uses;
 edict_s *last_activator;
-void CountUse(edict_s *, edict_s *, edict_s *activator)
+void     CountUse(edict_s *, edict_s *, edict_s *activator)
 {
     uses++;
     last_activator = activator;
@@ -70,7 +70,7 @@ TEST_F(UtilsTest, PickTargetChoosesAmongTheFirstEight)
 
 TEST_F(UtilsTest, RadiusSearchesMeasureToTheBoxCentre)
 {
-    vec3_t org = {0, 0, 0}, at100 = {100, 0, 0}, at101 = {0, 101, 0}, at50 = {0, 0, 50};
+    vec3_t   org = {0, 0, 0}, at100 = {100, 0, 0}, at101 = {0, 101, 0}, at50 = {0, 0, 50};
     edict_s *edge = Thing(nullptr, at100);
     Thing(nullptr, at101);
     edict_s *trigger = Thing(nullptr, at50, SOLID_TRIGGER);
@@ -112,7 +112,7 @@ TEST_F(UtilsTest, MoveDirectionsAndYaws)
     for (auto &y : yaws)
         EXPECT_NEAR(vectoyaw(y.v), y.yaw, 1e-4f);
 
-    vec3_t v = {1.9f, -2.7f, 3};
+    vec3_t      v = {1.9f, -2.7f, 3};
     const char *first = vtos(v);
     EXPECT_STREQ(first, "(1 -2 3)");
     for (int i = 0; i < 7; i++)
@@ -193,7 +193,7 @@ TEST_F(UtilsTest, KnockBackScalesWithMass)
 
 TEST_F(UtilsTest, AimAtSkillZeroIsSteady)
 {
-    vec3_t at = {100, 0, 0}, from = {0, 0, 0};
+    vec3_t   at = {100, 0, 0}, from = {0, 0, 0};
     edict_s *enemy = Thing(nullptr, at);
     VectorSet(enemy->box_max, 16, 16, 32);
     struct {
@@ -286,14 +286,14 @@ TEST_F(UtilsTest, HitLocations)
     VectorAdd(target->entstate.origin, target->box_min, target->abs_min);
     VectorAdd(target->entstate.origin, target->box_max, target->abs_max);
     edict_s *shot = Thing();
-    vec3_t down = {0, 0, -1};
+    vec3_t   down = {0, 0, -1};
 
     vec3_t above = {0, 0, 100};
     EXPECT_EQ(MG_GetHitLocation(target, shot, above, down), hl_Head);
 
     // Low in the middle: a coin toss between the lower left and upper right leg.
-    vec3_t low = {0, 0, -22};
-    vec3_t level_dir = {1, 0, 0};
+    vec3_t        low = {0, 0, -22};
+    vec3_t        level_dir = {1, 0, 0};
     std::set<int> seen;
     for (int i = 0; i < 50; i++)
         seen.insert(MG_GetHitLocation(target, shot, low, level_dir));
@@ -310,7 +310,7 @@ TEST_F(UtilsTest, DecalsGoOnlyOnTheWorld)
 {
     surface_s wall{}, sky{};
     sky.flags = SURF_SKY;
-    vec3_t normal = {0, 0, 1}, out = {0, 0, 0}, p = {0, 0, 0};
+    vec3_t   normal = {0, 0, 1}, out = {0, 0, 0}, p = {0, 0, 0};
     edict_s *door = Thing();
 
     EXPECT_TRUE(IsDecalApplicable(nullptr, g_edicts, p, &wall, normal, out));

@@ -11,8 +11,8 @@
 namespace nvtest {
 
 struct PackEntry {
-    std::string name;   // written zero-padded into 56 bytes (cut at 56)
-    std::string data;
+    std::string            name;  // written zero-padded into 56 bytes (cut at 56)
+    std::string            data;
     std::optional<int64_t> pos;  // overrides of the directory fields
     std::optional<int64_t> len;
 };

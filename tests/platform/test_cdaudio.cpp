@@ -10,22 +10,22 @@ namespace {
 
 // A drive with a disc of audio tracks; each request is written to a log.
 struct fakedrive_s {
-    bool        disc      = true;
-    int         last      = 5;
+    bool        disc = true;
+    int         last = 5;
     int         data_track = -1;  // a track that holds data, not music
-    int         status    = CDSTATUS_PLAYING;
-    int         fail_play = 0;    // error number PlayTrack answers
+    int         status = CDSTATUS_PLAYING;
+    int         fail_play = 0;  // error number PlayTrack answers
     int         open_error = 0;
     std::string log;
 } fake;
 
-int FakeOpen(const char *) { return fake.open_error; }
+int  FakeOpen(const char *) { return fake.open_error; }
 void FakeClose() { fake.log += "close "; }
-int FakeToc(int *first, int *last)
+int  FakeToc(int *first, int *last)
 {
     fake.log += "toc ";
     *first = fake.disc ? 1 : 0;
-    *last  = fake.disc ? fake.last : 0;
+    *last = fake.disc ? fake.last : 0;
     return fake.disc ? 0 : ENOMEDIUM;
 }
 int FakeEntry(int track, bool *is_data)
@@ -84,7 +84,7 @@ protected:
         CDA_SetDrive(&fake_drive);
         CDA_SetClock(FakeSeconds);
         nvtest::Capture cap;
-        init_result  = CDA_Init();
+        init_result = CDA_Init();
         init_printed = cap.Text();
         CDA_Update();  // takes up the volume
         fake.log.clear();
@@ -212,7 +212,7 @@ TEST_F(CDAudio, ALoopingRemappedTrackReplaysTheSameDiscTrackWhenItEnds)
     for (const row_s &r : rows) {
         SCOPED_TRACE(r.what);
         fake_seconds = r.seconds;
-        fake.status  = r.status;
+        fake.status = r.status;
         fake.log.clear();
         CDA_Update();
         EXPECT_EQ(fake.log, r.requests);

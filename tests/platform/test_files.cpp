@@ -16,7 +16,7 @@ namespace {
 std::string Load(const char *name)
 {
     void *buf = nullptr;
-    int len = FS_LoadFile(name, &buf);
+    int   len = FS_LoadFile(name, &buf);
     if (len < 0) {
         EXPECT_EQ(buf, nullptr);
         return "<none>";
@@ -48,9 +48,9 @@ TEST_F(FilesTest, HigherPackBeforeLowerAndLargeEntriesReadWhole)
     nvtest::Capture cap;
     StartEngine();
     std::string out = cap.Text();
-    auto p0 = out.find("Added packfile " + (data / "base/vemro-0.pak").string() + " (3 files)\n");
-    auto p1 = out.find("Added packfile " + (data / "base/vemro-1.pak").string() + " (2 files)\n");
-    auto p9 = out.find("Added packfile " + (data / "base/vemro-9.pak").string() + " (2 files)\n");
+    auto        p0 = out.find("Added packfile " + (data / "base/vemro-0.pak").string() + " (3 files)\n");
+    auto        p1 = out.find("Added packfile " + (data / "base/vemro-1.pak").string() + " (2 files)\n");
+    auto        p9 = out.find("Added packfile " + (data / "base/vemro-9.pak").string() + " (2 files)\n");
     ASSERT_NE(p0, std::string::npos) << out;
     ASSERT_NE(p1, std::string::npos) << out;
     ASSERT_NE(p9, std::string::npos) << out;
@@ -128,7 +128,7 @@ TEST_F(FilesTest, GameOnTheCommandLineAndSearchFolders)
 
     std::string base = (data / "base").string(), mod = (data / "mymod").string();
     EXPECT_EQ(Console("path"), "Current search path:\n" + mod + "\n" + mod + "/vemro-3.pak (1 files)\n\n" +
-                               "----------\n" + base + "\n" + base + "/vemro-0.pak (1 files)\n\n" + "\nLinks:\n");
+                                   "----------\n" + base + "\n" + base + "/vemro-0.pak (1 files)\n\n" + "\nLinks:\n");
 
     // the game folder, then every folder entry; packs and empty entries are no folders
     std::vector<std::string> seen;
@@ -308,23 +308,22 @@ TEST_F(FilesTest, NamesThatFillTheirFieldLoadAndOnlyNamesThatAreNoPathsAreSkippe
     for (size_t i = 0; i < std::size(cases); i++) {
         auto &c = cases[i];
         SCOPED_TRACE("entry " + std::to_string(i) + " \"" + c.name + "\"");
-        std::string warning =
-            "WARNING: " + pak + ": entry " + std::to_string(i) + " skipped: its name is not a usable path";
+        std::string warning = "WARNING: " + pak + ": entry " + std::to_string(i) +
+                              " skipped: its name is not a usable path";
         EXPECT_EQ(out.find(warning) != std::string::npos, !c.loads) << out;
         if (c.loads) {
             loads++;
             EXPECT_EQ(Load(c.name.c_str()), "data of " + c.name);
         }
     }
-    EXPECT_NE(out.find("Added packfile " + pak + " (" + std::to_string(loads) + " files)\n"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("Added packfile " + pak + " (" + std::to_string(loads) + " files)\n"), std::string::npos) << out;
     // the full name is matched whole, not by a prefix
     EXPECT_EQ(Load(full.substr(0, 55).c_str()), "<none>");
 }
 
 TEST_F(FilesTest, APackFromTheForgeLoadsWithEveryName)
 {
-    std::string      full = "sound/" + std::string(46, 'w') + ".wav";
+    std::string       full = "sound/" + std::string(46, 'w') + ".wav";
     forge::PackWriter pack;
     std::string       err;
     ASSERT_TRUE(pack.AddText(full, "full", &err)) << err;
@@ -345,7 +344,7 @@ TEST_F(FilesTest, ListFiles)
     for (const char *n : {"a.cfg", "b.cfg", "c.txt", "ends."})
         WriteFile(dir / n, "x");
 
-    int count = -1;
+    int    count = -1;
     char **list = FS_ListFiles((dir / "*.cfg").c_str(), &count, 0, 0);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(count, 3);

@@ -83,7 +83,7 @@ TEST_F(FindTest, PatternsAndFolders)
     EXPECT_EQ(List((dir / "*.*").string()), all);  // "*.*" is "*"
     // a path without "/" is a folder, listed whole
     std::filesystem::current_path(dir.parent_path());
-    std::string bare = dir.filename().string();
+    std::string              bare = dir.filename().string();
     std::vector<std::string> relative;
     for (const char *n : {".hidden", "Egg", "apple", "banana", "cherry", "date"})
         relative.push_back(bare + "/" + n);

@@ -93,8 +93,8 @@ TEST_F(TarnTest, TypedValues)
     struct {
         const char *value;
         bool        b;
-    } bools[] = {{"1", true},   {"yes", true}, {"on", true},  {"anything", true}, {"0", false},
-                 {"false", false}, {"FALSE", false}, {"No", false}, {"oFF", false}, {"", false}};
+    } bools[] = {{"1", true},      {"yes", true},    {"on", true},  {"anything", true}, {"0", false},
+                 {"false", false}, {"FALSE", false}, {"No", false}, {"oFF", false},     {"", false}};
     for (auto &c : bools) {
         tarn_insertconfig("flag", c.value);
         EXPECT_EQ(tarn_getconfig_bool("FLAG"), c.b) << c.value;
@@ -126,13 +126,13 @@ TEST_F(TarnTest, OptionsByPrefixLetterOrFullName)
     struct {
         const char *option, *key;
     } cases[] = {
-        {"--nocd", "nocdrom"}, {"-nocdrom", "nocdrom"}, {"-c", "nocdrom"},    {"--nosound", "nosound"},
+        {"--nocd", "nocdrom"}, {"-nocdrom", "nocdrom"}, {"-c", "nocdrom"},        {"--nosound", "nosound"},
         {"-nos", "nosound"},   {"-s", "nosound"},       {"--full", "fullscreen"}, {"-w", "windowed"},
     };
     for (auto &c : cases) {
         tarn_clearconfig();
         std::vector<std::string> args = {"nightveil", c.option};
-        auto argv = Argv(args);
+        auto                     argv = Argv(args);
         tarn_parseargs(2, argv.data(), nullptr);
         EXPECT_STREQ(tarn_getconfig_str(c.key), "1") << c.option;
     }
@@ -146,7 +146,7 @@ TEST_F(TarnTest, OptionsOverridePreferencesAndOtherArgumentsKeepTheirOrder)
     EXPECT_FALSE(tarn_getconfig_bool("nosound"));
 
     std::vector<std::string> args = {"nightveil", "+set", "a", "1", "-s", "+map", "x", "--nocd"};
-    auto argv = Argv(args);
+    auto                     argv = Argv(args);
     tarn_parseargs(static_cast<int>(args.size()), argv.data(), nullptr);
     EXPECT_TRUE(tarn_getconfig_bool("nosound"));
     EXPECT_TRUE(tarn_getconfig_bool("nocdrom"));
@@ -171,7 +171,7 @@ TEST_F(TarnDeathTest, UnknownOptionsFailHelpAndVersionSucceed)
     };
     for (auto &c : cases) {
         std::vector<std::string> args = {"nightveil", c.option};
-        auto argv = Argv(args);
+        auto                     argv = Argv(args);
         EXPECT_EXIT(tarn_parseargs(2, argv.data(), nullptr), ::testing::ExitedWithCode(c.status), "") << c.option;
     }
 }

@@ -85,10 +85,8 @@ TEST_F(CmdTest, LongWordsHaveTheirOwnBoundAndOrdinaryWordsKeepTheirs)
         size_t      length;
         bool        kept;
     } cases[] = {
-        {"ordinary word of 127", false, 127, true},
-        {"ordinary word of 128", false, 128, false},
-        {"long word of 128", true, 128, true},
-        {"long word of 511", true, 511, true},
+        {"ordinary word of 127", false, 127, true}, {"ordinary word of 128", false, 128, false},
+        {"long word of 128", true, 128, true},      {"long word of 511", true, 511, true},
         {"long word of 512", true, 512, false},
     };
     for (const auto &c : cases) {
@@ -128,7 +126,7 @@ TEST_F(CmdTest, BufferOverflowIsReportedNotFatal)
     static int lines;
     Cmd_AddCommand("count_line", [] { lines++; });
     const std::string line = "count_line\n";  // 11 bytes
-    int queued = 0;
+    int               queued = 0;
     while ((queued + 1) * static_cast<int>(line.size()) < 8192 - 40) {
         Cbuf_AddText(line.c_str());
         queued++;

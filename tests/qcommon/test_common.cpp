@@ -14,7 +14,7 @@ namespace {
 
 std::string ReadAll(const std::filesystem::path &p)
 {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream     in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -98,7 +98,7 @@ TEST_F(ErrorTest, ErrorCommandIsFatal)
 }
 
 std::vector<std::string> flushes;
-void RecordFlush(int target, char *buffer)
+void                     RecordFlush(int target, char *buffer)
 {
     EXPECT_EQ(target, 5);
     flushes.push_back(buffer);
@@ -229,9 +229,8 @@ TEST_F(FrameTest, FrameTimeScalingAndStatsLog)
     Qcommon_Frame(1);
     std::filesystem::path stats = std::filesystem::path(FS_Userdir()) / "stats.log";
     EXPECT_FALSE(std::filesystem::exists(home / "work/stats.log"));
-    EXPECT_EQ(ReadAll(stats),
-              "entities,dlights,parts,frame time\n"
-              "0,0,0,50\n0,0,0,1\n0,0,0,100\n0,0,0,50\n0,0,0,0\n0,0,0,20\n");
+    EXPECT_EQ(ReadAll(stats), "entities,dlights,parts,frame time\n"
+                              "0,0,0,50\n0,0,0,1\n0,0,0,100\n0,0,0,50\n0,0,0,0\n0,0,0,20\n");
 
     // switching it on again starts the file afresh
     Cvar_Set("fixedtime", "0");

@@ -147,7 +147,7 @@ TEST_F(CvarTest, ListingAndArchive)
 
     auto path = home / "vars.cfg";
     Cvar_WriteVariables(path.c_str());
-    std::ifstream in(path);
+    std::ifstream     in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("set zz_list \"v\"\n"), std::string::npos);

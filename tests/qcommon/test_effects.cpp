@@ -24,15 +24,18 @@ TEST_F(EffectEncodingTest, ArgumentLettersWriteTheirFixedBytes)
     const vec3_t pos = {1, 2, 3};
     const vec3_t up = {0, 0, 1};
     struct Case {
-        const char             *what;
+        const char                     *what;
         std::function<void(msgbuf_s *)> write;
-        std::vector<byte>       bytes;
+        std::vector<byte>               bytes;
     } cases[] = {
-        {"byte and position", [&](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "bv", 7, pos); },
+        {"byte and position",
+         [&](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "bv", 7, pos); },
          {0x07, 0x08, 0x00, 0x10, 0x00, 0x18, 0x00}},
-        {"float taken as a double", [](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "f", 0.5); },
+        {"float taken as a double",
+         [](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "f", 0.5); },
          {0x00, 0x00, 0x00, 0x3f}},
-        {"short and long", [](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "si", 0x1234, 0x01020304); },
+        {"short and long",
+         [](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "si", 0x1234, 0x01020304); },
          {0x34, 0x12, 0x04, 0x03, 0x02, 0x01}},
         {"unknown letters take nothing", [](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "?b", 9); }, {0x09}},
         {"direction is one byte", [&](msgbuf_s *m) { ParseEffectToSizeBufArgs(m, "d", up); }, {4}},
@@ -82,7 +85,7 @@ TEST_F(EffectEncodingTest, WhatTheWriterPutsTheReaderGetsBack)
 TEST_F(EffectEncodingTest, BlocksFromSeveralSnapshotsPileUpInOrder)
 {
     std::array<byte, ENTITY_FX_BUF_BLOCK_SIZE> block{};
-    effects_buffer_s fx{block.data(), 0, 0, 0};
+    effects_buffer_s                           fx{block.data(), 0, 0, 0};
 
     Packet p(64);
     p.Set({2, 3, 'a', 'b', 'c', 1, 1, 'd'});
@@ -114,7 +117,7 @@ TEST_F(EffectEncodingTest, ALongBufferTravelsWithASixteenBitLength)
     EXPECT_EQ(bytes[1] | bytes[2] << 8, 300);
 
     std::array<byte, 512> block{};
-    effects_buffer_s in{block.data(), 0, 0, 0};
+    effects_buffer_s      in{block.data(), 0, 0, 0};
     MSG_BeginReading(&p.buf);
     MSG_ReadEffects(&p.buf, &in, static_cast<int>(block.size()));
     EXPECT_EQ(in.count, 3);
@@ -153,8 +156,8 @@ TEST_F(EffectEncodingTest, BadBlocksDropTheConnectionBeforeAByteIsCopied)
 TEST_F(EffectEncodingTest, AZeroCountBlockReadsNothingMore)
 {
     std::array<byte, ENTITY_FX_BUF_BLOCK_SIZE> block{};
-    effects_buffer_s fx{block.data(), 0, 0, 0};
-    Packet           p(16);
+    effects_buffer_s                           fx{block.data(), 0, 0, 0};
+    Packet                                     p(16);
     p.Set({0, 42});
     MSG_ReadEffects(&p.buf, &fx);
     EXPECT_EQ(fx.count, 0);
@@ -200,7 +203,8 @@ TEST_F(EffectEncodingTest, EveryEffectIdIsMeasuredAsItsWriterWritesIt)
     EXPECT_EQ(MSG_EffectFormat(-1), nullptr);
     EXPECT_EQ(MSG_EffectFormat(NUM_EFFECT_TYPES), nullptr);
     // the player's and the damage code's own effects, as they write them
-    const std::pair<int, const char *> written[] = {{0, "s"}, {10, ""}, {49, "bd"}, {51, "sbv"}, {82, "db"}, {91, "bbb"}};
+    const std::pair<int, const char *> written[] = {{0, "s"},    {10, ""},   {49, "bd"},
+                                                    {51, "sbv"}, {82, "db"}, {91, "bbb"}};
     for (const auto &[id, format] : written)
         EXPECT_STREQ(MSG_EffectFormat(id), format) << "effect " << id;
 }

@@ -35,7 +35,7 @@ TEST_F(MsgTest, PrintJoinsTextsIntoOneString)
 TEST_F(MsgTest, AllowedOverflowKeepsOnlyTheNewData)
 {
     Capture cap;
-    Packet p(10);
+    Packet  p(10);
     p.buf.allow_overflow = true;
     SZ_Write(&p.buf, "12345678", 8);
     SZ_Write(&p.buf, "abcd", 4);
@@ -101,9 +101,9 @@ TEST_F(MsgTest, OverflowWithoutPermissionNamesTheWriter)
 // Encodings
 
 struct EncodingCase {
-    const char                               *name;
-    std::function<void(msgbuf_s *)>           write;
-    std::vector<byte>                         bytes;
+    const char                                   *name;
+    std::function<void(msgbuf_s *)>               write;
+    std::vector<byte>                             bytes;
     std::function<void(msgbuf_s *, const char *)> check;
 };
 
@@ -119,7 +119,7 @@ std::function<void(msgbuf_s *, const char *)> ReadsFloat(float (*reader)(msgbuf_
 
 TEST_F(MsgTest, EveryEncodingRoundTrips)
 {
-    const vec3_t pos = {1.125f, -4096.0f, 4095.875f};
+    const vec3_t       pos = {1.125f, -4096.0f, 4095.875f};
     const EncodingCase cases[] = {
         {"char -128", [](msgbuf_s *m) { MSG_WriteChar(m, -128); }, {0x80}, ReadsInt(MSG_ReadChar, -128)},
         {"char 127", [](msgbuf_s *m) { MSG_WriteChar(m, 127); }, {0x7f}, ReadsInt(MSG_ReadChar, 127)},
@@ -129,18 +129,31 @@ TEST_F(MsgTest, EveryEncodingRoundTrips)
         {"short -32768", [](msgbuf_s *m) { MSG_WriteShort(m, -32768); }, {0x00, 0x80}, ReadsInt(MSG_ReadShort, -32768)},
         {"short 0x1234", [](msgbuf_s *m) { MSG_WriteShort(m, 0x1234); }, {0x34, 0x12}, ReadsInt(MSG_ReadShort, 0x1234)},
         {"short 65535", [](msgbuf_s *m) { MSG_WriteShort(m, 65535); }, {0xff, 0xff}, ReadsInt(MSG_ReadShort, -1)},
-        {"long min", [](msgbuf_s *m) { MSG_WriteLong(m, std::numeric_limits<int>::min()); }, {0, 0, 0, 0x80},
+        {"long min",
+         [](msgbuf_s *m) { MSG_WriteLong(m, std::numeric_limits<int>::min()); },
+         {0, 0, 0, 0x80},
          ReadsInt(MSG_ReadLong, std::numeric_limits<int>::min())},
-        {"long 0x12345678", [](msgbuf_s *m) { MSG_WriteLong(m, 0x12345678); }, {0x78, 0x56, 0x34, 0x12},
+        {"long 0x12345678",
+         [](msgbuf_s *m) { MSG_WriteLong(m, 0x12345678); },
+         {0x78, 0x56, 0x34, 0x12},
          ReadsInt(MSG_ReadLong, 0x12345678)},
-        {"float 1.5", [](msgbuf_s *m) { MSG_WriteFloat(m, 1.5f); }, {0, 0, 0xc0, 0x3f}, ReadsFloat(MSG_ReadFloat, 1.5f)},
+        {"float 1.5",
+         [](msgbuf_s *m) { MSG_WriteFloat(m, 1.5f); },
+         {0, 0, 0xc0, 0x3f},
+         ReadsFloat(MSG_ReadFloat, 1.5f)},
         {"float -2", [](msgbuf_s *m) { MSG_WriteFloat(m, -2.0f); }, {0, 0, 0, 0xc0}, ReadsFloat(MSG_ReadFloat, -2.0f)},
         {"coord 1.125", [](msgbuf_s *m) { MSG_WriteCoord(m, 1.125f); }, {9, 0}, ReadsFloat(MSG_ReadCoord, 1.125f)},
-        {"coord -1.13 truncates toward zero", [](msgbuf_s *m) { MSG_WriteCoord(m, -1.13f); }, {0xf7, 0xff},
+        {"coord -1.13 truncates toward zero",
+         [](msgbuf_s *m) { MSG_WriteCoord(m, -1.13f); },
+         {0xf7, 0xff},
          ReadsFloat(MSG_ReadCoord, -1.125f)},
-        {"coord 4096 wraps", [](msgbuf_s *m) { MSG_WriteCoord(m, 4096.0f); }, {0x00, 0x80},
+        {"coord 4096 wraps",
+         [](msgbuf_s *m) { MSG_WriteCoord(m, 4096.0f); },
+         {0x00, 0x80},
          ReadsFloat(MSG_ReadCoord, -4096.0f)},
-        {"coord huge keeps low bits", [](msgbuf_s *m) { MSG_WriteCoord(m, 1e30f); }, {0, 0},
+        {"coord huge keeps low bits",
+         [](msgbuf_s *m) { MSG_WriteCoord(m, 1e30f); },
+         {0, 0},
          ReadsFloat(MSG_ReadCoord, 0)},
         {"angle 45", [](msgbuf_s *m) { MSG_WriteAngle(m, 45); }, {32}, ReadsFloat(MSG_ReadAngle, 45)},
         {"angle 359", [](msgbuf_s *m) { MSG_WriteAngle(m, 359); }, {255}, ReadsFloat(MSG_ReadAngle, -1.40625f)},
@@ -148,15 +161,19 @@ TEST_F(MsgTest, EveryEncodingRoundTrips)
         {"angle -1", [](msgbuf_s *m) { MSG_WriteAngle(m, -1); }, {0}, ReadsFloat(MSG_ReadAngle, 0)},
         {"angle byte 200", [](msgbuf_s *m) { MSG_WriteByte(m, 200); }, {200}, ReadsFloat(MSG_ReadAngle, -78.75f)},
         {"angle16 90", [](msgbuf_s *m) { MSG_WriteAngle16(m, 90); }, {0x00, 0x40}, ReadsFloat(MSG_ReadAngle16, 90)},
-        {"angle16 180", [](msgbuf_s *m) { MSG_WriteAngle16(m, 180); }, {0x00, 0x80},
-         ReadsFloat(MSG_ReadAngle16, -180)},
-        {"angle16 -90", [](msgbuf_s *m) { MSG_WriteAngle16(m, -90); }, {0x00, 0xc0},
-         ReadsFloat(MSG_ReadAngle16, -90)},
-        {"string", [](msgbuf_s *m) { MSG_WriteString(m, "hi"); }, {'h', 'i', 0},
+        {"angle16 180", [](msgbuf_s *m) { MSG_WriteAngle16(m, 180); }, {0x00, 0x80}, ReadsFloat(MSG_ReadAngle16, -180)},
+        {"angle16 -90", [](msgbuf_s *m) { MSG_WriteAngle16(m, -90); }, {0x00, 0xc0}, ReadsFloat(MSG_ReadAngle16, -90)},
+        {"string",
+         [](msgbuf_s *m) { MSG_WriteString(m, "hi"); },
+         {'h', 'i', 0},
          [](msgbuf_s *m, const char *n) { EXPECT_STREQ(MSG_ReadString(m), "hi") << n; }},
-        {"null string", [](msgbuf_s *m) { MSG_WriteString(m, nullptr); }, {0},
+        {"null string",
+         [](msgbuf_s *m) { MSG_WriteString(m, nullptr); },
+         {0},
          [](msgbuf_s *m, const char *n) { EXPECT_STREQ(MSG_ReadString(m), "") << n; }},
-        {"pos", [&](msgbuf_s *m) { MSG_WritePos(m, pos); }, {9, 0, 0x00, 0x80, 0xff, 0x7f},
+        {"pos",
+         [&](msgbuf_s *m) { MSG_WritePos(m, pos); },
+         {9, 0, 0x00, 0x80, 0xff, 0x7f},
          [](msgbuf_s *m, const char *n) {
              vec3_t v;
              MSG_ReadPos(m, v);
@@ -164,7 +181,8 @@ TEST_F(MsgTest, EveryEncodingRoundTrips)
              EXPECT_FLOAT_EQ(v[1], -4096.0f) << n;
              EXPECT_FLOAT_EQ(v[2], 4095.875f) << n;
          }},
-        {"dir magnitude 25 comes back as 20", [](msgbuf_s *m) {
+        {"dir magnitude 25 comes back as 20",
+         [](msgbuf_s *m) {
              const vec3_t up = {0, 0, 25};
              MSG_WriteDirMag(m, up);
          },
@@ -175,30 +193,37 @@ TEST_F(MsgTest, EveryEncodingRoundTrips)
              EXPECT_FLOAT_EQ(v[2], 20.0f) << n;
              EXPECT_FLOAT_EQ(v[0], 0) << n;
          }},
-        {"dir magnitude below 10 is clamped to 1", [](msgbuf_s *m) {
+        {"dir magnitude below 10 is clamped to 1",
+         [](msgbuf_s *m) {
              const vec3_t v = {-3, 0, 0};
              MSG_WriteDirMag(m, v);
          },
-         {}, [](msgbuf_s *m, const char *n) {
+         {},
+         [](msgbuf_s *m, const char *n) {
              MSG_ReadByte(m);
              EXPECT_EQ(MSG_ReadByte(m), 1) << n;
          }},
-        {"dir magnitude above 2550 is clamped to 255", [](msgbuf_s *m) {
+        {"dir magnitude above 2550 is clamped to 255",
+         [](msgbuf_s *m) {
              const vec3_t v = {0, 5000, 0};
              MSG_WriteDirMag(m, v);
          },
-         {}, [](msgbuf_s *m, const char *n) {
+         {},
+         [](msgbuf_s *m, const char *n) {
              MSG_ReadByte(m);
              EXPECT_EQ(MSG_ReadByte(m), 255) << n;
          }},
         {"null dir magnitude", [](msgbuf_s *m) { MSG_WriteDirMag(m, nullptr); }, {0, 0}, nullptr},
         {"null dir", [](msgbuf_s *m) { MSG_WriteDir(m, nullptr); }, {0}, nullptr},
-        {"zero dir", [](msgbuf_s *m) {
+        {"zero dir",
+         [](msgbuf_s *m) {
              const vec3_t zero = {0, 0, 0};
              MSG_WriteDir(m, zero);
          },
-         {0}, nullptr},
-        {"short yaw pitch of +y", [](msgbuf_s *m) {
+         {0},
+         nullptr},
+        {"short yaw pitch of +y",
+         [](msgbuf_s *m) {
              const vec3_t v = {0, 2, 0};
              MSG_WriteShortYawPitch(m, v);
          },
@@ -211,7 +236,8 @@ TEST_F(MsgTest, EveryEncodingRoundTrips)
              EXPECT_NEAR(v[2], 0, 1e-6) << n;
          }},
         {"short yaw pitch of null", [](msgbuf_s *m) { MSG_WriteShortYawPitch(m, nullptr); }, {0, 0, 0, 0}, nullptr},
-        {"yaw pitch of -x", [](msgbuf_s *m) {
+        {"yaw pitch of -x",
+         [](msgbuf_s *m) {
              const vec3_t v = {-1, 0, 0};
              MSG_WriteYawPitch(m, v);
          },
@@ -261,7 +287,7 @@ TEST_F(MsgTest, EveryTableNormalIsItsOwnNearest)
         EXPECT_EQ(back[2], n[2]);
     }
     ASSERT_GE(up, 0) << "the table holds straight up";
-    Packet p;
+    Packet       p;
     const vec3_t z = {0, 0, 1};
     MSG_WriteDir(&p.buf, z);
     EXPECT_EQ(p.Bytes(), std::vector<byte>{byte(up)});
@@ -276,7 +302,7 @@ TEST_F(MsgTest, DirectionsSurviveTheAngleFormsWithinTheirPrecision)
 {
     for (int i = 0; i < NUMVERTEXNORMALS; i += 7) {
         const float *n = bytedirs[i];
-        Packet p;
+        Packet       p;
         MSG_WriteShortYawPitch(&p.buf, n);
         MSG_WriteYawPitch(&p.buf, n);
         MSG_BeginReading(&p.buf);
@@ -296,10 +322,10 @@ TEST_F(MsgTest, DirectionsSurviveTheAngleFormsWithinTheirPrecision)
 TEST_F(MsgTest, ReadersPastTheEndReturnTheirMarkAndKeepCounting)
 {
     struct Case {
-        const char       *name;
-        std::vector<byte> data;
+        const char                     *name;
+        std::vector<byte>               data;
         std::function<void(msgbuf_s *)> read;
-        int               read_pos;
+        int                             read_pos;
     };
     const Case cases[] = {
         {"byte", {}, [](msgbuf_s *m) { EXPECT_EQ(MSG_ReadByte(m), -1); }, 1},
@@ -309,13 +335,15 @@ TEST_F(MsgTest, ReadersPastTheEndReturnTheirMarkAndKeepCounting)
         {"float", {1}, [](msgbuf_s *m) { EXPECT_EQ(MSG_ReadFloat(m), -1.0f); }, 4},
         {"coord", {}, [](msgbuf_s *m) { EXPECT_EQ(MSG_ReadCoord(m), -0.125f); }, 2},
         {"string without terminator", {'a', 'b'}, [](msgbuf_s *m) { EXPECT_STREQ(MSG_ReadString(m), "ab"); }, 3},
-        {"line stops at a newline", {'a', '\n', 'b'},
+        {"line stops at a newline",
+         {'a', '\n', 'b'},
          [](msgbuf_s *m) {
              EXPECT_STREQ(MSG_ReadStringLine(m), "a");
              EXPECT_STREQ(MSG_ReadStringLine(m), "b");
          },
          4},
-        {"data", {7},
+        {"data",
+         {7},
          [](msgbuf_s *m) {
              byte out[3];
              MSG_ReadData(m, out, 3);
@@ -324,7 +352,8 @@ TEST_F(MsgTest, ReadersPastTheEndReturnTheirMarkAndKeepCounting)
              EXPECT_EQ(out[2], 0xff);
          },
          3},
-        {"dir gives no table entry", {},
+        {"dir gives no table entry",
+         {},
          [](msgbuf_s *m) {
              vec3_t v = {5, 5, 5};
              MSG_ReadDir(m, v);
@@ -332,7 +361,8 @@ TEST_F(MsgTest, ReadersPastTheEndReturnTheirMarkAndKeepCounting)
              EXPECT_EQ(v[2], 0);
          },
          1},
-        {"dir with magnitude", {4},
+        {"dir with magnitude",
+         {4},
          [](msgbuf_s *m) {
              vec3_t v;
              MSG_ReadDirMag(m, v);
@@ -352,7 +382,7 @@ TEST_F(MsgTest, ReadersPastTheEndReturnTheirMarkAndKeepCounting)
 
 TEST_F(MsgTest, LongStringsAreCutAt2047Characters)
 {
-    Packet p(4000);
+    Packet      p(4000);
     std::string longtext(3000, 'x');
     MSG_WriteString(&p.buf, longtext.c_str());
     MSG_BeginReading(&p.buf);
@@ -371,7 +401,7 @@ TEST_F(MsgTest, DirectionIndexOutOfRangeDropsTheConnection)
         vec3_t v;
         EXPECT_THROW(reader(&p.buf, v), abortframe_s);
         EXPECT_NE(cap.Text().find(reader == MSG_ReadDir ? "ERROR: MSF_ReadDir: out of range"
-                                                         : "ERROR: MSF_ReadDirMag: out of range"),
+                                                        : "ERROR: MSF_ReadDirMag: out of range"),
                   std::string::npos);
     }
 }

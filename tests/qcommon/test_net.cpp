@@ -50,28 +50,28 @@ TEST_F(NetTest, ParsingAddressTexts)
         const char *printed;  // NET_AdrToString of the result
     };
     const std::string too_long = "1.2.3.4:" + std::string(130, '5');
-    const Case cases[] = {
-        {"localhost", true, NA_LOOPBACK, "loopback"},
-        {"192.168.0.5:28910", true, NA_IP, "192.168.0.5:28910"},
-        {"127.0.0.1", true, NA_IP, "127.0.0.1:0"},
-        {"10.0.0.1:", true, NA_IP, "10.0.0.1:0"},
-        {"10.0.0.1:65535", true, NA_IP, "10.0.0.1:65535"},
-        {"localhost:27000", true, NA_IP, "127.0.0.1:27000"},  // a name, looked up
-        // the network number is zeroed while "ipxfix" is on (the default)
-        {"0000000a:0123456789ab:28910", true, NA_IPX, "00000000:0123456789ab:28910"},
-        {"0000000A:FFFFFFFFFFFF:1", true, NA_IPX, "00000000:ffffffffffff:1"},
-        {"", false, 0, nullptr},
-        {":28910", false, 0, nullptr},
-        {"1.2.3", false, 0, nullptr},
-        {"300.1.1.1", false, 0, nullptr},
-        {"1abc", false, 0, nullptr},
-        {"1.2.3.4:abc", false, 0, nullptr},
-        {"1.2.3.4:70000", false, 0, nullptr},
-        {"1.2.3.4:-1", false, 0, nullptr},
-        {"1.2.3.4:28910x", false, 0, nullptr},
-        {"0000000g:0123456789ab:1", false, 0, nullptr},
-        {"00000001:0123456789ab:port", false, 0, nullptr},
-        {too_long.c_str(), false, 0, nullptr},
+    const Case        cases[] = {
+               {"localhost", true, NA_LOOPBACK, "loopback"},
+               {"192.168.0.5:28910", true, NA_IP, "192.168.0.5:28910"},
+               {"127.0.0.1", true, NA_IP, "127.0.0.1:0"},
+               {"10.0.0.1:", true, NA_IP, "10.0.0.1:0"},
+               {"10.0.0.1:65535", true, NA_IP, "10.0.0.1:65535"},
+               {"localhost:27000", true, NA_IP, "127.0.0.1:27000"},  // a name, looked up
+               // the network number is zeroed while "ipxfix" is on (the default)
+               {"0000000a:0123456789ab:28910", true, NA_IPX, "00000000:0123456789ab:28910"},
+               {"0000000A:FFFFFFFFFFFF:1", true, NA_IPX, "00000000:ffffffffffff:1"},
+               {"", false, 0, nullptr},
+               {":28910", false, 0, nullptr},
+               {"1.2.3", false, 0, nullptr},
+               {"300.1.1.1", false, 0, nullptr},
+               {"1abc", false, 0, nullptr},
+               {"1.2.3.4:abc", false, 0, nullptr},
+               {"1.2.3.4:70000", false, 0, nullptr},
+               {"1.2.3.4:-1", false, 0, nullptr},
+               {"1.2.3.4:28910x", false, 0, nullptr},
+               {"0000000g:0123456789ab:1", false, 0, nullptr},
+               {"00000001:0123456789ab:port", false, 0, nullptr},
+               {too_long.c_str(), false, 0, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -196,9 +196,8 @@ TEST_F(NetTest, SimulatedLossDropsOnlyForRatesBetweenZeroAndOne)
         int         min, max;  // of 200 packets received
     };
     const Case cases[] = {
-        {"net_receiverate", "1", 200, 200},   {"net_receiverate", "0", 200, 200},
-        {"net_receiverate", "1.5", 200, 200}, {"net_receiverate", "0.5", 60, 140},
-        {"net_sendrate", "0", 200, 200},      {"net_sendrate", "0.5", 60, 140},
+        {"net_receiverate", "1", 200, 200},  {"net_receiverate", "0", 200, 200}, {"net_receiverate", "1.5", 200, 200},
+        {"net_receiverate", "0.5", 60, 140}, {"net_sendrate", "0", 200, 200},    {"net_sendrate", "0.5", 60, 140},
         {"net_sendrate", "0.9", 160, 199},
     };
     for (const Case &c : cases) {
@@ -257,7 +256,7 @@ TEST_F(NetTest, SimulatedLatencyHoldsLoopbackPackets)
 
 int FreeUdpPort()
 {
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    int         s = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -274,7 +273,7 @@ int BindAnyPort(int s, int *port)
 {
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    int result = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a));
+    int       result = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a));
     socklen_t len = sizeof(a);
     getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
     *port = ntohs(a.sin_port);

@@ -153,7 +153,7 @@ TEST_F(NetchanTest, RuntPacketsChangeNothing)
     netchan_s before_client, before_server;
     memcpy(&before_client, &client, sizeof(client));
     memcpy(&before_server, &server, sizeof(server));
-    Capture   cap;
+    Capture cap;
     // a full header without the port tag is still short on the server end
     for (size_t len : {0u, 1u, 7u}) {
         EXPECT_FALSE(Process(&client, std::vector<byte>(len, 0xff))) << len;

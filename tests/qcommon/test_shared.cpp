@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> ParseAll(const char *text)
 {
     std::vector<std::string> out;
-    const char *p = text;
+    const char              *p = text;
     for (;;) {
         const char *tok = COM_Parse(&p);
         if (!p)
@@ -29,11 +29,11 @@ struct ParseCase {
 
 TEST(ComParse, SplitsTokens)
 {
-    std::string word130(130, 'w');
-    std::string word127(127, 'k');
-    std::string longline = word130 + " next";
-    std::string keepline = word127 + " next";
-    std::string quoted128 = "\"" + std::string(128, 'q') + "\" after";
+    std::string     word130(130, 'w');
+    std::string     word127(127, 'k');
+    std::string     longline = word130 + " next";
+    std::string     keepline = word127 + " next";
+    std::string     quoted128 = "\"" + std::string(128, 'q') + "\" after";
     const ParseCase cases[] = {
         {"", {}},
         {"   \t\n ", {}},
@@ -59,9 +59,9 @@ TEST(ComParse, NullCursorStaysNull)
 }
 
 std::string last_print;
-void RecordPrint(const char *fmt, ...)
+void        RecordPrint(const char *fmt, ...)
 {
-    char buf[1024];
+    char    buf[1024];
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(buf, sizeof(buf), fmt, ap);
@@ -143,7 +143,10 @@ TEST_F(InfoTest, NeverExceedsTheBuffer)
 
 TEST_F(InfoTest, DropsControlCharactersAndValidates)
 {
-    Info_SetValueForKey(info, "n", "a\x01" "b\x1f" "c");
+    Info_SetValueForKey(info, "n",
+                        "a\x01"
+                        "b\x1f"
+                        "c");
     EXPECT_STREQ(Info_ValueForKey(info, "n"), "abc");
     EXPECT_TRUE(Info_Validate("\\a\\b"));
     EXPECT_FALSE(Info_Validate("\\a\\b\"c"));
@@ -230,7 +233,7 @@ TEST(ByteOrder, SwapsAndGuardsNaN)
 
 TEST(Geometry, BoxOnPlaneSide)
 {
-    vec3_t mins = {-1, -1, -1}, maxs = {1, 1, 1};
+    vec3_t  mins = {-1, -1, -1}, maxs = {1, 1, 1};
     plane_s axial = {{0, 0, 1}, 0, PLANE_Z, 0, {}};
     EXPECT_EQ(BoxOnPlaneSide(mins, maxs, &axial), 3);
     axial.dist = -1;

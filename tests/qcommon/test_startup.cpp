@@ -105,7 +105,7 @@ TEST_F(StartupTest, QuitWritesArchivedVariables)
 {
     auto r = RunProgram({"+set", "dedicated", "1", "+set", "allow_download", "0", "+quit"}, "", Env());
     EXPECT_EQ(r.status, 0) << r.out;
-    std::ifstream in(home / ".tarn/nightveil/config.cfg");
+    std::ifstream     in(home / ".tarn/nightveil/config.cfg");
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("set allow_download \"0\"\n"), std::string::npos) << ss.str();

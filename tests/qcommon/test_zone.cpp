@@ -89,7 +89,7 @@ TEST(Hunk, OverflowIsFatal)
 TEST(Args, LimitsAndLookups)
 {
     std::string ok(127, 'a'), toolong(128, 'b');
-    char *argv[] = {const_cast<char *>("prog"), ok.data(), toolong.data(), nullptr, const_cast<char *>("-x")};
+    char       *argv[] = {const_cast<char *>("prog"), ok.data(), toolong.data(), nullptr, const_cast<char *>("-x")};
     COM_InitArgv(5, argv);
     EXPECT_EQ(COM_Argc(), 5);
     EXPECT_EQ(std::string(COM_Argv(1)), ok);
@@ -126,7 +126,7 @@ TEST(Args, TooManyIsFatal)
 std::string Hex(const uint32_t d[4])
 {
     std::string s;
-    char b[3];
+    char        b[3];
     for (int i = 0; i < 4; i++)
         for (int j = 0; j < 4; j++) {
             snprintf(b, sizeof(b), "%02x", (d[i] >> (8 * j)) & 0xff);

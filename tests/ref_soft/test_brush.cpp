@@ -11,8 +11,8 @@
 
 namespace {
 
-using nvtest::RefErrorOf;
 using nvtest::RefDataTest;
+using nvtest::RefErrorOf;
 
 std::string Source(const std::string &name)
 {

@@ -670,7 +670,7 @@ TEST(ModelSpans, SpansWhoseMiddleWouldLeaveTheSkinAreNotDrawn)
         SetupSpanRoutines(mmx, true);
         OneColourSkin skin(16, 3, 0xFFFFFF, 0xFF0000);
         fmpolyset_s   ps = PolysetOver(target, &skin.skin, FMSPANS_OPAQUE);
-        const int t0 = int(2.999 * 65536), t1 = int(1.9 * 65536);
+        const int     t0 = int(2.999 * 65536), t1 = int(1.9 * 65536);
         R_DrawTriangle(ps, Vert(10, 10, 0, t0), Vert(40, 10, 30 << 16, t1), Vert(10, 40, 0, t0));
         int inside = 0, beyond = 0;
         for (int y = 0; y < 48; y++)

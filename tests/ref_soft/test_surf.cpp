@@ -394,7 +394,7 @@ TEST_F(SurfTest, ADynamicLightByTheDoorMarksTheDoorsFaces)
     Load("tworooms");
     model_s *m = FirstBrushEntityModel();
     ASSERT_NE(m, nullptr);
-    vec3_t         centre;
+    vec3_t centre;
     for (int k = 0; k < 3; k++)
         centre[k] = (m->mins[k] + m->maxs[k]) / 2;
     rdlight_s light{{centre[0] - 40, centre[1], centre[2]}, {255, 255, 255, 0}, 200};
@@ -416,8 +416,8 @@ TEST_F(SurfTest, ABrushEntitysFrameChoosesItsFacesAnimationStep)
     Load("tworooms");
     model_s *m = FirstBrushEntityModel();
     ASSERT_NE(m, nullptr);
-    maptexinfo_s  *tex = m->surfaces[m->firstmodelsurface].texinfo;
-    image_s       *other = nullptr;
+    maptexinfo_s *tex = m->surfaces[m->firstmodelsurface].texinfo;
+    image_s      *other = nullptr;
     for (int i = 0; i < r_worldmodel->numsurfaces && !other; i++) {
         const maptexinfo_s *t = r_worldmodel->surfaces[i].texinfo;
         if (t && t->image && t->image != tex->image && !(r_worldmodel->surfaces[i].flags & (FACE_SKY | FACE_TURBULENT)))

@@ -33,9 +33,9 @@ protected:
     // Extra "+set" pairs and commands go after the port settings.
     void StartServer(std::vector<std::string> extra = {})
     {
-        std::vector<std::string> args = {"+set", "port",      "0", "+set", "gamespyport", "0", "+set",
-                                         "deathmatch", "1", "+set", "maxclients", "2", "+set", "hostname",
-                                         "TestHost"};
+        std::vector<std::string> args = {"+set",       "port", "0",          "+set",     "gamespyport",
+                                         "0",          "+set", "deathmatch", "1",        "+set",
+                                         "maxclients", "2",    "+set",       "hostname", "TestHost"};
         args.insert(args.end(), extra.begin(), extra.end());
         StartEngine(args);
         SV_InitGame();

@@ -29,8 +29,7 @@ protected:
     // The map's source: a closed room with a player start.
     virtual std::string RoomSource() const
     {
-        return forge::Entity({{"classname", "worldspawn"}},
-                             forge::HollowRoom({-256, -256, -64}, {256, 256, 192}, 16)) +
+        return forge::Entity({{"classname", "worldspawn"}}, forge::HollowRoom({-256, -256, -64}, {256, 256, 192}, 16)) +
                forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 0"}});
     }
 

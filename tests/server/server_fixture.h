@@ -12,10 +12,10 @@
 namespace nvtest {
 
 struct FakeGame {
-    int                   frames = 0;
-    int                   disconnects = 0;
-    std::function<void()> on_frame;
-    std::vector<edict_s>  entities;
+    int                       frames = 0;
+    int                       disconnects = 0;
+    std::function<void()>     on_frame;
+    std::vector<edict_s>      entities;
     std::vector<gameclient_s> clients;
 };
 

@@ -40,8 +40,8 @@ TEST_F(ProtocolTest, TheDedicatedProgramOnADemoMapAnswersAndSendsSnapshots)
     nvtest::Spawned server;
     std::string     log = (home / "server.log").string();
     ASSERT_TRUE(server.StartLogged({"+set", "dedicated", "1", "+set", "port", std::to_string(game_port), "+set",
-                              "gamespyport", std::to_string(query_port), "+map", "room"},
-                             log));
+                                    "gamespyport", std::to_string(query_port), "+map", "room"},
+                                   log));
 
     Client c(31337);
     ASSERT_TRUE(c.Open(game_port));

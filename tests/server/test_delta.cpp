@@ -2,13 +2,13 @@
 // fixed, and round trips through the test client's readers for a table of
 // changes; the player-state field table against the test client's own
 // reader.
+#include "server_fixture.h"
 #include "game/game.h"
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
 #include "server/server.h"
 #include "tools/forge/forge.h"
 #include "tools/testclient/testclient.h"
-#include "server_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,7 +184,7 @@ TEST(EntityDelta, StatesThatAlwaysTravelAndEffectFlagsWithTheTopBit)
     entstate_s t = s;
     t.effect_flags = 0x80000001u;
     t.render_flags = 0x90000000u;
-    int length = 0;
+    int        length = 0;
     entstate_s got = RoundTrip(s, t, false, nullptr, &length);
     EXPECT_EQ(got.effect_flags, 0x80000001u);
     EXPECT_EQ(got.render_flags, 0x90000000u);
@@ -253,32 +253,63 @@ TEST(EntityDelta, RoundTripsForATableOfChanges)
     } changes[] = {
         {"frame byte", 4, false, [](entstate_s &s) { s.frame = 200; }},
         {"frame short", 4, false, [](entstate_s &s) { s.frame = 1000; }},
-        {"origin x y", 4, false, [](entstate_s &s) { s.origin[0] = 100.125f; s.origin[1] = -3000.5f; }},
+        {"origin x y", 4, false,
+         [](entstate_s &s) {
+             s.origin[0] = 100.125f;
+             s.origin[1] = -3000.5f;
+         }},
         {"origin z", 4, false, [](entstate_s &s) { s.origin[2] = 12.25f; }},
-        {"angles", 4, false, [](entstate_s &s) { s.angles[0] = 45; s.angles[1] = -90; s.angles[2] = 1.40625f; }},
+        {"angles", 4, false,
+         [](entstate_s &s) {
+             s.angles[0] = 45;
+             s.angles[1] = -90;
+             s.angles[2] = 1.40625f;
+         }},
         {"model, skin, client", 4, false,
-         [](entstate_s &s) { s.modelindex = 17; s.skinnum = 65535; s.client_index = 3; }},
+         [](entstate_s &s) {
+             s.modelindex = 17;
+             s.skinnum = 65535;
+             s.client_index = 3;
+         }},
         {"scale", 4, false, [](entstate_s &s) { s.scale = 2.5f; }},
-        {"flags by size", 4, false, [](entstate_s &s) { s.effect_flags = 0x100; s.render_flags = 0x12345; }},
+        {"flags by size", 4, false,
+         [](entstate_s &s) {
+             s.effect_flags = 0x100;
+             s.render_flags = 0x12345;
+         }},
         {"colour and light", 4, false,
          [](entstate_s &s) {
-             s.color[0] = 10; s.color[3] = 200;
+             s.color[0] = 10;
+             s.color[3] = 200;
              s.absLight[1] = 7;
          }},
         {"box, sound, reuse", 4, false,
          [](entstate_s &s) {
-             s.bbox_packed = 0x1234; s.loop_sound = 9; s.loop_sound_data = 0x4a; s.reuse_count = 3;
+             s.bbox_packed = 0x1234;
+             s.loop_sound = 9;
+             s.loop_sound_data = 0x4a;
+             s.reuse_count = 3;
          }},
-        {"second frame", 4, false, [](entstate_s &s) { s.effect_flags = EF_SECOND_FRAME; s.second_frame = -2; }},
+        {"second frame", 4, false,
+         [](entstate_s &s) {
+             s.effect_flags = EF_SECOND_FRAME;
+             s.second_frame = -2;
+         }},
         {"mesh nodes", 4, false,
          [](entstate_s &s) {
-             s.mesh_nodes[1].frame = 2; s.mesh_nodes[7].color[2] = 99; s.mesh_nodes[8].flags = MESH_NODE_HIDDEN;
-             s.mesh_nodes[15].skin = 0x1ff; s.mesh_nodes[15].frame = 700;
+             s.mesh_nodes[1].frame = 2;
+             s.mesh_nodes[7].color[2] = 99;
+             s.mesh_nodes[8].flags = MESH_NODE_HIDDEN;
+             s.mesh_nodes[15].skin = 0x1ff;
+             s.mesh_nodes[15].frame = 700;
          }},
         {"entity above 255", 700, false, [](entstate_s &s) { s.origin[0] = 8; }},
         {"from a baseline", 33, true,
          [](entstate_s &s) {
-             s.modelindex = 2; s.prev_origin[0] = 5; s.brush_center[2] = 40; s.origin[1] = 3;
+             s.modelindex = 2;
+             s.prev_origin[0] = 5;
+             s.brush_center[2] = 40;
+             s.origin[1] = 3;
          }},
     };
     for (const change_s &c : changes) {
@@ -384,43 +415,103 @@ TEST(PlayerStateDelta, RoundTripsForATableOfChanges)
     } changes[] = {
         {"movement",
          [](playerstate_s &p) {
-             p.pmove.move_kind = 4; p.pmove.origin[1] = -1234; p.pmove.origin[2] = 77; p.pmove.velocity[0] = 300;
-             p.pmove.velocity[2] = -8; p.pmove.move_flags = 0x44; p.pmove.swim_flags = 3; p.pmove.move_time = 9;
-             p.pmove.gravity = 675; p.pmove.angle_offsets[2] = 11; p.pmove.camera_angle_offsets[0] = -5;
+             p.pmove.move_kind = 4;
+             p.pmove.origin[1] = -1234;
+             p.pmove.origin[2] = 77;
+             p.pmove.velocity[0] = 300;
+             p.pmove.velocity[2] = -8;
+             p.pmove.move_flags = 0x44;
+             p.pmove.swim_flags = 3;
+             p.pmove.move_time = 9;
+             p.pmove.gravity = 675;
+             p.pmove.angle_offsets[2] = 11;
+             p.pmove.camera_angle_offsets[0] = -5;
          }},
         {"view",
          [](playerstate_s &p) {
-             VectorSet(p.view_angles, 45, 90, -22.5f); VectorSet(p.remote_view_angles, 180 - 1.40625f, 0, 0);
-             VectorSet(p.remote_view_origin, 800, -16, 3); p.remote_id = 7; p.view_height = 48;
-             VectorSet(p.extra_angles, 0, 11.25f, 0); p.fov = 75; p.view_flags = 0x21; p.view_word = 0x1234;
-             p.view_byte = 9; p.fog_density = 0.75f; p.view_short_1 = -3; p.view_short_2 = 4; p.cinematic_freeze = 1;
+             VectorSet(p.view_angles, 45, 90, -22.5f);
+             VectorSet(p.remote_view_angles, 180 - 1.40625f, 0, 0);
+             VectorSet(p.remote_view_origin, 800, -16, 3);
+             p.remote_id = 7;
+             p.view_height = 48;
+             VectorSet(p.extra_angles, 0, 11.25f, 0);
+             p.fov = 75;
+             p.view_flags = 0x21;
+             p.view_word = 0x1234;
+             p.view_byte = 9;
+             p.fog_density = 0.75f;
+             p.view_short_1 = -3;
+             p.view_short_2 = 4;
+             p.cinematic_freeze = 1;
              p.players_in_view = 123456789;
          }},
-        {"stats", [](playerstate_s &p) { p.stats[0] = 100; p.stats[STAT_FRAGS] = -2; p.stats[47] = 9; }},
+        {"stats",
+         [](playerstate_s &p) {
+             p.stats[0] = 100;
+             p.stats[STAT_FRAGS] = -2;
+             p.stats[47] = 9;
+         }},
         {"box and inventory",
          [](playerstate_s &p) {
-             VectorSet(p.bbox_mins, -14, -14, -34); VectorSet(p.bbox_maxs, 14, 14, 25.5f);
-             p.inventory_change_count = 2; p.inventory_change_index[0] = 4; p.inventory_change_value[0] = 50;
-             p.inventory_change_index[1] = 9; p.inventory_change_value[1] = 1;
+             VectorSet(p.bbox_mins, -14, -14, -34);
+             VectorSet(p.bbox_maxs, 14, 14, 25.5f);
+             p.inventory_change_count = 2;
+             p.inventory_change_index[0] = 4;
+             p.inventory_change_value[0] = 50;
+             p.inventory_change_index[1] = 9;
+             p.inventory_change_value[1] = 1;
          }},
         {"ground and water",
          [](playerstate_s &p) {
-             p.on_ground = 1; VectorSet(p.ground_normal, 0, 0.70710677f, 0.70710677f); p.mirror_flags = 0x540000;
-             p.ground_surface_flags = 0x7000002; p.water_contents = 0x20; p.water_depth = 2;
+             p.on_ground = 1;
+             VectorSet(p.ground_normal, 0, 0.70710677f, 0.70710677f);
+             p.mirror_flags = 0x540000;
+             p.ground_surface_flags = 0x7000002;
+             p.water_contents = 0x20;
+             p.water_depth = 2;
          }},
         {"animation",
          [](playerstate_s &p) {
-             p.mirror_01 = 1; p.mirror_06 = 6; p.mirror_08 = 8; p.player_flags = 0x81; p.entity_flags = 0x8000;
-             p.vertical_velocity = -30; p.mirror_10 = 10; p.mirror_11 = 11; p.upper_frame = 1; p.lower_frame = 2;
-             p.upper_idle = 1; p.lower_idle = 2; p.upper_sequence = 104; p.lower_sequence = 105;
+             p.mirror_01 = 1;
+             p.mirror_06 = 6;
+             p.mirror_08 = 8;
+             p.player_flags = 0x81;
+             p.entity_flags = 0x8000;
+             p.vertical_velocity = -30;
+             p.mirror_10 = 10;
+             p.mirror_11 = 11;
+             p.upper_frame = 1;
+             p.lower_frame = 2;
+             p.upper_idle = 1;
+             p.lower_idle = 2;
+             p.upper_sequence = 104;
+             p.lower_sequence = 105;
          }},
         {"equipment",
          [](playerstate_s &p) {
-             p.item_index_1 = 1; p.item_index_4 = 4; p.item_index_5 = 5; p.weapon_ready_kind = 3;
-             p.switch_to_ready_kind = 5; p.weapon_ammo_index = 12; p.defence_ammo_index = 13; p.mirror_16 = 16;
-             p.mirror_17 = 17; p.armour_kind = 2; p.bow_kind = 1; p.staff_level = 3; p.mirror_21 = 21;
-             p.mirror_22 = 22; p.mirror_23 = 23; p.mirror_24 = 24; p.mirror_25 = -25; p.mirror_26 = 26;
-             p.dead_state = 1; p.ideal_yaw = 270; p.mirror_27 = 2.5f; p.mirror_29 = 29; p.powerup_end_time = 60;
+             p.item_index_1 = 1;
+             p.item_index_4 = 4;
+             p.item_index_5 = 5;
+             p.weapon_ready_kind = 3;
+             p.switch_to_ready_kind = 5;
+             p.weapon_ammo_index = 12;
+             p.defence_ammo_index = 13;
+             p.mirror_16 = 16;
+             p.mirror_17 = 17;
+             p.armour_kind = 2;
+             p.bow_kind = 1;
+             p.staff_level = 3;
+             p.mirror_21 = 21;
+             p.mirror_22 = 22;
+             p.mirror_23 = 23;
+             p.mirror_24 = 24;
+             p.mirror_25 = -25;
+             p.mirror_26 = 26;
+             p.dead_state = 1;
+             p.ideal_yaw = 270;
+             p.mirror_27 = 2.5f;
+             p.mirror_29 = 29;
+             p.powerup_end_time = 60;
              p.deathmatch_flags = static_cast<int>(0x80000010u);
          }},
     };
@@ -568,33 +659,37 @@ TEST(PlayerStateDelta, TheFieldTableWritesTheBytesOfTheHandWrittenWriter)
     } cases[] = {
         // field bytes 0, 2, 3, 9 and 15: movement, view angles, view height,
         // the first and the last statistic
-        {"moving from flat", &flat, &moving,
-         {0x15, 0x0D, 0x82, 0x00, 0x59, 0x33, 0x02, 0x02, 0x01, 0x04, 0x34, 0x12, 0x00, 0x00, 0xFE, 0xFF,
-          0x2C, 0x01, 0x07, 0xA3, 0x02, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00,
-          0x00, 0x34, 0x00, 0x64, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x48, 0x41}},
+        {"moving from flat", &flat, &moving, {0x15, 0x0D, 0x82, 0x00, 0x59, 0x33, 0x02, 0x02, 0x01, 0x04, 0x34,
+                                              0x12, 0x00, 0x00, 0xFE, 0xFF, 0x2C, 0x01, 0x07, 0xA3, 0x02, 0x00,
+                                              0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
+                                              0x34, 0x00, 0x64, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x48, 0x41}},
         // a sloped normal (bits 11 and 12), unequal frames (1 and 2), one
         // inventory change, flags cut to their byte, the box in eighths
-        {"animated from flat", &flat, &animated,
-         {0x15, 0x1F, 0x81, 0x01, 0x86, 0x1C, 0x80, 0x19, 0x1E, 0x80, 0x7C, 0x01, 0x00, 0x00, 0x00, 0x00,
-          0x05, 0x00, 0x64, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x5A, 0xFF, 0x45, 0x23,
-          0x80, 0xFF, 0x80, 0xFF, 0xEC, 0xFE, 0x80, 0x00, 0x80, 0x00, 0xC8, 0x00, 0x01, 0x07, 0xFE, 0x01,
-          0x00, 0x00, 0x00, 0x00, 0x9A, 0x99, 0x19, 0x3F, 0xCD, 0xCC, 0x4C, 0x3F, 0x3C, 0x00, 0x00, 0xC0,
-          0x3F, 0x02, 0x00, 0x2C, 0x01, 0x16, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
-          0x00, 0x80, 0x09, 0x01, 0x04, 0x03, 0x02, 0x01}},
-        {"animated from nothing", nullptr, &animated,
-         {0x15, 0x1F, 0x81, 0x01, 0x86, 0x1C, 0x80, 0x19, 0x1E, 0x80, 0x7C, 0x01, 0x00, 0x00, 0x00, 0x00,
-          0x05, 0x00, 0x64, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x5A, 0xFF, 0x45, 0x23,
-          0x80, 0xFF, 0x80, 0xFF, 0xEC, 0xFE, 0x80, 0x00, 0x80, 0x00, 0xC8, 0x00, 0x01, 0x07, 0xFE, 0x01,
-          0x00, 0x00, 0x00, 0x00, 0x9A, 0x99, 0x19, 0x3F, 0xCD, 0xCC, 0x4C, 0x3F, 0x3C, 0x00, 0x00, 0xC0,
-          0x3F, 0x02, 0x00, 0x2C, 0x01, 0x16, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
-          0x00, 0x80, 0x09, 0x01, 0x04, 0x03, 0x02, 0x01}},
+        {"animated from flat",
+         &flat,
+         &animated,
+         {0x15, 0x1F, 0x81, 0x01, 0x86, 0x1C, 0x80, 0x19, 0x1E, 0x80, 0x7C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00,
+          0x64, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x5A, 0xFF, 0x45, 0x23, 0x80, 0xFF, 0x80, 0xFF,
+          0xEC, 0xFE, 0x80, 0x00, 0x80, 0x00, 0xC8, 0x00, 0x01, 0x07, 0xFE, 0x01, 0x00, 0x00, 0x00, 0x00, 0x9A, 0x99,
+          0x19, 0x3F, 0xCD, 0xCC, 0x4C, 0x3F, 0x3C, 0x00, 0x00, 0xC0, 0x3F, 0x02, 0x00, 0x2C, 0x01, 0x16, 0x00, 0x00,
+          0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80, 0x09, 0x01, 0x04, 0x03, 0x02, 0x01}},
+        {"animated from nothing",
+         nullptr,
+         &animated,
+         {0x15, 0x1F, 0x81, 0x01, 0x86, 0x1C, 0x80, 0x19, 0x1E, 0x80, 0x7C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00,
+          0x64, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x5A, 0xFF, 0x45, 0x23, 0x80, 0xFF, 0x80, 0xFF,
+          0xEC, 0xFE, 0x80, 0x00, 0x80, 0x00, 0xC8, 0x00, 0x01, 0x07, 0xFE, 0x01, 0x00, 0x00, 0x00, 0x00, 0x9A, 0x99,
+          0x19, 0x3F, 0xCD, 0xCC, 0x4C, 0x3F, 0x3C, 0x00, 0x00, 0xC0, 0x3F, 0x02, 0x00, 0x2C, 0x01, 0x16, 0x00, 0x00,
+          0x48, 0x41, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80, 0x09, 0x01, 0x04, 0x03, 0x02, 0x01}},
         // back to zero: the same bits, zeros in the fields
-        {"flat from moving", &moving, &flat,
-         {0x15, 0x0D, 0x82, 0x00, 0x59, 0x33, 0x02, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x48, 0x41}},
+        {"flat from moving", &moving, &flat, {0x15, 0x0D, 0x82, 0x00, 0x59, 0x33, 0x02, 0x02, 0x01, 0x00, 0x00,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x48, 0x41}},
         // against all zeros the remote view number -1 travels
-        {"flat from nothing", nullptr, &flat,
+        {"flat from nothing",
+         nullptr,
+         &flat,
          {0x15, 0x08, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x48, 0x41}},
     };
     for (const auto &c : cases) {
@@ -608,11 +703,11 @@ TEST(PlayerStateDelta, TheFieldTableWritesTheBytesOfTheHandWrittenWriter)
 TEST(PlayerStateDelta, EveryFieldBitOfTheTableIsUsedOnceAndFitsTheMask)
 {
     std::vector<int> owner(PS_FIELD_BITS, -1);
-    auto claim = [&](int bit, int field) {
+    auto             claim = [&](int bit, int field) {
         ASSERT_GE(bit, 0);
         ASSERT_LT(bit, PS_FIELD_BITS);
-        EXPECT_EQ(owner[bit], -1) << "bit " << bit << " of " << MSG_PlayerstateFields()[field].name
-                                  << " is also " << (owner[bit] >= 0 ? MSG_PlayerstateFields()[owner[bit]].name : "");
+        EXPECT_EQ(owner[bit], -1) << "bit " << bit << " of " << MSG_PlayerstateFields()[field].name << " is also "
+                                  << (owner[bit] >= 0 ? MSG_PlayerstateFields()[owner[bit]].name : "");
         owner[bit] = field;
     };
     int field = 0, always = 0;
@@ -795,8 +890,7 @@ protected:
 };
 
 // The visibility rules, written out plainly.
-bool ReferenceSees(const edict_s *ent, const edict_s *clent, unsigned bit, const vec3_t org, int area,
-                   const byte *fat)
+bool ReferenceSees(const edict_s *ent, const edict_s *clent, unsigned bit, const vec3_t org, int area, const byte *fat)
 {
     if (ent->just_freed && (ent->sent_to_clients & bit))
         return true;
@@ -958,7 +1052,7 @@ TEST_F(SnapshotTest, ClientsThatApplyEverySnapshotHoldWhatTheySeeOverManyFramesO
             vec3_t      org;
             for (int k = 0; k < 3; k++)
                 org[k] = cl->last_cmd.camera_origin[k] * 0.125f;
-            int area = CM_LeafArea(CM_PointLeafnum(org));
+            int    area = CM_LeafArea(CM_PointLeafnum(org));
             byte   fat[MAX_MAP_LEAFS / 8] = {};
             vec3_t mins, maxs;
             int    leafs[64];

@@ -1,8 +1,8 @@
 // Effects on the server: the layout of an encoded effect, the limits of the
 // world list, entity buffers and persistent table, and the blocks a client
 // is sent.
-#include "qcommon/msg_effects.h"
 #include "server_fixture.h"
+#include "qcommon/msg_effects.h"
 
 #include <cstring>
 
@@ -77,8 +77,8 @@ TEST_F(EffectsTest, TheWorldListRefusesWhatDoesNotFitWithAMessage)
     vec3_t      v = {1, 1, 1};
     int         stored = 0;
     for (int i = 0; i < 20; i++) {
-        int n = PF_WriteEffect(nullptr, 7, 0, at, long_format.c_str(), v, v, v, v, v, v, v, v, v, v, v, v, v, v,
-                               v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v);
+        int n = PF_WriteEffect(nullptr, 7, 0, at, long_format.c_str(), v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v,
+                               v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v);
         stored += n > 0;
     }
     EXPECT_EQ(stored, 4096 / 260);

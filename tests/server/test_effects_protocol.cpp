@@ -12,7 +12,7 @@ namespace {
 using nvtest::ProtocolTest;
 using testclient::Client;
 
-constexpr int FX_TEST_ALL  = 20;
+constexpr int FX_TEST_ALL = 20;
 constexpr int FX_TEST_HERE = 21;
 constexpr int FX_TEST_KEEP = 22;
 
@@ -56,7 +56,7 @@ TEST_F(ProtocolTest, WorldEffectsReachTheClientOnce)
 TEST_F(ProtocolTest, ALateJoinerGetsEveryPersistentEffectInSlotOrderWithinTheBudget)
 {
     StartServer();
-    const vec3_t at = {0, 0, 32};
+    const vec3_t  at = {0, 0, 32};
     constexpr int kEffects = 60;
     for (int i = 0; i < kEffects; i++)
         ASSERT_EQ(PF_StorePersistantEffect(nullptr, FX_TEST_KEEP, 0, at, "i", i), i + 1);

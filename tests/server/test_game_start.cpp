@@ -1,7 +1,7 @@
 // A game started the way the server starts one: the game module found by
 // name in the program, a level built on a forged map, game frames run.
-#include "game/g_local.h"
 #include "room_fixture.h"
+#include "game/g_local.h"
 #include "server/server.h"
 
 namespace {

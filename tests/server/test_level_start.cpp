@@ -1,8 +1,8 @@
 // Level starts: the level string and its next server, refused level
 // strings, configstrings and name tokens, the client-slot rules of the game
 // kinds, a forged map spawned through the server, and the operator commands.
-#include "game/g_local.h"
 #include "room_fixture.h"
+#include "game/g_local.h"
 #include "server/server.h"
 #include "support/run_binary.h"
 
@@ -47,7 +47,7 @@ TEST_F(LevelStartTest, LevelStringFormsAndTheirNextServer)
     Start();
     struct {
         const char *levelstring;
-        const char *mode;  // "", "coop" or "deathmatch"
+        const char *mode;   // "", "coop" or "deathmatch"
         const char *level;  // what is left to start
         const char *nextserver;
     } cases[] = {
@@ -128,15 +128,29 @@ TEST_F(ConfigstringTest, NamesAreStoredWithTheirTokens)
         const char *name;
         std::string stored;
     } cases[] = {
-        {SV_SoundIndex, CS_SOUNDS, "monsters/elflord/death1.wav", "\xFA" "elflord/death1\xFE"},
-        {SV_SoundIndex, CS_SOUNDS, "ambient/wind.wav", "\xFE" "wind\xFE"},
-        {SV_SoundIndex, CS_SOUNDS, "items/pickup.wav", "\xF7" "pickup\xFE"},
+        {SV_SoundIndex, CS_SOUNDS, "monsters/elflord/death1.wav",
+         "\xFA"
+         "elflord/death1\xFE"},
+        {SV_SoundIndex, CS_SOUNDS, "ambient/wind.wav",
+         "\xFE"
+         "wind\xFE"},
+        {SV_SoundIndex, CS_SOUNDS, "items/pickup.wav",
+         "\xF7"
+         "pickup\xFE"},
         {SV_SoundIndex, CS_SOUNDS, "weird/x.wav", "weird/x\xFE"},
         {SV_SoundIndex, CS_SOUNDS, "miscellaneous/a.wav", "miscellaneous/a\xFE"},
-        {SV_ModelIndex, CS_MODELS, "models/monsters/plaguelf/tris.fm", "\xFD" "plaguelf\xFE"},
-        {SV_ModelIndex, CS_MODELS, "models/objects/barrel/tris.fm", "\xFC" "barrel\xFE"},
-        {SV_ModelIndex, CS_MODELS, "models/items/key/tris.fm", "\xFE" "items/key\xFE"},
-        {SV_ModelIndex, CS_MODELS, "models/objects/skin.m8", "\xFC" "skin.m8"},
+        {SV_ModelIndex, CS_MODELS, "models/monsters/plaguelf/tris.fm",
+         "\xFD"
+         "plaguelf\xFE"},
+        {SV_ModelIndex, CS_MODELS, "models/objects/barrel/tris.fm",
+         "\xFC"
+         "barrel\xFE"},
+        {SV_ModelIndex, CS_MODELS, "models/items/key/tris.fm",
+         "\xFE"
+         "items/key\xFE"},
+        {SV_ModelIndex, CS_MODELS, "models/objects/skin.m8",
+         "\xFC"
+         "skin.m8"},
         {SV_ImageIndex, CS_IMAGES, "models/objects/icon.m8", "models/objects/icon.m8"},
     };
     for (auto &c : cases) {
@@ -199,9 +213,11 @@ TEST_F(ConfigstringTest, ALevelChangeKeepsOnlyThePlayersOwnSounds)
     SV_SoundIndex("misc/late.wav");
     SV_ModelIndex("maps/room.bsp");
     SV_Cleanup_Level();
-    EXPECT_EQ(Slot(CS_SOUNDS + 1), "\xF8" "jump\xFE");
+    EXPECT_EQ(Slot(CS_SOUNDS + 1), "\xF8"
+                                   "jump\xFE");
     EXPECT_EQ(Slot(CS_SOUNDS + 2), "");
-    EXPECT_EQ(Slot(CS_SOUNDS + 3), "\xF9" "fire\xFE");
+    EXPECT_EQ(Slot(CS_SOUNDS + 3), "\xF9"
+                                   "fire\xFE");
     EXPECT_EQ(Slot(CS_SOUNDS + 4), "");
     EXPECT_EQ(Slot(CS_MODELS + 1), "");
 }
@@ -218,16 +234,10 @@ TEST_F(LevelStartTest, ClientSlotsByGameKind)
         int         slots;
         const char *deathmatch_after, *coop_after;
     } cases[] = {
-        {true, "1", "0", "1", 8, "1", "0"},
-        {true, "1", "0", "40", 32, "1", "0"},
-        {true, "1", "0", "5", 5, "1", "0"},
+        {true, "1", "0", "1", 8, "1", "0"}, {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
         {true, "0", "0", "1", 8, "1", "0"},  // a dedicated server plays deathmatch
-        {true, "0", "1", "0", 4, "0", "1"},
-        {true, "0", "1", "6", 4, "0", "1"},
-        {true, "0", "1", "3", 3, "0", "1"},
-        {true, "1", "1", "2", 2, "1", "0"},
-        {false, "0", "0", "4", 1, "0", "0"},
-        {false, "0", "1", "2", 2, "0", "1"},
+        {true, "0", "1", "0", 4, "0", "1"}, {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
+        {true, "1", "1", "2", 2, "1", "0"}, {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
     };
     for (auto c : cases) {
         Cvar_ForceSet("dedicated", c.dedicated ? "1" : "0");
@@ -336,8 +346,8 @@ TEST_F(LevelStartTest, ARefusedLevelStringLeavesTheLevelRunning)
     Start();
     Run("map room");
     int spawn_count = svs.spawn_count;
-    for (const char *command : {"map \"room;quit\"", "gamemap \"room\nquit\"", "map ../maps/room", "demoloop x;quit",
-                                "demomap /tmp/x"}) {
+    for (const char *command :
+         {"map \"room;quit\"", "gamemap \"room\nquit\"", "map ../maps/room", "demoloop x;quit", "demomap /tmp/x"}) {
         std::string text = Run(command);
         EXPECT_NE(text.find("Level string refused"), std::string::npos) << command << ": " << text;
         EXPECT_EQ(sv.state, ss_game) << command;
@@ -385,14 +395,13 @@ TEST_F(LevelStartTest, StatusListsTheClientSlots)
     gone->state = cs_zombie;
     gone->last_message = 3000;
 
-    EXPECT_EQ(Run("status"),
-              "map              : room\n\n"
-              "num score ping name            lastmsg address               qport  rate \n"
-              "--- ----- ---- --------------- ------- --------------------- ------ -----\n"
-              "  0     0 CNCT bob                1000 loopback                  7   5000\n"
-              "  2    12 9999 alice_the_long_name      0 127.0.0.1:28901       40000  15000\n"
-              "  5     0 ZMBI                    2000 loopback                  0      0\n"
-              "\n");
+    EXPECT_EQ(Run("status"), "map              : room\n\n"
+                             "num score ping name            lastmsg address               qport  rate \n"
+                             "--- ----- ---- --------------- ------- --------------------- ------ -----\n"
+                             "  0     0 CNCT bob                1000 loopback                  7   5000\n"
+                             "  2    12 9999 alice_the_long_name      0 127.0.0.1:28901       40000  15000\n"
+                             "  5     0 ZMBI                    2000 loopback                  0      0\n"
+                             "\n");
 }
 
 TEST_F(LevelStartTest, ListingsNeverShowAPassword)

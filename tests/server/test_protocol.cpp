@@ -15,8 +15,8 @@
 namespace {
 
 using nvtest::Capture;
-using nvtest::SpawnThing;
 using nvtest::ProtocolTest;
+using nvtest::SpawnThing;
 using testclient::Client;
 using testclient::state_e;
 
@@ -47,7 +47,6 @@ std::string ConsoleLog()
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-
 TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
 {
     StartServer();
@@ -59,7 +58,7 @@ TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
     EXPECT_EQ(c.spawn_count, svs.spawn_count);
     EXPECT_EQ(c.configstrings[CS_MODELS + 1], "maps/room.bsp");
 
-    vec3_t near_spot = {32, 0, 24}, far_spot = {200, 200, 24}, third = {-120, 40, 64};
+    vec3_t   near_spot = {32, 0, 24}, far_spot = {200, 200, 24}, third = {-120, 40, 64};
     edict_s *mover = SpawnThing(near_spot, "models/objects/barrel/tris.fm");
     edict_s *still = SpawnThing(far_spot, "models/objects/pot/tris.fm");
     edict_s *gone = SpawnThing(third, "models/objects/pot/tris.fm");
@@ -67,12 +66,12 @@ TEST_F(ProtocolTest, TheHandshakeLeadsToSnapshotsThatDecodeToTheServersStates)
     still->entstate.skinnum = 70000;
 
     gameclient_s &player = game.clients[0];
-    int before = c.snapshots;
+    int           before = c.snapshots;
     for (int i = 0; i < 110; i++) {
         mover->entstate.origin[0] = 32 + i * 0.75f;
         mover->entstate.frame = static_cast<short>(i * 3);
         mover->entstate.angles[1] = (i % 64) * (360.0f / 256);
-        player.ps.stats[40] = static_cast<short>(i);  // a statistic the game leaves alone
+        player.ps.stats[40] = static_cast<short>(i);                      // a statistic the game leaves alone
         VectorSet(player.playerinfo.ground_plane.normal, 0.6f, 0, 0.8f);  // a slope that stays, sent from the record
         if (i == 50)
             G_FreeEdict(gone);
@@ -440,8 +439,8 @@ TEST_F(ProtocolTest, MovementBeyondTheTimeBudgetIsIgnoredWhenEnforced)
 
 TEST_F(ProtocolTest, DownloadsComeOnlyFromTheGameFolders)
 {
-    StartServer({"+set", "allow_download", "1", "+set", "allow_download_maps", "1", "+set",
-                 "allow_download_sounds", "0"});
+    StartServer(
+        {"+set", "allow_download", "1", "+set", "allow_download_maps", "1", "+set", "allow_download_sounds", "0"});
     nvtest::WriteFile(data / "base" / "textures" / "a.txt", "0123456789");
     nvtest::WriteFile(data / "base" / "maps" / "loose.bsp", "BSP!");
     nvtest::WriteFile(data / "base" / "sound" / "s.wav", "RIFF");

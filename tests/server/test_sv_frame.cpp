@@ -23,8 +23,7 @@ TEST_F(FrameTest, TheFirstTickOfALevelRunsAtTwoHundred)
         {100, 0, 200, 100},  // no tick due
         {100, 1, 100, 100},  // due at 200: time becomes 100, real time pulled back
         {50, 2, 200, 150},   // due again at once
-        {10, 2, 200, 160},
-        {40, 3, 300, 200},
+        {10, 2, 200, 160},  {40, 3, 300, 200},
     };
     for (auto s : steps) {
         SV_Frame(s.msec);

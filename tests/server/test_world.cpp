@@ -92,9 +92,9 @@ TEST_F(WorldTest, BoxQueriesFindExactlyTheLinkedEntities)
             linked.push_back(Box(n, o, n % 3 ? 16.f : 60.f, n % 4 ? SOLID_BBOX : SOLID_TRIGGER));
             n++;
         }
-    vec3_t    o = {10, 10, 10};
-    edict_s  *ghost = Box(n++, o, 16, SOLID_NOT);
-    edict_s  *gone = Box(n++, o, 16);
+    vec3_t   o = {10, 10, 10};
+    edict_s *ghost = Box(n++, o, 16, SOLID_NOT);
+    edict_s *gone = Box(n++, o, 16);
     SV_UnlinkEdict(gone);
     EXPECT_EQ(gone->area_link.prev, nullptr);
     EXPECT_GT(ghost->link_count, 0);  // its boxes were still worked out
@@ -105,9 +105,8 @@ TEST_F(WorldTest, BoxQueriesFindExactlyTheLinkedEntities)
     } boxes[] = {
         {{-600, -600, -100}, {600, 600, 300}},  // everything
         {{-20, -20, 0}, {20, 20, 64}},          // the middle, across the root plane
-        {{100, -400, 0}, {500, 10, 64}},
-        {{-401, -301, 31}, {-399, -299, 33}},   // one point's worth
-        {{0, 400, 200}, {10, 410, 210}},        // nothing there
+        {{100, -400, 0}, {500, 10, 64}},       {{-401, -301, 31}, {-399, -299, 33}},  // one point's worth
+        {{0, 400, 200}, {10, 410, 210}},                                              // nothing there
     };
     for (auto &b : boxes) {
         for (int kind : {AREA_SOLID, AREA_TRIGGERS}) {
@@ -121,8 +120,7 @@ TEST_F(WorldTest, BoxQueriesFindExactlyTheLinkedEntities)
                     continue;
                 want.insert(e);
             }
-            EXPECT_EQ(Query(b.mins, b.maxs, kind), want)
-                << "box " << b.mins[0] << " " << b.mins[1] << " kind " << kind;
+            EXPECT_EQ(Query(b.mins, b.maxs, kind), want) << "box " << b.mins[0] << " " << b.mins[1] << " kind " << kind;
 
             SinglyLinkedList_s list;
             SLList_DefaultCon(&list);
@@ -159,7 +157,7 @@ TEST_F(WorldTest, LinkingPacksTheBoxForPrediction)
         int      packed;
     } cases[] = {
         {SOLID_BBOX, 0, {-16, -16, -24}, {16, 16, 32}, 8290},
-        {SOLID_BBOX, 0, {-1, -1, -1}, {1, 1, 1}, (4 << 10) | (1 << 5) | 1},      // clamped up to 1
+        {SOLID_BBOX, 0, {-1, -1, -1}, {1, 1, 1}, (4 << 10) | (1 << 5) | 1},  // clamped up to 1
         {SOLID_BBOX, 0, {-400, -400, -400}, {400, 400, 600}, (63 << 10) | (31 << 5) | 31},
         {SOLID_BBOX, SVF_DEADMONSTER, {-16, -16, -24}, {16, 16, 32}, 0},
         {SOLID_TRIGGER, 0, {-16, -16, -24}, {16, 16, 32}, 0},
@@ -261,7 +259,7 @@ TEST_F(WorldTest, StartingInsideACreatureIsStartSolid)
     vec3_t   o = {0, 0, 32};
     edict_s *creature = Box(4, o, 16);
     creature->server_flags |= SVF_MONSTER;
-    vec3_t start = {0, 0, 32}, end = {200, 0, 32};
+    vec3_t  start = {0, 0, 32}, end = {200, 0, 32};
     trace_s tr;
     SV_Trace(start, nullptr, nullptr, end, nullptr, MASK_SOLID_FOR_TESTS, &tr);
     EXPECT_TRUE(tr.startsolid);
@@ -302,7 +300,7 @@ TEST_F(WorldTest, ABrushEntityWithoutAModelIsADropError)
 {
     edict_s *e = Door(6);
     e->entstate.modelindex = 9;
-    vec3_t start = {100, 0, 64}, end = {300, 0, 64};
+    vec3_t  start = {100, 0, 64}, end = {300, 0, 64};
     trace_s tr;
     EXPECT_THROW(SV_Trace(start, nullptr, nullptr, end, nullptr, MASK_SOLID_FOR_TESTS, &tr), abortframe_s);
 }
@@ -315,9 +313,9 @@ TEST_F(WorldTest, BoxesGrowTowardTheirIntentWhereThereIsRoom)
         float  intent_max_x, intent_min_z;
         float  end_x, end_z;  // the origin after growing
     } cases[] = {
-        {{0, 0, 64}, false, 16, -32, 0, 64},       // open space: grows in place
-        {{490, 0, 64}, false, 32, -16, 480, 64},   // the wall at 512: moves away from it
-        {{0, 0, 64}, true, 16, -32, 0, 80},        // on the ground: grows upward
+        {{0, 0, 64}, false, 16, -32, 0, 64},      // open space: grows in place
+        {{490, 0, 64}, false, 32, -16, 480, 64},  // the wall at 512: moves away from it
+        {{0, 0, 64}, true, 16, -32, 0, 80},       // on the ground: grows upward
     };
     for (auto &c : cases) {
         edict_s *e = EDICT_NUM(8);

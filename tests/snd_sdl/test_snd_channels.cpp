@@ -146,20 +146,20 @@ TEST_F(SoundChannels, EntitiesWithOneLoopingSoundShareOneChannel)
     StartMixer();
     sfx_s *torch = Sound("torch.wav", 3000), *hum = Sound("hum.wav", 1000);
     sfx_s *precache[MAX_SOUNDS] = {};
-    precache[1]                  = torch;
-    precache[2]                  = hum;
+    precache[1] = torch;
+    precache[2] = hum;
     static entstate_s ring[SND_PARSE_ENTITIES];
     const float       at[][3] = {{100, 0, 0}, {0, 100, 0}, {-100, 0, 0}, {0, -100, 0}};
     for (int i = 0; i < 4; i++) {
-        ring[1020 + i]            = entstate_s{};
+        ring[1020 + i] = entstate_s{};
         ring[1020 + i].loop_sound = i < 3 ? 1 : 2;
         VectorCopy(at[i], ring[1020 + i].origin);
     }
-    snd_cl.sound_prepped        = true;
-    snd_cl.sound_precache       = precache;
+    snd_cl.sound_prepped = true;
+    snd_cl.sound_precache = precache;
     snd_cl.frame_parse_entities = 1020;
-    snd_cl.frame_num_entities   = 4;
-    snd_cl_parse_entities       = ring;
+    snd_cl.frame_num_entities = 4;
+    snd_cl_parse_entities = ring;
     Mix(1234);
 
     Listen();
@@ -193,8 +193,8 @@ TEST_F(SoundChannels, PlayerSoundsFallBackFromTheModelToTheMaleToTheGenericSound
     static char       configstrings[1860][SND_CONFIGSTRING_CHARS];
     static entstate_s entities[MAX_NETWORKABLE_EDICTS];
     snd_cl.configstrings = configstrings;
-    snd_cl_entities      = entities;
-    std::string wav      = MonoWav(22050, 16, Constant(100, 1000));
+    snd_cl_entities = entities;
+    std::string wav = MonoWav(22050, 16, Constant(100, 1000));
     nvtest::WriteFile(data / "base/players/elf/pain1.wav", wav);
     AddSound("player/male/pain2.wav", wav);
     AddSound("player/pain3.wav", wav);
@@ -287,7 +287,7 @@ TEST_F(SoundChannels, BadNamesAndChannelsAreRefused)
     sfx_s *s = Sound("x.wav", 100);
     EXPECT_THROW(Start(s, 3, -1), abortframe_s);
 
-    std::string long_name(80, 'a');
+    std::string     long_name(80, 'a');
     nvtest::Capture cap;
     EXPECT_EQ(SND_RegisterSound(long_name.c_str()), nullptr);
     EXPECT_NE(cap.Text().find("Sound name too long"), std::string::npos);

@@ -53,8 +53,8 @@ TEST_F(DemoSounds, EverySoundOfTheDemoMapsAndTheClientLoadsAndPlays)
         SND_StopAllSounds();
         SND_StartLocalSound(name.c_str());
         std::vector<int16_t> out = Mix(s->cache->length);
-        bool silent_by_design    = name == "misc/null.wav";
-        bool heard               = false;
+        bool                 silent_by_design = name == "misc/null.wav";
+        bool                 heard = false;
         for (int16_t v : out)
             heard |= v != 0;
         EXPECT_EQ(heard, !silent_by_design);

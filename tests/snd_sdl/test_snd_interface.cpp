@@ -13,12 +13,12 @@ class SoundInterface : public nvtest::SoundTest {};
 sound_export_s WithoutSlot11(sound_import_s imports)
 {
     sound_export_s e = GetSfxAPI(imports);
-    e.FindName       = nullptr;
+    e.FindName = nullptr;
     return e;
 }
 sound_export_s WithoutSlot12(sound_import_s imports)
 {
-    sound_export_s e     = GetSfxAPI(imports);
+    sound_export_s e = GetSfxAPI(imports);
     e.SetEnvironmentGeom = nullptr;
     return e;
 }

@@ -67,15 +67,15 @@ TEST_F(SoundMixing, AToneThroughTheChannelAndPaintStepsGivesTheExpectedSamples)
         for (int f = 0; f < 400; f++) {
             int src = f * r.step / 2;
             // What the cache holds: 16 bits, or the upper 8 bits of it.
-            int stored16 = r.bits == 16 ? in[src] : (in[src] - 128) * 256;
-            bool eight   = r.bits == 8 || r.as8bit;
+            int  stored16 = r.bits == 16 ? in[src] : (in[src] - 128) * 256;
+            bool eight = r.bits == 8 || r.as8bit;
             int  left, right;
             if (eight) {
                 int s8 = stored16 >> 8;
-                left   = (s8 * (r.left / 8) * 8 * 256) >> 8;
-                right  = (s8 * (r.right / 8) * 8 * 256) >> 8;
+                left = (s8 * (r.left / 8) * 8 * 256) >> 8;
+                right = (s8 * (r.right / 8) * 8 * 256) >> 8;
             } else {
-                left  = (stored16 * r.left) >> 8;
+                left = (stored16 * r.left) >> 8;
                 right = (stored16 * r.right) >> 8;
             }
             ASSERT_EQ(out[2 * f], left) << "frame " << f;
@@ -109,7 +109,7 @@ TEST_F(SoundMixing, ASoundWithATimeOffsetStartsAtItsFrameInsideTheBlock)
     // The clock ties server time 0 to the painted frame 100.
     SND_StartSound(nullptr, 1, 2, SND_RegisterSound("late.wav"), 1, 1, 0.01f);
     std::vector<int16_t> out = Mix(512);
-    int start                = int(0.01f * 22050);  // frames after the tie
+    int                  start = int(0.01f * 22050);  // frames after the tie
     for (int f = 0; f < 512; f++) {
         int expect = (1000 + (f >= start ? 10000 : 0)) * 255 >> 8;  // summed, then scaled
         ASSERT_EQ(out[2 * f], expect) << "frame " << f;
@@ -197,7 +197,7 @@ TEST_F(SoundMixing, StreamedSamplesAreResampledIntoTheOutput)
     struct row_s {
         const char      *what;
         int              rate, width, channels;
-        std::vector<int> in;         // as the stream holds them
+        std::vector<int> in;           // as the stream holds them
         std::vector<int> left, right;  // output frames
     };
     const row_s rows[] = {

@@ -20,8 +20,8 @@ protected:
         std::string name = "t" + std::to_string(count_++) + ".wav";
         AddSound(name, bytes);
         nvtest::Capture cap;
-        sfx_s      *s  = SND_RegisterSound(name.c_str());
-        sfxcache_s *sc = s ? s->cache : nullptr;
+        sfx_s          *s = SND_RegisterSound(name.c_str());
+        sfxcache_s     *sc = s ? s->cache : nullptr;
         if (printed)
             *printed = cap.Text();
         return sc;
@@ -108,8 +108,8 @@ TEST_F(SoundLoading, LoopPointsComeFromTheCueAndLabelChunks)
          WavBuilder().Fmt(1, 22050, 16).Cue(1000).Label(500, "note").Data(samples).File(), 4000, 1000},
         {"an odd chunk before the data is read over its padding",
          WavBuilder().Fmt(1, 22050, 16).Chunk("junk", "abc").Cue(10).Data(samples).File(), 4000, 10},
-        {"a loop start past the samples is no loop",
-         WavBuilder().Fmt(1, 22050, 16).Cue(9000).Data(samples).File(), 4000, -1},
+        {"a loop start past the samples is no loop", WavBuilder().Fmt(1, 22050, 16).Cue(9000).Data(samples).File(),
+         4000, -1},
         {"a negative loop start is no loop", WavBuilder().Fmt(1, 22050, 16).Cue(-5).Data(samples).File(), 4000, -1},
     };
     for (const row_s &r : rows) {
@@ -168,7 +168,7 @@ TEST_F(SoundLoading, ALabelRunningPastTheDataIsADropErrorNamingTheSound)
 TEST_F(SoundLoading, EveryTruncationOfAFileIsReadInsideItsBytes)
 {
     StartMixer();
-    std::string file = WavBuilder().Fmt(1, 22050, 16).Cue(3).Label(10).Data(Samples16(Ramp(20, 7))).File();
+    std::string     file = WavBuilder().Fmt(1, 22050, 16).Cue(3).Label(10).Data(Samples16(Ramp(20, 7))).File();
     nvtest::Capture cap;
     for (size_t n = 0; n <= file.size(); n++) {
         SCOPED_TRACE(n);
@@ -194,7 +194,7 @@ TEST_F(SoundLoading, SoundPathsThatLeaveTheDataFoldersAreRefused)
     for (const char *name : {"../secret.wav", "#../base/../secret.wav", "#/etc/passwd"}) {
         SCOPED_TRACE(name);
         nvtest::Capture cap;
-        sfx_s *s = SND_RegisterSound(name);
+        sfx_s          *s = SND_RegisterSound(name);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->cache, nullptr);
         EXPECT_NE(cap.Text().find("Refused sound path"), std::string::npos);

@@ -17,19 +17,20 @@ namespace nvtest {
 inline std::string BoxFieldMap(int boxes, unsigned seed = 1)
 {
     constexpr double kCell = 128;
-    int              side  = int(std::ceil(std::cbrt(double(boxes + 1)) - 1e-9));
-    double           half  = side * kCell / 2;
+    int              side = int(std::ceil(std::cbrt(double(boxes + 1)) - 1e-9));
+    double           half = side * kCell / 2;
     std::mt19937     rng(seed);
     auto             pick = [&](int lo, int hi) { return double(lo + int(rng() % unsigned(hi - lo + 1))); };
 
     std::string brushes = forge::HollowRoom({-half, -half, -half}, {half, half, half});
     for (int i = 1; i <= boxes; i++) {
-        forge::Vec3 corner{-half + (i % side) * kCell, -half + (i / side % side) * kCell, -half + (i / side / side) * kCell};
+        forge::Vec3 corner{-half + (i % side) * kCell, -half + (i / side % side) * kCell,
+                           -half + (i / side / side) * kCell};
         forge::Vec3 mins, maxs;
         for (int k = 0; k < 3; k++) {
             double size = pick(16, 96);
-            mins[k]     = corner[k] + pick(4, int(kCell - 4 - size));
-            maxs[k]     = mins[k] + size;
+            mins[k] = corner[k] + pick(4, int(kCell - 4 - size));
+            maxs[k] = mins[k] + size;
         }
         brushes += forge::BoxBrush(mins, maxs, i % 3 ? "demo/wall" : "demo/stone");
     }

@@ -2,8 +2,8 @@
 // folder, and captures what it prints.
 #pragma once
 
-#include "qcommon/qcommon.h"
 #include "platform/tarn.h"
+#include "qcommon/qcommon.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ private:
 
 inline std::filesystem::path MakeTempDir(const char *tag)
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("nv-") + tag + "-XXXXXX")).string();
+    std::string       tmpl = (std::filesystem::temp_directory_path() / (std::string("nv-") + tag + "-XXXXXX")).string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
     char *d = mkdtemp(buf.data());
@@ -135,7 +135,7 @@ protected:
         return cap.Text();
     }
 
-    std::filesystem::path  home, data;
+    std::filesystem::path    home, data;
     std::vector<std::string> args;
     std::vector<char *>      argv;
 };

@@ -20,8 +20,8 @@ protected:
     {
         EngineTest::SetUp();
         UseDemoData();
-        StartClientEngine({"+set", "port", "0", "+set", "clientport", "0", "+set", "gamespyport", "0", "+set",
-                           "vid_ref", "soft"});
+        StartClientEngine(
+            {"+set", "port", "0", "+set", "clientport", "0", "+set", "gamespyport", "0", "+set", "vid_ref", "soft"});
         CL_Loadfx("client_effects");
         ASSERT_TRUE(fxlib_active);
         FX_ResetSpawnCounts();

@@ -63,10 +63,10 @@ inline RunResult RunCommand(const std::string &program, const std::vector<std::s
         cmd = "printf '%s' " + ShellQuote(input) + " | " + cmd;
 
     RunResult r;
-    FILE *p = popen(cmd.c_str(), "r");
+    FILE     *p = popen(cmd.c_str(), "r");
     if (!p)
         return r;
-    char buf[4096];
+    char   buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
         r.out.append(buf, n);
@@ -77,8 +77,8 @@ inline RunResult RunCommand(const std::string &program, const std::vector<std::s
 }
 
 // Runs build/nightveil the same way, its sockets on the loopback address.
-inline RunResult RunProgram(std::vector<std::string> args, const std::string &input = "",
-                            const std::string &env = "", int seconds = 20)
+inline RunResult RunProgram(std::vector<std::string> args, const std::string &input = "", const std::string &env = "",
+                            int seconds = 20)
 {
     for (auto &a : LoopbackArgs())
         args.push_back(a);
@@ -126,8 +126,8 @@ public:
     // Standard input from /dev/null, output to the file.
     bool StartLogged(std::vector<std::string> args, const std::string &log)
     {
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int  in = open("/dev/null", O_RDONLY);
+        int  out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         bool ok = in >= 0 && out >= 0 && Start(std::move(args), in, out);
         if (in >= 0)
             close(in);

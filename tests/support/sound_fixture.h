@@ -60,8 +60,8 @@ struct WavBuilder {
     }
     WavBuilder &Label(int length, const char *purpose = "mark")
     {
-        return Chunk("LIST", "adtl" + std::string("ltxt") + Le32(20) + Le32(1) + Le32(length) + purpose +
-                                 std::string(8, '\0'));
+        return Chunk("LIST",
+                     "adtl" + std::string("ltxt") + Le32(20) + Le32(1) + Le32(length) + purpose + std::string(8, '\0'));
     }
     WavBuilder &Data(const std::string &samples, int64_t declared = -1) { return Chunk("data", samples, declared); }
 
@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        snd_cl  = snd_clstate_s{};
+        snd_cl = snd_clstate_s{};
         snd_cls = snd_clstatic_s{};
     }
 
@@ -100,11 +100,11 @@ protected:
     {
         StartEngine(extra);
         SND_RegisterVariables();
-        snd.dma                  = dma_s{};
-        snd.dma.channels         = 2;
-        snd.dma.samplebits       = 16;
-        snd.dma.speed            = SND_SPEED;
-        snd.dma.samples          = 2 * SND_BLOCK_FRAMES;
+        snd.dma = dma_s{};
+        snd.dma.channels = 2;
+        snd.dma.samplebits = 16;
+        snd.dma.speed = SND_SPEED;
+        snd.dma.samples = 2 * SND_BLOCK_FRAMES;
         snd.dma.submission_chunk = 1;
         SND_StartMixer();
         SND_StopAllSounds();

@@ -42,8 +42,8 @@ Side Measure(const WorkBrush &b, const MapPlane &pl)
     for (auto &side : b.sides)
         for (auto &p : side.w) {
             double d = Dot(p, pl.normal) - pl.dist;
-            s.dmax   = std::fmax(s.dmax, d);
-            s.dmin   = std::fmin(s.dmin, d);
+            s.dmax = std::fmax(s.dmax, d);
+            s.dmin = std::fmin(s.dmin, d);
         }
     return s;
 }
@@ -76,7 +76,7 @@ void SplitBrush(const PlaneTable &planes, const WorkBrush &in, int pnum, bool ke
     front.reset();
     back.reset();
     const MapPlane &pl = planes[pnum];
-    Side            m  = Measure(in, pl);
+    Side            m = Measure(in, pl);
     if (m.dmax < kOnEpsilon) {
         back = in;
         return;
@@ -88,7 +88,7 @@ void SplitBrush(const PlaneTable &planes, const WorkBrush &in, int pnum, bool ke
     Winding mid = BaseWinding(pl.normal, pl.dist);
     for (auto &s : in.sides) {
         const MapPlane &o = planes[s.plane];
-        mid               = ChopWinding(mid, -o.normal, -o.dist, 0);
+        mid = ChopWinding(mid, -o.normal, -o.dist, 0);
         if (mid.empty())
             break;
     }
@@ -106,29 +106,29 @@ void SplitBrush(const PlaneTable &planes, const WorkBrush &in, int pnum, bool ke
         SplitWinding(s.w, pl.normal, pl.dist, 0, fw, bw);
         if (fw.size() >= 3) {
             WorkSide c = s;
-            c.w        = std::move(fw);
+            c.w = std::move(fw);
             f.sides.push_back(std::move(c));
         }
         if (bw.size() >= 3) {
             WorkSide c = s;
-            c.w        = std::move(bw);
+            c.w = std::move(bw);
             b.sides.push_back(std::move(c));
         }
     }
     WorkSide fs;
     fs.plane = pnum ^ 1;
-    fs.w     = Reversed(mid);
+    fs.w = Reversed(mid);
     f.sides.push_back(std::move(fs));
     WorkSide bs;
     bs.plane = pnum;
-    bs.w     = std::move(mid);
+    bs.w = std::move(mid);
     b.sides.push_back(std::move(bs));
 
     bool f_ok = f.sides.size() >= 4 && (keep_small || BrushVolume(f, planes) >= 1.0);
     bool b_ok = b.sides.size() >= 4 && (keep_small || BrushVolume(b, planes) >= 1.0);
     if (f_ok && b_ok) {
         front = std::move(f);
-        back  = std::move(b);
+        back = std::move(b);
     } else if (f_ok) {
         front = in;
     } else if (b_ok) {
@@ -175,12 +175,12 @@ public:
         if (pl.type < 3) {
             const Axis &a = axes_[pl.type];
             double      d = pl.dist;
-            back = int(std::partition_point(a.maxs.begin(), a.maxs.end(),
-                                            [&](double x) { return x - d < kOnEpsilon; }) -
-                       a.maxs.begin());
-            int not_behind_start = int(std::partition_point(a.mins.begin(), a.mins.end(),
-                                                            [&](double x) { return !(x - d > -kOnEpsilon); }) -
-                                       a.mins.begin());
+            back = int(
+                std::partition_point(a.maxs.begin(), a.maxs.end(), [&](double x) { return x - d < kOnEpsilon; }) -
+                a.maxs.begin());
+            int not_behind_start = int(
+                std::partition_point(a.mins.begin(), a.mins.end(), [&](double x) { return !(x - d > -kOnEpsilon); }) -
+                a.mins.begin());
             front = total - not_behind_start;
             for (size_t i : a.thin)
                 if (boxes_[i].maxs[pl.type] - d < kOnEpsilon && boxes_[i].mins[pl.type] - d > -kOnEpsilon)
@@ -246,7 +246,7 @@ public:
 
     std::unique_ptr<TreeNode> Build(std::vector<WorkBrush> frags, WorkBrush volume)
     {
-        auto node    = std::make_unique<TreeNode>();
+        auto node = std::make_unique<TreeNode>();
         node->volume = std::move(volume);
 
         // Planes best first; one whose cut of the node's region would leave
@@ -269,8 +269,8 @@ public:
             frags.shrink_to_fit();
             node->plane = best;
             onpath_[best >> 1] = 1;
-            node->child[0]     = Build(std::move(front), std::move(*vf));
-            node->child[1]     = Build(std::move(back), std::move(*vb));
+            node->child[0] = Build(std::move(front), std::move(*vf));
+            node->child[1] = Build(std::move(back), std::move(*vb));
             onpath_[best >> 1] = 0;
             return node;
         }
@@ -353,7 +353,7 @@ WorkBrush BoxVolume(PlaneTable &planes, const Bounds &b)
         }
     for (auto &s : v.sides) {
         const MapPlane &pl = planes[s.plane];
-        Winding         w  = BaseWinding(pl.normal, pl.dist);
+        Winding         w = BaseWinding(pl.normal, pl.dist);
         for (auto &o : v.sides)
             if (&o != &s)
                 w = ChopWinding(w, -planes[o.plane].normal, -planes[o.plane].dist, 0);
@@ -384,10 +384,10 @@ void PortalNode(MapSource &map, ModelTree &tree, TreeNode *n)
     if (n->IsLeaf())
         return;
     const MapPlane &pl = map.planes[n->plane];
-    Winding         w  = BaseWinding(pl.normal, pl.dist);
+    Winding         w = BaseWinding(pl.normal, pl.dist);
     for (auto &s : n->volume.sides) {
         const MapPlane &o = map.planes[s.plane];
-        w                 = ChopWinding(w, -o.normal, -o.dist, 0);
+        w = ChopWinding(w, -o.normal, -o.dist, 0);
         if (w.empty())
             break;
     }
@@ -398,8 +398,8 @@ void PortalNode(MapSource &map, ModelTree &tree, TreeNode *n)
         Distribute(map.planes, n->child[1].get(), fw.second, backs);
         for (auto &bw : backs) {
             Portal p;
-            p.node    = n;
-            p.w       = std::move(bw.second);
+            p.node = n;
+            p.w = std::move(bw.second);
             p.leaf[0] = fw.first;
             p.leaf[1] = bw.first;
             int index = int(tree.portals.size());
@@ -418,7 +418,7 @@ TreeNode *Other(const Portal &p, const TreeNode *leaf) { return p.leaf[0] == lea
 // out of the brush), among the brushes that give the leaf its look.
 int SurfaceTexinfo(const MapSource &map, const TreeNode *leaf, int plane)
 {
-    int rank     = ContentsRank(leaf->contents);
+    int rank = ContentsRank(leaf->contents);
     int fallback = -1;
     for (auto &f : leaf->frags) {
         if (ContentsRank(map.brushes[f.source].contents) != rank)
@@ -448,8 +448,8 @@ double TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
     double mn = 1e30, mx = -1e30;
     for (auto &p : w) {
         float  x[3] = {float(p[0]), float(p[1]), float(p[2])};
-        double s    = double(x[0]) * t.vecs[axis][0] + double(x[1]) * t.vecs[axis][1] +
-                   double(x[2]) * t.vecs[axis][2] + t.vecs[axis][3];
+        double s = double(x[0]) * t.vecs[axis][0] + double(x[1]) * t.vecs[axis][1] + double(x[2]) * t.vecs[axis][2] +
+                   t.vecs[axis][3];
         mn = std::fmin(mn, s);
         mx = std::fmax(mx, s);
     }
@@ -461,7 +461,7 @@ double TexelExtent(const TexInfo &t, int axis, const Winding &w, double &lo)
 // texture axis: the renderer's surface blocks are at most 256 wide, and the
 // margin absorbs rounding of the block edges.
 constexpr int kMaxExtent = 224;
-constexpr int kCutStep   = kMaxExtent - 16;  // texels left behind each cut
+constexpr int kCutStep = kMaxExtent - 16;  // texels left behind each cut
 
 // Cuts a lit face to the size limit. Each cut leaves a piece within the
 // limit behind it and a remainder that starts further on, so the work runs
@@ -483,8 +483,8 @@ void Subdivide(const TexInfo &t, Winding w, std::vector<Winding> &out)
             if (len < 1e-9)
                 continue;
             double  at = std::floor(lo / 16) * 16 + kCutStep;
-            Vec3    n  = v * (1 / len);
-            double  d  = (at - t.vecs[axis][3]) / len;
+            Vec3    n = v * (1 / len);
+            double  d = (at - t.vecs[axis][3]) / len;
             Winding f, b;
             SplitWinding(piece, n, d, 0.001, f, b);
             if (f.size() < 3 || b.size() < 3)
@@ -513,7 +513,7 @@ void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, 
     const TexInfo &t = map.texinfos[texinfo];
     if (t.flags & (kSurfNoDraw | kSurfSkip | kSurfHint))
         return;
-    Winding oriented = side ? Reversed(w) : w;
+    Winding              oriented = side ? Reversed(w) : w;
     std::vector<Winding> pieces;
     if (t.flags & (kSurfSky | kSurfWarp)) {
         pieces.push_back(std::move(oriented));
@@ -551,11 +551,11 @@ void AddFace(MapSource &map, ModelTree &tree, TreeNode *node, const Winding &w, 
     map.face_pieces += pieces.size();
     for (auto &p : pieces) {
         CompiledFace f;
-        f.plane   = node->plane;
-        f.side    = side;
+        f.plane = node->plane;
+        f.side = side;
         f.texinfo = texinfo;
-        f.w       = std::move(p);
-        f.leaf    = leaf;
+        f.w = std::move(p);
+        f.leaf = leaf;
         int index = int(tree.faces.size());
         tree.faces.push_back(std::move(f));
         node->faces.push_back(index);
@@ -585,10 +585,10 @@ void BuildTree(MapSource &map, ModelTree &tree)
         w.source = bi;
         for (auto &s : sb.sides) {
             WorkSide ws;
-            ws.plane    = s.plane;
-            ws.texinfo  = s.texinfo;
+            ws.plane = s.plane;
+            ws.texinfo = s.texinfo;
             ws.original = true;
-            ws.w        = s.w;
+            ws.w = s.w;
             w.sides.push_back(std::move(ws));
         }
         box.Add(sb.bounds);
@@ -606,16 +606,16 @@ void BuildTree(MapSource &map, ModelTree &tree)
     if (frags.empty()) {
         // A model whose brushes were all left out still needs a node: one
         // plane through its middle with open space on both sides.
-        auto root   = std::make_unique<TreeNode>();
+        auto root = std::make_unique<TreeNode>();
         root->plane = map.planes.Find({0, 0, 1}, 0);
         std::optional<WorkBrush> f, b;
         SplitBrush(map.planes, volume, root->plane, true, f, b);
-        root->volume       = volume;
-        root->child[0]     = std::make_unique<TreeNode>();
-        root->child[1]     = std::make_unique<TreeNode>();
+        root->volume = volume;
+        root->child[0] = std::make_unique<TreeNode>();
+        root->child[1] = std::make_unique<TreeNode>();
         root->child[0]->volume = f ? *f : volume;
         root->child[1]->volume = b ? *b : volume;
-        tree.root          = std::move(root);
+        tree.root = std::move(root);
         return;
     }
     TreeBuilder builder(map);
@@ -637,7 +637,7 @@ TreeNode *PointLeaf(TreeNode *n, const MapSource &map, const Vec3 &p)
 {
     while (!n->IsLeaf()) {
         const MapPlane &pl = map.planes[n->plane];
-        n                  = Dot(p, pl.normal) - pl.dist >= 0 ? n->child[0].get() : n->child[1].get();
+        n = Dot(p, pl.normal) - pl.dist >= 0 ? n->child[0].get() : n->child[1].get();
     }
     return n;
 }
@@ -695,16 +695,16 @@ void MakeFaces(MapSource &map, ModelTree &tree)
 {
     std::vector<bool> refused(map.texinfos.size(), false);  // one message a texture
     for (size_t pi = 0; pi < tree.portals.size(); pi++) {
-        Portal   &p  = tree.portals[pi];
-        int       r0 = ContentsRank(p.leaf[0]->contents);
-        int       r1 = ContentsRank(p.leaf[1]->contents);
+        Portal &p = tree.portals[pi];
+        int     r0 = ContentsRank(p.leaf[0]->contents);
+        int     r1 = ContentsRank(p.leaf[1]->contents);
         if (r0 == r1)
             continue;
         TreeNode *strong = r0 > r1 ? p.leaf[0] : p.leaf[1];
-        TreeNode *weak   = r0 > r1 ? p.leaf[1] : p.leaf[0];
+        TreeNode *weak = r0 > r1 ? p.leaf[1] : p.leaf[0];
         // The surface looks into the weaker leaf: along -normal when the
         // stronger leaf is in front of the plane.
-        int side    = strong == p.leaf[0] ? 1 : 0;
+        int side = strong == p.leaf[0] ? 1 : 0;
         int texinfo = SurfaceTexinfo(map, strong, side ? (p.node->plane ^ 1) : p.node->plane);
         if (texinfo < 0)
             continue;
@@ -720,10 +720,8 @@ int MakeAreas(MapSource &map, ModelTree &tree, std::vector<std::array<int, 3>> &
 {
     std::vector<TreeNode *> leaves;
     CollectLeaves(tree.root.get(), leaves);
-    auto open = [](const TreeNode *l) {
-        return !(l->contents & (kContentsSolid | kContentsAreaPortal)) && !l->filled;
-    };
-    int areas = 1;
+    auto open = [](const TreeNode *l) { return !(l->contents & (kContentsSolid | kContentsAreaPortal)) && !l->filled; };
+    int  areas = 1;
     for (TreeNode *start : leaves) {
         if (!open(start) || start->area)
             continue;
@@ -731,8 +729,8 @@ int MakeAreas(MapSource &map, ModelTree &tree, std::vector<std::array<int, 3>> &
             map.Error(0, "too many areas");
             return areas;
         }
-        int a        = areas++;
-        start->area  = a;
+        int a = areas++;
+        start->area = a;
         std::deque<TreeNode *> queue{start};
         while (!queue.empty()) {
             TreeNode *l = queue.front();
@@ -747,8 +745,8 @@ int MakeAreas(MapSource &map, ModelTree &tree, std::vector<std::array<int, 3>> &
         }
     }
 
-    std::map<int, std::set<int>> touching;
-    std::map<int, int>           line_of;
+    std::map<int, std::set<int>>            touching;
+    std::map<int, int>                      line_of;
     std::vector<std::pair<TreeNode *, int>> portal_leaf_areas;
     for (TreeNode *l : leaves) {
         if ((l->contents & kContentsSolid) || !(l->contents & kContentsAreaPortal) || l->filled)

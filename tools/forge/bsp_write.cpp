@@ -23,14 +23,14 @@ std::string MapResult::Log() const
 
 namespace {
 
-constexpr int kEvenLight    = 160;  // every face of a map without lights
-constexpr int kLeastLight   = 32;   // the darkest corner of a map with lights
+constexpr int kEvenLight = 160;  // every face of a map without lights
+constexpr int kLeastLight = 32;  // the darkest corner of a map with lights
 
 struct NodeRec {
-    int      plane;
-    int      children[2];
-    int      mins[3], maxs[3];
-    int      firstface, numfaces;
+    int plane;
+    int children[2];
+    int mins[3], maxs[3];
+    int firstface, numfaces;
 };
 
 struct LeafRec {
@@ -52,7 +52,7 @@ struct ModelRec {
 
 struct EdgeRec {
     int  v[2];
-    bool forward_used  = false;
+    bool forward_used = false;
     bool backward_used = false;
 };
 
@@ -71,8 +71,8 @@ public:
     void Tree(ModelTree &t)
     {
         ModelRec m;
-        m.mins      = t.bounds.Empty() ? Vec3{0, 0, 0} : t.bounds.mins;
-        m.maxs      = t.bounds.Empty() ? Vec3{0, 0, 0} : t.bounds.maxs;
+        m.mins = t.bounds.Empty() ? Vec3{0, 0, 0} : t.bounds.mins;
+        m.maxs = t.bounds.Empty() ? Vec3{0, 0, 0} : t.bounds.maxs;
         m.firstface = int(faces.size());
         face_out_.assign(t.faces.size(), -1);
         Number(t.root.get(), t);
@@ -95,8 +95,8 @@ public:
     std::vector<int>                  leaf_faces;
     std::vector<int>                  leaf_brushes;
     std::vector<ModelRec>             models;
-    std::vector<LightFace>            lit;       // the lit faces, for the light pass
-    std::vector<int>                  lit_face;  // their numbers in `faces`
+    std::vector<LightFace>            lit;              // the lit faces, for the light pass
+    std::vector<int>                  lit_face;         // their numbers in `faces`
     Vec3                              offset{0, 0, 0};  // where the model being emitted stands
     size_t                            first_leaf_of_tree_ = 1;
 
@@ -109,7 +109,7 @@ private:
             double c = p[k];
             if (std::fabs(c - std::round(c)) < 0.01)
                 c = std::round(c);
-            v[k]   = float(c);
+            v[k] = float(c);
             key[k] = std::llround(c * 64);
         }
         auto it = vertex_map_.find(key);
@@ -133,8 +133,8 @@ private:
                     return -e;
                 }
         EdgeRec r;
-        r.v[0]         = a;
-        r.v[1]         = b;
+        r.v[0] = a;
+        r.v[1] = b;
         r.forward_used = true;
         edges.push_back(r);
         int e = int(edges.size() - 1);
@@ -155,11 +155,11 @@ private:
         if (pts.size() < 3)
             return -1;
         FaceRec r;
-        r.plane     = f.plane;
-        r.side      = f.side;
+        r.plane = f.plane;
+        r.side = f.side;
         r.firstedge = int(surfedges.size());
-        r.numedges  = int(pts.size());
-        r.texinfo   = f.texinfo;
+        r.numedges = int(pts.size());
+        r.texinfo = f.texinfo;
         for (size_t i = 0; i < pts.size(); i++)
             surfedges.push_back(EdgeRef(pts[i], pts[(i + 1) % pts.size()]));
         r.styles[0] = r.styles[1] = r.styles[2] = r.styles[3] = 255;
@@ -169,10 +169,10 @@ private:
             LightFace       l;
             for (int v : pts)
                 l.points.push_back(vertices[v]);
-            l.normal  = f.side ? -pl.normal : pl.normal;
-            l.dist    = f.side ? -pl.dist : pl.dist;
+            l.normal = f.side ? -pl.normal : pl.normal;
+            l.dist = f.side ? -pl.dist : pl.dist;
             l.texinfo = f.texinfo;
-            l.offset  = offset;
+            l.offset = offset;
             lit.push_back(std::move(l));
             lit_face.push_back(int(faces.size()));
         }
@@ -206,21 +206,21 @@ private:
         Number(n->child[0].get(), t);
         Number(n->child[1].get(), t);
         NodeRec &r = nodes[n->index];
-        r.plane    = n->plane;
+        r.plane = n->plane;
         for (int c = 0; c < 2; c++) {
-            TreeNode *ch  = n->child[c].get();
+            TreeNode *ch = n->child[c].get();
             r.children[c] = ch->IsLeaf() ? -1 - ch->index : ch->index;
         }
         Box(n->volume, r.mins, r.maxs);
         r.firstface = count ? first : 0;
-        r.numfaces  = count;
+        r.numfaces = count;
     }
 
     void FillLeaf(LeafRec &r, TreeNode *l)
     {
         r.contents = l->contents;
-        r.cluster  = l->cluster;
-        r.area     = l->area;
+        r.cluster = l->cluster;
+        r.area = l->area;
         Box(l->volume, r.mins, r.maxs);
         std::set<int> seen;
         r.firstleafface = int(leaf_faces.size());
@@ -229,7 +229,7 @@ private:
             if (out >= 0 && seen.insert(out).second)
                 leaf_faces.push_back(out);
         }
-        r.numleaffaces   = int(leaf_faces.size()) - r.firstleafface;
+        r.numleaffaces = int(leaf_faces.size()) - r.firstleafface;
         r.firstleafbrush = int(leaf_brushes.size());
         for (int b : l->brushes)
             leaf_brushes.push_back(map_.brushes[b].out_index);
@@ -240,10 +240,10 @@ private:
             r.firstleafbrush = 0;
     }
 
-    MapSource                                   &map_;
-    std::map<std::array<long long, 3>, int>      vertex_map_;
+    MapSource                                      &map_;
+    std::map<std::array<long long, 3>, int>         vertex_map_;
     std::map<std::pair<int, int>, std::vector<int>> directed_;
-    std::vector<int>                             face_out_;
+    std::vector<int>                                face_out_;
 };
 
 std::string EntityText(const MapSource &map, const std::vector<bool> &dropped)
@@ -280,9 +280,9 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
     ApplyOriginBrushes(map);
 
     auto finish = [&]() {
-        result.errors   = map.errors;
+        result.errors = map.errors;
         result.warnings = map.warnings;
-        result.ok       = map.errors.empty();
+        result.ok = map.errors.empty();
         if (!result.ok)
             result.bsp.clear();
         return result;
@@ -303,13 +303,13 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
     std::vector<ModelTree> trees(1);
     std::vector<bool>      dropped(map.entities.size(), false);
     int                    portal_number = 0;
-    bool                   has_start     = false;
-    auto                   valid         = [](int b) { return b >= 0; };
+    bool                   has_start = false;
+    auto                   valid = [](int b) { return b >= 0; };
     for (int b : map.entities[0].brushes)
         if (valid(b))
             trees[0].brushes.push_back(b);
     for (size_t i = 1; i < map.entities.size(); i++) {
-        SourceEntity      &e   = map.entities[i];
+        SourceEntity      &e = map.entities[i];
         const std::string *cls = e.Get("classname");
         if (!cls)
             map.Warning(e.line, "entity " + std::to_string(i) + " has no classname");
@@ -326,7 +326,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
             portal_number++;
             for (int b : e.brushes)
                 if (valid(b)) {
-                    map.brushes[b].contents   = kContentsAreaPortal;
+                    map.brushes[b].contents = kContentsAreaPortal;
                     map.brushes[b].areaportal = portal_number;
                     trees[0].brushes.push_back(b);
                 }
@@ -383,7 +383,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
         if (!(l->contents & kContentsSolid))
             open_leaves++;
     int clusters = std::min(open_leaves, BspLimits::kClusters);
-    int k        = 0;
+    int k = 0;
     for (TreeNode *l : world_leaves)
         if (!(l->contents & kContentsSolid))
             l->cluster = int((long long)(k++) * clusters / std::max(open_leaves, 1));
@@ -423,7 +423,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
 
     // Areas and their portals, each portal listed under both of its areas.
     std::vector<std::array<int, 2>> area_recs(areas, {0, 0});  // portal count, first portal
-    std::vector<std::array<int, 2>> portal_recs;                // portal number, other area
+    std::vector<std::array<int, 2>> portal_recs;               // portal number, other area
     for (int a = 1; a < areas; a++) {
         area_recs[a][1] = int(portal_recs.size());
         for (auto &p : area_portals) {
@@ -457,7 +457,7 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
         if (const std::string *a = map.entities[0].Get("_ambient"))
             ambient = std::atoi(a->c_str());
     }
-    ambient        = std::max(0, std::min(255, ambient));
+    ambient = std::max(0, std::min(255, ambient));
     Bytes lighting = LightFaces(map, trees[0].root.get(), em.lit, ambient);
     for (size_t i = 0; i < em.lit.size(); i++) {
         FaceRec &f = em.faces[size_t(em.lit_face[i])];
@@ -492,8 +492,8 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
         return finish();
 
     // The file: header, then the lumps in order, each on a 4-byte boundary.
-    Bytes      &out = result.bsp;
-    ByteWriter  w(out);
+    Bytes     &out = result.bsp;
+    ByteWriter w(out);
     w.Tag(BSP_IDENT);
     w.I32(BSP_VERSION);
     w.Zeros(HEADER_LUMPS * 8);
@@ -519,7 +519,9 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 for (float c : v)
                     w.F32(c);
             break;
-        case LUMP_VISIBILITY: w.Raw(vis.data(), vis.size()); break;
+        case LUMP_VISIBILITY:
+            w.Raw(vis.data(), vis.size());
+            break;
         case LUMP_NODES:
             for (auto &n : em.nodes) {
                 w.I32(n.plane);
@@ -556,7 +558,9 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.I32(f.lightofs);
             }
             break;
-        case LUMP_LIGHTING: w.Raw(lighting.data(), lighting.size()); break;
+        case LUMP_LIGHTING:
+            w.Raw(lighting.data(), lighting.size());
+            break;
         case LUMP_LEAFS:
             for (auto &l : em.leaves) {
                 w.I32(l.contents);
@@ -616,7 +620,8 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
                 w.I16(s[1]);
             }
             break;
-        case LUMP_POP: break;
+        case LUMP_POP:
+            break;
         case LUMP_AREAS:
             for (auto &a : area_recs) {
                 w.I32(a[0]);
@@ -634,18 +639,18 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
         w.PatchU32(12 + lump * 8, uint32_t(w.Size() - start));
     }
 
-    MapStats &st      = result.stats;
-    st.entities       = int(map.entities.size());
-    st.brushes        = int(brushes.size());
+    MapStats &st = result.stats;
+    st.entities = int(map.entities.size());
+    st.brushes = int(brushes.size());
     st.skipped_brushes = map.skipped_brushes;
-    st.models         = int(em.models.size());
-    st.planes         = map.planes.Size();
-    st.nodes          = int(em.nodes.size());
-    st.leaves         = int(em.leaves.size());
-    st.faces          = int(em.faces.size());
-    st.areas          = int(area_recs.size());
-    st.area_portals   = int(area_portals.size());
-    st.clusters       = clusters;
+    st.models = int(em.models.size());
+    st.planes = map.planes.Size();
+    st.nodes = int(em.nodes.size());
+    st.leaves = int(em.leaves.size());
+    st.faces = int(em.faces.size());
+    st.areas = int(area_recs.size());
+    st.area_portals = int(area_portals.size());
+    st.clusters = clusters;
     return finish();
 }
 

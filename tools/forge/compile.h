@@ -64,8 +64,8 @@ public:
     int             Size() const { return int(planes_.size()); }
 
 private:
-    std::vector<MapPlane>                      planes_;
-    std::unordered_multimap<long long, int>    hash_;
+    std::vector<MapPlane>                   planes_;
+    std::unordered_multimap<long long, int> hash_;
 };
 
 // ---------------------------------------------------------------------------
@@ -82,7 +82,7 @@ int LargestAxis(const Vec3 &v);
 void PlaneAxes(const Vec3 &normal, Vec3 &up, Vec3 &right);
 // A square on the plane reaching `size` from the point nearest the origin.
 constexpr double kBaseWindingSize = 65536;
-Winding BaseWinding(const Vec3 &normal, double dist, double size = kBaseWindingSize);
+Winding          BaseWinding(const Vec3 &normal, double dist, double size = kBaseWindingSize);
 // Cuts the winding by the plane: points within eps count as on it. All on
 // the plane, or nothing in front, puts the whole winding behind.
 void SplitWinding(const Winding &in, const Vec3 &normal, double dist, double eps, Winding &front, Winding &back);
@@ -112,17 +112,17 @@ struct SourceBrush {
     int                     entity;
     int                     line;
     int                     contents;
-    std::vector<SourceSide> sides;  // sides that touch the brush
-    std::vector<int>        bevels; // extra planes for box traces
+    std::vector<SourceSide> sides;   // sides that touch the brush
+    std::vector<int>        bevels;  // extra planes for box traces
     Bounds                  bounds;
     int                     areaportal = 0;  // portal number of a func_areaportal brush
-    int                     out_index  = -1;
+    int                     out_index = -1;
 };
 
 struct SourceEntity {
     KeyValues        keys;
     int              line;
-    std::vector<int> brushes;  // indices into the map's brushes
+    std::vector<int> brushes;     // indices into the map's brushes
     int              model = -1;  // model number when it becomes an inline model
 
     const std::string *Get(const std::string &key) const;
@@ -130,15 +130,15 @@ struct SourceEntity {
 };
 
 struct MapSource {
-    std::string               name;
-    std::vector<SourceEntity> entities;
-    std::vector<SourceBrush>  brushes;
-    PlaneTable                planes;
-    std::vector<TexInfo>      texinfos;
+    std::string                          name;
+    std::vector<SourceEntity>            entities;
+    std::vector<SourceBrush>             brushes;
+    PlaneTable                           planes;
+    std::vector<TexInfo>                 texinfos;
     std::unordered_map<std::string, int> texinfo_index;
-    std::vector<std::string>  errors, warnings;
-    int                       skipped_brushes = 0;
-    size_t                    face_pieces     = 0;  // faces made so far, every model
+    std::vector<std::string>             errors, warnings;
+    int                                  skipped_brushes = 0;
+    size_t                               face_pieces = 0;  // faces made so far, every model
 
     void Error(int line, const std::string &text);
     void Warning(int line, const std::string &text);
@@ -162,9 +162,9 @@ void AddBevels(MapSource &map);
 // A convex piece of a brush, or the region of a tree node.
 struct WorkSide {
     int     plane;
-    int     texinfo  = -1;
+    int     texinfo = -1;
     bool    original = false;  // a side of the map's brush (not a cut)
-    bool    outer    = false;  // a side of the tree's outer box
+    bool    outer = false;     // a side of the tree's outer box
     Winding w;
 };
 
@@ -177,36 +177,36 @@ struct WorkBrush {
 struct TreeNode;
 
 struct Portal {
-    TreeNode *node;  // the node whose plane the portal lies on
-    Winding   w;     // oriented along the node's plane
+    TreeNode *node;     // the node whose plane the portal lies on
+    Winding   w;        // oriented along the node's plane
     TreeNode *leaf[2];  // in front of and behind the plane
 };
 
 struct CompiledFace {
-    int       plane;    // the node's plane
-    int       side;     // 1 when the face looks along the negative plane normal
+    int       plane;  // the node's plane
+    int       side;   // 1 when the face looks along the negative plane normal
     int       texinfo;
-    Winding   w;        // clockwise seen from where the face looks
-    TreeNode *leaf;     // the leaf the face looks into
+    Winding   w;     // clockwise seen from where the face looks
+    TreeNode *leaf;  // the leaf the face looks into
 };
 
 struct TreeNode {
-    int                        plane = -1;  // -1 for a leaf
-    std::unique_ptr<TreeNode>  child[2];
-    WorkBrush                  volume;
+    int                       plane = -1;  // -1 for a leaf
+    std::unique_ptr<TreeNode> child[2];
+    WorkBrush                 volume;
     // Leaves:
-    std::vector<WorkBrush>     frags;
-    int                        contents = 0;
-    std::vector<int>           brushes;  // map brush indices
-    bool                       touches_outside = false;
-    bool                       filled          = false;  // outside space made solid
-    int                        cluster         = -1;
-    int                        area            = 0;
-    std::vector<int>           portals;
-    std::vector<int>           mark_faces;
+    std::vector<WorkBrush> frags;
+    int                    contents = 0;
+    std::vector<int>       brushes;  // map brush indices
+    bool                   touches_outside = false;
+    bool                   filled = false;  // outside space made solid
+    int                    cluster = -1;
+    int                    area = 0;
+    std::vector<int>       portals;
+    std::vector<int>       mark_faces;
     // Nodes:
-    std::vector<int>           faces;
-    int                        index = -1;  // number in the node or leaf lump
+    std::vector<int> faces;
+    int              index = -1;  // number in the node or leaf lump
 
     bool IsLeaf() const { return plane < 0; }
 };
@@ -222,7 +222,7 @@ struct ModelTree {
 // Builds the tree of the given map brushes.
 void BuildTree(MapSource &map, ModelTree &tree);
 // Portals between the leaves of the tree.
-void MakePortals(MapSource &map, ModelTree &tree);
+void      MakePortals(MapSource &map, ModelTree &tree);
 TreeNode *PointLeaf(TreeNode *root, const MapSource &map, const Vec3 &p);
 // The leaves below n in tree order (child 0 first).
 void CollectLeaves(TreeNode *n, std::vector<TreeNode *> &out);

@@ -30,20 +30,20 @@ bool ReadFile(const std::string &path, Bytes &out, std::string *error)
 
 bool WriteFile(const std::string &path, const Bytes &data, std::string *error)
 {
-    std::error_code      ec;
+    std::error_code       ec;
     std::filesystem::path p(path);
     if (p.has_parent_path())
         std::filesystem::create_directories(p.parent_path(), ec);
     // Write beside the target and rename, so that a failed write never
     // leaves a half-written file under the real name.
     std::string tmp = path + ".tmp";
-    FILE       *f   = std::fopen(tmp.c_str(), "wb");
+    FILE       *f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
         SetError(error, "cannot create " + path + ": " + std::strerror(errno));
         return false;
     }
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok      = std::fclose(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
         ok = false;
     if (!ok) {

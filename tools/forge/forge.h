@@ -28,7 +28,7 @@
 namespace forge {
 
 using Bytes = std::vector<uint8_t>;
-using Vec3  = std::array<double, 3>;
+using Vec3 = std::array<double, 3>;
 
 // Whole-file helpers. They return false (and say why in *error) on failure.
 bool ReadFile(const std::string &path, Bytes &out, std::string *error = nullptr);
@@ -38,7 +38,7 @@ bool WriteFile(const std::string &path, std::string_view text, std::string *erro
 // ---------------------------------------------------------------------------
 // Pack files ("PACK": 12-byte header, data, then 64-byte directory entries).
 
-constexpr int kPackMaxFiles   = MAX_FILES_IN_PACK;
+constexpr int kPackMaxFiles = MAX_FILES_IN_PACK;
 constexpr int kPackNameLength = PACK_NAME_SIZE;  // a name may fill the field without a terminator
 
 struct PackEntry {
@@ -57,8 +57,8 @@ public:
     bool AddFolder(const std::string &folder, std::string *error = nullptr);
 
     const std::vector<PackEntry> &Entries() const { return entries_; }
-    bool Build(Bytes &out, std::string *error = nullptr) const;
-    bool Write(const std::string &path, std::string *error = nullptr) const;
+    bool                          Build(Bytes &out, std::string *error = nullptr) const;
+    bool                          Write(const std::string &path, std::string *error = nullptr) const;
 
 private:
     std::vector<PackEntry> entries_;
@@ -75,12 +75,12 @@ std::string CheckPackName(const std::string &name);
 // RIFF WAVE sounds: uncompressed PCM, mono, 8 or 16 bits.
 
 struct Wave {
-    int   rate        = 22050;  // 11025, 22050 or 44100
-    int   bits        = 16;     // 8 (unsigned samples) or 16 (signed)
-    int   channels    = 1;      // the writer takes mono only
-    int   loop_start  = -1;     // sample of the cue point; -1: no loop
-    int   loop_length = -1;     // labelled length after the cue point; -1: to the end
-    Bytes data;                 // the sample bytes as stored in the file
+    int   rate = 22050;      // 11025, 22050 or 44100
+    int   bits = 16;         // 8 (unsigned samples) or 16 (signed)
+    int   channels = 1;      // the writer takes mono only
+    int   loop_start = -1;   // sample of the cue point; -1: no loop
+    int   loop_length = -1;  // labelled length after the cue point; -1: to the end
+    Bytes data;              // the sample bytes as stored in the file
 
     int Samples() const { return bits == 16 ? int(data.size() / 2) : int(data.size()); }
 };
@@ -91,8 +91,8 @@ bool ReadWave(const Bytes &image, Wave &out, std::string *error = nullptr);
 
 // Sample makers for demo and test sounds. `seconds` long, `volume` 0..1.
 enum class Tone { Sine, Square, Noise, Chirp };
-Wave MakeTone(Tone kind, double frequency, double seconds, int rate = 22050, int bits = 16,
-              double volume = 0.5, double fade = 0.05);
+Wave MakeTone(Tone kind, double frequency, double seconds, int rate = 22050, int bits = 16, double volume = 0.5,
+              double fade = 0.05);
 
 // The demo data set's sounds: file names under "sound/" and their samples,
 // in several of the formats the game reads (8 and 16 bits, the three rates,
@@ -104,7 +104,7 @@ std::vector<std::pair<std::string, Wave>> DemoSounds();
 // CR LF; "#" starts the entry's sound path; "@" in the text is a line break.
 
 constexpr int kLevelMessageMax = 999;
-constexpr int kGameMessageMax  = 1000;
+constexpr int kGameMessageMax = 1000;
 
 struct Message {
     std::string text;   // "\n" becomes "@" in the file
@@ -146,45 +146,45 @@ std::string ToCrLf(std::string_view text);
 // default 10 degrees). Walls of the world cast shadows; brush models do not.
 
 // Contents bits (brush contents).
-constexpr int kContentsSolid       = 0x1;
-constexpr int kContentsWindow      = 0x2;
-constexpr int kContentsLava        = 0x8;
-constexpr int kContentsSlime       = 0x10;
-constexpr int kContentsWater       = 0x20;
-constexpr int kContentsAreaPortal  = 0x8000;
-constexpr int kContentsPlayerClip  = 0x10000;
+constexpr int kContentsSolid = 0x1;
+constexpr int kContentsWindow = 0x2;
+constexpr int kContentsLava = 0x8;
+constexpr int kContentsSlime = 0x10;
+constexpr int kContentsWater = 0x20;
+constexpr int kContentsAreaPortal = 0x8000;
+constexpr int kContentsPlayerClip = 0x10000;
 constexpr int kContentsMonsterClip = 0x20000;
-constexpr int kContentsOrigin      = 0x1000000;
+constexpr int kContentsOrigin = 0x1000000;
 // Surface flags the compiler looks at.
-constexpr int kSurfLight  = 0x1;
-constexpr int kSurfSky    = 0x4;
-constexpr int kSurfWarp   = 0x8;
+constexpr int kSurfLight = 0x1;
+constexpr int kSurfSky = 0x4;
+constexpr int kSurfWarp = 0x8;
 constexpr int kSurfTrans33 = 0x10;
 constexpr int kSurfTrans66 = 0x20;
 constexpr int kSurfNoDraw = 0x80;
-constexpr int kSurfHint   = 0x100;
-constexpr int kSurfSkip   = 0x200;
+constexpr int kSurfHint = 0x100;
+constexpr int kSurfSkip = 0x200;
 
 // Format limits. The collision loader appends a box hull after the map's own
 // records, so the counts stay that far below its table sizes.
 struct BspLimits {
-    static constexpr int kPlanes       = MAX_MAP_PLANES - BOX_HULL_PLANES;
-    static constexpr int kNodes        = MAX_MAP_NODES - BOX_HULL_NODES;
-    static constexpr int kLeaves       = MAX_MAP_LEAFS - BOX_HULL_LEAFS;
-    static constexpr int kLeafBrushes  = MAX_MAP_LEAFBRUSHES - BOX_HULL_LEAFBRUSHES;
-    static constexpr int kBrushes      = MAX_MAP_BRUSHES - BOX_HULL_BRUSHES;
-    static constexpr int kBrushSides   = MAX_MAP_BRUSHSIDES - BOX_HULL_BRUSHSIDES;
-    static constexpr int kTexinfos     = MAX_MAP_TEXINFO;
-    static constexpr int kModels       = MAX_MAP_MODELS;
-    static constexpr int kAreas        = MAX_MAP_AREAS;
-    static constexpr int kAreaPortals  = MAX_MAP_AREAPORTAL_RECORDS;
-    static constexpr int kVisibility   = MAX_MAP_VISIBILITY;
-    static constexpr int kLighting     = 0x200000;
-    static constexpr int kEntityChars  = MAX_MAP_ENTSTRING;
-    static constexpr int kVertices     = MAX_MAP_VERTS;
-    static constexpr int kFaces        = MAX_MAP_FACES;
-    static constexpr int kLeafFaces    = MAX_MAP_LEAFFACES;
-    static constexpr int kClusters     = MAX_MAP_CLUSTERS;
+    static constexpr int    kPlanes = MAX_MAP_PLANES - BOX_HULL_PLANES;
+    static constexpr int    kNodes = MAX_MAP_NODES - BOX_HULL_NODES;
+    static constexpr int    kLeaves = MAX_MAP_LEAFS - BOX_HULL_LEAFS;
+    static constexpr int    kLeafBrushes = MAX_MAP_LEAFBRUSHES - BOX_HULL_LEAFBRUSHES;
+    static constexpr int    kBrushes = MAX_MAP_BRUSHES - BOX_HULL_BRUSHES;
+    static constexpr int    kBrushSides = MAX_MAP_BRUSHSIDES - BOX_HULL_BRUSHSIDES;
+    static constexpr int    kTexinfos = MAX_MAP_TEXINFO;
+    static constexpr int    kModels = MAX_MAP_MODELS;
+    static constexpr int    kAreas = MAX_MAP_AREAS;
+    static constexpr int    kAreaPortals = MAX_MAP_AREAPORTAL_RECORDS;
+    static constexpr int    kVisibility = MAX_MAP_VISIBILITY;
+    static constexpr int    kLighting = 0x200000;
+    static constexpr int    kEntityChars = MAX_MAP_ENTSTRING;
+    static constexpr int    kVertices = MAX_MAP_VERTS;
+    static constexpr int    kFaces = MAX_MAP_FACES;
+    static constexpr int    kLeafFaces = MAX_MAP_LEAFFACES;
+    static constexpr int    kClusters = MAX_MAP_CLUSTERS;
     static constexpr double kWorldCoord = MAX_WORLD_COORD;
 };
 
@@ -203,8 +203,8 @@ struct MapOptions {
 };
 
 struct MapStats {
-    int entities = 0, brushes = 0, skipped_brushes = 0, models = 0;
-    int planes = 0, nodes = 0, leaves = 0, faces = 0, areas = 0, area_portals = 0, clusters = 0;
+    int  entities = 0, brushes = 0, skipped_brushes = 0, models = 0;
+    int  planes = 0, nodes = 0, leaves = 0, faces = 0, areas = 0, area_portals = 0, clusters = 0;
     bool sealed = false;  // outside filled
 };
 
@@ -228,8 +228,8 @@ using KeyValues = std::vector<std::pair<std::string, std::string>>;
 // One entity: its keys, then the brush text (may be empty).
 std::string Entity(const KeyValues &keys, const std::string &brushes = "");
 // An axis-aligned box brush. contents 0 means solid.
-std::string BoxBrush(const Vec3 &mins, const Vec3 &maxs, const std::string &texture = "demo/wall",
-                     int contents = 0, int flags = 0, int value = 0);
+std::string BoxBrush(const Vec3 &mins, const Vec3 &maxs, const std::string &texture = "demo/wall", int contents = 0,
+                     int flags = 0, int value = 0);
 // A convex brush from outward planes given as (normal, distance); the three
 // points of each plane are made from it.
 std::string PlaneBrush(const std::vector<std::pair<Vec3, double>> &planes, const std::string &texture = "demo/wall",
@@ -271,9 +271,9 @@ struct FmPlacement {
 struct FlexModel {
     int                             skin_width = 64, skin_height = 64;
     std::vector<std::string>        skins;
-    std::vector<std::array<int, 2>> st;     // texels of the skin size above
-    std::vector<FmTriangle>         tris;   // front faces run clockwise on screen
-    std::vector<FmFrame>            frames;  // every frame has the same vertex count
+    std::vector<std::array<int, 2>> st;          // texels of the skin size above
+    std::vector<FmTriangle>         tris;        // front faces run clockwise on screen
+    std::vector<FmFrame>            frames;      // every frame has the same vertex count
     std::vector<std::vector<int>>   mesh_nodes;  // triangle indexes of each node (at most 16 nodes)
     // Skeleton: kind -1 for none; cluster_verts[c] are the vertices cluster c
     // adds (cluster c bends its own and those of every deeper cluster);
@@ -293,8 +293,8 @@ bool WriteFlexModel(const FlexModel &model, Bytes &out, std::string *error = nul
 // An 8-bit skin: indexes and a palette of 256 colours (blue, green, red in
 // the low three bytes).
 struct FmSkin {
-    int                     width = 0, height = 0;
-    std::vector<uint8_t>    pixels;
+    int                       width = 0, height = 0;
+    std::vector<uint8_t>      pixels;
     std::array<uint32_t, 256> palette{};
 };
 struct PictureFile;
@@ -333,13 +333,13 @@ std::vector<std::pair<std::string, FmSkin>> DemoModelSkins();
 
 // A picture in memory: rows top to bottom, 4 bytes a texel (r, g, b, a).
 struct Image {
-    int   width  = 0;
+    int   width = 0;
     int   height = 0;
     Bytes rgba;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
-    uint8_t *At(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
+    uint8_t       *At(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
     const uint8_t *At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
@@ -348,17 +348,17 @@ using Palette = std::array<uint8_t, 3 * PIC_PALETTE_LEN>;  // r, g, b per entry
 // One picture file's contents.
 struct PictureFile {
     int         version = M32_VERSION;  // M8_VERSION or M32_VERSION
-    int         width   = 0;
-    int         height  = 0;
-    bool        mips    = false;  // four levels instead of one
-    Bytes       texels;           // every level in sequence: indexes (.m8) or r, g, b, a (.m32)
-    Palette     palette{};        // .m8 only
-    uint32_t    value = 0;        // first byte: animation rate
-    std::string name;             // the file's own name field (not read by the game)
+    int         width = 0;
+    int         height = 0;
+    bool        mips = false;  // four levels instead of one
+    Bytes       texels;        // every level in sequence: indexes (.m8) or r, g, b, a (.m32)
+    Palette     palette{};     // .m8 only
+    uint32_t    value = 0;     // first byte: animation rate
+    std::string name;          // the file's own name field (not read by the game)
 
     // Width x height of level i (0..3).
-    int LevelWidth(int i) const { return width >> i; }
-    int LevelHeight(int i) const { return height >> i; }
+    int    LevelWidth(int i) const { return width >> i; }
+    int    LevelHeight(int i) const { return height >> i; }
     size_t TexelCount() const;  // of every level held
 };
 
@@ -394,8 +394,8 @@ std::vector<std::string> RecipeNames();
 
 struct FontGlyph {
     float s = 0, t = 0;  // top left in the sheet, as fractions of its size
-    int   width    = 0;  // pixels of the 640 x 480 screen; also the advance; 0 = no glyph
-    int   height   = 0;
+    int   width = 0;     // pixels of the 640 x 480 screen; also the advance; 0 = no glyph
+    int   height = 0;
     int   baseline = 0;  // subtracted from the pen's y to get the glyph's top
 };
 using FontTable = std::array<FontGlyph, FNT_GLYPHS>;

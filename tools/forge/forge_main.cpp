@@ -50,7 +50,7 @@ int Fail(const std::string &text)
 
 int Map(const std::vector<std::string> &args)
 {
-    forge::MapOptions o;
+    forge::MapOptions        o;
     std::vector<std::string> files;
     for (auto &a : args) {
         if (a == "--no-fill")
@@ -71,8 +71,8 @@ int Map(const std::vector<std::string> &args)
     const forge::MapStats &s = r.stats;
     std::printf("%s: %d brushes (%d skipped), %d models, %d planes, %d nodes, %d leaves, %d faces, %d areas, "
                 "%d area portals, %d clusters%s\n",
-                files[1].c_str(), s.brushes, s.skipped_brushes, s.models, s.planes, s.nodes, s.leaves, s.faces,
-                s.areas, s.area_portals, s.clusters, s.sealed ? ", sealed" : "");
+                files[1].c_str(), s.brushes, s.skipped_brushes, s.models, s.planes, s.nodes, s.leaves, s.faces, s.areas,
+                s.area_portals, s.clusters, s.sealed ? ", sealed" : "");
     return 0;
 }
 
@@ -108,7 +108,7 @@ int Text(const std::vector<std::string> &args)
     int max = forge::kGameMessageMax;
     if (args.size() == 3) {
         char *end = nullptr;
-        long  v   = std::strtol(args[2].c_str(), &end, 10);
+        long  v = std::strtol(args[2].c_str(), &end, 10);
         if (!end || *end || v < 1 || v > 100000)
             return Usage("the entry limit must be a positive number");
         max = int(v);

@@ -6,8 +6,8 @@ namespace forge {
 namespace {
 
 constexpr double kNormalEpsilon = 0.00001;
-constexpr double kAxialEpsilon  = 0.000001;
-constexpr double kDistEpsilon   = 0.01;
+constexpr double kAxialEpsilon = 0.000001;
+constexpr double kDistEpsilon = 0.01;
 
 int PlaneType(const Vec3 &n)
 {
@@ -46,8 +46,8 @@ int PlaneTable::Find(Vec3 normal, double dist)
         int j = (i + 1) % 3, k = (i + 2) % 3;
         if (std::fabs(normal[j]) < kAxialEpsilon && std::fabs(normal[k]) < kAxialEpsilon) {
             double sign = normal[i] < 0 ? -1 : 1;
-            normal      = {0, 0, 0};
-            normal[i]   = sign;
+            normal = {0, 0, 0};
+            normal[i] = sign;
             break;
         }
     }
@@ -76,7 +76,7 @@ int PlaneTable::Find(Vec3 normal, double dist)
             c = 0;
     MapPlane b{flipped, -dist, PlaneType(flipped)};
     bool     positive = IsPositive(normal);
-    int      first    = int(planes_.size());
+    int      first = int(planes_.size());
     planes_.push_back(positive ? a : b);
     planes_.push_back(positive ? b : a);
     hash_.emplace(DistKey(planes_[first].dist), first);
@@ -98,9 +98,9 @@ int LargestAxis(const Vec3 &v)
 
 void PlaneAxes(const Vec3 &normal, Vec3 &up, Vec3 &right)
 {
-    up    = LargestAxis(normal) == 2 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
-    up    = up - normal * Dot(up, normal);
-    up    = up * (1.0 / Length(up));
+    up = LargestAxis(normal) == 2 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    up = up - normal * Dot(up, normal);
+    up = up * (1.0 / Length(up));
     right = Cross(up, normal);
 }
 
@@ -109,8 +109,8 @@ Winding BaseWinding(const Vec3 &normal, double dist, double size)
     Vec3 up, right;
     PlaneAxes(normal, up, right);
     Vec3 org = normal * dist;
-    up       = up * size;
-    right    = right * size;
+    up = up * size;
+    right = right * size;
     return {org - right + up, org + right + up, org + right - up, org - right - up};
 }
 
@@ -123,7 +123,7 @@ void SplitWinding(const Winding &in, const Vec3 &normal, double dist, double eps
     std::vector<int>    side(n);
     int                 counts[3] = {0, 0, 0};
     for (size_t i = 0; i < n; i++) {
-        d[i]    = Dot(in[i], normal) - dist;
+        d[i] = Dot(in[i], normal) - dist;
         side[i] = d[i] > eps ? 0 : d[i] < -eps ? 1 : 2;
         counts[side[i]]++;
     }
@@ -146,7 +146,7 @@ void SplitWinding(const Winding &in, const Vec3 &normal, double dist, double eps
         size_t j = (i + 1) % n;
         if (side[j] == 2 || side[j] == side[i])
             continue;
-        double t   = d[i] / (d[i] - d[j]);
+        double t = d[i] / (d[i] - d[j]);
         Vec3   mid = p + (in[j] - p) * t;
         // Exact values on axial planes keep shared points identical.
         for (int k = 0; k < 3; k++) {

@@ -59,9 +59,9 @@ constexpr double kFarCoord = 16777216;
 
 struct Token {
     std::string text;
-    int         line   = 0;
+    int         line = 0;
     bool        quoted = false;
-    bool        eof    = false;
+    bool        eof = false;
 };
 
 class Lexer {
@@ -71,7 +71,7 @@ public:
     const Token &Peek()
     {
         if (!have_) {
-            tok_  = Read();
+            tok_ = Read();
             have_ = true;
         }
         return tok_;
@@ -116,10 +116,10 @@ private:
             if (pos_ >= text_.size() || text_[pos_] != '"') {
                 map_.Error(t.line, "unterminated quoted string (expected '\"' before the end of the line)");
                 failed_ = true;
-                t.eof   = true;
+                t.eof = true;
                 return t;
             }
-            t.text   = std::string(text_.substr(start, pos_ - start));
+            t.text = std::string(text_.substr(start, pos_ - start));
             t.quoted = true;
             pos_++;
             return t;
@@ -139,9 +139,9 @@ private:
 
     std::string_view text_;
     MapSource       &map_;
-    size_t           pos_    = 0;
-    int              line_   = 1;
-    bool             have_   = false;
+    size_t           pos_ = 0;
+    int              line_ = 1;
+    bool             have_ = false;
     bool             failed_ = false;
     Token            tok_;
 };
@@ -160,7 +160,7 @@ bool ToNumber(const Token &t, double &out)
     if (t.eof || t.quoted || t.text.empty())
         return false;
     char *end = nullptr;
-    out       = std::strtod(t.text.c_str(), &end);
+    out = std::strtod(t.text.c_str(), &end);
     return end && *end == 0 && std::isfinite(out);
 }
 
@@ -241,7 +241,8 @@ private:
                 return false;
             }
             if (t.text.size() > kMaxToken || v.text.size() > kMaxToken) {
-                Fail(t, "key or value longer than " + std::to_string(kMaxToken) + " characters (the game reads no more)");
+                Fail(t,
+                     "key or value longer than " + std::to_string(kMaxToken) + " characters (the game reads no more)");
                 return false;
             }
             e.keys.emplace_back(t.text, v.text);
@@ -306,7 +307,8 @@ private:
         // Optional contents, surface flags and value.
         if (IsNumber(lex_.Peek())) {
             double v[3];
-            if (!Number(v[0], "the contents") || !Number(v[1], "the surface flags") || !Number(v[2], "the surface value"))
+            if (!Number(v[0], "the contents") || !Number(v[1], "the surface flags") ||
+                !Number(v[2], "the surface value"))
                 return false;
             for (double x : v)
                 if (x != std::floor(x) || std::fabs(x) > 4294967295.0) {
@@ -314,8 +316,8 @@ private:
                     return false;
                 }
             pt.contents = int(uint32_t(int64_t(v[0])));
-            pt.flags    = int(uint32_t(int64_t(v[1])));
-            pt.value    = int(int64_t(v[2]));
+            pt.flags = int(uint32_t(int64_t(v[1])));
+            pt.value = int(int64_t(v[2]));
         }
         return true;
     }
@@ -343,7 +345,7 @@ private:
             planes.push_back(pt);
         }
         int brush_number = int(e.brushes.size());
-        int index        = MakeBrush(planes, open_line, entity, brush_number);
+        int index = MakeBrush(planes, open_line, entity, brush_number);
         if (index >= 0)
             e.brushes.push_back(index);
         else
@@ -371,7 +373,7 @@ private:
             }
         }
         Vec3   axis[2] = {kBaseAxis[best * 3 + 1], kBaseAxis[best * 3 + 2]};
-        double angle   = std::fmod(pt.rotate, 360.0);
+        double angle = std::fmod(pt.rotate, 360.0);
         double s, c;
         if (angle == 0) {
             s = 0, c = 1;
@@ -390,8 +392,8 @@ private:
         for (auto &v : axis) {
             double ns = c * v[sv] - s * v[tv];
             double nt = s * v[sv] + c * v[tv];
-            v[sv]     = ns;
-            v[tv]     = nt;
+            v[sv] = ns;
+            v[tv] = nt;
         }
         TexInfo t;
         for (int i = 0; i < 2; i++) {
@@ -402,7 +404,7 @@ private:
         }
         t.flags = pt.flags;
         t.value = pt.value;
-        t.name  = pt.texture;
+        t.name = pt.texture;
         return t;
     }
 
@@ -410,7 +412,7 @@ private:
     int MakeBrush(const std::vector<PlaneText> &planes, int line, int entity, int number)
     {
         std::string which = "brush " + std::to_string(number) + " of entity " + std::to_string(entity);
-        auto        skip  = [&](const std::string &why) {
+        auto        skip = [&](const std::string &why) {
             map_.Warning(line, which + " " + why + "; brush skipped");
             map_.skipped_brushes++;
             return -1;
@@ -419,13 +421,13 @@ private:
             return skip("has " + std::to_string(planes.size()) + " planes (a brush needs at least 4)");
 
         SourceBrush b;
-        b.entity   = entity;
-        b.line     = line;
+        b.entity = entity;
+        b.line = line;
         b.contents = 0;
-        std::vector<int>        plane_index;
+        std::vector<int>               plane_index;
         std::vector<const PlaneText *> texts;
-        std::set<int>           seen;
-        bool                    mixed = false;
+        std::set<int>                  seen;
+        bool                           mixed = false;
         for (auto &pt : planes) {
             for (auto &p : pt.p)
                 for (double c : p)
@@ -435,12 +437,12 @@ private:
                                     std::to_string(int(BspLimits::kWorldCoord)));
         }
         for (auto &pt : planes) {
-            Vec3   n   = Cross(pt.p[0] - pt.p[1], pt.p[2] - pt.p[1]);
+            Vec3   n = Cross(pt.p[0] - pt.p[1], pt.p[2] - pt.p[1]);
             double len = Length(n);
             if (len < 1e-6)
                 return skip("has a plane whose three points (line " + std::to_string(pt.line) + ") lie on one line");
-            n        = n * (1 / len);
-            int p    = map_.planes.Find(n, Dot(pt.p[0], n));
+            n = n * (1 / len);
+            int p = map_.planes.Find(n, Dot(pt.p[0], n));
             if (seen.count(p)) {
                 map_.Warning(pt.line, which + " repeats a plane; the copy is ignored");
                 continue;
@@ -469,19 +471,19 @@ private:
             reach = std::fmax(reach, 4 * std::fabs(map_.planes[p].dist));
         for (size_t i = 0; i < plane_index.size(); i++) {
             const MapPlane &pl = map_.planes[plane_index[i]];
-            Winding         w  = BaseWinding(pl.normal, pl.dist, reach);
+            Winding         w = BaseWinding(pl.normal, pl.dist, reach);
             for (size_t j = 0; j < plane_index.size() && !w.empty(); j++) {
                 if (j == i)
                     continue;
                 const MapPlane &o = map_.planes[plane_index[j]];
-                w                 = ChopWinding(w, -o.normal, -o.dist, 0);
+                w = ChopWinding(w, -o.normal, -o.dist, 0);
             }
             if (w.size() < 3 || WindingArea(w) < 0.01)
                 continue;  // a plane that does not touch the brush
             SourceSide s;
-            s.plane   = plane_index[i];
+            s.plane = plane_index[i];
             s.texinfo = map_.AddTexinfo(MakeTexinfo(*texts[i], pl.normal));
-            s.w       = std::move(w);
+            s.w = std::move(w);
             for (auto &p : s.w)
                 b.bounds.Add(p);
             b.sides.push_back(std::move(s));
@@ -535,7 +537,7 @@ void ShiftBrush(MapSource &map, SourceBrush &b, const Vec3 &o)
 {
     for (auto &side : b.sides) {
         const MapPlane &pl = map.planes[side.plane];
-        side.plane         = map.planes.Find(pl.normal, pl.dist - Dot(pl.normal, o));
+        side.plane = map.planes.Find(pl.normal, pl.dist - Dot(pl.normal, o));
         for (auto &p : side.w)
             p = p - o;
         TexInfo t = map.texinfos[side.texinfo];
@@ -570,7 +572,7 @@ void ApplyOriginBrushes(MapSource &map)
             map.Warning(e.line, which + " has both an \"origin\" key and an origin brush; the brush counts");
 
         const Bounds &ob = map.brushes[origins[0]].bounds;
-        Vec3          o  = (ob.mins + ob.maxs) * 0.5;
+        Vec3          o = (ob.mins + ob.maxs) * 0.5;
         for (double &c : o)
             c = std::round(c);  // the game reads whole units from the key
         for (int b : kept)
@@ -603,19 +605,19 @@ void AddBevels(MapSource &map)
         for (auto &s : b.sides) {
             for (size_t i = 0; i < s.w.size(); i++) {
                 Vec3   edge = s.w[(i + 1) % s.w.size()] - s.w[i];
-                double len  = Length(edge);
+                double len = Length(edge);
                 if (len < 0.5)
                     continue;
                 edge = edge * (1 / len);
                 for (int axis = 0; axis < 3; axis++)
                     for (int dir = -1; dir <= 1; dir += 2) {
                         Vec3 a{0, 0, 0};
-                        a[axis]   = dir;
-                        Vec3   n  = Cross(edge, a);
+                        a[axis] = dir;
+                        Vec3   n = Cross(edge, a);
                         double nl = Length(n);
                         if (nl < 0.5)
                             continue;
-                        n        = n * (1 / nl);
+                        n = n * (1 / nl);
                         // The plane must touch the brush without cutting it,
                         // also as the table keeps it after snapping.
                         auto touches = [&](const Vec3 &normal, double dist) {
@@ -628,7 +630,7 @@ void AddBevels(MapSource &map)
                         double d = Dot(s.w[i], n);
                         if (!touches(n, d))
                             continue;
-                        int  p           = map.planes.Find(n, d);
+                        int  p = map.planes.Find(n, d);
                         bool outside_all = touches(map.planes[p].normal, map.planes[p].dist);
                         if (outside_all && have.insert(p).second)
                             b.bevels.push_back(p);

@@ -65,8 +65,8 @@ std::string PlaneBrush(const std::vector<std::pair<Vec3, double>> &planes, const
 {
     std::string s = "{\n";
     for (auto &[n, d] : planes) {
-        Vec3   unit = n * (1.0 / Length(n));
-        Vec3   p0, p1, p2;
+        Vec3 unit = n * (1.0 / Length(n));
+        Vec3 p0, p1, p2;
         PlanePoints(unit, d, 1024, p0, p1, p2);
         s += PlaneLine(p0, p1, p2, texture, contents, flags, value);
     }

@@ -10,7 +10,7 @@ namespace forge {
 namespace {
 
 constexpr size_t kHeaderSize = PACK_HEADER_SIZE;
-constexpr size_t kEntrySize  = PACK_ENTRY_SIZE;
+constexpr size_t kEntrySize = PACK_ENTRY_SIZE;
 
 std::string Lower(std::string s)
 {
@@ -43,7 +43,7 @@ std::string CheckPackName(const std::string &name)
         return "name ends in a blank";
     size_t start = 0;
     while (start <= name.size()) {
-        size_t      end  = name.find('/', start);
+        size_t      end = name.find('/', start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part.empty())
             return "empty path component";
@@ -176,9 +176,9 @@ bool ReadPack(const Bytes &image, std::vector<PackEntry> &out, std::string *erro
     r.Seek(dir_offset);
     for (uint32_t i = 0; i < count; i++) {
         PackEntry e;
-        e.name         = r.Fixed(kPackNameLength);
-        uint32_t pos   = r.U32();
-        uint32_t len   = r.U32();
+        e.name = r.Fixed(kPackNameLength);
+        uint32_t pos = r.U32();
+        uint32_t len = r.U32();
         if (pos > image.size() || image.size() - pos < len) {
             SetError(error, "pack entry \"" + e.name + "\" lies outside the file");
             out.clear();

@@ -32,7 +32,7 @@ bool WriteMessages(const std::vector<Message> &entries, int max_entries, std::st
         return false;
     }
     for (size_t i = 0; i < entries.size(); i++) {
-        const Message &m    = entries[i];
+        const Message &m = entries[i];
         std::string    line;
         for (char c : m.text) {
             if (c == '\r' || c == '#' || c == '\0') {

@@ -40,8 +40,7 @@ bool WriteWave(const Wave &wave, Bytes &out, std::string *error)
                             std::to_string(samples) + " samples");
         return false;
     }
-    if (wave.loop_length >= 0 &&
-        (wave.loop_start < 0 || int64_t(wave.loop_start) + wave.loop_length > samples)) {
+    if (wave.loop_length >= 0 && (wave.loop_start < 0 || int64_t(wave.loop_start) + wave.loop_length > samples)) {
         SetError(error, "loop length runs past the samples (the game refuses such a sound)");
         return false;
     }
@@ -68,8 +67,8 @@ bool WriteWave(const Wave &wave, Bytes &out, std::string *error)
         w.U32(1);  // cue id
         w.U32(uint32_t(wave.loop_start));
         w.Tag("data");
-        w.U32(0);  // chunk start
-        w.U32(0);  // block start
+        w.U32(0);                          // chunk start
+        w.U32(0);                          // block start
         w.U32(uint32_t(wave.loop_start));  // sample offset
         if (wave.loop_length >= 0) {
             w.Tag("LIST");
@@ -121,7 +120,7 @@ bool ReadWave(const Bytes &image, Wave &out, std::string *error)
             SetError(error, std::string("chunk \"") + id + "\" runs past the end of the file");
             return false;
         }
-        size_t body = r.Pos();
+        size_t      body = r.Pos();
         std::string tag(id);
         if (tag == "fmt ") {
             if (r.U16() != 1) {
@@ -129,7 +128,7 @@ bool ReadWave(const Bytes &image, Wave &out, std::string *error)
                 return false;
             }
             out.channels = int(r.U16());
-            out.rate     = int(r.U32());
+            out.rate = int(r.U32());
             r.Skip(6);
             out.bits = int(r.U16());
             have_fmt = r.Ok();
@@ -177,20 +176,24 @@ Wave MakeTone(Tone kind, double frequency, double seconds, int rate, int bits, d
     Wave w;
     w.rate = rate;
     w.bits = bits;
-    int    n    = int(seconds * rate);
-    double amp  = std::fmax(0.0, std::fmin(volume, 1.0));
+    int      n = int(seconds * rate);
+    double   amp = std::fmax(0.0, std::fmin(volume, 1.0));
     uint32_t seed = 0x2545F491u;
-    int    fade_n = int(fade * rate);
-    double phase  = 0;
+    int      fade_n = int(fade * rate);
+    double   phase = 0;
     for (int i = 0; i < n; i++) {
         double t = double(i) / rate;
         double v = 0;
         switch (kind) {
-        case Tone::Sine: v = std::sin(2 * M_PI * frequency * t); break;
-        case Tone::Square: v = std::sin(2 * M_PI * frequency * t) >= 0 ? 1 : -1; break;
+        case Tone::Sine:
+            v = std::sin(2 * M_PI * frequency * t);
+            break;
+        case Tone::Square:
+            v = std::sin(2 * M_PI * frequency * t) >= 0 ? 1 : -1;
+            break;
         case Tone::Noise:
             seed = seed * 1664525u + 1013904223u;
-            v    = double(int32_t(seed)) / 2147483648.0;
+            v = double(int32_t(seed)) / 2147483648.0;
             break;
         case Tone::Chirp: {
             // Sweeps from the frequency up an octave.

@@ -113,8 +113,8 @@ void ReadDeltaEntity(msgbuf_s *msg, const entstate_s *from, entstate_s *to, int 
         }
     }
     if (Bit(bits, 12)) {
-        int c = MSG_ReadByte(msg);
-        int length = (c & 0x80) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
+        int               c = MSG_ReadByte(msg);
+        int               length = (c & 0x80) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
         std::vector<byte> data(length > 0 ? length : 0);
         if (!data.empty())
             MSG_ReadData(msg, data.data(), length);
@@ -252,8 +252,8 @@ void ReadPlayerstate(msgbuf_s *msg, const playerstate_s *from, playerstate_s *to
         to->water_contents = MSG_ReadLong(msg);
     if (Bit(bits, 38))
         to->water_depth = MSG_ReadLong(msg);
-    float *mirrors[8] = {&to->mirror_01, &to->mirror_02, &to->mirror_03, &to->mirror_04,
-                         &to->mirror_05, &to->mirror_06, &to->mirror_07, &to->mirror_08};
+    float           *mirrors[8] = {&to->mirror_01, &to->mirror_02, &to->mirror_03, &to->mirror_04,
+                                   &to->mirror_05, &to->mirror_06, &to->mirror_07, &to->mirror_08};
     static const int mirror_bits[8] = {40, 41, 42, 43, 44, 7, 45, 46};
     for (int i = 0; i < 8; i++)
         if (Bit(bits, mirror_bits[i]))

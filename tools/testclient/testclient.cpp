@@ -19,11 +19,36 @@ constexpr int PROTOCOL = 51;
 
 // Server-to-client opcodes the client reads.
 enum {
-    S_LAYOUT = 1, S_INVENTORY, S_CLIENT_EFFECT, S_NOP, S_DISCONNECT, S_RECONNECT, S_SOUND, S_PRINT,
-    S_GAMEMSG_PRINT, S_STUFFTEXT, S_SERVERDATA, S_CONFIGSTRING, S_SPAWNBASELINE, S_CENTERPRINT,
-    S_GAMEMSG_CENTERPRINT, S_GAMEMSGVAR_CENTERPRINT, S_LEVELMSG_CENTERPRINT, S_CAPTIONPRINT, S_OBITUARY,
-    S_DOWNLOAD, S_PLAYERINFO, S_PACKETENTITIES, S_DELTAPACKETENTITIES, S_FRAME, S_REMOVEENTITIES,
-    S_CHANGECDTRACK, S_FRAMENUM, S_DEMO_CLIENT_EFFECT, S_SPECIAL_CLIENT_EFFECT, S_GAMEMSGDUAL_CENTERPRINT,
+    S_LAYOUT = 1,
+    S_INVENTORY,
+    S_CLIENT_EFFECT,
+    S_NOP,
+    S_DISCONNECT,
+    S_RECONNECT,
+    S_SOUND,
+    S_PRINT,
+    S_GAMEMSG_PRINT,
+    S_STUFFTEXT,
+    S_SERVERDATA,
+    S_CONFIGSTRING,
+    S_SPAWNBASELINE,
+    S_CENTERPRINT,
+    S_GAMEMSG_CENTERPRINT,
+    S_GAMEMSGVAR_CENTERPRINT,
+    S_LEVELMSG_CENTERPRINT,
+    S_CAPTIONPRINT,
+    S_OBITUARY,
+    S_DOWNLOAD,
+    S_PLAYERINFO,
+    S_PACKETENTITIES,
+    S_DELTAPACKETENTITIES,
+    S_FRAME,
+    S_REMOVEENTITIES,
+    S_CHANGECDTRACK,
+    S_FRAMENUM,
+    S_DEMO_CLIENT_EFFECT,
+    S_SPECIAL_CLIENT_EFFECT,
+    S_GAMEMSGDUAL_CENTERPRINT,
     S_NAMEPRINT,
 };
 
@@ -75,7 +100,7 @@ bool Client::ReceiveRaw(msgbuf_s *msg)
         return false;
     sockaddr_in from{};
     socklen_t   len = sizeof(from);
-    ssize_t     n = recvfrom(socket_, in_buf_, sizeof(in_buf_), MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &len);
+    ssize_t n = recvfrom(socket_, in_buf_, sizeof(in_buf_), MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &len);
     if (n < 0 || n > MAX_MSGLEN)
         return false;
     SZ_Init(msg, in_buf_, MAX_MSGLEN);
@@ -327,11 +352,22 @@ bool Client::ParseFrame(msgbuf_s *msg)
 int EffectArgBytes(char letter)
 {
     switch (letter) {
-    case 'b': case 'd': return 1;
-    case 's': case 'u': case 'x': return 2;
-    case 'i': case 'f': case 't': return 4;
-    case 'p': case 'v': return 6;
-    default: return -1;
+    case 'b':
+    case 'd':
+        return 1;
+    case 's':
+    case 'u':
+    case 'x':
+        return 2;
+    case 'i':
+    case 'f':
+    case 't':
+        return 4;
+    case 'p':
+    case 'v':
+        return 6;
+    default:
+        return -1;
     }
 }
 

@@ -5,8 +5,8 @@
 // caller drives it between server frames.
 #pragma once
 
-#include "qcommon/qcommon.h"
 #include "qcommon/entity_state.h"
+#include "qcommon/qcommon.h"
 
 #include <cstdint>
 #include <map>
@@ -77,7 +77,7 @@ public:
     // server's port on 127.0.0.1.
     bool Open(int server_port, const char *local_ip = "127.0.0.1");
 
-    void                       SendOutOfBand(const std::string &text);
+    void SendOutOfBand(const std::string &text);
     // The next connectionless text that arrived, -1 word removed.
     std::optional<std::string> ReadOutOfBand();
 
@@ -94,25 +94,25 @@ public:
     // The port of the client's own socket.
     int LocalPort() const;
 
-    state_e state = state_e::disconnected;
-    bool    send_moves = true;
-    bool    auto_signon = true;  // run the signon the server asks for
-    std::vector<std::string> stuffed;  // svc_stufftext lines, kept when not run
-    int     snapshots = 0;
-    int     spawn_count = 0;
-    int     player_num = -1;
-    int     challenge = 0;
+    state_e                  state = state_e::disconnected;
+    bool                     send_moves = true;
+    bool                     auto_signon = true;  // run the signon the server asks for
+    std::vector<std::string> stuffed;             // svc_stufftext lines, kept when not run
+    int                      snapshots = 0;
+    int                      spawn_count = 0;
+    int                      player_num = -1;
+    int                      challenge = 0;
 
     usercmd_s cmd{};  // the next movement command
 
-    std::string                          error;    // why the last message could not be read
-    std::vector<std::string>             prints;   // svc_print texts
-    std::string                          layout;   // the last svc_layout text
-    std::vector<std::string>             oob;      // connectionless texts seen while connecting
-    std::map<int, std::string>           configstrings;
-    std::vector<entstate_s>              baselines;
-    frame_s                              frames[16];
-    const frame_s                       *current = nullptr;
+    std::string                                    error;   // why the last message could not be read
+    std::vector<std::string>                       prints;  // svc_print texts
+    std::string                                    layout;  // the last svc_layout text
+    std::vector<std::string>                       oob;     // connectionless texts seen while connecting
+    std::map<int, std::string>                     configstrings;
+    std::vector<entstate_s>                        baselines;
+    frame_s                                        frames[16];
+    const frame_s                                 *current = nullptr;
     std::vector<std::pair<int, std::vector<byte>>> downloads;  // size (-1 refused) and bytes
     // Effects: the format of each effect id the test makes up (others are
     // read by the shared table; an id outside it ends the message with an
@@ -133,15 +133,15 @@ private:
     void StuffText(const std::string &text);
     bool ReceiveRaw(msgbuf_s *msg);
 
-    bool        frame_in_packet_ = false;
-    int         socket_ = -1;
-    uint32_t    server_ip_ = 0;
-    int         server_port_ = 0;
-    int         qport_;
-    std::string userinfo_;
+    bool                     frame_in_packet_ = false;
+    int                      socket_ = -1;
+    uint32_t                 server_ip_ = 0;
+    int                      server_port_ = 0;
+    int                      qport_;
+    std::string              userinfo_;
     std::vector<std::string> pending_oob_;
-    usercmd_s   history_[2]{};
-    byte        in_buf_[MAX_MSGLEN + 1];
+    usercmd_s                history_[2]{};
+    byte                     in_buf_[MAX_MSGLEN + 1];
 };
 
 }  // namespace testclient
