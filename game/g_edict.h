@@ -99,6 +99,8 @@ struct monsterinfo_s {
     float       grudge_time;
     float       death_height;  // half the box height at death
     unsigned    buoy_flags;
+    void (*dismember)(edict_s *self, int damage, int hit_location);
+    qboolean object_busy;  // a prop busy with a move of its own
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).

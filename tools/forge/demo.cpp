@@ -88,6 +88,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     };
     for (const worldsound_s &w : world)
         s.emplace_back(w.name, MakeTone(w.tone, w.hertz, w.seconds, 22050, 16, 0.4));
+    for (auto &object : DemoObjectSounds())
+        s.push_back(std::move(object));
     return s;
 }
 
@@ -274,7 +276,9 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
                  error))
             return false;
     }
-    return Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error);
+    if (!Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error))
+        return false;
+    return DemoObjectFiles(out, error);
 }
 
 }  // namespace forge
