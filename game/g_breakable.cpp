@@ -156,10 +156,10 @@ static void StartSmoke(edict_s *self)
     vec3_t forward, right, up;
     AngleVectors(self->entstate.angles, forward, right, up);
     const int size = static_cast<int>(self->entstate.scale * 32);
-    self->persistent_fx = gi.CreatePersistantEffect(
-        self, FX_ENV_SMOKE, FXF_TO_ALL, self->entstate.origin, "bdbbb", size & 0xff, forward,
-        static_cast<int>(self->speed) & 0xff, static_cast<int>(self->wait) & 0xff,
-        static_cast<int>(self->attenuation) & 0xff);
+    self->persistent_fx = gi.CreatePersistantEffect(self, FX_ENV_SMOKE, FXF_TO_ALL, self->entstate.origin, "bdbbb",
+                                                    size & 0xff, forward, static_cast<int>(self->speed) & 0xff,
+                                                    static_cast<int>(self->wait) & 0xff,
+                                                    static_cast<int>(self->attenuation) & 0xff);
 }
 
 static void smoke_use(edict_s *self, edict_s *, edict_s *)

@@ -600,27 +600,27 @@ void BecomeDebris(edict_s *self);
 void SpawnDebris(edict_s *self, float size, const vec3_t spot);
 // g_debris.cpp: blood and chips from a wound, a severed part or a dropped
 // weapon thrown off the entity's model (offsets from its origin).
-void     SprayDebris(edict_s *self, const vec3_t spot, int count);
-void     ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void     ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void     KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
-void     KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+void SprayDebris(edict_s *self, const vec3_t spot, int count);
+void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
 
 // World objects (g_obj.cpp, g_obj_use.cpp), breakable brushes and
 // environment emitters (g_breakable.cpp).
 void ObjectInit(edict_s *self, int health, int mass, int material, int solid);
 // Turns the box by the entity's angles, as its model is turned, and scales it.
-void BboxYawAndScale(edict_s *self);
-void SpawnClientAnim(edict_s *self, byte kind, const char *sound);
-void DefaultObjectDieHandler(edict_s *self, qmessage_s *msg);
-void ObjectStaticsInit();
-void LeverStaticsInit();
-void BBrushStaticsInit();
-void SP_object(edict_s *self);  // every class of the object table
-void SP_breakable_brush(edict_s *self);
-void SP_env_dust(edict_s *self);
-void SP_env_muck(edict_s *self);
-void SP_env_smoke(edict_s *self);
+void     BboxYawAndScale(edict_s *self);
+void     SpawnClientAnim(edict_s *self, byte kind, const char *sound);
+void     DefaultObjectDieHandler(edict_s *self, qmessage_s *msg);
+void     ObjectStaticsInit();
+void     LeverStaticsInit();
+void     BBrushStaticsInit();
+void     SP_object(edict_s *self);  // every class of the object table
+void     SP_breakable_brush(edict_s *self);
+void     SP_env_dust(edict_s *self);
+void     SP_env_muck(edict_s *self);
+void     SP_env_smoke(edict_s *self);
 qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
 
 // Creature AI flags and class ids the damage rules test.

@@ -434,10 +434,10 @@ void SpawnClientAnim(edict_s *self, byte kind, const char *sound)
         if (sound)
             LoopSound(self, sound);
     }
-    self->persistent_fx =
-        gi.CreatePersistantEffect(self, FX_ANIMATE, FXF_TO_ALL, self->entstate.origin, "bbbv", kind,
-                                  static_cast<int>(self->entstate.scale * 50) & 0xff,
-                                  static_cast<int>(self->entstate.skinnum & 0xff), self->entstate.angles);
+    self->persistent_fx = gi.CreatePersistantEffect(self, FX_ANIMATE, FXF_TO_ALL, self->entstate.origin, "bbbv", kind,
+                                                    static_cast<int>(self->entstate.scale * 50) & 0xff,
+                                                    static_cast<int>(self->entstate.skinnum & 0xff),
+                                                    self->entstate.angles);
     self->entstate.effect_flags |= EF_PERSISTENT;
 }
 

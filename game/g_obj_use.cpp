@@ -109,11 +109,11 @@ void dying_elf_sounds(edict_s *self, int kind)
     static const char *const pains[] = {"voices/getawayb.wav", "voices/leavemeb.wav", "voices/mercyp.wav",
                                         "voices/nomrj.wav"};
     static const char *const moans[] = {"pelfgasp.wav", "pelfpant.wav", "pelfshiv.wav", "pelfsigh.wav"};
-    static const char *const pleas[] = {"voices/helpe.wav",    "voices/helpk.wav",  "voices/helpm.wav",
+    static const char *const pleas[] = {"voices/helpe.wav",    "voices/helpk.wav",    "voices/helpm.wav",
                                         "voices/getawayb.wav", "voices/leavemeb.wav", "voices/mercyp.wav",
                                         "voices/nomrj.wav"};
-    const char *name;
-    float       attenuation = ATTN_NORM;
+    const char              *name;
+    float                    attenuation = ATTN_NORM;
     switch (kind) {
     case ELF_PAIN:
         name = pains[irand(0, 3)];
@@ -377,7 +377,10 @@ void tcheckrik_use(edict_s *self, edict_s *, edict_s *)
         self->entstate.frame--;
 }
 
-void statue_tchecktrik_bust_use(edict_s *self, edict_s *, edict_s *) { self->entstate.frame = self->entstate.frame ? 0 : 1; }
+void statue_tchecktrik_bust_use(edict_s *self, edict_s *, edict_s *)
+{
+    self->entstate.frame = self->entstate.frame ? 0 : 1;
+}
 
 void spellbook_anim(edict_s *self)
 {
@@ -759,6 +762,6 @@ void shrine_setup(edict_s *self)
     vec3_t forward, right, up;
     AngleVectors(self->entstate.angles, forward, right, up);
     self->entstate.effect_flags |= EF_PERSISTENT;
-    self->persistent_fx =
-        gi.CreatePersistantEffect(self, FX_SHRINE_BALL, FXF_TO_ALL, self->entstate.origin, "db", forward, ball);
+    self->persistent_fx = gi.CreatePersistantEffect(self, FX_SHRINE_BALL, FXF_TO_ALL, self->entstate.origin, "db",
+                                                    forward, ball);
 }

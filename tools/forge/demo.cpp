@@ -276,9 +276,7 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
                  error))
             return false;
     }
-    if (!Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error))
-        return false;
-    return DemoObjectFiles(out, error);
+    return Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error);
 }
 
 }  // namespace forge

@@ -2,7 +2,7 @@
 // built from two boxes that fill the prop's box (a body and a part that
 // moves through the frames its animation steps: a lid, a lever, a wheel, a
 // swaying top), skins coloured by material, a blood-splat sprite, and the
-// sounds the props, debris and emitters play.
+// sounds the props, debris and emitters play (and a player's arrival).
 #include "bytes.h"
 #include "fm_build.h"
 
@@ -401,6 +401,8 @@ std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
         {"monsters/plagueElf/voices/helpk.wav", Tone::Sine, 360, 0.50, false},
         {"monsters/plagueElf/voices/helpm.wav", Tone::Sine, 380, 0.50, false},
         {"world/quakeshort.wav", Tone::Noise, 0, 0.60, false},
+        // A player arriving.
+        {"weapons/teleport.wav", Tone::Chirp, 400, 0.40, false},
         // Looping sounds of props and emitters.
         {"ambient/bannerflap.wav", Tone::Noise, 0, 1.00, true},
         {"ambient/cauldronbubble.wav", Tone::Chirp, 90, 1.00, true},

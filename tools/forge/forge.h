@@ -328,6 +328,8 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels();
 // with the frames its animation steps, and their skins by material.
 std::vector<std::pair<std::string, FlexModel>> DemoObjectModels();
 std::vector<std::pair<std::string, FmSkin>>    DemoObjectSkins();
+// The world objects' sprites, with their pictures, by path in the data folder.
+bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
 // File names and skins of the demo data set: every skin name the models
 // carry, and the player skins under the names the client and game look for
 // ("players/male/Aldwin.m8", its damaged form and the reflection).
@@ -426,8 +428,6 @@ constexpr char kDemoFontDir[] = "/usr/share/fonts/truetype/dejavu";
 // name, sky faces and HUD pictures.
 bool DemoPictures(const std::string &font_dir, std::vector<std::pair<std::string, Bytes>> &out,
                   std::string *error = nullptr);
-// The world objects' other files (part of the above): sprites and their pictures.
-bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
 // The texture names (as maps write them) that the demo set has a texture for.
 std::vector<std::string> DemoTextureNames();
 
