@@ -286,5 +286,9 @@ TEST(RefTables, TheTurbulenceAndModelLightTablesHoldTheirValues)
     EXPECT_EQ(lit_tab[149], 0);
     EXPECT_EQ(lit_tab[150], 0);
     EXPECT_EQ(lit_tab[151], 2);
+    // The float sum lands just under a whole number here: it is cut, not
+    // rounded up.
+    EXPECT_EQ(lit_tab[171], 50);
+    EXPECT_EQ(lit_tab[178], 67);
     EXPECT_EQ(lit_tab[255], 255);
 }
