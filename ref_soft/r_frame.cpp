@@ -143,7 +143,7 @@ int RSW_R_RenderFrame(viewdef_s *view)
     rf.PixelsDrawn = 0;
 
     if (!r_worldmodel && !(rf.r_newrefdef.view_flags & RDF_NO_WORLD))
-        ri.VID_Error(ERR_FATAL, "R_RenderView: NULL worldmodel");
+        ri.VID_Error(ERR_DROP, "R_RenderView: NULL worldmodel");  // a server named no usable map
 
     memcpy(rf.vieworg, rf.r_newrefdef.view_origin, sizeof(vec3_t));
     memcpy(rf.viewangles, rf.r_newrefdef.view_angles, sizeof(vec3_t));

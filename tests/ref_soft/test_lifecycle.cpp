@@ -110,12 +110,19 @@ TEST_F(RefTest, AViewReachingPastTheScreenIsClippedToIt)
     EXPECT_EQ(SurfacePixel(639, 399), 0);
 }
 
-TEST_F(RefTest, AViewWithAWorldButNoMapLoadedIsFatal)
+TEST_F(RefTest, AViewWithAWorldButNoMapLoadedDropsTheGameAndTheRendererDrawsOn)
 {
     ASSERT_EQ(StartRenderer(SdlDriver()), 1);
     viewdef_s v = ScreenView();
     v.view_flags = 0;
-    EXPECT_EXIT(re.RenderFrame(&v), testing::ExitedWithCode(1), "R_RenderView: NULL worldmodel");
+    Capture cap;
+    re.BeginFrame(0);
+    EXPECT_THROW(re.RenderFrame(&v), abortframe_s);
+    EXPECT_NE(cap.Text().find("R_RenderView: NULL worldmodel"), std::string::npos) << cap.Text();
+    // the next frame, without a world, is drawn as ever
+    Cvar_Set("sw_clearcolor", "255");
+    EXPECT_EQ(Frame(ScreenView()), 0);
+    EXPECT_EQ(SurfacePixel(320, 240), 0xFFFF);
 }
 
 TEST_F(RefTest, BothOutputFormatsFollowTheSurfacesGreenMask)
