@@ -16,6 +16,7 @@
 // The game's entity allocator (its header clashes with the client's names).
 
 using nvtest::ClientTest;
+using FxEndToEnd = nvtest::ClientTest;
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int NULL_EFFECT = 130, OTHER_NULL_EFFECT = 131;
 
 }  // namespace
 
-TEST_F(ClientTest, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachTheView)
+TEST_F(FxEndToEnd, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachTheView)
 {
     Start();
     Run("map tworooms\n");
@@ -128,7 +129,7 @@ const rentity_s *BrushEntityAt(float x, const viewdef_s &view)
 
 }  // namespace
 
-TEST_F(ClientTest, EachFrameTheViewTakesTheServersEntitiesAndTheDoorIsDrawnWithTheWorld)
+TEST_F(FxEndToEnd, EachFrameTheViewTakesTheServersEntitiesAndTheDoorIsDrawnWithTheWorld)
 {
     Start();
     Run("map tworooms\n");
