@@ -38,8 +38,8 @@ TEST_F(FxEndToEnd, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachT
     edict_s     *barrel = SpawnBarrel(spot);
     Frames(2);
     ASSERT_TRUE(fxlib_active);
-    // The client's level preparation comes later: register the model as it
-    // will, with a stand-in while the renderer's model cache is not there.
+    // Register the model as the client's level preparation does, with a
+    // stand-in for the renderer's model cache.
     static model_s stand_in{};  // of no kind: the renderer skips it
     model_s       *model = re.RegisterModel ? re.RegisterModel("models/monsters/demo/tris.fm") : nullptr;
     cl.model_draw[barrel->entstate.modelindex] = model ? model : &stand_in;
