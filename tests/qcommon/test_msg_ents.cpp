@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -254,10 +255,27 @@ TEST(MsgEnts, TheClientsReaderRebuildsWhatTheTestClientsReaderRebuilds)
     }
 }
 
-// Prints the stream's bytes in the form of the captures file.
-TEST(MsgEnts, DISABLED_PrintCaptures)
+TEST(MsgEnts, EveryHeaderBitButTheListsOwnIsNamedByOneFieldOnly)
 {
-    MSG_SetJoints(nullptr, 0, nullptr, 0);
-    for (int i = 0; i < 96; i++)
-        printf("\"%s\",\n", Write(MakeCase(i)).c_str());
+    std::map<int, std::string> owner;
+    auto                       claim = [&](int bit, const char *name) {
+        ASSERT_GE(bit, 0) << name;
+        ASSERT_LT(bit, ENTITY_HEADER_BYTES * 8) << name;
+        EXPECT_TRUE(owner.emplace(bit, name).second) << name << " and " << owner[bit] << " share bit " << bit;
+    };
+    for (const esfield_s &f : MSG_EntityFields()) {
+        if (f.rule == ESR_RIDES)
+            continue;
+        if (f.rule == ESR_EACH) {
+            for (int i = 0; i < f.count; i++)
+                claim(f.bit + i, f.name);
+        } else {
+            claim(f.bit, f.name);
+            if (f.bit2 >= 0)
+                claim(f.bit2, f.name);
+        }
+    }
+    for (int bit : {int(U_REMOVE), int(U_ENT_FREED), int(U_NUMBER16)})
+        claim(bit, "the entity list");
+    EXPECT_EQ(owner.size(), 33u) << "every bit up to U_CLIENTNUM has one owner";
 }
