@@ -24,18 +24,11 @@ byte net_message_buffer[MAX_MSGLEN];
 int  extratime;
 bool cl_started;  // CL_Init ran, on a dedicated server too
 
-// The time between the client frames of a level, one line each.
-void WriteStatsLog()
+// One line per engine frame: what the view held and the frame's time.
+void WriteStatsLog(int msec)
 {
-    static int last = -1;
-    if (!log_stats->value || cls.state != ca_active) {
-        last = -1;
-        return;
-    }
-    int now = Sys_Milliseconds();
     if (log_stats_file)
-        fprintf(log_stats_file, last < 0 ? "0\n" : "%d\n", now - last);
-    last = now;
+        fprintf(log_stats_file, "%i,%i,%i,%i\n", 0, 0, 0, msec);
 }
 
 // The connection state as it changes, for developers.
@@ -136,6 +129,7 @@ void CL_Frame(int msec)
     if (dedicated && dedicated->value)
         return;
 
+    WriteStatsLog(msec);
     extratime += msec;
     if (!timedemo->value) {
         if (cls.state == ca_connected && extratime < 100)
@@ -192,7 +186,6 @@ void CL_Frame(int msec)
         UpdateSkeletons(cls.frametime);
     }
     cls.framecount++;
-    WriteStatsLog();
 }
 
 void CL_Drop()

@@ -4,8 +4,9 @@
 #include "client_fixture.h"
 
 using nvtest::ClientTest;
+using ClFrame = nvtest::ClientTest;
 
-TEST_F(ClientTest, FrameGatesHoldTheFrameRate)
+TEST_F(ClFrame, FrameGatesHoldTheFrameRate)
 {
     Start();
     struct case_s {
@@ -37,7 +38,7 @@ TEST_F(ClientTest, FrameGatesHoldTheFrameRate)
     }
 }
 
-TEST_F(ClientTest, ParticleDetailFollowsTheFrameRate)
+TEST_F(ClFrame, ParticleDetailFollowsTheFrameRate)
 {
     Start();
     struct case_s {
@@ -53,7 +54,7 @@ TEST_F(ClientTest, ParticleDetailFollowsTheFrameRate)
     }
 }
 
-TEST_F(ClientTest, ALongStallDoesNotCountAsServerSilence)
+TEST_F(ClFrame, ALongStallDoesNotCountAsServerSilence)
 {
     Start();
     cls.state = ca_connected;
@@ -65,7 +66,7 @@ TEST_F(ClientTest, ALongStallDoesNotCountAsServerSilence)
     EXPECT_NEAR(cls.frametime, 0.2f, 1e-6f) << "capped by cl_minfps";
 }
 
-TEST_F(ClientTest, DroppingWhileDisconnectedChangesNothing)
+TEST_F(ClFrame, DroppingWhileDisconnectedChangesNothing)
 {
     Start();
     ASSERT_EQ(cls.state, ca_disconnected);

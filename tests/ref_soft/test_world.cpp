@@ -21,7 +21,7 @@ using nvtest::GuardedBuffer;
 using nvtest::recordedspan_s;
 using nvtest::SpanRecorder;
 
-class WorldTest : public ::testing::Test {
+class RefWorld : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -264,7 +264,7 @@ const MapCameras kRooms[] = {
       {"by the lava", {700, -700, 60}, {5, 135, 0}}}},
 };
 
-TEST_F(WorldTest, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCast)
+TEST_F(RefWorld, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCast)
 {
     for (const MapCameras &m : kRooms) {
         SCOPED_TRACE(m.map);
@@ -294,7 +294,7 @@ TEST_F(WorldTest, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCa
     }
 }
 
-TEST_F(WorldTest, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDrawn)
+TEST_F(RefWorld, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDrawn)
 {
     Load("tworooms");
     camera_s      c{"start", {-400, 0, 60}, {0, 0, 0}};
@@ -314,7 +314,7 @@ TEST_F(WorldTest, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDra
 
 // Areas come from the map: one past the view's area bits hides its leaf
 // rather than reading past them.
-TEST_F(WorldTest, LeavesOfHiddenOrOutOfRangeAreasAreNotDrawn)
+TEST_F(RefWorld, LeavesOfHiddenOrOutOfRangeAreasAreNotDrawn)
 {
     Load("tworooms");
     camera_s          c{"start", {-400, 0, 60}, {0, 0, 0}};
@@ -347,7 +347,7 @@ int DoorModel()
     return -1;
 }
 
-TEST_F(WorldTest, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
+TEST_F(RefWorld, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
 {
     Load("tworooms");
     int door = DoorModel();
@@ -388,7 +388,7 @@ TEST_F(WorldTest, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
     }
 }
 
-TEST_F(WorldTest, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
+TEST_F(RefWorld, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
 {
     Load("tworooms");
     int door = DoorModel();
@@ -405,7 +405,7 @@ TEST_F(WorldTest, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
 // ---------------------------------------------------------------------------
 // Limits and the frame buffer
 
-TEST_F(WorldTest, TheViewIsDrawnInsideItsRectangleOnly)
+TEST_F(RefWorld, TheViewIsDrawnInsideItsRectangleOnly)
 {
     Load("room");
     constexpr uint16_t kMark = 0x1234;
@@ -461,7 +461,7 @@ TEST_F(WorldTest, TheViewIsDrawnInsideItsRectangleOnly)
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(WorldTest, FacesBeyondThePoolsAreDroppedWholeAndCountedNeverWrittenPastThem)
+TEST_F(RefWorld, FacesBeyondThePoolsAreDroppedWholeAndCountedNeverWrittenPastThem)
 {
     Load("boxes", nvtest::BoxFieldMap(784, 3));
     Cvar_Set("r_novis", "1");
@@ -494,7 +494,7 @@ TEST_F(WorldTest, FacesBeyondThePoolsAreDroppedWholeAndCountedNeverWrittenPastTh
     Cvar_Set("r_novis", "0");
 }
 
-TEST_F(WorldTest, TheReversedDrawOrderShowsTheFarthestSurfacesAndStillCoversTheView)
+TEST_F(RefWorld, TheReversedDrawOrderShowsTheFarthestSurfacesAndStillCoversTheView)
 {
     Load("room");
     camera_s                    c{"", {-200, 0, 60}, {0, 0, 0}};  // the block in front of the far wall
@@ -602,7 +602,7 @@ bool Near565(uint16_t a, uint16_t b)
     return d(a >> 11, b >> 11) <= 1 && d((a >> 5) & 0x3F, (b >> 5) & 0x3F) <= 2 && d(a & 0x1F, b & 0x1F) <= 1;
 }
 
-TEST_F(WorldTest, TheTexelLightAndDepthAtSamplePixelsMatchTheRayCast)
+TEST_F(RefWorld, TheTexelLightAndDepthAtSamplePixelsMatchTheRayCast)
 {
     Cvar_Set("sw_mipscale", "0");  // the finest level everywhere
     for (const MapCameras &m : kRooms) {
@@ -700,7 +700,7 @@ void WriteTga(const std::string &path, const GuardedBuffer &fb)
         }
 }
 
-TEST_F(WorldTest, EachDemoMapIsDrawnFromItsPlayerStartIntoAPicture)
+TEST_F(RefWorld, EachDemoMapIsDrawnFromItsPlayerStartIntoAPicture)
 {
     struct Start {
         const char *map;
@@ -735,7 +735,7 @@ namespace {
 // colours, the water and the sky where the map has them; light levels are
 // checked where the map's light maps vary (a forge writing one uniform block
 // for every face gives a single level).
-TEST_F(WorldTest, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
+TEST_F(RefWorld, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
 {
     struct View {
         const char *map;
