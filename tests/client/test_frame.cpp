@@ -1,7 +1,7 @@
 // The client frame's rate gates and the time they hand on, the stall rule, the particle detail scale,
 // and the drop. Time is the frame's msec argument only.
-#include "client/cl_view.h"
 #include "client_fixture.h"
+#include "client/cl_view.h"
 
 using nvtest::ClientTest;
 using ClFrame = nvtest::ClientTest;
