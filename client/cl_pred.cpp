@@ -175,7 +175,9 @@ void SetHalf(int seq, int frame, bool upper, bool chicken)
 // server's.
 float FromEighths(short v) { return (v + (v > 0 ? 0.5f : v < 0 ? -0.5f : 0.0f)) * 0.125f; }
 
-void LoadRecord(const playerstate_s &ps)
+}  // namespace
+
+void CL_LoadPredictRecord(const playerstate_s &ps)
 {
     for (int i = 0; i < 3; i++) {
         pi.origin[i] = FromEighths(ps.pmove.origin[i]);
@@ -249,6 +251,8 @@ void LoadRecord(const playerstate_s &ps)
     pi.ground_ent = ps.on_ground ? CL_WORLD_HIT : nullptr;
     VectorCopy(ps.ground_normal, pi.ground_plane.normal);
 }
+
+namespace {
 
 void LibrarySteps(int steps, const usercmd_s &cmd)
 {
@@ -339,7 +343,7 @@ void CL_DoPrediction()
     pm.trace = CL_PMTrace;
     pm.pointcontents = CL_PMpointcontents;
     pm.state = ps.pmove;
-    LoadRecord(ps);
+    CL_LoadPredictRecord(ps);
     pred.cmd_time = 0;
     VectorClear(pred.step_delta);
 

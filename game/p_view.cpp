@@ -195,7 +195,7 @@ static void Bob(edict_s *ent)
 
 static int ItemByte(const item_s *item) { return pe && pe->GetItemIndex ? pe->GetItemIndex(item) & 0xff : 0; }
 
-static void FillPredictionBlock(edict_s *ent)
+void FillPredictionBlock(edict_s *ent)
 {
     gameclient_s  *cl = ent->client;
     playerstate_s &ps = cl->ps;
