@@ -140,6 +140,7 @@ struct client_state_s {
     int      timedemo_start;
     qboolean refresh_prepared;
     qboolean sound_prepared;
+    qboolean map_loaded;  // the precache loaded the level's map: snapshots may make the client active
     qboolean force_refdef;
     int      parse_entities;  // running count into cl_parse_entities
 

@@ -1,6 +1,7 @@
-// The client frame's rate gates and stall rule, the particle detail scale,
+// The client frame's rate gates and the time they hand on, the stall rule, the particle detail scale,
 // and the drop. Time is the frame's msec argument only.
 #include "client_fixture.h"
+#include "client/cl_view.h"
 
 using nvtest::ClientTest;
 using ClFrame = nvtest::ClientTest;
@@ -25,13 +26,15 @@ TEST_F(ClFrame, FrameGatesHoldTheFrameRate)
         Cvar_Set("timedemo", c.timedemo);
         cls.state = c.state;
         ClientFrame(1000);  // spends what earlier cases left
-        int before = cls.framecount;
+        int before = cls.framecount, camera = CameraFocusTime;
         for (int i = 0; i < c.engine_frames; i++) {
             cls.state = c.state;
             cls.netchan.last_received_time = Sys_Milliseconds();
             ClientFrame(c.msec);
         }
         EXPECT_EQ(cls.framecount - before, c.client_frames);
+        // The camera's blend timer gets every ms the gates held back.
+        EXPECT_EQ(CameraFocusTime - camera, c.engine_frames * c.msec);
     }
 }
 

@@ -426,23 +426,54 @@ TEST_F(RefWorld, TheViewIsDrawnInsideItsRectangleOnly)
         ASSERT_EQ(p, kMark);
 }
 
-TEST_F(RefWorld, FacesBeyondThePoolsAreDroppedAndCountedNeverWrittenPastThem)
+// A frame short of pool room may leave faces out, but every pixel it draws
+// shows a face the ray through it really meets: nothing smeared past its
+// outline.
+::testing::AssertionResult DrawsOnlyFacesTheRayMeets(const Coverage &cov, const viewparms_s &v,
+                                                     const std::vector<polygon_s> &polys, int step)
 {
-    Load("boxes", nvtest::BoxFieldMap(700, 3));
+    RayCamera   cam(v);
+    int         bad = 0, checked = 0;
+    std::string first;
+    for (int py = cov.y + step / 2; py < cov.y + cov.h; py += step)
+        for (int px = cov.x + step / 2; px < cov.x + cov.w; px += step) {
+            const mapface_s *drawn = cov.At(px, py)->face;
+            if (!drawn || (drawn->flags & FACE_SKYBOX))
+                continue;
+            std::vector<polygon_s> one;
+            for (const polygon_s &p : polys)
+                if (p.face == drawn)
+                    one.push_back(p);
+            bool ok = false;
+            for (const auto &o : kNeighbours) {
+                double dir[3];
+                cam.Dir(px + o[0], py + o[1], dir);
+                if ((ok = RayCast(one, cam.eye, dir) == drawn))
+                    break;
+            }
+            ++checked;
+            if (!ok && bad++ == 0)
+                first = "pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") drew face " +
+                        std::to_string(drawn - r_worldmodel->surfaces) + " where its ray passes it by";
+        }
+    if (bad)
+        return ::testing::AssertionFailure() << bad << " of " << checked << " drawn samples wrong; first: " << first;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RefWorld, FacesBeyondThePoolsAreDroppedWholeAndCountedNeverWrittenPastThem)
+{
+    Load("boxes", nvtest::BoxFieldMap(784, 3));
     Cvar_Set("r_novis", "1");
-    // From a corner of the field looking across it: far more faces than
-    // the default pools hold.
-    double   half = std::ceil(std::cbrt(701.0)) * 64;
-    camera_s c{"", {float(-half + 20), float(-half + 20), float(-half + 20)}, {-30, 45, 0}};
-    {
-        GuardedBuffer fb(320, 240, true);
-        SpanRecorder  rec;
-        nvtest::DrawWorldView(nvtest::ViewAt(c, 0, 0, 320, 240));
-        EXPECT_GT(r_outofsurfaces + r_outofedges, 0);
-        Coverage cov{0, 0, 320, 240, {}};
-        EXPECT_TRUE(cov.Build(SpanRecorder::Spans()));
-        EXPECT_TRUE(fb.GuardsIntact());
-    }
+    std::vector<polygon_s> polys = ScenePolygons({});
+    // From a corner of the field and from a side looking across it: far
+    // more faces than the default pools hold.
+    double         half = std::ceil(std::cbrt(785.0)) * 64;
+    const camera_s cameras[] = {
+        {"corner", {float(-half + 20), float(-half + 20), float(-half + 20)}, {-30, 45, 0}},
+        {"side looking in and down", {float(-half + 20), 10, float(half - 30)}, {35, 10, 0}},
+    };
+    camera_s c = cameras[0];
     // Bigger pools from the variables at the next map: nothing is short.
     Cvar_Set("sw_maxsurfs", "20000");
     Cvar_Set("sw_maxedges", "60000");
