@@ -24,6 +24,10 @@ int CScript::Execute(edict_s *other, edict_s *activator)
         activator_ = activator;
 
     for (int count = 1;; count++) {
+        if (position_ >= length_) {  // a file of the version alone
+            run_state_ = SCRIPT_FINISHED;
+            break;
+        }
         if (count > MAX_RUN_STATEMENTS)
             Error("Runaway loop for script");
         bool go_on = Statement();
