@@ -93,7 +93,7 @@ public:
             ok_ = false;
             return {};
         }
-        size_t n = static_cast<const uint8_t *>(zero) - (p_ + pos_);
+        size_t           n = static_cast<const uint8_t *>(zero) - (p_ + pos_);
         std::string_view s(reinterpret_cast<const char *>(p_ + pos_), n);
         pos_ += n + 1;
         return s;

@@ -94,14 +94,16 @@ void CScript::LoadFile()
     position_ = 0;
     if (length_ < 4) {
         gi.cprintf(nullptr, PRINT_HIGH, "%s", frame);
-        gi.cprintf(nullptr, PRINT_HIGH, "Script %s is too short to hold a version (%d bytes)\n", name_.c_str(), length_);
+        gi.cprintf(nullptr, PRINT_HIGH, "Script %s is too short to hold a version (%d bytes)\n", name_.c_str(),
+                   length_);
         gi.cprintf(nullptr, PRINT_HIGH, "%s", frame);
         return;
     }
     int version = ReadInt();
     if (version != SCRIPT_VERSION) {
         gi.cprintf(nullptr, PRINT_HIGH, "%s", frame);
-        gi.cprintf(nullptr, PRINT_HIGH, "Bad script version for %s: found %d, expecting %d\n", name_.c_str(), version, SCRIPT_VERSION);
+        gi.cprintf(nullptr, PRINT_HIGH, "Bad script version for %s: found %d, expecting %d\n", name_.c_str(), version,
+                   SCRIPT_VERSION);
         gi.cprintf(nullptr, PRINT_HIGH, "%s", frame);
         return;
     }

@@ -2,8 +2,8 @@
 // every value, field and statement uses.
 #pragma once
 
-#include "game/g_local.h"
 #include "script.h"
+#include "game/g_local.h"
 
 #include <string_view>
 

@@ -151,10 +151,22 @@ template <typename Op> VarPtr Combine(const float (&a)[3], Variable *other, Op o
 
 }  // namespace
 
-VarPtr VectorVar::operator+(Variable *other) { return Combine(value_, other, [](float a, float b) { return a + b; }); }
-VarPtr VectorVar::operator-(Variable *other) { return Combine(value_, other, [](float a, float b) { return a - b; }); }
-VarPtr VectorVar::operator*(Variable *other) { return Combine(value_, other, [](float a, float b) { return a * b; }); }
-VarPtr VectorVar::operator/(Variable *other) { return Combine(value_, other, [](float a, float b) { return a / b; }); }
+VarPtr VectorVar::operator+(Variable *other)
+{
+    return Combine(value_, other, [](float a, float b) { return a + b; });
+}
+VarPtr VectorVar::operator-(Variable *other)
+{
+    return Combine(value_, other, [](float a, float b) { return a - b; });
+}
+VarPtr VectorVar::operator*(Variable *other)
+{
+    return Combine(value_, other, [](float a, float b) { return a * b; });
+}
+VarPtr VectorVar::operator/(Variable *other)
+{
+    return Combine(value_, other, [](float a, float b) { return a / b; });
+}
 
 bool VectorVar::operator==(Variable *other)
 {
@@ -278,8 +290,8 @@ void VariableVar::ReadValue(CScript *script)
 
 void FieldVariableVar::ReadValue(CScript *script)
 {
-    int var_slot = script->ReadInt();
-    int field_slot = script->ReadInt();
+    int       var_slot = script->ReadInt();
+    int       field_slot = script->ReadInt();
     Variable *var = script->VarSlot(var_slot);
     if (!var)
         script->Error("Reference to the empty variable slot %d", var_slot);

@@ -393,12 +393,12 @@ public:
     void Think() { ProcessEvents(); }
 
     // Reading the loaded file; a read past its end is a script error.
-    int              ReadByte();
-    int              ReadInt();
-    float            ReadFloat();
-    const char      *ReadString();  // points into the loaded file
-    edict_s         *ReadEntity();  // an entity literal
-    VarPtr           ReadDeclaration(int &slot);
+    int               ReadByte();
+    int               ReadInt();
+    float             ReadFloat();
+    const char       *ReadString();  // points into the loaded file
+    edict_s          *ReadEntity();  // an entity literal
+    VarPtr            ReadDeclaration(int &slot);
     [[noreturn]] void Error(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     void   PushStack(VarPtr v);
@@ -460,7 +460,7 @@ private:
     void HandleSpawn();
     // A declaration whose name this script already holds: its slot takes
     // the object already owned, and that object the new value.
-    void Redeclare(int slot, Variable *held, Variable *fresh);
+    void   Redeclare(int slot, Variable *held, Variable *fresh);
     VarPtr Pop(const char *what);
 
     std::string name_;
@@ -493,8 +493,8 @@ private:
 // ---------------------------------------------------------------------------
 // The script system's lists and entry points
 
-extern std::vector<CScript *> Scripts;                 // every live script, in creation order
-extern std::vector<VarPtr>    GlobalVariables;         // shared by all scripts by name
+extern std::vector<CScript *> Scripts;          // every live script, in creation order
+extern std::vector<VarPtr>    GlobalVariables;  // shared by all scripts by name
 Variable                     *FindGlobal(const char *name);
 void                          NewGlobal(VarPtr v);
 void                          ScriptListsConstructDestroy(bool construct);

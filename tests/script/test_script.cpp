@@ -113,8 +113,8 @@ TEST_F(ScriptTest, AFileThatCannotRunStaysFinished)
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Capture  cap;
-        CScript *s = Load(c.file);
+        Capture     cap;
+        CScript    *s = Load(c.file);
         std::string text = cap.Text();
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         EXPECT_NE(text.find("***********************************************\n"), std::string::npos);
@@ -311,7 +311,7 @@ TEST_F(ScriptTest, FieldsReachIntoEntitiesAndVectorComponents)
     ent->count = 4;
     ent->entstate.modelindex = 7;
     ent->entstate.client_index = 0x1234;
-    int n = G_EntityNumber(ent);
+    int         n = G_EntityNumber(ent);
     std::string head = "field x float\nfield origin vector\nfield Origin vector\nfield movetype int\n"
                        "field count int\nfield modelindex int\nfield delta_angles vector\nfield p_origin vector\n"
                        "local vector v = 1.9 2 3\nlocal entity e = " +

@@ -152,8 +152,8 @@ const assign_case_s assign_cases[] = {
     {"local int v = 5", "push int 3\npush var v\ndivide_assign", "int 1"},
     {"local string v = \"s\"", "push int 3\npush var v\nadd_assign", "string s"},
     // a reference to an integer takes the integer's kind, so a vector uses it as a scalar
-    {"local int v = 2", "local vector w = 1 1 1\npush var v\npush var w\nmultiply_assign\npush var w\npush var v\nassign",
-     "int 0"},
+    {"local int v = 2",
+     "local vector w = 1 1 1\npush var v\npush var w\nmultiply_assign\npush var w\npush var v\nassign", "int 0"},
 };
 
 TEST_F(ScriptTest, AssignmentConvertsToTheTargetsKind)

@@ -95,7 +95,8 @@ TEST_F(WaitTest, ASignalWaitEndsWhenItsVariablesAreSet)
 {
     edict_s *mover = G_Spawn();
     CScript *s = Listed("local int moved\nlocal int turned\npush var moved\npush var turned\nstop\n"
-                        "push var moved\npush var turned\nwait_all 2 clear\npush var moved\npush var turned\npush builtin other\nstop\npop\n");
+                        "push var moved\npush var turned\nwait_all 2 clear\npush var moved\npush var turned\npush "
+                        "builtin other\nstop\npop\n");
     Use(s);
     s->AddSignaler(mover, s->PopStack(), SIGNAL_ROTATE);
     s->AddSignaler(mover, s->PopStack(), SIGNAL_MOVE);
@@ -131,7 +132,8 @@ TEST_F(WaitTest, AWaitForExactlyOneNeedsJustOneSet)
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        CScript *s = LoadSource(std::string("local int a = 1\nlocal int b\nlocal int c = 2\n") + c.source + "\nstop\npop\n");
+        CScript *s = LoadSource(std::string("local int a = 1\nlocal int b\nlocal int c = 2\n") + c.source +
+                                "\nstop\npop\n");
         ASSERT_EQ(Run(s), "");
         EXPECT_EQ(s->GetRunState(), c.state);
     }
@@ -140,7 +142,8 @@ TEST_F(WaitTest, AWaitForExactlyOneNeedsJustOneSet)
 TEST_F(WaitTest, ASignalBeforeItsWaitIsSeenAtOnce)
 {
     edict_s *mover = G_Spawn();
-    CScript *s = Listed("local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush var moved\nstop\npop\n");
+    CScript *s = Listed(
+        "local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush var moved\nstop\npop\n");
     Use(s);
     s->AddSignaler(mover, s->PopStack(), SIGNAL_MOVE);
     move_signaler(mover);
@@ -152,7 +155,8 @@ TEST_F(WaitTest, ASignalBeforeItsWaitIsSeenAtOnce)
 TEST_F(WaitTest, SignalsAndEventsOfAFreedEntityAreDropped)
 {
     edict_s *mover = G_Spawn();
-    CScript *s = Listed("local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush builtin other\nstop\npop\n");
+    CScript *s = Listed(
+        "local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush builtin other\nstop\npop\n");
     Use(s);
     s->AddSignaler(mover, s->PopStack(), SIGNAL_MOVE);
     Use(s);

@@ -65,12 +65,18 @@ const std::map<std::string, int> kTypes = {{"int", 0}, {"float", 1}, {"vector", 
 const std::map<std::string, int> kConditions = {{"==", 0}, {"<", 1}, {"<=", 2}, {">", 3}, {">=", 4}, {"!=", 5}};
 // Statements without operands, by their word.
 const std::map<std::string, int> kPlain = {
-    {"assign", 7},           {"add", 8},
-    {"subtract", 9},         {"multiply", 10},
-    {"divide", 11},          {"add_assign", 12},
-    {"subtract_assign", 13}, {"multiply_assign", 14},
-    {"divide_assign", 15},   {"pop", 18},
-    {"end", 20},             {"stop", 21},
+    {"assign", 7},
+    {"add", 8},
+    {"subtract", 9},
+    {"multiply", 10},
+    {"divide", 11},
+    {"add_assign", 12},
+    {"subtract_assign", 13},
+    {"multiply_assign", 14},
+    {"divide_assign", 15},
+    {"pop", 18},
+    {"end", 20},
+    {"stop", 21},
     {"wait_time", 22},
 };
 // The built-in functions of "push builtin".
@@ -351,11 +357,11 @@ public:
     int line_ = 0;
 
 private:
-    Bytes                                          &out_;
-    ByteWriter                                      w_;
-    std::string                                     why_;
-    std::map<std::string, int>                      vars_, fields_, labels_;
-    std::map<size_t, std::pair<std::string, int>>   fixups_;  // offset -> label, line
+    Bytes                                        &out_;
+    ByteWriter                                    w_;
+    std::string                                   why_;
+    std::map<std::string, int>                    vars_, fields_, labels_;
+    std::map<size_t, std::pair<std::string, int>> fixups_;  // offset -> label, line
 };
 
 }  // namespace
