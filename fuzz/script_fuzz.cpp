@@ -73,8 +73,9 @@ void StartOnce()
 
     setenv("HOME", (temp_dir + "/home").c_str(), 1);
     setenv("NIGHTVEIL_DATA", (temp_dir + "/data").c_str(), 1);
-    static std::string args[] = {"script_fuzz", "+set", "dedicated", "1",    "+set",         "ip", "127.0.0.1",
-                                 "+set",        "port", "0",         "+set", "hideconprint", "1"};
+    static std::string args[] = {"script_fuzz", "+set", "dedicated",    "1", "+set", "ip",
+                                 "127.0.0.1",   "+set", "port",         "0", "+set", "gamespyport",
+                                 "0",           "+set", "hideconprint", "1"};
     static char       *argv[sizeof(args) / sizeof(args[0]) + 1];
     int                argc = 0;
     for (auto &a : args)
