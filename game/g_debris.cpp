@@ -5,6 +5,7 @@
 // callers: every table index is range-checked and every count clamped to a
 // byte here.
 #include "g_local.h"
+#include "monster/m_monster.h"
 
 #include <algorithm>
 #include <cstring>

@@ -82,20 +82,23 @@ enum G_MsgID_t {
 // Message priorities the framework posts with.
 enum { PRI_SYSTEM = 0, PRI_ORDER = 1, PRI_DIRECTIVE = 2, PRI_PHYSICS = 3 };
 
+constexpr int MAX_MESSAGE_PARMS = 15;
+
 struct qmessage_s {
     int                id;
     int                priority;  // given by the poster; nothing orders by it
     SinglyLinkedList_s parameters;
+    char               format[MAX_MESSAGE_PARMS + 1];  // the letters the poster packed
 };
 
 constexpr int NUM_CLASSIDS = 55;
 
 struct classresource_s {
-    int          numAnims;
-    animmove_s **animations;
-    int          modelindex;
-    int          numSounds;
-    int         *sounds;
+    int                      numAnims;
+    const animmove_s *const *animations;  // indexed by the kind's animation id
+    int                      modelindex;
+    int                      numSounds;
+    int                     *sounds;
 };
 
 struct classstatics_s {
@@ -113,6 +116,9 @@ void G_InitMsgMngr();
 void G_ReleaseMsgMngr();
 void QPostMessage(edict_s *ent, int id, int priority, const char *format, ...);
 void PostGameMessage(edict_s *ent, int id, int priority, const char *format, ...);
+// Unpacks the parameters as `format` asks; a letter the poster did not pack,
+// or packed as another kind, reads as 0 or null. Returns the letters that
+// matched what was packed.
 int  ParseMsgParms(qmessage_s *msg, const char *format, ...);
 void ProcessMessages(edict_s *ent);
 void ClearMessageQueue(edict_s *ent);
@@ -557,25 +563,18 @@ void     SV_ClearIPFilters();
 
 // Services of the creatures, scripted scenes, debris and the player that
 // damage and death call; the creature and player code replace the defaults.
-void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
-void player_dismember(edict_s *self, edict_s *other, int damage, int hl);
-void player_repair_skin(edict_s *self);
-void ResetPlayerBaseNodes(edict_s *self);
-void KnockDownPlayer(edict_s *self);
-void FoundTarget(edict_s *self, qboolean setsightent);
-void AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);
-void monster_death_use(edict_s *self);
-void MG_RemoveBuoyEffects(edict_s *self);
-void MG_PostDeathThink(edict_s *self);
-void pitch_roll_for_slope(edict_s *self, const vec3_t slope);
-// Creature movement the props use (g_ai.cpp). AI_NO_STEP: a step move climbs
-// one unit instead of a stair.
-constexpr unsigned AI_NO_STEP = 0x400;
-constexpr int      MASK_OBJECT_DROP = 0x2020003;
-void               M_ChangeYaw(edict_s *self);
-void               M_droptofloor(edict_s *self);
-qboolean           M_walkmove(edict_s *self, float yaw, float dist);
-void               DeadMsgHandler(edict_s *self, qmessage_s *msg);
+void          player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+void          player_dismember(edict_s *self, edict_s *other, int damage, int hl);
+void          player_repair_skin(edict_s *self);
+void          ResetPlayerBaseNodes(edict_s *self);
+void          KnockDownPlayer(edict_s *self);
+void          FoundTarget(edict_s *self, qboolean setsightent);
+void          AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);
+void          monster_death_use(edict_s *self);
+void          MG_RemoveBuoyEffects(edict_s *self);
+void          MG_PostDeathThink(edict_s *self);
+void          pitch_roll_for_slope(edict_s *self, const vec3_t slope);
+constexpr int MASK_OBJECT_DROP = 0x2020003;
 
 // Debris and the material table (g_debris.cpp).
 enum {

@@ -421,7 +421,7 @@ void ObjectInit(edict_s *self, int health, int mass, int material, int solid)
         return;
     }
     self->movetype = PHYSICSTYPE_PUSH_OBJECT;
-    self->monsterinfo.aiflags = AI_NO_STEP;
+    self->monsterinfo.aiflags = AIF_NOSTEP;
     self->touch = objpush_touch;
     self->think = M_droptofloor;
     self->think_time = level.time + 0.2f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "g_local.h"
+#include "monster/m_monster.h"
 
 constexpr int CID_OBJECT = 6;
 constexpr int CID_LEVER = 32;

@@ -3,6 +3,7 @@
 // break sound, and that the entity is gone two seconds later; body parts and
 // sprays from wounds.
 #include "game_fixture.h"
+#include "game/monster/m_monster.h"
 
 #include <cstdarg>
 #include <string>
