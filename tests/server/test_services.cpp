@@ -2,6 +2,7 @@
 // the query service on the query and the game port, and the address filters
 // of the "sv" command refusing a test client.
 #include "protocol_fixture.h"
+#include "support/full_disk.h"
 #include "support/udp_peer.h"
 
 #include <fstream>
@@ -352,6 +353,23 @@ TEST_F(FilterTest, WriteipWritesUnderTheUserFolderAndExecRebuildsTheList)
     Run("set filterban 1\nexec listip.cfg\n");
     EXPECT_EQ(Filters(), "Filter list:\n 10.  0.  0.  0\n192.168.  1.  0\n");
     EXPECT_EQ(Cvar_VariableValue("filterban"), 0);
+}
+
+TEST_F(FilterTest, WriteipOnAFullDiskKeepsTheOldListAndSaysSo)
+{
+    for (int i = 0; i < 40; i++)
+        Run("sv addip 10.0.0." + std::to_string(i) + "\n");
+    std::filesystem::path file = std::filesystem::path(FS_Userdir()) / "listip.cfg";
+    nvtest::WriteFile(file, "sv addip 1.2.3.4\n");
+    std::string out;
+    {
+        nvtest::FullDisk full(64);
+        out = Run("sv writeip\n");
+    }
+    EXPECT_NE(out.find("Couldn't write " + file.string() + ".\n"), std::string::npos) << out;
+    std::ifstream in(file);
+    std::string   text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "sv addip 1.2.3.4\n");
 }
 
 TEST_F(FilterTest, TheOtherSubcommandsAnswerAsTheyShould)
