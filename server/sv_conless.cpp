@@ -102,6 +102,46 @@ bool TakeOutOfBandBudget(const netaddr_s &from)
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Reply sizes. A spoofed request names someone else as its sender, who gets
+// the reply: a source that has not shown it receives what is sent to it (by
+// answering a challenge, or by being connected) gets at most twice the bytes
+// it sent; a browser that wants a long answer pads its request. All query
+// replies together also draw on one byte budget.
+
+constexpr int   UNPROVEN_REPLY_FACTOR = 2;
+constexpr int   PROOF_MS = 10 * 60 * 1000;
+constexpr float REPLY_BYTES_BURST = 65536;
+constexpr float REPLY_BYTES_PER_SECOND = 32768;
+
+std::unordered_map<std::string, int> proven;  // base address -> when it answered a challenge
+addr_budget_s                        reply_bytes{0, REPLY_BYTES_BURST};
+bool                                 reply_bytes_started;
+
+void MarkProven(const netaddr_s &from)
+{
+    int now = Sys_Milliseconds();
+    if (proven.size() >= BUDGET_ENTRIES) {
+        auto oldest = proven.begin();
+        for (auto it = proven.begin(); it != proven.end(); ++it)
+            if (it->second < oldest->second)
+                oldest = it;
+        proven.erase(oldest);
+    }
+    proven[BudgetKey(from)] = now;
+}
+
+bool Proven(const netaddr_s &from)
+{
+    if (NET_IsLocalAddress(from))
+        return true;
+    for (int i = 0; svs.clients && i < static_cast<int>(sv_maxclients->value); i++)
+        if (svs.clients[i].state >= cs_connected && NET_CompareBaseAdr(from, svs.clients[i].netchan.remote_address))
+            return true;
+    auto found = proven.find(BudgetKey(from));
+    return found != proven.end() && Sys_Milliseconds() - found->second < PROOF_MS;
+}
+
 bool RconLockedOut(const netaddr_s &from)
 {
     if (NET_IsLocalAddress(from))
@@ -201,9 +241,24 @@ template <typename F> void RedirectedToSender(F work)
     Com_EndRedirect();
 }
 
+// Cut to whole lines when the sender may not get it all.
 void SVC_Status()
 {
-    RedirectedToSender([] { Com_Printf("%s", SV_StatusString()); });
+    constexpr int HEADER_BYTES = 4 + 6;  // the out-of-band marker and "print\n"
+    std::string   text = SV_StatusString();
+    int           allowed = SV_QueryReplyAllowance(net_from, net_message.cur_size) - HEADER_BYTES;
+    if (static_cast<int>(text.size()) > allowed) {
+        size_t keep = 0;
+        for (size_t nl = text.find('\n'); nl != std::string::npos && static_cast<int>(nl) < allowed;
+             nl = text.find('\n', nl + 1))
+            keep = nl + 1;
+        if (!keep)
+            return;
+        text.resize(keep);
+    }
+    if (!SV_TakeQueryReplyBytes(static_cast<int>(text.size()) + HEADER_BYTES))
+        return;
+    RedirectedToSender([&text] { Com_Printf("%s", text.c_str()); });
 }
 
 void SVC_Info()
@@ -284,6 +339,7 @@ void SVC_DirectConnect()
             Netchan_OutOfBandPrint(NS_SERVER, adr, "print\nBad challenge.\n");
             return;
         }
+        MarkProven(adr);
     }
 
     int         slots = static_cast<int>(sv_maxclients->value);
@@ -408,6 +464,29 @@ qboolean SV_TakeQueryBudget(netaddr_s from, int packets)
     if (b.tokens < -QUERY_BURST)
         b.tokens = -QUERY_BURST;
     return allowed;
+}
+
+int SV_QueryReplyAllowance(netaddr_s from, int request_bytes)
+{
+    return Proven(from) ? 0x7fffffff : UNPROVEN_REPLY_FACTOR * request_bytes;
+}
+
+qboolean SV_TakeQueryReplyBytes(int bytes)
+{
+    int now = Sys_Milliseconds();
+    if (!reply_bytes_started) {
+        reply_bytes_started = true;
+        reply_bytes.last_ms = now;
+    }
+    float refill = static_cast<float>(now - reply_bytes.last_ms) * 0.001f * REPLY_BYTES_PER_SECOND;
+    if (refill > 0)
+        reply_bytes.tokens = reply_bytes.tokens + refill > REPLY_BYTES_BURST ? REPLY_BYTES_BURST
+                                                                             : reply_bytes.tokens + refill;
+    reply_bytes.last_ms = now;
+    if (reply_bytes.tokens < static_cast<float>(bytes))
+        return false;
+    reply_bytes.tokens -= static_cast<float>(bytes);
+    return true;
 }
 
 void SV_FlushRedirect(int sv_redirected, char *outputbuf)

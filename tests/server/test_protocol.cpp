@@ -295,7 +295,8 @@ TEST_F(ProtocolTest, TheUserFolderIsNotInTheServerInfo)
     StartServer();
     Client c(4301);
     ASSERT_TRUE(c.Open(port));
-    std::string status = Ask(c, "status");
+    // padded: a source that never joined gets no more than twice its request
+    std::string status = Ask(c, "status\n" + std::string(1000, ' '));
     ASSERT_EQ(status.rfind("print\n\\", 0), 0u) << status;
     EXPECT_EQ(status.find("userdir"), std::string::npos) << status;
     EXPECT_EQ(status.find(FS_Userdir()), std::string::npos) << status;
@@ -336,7 +337,7 @@ TEST_F(ProtocolTest, AFloodFromOneAddressDoesNotStopOtherClients)
     int  before = c.snapshots, replies = 0;
     for (int frame = 0; frame < 10; frame++) {
         for (int i = 0; i < 100; i++)
-            flood.SendOutOfBand("status");
+            flood.SendOutOfBand("ping");
         Frames(1, {&c});
         while (flood.ReadOutOfBand())
             replies++;
