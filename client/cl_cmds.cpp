@@ -119,6 +119,7 @@ const cvardef_s client_cvars[] = {
     {"colour_level", "16", A, &colour_level},
     {"colour_game", "17", A, &colour_game},
     {"game_downloadable_type", "0", 0, nullptr},
+    {"cl_maxdownload", "64", A, nullptr},  // megabytes one download may fill
 };
 
 struct cheatvar_s {
