@@ -37,13 +37,18 @@ struct budget_table_s {
 constexpr size_t BUDGET_ENTRIES = 4096;
 constexpr float  OOB_BURST = 40;
 constexpr float  OOB_PER_SECOND = 20;
-constexpr float  RCON_BAD_BURST = 5;
-constexpr float  RCON_BAD_PER_SECOND = 1.0f / 6;
+// Joining (a challenge, then the connect) draws on a budget of its own, so a
+// flood of other packets from an address does not lock its players out.
+constexpr float JOIN_BURST = 10;
+constexpr float JOIN_PER_SECOND = 4;
+constexpr float RCON_BAD_BURST = 5;
+constexpr float RCON_BAD_PER_SECOND = 1.0f / 6;
 // Query-service replies run to several packets, so a source gets fewer.
 constexpr float QUERY_BURST = 20;
 constexpr float QUERY_PER_SECOND = 4;
 
 budget_table_s oob_budget;
+budget_table_s join_budget;
 budget_table_s rcon_budget;
 budget_table_s query_budget;
 
@@ -89,13 +94,14 @@ addr_budget_s &Budget(budget_table_s &table, const netaddr_s &from, float burst,
     return b;
 }
 
-// Takes one packet from the sender's budget; false when it is spent. The
-// local client is never limited.
-bool TakeOutOfBandBudget(const netaddr_s &from)
+// Takes one packet from the sender's budget for its kind of packet; false
+// when it is spent. The local client is never limited.
+bool TakeOutOfBandBudget(const netaddr_s &from, bool joining)
 {
     if (NET_IsLocalAddress(from))
         return true;
-    addr_budget_s &b = Budget(oob_budget, from, OOB_BURST, OOB_PER_SECOND);
+    addr_budget_s &b = joining ? Budget(join_budget, from, JOIN_BURST, JOIN_PER_SECOND)
+                               : Budget(oob_budget, from, OOB_BURST, OOB_PER_SECOND);
     if (b.tokens < 1)
         return false;
     b.tokens -= 1;
@@ -540,14 +546,13 @@ qboolean ValidateMap(const char *name)
 
 void SV_ConnectionlessPacket()
 {
-    if (!TakeOutOfBandBudget(net_from))
-        return;
-
     MSG_BeginReading(&net_message);
     MSG_ReadLong(&net_message);  // the -1
     const char *s = MSG_ReadStringLine(&net_message);
     Cmd_TokenizeString(s, false);
     const char *c = Cmd_Argv(0);
+    if (!TakeOutOfBandBudget(net_from, !strcmp(c, "getchallenge") || !strcmp(c, "connect")))
+        return;
     Com_DPrintf("Packet %s : %s\n", NET_AdrToString(net_from), c);
 
     if (!strcmp(c, "ping"))

@@ -350,6 +350,32 @@ TEST_F(ProtocolTest, AFloodFromOneAddressDoesNotStopOtherClients)
     EXPECT_EQ(Ask(c, "ping"), "ack");
 }
 
+TEST_F(ProtocolTest, AFloodOfOtherPacketsDoesNotKeepPlayersOfThatAddressFromJoining)
+{
+    StartServer();
+    Client flood(5101);
+    ASSERT_TRUE(flood.Open(port, "127.0.0.3"));
+    // one joiner for each of the server's two slots, each in the middle of a flood
+    std::vector<std::unique_ptr<Client>> joiners;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE("joiner " + std::to_string(round));
+        auto  joiner = std::make_unique<Client>(5102 + round);
+        auto *j = joiner.get();
+        ASSERT_TRUE(j->Open(port, "127.0.0.3"));
+        j->Connect("\\name\\joiner" + std::to_string(round));
+        for (int frame = 0; frame < 100 && j->state != testclient::state_e::spawned; frame++) {
+            for (int i = 0; i < 20; i++)
+                flood.SendOutOfBand(i % 2 ? "ping" : "info 51");
+            Frames(1, {j});
+            while (flood.ReadOutOfBand()) {
+            }
+        }
+        EXPECT_EQ(j->state, testclient::state_e::spawned) << j->error;
+        EXPECT_EQ(Ask(*j, "ping"), "") << "other packets still draw on the spent budget";
+        joiners.push_back(std::move(joiner));
+    }
+}
+
 TEST_F(ProtocolTest, SignonStepsAreCheckedAndBeginNeedsTheWholeSignon)
 {
     StartServer();
