@@ -172,7 +172,7 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
     if (StartsWithNoCase(b, len, "header")) {
         RSW_Mod_LoadFlexModel(mod, b, len);
     } else if (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4))) {
-        // Sprites and books have no loader in this renderer yet.
+        // Sprites and books have no loader in this renderer.
         ri.VID_Printf(PRINT_ALL, "Mod_NumForName: %s is of a kind not loaded yet\n", name);
         AbandonLoad();
         return nullptr;

@@ -14,7 +14,7 @@ using nvtest::Record;
 int  prethinks;
 void CountPreThink(edict_s *) { prethinks++; }
 
-class FrameTest : public GameTest {
+class GameFrame : public GameTest {
 protected:
     void SetUp() override
     {
@@ -25,7 +25,7 @@ protected:
 
 void MarkThink(edict_s *self) { self->count++; }
 
-TEST_F(FrameTest, ThinkRuleTable)
+TEST_F(GameFrame, ThinkRuleTable)
 {
     StartGame();
     RunUntil(1.0f);
@@ -53,7 +53,7 @@ TEST_F(FrameTest, ThinkRuleTable)
         EXPECT_EQ(ents[i]->count, cases[i].calls) << "think time " << cases[i].think_time;
 }
 
-TEST_F(FrameTest, PreThinkAtTheLevelTimeWaitsAFrame)
+TEST_F(GameFrame, PreThinkAtTheLevelTimeWaitsAFrame)
 {
     StartGame();
     RunUntil(1.0f);
@@ -74,7 +74,7 @@ void ThinkEveryFrame(edict_s *self)
 
 // Level times far into a level hold rounding steps of their own: a deadline
 // one frame ahead must still come due at that frame.
-TEST_F(FrameTest, TimersSetAFrameAheadComeDueAtTheNextFrameHoweverLongTheLevelHasRun)
+TEST_F(GameFrame, TimersSetAFrameAheadComeDueAtTheNextFrameHoweverLongTheLevelHasRun)
 {
     StartGame();
     gi.soundindex = [](const char *) { return 1; };
@@ -109,7 +109,7 @@ TEST_F(FrameTest, TimersSetAFrameAheadComeDueAtTheNextFrameHoweverLongTheLevelHa
     }
 }
 
-TEST_F(FrameTest, SuspendedEntitiesDoNotThink)
+TEST_F(GameFrame, SuspendedEntitiesDoNotThink)
 {
     StartGame();
     edict_s *e = G_Spawn();
@@ -120,7 +120,7 @@ TEST_F(FrameTest, SuspendedEntitiesDoNotThink)
     EXPECT_EQ(e->count, 0);
 }
 
-TEST_F(FrameTest, ABurningCreatureInWaterIsDoused)
+TEST_F(GameFrame, ABurningCreatureInWaterIsDoused)
 {
     StartGame({"+set", "developer", "1"});
     edict_s *e = G_Spawn();
@@ -139,7 +139,7 @@ TEST_F(FrameTest, ABurningCreatureInWaterIsDoused)
     EXPECT_EQ(Record().effects[0], 84);
 }
 
-TEST_F(FrameTest, BurningEndsWhenItsTimeHasPassed)
+TEST_F(GameFrame, BurningEndsWhenItsTimeHasPassed)
 {
     StartGame();
     edict_s *e = G_Spawn();
@@ -152,7 +152,7 @@ TEST_F(FrameTest, BurningEndsWhenItsTimeHasPassed)
     EXPECT_FALSE(e->entstate.effect_flags & EF_ON_FIRE);
 }
 
-TEST_F(FrameTest, TimelimitEndsTheLevelAtFrame600)
+TEST_F(GameFrame, TimelimitEndsTheLevelAtFrame600)
 {
     StartGame({"+set", "deathmatch", "1", "+set", "timelimit", "1"});
     while (level.frame_count < 599)
@@ -164,7 +164,7 @@ TEST_F(FrameTest, TimelimitEndsTheLevelAtFrame600)
     EXPECT_EQ(Record().obituaries[0], 133);
 }
 
-TEST_F(FrameTest, MapRotation)
+TEST_F(GameFrame, MapRotation)
 {
     StartGame();
     struct {
@@ -196,7 +196,7 @@ TEST_F(FrameTest, MapRotation)
     }
 }
 
-TEST_F(FrameTest, AChangeLevelEntityOfTheMapDecidesWhenNothingElseDoes)
+TEST_F(GameFrame, AChangeLevelEntityOfTheMapDecidesWhenNothingElseDoes)
 {
     StartGame();
     edict_s *target = G_Spawn();
@@ -207,7 +207,7 @@ TEST_F(FrameTest, AChangeLevelEntityOfTheMapDecidesWhenNothingElseDoes)
     EXPECT_STREQ(level.change_map, "fromtheentity");
 }
 
-TEST_F(FrameTest, ExitLevelSendsOnlyWellFormedLevelNames)
+TEST_F(GameFrame, ExitLevelSendsOnlyWellFormedLevelNames)
 {
     StartGame();
     struct {
@@ -229,7 +229,7 @@ TEST_F(FrameTest, ExitLevelSendsOnlyWellFormedLevelNames)
     }
 }
 
-TEST_F(FrameTest, InitAndShutdownAnnounceThemselves)
+TEST_F(GameFrame, InitAndShutdownAnnounceThemselves)
 {
     Capture cap;
     StartGame({"+set", "developer", "1"});
