@@ -21,7 +21,7 @@ constexpr int      CID_OBJECT = 6, CID_BIG_DEBRIS = 34;
 
 int BloodLevel() { return blood_level ? static_cast<int>(blood_level->value) : 2; }
 
-bool Burning(const edict_s *self) { return level.time < self->burn_time || (self->server_flags & SVF_BURNING); }
+bool Burning(const edict_s *self) { return !LevelTimeReached(self->burn_time) || (self->server_flags & SVF_BURNING); }
 
 int ByteClamp(float v) { return static_cast<int>(std::clamp(v, 1.0f, 255.0f)); }
 
