@@ -184,6 +184,23 @@ TEST_F(MonsterCoreTest, AOneFrameMovePlaysItsFrameThenEndsOnTheNextThink)
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame)
+{
+    static const animframe_s short_frames[] = {{42, nullptr, 0, 0, 0, nullptr, 0, nullptr}};
+    static const animmove_s  shorter = {1, short_frames, nullptr};
+    static const animmove_s  longer = {4, tc::frames_stand, [](edict_s *self) {
+                                          self->monsterinfo.currentmove = &shorter;  // no SetAnim: the index stays
+                                      }};
+    edict_s *e = G_Spawn();
+    e->monsterinfo.currentmove = &longer;
+    e->monsterinfo.currframeindex = 2;
+    e->monsterinfo.nextframeindex = -1;
+    M_MoveFrame(e);
+    EXPECT_EQ(e->monsterinfo.currentmove, &shorter);
+    EXPECT_EQ(e->monsterinfo.currframeindex, 0);
+    EXPECT_EQ(e->entstate.frame, 42);
+}
+
 TEST_F(MonsterCoreTest, DeathmatchRemovesCreaturesAtSpawn)
 {
     Cvar_ForceSet("deathmatch", "1");
