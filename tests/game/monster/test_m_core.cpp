@@ -191,7 +191,7 @@ TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame
     static const animmove_s  longer = {4, tc::frames_stand, [](edict_s *self) {
                                           self->monsterinfo.currentmove = &shorter;  // no SetAnim: the index stays
                                       }};
-    edict_s *e = G_Spawn();
+    edict_s                 *e = G_Spawn();
     e->monsterinfo.currentmove = &longer;
     e->monsterinfo.currframeindex = 2;
     e->monsterinfo.nextframeindex = -1;
