@@ -95,7 +95,11 @@ void AddModel(std::vector<polygon_s> &polys, const model_s *m, const worldentity
 {
     for (int i = 0; i < m->nummodelsurfaces; i++) {
         const mapface_s *f = &m->surfaces[m->firstmodelsurface + i];
-        polygon_s        p{f, {}, {}, 0, (f->texinfo->flags & TEXFLAG_SKY) != 0};
+        // Translucent faces wait for the alpha pass: the world pass shows what lies behind them.
+        const maptexinfo_s *tex = f->texinfo;
+        if (tex->alpha != 255 || !tex->image || !tex->image->palette)
+            continue;
+        polygon_s p{f, {}, {}, 0, (f->texinfo->flags & TEXFLAG_SKY) != 0};
         for (int j = 0; j < f->numedges; j++) {
             int          se = m->surfedges[f->firstedge + j];
             const auto  &me = m->edges[se > 0 ? se : -se];
@@ -712,7 +716,8 @@ TEST_F(WorldTest, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
         int         flags;  // a kind of face that must be in view
     };
     const View  views[] = {{"room", {"", {-128, 0, 60}, {10, 20, 0}}, 0},
-                           {"tworooms", {"", {400, 0, 200}, {60, 10, 0}}, FACE_TURBULENT},
+                           {"tworooms", {"", {400, 0, 200}, {60, 10, 0}}, 0},
+                           {"arena", {"", {500, -500, 200}, {30, -45, 0}}, FACE_TURBULENT},
                            {"arena", {"", {-900, -900, 100}, {-30, 45, 0}}, FACE_SKYBOX}};
     const char *dir = std::getenv("NV_BUILD_DIR");
     for (const View &view : views) {
