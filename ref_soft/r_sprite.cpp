@@ -26,9 +26,9 @@ struct spritemodel_s {
 
 const spritemodel_s *SpriteOf(const model_s *mod)
 {
-    if (!mod || (mod->type != MODKIND_SPRITE && mod->type != MODKIND_BOOK) || !mod->extradata)
+    if (!mod || (mod->type != MODKIND_SPRITE && mod->type != MODKIND_BOOK))
         return nullptr;
-    return static_cast<const spritemodel_s *>(mod->extradata);
+    return static_cast<const spritemodel_s *>(mod->spritedata);
 }
 
 void LoadFrames(model_s *mod, const byte *buffer, int length, bool book)
@@ -66,6 +66,7 @@ void LoadFrames(model_s *mod, const byte *buffer, int length, bool book)
         f.name[name.size()] = 0;
     }
     mod->type = book ? MODKIND_BOOK : MODKIND_SPRITE;
+    mod->spritedata = s;
     RSW_Mod_RegisterSpriteModel(mod);
 }
 
