@@ -218,6 +218,7 @@ bool LoadMap()
     if (static_cast<int>(checksum) != atoi(cl.configstrings[CS_MAPCHECKSUM]))
         Com_Error(ERR_DROP, "Local map version differs from server: %i != '%s'\n", static_cast<int>(checksum),
                   cl.configstrings[CS_MAPCHECKSUM]);
+    cl.map_loaded = true;
     return true;
 }
 
@@ -359,7 +360,9 @@ void CL_RequestNextDownload()
 
 void CL_Precache_f()
 {
-    if (cls.state != ca_connected)
+    // A demo's header asks for its precache after its first snapshots may
+    // have been read: the client then waits, connected, for the map.
+    if (cls.state != ca_connected && cls.state != ca_active)
         return;
     int count = Cmd_Argc() > 1 ? atoi(Cmd_Argv(1)) : cl.servercount;
 

@@ -12,8 +12,6 @@ namespace {
 
 msgbuf_s *const msg = &net_message;
 
-bool Bit(const byte *bits, int n) { return (bits[n >> 3] & (1 << (n & 7))) != 0; }
-
 // The effects go to the entity's own pending buffer, which the effects
 // library empties; its block is bounded, and a block that would overflow it
 // drops the connection. Without the library they are read and let go.
@@ -35,18 +33,6 @@ void ReadEntityEffects(effects_buffer_s *fx)
         ResMngr_DeallocateResource(&cl_FXBufMngr, fx->data, ENTITY_FX_BUF_BLOCK_SIZE);
         *fx = effects_buffer_s{};
     }
-}
-
-uint32_t ReadSized(const byte *bits, int low, int high, uint32_t old)
-{
-    bool lo = Bit(bits, low), hi = Bit(bits, high);
-    if (lo && hi)
-        return static_cast<uint32_t>(MSG_ReadLong(msg));
-    if (lo)
-        return static_cast<uint32_t>(MSG_ReadByte(msg));
-    if (hi)
-        return static_cast<uint16_t>(MSG_ReadShort(msg));
-    return old;
 }
 
 // The base-3 digit of an axis in a joint's flag byte: still, turning up or
@@ -154,93 +140,14 @@ entstate_s CL_BlankEntityState()
     return s;
 }
 
-int CL_ParseEntityBits(byte bits[5])
-{
-    memset(bits, 0, 5);
-    int presence = MSG_ReadByte(msg);
-    if (presence < 0)
-        return -1;
-    for (int i = 0; i < 5; i++)
-        if (presence & (1 << i))
-            bits[i] = static_cast<byte>(MSG_ReadByte(msg));
-    return Bit(bits, U_NUMBER16) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
-}
+int CL_ParseEntityBits(byte bits[5]) { return MSG_ReadEntityHeaderBits(msg, bits); }
 
 void CL_ParseDelta(const entstate_s *from, entstate_s *to, int number, const byte bits[5])
 {
-    *to = *from;
-    to->entity_number = static_cast<short>(number);
-    memset(&to->effect_buffer, 0, sizeof(to->effect_buffer));
-
-    if (Bit(bits, U_MODEL))
-        to->modelindex = static_cast<byte>(MSG_ReadByte(msg));
-    if (Bit(bits, U_BMODEL))
-        MSG_ReadPos(msg, to->brush_center);
-    if (Bit(bits, U_FRAME8))
-        to->frame = static_cast<short>(MSG_ReadByte(msg));
-    else if (Bit(bits, U_FRAME16))
-        to->frame = static_cast<short>(MSG_ReadShort(msg));
-    to->skinnum = ReadSized(bits, U_SKIN8, U_SKIN16, to->skinnum);
-    if (Bit(bits, U_CLIENTNUM))
-        to->client_index = static_cast<short>(MSG_ReadByte(msg));
-    if (Bit(bits, U_SCALE))
-        to->scale = MSG_ReadByte(msg) * 0.01f;
-    to->effect_flags = ReadSized(bits, U_EFFECTS8, U_EFFECTS16, to->effect_flags);
-    to->render_flags = ReadSized(bits, U_RENDERFX8, U_RENDERFX16, to->render_flags);
-    if (Bit(bits, U_ORIGIN12)) {
-        to->origin[0] = MSG_ReadCoord(msg);
-        to->origin[1] = MSG_ReadCoord(msg);
-    }
-    if (Bit(bits, U_ORIGIN3))
-        to->origin[2] = MSG_ReadCoord(msg);
-    for (int i = 0; i < 3; i++)
-        if (Bit(bits, U_ANGLE1 + i))
-            to->angles[i] = MSG_ReadAngle(msg);
-    if (Bit(bits, U_OLDORIGIN))
-        MSG_ReadPos(msg, to->prev_origin);
-    if (Bit(bits, U_SOUND)) {
-        to->loop_sound = static_cast<byte>(MSG_ReadByte(msg));
-        to->loop_sound_data = static_cast<byte>(MSG_ReadByte(msg));
-    }
-    if (Bit(bits, U_SOLID))
-        to->bbox_packed = static_cast<short>(MSG_ReadShort(msg));
-    if (Bit(bits, U_FM_INFO)) {
-        int mask = MSG_ReadByte(msg) & 0xff;
-        if (mask & 0x80)
-            mask |= (MSG_ReadByte(msg) & 0xff) << 8;
-        for (int n = 1; n < MAX_MESH_NODES; n++) {
-            int bit = n < 8 ? 1 << (n - 1) : 1 << n;
-            if (!(mask & bit))
-                continue;
-            meshnode_s &node = to->mesh_nodes[n];
-            int         f = MSG_ReadByte(msg) & 0xff;
-            if (f & MNF_FRAME) {
-                int frame = MSG_ReadByte(msg) & 0xff;
-                if (f & MNF_FRAME16)
-                    frame |= (MSG_ReadByte(msg) & 0xff) << 8;
-                node.frame = frame;
-            }
-            for (int c = 0; c < 4; c++)
-                if (f & (MNF_COLOR_R << c))
-                    node.color[c] = static_cast<byte>(MSG_ReadByte(msg));
-            if (f & MNF_FLAGS)
-                node.flags = static_cast<byte>(MSG_ReadByte(msg));
-            if (f & MNF_SKIN)
-                node.skin = MSG_ReadByte(msg) & 0xff;
-        }
-    }
-    if (Bit(bits, U_CLIENT_EFFECTS))
-        ReadEntityEffects(&cl_entities[number].current.effect_buffer);
-    if (Bit(bits, U_JOINTED))
-        MSG_ReadJoints(msg, to);
-    if (Bit(bits, U_SECONDFRAME))
-        to->second_frame = static_cast<short>(MSG_ReadShort(msg));
-    for (int c = 0; c < 4; c++)
-        if (Bit(bits, U_COLOR_R + c))
-            to->color[c] = static_cast<byte>(MSG_ReadByte(msg));
-    if (Bit(bits, U_ABSLIGHT))
-        for (int i = 0; i < 3; i++)
-            to->absLight[i] = static_cast<byte>(MSG_ReadByte(msg));
-    if (Bit(bits, U_USAGE_COUNT))
-        to->reuse_count = static_cast<byte>(MSG_ReadByte(msg));
+    static const entity_blocks_s blocks = {
+        [](msgbuf_s *, int n, void *) { ReadEntityEffects(&cl_entities[n].current.effect_buffer); },
+        [](msgbuf_s *m, entstate_s *ent, void *) { MSG_ReadJoints(m, ent); },
+        nullptr,
+    };
+    MSG_ReadDeltaEntity(msg, from, to, number, bits, blocks);
 }

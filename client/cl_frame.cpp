@@ -311,8 +311,11 @@ void CL_ParseFrame()
 
     if (!cl.frame.valid)
         return;
-    if (cls.state != ca_active)
+    if (cls.state != ca_active) {
+        if (!cl.map_loaded)
+            return;  // no view without the level's world: the precache comes first
         BecomeActive();
+    }
     cl.sound_prepared = true;
     CL_CheckPredictionError();
 }

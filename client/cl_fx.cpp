@@ -36,7 +36,7 @@ void *FX_RegisterModel(const char *name)
 {
     if (!fx_mod_reg)
         Com_Error(ERR_FATAL, "Client fx model not precached");
-    return nullptr;  // no renderer registers models yet
+    return nullptr;  // no model is registered through this entry
 }
 
 // The parameters of the effect being parsed. Effects that carry an owner

@@ -88,6 +88,8 @@ float HandleDesired(float frametime)
 
 void CL_SendCommand()
 {
+    IN_GetInput();
+    IN_Commands();
     Cbuf_Execute();
     CL_FixCvarCheats();
     CL_SendCmd();
@@ -136,12 +138,16 @@ void CL_Frame(int msec)
             return;
     }
 
+    IN_Frame();
     cls.frametime = static_cast<float>(extratime) * 0.001f;
     cls.desired_detail = HandleDesired(cls.frametime);
     if (cl_frametime->value && !paused->value)
         Com_Printf("Framerate = %f.\n", 1.0f / cls.frametime);
 
+    // The camera's blend runs on the time this frame adds to the client's,
+    // engine frames held back by the gates included.
     cl.time += extratime;
+    CameraFocusTime += extratime;
     cls.realtime = Sys_Milliseconds();
     extratime = 0;
 
@@ -152,23 +158,18 @@ void CL_Frame(int msec)
     if (msec > 5000)
         cls.netchan.last_received_time = Sys_Milliseconds();
 
-    IN_GetInput();
     CL_ReadPackets();
     if (cl_predict->value)
         CL_UpdateInventory(CL_CurrentPlayerState());
     NoteState();
     CL_SendCommand();
     NoteState();
-    VID_CheckChanges();
-    if (!cl.refresh_prepared && cls.state == ca_active && cl.configstrings[CS_MODELS + 1][0])
-        CL_PrepRefresh();
     CL_DoPrediction();
     if (cl_predict->value)
         CL_UpdatePredictionResults();
-    if (!paused->value && !freezeworldset->value)
-        UpdateSkeletons(cls.frametime);
-    CameraFocusTime += msec;
-    IN_Frame();
+    VID_CheckChanges();
+    if (!cl.refresh_prepared && cls.state == ca_active && cl.configstrings[CS_MODELS + 1][0])
+        CL_PrepRefresh();
     SCR_UpdateScreen();
     if (cls.state == ca_active && cl.refresh_prepared) {
         S_Update(cl.refdef.view_origin, cl.v_forward, cl.v_right, cl.v_up);
@@ -178,9 +179,12 @@ void CL_Frame(int msec)
         S_Update(vec3_origin, forward, right, up);
     }
     CDAudio_Update();
-    // effects move on after the frame that showed them
-    if (cl.frame.valid && !paused->value && !freezeworldset->value && fxe.UpdateEffects)
-        fxe.UpdateEffects();
+    // effects and joints move on after the frame that showed them
+    if (cl.frame.valid && !paused->value && !freezeworldset->value) {
+        if (fxe.UpdateEffects)
+            fxe.UpdateEffects();
+        UpdateSkeletons(cls.frametime);
+    }
     cls.framecount++;
 }
 

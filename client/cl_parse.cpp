@@ -263,7 +263,7 @@ void CL_ParseConfigString()
         if (fxe.SetLightstyle)
             fxe.SetLightstyle(index - CS_LIGHTS);
     } else if (index == CS_CDTRACK) {
-        // CD audio comes with the sound issue
+        // The track is read where the level starts the music, not here.
     } else if (index >= CS_MODELS && index < CS_MODELS + MAX_MODELS) {
         NameTokens_Decode(slot, MAX_CONFIGSTRING_CHARS, NAMETOKEN_MODEL);
         if (cl.refresh_prepared && slot[0]) {
@@ -429,8 +429,8 @@ void CL_ParsePrint()
 }
 
 // ---------------------------------------------------------------------------
-// Blocks whose readers come later: read whole, so that the stream stays in
-// step.
+// Blocks the client hands on or skips: each is read whole, so that the
+// stream stays in step whoever reads it.
 
 // An effect stream: a count byte (bit 7: the length is a short) and the bytes.
 void CL_ParseEffectStream()

@@ -140,6 +140,7 @@ struct client_state_s {
     int      timedemo_start;
     qboolean refresh_prepared;
     qboolean sound_prepared;
+    qboolean map_loaded;  // the precache loaded the level's map: snapshots may make the client active
     qboolean force_refdef;
     int      parse_entities;  // running count into cl_parse_entities
 
@@ -406,8 +407,8 @@ void        Key_SetBinding_Command(int keynum, const char *binding);
 void        Key_WriteBindings(FILE *f);
 void        Key_WriteBindings_Double(FILE *f);
 
-// Screen, console and menus as far as the client calls them so far
-// (cl_screen.cpp); the screen issue replaces them.
+// The screen's centre print and the console and menu entries the client
+// calls (cl_screen.cpp).
 struct centreprint_s {
     char text[1024];
     int  colour;

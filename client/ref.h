@@ -34,9 +34,8 @@ void              VID_Printf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
 // Renderer library names are plain: [a-z0-9_], at most 32 characters.
 bool VID_RefNameAllowed(const char *name);
 
-// Input glue entries the video driver reports to (in_stub.cpp until the
-// input glue lands): mouse motion, joystick axes, window activation, and
-// the per-frame event pump.
+// Input glue entries the video driver reports to: mouse motion, joystick
+// axes, window activation, and the per-frame event pump.
 void Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned time);
 void JoyAxis_Event(int axis, float value, unsigned time);
 void IN_Activate(qboolean active);

@@ -92,7 +92,7 @@ void ClientEntity_delete(client_entity_s *ent, clentity_s *owner)
         ResMngr_DeallocateResource(&FMNodeInfoMngr, ent->node_info, sizeof(fmnodeinfo_s) * MAX_MESH_NODES);
     CE_ClearMessageQueue(ent);
     SLList_Des(&ent->msg_queue);
-    (void)owner;  // reference points are switched off by the placement utilities, which come later
+    (void)owner;  // no reference points are switched on here, so none to switch off
     ResMngr_DeallocateResource(&EntityMngr, ent, sizeof(client_entity_s));
 }
 

@@ -1,7 +1,7 @@
 // The effect table: one row per effect id with its spawner, the precache
 // function that registers its models and the format of its parameters.
-// Families that come later have a spawner that reads exactly its row's
-// parameters, so the stream stays in step, and creates nothing yet.
+// A family without effects of its own has a spawner that reads exactly its
+// row's parameters, so the stream stays in step, and creates nothing.
 #include "fx_local.h"
 
 namespace {
@@ -22,7 +22,7 @@ void RemoveEffects(clentity_s *owner, int type, int flags, const vec3_t)
         RemoveEffectTypeList(&owner->effects, id, owner);
 }
 
-// The rope builds nothing yet. It reads its parameters as a broadcast always;
+// The rope builds nothing. It reads its parameters as a broadcast always;
 // the reader keeps it on the carrier its header came from.
 void FXRope(clentity_s *owner, int type, int, const vec3_t)
 {

@@ -205,8 +205,8 @@ int UpdateEffects(client_entity_s **list, clentity_s *owner)
             if (r.root_joint == SPRITE_LINE) {
                 MoveLineSprite(ent, dt, h);
             } else {
-                // Colliding entities move the same way until the client-side
-                // physics arrives.
+                // Colliding entities move the same way: nothing here traces
+                // against the world.
                 for (int i = 0; i < 3; i++) {
                     r.origin[i] += ent->velocity[i] * dt + ent->acceleration[i] * h;
                     ent->velocity[i] += ent->acceleration[i] * dt;

@@ -1,6 +1,5 @@
-// What damage needs of debris, breakable brushes and reflecting entities
-// before their own code arrives: a destroyed thing goes away, nothing
-// reflects.
+// What damage needs of debris, breakable brushes and reflecting entities:
+// a destroyed thing goes away, nothing reflects.
 #include "g_local.h"
 
 void BecomeDebris(edict_s *self) { G_SetToFree(self); }

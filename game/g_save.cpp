@@ -1,5 +1,5 @@
-// Saved games: not available until the saving code arrives; nothing claims
-// to have saved or loaded.
+// Saved games: not available in this game; nothing claims to have saved or
+// loaded.
 #include "g_local.h"
 
 void WriteGame(const char *filename, qboolean autosave)

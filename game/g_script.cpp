@@ -1,5 +1,4 @@
-// What the frame needs of the scripted scenes; no scripts run until the
-// script system arrives.
+// What the frame needs of the scripted scenes; here no scripts run.
 #include "g_local.h"
 
 void ProcessScripts() {}

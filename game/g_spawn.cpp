@@ -112,8 +112,7 @@ const field_s fields[] = {
 };
 
 // One row per class, in the order the maps' classes were numbered. A class
-// whose code has not arrived has no spawn function yet and is reported as
-// unknown; its row gets the function when the class comes.
+// without code has no spawn function and is reported as unknown.
 const spawn_s spawns[] = {
     {"info_player_start", SP_info_player_start, -1},
     {"info_player_deathmatch", SP_info_player_deathmatch, -1},

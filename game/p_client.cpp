@@ -147,8 +147,7 @@ int SexedSoundIndex(edict_s *ent, const char *name)
 static item_s *Item(const char *pickup_name) { return pe && pe->FindItem ? pe->FindItem(pickup_name) : nullptr; }
 static int     Index(const item_s *item) { return pe && pe->GetItemIndex ? pe->GetItemIndex(item) : 0; }
 
-// Gives an item the player does not hold yet; the pickup rules come with the
-// items.
+// Gives an item the player does not hold; no pickup rule is applied here.
 static void GiveItem(edict_s *ent, item_s *item)
 {
     int i = Index(item);

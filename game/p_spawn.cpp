@@ -238,9 +238,9 @@ void PutClientInServer(edict_s *ent)
 
 void SpawnInitialPlayerEffects(edict_s *ent)
 {
-    // The player's standing persistent effect waits for a client that can
-    // read persistent effects; until the effects library parses them a
-    // joining client would lose the rest of its first messages.
+    // The player's standing persistent effect is not sent: a joining client
+    // that cannot read persistent effects would lose the rest of its first
+    // messages.
     if (deathmatch->value || coop->value)
         player_leader_effect();
 }

@@ -1,7 +1,6 @@
 // Frame functions of the player's moves: the movement ones that set the
-// speed the game's movement applies, the jump actions, and the actions whose
-// behaviour comes with later work, which do nothing yet but keep their names
-// so the moves are complete.
+// speed the game's movement applies, the jump actions, and actions that do
+// nothing but keep their names so the moves are complete.
 #include "p_local.h"
 
 #include <cstring>
@@ -153,9 +152,9 @@ void PlayerActionCheckDoubleJump(playerinfo_s *pi)
 }
 
 // ---------------------------------------------------------------------------
-// Not yet: footsteps need the ground materials; the locomotion checks that
-// re-decide on every frame, grabs and vaults come with the movement actions.
-// Until then the moves change sequence at their ends.
+// Footsteps, the locomotion checks that re-decide on every frame, grabs and
+// vaults do nothing here: footsteps need ground materials, and the moves
+// change sequence at their ends.
 
 void PlayerActionFootstep(playerinfo_s *, float) {}
 void PlayerActionCheckGrab(playerinfo_s *, float) {}

@@ -177,8 +177,8 @@ void PlayerFallingDamage(playerinfo_s *pi)
         pi->g_falling_damage(pi, damage);
 }
 
-// Ground materials name the landing sounds; until the surface materials
-// exist there is none, so landings are silent.
+// Ground materials name the landing sounds; without surface materials there
+// is none, so landings are silent.
 void PlayerIntLand(playerinfo_s *pi, float speed)
 {
     if (!IsChicken(pi)) {

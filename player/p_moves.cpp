@@ -1,6 +1,6 @@
 // The player's and the chicken's animation moves: their frames with the
-// frame functions they run. Model frame numbers run on through the moves;
-// the models issue gives the real ones.
+// frame functions they run. Model frame numbers run on through the moves,
+// as the forged player model numbers its frames.
 #include "p_local.h"
 
 static const panimframe_s player_move_frames_spellfireball[] = {

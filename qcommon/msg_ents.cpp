@@ -1,19 +1,24 @@
-// Entity-state delta coding: what changed against a reference state, as
-// header bits and the fields they name, in one fixed order.
+// Entity-state delta coding from one field table: what changed against a
+// reference state, as header bits and the fields they name, in the table's
+// order. The writer trusts the game's state; the reader's values are stored
+// only into the state it is given, and a short message reads as -1s.
 #include "msg_ents.h"
 #include "common.h"
 #include "skeletons.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 // The header bits, inline: a delta tests and sets dozens of them.
 inline bool BitSet(const byte *bits, int n) { return (bits[n >> 3] >> (n & 7)) & 1; }
 inline void SetBit(byte *bits, int n) { bits[n >> 3] |= static_cast<byte>(1 << (n & 7)); }
-inline void ClearBit(byte *bits, int n) { bits[n >> 3] &= static_cast<byte>(~(1 << (n & 7))); }
 
 const gamejoint_s *msg_joints;
 int                msg_joint_count;
@@ -112,7 +117,400 @@ bool SendsEffects(const entstate_s *s)
     return s->effect_buffer.count > 0 && s->effect_buffer.data && s->effect_buffer.position > 0;
 }
 
+template <typename T> constexpr byte MemoryOf()
+{
+    using E = std::remove_all_extents_t<T>;
+    if constexpr (std::is_same_v<E, float>)
+        return ESM_FLOAT;
+    else if constexpr (sizeof(E) == 1)
+        return ESM_BYTE;
+    else if constexpr (sizeof(E) == 2)
+        return ESM_SHORT;
+    else
+        return ESM_UINT;
+}
+
+#define ES_TYPE(m) std::remove_cvref_t<decltype(std::declval<entstate_s &>().m)>
+// clang-format off
+#define ES(m, count, bit, bit2, wire, rule, arg) \
+    esfield_s{#m, static_cast<int>(offsetof(entstate_s, m)), bit, bit2, MemoryOf<ES_TYPE(m)>(), wire, count, rule, arg}
+// clang-format on
+
+// In the order the fields travel.
+constexpr esfield_s es_fields[] = {
+    ES(modelindex, 1, U_MODEL, -1, ESW_BYTE, ESR_CHANGED, 0),
+    ES(brush_center, 3, U_BMODEL, -1, ESW_COORD, ESR_BASELINE_NONZERO, 0),
+    ES(frame, 1, U_FRAME8, U_FRAME16, ESW_BYTE_OR_SHORT, ESR_CHANGED, 0),
+    ES(skinnum, 1, U_SKIN8, U_SKIN16, ESW_SIZED, ESR_CHANGED, 65535),
+    ES(client_index, 1, U_CLIENTNUM, -1, ESW_BYTE, ESR_CHANGED, 0),
+    ES(scale, 1, U_SCALE, -1, ESW_HUNDREDTHS, ESR_CHANGED, 0),
+    ES(effect_flags, 1, U_EFFECTS8, U_EFFECTS16, ESW_SIZED, ESR_CHANGED, 32767),
+    ES(render_flags, 1, U_RENDERFX8, U_RENDERFX16, ESW_SIZED, ESR_CHANGED, 32767),
+    ES(origin[0], 2, U_ORIGIN12, -1, ESW_COORD, ESR_CHANGED, 0),
+    ES(origin[2], 1, U_ORIGIN3, -1, ESW_COORD, ESR_CHANGED, 0),
+    ES(angles, 3, U_ANGLE1, -1, ESW_ANGLE, ESR_EACH, 0),
+    ES(prev_origin, 3, U_OLDORIGIN, -1, ESW_COORD, ESR_FROM_BASELINE, 0),
+    ES(loop_sound, 1, U_SOUND, -1, ESW_BYTE, ESR_CHANGED, 0),
+    ES(loop_sound_data, 1, U_SOUND, -1, ESW_BYTE, ESR_RIDES, 0),
+    ES(bbox_packed, 1, U_SOLID, -1, ESW_SHORT, ESR_CHANGED, 0),
+    ES(mesh_nodes, MAX_MESH_NODES, U_FM_INFO, -1, ESW_MESH_NODES, ESR_NODES_DIFFER, 0),
+    ES(effect_buffer, 1, U_CLIENT_EFFECTS, -1, ESW_EFFECTS, ESR_SENDS_EFFECTS, 0),
+    ES(root_joint, 1, U_JOINTED, -1, ESW_JOINTS, ESR_EFFECT_FLAG, EF_JOINTED),
+    ES(second_frame, 1, U_SECONDFRAME, -1, ESW_SHORT, ESR_EFFECT_FLAG, EF_SECOND_FRAME),
+    ES(color, 4, U_COLOR_R, -1, ESW_BYTE, ESR_EACH, 0),
+    ES(absLight, 3, U_ABSLIGHT, -1, ESW_BYTE, ESR_CHANGED, 0),
+    ES(reuse_count, 1, U_USAGE_COUNT, -1, ESW_BYTE, ESR_CHANGED, 0),
+};
+
+#undef ES
+#undef ES_TYPE
+
+constexpr int MemoryWidth(int memory) { return memory == ESM_BYTE ? 1 : memory == ESM_SHORT ? 2 : 4; }
+
+constexpr bool TableFitsTheState()
+{
+    for (const esfield_s &f : es_fields) {
+        if (f.bit < 0 || f.bit >= ENTITY_HEADER_BYTES * 8 || f.bit2 >= ENTITY_HEADER_BYTES * 8)
+            return false;
+        if (f.rule == ESR_EACH && f.bit + f.count > ENTITY_HEADER_BYTES * 8)
+            return false;
+        bool block = f.wire == ESW_MESH_NODES || f.wire == ESW_EFFECTS || f.wire == ESW_JOINTS;
+        if (!block && f.offset + f.count * MemoryWidth(f.memory) > static_cast<int>(sizeof(entstate_s)))
+            return false;
+    }
+    return true;
+}
+static_assert(TableFitsTheState(), "a field bit or member lies outside the entity state");
+
+const byte *At(const entstate_s *s, const esfield_s &f, int i)
+{
+    return reinterpret_cast<const byte *>(s) + f.offset + i * MemoryWidth(f.memory);
+}
+byte *At(entstate_s *s, const esfield_s &f, int i)
+{
+    return reinterpret_cast<byte *>(s) + f.offset + i * MemoryWidth(f.memory);
+}
+
+// Element i as an integer: bytes unsigned, shorts signed, words unsigned.
+int64_t Integer(const entstate_s *s, const esfield_s &f, int i)
+{
+    const byte *p = At(s, f, i);
+    switch (f.memory) {
+    case ESM_BYTE:
+        return *p;
+    case ESM_SHORT: {
+        short v;
+        memcpy(&v, p, sizeof(v));
+        return v;
+    }
+    default: {
+        uint32_t v;
+        memcpy(&v, p, sizeof(v));
+        return v;
+    }
+    }
+}
+
+float Real(const entstate_s *s, const esfield_s &f, int i)
+{
+    float v;
+    memcpy(&v, At(s, f, i), sizeof(v));
+    return v;
+}
+
+// Stores as a cast to the member's type would.
+void SetInteger(entstate_s *s, const esfield_s &f, int i, int64_t value)
+{
+    byte *p = At(s, f, i);
+    switch (f.memory) {
+    case ESM_BYTE:
+        *p = static_cast<byte>(value);
+        break;
+    case ESM_SHORT: {
+        short v = static_cast<short>(value);
+        memcpy(p, &v, sizeof(v));
+        break;
+    }
+    case ESM_UINT: {
+        uint32_t v = static_cast<uint32_t>(value);
+        memcpy(p, &v, sizeof(v));
+        break;
+    }
+    default: {
+        float v = static_cast<float>(value);
+        memcpy(p, &v, sizeof(v));
+    }
+    }
+}
+
+void SetReal(entstate_s *s, const esfield_s &f, int i, float value) { memcpy(At(s, f, i), &value, sizeof(value)); }
+
+// Floats compare as floats, so 0 and -0 are equal and a NaN always differs.
+bool ElementDiffers(const esfield_s &f, const entstate_s *a, const entstate_s *b, int i)
+{
+    if (f.memory == ESM_FLOAT)
+        return Real(a, f, i) != Real(b, f, i);
+    return Integer(a, f, i) != Integer(b, f, i);
+}
+
+bool AnyElementDiffers(const esfield_s &f, const entstate_s *a, const entstate_s *b)
+{
+    for (int i = 0; i < f.count; i++)
+        if (ElementDiffers(f, a, b, i))
+            return true;
+    return false;
+}
+
+// What the writer works out once for the mesh-node block.
+struct nodes_s {
+    int mask = 0;
+    int flags[MAX_MESH_NODES] = {};
+};
+
+// Node 0 never travels; nodes equal byte for byte have nothing to say.
+void FindNodeChanges(const entstate_s *from, const entstate_s *to, nodes_s &nodes)
+{
+    if (!memcmp(&from->mesh_nodes[1], &to->mesh_nodes[1], sizeof(meshnode_s) * (MAX_MESH_NODES - 1)))
+        return;
+    for (int n = 1; n < MAX_MESH_NODES; n++) {
+        nodes.flags[n] = NodeFlags(from->mesh_nodes[n], to->mesh_nodes[n]);
+        if (nodes.flags[n])
+            nodes.mask |= NodeMaskBit(n);
+    }
+}
+
+void SetFieldBits(const esfield_s &f, const entstate_s *from, const entstate_s *to, bool from_baseline,
+                  const nodes_s &nodes, byte *bits)
+{
+    switch (f.rule) {
+    case ESR_CHANGED:
+        if (!AnyElementDiffers(f, from, to))
+            return;
+        if (f.wire == ESW_SIZED)
+            SetSizeBits(bits, f.bit, f.bit2, static_cast<uint32_t>(Integer(to, f, 0)), f.arg);
+        else if (f.wire == ESW_BYTE_OR_SHORT)
+            SetBit(bits, static_cast<unsigned short>(Integer(to, f, 0)) <= 255 ? f.bit : f.bit2);
+        else
+            SetBit(bits, f.bit);
+        return;
+    case ESR_EACH:
+        for (int i = 0; i < f.count; i++)
+            if (ElementDiffers(f, from, to, i))
+                SetBit(bits, f.bit + i);
+        return;
+    case ESR_FROM_BASELINE:
+        if (from_baseline)
+            SetBit(bits, f.bit);
+        return;
+    case ESR_BASELINE_NONZERO:
+        for (int i = 0; i < f.count && from_baseline; i++)
+            if (Real(to, f, i) != 0) {
+                SetBit(bits, f.bit);
+                return;
+            }
+        return;
+    case ESR_EFFECT_FLAG:
+        if (to->effect_flags & f.arg)
+            SetBit(bits, f.bit);
+        return;
+    case ESR_SENDS_EFFECTS:
+        if (SendsEffects(to))
+            SetBit(bits, f.bit);
+        return;
+    case ESR_NODES_DIFFER:
+        if (nodes.mask)
+            SetBit(bits, f.bit);
+        return;
+    default:  // ESR_RIDES: travels under the bit of the field before it
+        return;
+    }
+}
+
+void WriteMeshNodes(msgbuf_s *msg, const entstate_s *to, const nodes_s &nodes)
+{
+    MSG_WriteByte(msg, nodes.mask & 0xff);
+    if (nodes.mask & 0x80)
+        MSG_WriteByte(msg, (nodes.mask >> 8) & 0xff);
+    for (int n = 1; n < MAX_MESH_NODES; n++) {
+        int f = nodes.flags[n];
+        if (!f)
+            continue;
+        const meshnode_s &node = to->mesh_nodes[n];
+        MSG_WriteByte(msg, f);
+        if (f & MNF_FRAME)
+            MSG_WriteByte(msg, node.frame & 0xff);
+        if (f & MNF_FRAME16)
+            MSG_WriteByte(msg, (node.frame >> 8) & 0xff);
+        for (int c = 0; c < 4; c++)
+            if (f & (MNF_COLOR_R << c))
+                MSG_WriteByte(msg, node.color[c]);
+        if (f & MNF_FLAGS)
+            MSG_WriteByte(msg, node.flags);
+        if (f & MNF_SKIN)
+            MSG_WriteByte(msg, node.skin & 0xff);
+    }
+}
+
+void WriteElement(msgbuf_s *msg, const esfield_s &f, const entstate_s *to, int i)
+{
+    switch (f.wire) {
+    case ESW_BYTE:
+        MSG_WriteByte(msg, static_cast<int>(Integer(to, f, i)));
+        break;
+    case ESW_SHORT:
+        MSG_WriteShort(msg, static_cast<int>(Integer(to, f, i)));
+        break;
+    case ESW_COORD:
+        MSG_WriteCoord(msg, Real(to, f, i));
+        break;
+    case ESW_ANGLE:
+        MSG_WriteAngle(msg, Real(to, f, i));
+        break;
+    case ESW_HUNDREDTHS:
+        MSG_WriteByte(msg, static_cast<int>(Real(to, f, i) * 100.0f));
+        break;
+    }
+}
+
+void WriteField(msgbuf_s *msg, const esfield_s &f, const entstate_s *to, const byte *bits, const nodes_s &nodes)
+{
+    switch (f.wire) {
+    case ESW_SIZED:
+        WriteSized(msg, bits, f.bit, f.bit2, static_cast<uint32_t>(Integer(to, f, 0)));
+        return;
+    case ESW_BYTE_OR_SHORT:
+        if (BitSet(bits, f.bit))
+            MSG_WriteByte(msg, static_cast<int>(Integer(to, f, 0)));
+        else if (BitSet(bits, f.bit2))
+            MSG_WriteShort(msg, static_cast<int>(Integer(to, f, 0)));
+        return;
+    case ESW_MESH_NODES:
+        if (BitSet(bits, f.bit))
+            WriteMeshNodes(msg, to, nodes);
+        return;
+    case ESW_EFFECTS:
+        if (BitSet(bits, f.bit))
+            MSG_WriteEffects(msg, &to->effect_buffer);
+        return;
+    case ESW_JOINTS:
+        if (BitSet(bits, f.bit)) {
+            MSG_WriteJoints(msg, to->root_joint);
+            MSG_WriteByte(msg, 0);
+        }
+        return;
+    }
+    if (f.rule == ESR_EACH) {
+        for (int i = 0; i < f.count; i++)
+            if (BitSet(bits, f.bit + i))
+                WriteElement(msg, f, to, i);
+        return;
+    }
+    if (!BitSet(bits, f.bit))
+        return;
+    for (int i = 0; i < f.count; i++)
+        WriteElement(msg, f, to, i);
+}
+
+uint32_t ReadSized(msgbuf_s *msg, const byte *bits, int low, int high, uint32_t old)
+{
+    bool lo = BitSet(bits, low), hi = BitSet(bits, high);
+    if (lo && hi)
+        return static_cast<uint32_t>(MSG_ReadLong(msg));
+    if (lo)
+        return static_cast<uint32_t>(MSG_ReadByte(msg));
+    if (hi)
+        return static_cast<uint16_t>(MSG_ReadShort(msg));
+    return old;
+}
+
+void ReadMeshNodes(msgbuf_s *msg, entstate_s *to)
+{
+    int mask = MSG_ReadByte(msg) & 0xff;
+    if (mask & 0x80)
+        mask |= (MSG_ReadByte(msg) & 0xff) << 8;
+    for (int n = 1; n < MAX_MESH_NODES; n++) {
+        if (!(mask & (n < 8 ? 1 << (n - 1) : 1 << n)))
+            continue;
+        meshnode_s &node = to->mesh_nodes[n];
+        int         f = MSG_ReadByte(msg) & 0xff;
+        if (f & MNF_FRAME) {
+            int frame = MSG_ReadByte(msg) & 0xff;
+            if (f & MNF_FRAME16)
+                frame |= (MSG_ReadByte(msg) & 0xff) << 8;
+            node.frame = frame;
+        }
+        for (int c = 0; c < 4; c++)
+            if (f & (MNF_COLOR_R << c))
+                node.color[c] = static_cast<byte>(MSG_ReadByte(msg));
+        if (f & MNF_FLAGS)
+            node.flags = static_cast<byte>(MSG_ReadByte(msg));
+        if (f & MNF_SKIN)
+            node.skin = MSG_ReadByte(msg) & 0xff;
+    }
+}
+
+void ReadElement(msgbuf_s *msg, const esfield_s &f, entstate_s *to, int i)
+{
+    switch (f.wire) {
+    case ESW_BYTE:
+        SetInteger(to, f, i, MSG_ReadByte(msg));
+        break;
+    case ESW_SHORT:
+        SetInteger(to, f, i, MSG_ReadShort(msg));
+        break;
+    case ESW_COORD:
+        SetReal(to, f, i, MSG_ReadCoord(msg));
+        break;
+    case ESW_ANGLE:
+        SetReal(to, f, i, MSG_ReadAngle(msg));
+        break;
+    case ESW_HUNDREDTHS:
+        SetReal(to, f, i, MSG_ReadByte(msg) * 0.01f);
+        break;
+    }
+}
+
+void ReadField(msgbuf_s *msg, const esfield_s &f, entstate_s *to, int number, const byte *bits,
+               const entity_blocks_s &blocks)
+{
+    switch (f.wire) {
+    case ESW_SIZED:
+        SetInteger(to, f, 0, ReadSized(msg, bits, f.bit, f.bit2, static_cast<uint32_t>(Integer(to, f, 0))));
+        return;
+    case ESW_BYTE_OR_SHORT:
+        if (BitSet(bits, f.bit))
+            SetInteger(to, f, 0, MSG_ReadByte(msg));
+        else if (BitSet(bits, f.bit2))
+            SetInteger(to, f, 0, MSG_ReadShort(msg));
+        return;
+    case ESW_MESH_NODES:
+        if (BitSet(bits, f.bit))
+            ReadMeshNodes(msg, to);
+        return;
+    case ESW_EFFECTS:
+        if (BitSet(bits, f.bit))
+            blocks.effects(msg, number, blocks.context);
+        return;
+    case ESW_JOINTS:
+        if (BitSet(bits, f.bit))
+            blocks.joints(msg, to, blocks.context);
+        return;
+    }
+    if (f.rule == ESR_EACH) {
+        for (int i = 0; i < f.count; i++)
+            if (BitSet(bits, f.bit + i))
+                ReadElement(msg, f, to, i);
+        return;
+    }
+    if (!BitSet(bits, f.bit))
+        return;
+    for (int i = 0; i < f.count; i++)
+        ReadElement(msg, f, to, i);
+}
+
 }  // namespace
+
+std::span<const esfield_s> MSG_EntityFields() { return es_fields; }
 
 bool MSG_DeltaEntityReadsMore(const entstate_s *to) { return (to->effect_flags & EF_JOINTED) || SendsEffects(to); }
 
@@ -194,163 +592,49 @@ void MSG_WriteDeltaEntity(const entstate_s *from, const entstate_s *to, msgbuf_s
     if (!from_baseline && (from == to || !memcmp(from, to, sizeof(*to))) && MSG_DeltaEntityIsQuiet(to))
         return;
 
-    byte bits[ENTITY_HEADER_BYTES] = {};
-
-    if (to->frame != from->frame) {
-        if (static_cast<unsigned short>(to->frame) <= 255)
-            SetBit(bits, U_FRAME8);
-        else
-            SetBit(bits, U_FRAME16);
-    }
-    if (to->origin[0] != from->origin[0] || to->origin[1] != from->origin[1])
-        SetBit(bits, U_ORIGIN12);
-    if (to->origin[2] != from->origin[2])
-        SetBit(bits, U_ORIGIN3);
-    if (to->angles[0] != from->angles[0])
-        SetBit(bits, U_ANGLE1);
-    if (to->angles[1] != from->angles[1])
-        SetBit(bits, U_ANGLE2);
-    if (to->angles[2] != from->angles[2])
-        SetBit(bits, U_ANGLE3);
-    if (to->effect_flags & EF_SECOND_FRAME)
-        SetBit(bits, U_SECONDFRAME);
-    if (to->effect_flags != from->effect_flags)
-        SetSizeBits(bits, U_EFFECTS8, U_EFFECTS16, to->effect_flags, 32767);
-    if (to->render_flags != from->render_flags)
-        SetSizeBits(bits, U_RENDERFX8, U_RENDERFX16, to->render_flags, 32767);
-    if (SendsEffects(to))
-        SetBit(bits, U_CLIENT_EFFECTS);
-
-    // Node 0 never travels; nodes equal byte for byte have nothing to say.
-    int  node_mask = 0, node_flags[MAX_MESH_NODES] = {};
-    bool nodes_same = !memcmp(&from->mesh_nodes[1], &to->mesh_nodes[1], sizeof(meshnode_s) * (MAX_MESH_NODES - 1));
-    for (int n = 1; n < MAX_MESH_NODES && !nodes_same; n++) {
-        node_flags[n] = NodeFlags(from->mesh_nodes[n], to->mesh_nodes[n]);
-        if (node_flags[n])
-            node_mask |= NodeMaskBit(n);
-    }
-    if (node_mask)
-        SetBit(bits, U_FM_INFO);
-
-    for (int c = 0; c < 4; c++)
-        if (to->color[c] != from->color[c])
-            SetBit(bits, U_COLOR_R + c);
-    if (to->skinnum != from->skinnum)
-        SetSizeBits(bits, U_SKIN8, U_SKIN16, to->skinnum, 65535);
-    if (to->modelindex != from->modelindex)
-        SetBit(bits, U_MODEL);
-    if (to->scale != from->scale)
-        SetBit(bits, U_SCALE);
-    if (to->loop_sound != from->loop_sound)
-        SetBit(bits, U_SOUND);
-    if (to->bbox_packed != from->bbox_packed)
-        SetBit(bits, U_SOLID);
-    if (to->effect_flags & EF_JOINTED)
-        SetBit(bits, U_JOINTED);
-    if (memcmp(to->absLight, from->absLight, sizeof(to->absLight)))
-        SetBit(bits, U_ABSLIGHT);
-    if (from_baseline)
-        SetBit(bits, U_OLDORIGIN);
-    if (to->reuse_count != from->reuse_count)
-        SetBit(bits, U_USAGE_COUNT);
-    if (to->entity_number > 255)
-        SetBit(bits, U_NUMBER16);
-    if (from_baseline && (to->brush_center[0] || to->brush_center[1] || to->brush_center[2]))
-        SetBit(bits, U_BMODEL);
-    if (to->client_index != from->client_index)
-        SetBit(bits, U_CLIENTNUM);
-
+    byte    bits[ENTITY_HEADER_BYTES] = {};
+    nodes_s nodes;
+    FindNodeChanges(from, to, nodes);
+    for (const esfield_s &f : es_fields)
+        SetFieldBits(f, from, to, from_baseline, nodes, bits);
+    // A delta that changes nothing is not sent; the number's width is no change.
     if (!from_baseline) {
-        ClearBit(bits, U_NUMBER16);
         bool any = false;
         for (byte b : bits)
             any = any || b;
         if (!any)
             return;
-        if (to->entity_number > 255)
-            SetBit(bits, U_NUMBER16);
     }
+    if (to->entity_number > 255)
+        SetBit(bits, U_NUMBER16);
 
     MSG_WriteEntityHeaderBits(msg, bits);
     if (BitSet(bits, U_NUMBER16))
         MSG_WriteShort(msg, to->entity_number);
     else
         MSG_WriteByte(msg, to->entity_number);
+    for (const esfield_s &f : es_fields)
+        WriteField(msg, f, to, bits, nodes);
+}
 
-    if (BitSet(bits, U_MODEL))
-        MSG_WriteByte(msg, to->modelindex);
-    if (BitSet(bits, U_BMODEL))
-        MSG_WritePos(msg, to->brush_center);
-    if (BitSet(bits, U_FRAME8))
-        MSG_WriteByte(msg, to->frame);
-    else if (BitSet(bits, U_FRAME16))
-        MSG_WriteShort(msg, to->frame);
-    WriteSized(msg, bits, U_SKIN8, U_SKIN16, to->skinnum);
-    if (BitSet(bits, U_CLIENTNUM))
-        MSG_WriteByte(msg, to->client_index);
-    if (BitSet(bits, U_SCALE))
-        MSG_WriteByte(msg, static_cast<int>(to->scale * 100.0f));
-    WriteSized(msg, bits, U_EFFECTS8, U_EFFECTS16, to->effect_flags);
-    WriteSized(msg, bits, U_RENDERFX8, U_RENDERFX16, to->render_flags);
-    if (BitSet(bits, U_ORIGIN12)) {
-        MSG_WriteCoord(msg, to->origin[0]);
-        MSG_WriteCoord(msg, to->origin[1]);
-    }
-    if (BitSet(bits, U_ORIGIN3))
-        MSG_WriteCoord(msg, to->origin[2]);
-    if (BitSet(bits, U_ANGLE1))
-        MSG_WriteAngle(msg, to->angles[0]);
-    if (BitSet(bits, U_ANGLE2))
-        MSG_WriteAngle(msg, to->angles[1]);
-    if (BitSet(bits, U_ANGLE3))
-        MSG_WriteAngle(msg, to->angles[2]);
-    if (BitSet(bits, U_OLDORIGIN))
-        MSG_WritePos(msg, to->prev_origin);
-    if (BitSet(bits, U_SOUND)) {
-        MSG_WriteByte(msg, to->loop_sound);
-        MSG_WriteByte(msg, to->loop_sound_data);
-    }
-    if (BitSet(bits, U_SOLID))
-        MSG_WriteShort(msg, to->bbox_packed);
-    if (BitSet(bits, U_FM_INFO)) {
-        MSG_WriteByte(msg, node_mask & 0xff);
-        if (node_mask & 0x80)
-            MSG_WriteByte(msg, (node_mask >> 8) & 0xff);
-        for (int n = 1; n < MAX_MESH_NODES; n++) {
-            int f = node_flags[n];
-            if (!f)
-                continue;
-            const meshnode_s &node = to->mesh_nodes[n];
-            MSG_WriteByte(msg, f);
-            if (f & MNF_FRAME)
-                MSG_WriteByte(msg, node.frame & 0xff);
-            if (f & MNF_FRAME16)
-                MSG_WriteByte(msg, (node.frame >> 8) & 0xff);
-            for (int c = 0; c < 4; c++)
-                if (f & (MNF_COLOR_R << c))
-                    MSG_WriteByte(msg, node.color[c]);
-            if (f & MNF_FLAGS)
-                MSG_WriteByte(msg, node.flags);
-            if (f & MNF_SKIN)
-                MSG_WriteByte(msg, node.skin & 0xff);
-        }
-    }
-    if (BitSet(bits, U_CLIENT_EFFECTS))
-        MSG_WriteEffects(msg, &to->effect_buffer);
-    if (BitSet(bits, U_JOINTED)) {
-        MSG_WriteJoints(msg, to->root_joint);
-        MSG_WriteByte(msg, 0);
-    }
-    if (BitSet(bits, U_SECONDFRAME))
-        MSG_WriteShort(msg, to->second_frame);
-    for (int c = 0; c < 4; c++)
-        if (BitSet(bits, U_COLOR_R + c))
-            MSG_WriteByte(msg, to->color[c]);
-    if (BitSet(bits, U_ABSLIGHT)) {
-        MSG_WriteByte(msg, to->absLight[0]);
-        MSG_WriteByte(msg, to->absLight[1]);
-        MSG_WriteByte(msg, to->absLight[2]);
-    }
-    if (BitSet(bits, U_USAGE_COUNT))
-        MSG_WriteByte(msg, to->reuse_count);
+int MSG_ReadEntityHeaderBits(msgbuf_s *msg, byte bits[ENTITY_HEADER_BYTES])
+{
+    memset(bits, 0, ENTITY_HEADER_BYTES);
+    int presence = MSG_ReadByte(msg);
+    if (presence < 0)
+        return -1;
+    for (int i = 0; i < ENTITY_HEADER_BYTES; i++)
+        if (presence & (1 << i))
+            bits[i] = static_cast<byte>(MSG_ReadByte(msg));
+    return BitSet(bits, U_NUMBER16) ? MSG_ReadShort(msg) : MSG_ReadByte(msg);
+}
+
+void MSG_ReadDeltaEntity(msgbuf_s *msg, const entstate_s *from, entstate_s *to, int number,
+                         const byte bits[ENTITY_HEADER_BYTES], const entity_blocks_s &blocks)
+{
+    *to = *from;
+    to->entity_number = static_cast<short>(number);
+    memset(&to->effect_buffer, 0, sizeof(to->effect_buffer));
+    for (const esfield_s &f : es_fields)
+        ReadField(msg, f, to, number, bits, blocks);
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-// No reference point of any kind follows a joint yet.
+// No reference point of any kind follows a joint.
 const int jointIDs[NUM_REFERENCE_KINDS][MAX_REFPOINTS] = {
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},

@@ -227,7 +227,6 @@ void RSW_R_DrawFlexModel()
     r->prev_weight = e.prev_weight;
     r->swap_cluster = e.swap_cluster;
     r_amodels_drawn += stats.models_drawn;
-    rf.r_amodels_drawn = r_amodels_drawn;
     rf.PixelsDrawn += stats.pixels_drawn;
     if (stats.light_level >= 0 && r_lightlevel)
         ri.Cvar_SetValue("r_lightlevel", float(stats.light_level));

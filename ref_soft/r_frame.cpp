@@ -51,8 +51,7 @@ float Now() { return static_cast<float>(Sys_Milliseconds()); }
 void R_PrintTimes()
 {
     int ms = static_cast<int>(Now() - rf.r_time1);
-    ri.VID_Printf(0, "%5i ms %3i/%3i/%3i poly %3i surf\n", ms, rf.c_faceclip, rf.r_polycount, rf.r_drawnpolycount,
-                  rf.c_surf);
+    ri.VID_Printf(0, "%5i ms %3i/%3i/%3i poly %3i surf\n", ms, c_faceclip, r_polycount, r_drawnpolycount, rf.c_surf);
     rf.c_surf = 0;
 }
 
@@ -64,7 +63,7 @@ void R_PrintDSpeeds()
                   span(rf.se_time1, rf.se_time2), span(rf.de_time1, rf.de_time2), span(rf.da_time1, rf.da_time2));
 }
 
-void R_PrintAliasStats() { ri.VID_Printf(0, "%3i polygon model drawn\n", rf.r_amodels_drawn); }
+void R_PrintAliasStats() { ri.VID_Printf(0, "%3i polygon model drawn\n", r_amodels_drawn); }
 
 void PrintStatistics()
 {
@@ -74,10 +73,10 @@ void PrintStatistics()
         R_PrintTimes();
     if (r_dspeeds->value)
         R_PrintDSpeeds();
-    if (sw_reportsurfout->value && rf.r_outofsurfaces)
-        ri.VID_Printf(0, "Short %d surfaces\n", rf.r_outofsurfaces);
-    if (sw_reportedgeout->value && rf.r_outofedges)
-        ri.VID_Printf(0, "Short roughly %d edges\n", rf.r_outofedges * 2 / 3);
+    if (sw_reportsurfout->value && r_outofsurfaces)
+        ri.VID_Printf(0, "Short %d surfaces\n", r_outofsurfaces);
+    if (sw_reportedgeout->value && r_outofedges)
+        ri.VID_Printf(0, "Short roughly %d edges\n", r_outofedges * 2 / 3);
     if (sw_reporthash->value)
         R_DisplayHashTable();
 }
@@ -128,7 +127,7 @@ int RSW_R_RenderFrame(viewdef_s *view)
     rf.PixelsDrawn = 0;
 
     if (!r_worldmodel && !(rf.r_newrefdef.view_flags & RDF_NO_WORLD))
-        ri.VID_Error(ERR_FATAL, "R_RenderView: NULL worldmodel");
+        ri.VID_Error(ERR_DROP, "R_RenderView: NULL worldmodel");  // a server named no usable map
 
     memcpy(rf.vieworg, rf.r_newrefdef.view_origin, sizeof(vec3_t));
     memcpy(rf.viewangles, rf.r_newrefdef.view_angles, sizeof(vec3_t));

@@ -110,8 +110,9 @@ void R_initlight_tab()
     const float r = 255.0f / 105.0f;
     float       level = 0;
     for (int i = 150; i < 256; i++) {
-        // the sum of 105 steps lands a hair under 255 in floats
-        int v = static_cast<int>(level + 0.0001f);
+        // the float sum itself, cut: it lands a hair under 51 and 68 and a
+        // hair over 255
+        int v = static_cast<int>(level);
         lit_tab[i] = static_cast<byte>(v > 255 ? 255 : v);
         level += r;
     }

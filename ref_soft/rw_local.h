@@ -91,7 +91,7 @@ struct framestate_s {
     int        flash;  // this view's flash colour
     float r_time1, rw_time1, rw_time2, db_time1, db_time2, se_time1, se_time2, de_time1, de_time2, dp_time1, dp_time2,
         da_time1, da_time2;
-    int r_polycount, r_drawnpolycount, c_faceclip, c_surf, r_amodels_drawn, r_outofsurfaces, r_outofedges;
+    int c_surf;  // surface-cache blocks built since the last r_speeds line
 };
 extern framestate_s rf;
 

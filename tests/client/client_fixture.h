@@ -223,7 +223,12 @@ protected:
             return cls.state == ca_connected;
         });
         ASSERT_TRUE(connected) << "the handshake with the test server";
+        // The test server names no map; unless a case asks otherwise it
+        // stands in for the precache, so its snapshots make the client active.
+        cl.map_loaded = map_loaded;
     }
+
+    bool map_loaded = true;
 
     // Sends one message and lets the client read it; returns what it printed.
     std::string Deliver(const Message &m)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 using nvtest::ClientTest;
+using ClientConfig = nvtest::ClientTest;
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string ReadText(const std::filesystem::path &p)
 
 }  // namespace
 
-TEST_F(ClientTest, ABindingSurvivesARestartOfTheProgram)
+TEST_F(ClientConfig, ABindingSurvivesARestartOfTheProgram)
 {
     std::string env = nvtest::FolderEnv(home, data);
     auto        first = nvtest::RunProgram({"+bind", "x", "quit", "+quit"}, "", env);
@@ -30,7 +31,7 @@ TEST_F(ClientTest, ABindingSurvivesARestartOfTheProgram)
     EXPECT_NE(second.out.find("x \"quit\""), std::string::npos) << second.out;
 }
 
-TEST_F(ClientTest, SecretsStayOutOfConfigCfg)
+TEST_F(ClientConfig, SecretsStayOutOfConfigCfg)
 {
     Start();
     Cvar_Set("rcon_password", "rconsecret");
@@ -45,7 +46,7 @@ TEST_F(ClientTest, SecretsStayOutOfConfigCfg)
     EXPECT_NE(text.find("Aldwin"), std::string::npos) << "archived variables follow the bindings";
 }
 
-TEST_F(ClientTest, UserinfoNeverShowsThePassword)
+TEST_F(ClientConfig, UserinfoNeverShowsThePassword)
 {
     Start();
     std::string out = Run("set password joinsecret; userinfo\n");
@@ -54,7 +55,7 @@ TEST_F(ClientTest, UserinfoNeverShowsThePassword)
     EXPECT_EQ(out.find("joinsecret"), std::string::npos) << out;
 }
 
-TEST_F(ClientTest, CheatVariablesAreForcedOnlyInNetworkGames)
+TEST_F(ClientConfig, CheatVariablesAreForcedOnlyInNetworkGames)
 {
     Start();
     struct case_s {
@@ -70,7 +71,7 @@ TEST_F(ClientTest, CheatVariablesAreForcedOnlyInNetworkGames)
     }
 }
 
-TEST_F(ClientTest, PauseIsOffWithoutALocalSinglePlayerGame)
+TEST_F(ClientConfig, PauseIsOffWithoutALocalSinglePlayerGame)
 {
     Start();
     Cvar_Set("paused", "1");
@@ -78,7 +79,7 @@ TEST_F(ClientTest, PauseIsOffWithoutALocalSinglePlayerGame)
     EXPECT_EQ(Cvar_VariableValue("paused"), 0);
 }
 
-TEST_F(ClientTest, UnknownWordsAreNotForwardedBeforeTheGameStarts)
+TEST_F(ClientConfig, UnknownWordsAreNotForwardedBeforeTheGameStarts)
 {
     Start();
     std::string out = Run("notacommand here\n");
@@ -87,7 +88,7 @@ TEST_F(ClientTest, UnknownWordsAreNotForwardedBeforeTheGameStarts)
     EXPECT_NE(out.find("Can't \"cmd\", not connected"), std::string::npos) << out;
 }
 
-TEST_F(ClientTest, NamedConfigurationsStartByClearingBindings)
+TEST_F(ClientConfig, NamedConfigurationsStartByClearingBindings)
 {
     Start();
     Key_SetBinding('x', "quit");
@@ -101,7 +102,7 @@ TEST_F(ClientTest, NamedConfigurationsStartByClearingBindings)
     EXPECT_NE(text.find("echo ** Done **"), std::string::npos) << text;
 }
 
-TEST_F(ClientTest, LaunchFilesRunOnlyPlainWords)
+TEST_F(ClientConfig, LaunchFilesRunOnlyPlainWords)
 {
     Start();
     std::filesystem::path launch = home / "launch.txt";

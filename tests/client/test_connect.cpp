@@ -182,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Transports, RealServer, testing::Values(transport_e::lo
                          });
 
 using nvtest::ClientTest;
+using ClientConnect = nvtest::ClientTest;
 
-TEST_F(ClientTest, DisconnectCommandStopsTheLocalServerToo)
+TEST_F(ClientConnect, DisconnectCommandStopsTheLocalServerToo)
 {
     Start();
     Run("map tworooms\n");

@@ -11,6 +11,7 @@
 #include <set>
 
 using nvtest::ClientTest;
+using ClientConsole = nvtest::ClientTest;
 using nvtest::DrawRecorder;
 
 namespace {
@@ -54,7 +55,7 @@ std::set<std::filesystem::path> FilesUnder(const std::filesystem::path &root)
 
 }  // namespace
 
-TEST_F(ClientTest, PrintedTextWrapsByWordsAndCarriageReturnsRewriteTheLine)
+TEST_F(ClientConsole, PrintedTextWrapsByWordsAndCarriageReturnsRewriteTheLine)
 {
     struct wrap_case_s {
         const char              *what;
@@ -87,7 +88,7 @@ TEST_F(ClientTest, PrintedTextWrapsByWordsAndCarriageReturnsRewriteTheLine)
     }
 }
 
-TEST_F(ClientTest, AWiderScreenKeepsTheNewestLinesWithTheirColours)
+TEST_F(ClientConsole, AWiderScreenKeepsTheNewestLinesWithTheirColours)
 {
     Start();
     ASSERT_EQ(con.linewidth, 78);  // no video yet
@@ -104,7 +105,7 @@ TEST_F(ClientTest, AWiderScreenKeepsTheNewestLinesWithTheirColours)
     }
 }
 
-TEST_F(ClientTest, ExtremeScreenWidthsStayInsideTheColourTableAndTheEditLine)
+TEST_F(ClientConsole, ExtremeScreenWidthsStayInsideTheColourTableAndTheEditLine)
 {
     struct width_case_s {
         const char *what;
@@ -144,7 +145,7 @@ TEST_F(ClientTest, ExtremeScreenWidthsStayInsideTheColourTableAndTheEditLine)
     }
 }
 
-TEST_F(ClientTest, NotifyLinesLastTheirTimeToTheMillisecond)
+TEST_F(ClientConsole, NotifyLinesLastTheirTimeToTheMillisecond)
 {
     Start();
     cls.key_dest = key_game;
@@ -172,7 +173,7 @@ TEST_F(ClientTest, NotifyLinesLastTheirTimeToTheMillisecond)
     }
 }
 
-TEST_F(ClientTest, TheChatLineFollowsTheNotifyLines)
+TEST_F(ClientConsole, TheChatLineFollowsTheNotifyLines)
 {
     Start();
     cls.realtime = 50000;
@@ -192,7 +193,7 @@ TEST_F(ClientTest, TheChatLineFollowsTheNotifyLines)
     EXPECT_EQ(row[0].colour, Con_PaletteColour(static_cast<int>(Cvar_VariableValue("colour_chat"))));
 }
 
-TEST_F(ClientTest, TheDroppedConsoleSlidesItsPictureAndDrawsTheNewestLinesAboveTheInput)
+TEST_F(ClientConsole, TheDroppedConsoleSlidesItsPictureAndDrawsTheNewestLinesAboveTheInput)
 {
     Start();
     cls.key_dest = key_console;
@@ -221,7 +222,7 @@ TEST_F(ClientTest, TheDroppedConsoleSlidesItsPictureAndDrawsTheNewestLinesAboveT
     EXPECT_EQ(rec.TextAt(208).substr(0, 1), "a") << "two lines back, one row lower";
 }
 
-TEST_F(ClientTest, WhileTheNextServerIsNamedTheConsoleStaysBlackForFiveMoreFrames)
+TEST_F(ClientConsole, WhileTheNextServerIsNamedTheConsoleStaysBlackForFiveMoreFrames)
 {
     Start();
     DrawRecorder rec;
@@ -249,7 +250,7 @@ TEST_F(ClientTest, WhileTheNextServerIsNamedTheConsoleStaysBlackForFiveMoreFrame
     EXPECT_EQ(rec.Of("stretch").size(), 1u) << "a developer sees the console";
 }
 
-TEST_F(ClientTest, TheEditLineRecallsHistoryAndCompletesCommands)
+TEST_F(ClientConsole, TheEditLineRecallsHistoryAndCompletesCommands)
 {
     struct edit_case_s {
         const char      *what;
@@ -283,7 +284,7 @@ TEST_F(ClientTest, TheEditLineRecallsHistoryAndCompletesCommands)
     }
 }
 
-TEST_F(ClientTest, TheConsoleKeyOpensTheConsoleWhereTypedCommandsRun)
+TEST_F(ClientConsole, TheConsoleKeyOpensTheConsoleWhereTypedCommandsRun)
 {
     Start();
     cls.state = ca_active;
@@ -299,7 +300,7 @@ TEST_F(ClientTest, TheConsoleKeyOpensTheConsoleWhereTypedCommandsRun)
     cls.state = ca_disconnected;
 }
 
-TEST_F(ClientTest, TheToggleSkipsAFrozenSceneWaitsOutALoadAndOpensTheMenuWhenDisconnected)
+TEST_F(ClientConsole, TheToggleSkipsAFrozenSceneWaitsOutALoadAndOpensTheMenuWhenDisconnected)
 {
     Start();
     struct toggle_case_s {
@@ -337,7 +338,7 @@ TEST_F(ClientTest, TheToggleSkipsAFrozenSceneWaitsOutALoadAndOpensTheMenuWhenDis
     cls.key_dest = key_game;
 }
 
-TEST_F(ClientTest, ConsoleDumpsGoOnlyToBareNamesUnderTheUserFolder)
+TEST_F(ClientConsole, ConsoleDumpsGoOnlyToBareNamesUnderTheUserFolder)
 {
     Start();
     std::filesystem::path userdir = FS_Userdir();

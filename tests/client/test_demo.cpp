@@ -165,4 +165,37 @@ TEST_F(DemoTest, ADemoPlayedBackWithDemomapShowsTheSameFrames)
     EXPECT_EQ(played, live);
 }
 
+TEST_F(DemoTest, ADemoWhoseHeaderAndFirstFramesArriveTogetherLoadsItsMapAndPlays)
+{
+    JoinLocalGame();
+    Run("record together\n");
+    Frames(12);
+    Run("stop\n");
+
+    nvtest::Capture cap;
+    RunCaught("demomap together.vqd\n");
+    // The server runs two frames to each client frame, so the header's
+    // precache is still queued when the first snapshots are read.
+    bool prepared_before_active = true;
+    int  frames_played = 0;
+    for (int i = 0; i < 60 && sv.state == ss_demo; i++) {
+        try {
+            SV_Frame(100);
+            SV_Frame(100);
+        } catch (const abortframe_s &) {
+        }
+        ClientFrame(100);
+        if (cls.state == ca_active && cl.attractloop) {
+            prepared_before_active &= cl.refresh_prepared;
+            frames_played++;
+        }
+    }
+    std::string text = cap.Text();
+    EXPECT_EQ(text.find("bad number"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_GT(frames_played, 3) << text;
+    EXPECT_TRUE(prepared_before_active) << "active before the demo's map was loaded";
+    EXPECT_NE(sv.state, ss_demo) << "the demo played to its end marker";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 namespace {
 
 using nvtest::HostileTest;
+using DownloadHostile = nvtest::HostileTest;
 using nvtest::Message;
 
 std::string FileText(const std::filesystem::path &p)
@@ -118,7 +119,7 @@ TEST_F(DownloadTest, AMissingMapComesFromTheServerByteForByteAndTheClientBegins)
     EXPECT_STREQ(cl.configstrings[CS_MODELS + 1], "maps/forged.bsp");
 }
 
-TEST_F(HostileTest, NamesOutsideTheWalksFoldersAreNeitherCheckedNorAskedFor)
+TEST_F(DownloadHostile, NamesOutsideTheWalksFoldersAreNeitherCheckedNorAskedFor)
 {
     Connect();
     struct case_s {
@@ -148,7 +149,7 @@ TEST_F(HostileTest, NamesOutsideTheWalksFoldersAreNeitherCheckedNorAskedFor)
     }
 }
 
-TEST_F(HostileTest, DownloadBlocksAreWrittenOnlyWhenAskedForAndWhole)
+TEST_F(DownloadHostile, DownloadBlocksAreWrittenOnlyWhenAskedForAndWhole)
 {
     Connect();
     std::filesystem::path user = FS_Userdir();
@@ -205,7 +206,7 @@ TEST_F(HostileTest, DownloadBlocksAreWrittenOnlyWhenAskedForAndWhole)
     }
 }
 
-TEST_F(HostileTest, AModelsSkinCountIsBoundedByItsFileAndTheWalkEndsWithBegin)
+TEST_F(DownloadHostile, AModelsSkinCountIsBoundedByItsFileAndTheWalkEndsWithBegin)
 {
     // a model that claims a million skins and holds two names
     std::string model(120 + 2 * 64, '\0');

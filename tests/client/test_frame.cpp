@@ -1,10 +1,12 @@
-// The client frame's rate gates and stall rule, the particle detail scale,
+// The client frame's rate gates and the time they hand on, the stall rule, the particle detail scale,
 // and the drop. Time is the frame's msec argument only.
 #include "client_fixture.h"
+#include "client/cl_view.h"
 
 using nvtest::ClientTest;
+using ClFrame = nvtest::ClientTest;
 
-TEST_F(ClientTest, FrameGatesHoldTheFrameRate)
+TEST_F(ClFrame, FrameGatesHoldTheFrameRate)
 {
     Start();
     struct case_s {
@@ -24,17 +26,19 @@ TEST_F(ClientTest, FrameGatesHoldTheFrameRate)
         Cvar_Set("timedemo", c.timedemo);
         cls.state = c.state;
         ClientFrame(1000);  // spends what earlier cases left
-        int before = cls.framecount;
+        int before = cls.framecount, camera = CameraFocusTime;
         for (int i = 0; i < c.engine_frames; i++) {
             cls.state = c.state;
             cls.netchan.last_received_time = Sys_Milliseconds();
             ClientFrame(c.msec);
         }
         EXPECT_EQ(cls.framecount - before, c.client_frames);
+        // The camera's blend timer gets every ms the gates held back.
+        EXPECT_EQ(CameraFocusTime - camera, c.engine_frames * c.msec);
     }
 }
 
-TEST_F(ClientTest, ParticleDetailFollowsTheFrameRate)
+TEST_F(ClFrame, ParticleDetailFollowsTheFrameRate)
 {
     Start();
     struct case_s {
@@ -50,7 +54,7 @@ TEST_F(ClientTest, ParticleDetailFollowsTheFrameRate)
     }
 }
 
-TEST_F(ClientTest, ALongStallDoesNotCountAsServerSilence)
+TEST_F(ClFrame, ALongStallDoesNotCountAsServerSilence)
 {
     Start();
     cls.state = ca_connected;
@@ -62,7 +66,7 @@ TEST_F(ClientTest, ALongStallDoesNotCountAsServerSilence)
     EXPECT_NEAR(cls.frametime, 0.2f, 1e-6f) << "capped by cl_minfps";
 }
 
-TEST_F(ClientTest, DroppingWhileDisconnectedChangesNothing)
+TEST_F(ClFrame, DroppingWhileDisconnectedChangesNothing)
 {
     Start();
     ASSERT_EQ(cls.state, ca_disconnected);

@@ -292,6 +292,43 @@ TEST_F(HostileTest, AWholeFrameIsReadAndTheMessageGoesOn)
     EXPECT_NE(out.find("after the frame"), std::string::npos) << out;
 }
 
+TEST_F(HostileTest, SnapshotsBeforeTheLevelsMapNeverMakeTheClientActive)
+{
+    map_loaded = false;
+    Connect();
+    struct step_s {
+        const char *what;
+        Message     message;
+    } steps[] = {
+        {"a valid frame before any server data", Frame({0, 0})},
+        {"server data and its map name, then a frame without a precache",
+         [] {
+             Message m = Message::ServerData();
+             m.Byte(svc_configstring).Short(CS_MODELS + 1).String("maps/tworooms.bsp");
+             return m;
+         }()},
+        {"the frame", Frame({0, 0})},
+        {"a precache of a level that names no map, then a frame",
+         [] {
+             Message m = Message::ServerData();
+             m.Byte(svc_stufftext).String("precache 1\n");
+             return m;
+         }()},
+        {"the frame", Frame({0, 0})},
+    };
+    for (step_s &s : steps) {
+        SCOPED_TRACE(s.what);
+        std::string out = Deliver(s.message);
+        EXPECT_EQ(cls.state, ca_connected) << out;
+        EXPECT_FALSE(cl.refresh_prepared) << out;
+    }
+    EXPECT_TRUE(cl.frame.valid) << "the frame itself was read";
+    // the screen goes on being drawn, with no view of a world
+    for (int i = 0; i < 3; i++)
+        ClientFrame();
+    EXPECT_EQ(cls.state, ca_connected);
+}
+
 TEST_F(HostileTest, GameMessageTextsAreNeverFormats)
 {
     nvtest::WriteFile(data / "base" / "formats.txt", "Lives %d %s %n %x 100%%\r\n");

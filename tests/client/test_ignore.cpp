@@ -4,7 +4,9 @@
 #include "client/cl_hud.h"
 
 using nvtest::ClientTest;
+using ChatIgnore = nvtest::ClientTest;
 using nvtest::HostileTest;
+using ChatIgnoreHostile = nvtest::HostileTest;
 using nvtest::Message;
 
 namespace {
@@ -32,7 +34,7 @@ void Seat(int slot, const char *name)
 
 }  // namespace
 
-TEST_F(ClientTest, IgnoreFindsItsPlayerBySlotOrName)
+TEST_F(ChatIgnore, IgnoreFindsItsPlayerBySlotOrName)
 {
     struct ignore_case_s {
         const char *what;
@@ -65,7 +67,7 @@ TEST_F(ClientTest, IgnoreFindsItsPlayerBySlotOrName)
     EXPECT_NE(Run("unignore 7\n").find("Client 7 named Seven is now free to message you\n"), std::string::npos);
 }
 
-TEST_F(ClientTest, ListingForgetsSlotsWhosePlayerLeftAndDisconnectForgetsAll)
+TEST_F(ChatIgnore, ListingForgetsSlotsWhosePlayerLeftAndDisconnectForgetsAll)
 {
     Start();
     Seat(3, "Ann");
@@ -91,7 +93,7 @@ TEST_F(ClientTest, ListingForgetsSlotsWhosePlayerLeftAndDisconnectForgetsAll)
         EXPECT_FALSE(CL_IsIgnored(i)) << "slot " << i;
 }
 
-TEST_F(HostileTest, AnIgnoredSlotIsFreedWhenItsPlayerLeaves)
+TEST_F(ChatIgnoreHostile, AnIgnoredSlotIsFreedWhenItsPlayerLeaves)
 {
     Connect();
     Deliver(Message::ServerData());
@@ -112,7 +114,7 @@ TEST_F(HostileTest, AnIgnoredSlotIsFreedWhenItsPlayerLeaves)
     EXPECT_EQ(cls.state, ca_connected);
 }
 
-TEST_F(HostileTest, TheInventoryMessageSetsEveryCount)
+TEST_F(ChatIgnoreHostile, TheInventoryMessageSetsEveryCount)
 {
     Connect();
     Deliver(Message::ServerData());
@@ -133,7 +135,7 @@ TEST_F(HostileTest, TheInventoryMessageSetsEveryCount)
     EXPECT_EQ(cl.inventory[0], 0) << "the drop clears the client state";
 }
 
-TEST_F(ClientTest, AFramesInventoryChangesSetExactlyTheirItems)
+TEST_F(ChatIgnore, AFramesInventoryChangesSetExactlyTheirItems)
 {
     Start();
     for (int i = 0; i < MAX_ITEMS; i++)

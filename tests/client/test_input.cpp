@@ -184,8 +184,9 @@ std::string Describe(const usercmd_s &c)
 }  // namespace
 
 using nvtest::ClientTest;
+using ClientInput = nvtest::ClientTest;
 
-TEST_F(ClientTest, KeyAndMouseEventsBecomeTheCommandsTheServerReceives)
+TEST_F(ClientInput, KeyAndMouseEventsBecomeTheCommandsTheServerReceives)
 {
     Start();
     Run("map tworooms\nbind UPARROW +forward\nbind CTRL +attack\n");

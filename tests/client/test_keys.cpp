@@ -6,6 +6,7 @@
 #include <sstream>
 
 using nvtest::ClientTest;
+using ClientKeys = nvtest::ClientTest;
 
 namespace {
 
@@ -14,7 +15,7 @@ void        Probe() { probe_log += std::string(Cmd_Argv(0)) + " " + Cmd_Args() +
 
 }  // namespace
 
-TEST_F(ClientTest, KeyNamesReadBothWays)
+TEST_F(ClientKeys, KeyNamesReadBothWays)
 {
     Start();
     struct name_s {
@@ -45,7 +46,7 @@ TEST_F(ClientTest, KeyNamesReadBothWays)
     EXPECT_STREQ(Key_KeynumToString(1), "<UNKNOWN KEYNUM>");
 }
 
-TEST_F(ClientTest, BindingsComeBackFromConfigCfgAsTheyWere)
+TEST_F(ClientKeys, BindingsComeBackFromConfigCfgAsTheyWere)
 {
     Start();
     struct binding_s {
@@ -85,7 +86,7 @@ TEST_F(ClientTest, BindingsComeBackFromConfigCfgAsTheyWere)
     EXPECT_EQ(Cvar_VariableValue("injected"), 0) << "a binding's text ran while the file was read";
 }
 
-TEST_F(ClientTest, BindCommandsReportAndChangeBindings)
+TEST_F(ClientKeys, BindCommandsReportAndChangeBindings)
 {
     Start();
     struct step_s {
@@ -111,7 +112,7 @@ TEST_F(ClientTest, BindCommandsReportAndChangeBindings)
     }
 }
 
-TEST_F(ClientTest, KeyEventsRunTheBindingAndTheDoubleTapBinding)
+TEST_F(ClientKeys, KeyEventsRunTheBindingAndTheDoubleTapBinding)
 {
     Start();
     Cmd_AddCommand("+probe", Probe);
@@ -146,7 +147,7 @@ TEST_F(ClientTest, KeyEventsRunTheBindingAndTheDoubleTapBinding)
     }
 }
 
-TEST_F(ClientTest, ClearingStatesReleasesHeldKeysAtTimeZero)
+TEST_F(ClientKeys, ClearingStatesReleasesHeldKeysAtTimeZero)
 {
     Start();
     Cmd_AddCommand("+probe", Probe);
@@ -161,7 +162,7 @@ TEST_F(ClientTest, ClearingStatesReleasesHeldKeysAtTimeZero)
     EXPECT_EQ(anykeydown, 0);
 }
 
-TEST_F(ClientTest, TypedConsoleLinesRun)
+TEST_F(ClientKeys, TypedConsoleLinesRun)
 {
     Start();
     cls.key_dest = key_console;
@@ -174,7 +175,7 @@ TEST_F(ClientTest, TypedConsoleLinesRun)
     EXPECT_STREQ(key_lines[edit_line], ">");
 }
 
-TEST_F(ClientTest, ChatTextIsSaidNotRun)
+TEST_F(ClientKeys, ChatTextIsSaidNotRun)
 {
     Start();
     Cvar_Get("chat_marker", "0", 0);

@@ -11,6 +11,7 @@
 #include <optional>
 
 using nvtest::ClientTest;
+using ClientLayout = nvtest::ClientTest;
 using nvtest::DrawRecorder;
 
 namespace {
@@ -294,7 +295,7 @@ TEST_F(LayoutTest, TheStatusBarRunsOnThroughItsConfigstringsAndTheLayoutOnlyWhen
     EXPECT_TRUE(Render().empty()) << "nothing before the level's refresh is prepared";
 }
 
-TEST_F(ClientTest, ADimmedPictureIsDrawnAtItsOwnSizeIntoTheFrameBuffer)
+TEST_F(ClientLayout, ADimmedPictureIsDrawnAtItsOwnSizeIntoTheFrameBuffer)
 {
     Start();
     ASSERT_NE(vid.buffer, nullptr);

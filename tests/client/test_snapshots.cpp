@@ -17,6 +17,7 @@ void     G_FreeEdict(edict_s *ed);
 namespace {
 
 using nvtest::ClientTest;
+using ClientSnapshots = nvtest::ClientTest;
 using nvtest::HostileTest;
 using nvtest::Message;
 using nvtest::SpawnThing;
@@ -58,7 +59,7 @@ void ExpectDecoded(const entstate_s &server, const entstate_s &client)
 
 }  // namespace
 
-TEST_F(ClientTest, TheClientBecomesActiveAndEveryFrameDecodesToTheServersStates)
+TEST_F(ClientSnapshots, TheClientBecomesActiveAndEveryFrameDecodesToTheServersStates)
 {
     Start();
     Run("map tworooms\n");

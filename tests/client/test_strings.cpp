@@ -6,6 +6,7 @@
 
 using nvtest::Capture;
 using nvtest::ClientTest;
+using ClientStrings = nvtest::ClientTest;
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(MessageTables, StopAtTheThousandthLine)
     EXPECT_NE(cap.Text().find("Too many strings"), std::string::npos);
 }
 
-TEST_F(ClientTest, MessageNumbersUseTheirLowThirteenBits)
+TEST_F(ClientStrings, MessageNumbersUseTheirLowThirteenBits)
 {
     Start();
     ASSERT_NE(CL_GetGameString(1), nullptr);
@@ -86,7 +87,7 @@ TEST_F(ClientTest, MessageNumbersUseTheirLowThirteenBits)
     EXPECT_EQ(CL_GetLevelWav(2), nullptr);
 }
 
-TEST_F(ClientTest, AMissingMessageTableLeavesItsNumbersWithoutTexts)
+TEST_F(ClientStrings, AMissingMessageTableLeavesItsNumbersWithoutTexts)
 {
     Capture cap;
     Start({"+set", "file_levelmsg", "missing.txt"});

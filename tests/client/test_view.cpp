@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace nvtest;
+using ClientView = nvtest::ClientTest;
 
 TEST(ViewOrder, EntitiesCloserThanOneUnitStillSortStrictly)
 {
@@ -66,7 +67,7 @@ TEST(ViewCamera, DirectionsTurnIntoPitchAndYaw)
     EXPECT_NEAR(a[0], -270, 1e-4);
 }
 
-TEST_F(ClientTest, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
+TEST_F(ClientView, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
 {
     Start();
     Run("map tworooms\n");
@@ -92,7 +93,7 @@ struct walk_s {
     float path = 0;  // units walked, whichever way the animation took the player
 };
 
-TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
+TEST_F(ClientView, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
 {
     Start();
     Run("map tworooms\n");
@@ -125,7 +126,7 @@ TEST_F(ClientTest, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
 // Holds forward from room A's start through the doorway (its door opens in
 // front of the player), down the corridor, up the four steps and into room
 // B, at two client frame lengths.
-TEST_F(ClientTest, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
+TEST_F(ClientView, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
 {
     Start();
     struct rate_case_s {
@@ -197,7 +198,7 @@ TEST_F(ClientTest, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
     }
 }
 
-TEST_F(ClientTest, ObituariesNameOnlyPlayersThatExist)
+TEST_F(ClientView, ObituariesNameOnlyPlayersThatExist)
 {
     Start();
     snprintf(cl.clientinfo[0].name, sizeof(cl.clientinfo[0].name), "Corvus");
@@ -224,7 +225,7 @@ TEST_F(ClientTest, ObituariesNameOnlyPlayersThatExist)
     }
 }
 
-TEST_F(ClientTest, CentrePrintsLastLongerForLinesAndLongText)
+TEST_F(ClientView, CentrePrintsLastLongerForLinesAndLongText)
 {
     Start();
     std::string text = "0123456789\n" + std::string(19, 'x');  // 30 characters, a break at 11
@@ -234,7 +235,7 @@ TEST_F(ClientTest, CentrePrintsLastLongerForLinesAndLongText)
     EXPECT_STREQ(scr_centre.text, text.c_str());
 }
 
-TEST_F(ClientTest, TheViewSizeStaysBetweenThirtyAndAHundredPercent)
+TEST_F(ClientView, TheViewSizeStaysBetweenThirtyAndAHundredPercent)
 {
     Start();
     struct size_case_s {
@@ -252,7 +253,7 @@ TEST_F(ClientTest, TheViewSizeStaysBetweenThirtyAndAHundredPercent)
     }
 }
 
-TEST_F(ClientTest, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
+TEST_F(ClientView, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
 {
     Start();
     Run("map tworooms\n");
@@ -268,7 +269,7 @@ TEST_F(ClientTest, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
     EXPECT_EQ(scr_loading_step, 5) << "the level preparation ran every step";
 }
 
-TEST_F(ClientTest, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
+TEST_F(ClientView, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
 {
     Start();
     Run("map tworooms\n");
@@ -290,7 +291,7 @@ TEST_F(ClientTest, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
     EXPECT_NE(pixel(x + w / 2, y + h), flash) << "below the view";
 }
 
-TEST_F(ClientTest, TheCameraLagsBehindAsItsDampingSaysAndSnapsWithoutIt)
+TEST_F(ClientView, TheCameraLagsBehindAsItsDampingSaysAndSnapsWithoutIt)
 {
     Start();
     Run("map tworooms\n");
@@ -382,7 +383,7 @@ TEST(ClientSkeletons, ASkeletonIsBuiltOnceFreedWholeAndHandedToTheRenderer)
     CL_ClearSkeletons();
 }
 
-TEST_F(ClientTest, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
+TEST_F(ClientView, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
 {
     Start();
     Run("map tworooms\n");
@@ -411,7 +412,7 @@ TEST_F(ClientTest, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
         abortframe_s);
 }
 
-TEST_F(ClientTest, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
+TEST_F(ClientView, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
 {
     Start();
     Run("map tworooms\n");
@@ -438,7 +439,7 @@ TEST_F(ClientTest, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
     PlayerEntPtr = saved;
 }
 
-TEST_F(ClientTest, PredictedEffectsStayInsideTheirBlock)
+TEST_F(ClientView, PredictedEffectsStayInsideTheirBlock)
 {
     Start();
     Run("map tworooms\n");
@@ -476,7 +477,7 @@ TEST(ClientPrediction, TheRandomDrawIsTheGamesAndAnEmptyRangeIsItsBound)
     EXPECT_EQ(CL_PredictRandom(0, 9), (t >> 7 ^ t >> 10 ^ t >> 5) % 10);
 }
 
-TEST_F(ClientTest, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
+TEST_F(ClientView, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
 {
     Start();
     DrawRecorder rec;
@@ -496,7 +497,7 @@ TEST_F(ClientTest, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
     EXPECT_TRUE(has(x, y - 20, 256, 1, 0x00ff00)) << "the green guide at 100";
 }
 
-TEST_F(ClientTest, TheFogFadesTowardThePlayersDensityAndGoesOffAtOnce)
+TEST_F(ClientView, TheFogFadesTowardThePlayersDensityAndGoesOffAtOnce)
 {
     Start();
     cvar_s *density = Cvar_Get("r_fog_density", "0", 0), *on = Cvar_Get("r_fog", "0", 0);
@@ -537,7 +538,7 @@ TEST_F(ClientTest, TheFogFadesTowardThePlayersDensityAndGoesOffAtOnce)
     EXPECT_EQ(on->value, 0);
 }
 
-TEST_F(ClientTest, NamesAreDrawnOverSeenPlayersOnlyAndColouredByTeam)
+TEST_F(ClientView, NamesAreDrawnOverSeenPlayersOnlyAndColouredByTeam)
 {
     Start();
     DrawRecorder rec;
@@ -604,7 +605,7 @@ TEST_F(ClientTest, NamesAreDrawnOverSeenPlayersOnlyAndColouredByTeam)
     EXPECT_TRUE(name_calls().empty());
 }
 
-TEST_F(ClientTest, TimerefreshRendersAFullTurnInOneFrameOrInOneFrameEach)
+TEST_F(ClientView, TimerefreshRendersAFullTurnInOneFrameOrInOneFrameEach)
 {
     Start();
     EXPECT_EQ(Run("timerefresh\n").find("SCR_TimeRefresh"), std::string::npos) << "nothing before a level plays";
@@ -640,7 +641,7 @@ TEST_F(ClientTest, TimerefreshRendersAFullTurnInOneFrameOrInOneFrameEach)
     re = saved;
 }
 
-TEST_F(ClientTest, TheLoadingScreenShowsTheWorldMapTheBannerAndTheBarWhileTheMapLoads)
+TEST_F(ClientView, TheLoadingScreenShowsTheWorldMapTheBannerAndTheBarWhileTheMapLoads)
 {
     Start();
     DrawRecorder rec;
@@ -683,7 +684,7 @@ int              FourRowsMax() { return 4; }
 
 }  // namespace
 
-TEST_F(ClientTest, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTable)
+TEST_F(ClientView, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTable)
 {
     Start();
     Run("map tworooms\n");

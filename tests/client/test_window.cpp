@@ -506,3 +506,42 @@ TEST_P(MakeRunWalkTest, HoldingForwardMovesTheViewSmoothlyThroughTheMap)
 INSTANTIATE_TEST_SUITE_P(Prediction, MakeRunWalkTest,
                          ::testing::Values(walk_case_s{"AsMakeRunLeavesIt", "0"}, walk_case_s{"Predicted", "1"}),
                          [](const ::testing::TestParamInfo<walk_case_s> &i) { return std::string(i.param.name); });
+
+TEST_F(MakeRunTest, ADemoRecordedInTheWindowPlaysBackToItsEndWithTheMapShown)
+{
+    StartLikeMakeRun();
+    ASSERT_TRUE(Playing());
+    Frames(3);
+    Run("record windowdemo\n");
+    Frames(20);
+    Run("stop\n");
+    ASSERT_TRUE(fs::exists(fs::path(FS_Userdir()) / "demos" / "windowdemo.vqd"));
+
+    nvtest::Capture cap;
+    RunCaught("demomap windowdemo.vqd\n");
+    // Engine frames of 45 ms, as a busy window runs them: the demo server
+    // sends a block each 100 ms and the connected client, reading at most
+    // ten times a second, gets header and first frames together.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; i++) {
+        Qcommon_Frame(45);
+        started = sv.state == ss_demo && cl.attractloop && cls.state == ca_active && cl.refresh_prepared;
+    }
+    ASSERT_TRUE(started) << cap.Text();
+    int played = 0, shown = 0;
+    // the demo's frames come one a server frame until the end marker ends
+    // the demo server
+    for (int i = 0; i < 200 && sv.state == ss_demo; i++) {
+        size_t before = DrawSpy::frames.size();
+        Qcommon_Frame(45);
+        played++;
+        if (DrawSpy::frames.size() > before && DrawSpy::frames.back().world)
+            shown++;
+    }
+    std::string text = cap.Text();
+    EXPECT_NE(sv.state, ss_demo) << "the demo never ended";
+    EXPECT_GE(played, 15) << "the demo ended early";
+    EXPECT_GE(shown, played / 2) << "the map was not drawn while the demo played";
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(text.find("bad number"), std::string::npos) << text;
+}

@@ -16,6 +16,7 @@
 // The game's entity allocator (its header clashes with the client's names).
 
 using nvtest::ClientTest;
+using FxEndToEnd = nvtest::ClientTest;
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int NULL_EFFECT = 130, OTHER_NULL_EFFECT = 131;
 
 }  // namespace
 
-TEST_F(ClientTest, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachTheView)
+TEST_F(FxEndToEnd, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachTheView)
 {
     Start();
     Run("map tworooms\n");
@@ -37,8 +38,8 @@ TEST_F(ClientTest, EffectsWrittenByTheServerReachTheLibraryOnceAndEntitiesReachT
     edict_s     *barrel = SpawnBarrel(spot);
     Frames(2);
     ASSERT_TRUE(fxlib_active);
-    // The client's level preparation comes later: register the model as it
-    // will, with a stand-in while the renderer's model cache is not there.
+    // Register the model as the client's level preparation does, with a
+    // stand-in for the renderer's model cache.
     static model_s stand_in{};  // of no kind: the renderer skips it
     model_s       *model = re.RegisterModel ? re.RegisterModel("models/monsters/demo/tris.fm") : nullptr;
     cl.model_draw[barrel->entstate.modelindex] = model ? model : &stand_in;
@@ -128,7 +129,7 @@ const rentity_s *BrushEntityAt(float x, const viewdef_s &view)
 
 }  // namespace
 
-TEST_F(ClientTest, EachFrameTheViewTakesTheServersEntitiesAndTheDoorIsDrawnWithTheWorld)
+TEST_F(FxEndToEnd, EachFrameTheViewTakesTheServersEntitiesAndTheDoorIsDrawnWithTheWorld)
 {
     Start();
     Run("map tworooms\n");

@@ -3,8 +3,9 @@
 #include "support/fx_fixture.h"
 
 using nvtest::FxTest;
+using FxEntities = nvtest::FxTest;
 
-TEST_F(FxTest, ANewEntityTakesItsUpVectorFromItsDirection)
+TEST_F(FxEntities, ANewEntityTakesItsUpVectorFromItsDirection)
 {
     struct Case {
         const char *what;
@@ -29,7 +30,7 @@ TEST_F(FxTest, ANewEntityTakesItsUpVectorFromItsDirection)
     }
 }
 
-TEST_F(FxTest, RemovalByIdTakesNeighboursAndIdZeroTakesAll)
+TEST_F(FxEntities, RemovalByIdTakesNeighboursAndIdZeroTakesAll)
 {
     clentity_s &owner = cl_entities[12];
     for (int type : {4, 5, 5, 6})
@@ -43,7 +44,7 @@ TEST_F(FxTest, RemovalByIdTakesNeighboursAndIdZeroTakesAll)
     fxe.RemoveClientEffects(&owner);  // nothing left: nothing happens
 }
 
-TEST_F(FxTest, AnEntityWithoutAnUpdateIsRemovedAtItsFirstThink)
+TEST_F(FxEntities, AnEntityWithoutAnUpdateIsRemovedAtItsFirstThink)
 {
     AddEffect(nullptr, ClientEntity_new(1, 0, vec3_origin, nullptr, 100));
     cl.time += 99;
@@ -66,7 +67,7 @@ int KeepAlive(client_entity_s *, clentity_s *) { return 1; }
 int RemoveNow(client_entity_s *, clentity_s *) { return 0; }
 }  // namespace
 
-TEST_F(FxTest, MessagesReachTheHandlerOnceAndNeedAHandlerToBeQueued)
+TEST_F(FxEntities, MessagesReachTheHandlerOnceAndNeedAHandlerToBeQueued)
 {
     client_entity_s *e = ClientEntity_new(1, 0, vec3_origin, nullptr, 100);
     trace_s          t{};
@@ -82,7 +83,7 @@ TEST_F(FxTest, MessagesReachTheHandlerOnceAndNeedAHandlerToBeQueued)
     EXPECT_EQ(collisions, 1);
 }
 
-TEST_F(FxTest, AnUpdateThatRemovesItsEntityLeavesTheNextOneUpdated)
+TEST_F(FxEntities, AnUpdateThatRemovesItsEntityLeavesTheNextOneUpdated)
 {
     client_entity_s *keep = ClientEntity_new(1, 0, vec3_origin, nullptr, 0);
     client_entity_s *drop = ClientEntity_new(2, 0, vec3_origin, nullptr, 0);
@@ -97,7 +98,7 @@ TEST_F(FxTest, AnUpdateThatRemovesItsEntityLeavesTheNextOneUpdated)
     EXPECT_FLOAT_EQ(keep->r.origin[0], 1.0f);
 }
 
-TEST_F(FxTest, ClearEmptiesEveryListAndSetsTheDecalRingFromTheDetail)
+TEST_F(FxEntities, ClearEmptiesEveryListAndSetsTheDecalRingFromTheDetail)
 {
     AddEffect(nullptr, ClientEntity_new(1, 0, vec3_origin, nullptr, 100));
     AddEffect(&cl_entities[4], ClientEntity_new(1, 0, vec3_origin, nullptr, 100));
@@ -115,7 +116,7 @@ TEST_F(FxTest, ClearEmptiesEveryListAndSetsTheDecalRingFromTheDetail)
     EXPECT_EQ(cl_entities[4].effects, nullptr);
 }
 
-TEST_F(FxTest, TheLibraryReportsItsVersionAndRegistersItsVariables)
+TEST_F(FxEntities, TheLibraryReportsItsVersionAndRegistersItsVariables)
 {
     EXPECT_EQ(fxe.api_version, 3);
     EXPECT_STREQ(fxe.client_string, "Nightveil v1.06");

@@ -8,6 +8,7 @@
 #include <vector>
 
 using nvtest::FxTest;
+using FxLightStyles = nvtest::FxTest;
 
 namespace {
 
@@ -42,7 +43,7 @@ template <typename F> std::string DropOf(F call)
 
 }  // namespace
 
-TEST_F(FxTest, AStyleStepsThroughItsLettersEachTenthOfASecond)
+TEST_F(FxLightStyles, AStyleStepsThroughItsLettersEachTenthOfASecond)
 {
     struct Case {
         const char        *what;
@@ -70,7 +71,7 @@ TEST_F(FxTest, AStyleStepsThroughItsLettersEachTenthOfASecond)
     EXPECT_NEAR(25 * kLetter, 2.08f, 0.01f) << "'z' is about double brightness";
 }
 
-TEST_F(FxTest, TwoFramesInTheSameTenthSeeTheSameValues)
+TEST_F(FxLightStyles, TwoFramesInTheSameTenthSeeTheSameValues)
 {
     SetStyle(3, "a");
     EXPECT_FLOAT_EQ(FrameAt(1000, 3).white, 0);
@@ -79,7 +80,7 @@ TEST_F(FxTest, TwoFramesInTheSameTenthSeeTheSameValues)
     EXPECT_FLOAT_EQ(FrameAt(1100, 3).white, 3 * 25 * kLetter) << "the next tenth takes the new letters";
 }
 
-TEST_F(FxTest, ClearingForgetsEveryStyleAndStepsAgainAtOnce)
+TEST_F(FxLightStyles, ClearingForgetsEveryStyleAndStepsAgainAtOnce)
 {
     SetStyle(0, "a");
     SetStyle(255, "b");
@@ -89,7 +90,7 @@ TEST_F(FxTest, ClearingForgetsEveryStyleAndStepsAgainAtOnce)
     EXPECT_FLOAT_EQ(cls.r_lightstyles[255].white, 3);
 }
 
-TEST_F(FxTest, EveryStyleReachesTheViewsArray)
+TEST_F(FxLightStyles, EveryStyleReachesTheViewsArray)
 {
     for (int i = 0; i < 256; i++)
         SetStyle(i, i % 2 ? "a" : "");
@@ -100,7 +101,7 @@ TEST_F(FxTest, EveryStyleReachesTheViewsArray)
     }
 }
 
-TEST_F(FxTest, AStyleOfSixtyThreeLettersIsTakenAndOneThatFillsItsSlotDrops)
+TEST_F(FxLightStyles, AStyleOfSixtyThreeLettersIsTakenAndOneThatFillsItsSlotDrops)
 {
     const std::string longest(63, 'y');
     EXPECT_EQ(DropOf([&] { SetStyle(9, longest.c_str()); }), "");
@@ -115,7 +116,7 @@ TEST_F(FxTest, AStyleOfSixtyThreeLettersIsTakenAndOneThatFillsItsSlotDrops)
     EXPECT_FLOAT_EQ(FrameAt(800, 10).rgb[0], 1) << "the refused style is left as it was";
 }
 
-TEST_F(FxTest, AViewEntryOutsideTheStylesDropsAndAGoodOneIsStoredWithItsWhite)
+TEST_F(FxLightStyles, AViewEntryOutsideTheStylesDropsAndAGoodOneIsStoredWithItsWhite)
 {
     for (int index : {-1, 256, 100000}) {
         SCOPED_TRACE(index);
@@ -127,7 +128,7 @@ TEST_F(FxTest, AViewEntryOutsideTheStylesDropsAndAGoodOneIsStoredWithItsWhite)
     EXPECT_FLOAT_EQ(cls.r_lightstyles[42].white, 1.75f);
 }
 
-TEST_F(FxTest, TheWorldMapTableHasARowForEachMapWithItsBooksObjectivesAndPoints)
+TEST_F(FxLightStyles, TheWorldMapTableHasARowForEachMapWithItsBooksObjectivesAndPoints)
 {
     ASSERT_NE(fxe.GetLMI, nullptr);
     ASSERT_EQ(fxe.GetLMIMax(), 26);

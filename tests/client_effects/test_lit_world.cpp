@@ -9,6 +9,7 @@
 #include <cstring>
 
 using nvtest::ClientTest;
+using FxLitWorld = nvtest::ClientTest;
 
 namespace {
 
@@ -37,7 +38,7 @@ void DarkEffects(qboolean freeze)
 
 }  // namespace
 
-TEST_F(ClientTest, TheLevelsLightStylesLightTheWorldInTheFrameBuffer)
+TEST_F(FxLitWorld, TheLevelsLightStylesLightTheWorldInTheFrameBuffer)
 {
     Start();
     Run("map tworooms\n");
@@ -64,7 +65,7 @@ TEST_F(ClientTest, TheLevelsLightStylesLightTheWorldInTheFrameBuffer)
     EXPECT_LT(dark_mean, kNotNearBlack) << "without styles the world is near black";
 }
 
-TEST_F(ClientTest, PreparingTheLevelAgainRebuildsStylesTheLibraryHadLost)
+TEST_F(FxLitWorld, PreparingTheLevelAgainRebuildsStylesTheLibraryHadLost)
 {
     Start();
     Run("map tworooms\n");

@@ -10,6 +10,7 @@
 
 using nvtest::Block;
 using nvtest::FxTest;
+using FxReader = nvtest::FxTest;
 using nvtest::ServerEffect;
 
 namespace {
@@ -53,7 +54,7 @@ void LocalPlayerFrame()
 
 }  // namespace
 
-TEST_F(FxTest, TheImportTableIsWholeAndItsReaderIsTheClients)
+TEST_F(FxReader, TheImportTableIsWholeAndItsReaderIsTheClients)
 {
     std::array<void *, 46> words;
     static_assert(sizeof(words) == sizeof(fxi));
@@ -67,7 +68,7 @@ TEST_F(FxTest, TheImportTableIsWholeAndItsReaderIsTheClients)
     EXPECT_EQ(fxi.GetEffect, &CL_ReadEffect);
 }
 
-TEST_F(FxTest, TheClientsReaderTakesTheMessageTheOwnersBufferOrThePredictedOne)
+TEST_F(FxReader, TheClientsReaderTakesTheMessageTheOwnersBufferOrThePredictedOne)
 {
     clentity_s &owner = cl_entities[12];
     struct Case {
@@ -104,7 +105,7 @@ TEST_F(FxTest, TheClientsReaderTakesTheMessageTheOwnersBufferOrThePredictedOne)
     Drop(clientPredEffects);
 }
 
-TEST_F(FxTest, TheClientsReaderStopsAtABadLetterAndRefusesANullFormat)
+TEST_F(FxReader, TheClientsReaderStopsAtABadLetterAndRefusesANullFormat)
 {
     clentity_s       &owner = cl_entities[13];
     effects_buffer_s &fx = owner.current.effect_buffer;
@@ -123,7 +124,7 @@ TEST_F(FxTest, TheClientsReaderStopsAtABadLetterAndRefusesANullFormat)
     Drop(fx);
 }
 
-TEST_F(FxTest, APredictedEffectIsReadOnceEachRoundAndItsServerCopyIsDropped)
+TEST_F(FxReader, APredictedEffectIsReadOnceEachRoundAndItsServerCopyIsDropped)
 {
     Cvar_Set("cl_predict", "1");
     CL_InitPrediction();
@@ -166,7 +167,7 @@ TEST_F(FxTest, APredictedEffectIsReadOnceEachRoundAndItsServerCopyIsDropped)
     EXPECT_EQ(EffectEventIdTimeArray[9], 0);
 }
 
-TEST_F(FxTest, PredictedEffectsAreLeftBehindWithTheLevel)
+TEST_F(FxReader, PredictedEffectsAreLeftBehindWithTheLevel)
 {
     CL_InitPrediction();
     playerinfo_s &pi = cl_predictinfo;

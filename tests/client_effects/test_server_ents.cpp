@@ -5,6 +5,7 @@
 #include <cstring>
 
 using nvtest::FxTest;
+using FxServerEnts = nvtest::FxTest;
 
 namespace {
 
@@ -41,7 +42,7 @@ void Move(int number, float from, float to)
 
 }  // namespace
 
-TEST_F(FxTest, EntitiesOfASnapshotAppearInterpolatedOrJump)
+TEST_F(FxServerEnts, EntitiesOfASnapshotAppearInterpolatedOrJump)
 {
     cl.model_draw[1] = fake_model;
     cl.lerpfrac = 0.5f;
@@ -64,7 +65,7 @@ TEST_F(FxTest, EntitiesOfASnapshotAppearInterpolatedOrJump)
     }
 }
 
-TEST_F(FxTest, AnEntityWithoutAModelStartsItsEffectsAndLeavesItsSlot)
+TEST_F(FxServerEnts, AnEntityWithoutAModelStartsItsEffectsAndLeavesItsSlot)
 {
     cl.model_draw[1] = fake_model;
     Move(30, 0, 0);
@@ -86,7 +87,7 @@ TEST_F(FxTest, AnEntityWithoutAModelStartsItsEffectsAndLeavesItsSlot)
     EXPECT_EQ(cl_entities[31].entity, cls.r_entities[0]);
 }
 
-TEST_F(FxTest, PlayerModelsComeFromTheirClientInfoOrTheBaseOne)
+TEST_F(FxServerEnts, PlayerModelsComeFromTheirClientInfoOrTheBaseOne)
 {
     static model_s *player_model = fake_model, *base_model = fake_model;
     static byte     skin_storage[3][8];
@@ -122,7 +123,7 @@ TEST_F(FxTest, PlayerModelsComeFromTheirClientInfoOrTheBaseOne)
     }
 }
 
-TEST_F(FxTest, ThePlayerPresentMaskStaysWithinTheServersPlayerCount)
+TEST_F(FxServerEnts, ThePlayerPresentMaskStaysWithinTheServersPlayerCount)
 {
     cl.model_draw[1] = fake_model;
     struct Case {
@@ -143,7 +144,7 @@ TEST_F(FxTest, ThePlayerPresentMaskStaysWithinTheServersPlayerCount)
     }
 }
 
-TEST_F(FxTest, TheLocalPlayerAtHalfOpacityGoesToTheAlphaList)
+TEST_F(FxServerEnts, TheLocalPlayerAtHalfOpacityGoesToTheAlphaList)
 {
     cl.model_draw[1] = fake_model;
     cl.playernum = 0;
@@ -159,7 +160,7 @@ TEST_F(FxTest, TheLocalPlayerAtHalfOpacityGoesToTheAlphaList)
     PlayerAlpha = 1;
 }
 
-TEST_F(FxTest, MoreThanOneHundredAndTwentyEightEntitiesAreCutWithAMessage)
+TEST_F(FxServerEnts, MoreThanOneHundredAndTwentyEightEntitiesAreCutWithAMessage)
 {
     cl.model_draw[1] = fake_model;
     std::vector<entstate_s> states;
@@ -174,7 +175,7 @@ TEST_F(FxTest, MoreThanOneHundredAndTwentyEightEntitiesAreCutWithAMessage)
     EXPECT_EQ(cls.r_numentities, 128);
 }
 
-TEST_F(FxTest, TumbleWinsOverSpin)
+TEST_F(FxServerEnts, TumbleWinsOverSpin)
 {
     cl.model_draw[1] = fake_model;
     cl.time = 7000;

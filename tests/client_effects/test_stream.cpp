@@ -7,6 +7,7 @@
 
 using nvtest::Block;
 using nvtest::FxTest;
+using FxStream = nvtest::FxTest;
 using nvtest::ServerEffect;
 
 namespace {
@@ -43,7 +44,7 @@ constexpr int NULL_EFFECT = 130;  // reads nothing and makes nothing
 
 }  // namespace
 
-TEST_F(FxTest, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
+TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
 {
     const vec3_t origin = {10, 20, 30};
     for (int type = 0; type < NUM_FX; type++) {
@@ -71,13 +72,13 @@ TEST_F(FxTest, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
     }
 }
 
-TEST_F(FxTest, AnEffectAtItsOwnerWithoutParametersIsTwoBytes)
+TEST_F(FxStream, AnEffectAtItsOwnerWithoutParametersIsTwoBytes)
 {
     EXPECT_EQ(ServerEffect(NULL_EFFECT, FXF_AT_OWNER, nullptr).size(), 3u);  // the word and the flag byte
     EXPECT_EQ(ServerEffect(NULL_EFFECT, 0, vec3_origin).size(), 8u);
 }
 
-TEST_F(FxTest, PositionsInAnEntityBufferAreRelativeToItsOwner)
+TEST_F(FxStream, PositionsInAnEntityBufferAreRelativeToItsOwner)
 {
     clentity_s &owner = cl_entities[5];
     VectorSet(owner.lerp_origin, 100, 200, 300);
@@ -91,7 +92,7 @@ TEST_F(FxTest, PositionsInAnEntityBufferAreRelativeToItsOwner)
     EXPECT_EQ(owner.current.effect_buffer.count, 0);
 }
 
-TEST_F(FxTest, OwnerNumbersFollowTheFlagsAndPositionsFollowTheOwnerBits)
+TEST_F(FxStream, OwnerNumbersFollowTheFlagsAndPositionsFollowTheOwnerBits)
 {
     VectorSet(cl_entities[300].lerp_origin, 1000, 0, 0);
     struct Case {
@@ -121,7 +122,7 @@ TEST_F(FxTest, OwnerNumbersFollowTheFlagsAndPositionsFollowTheOwnerBits)
     }
 }
 
-TEST_F(FxTest, APredictedEffectIsDroppedOnceWhenTheServersCopyArrives)
+TEST_F(FxStream, APredictedEffectIsDroppedOnceWhenTheServersCopyArrives)
 {
     Cvar_Set("cl_predict", "1");
     cl.frame.playerstate.level_time = 10.0f;
@@ -137,7 +138,7 @@ TEST_F(FxTest, APredictedEffectIsDroppedOnceWhenTheServersCopyArrives)
     EXPECT_EQ(FX_SpawnCount(6), 1);
 }
 
-TEST_F(FxTest, AnEffectStampedInTheFutureIsShownAndKeepsItsStamp)
+TEST_F(FxStream, AnEffectStampedInTheFutureIsShownAndKeepsItsStamp)
 {
     Cvar_Set("cl_predict", "1");
     cl.frame.playerstate.level_time = 10.0f;
@@ -147,7 +148,7 @@ TEST_F(FxTest, AnEffectStampedInTheFutureIsShownAndKeepsItsStamp)
     EXPECT_EQ(EffectEventIdTimeArray[9], 12.0f);
 }
 
-TEST_F(FxTest, HostileServerBlocksAreRefusedWithTheirReason)
+TEST_F(FxStream, HostileServerBlocksAreRefusedWithTheirReason)
 {
     struct Case {
         const char       *what;
@@ -189,7 +190,7 @@ TEST_F(FxTest, HostileServerBlocksAreRefusedWithTheirReason)
     }
 }
 
-TEST_F(FxTest, HostileEntityBuffersAreRefusedAndStillReleased)
+TEST_F(FxStream, HostileEntityBuffersAreRefusedAndStillReleased)
 {
     struct Case {
         const char       *what;
@@ -225,7 +226,7 @@ TEST_F(FxTest, HostileEntityBuffersAreRefusedAndStillReleased)
     }
 }
 
-TEST_F(FxTest, AnEffectInABufferIsReadFromTheBufferEvenWithOwnerBits)
+TEST_F(FxStream, AnEffectInABufferIsReadFromTheBufferEvenWithOwnerBits)
 {
     // A rope in an entity's buffer that claims an owner: its parameters are
     // still the buffer's, and the server message is not touched.
@@ -243,14 +244,14 @@ TEST_F(FxTest, AnEffectInABufferIsReadFromTheBufferEvenWithOwnerBits)
     EXPECT_EQ(net_message.read_pos, 0);
 }
 
-TEST_F(FxTest, AnEventIdBeyondTheStampTableIsShownWithoutAStamp)
+TEST_F(FxStream, AnEventIdBeyondTheStampTableIsShownWithoutAStamp)
 {
     Cvar_Set("cl_predict", "1");
     ASSERT_TRUE(ParseMessage(Block({ServerEffect(NULL_EFFECT, 0, vec3_origin, 127)})));
     EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), 1);
 }
 
-TEST_F(FxTest, ABlockCountingNoEffectsStartsNothingAndAnEmptyBufferIsReleased)
+TEST_F(FxStream, ABlockCountingNoEffectsStartsNothingAndAnEmptyBufferIsReleased)
 {
     ASSERT_TRUE(ParseMessage({0}));
     EXPECT_EQ(net_message.read_pos, 1);
@@ -259,7 +260,7 @@ TEST_F(FxTest, ABlockCountingNoEffectsStartsNothingAndAnEmptyBufferIsReleased)
     EXPECT_EQ(owner.current.effect_buffer.data, nullptr);
 }
 
-TEST_F(FxTest, RemovalByIdTakesTheOwnersMatchingEffects)
+TEST_F(FxStream, RemovalByIdTakesTheOwnersMatchingEffects)
 {
     clentity_s  &owner = cl_entities[3];
     const vec3_t o = {0, 0, 0};

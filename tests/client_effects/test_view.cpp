@@ -3,6 +3,7 @@
 #include "support/fx_fixture.h"
 
 using nvtest::FxTest;
+using FxView = nvtest::FxTest;
 
 namespace {
 
@@ -31,7 +32,7 @@ void BeginView()
 
 }  // namespace
 
-TEST_F(FxTest, CullingFollowsTheConeTheEyeAndTheRadius)
+TEST_F(FxView, CullingFollowsTheConeTheEyeAndTheRadius)
 {
     struct Case {
         const char *what;
@@ -57,7 +58,7 @@ TEST_F(FxTest, CullingFollowsTheConeTheEyeAndTheRadius)
     }
 }
 
-TEST_F(FxTest, AtDetailZeroANearEntityShowsOnlyWithALight)
+TEST_F(FxView, AtDetailZeroANearEntityShowsOnlyWithALight)
 {
     Cvar_Set("r_detail", "0");
     client_entity_s *plain = Drawable(10, 0, 0);
@@ -71,7 +72,7 @@ TEST_F(FxTest, AtDetailZeroANearEntityShowsOnlyWithALight)
     EXPECT_EQ(cls.r_numdlights, 1);
 }
 
-TEST_F(FxTest, TheOpaqueListHoldsOneHundredAndTwentyEightAndTheRestWait)
+TEST_F(FxView, TheOpaqueListHoldsOneHundredAndTwentyEightAndTheRestWait)
 {
     std::vector<client_entity_s *> ents;
     for (int i = 0; i < 129; i++)
@@ -86,7 +87,7 @@ TEST_F(FxTest, TheOpaqueListHoldsOneHundredAndTwentyEightAndTheRestWait)
     EXPECT_FALSE(ents.front()->flags & CEF_NOT_LISTED) << "tried again next frame";
 }
 
-TEST_F(FxTest, TheAlphaByteIsClampedAndAFadedEntityIsNeverDrawnAgain)
+TEST_F(FxView, TheAlphaByteIsClampedAndAFadedEntityIsNeverDrawnAgain)
 {
     struct Case {
         float alpha;
@@ -114,7 +115,7 @@ TEST_F(FxTest, TheAlphaByteIsClampedAndAFadedEntityIsNeverDrawnAgain)
     EXPECT_EQ(cls.r_numentities, 0);
 }
 
-TEST_F(FxTest, ARisingAlphaStopsBelowFullOrPulsesBack)
+TEST_F(FxView, ARisingAlphaStopsBelowFullOrPulsesBack)
 {
     client_entity_s *steady = Drawable(100, 0, 0);
     client_entity_s *pulse = Drawable(100, 0, 0);
@@ -130,7 +131,7 @@ TEST_F(FxTest, ARisingAlphaStopsBelowFullOrPulsesBack)
     EXPECT_FLOAT_EQ(pulse->d_alpha, -10);
 }
 
-TEST_F(FxTest, ParticlesOfAnEntityInViewReachTheirListUntilTheyAge)
+TEST_F(FxView, ParticlesOfAnEntityInViewReachTheirListUntilTheyAge)
 {
     client_entity_s *e = Drawable(100, 0, 0);
     e->flags |= CEF_NO_DRAW;

@@ -13,7 +13,7 @@ using nvtest::Record;
 int  prethinks;
 void CountPreThink(edict_s *) { prethinks++; }
 
-class FrameTest : public GameTest {
+class GameFrame : public GameTest {
 protected:
     void SetUp() override
     {
@@ -24,7 +24,7 @@ protected:
 
 void MarkThink(edict_s *self) { self->count++; }
 
-TEST_F(FrameTest, ThinkRuleTable)
+TEST_F(GameFrame, ThinkRuleTable)
 {
     StartGame();
     RunUntil(1.0f);
@@ -52,7 +52,7 @@ TEST_F(FrameTest, ThinkRuleTable)
         EXPECT_EQ(ents[i]->count, cases[i].calls) << "think time " << cases[i].think_time;
 }
 
-TEST_F(FrameTest, PreThinkAtTheLevelTimeWaitsAFrame)
+TEST_F(GameFrame, PreThinkAtTheLevelTimeWaitsAFrame)
 {
     StartGame();
     RunUntil(1.0f);
@@ -65,7 +65,7 @@ TEST_F(FrameTest, PreThinkAtTheLevelTimeWaitsAFrame)
     EXPECT_EQ(prethinks, 1);
 }
 
-TEST_F(FrameTest, SuspendedEntitiesDoNotThink)
+TEST_F(GameFrame, SuspendedEntitiesDoNotThink)
 {
     StartGame();
     edict_s *e = G_Spawn();
@@ -76,7 +76,7 @@ TEST_F(FrameTest, SuspendedEntitiesDoNotThink)
     EXPECT_EQ(e->count, 0);
 }
 
-TEST_F(FrameTest, ABurningCreatureInWaterIsDoused)
+TEST_F(GameFrame, ABurningCreatureInWaterIsDoused)
 {
     StartGame({"+set", "developer", "1"});
     edict_s *e = G_Spawn();
@@ -95,7 +95,7 @@ TEST_F(FrameTest, ABurningCreatureInWaterIsDoused)
     EXPECT_EQ(Record().effects[0], 84);
 }
 
-TEST_F(FrameTest, BurningEndsWhenItsTimeHasPassed)
+TEST_F(GameFrame, BurningEndsWhenItsTimeHasPassed)
 {
     StartGame();
     edict_s *e = G_Spawn();
@@ -108,7 +108,7 @@ TEST_F(FrameTest, BurningEndsWhenItsTimeHasPassed)
     EXPECT_FALSE(e->entstate.effect_flags & EF_ON_FIRE);
 }
 
-TEST_F(FrameTest, TimelimitEndsTheLevelAtFrame600)
+TEST_F(GameFrame, TimelimitEndsTheLevelAtFrame600)
 {
     StartGame({"+set", "deathmatch", "1", "+set", "timelimit", "1"});
     while (level.frame_count < 599)
@@ -120,7 +120,7 @@ TEST_F(FrameTest, TimelimitEndsTheLevelAtFrame600)
     EXPECT_EQ(Record().obituaries[0], 133);
 }
 
-TEST_F(FrameTest, MapRotation)
+TEST_F(GameFrame, MapRotation)
 {
     StartGame();
     struct {
@@ -152,7 +152,7 @@ TEST_F(FrameTest, MapRotation)
     }
 }
 
-TEST_F(FrameTest, AChangeLevelEntityOfTheMapDecidesWhenNothingElseDoes)
+TEST_F(GameFrame, AChangeLevelEntityOfTheMapDecidesWhenNothingElseDoes)
 {
     StartGame();
     edict_s *target = G_Spawn();
@@ -163,7 +163,7 @@ TEST_F(FrameTest, AChangeLevelEntityOfTheMapDecidesWhenNothingElseDoes)
     EXPECT_STREQ(level.change_map, "fromtheentity");
 }
 
-TEST_F(FrameTest, ExitLevelSendsOnlyWellFormedLevelNames)
+TEST_F(GameFrame, ExitLevelSendsOnlyWellFormedLevelNames)
 {
     StartGame();
     struct {
@@ -185,7 +185,7 @@ TEST_F(FrameTest, ExitLevelSendsOnlyWellFormedLevelNames)
     }
 }
 
-TEST_F(FrameTest, InitAndShutdownAnnounceThemselves)
+TEST_F(GameFrame, InitAndShutdownAnnounceThemselves)
 {
     Capture cap;
     StartGame({"+set", "developer", "1"});

@@ -1,7 +1,7 @@
 // The real program: packs from NIGHTVEIL_DATA, options, signals, and the
 // dedicated console's line handling.
-#include "pack_writer.h"
 #include "platform/sys_local.h"
+#include "support/pack_writer.h"
 #include "support/run_binary.h"
 
 #include <fcntl.h>

@@ -194,7 +194,7 @@ TEST_F(PrintTest, ConsoleLog)
     EXPECT_EQ(ReadAll(log), "first\nsecond\n");
 }
 
-class FrameTest : public nvtest::EngineTest {
+class ComFrame : public nvtest::EngineTest {
 protected:
     void SetUp() override
     {
@@ -208,7 +208,7 @@ protected:
     }
 };
 
-TEST_F(FrameTest, FrameTimeScalingAndStatsLog)
+TEST_F(ComFrame, FrameTimeScalingAndStatsLog)
 {
     Cvar_Set("log_stats", "1");
     Cvar_Set("log_stats", "0");
@@ -241,7 +241,7 @@ TEST_F(FrameTest, FrameTimeScalingAndStatsLog)
     EXPECT_EQ(ReadAll(stats), "entities,dlights,parts,frame time\n0,0,0,1\n");
 }
 
-TEST_F(FrameTest, ShowTraceCounters)
+TEST_F(ComFrame, ShowTraceCounters)
 {
     Cvar_Set("showtrace", "1");
     c_traces = 3;

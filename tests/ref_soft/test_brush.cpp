@@ -2,7 +2,7 @@
 // textures, leaves and visibility; inline models and registration rounds;
 // and a table of damaged maps, each of which drops with its reason and the
 // map's name, leaves nothing behind and lets a good map load after it.
-#include "collision/collision_fixture.h"
+#include "support/collision_fixture.h"
 #include "support/ref_data_fixture.h"
 
 #include <filesystem>

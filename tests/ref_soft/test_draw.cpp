@@ -8,6 +8,7 @@ namespace {
 
 using nvtest::GuardedBuffer;
 using nvtest::RefDataTest;
+using RefDraw = nvtest::RefDataTest;
 
 struct Format {
     const char *name;
@@ -494,7 +495,7 @@ TEST_F(DrawTest, ParticlePicturesAreCutAgainAfterAGammaChange)
     EXPECT_EQ(permanent, 2 * MAX_PARTICLE_PICS);  // the old ones were released
 }
 
-TEST_F(RefDataTest, ParticleSheetsThatDidNotLoadGiveNoPictures)
+TEST_F(RefDraw, ParticleSheetsThatDidNotLoadGiveNoPictures)
 {
     AddPicture("textures/general/notex.m8", forge::MakeM8(forge::Image(64, 64), true));
     RSW_Draw_InitLocal();

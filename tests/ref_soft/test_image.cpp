@@ -8,6 +8,7 @@
 namespace {
 
 using nvtest::RefDataTest;
+using RefImage = nvtest::RefDataTest;
 
 // A picture whose texels are all one palette index (or one RGBA colour).
 forge::PictureFile Plain(bool eight, int w, int h, bool mips, uint8_t index = 7)
@@ -34,7 +35,7 @@ forge::PictureFile Plain(bool eight, int w, int h, bool mips, uint8_t index = 7)
     return pic;
 }
 
-TEST_F(RefDataTest, GammaTableWithTheDefaultsIsTheSquareRootCurve)
+TEST_F(RefImage, GammaTableWithTheDefaultsIsTheSquareRootCurve)
 {
     EXPECT_EQ(GammaTable[0], 0);
     EXPECT_EQ(GammaTable[1], 20);
@@ -45,7 +46,7 @@ TEST_F(RefDataTest, GammaTableWithTheDefaultsIsTheSquareRootCurve)
         EXPECT_EQ(GammaTable[i], int(std::sqrt((i + 0.5) / 255.5) * 255 + 0.5)) << i;
 }
 
-TEST_F(RefDataTest, EightBitTexturesKeepIndexesAndGammaCorrectedPalettes)
+TEST_F(RefImage, EightBitTexturesKeepIndexesAndGammaCorrectedPalettes)
 {
     forge::PictureFile pic = Plain(true, 64, 32, true);
     pic.palette[0] = pic.palette[1] = pic.palette[2] = 200;  // entry 0 stays 0 whatever the file holds
@@ -71,7 +72,7 @@ TEST_F(RefDataTest, EightBitTexturesKeepIndexesAndGammaCorrectedPalettes)
     EXPECT_EQ(image->mip3[0], pic.texels[64 * 32 + 32 * 16 + 16 * 8]);
 }
 
-TEST_F(RefDataTest, WarpAndSkyTexturesBecomeOutputPixels)
+TEST_F(RefImage, WarpAndSkyTexturesBecomeOutputPixels)
 {
     for (bool is565 : {true, false}) {
         SCOPED_TRACE(is565 ? "5-6-5" : "5-5-5");
@@ -96,7 +97,7 @@ TEST_F(RefDataTest, WarpAndSkyTexturesBecomeOutputPixels)
     EXPECT_EQ(num_of_warp_tex, 2);
 }
 
-TEST_F(RefDataTest, ThirtyTwoBitPicturesHoldAlphaAndGammaCorrectedColours)
+TEST_F(RefImage, ThirtyTwoBitPicturesHoldAlphaAndGammaCorrectedColours)
 {
     forge::PictureFile pic = Plain(false, 8, 8, true);
     AddPicture("pics/t/icon.m32", pic);
@@ -114,7 +115,7 @@ TEST_F(RefDataTest, ThirtyTwoBitPicturesHoldAlphaAndGammaCorrectedColours)
     EXPECT_EQ(image->mip1, image->pixels + 8 * 8 * 4);
 }
 
-TEST_F(RefDataTest, NamesAreFoundByKindAndBadNamesGiveTheFallback)
+TEST_F(RefImage, NamesAreFoundByKindAndBadNamesGiveTheFallback)
 {
     AddPicture("textures/general/notex.m8", Plain(true, 64, 64, true));
     r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
@@ -147,7 +148,7 @@ TEST_F(RefDataTest, NamesAreFoundByKindAndBadNamesGiveTheFallback)
     EXPECT_TRUE(found);
 }
 
-TEST_F(RefDataTest, DamagedPicturesGiveTheFallbackAndSayWhy)
+TEST_F(RefImage, DamagedPicturesGiveTheFallbackAndSayWhy)
 {
     AddPicture("textures/general/notex.m8", Plain(true, 64, 64, true));
     r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
@@ -211,7 +212,7 @@ TEST_F(RefDataTest, DamagedPicturesGiveTheFallbackAndSayWhy)
     EXPECT_NE(Printed().find("Can't load pics/bad/missing.m8"), std::string::npos);
 }
 
-TEST_F(RefDataTest, AMapChangeFreesUnusedTexturesAndKeepsPictures)
+TEST_F(RefImage, AMapChangeFreesUnusedTexturesAndKeepsPictures)
 {
     AddPicture("textures/general/notex.m8", Plain(true, 64, 64, true));
     r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
@@ -235,7 +236,7 @@ TEST_F(RefDataTest, AMapChangeFreesUnusedTexturesAndKeepsPictures)
     EXPECT_EQ(std::string(old->name), "textures/t/new.m8");
 }
 
-TEST_F(RefDataTest, GammaChangedFromTheMenusReachesWorldTexturesToo)
+TEST_F(RefImage, GammaChangedFromTheMenusReachesWorldTexturesToo)
 {
     AddPicture("textures/general/notex.m8", Plain(true, 64, 64, true));
     r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
@@ -260,7 +261,7 @@ TEST_F(RefDataTest, GammaChangedFromTheMenusReachesWorldTexturesToo)
     EXPECT_EQ(num_of_warp_tex, 1);  // reloading does not list it twice
 }
 
-TEST_F(RefDataTest, WarpTexturesOfEveryPowerOfTwoAnimateWithinTheirTexels)
+TEST_F(RefImage, WarpTexturesOfEveryPowerOfTwoAnimateWithinTheirTexels)
 {
     const int              sizes[][2] = {{16, 16}, {32, 128}, {256, 8}, {64, 64}};
     std::vector<image_s *> warps;
@@ -296,7 +297,7 @@ TEST_F(RefDataTest, WarpTexturesOfEveryPowerOfTwoAnimateWithinTheirTexels)
     EXPECT_EQ(0, std::memcmp(untouched.data(), warps[0]->pixels, 512));
 }
 
-TEST_F(RefDataTest, TheTwentyFirstWarpTextureLoadsButIsNotAnimated)
+TEST_F(RefImage, TheTwentyFirstWarpTextureLoadsButIsNotAnimated)
 {
     for (int i = 0; i < MAX_WARP_TEX + 1; i++) {
         std::string name = "textures/t/warp" + std::to_string(i) + ".m8";
@@ -315,7 +316,7 @@ TEST_F(RefDataTest, TheTwentyFirstWarpTextureLoadsButIsNotAnimated)
     EXPECT_EQ(num_of_warp_tex, MAX_WARP_TEX - 1);
 }
 
-TEST_F(RefDataTest, ImageListCountsEachKind)
+TEST_F(RefImage, ImageListCountsEachKind)
 {
     AddPicture("textures/t/wall.m8", Plain(true, 16, 16, true));
     AddPicture("pics/t/hud.m32", Plain(false, 8, 8, false));
@@ -338,7 +339,7 @@ TEST_F(RefDataTest, ImageListCountsEachKind)
 namespace {
 
 // What the forge's command line writes, from a PNG or a recipe, the renderer loads.
-TEST_F(RefDataTest, PicturesWrittenByTheForgeCommandLoad)
+TEST_F(RefImage, PicturesWrittenByTheForgeCommandLoad)
 {
     std::string dir = (std::filesystem::temp_directory_path() / ("ref-forge-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);

@@ -2,7 +2,11 @@
 // screen flash and shut-down, on the SDL dummy video driver.
 #include "qcommon/cmd.h"
 #include "ref_soft/rw_local.h"
+#include "support/box_maps.h"
 #include "support/ref_fixture.h"
+
+#include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -106,12 +110,19 @@ TEST_F(RefTest, AViewReachingPastTheScreenIsClippedToIt)
     EXPECT_EQ(SurfacePixel(639, 399), 0);
 }
 
-TEST_F(RefTest, AViewWithAWorldButNoMapLoadedIsFatal)
+TEST_F(RefTest, AViewWithAWorldButNoMapLoadedDropsTheGameAndTheRendererDrawsOn)
 {
     ASSERT_EQ(StartRenderer(SdlDriver()), 1);
     viewdef_s v = ScreenView();
     v.view_flags = 0;
-    EXPECT_EXIT(re.RenderFrame(&v), testing::ExitedWithCode(1), "R_RenderView: NULL worldmodel");
+    Capture cap;
+    re.BeginFrame(0);
+    EXPECT_THROW(re.RenderFrame(&v), abortframe_s);
+    EXPECT_NE(cap.Text().find("R_RenderView: NULL worldmodel"), std::string::npos) << cap.Text();
+    // the next frame, without a world, is drawn as ever
+    Cvar_Set("sw_clearcolor", "255");
+    EXPECT_EQ(Frame(ScreenView()), 0);
+    EXPECT_EQ(SurfacePixel(320, 240), 0xFFFF);
 }
 
 TEST_F(RefTest, BothOutputFormatsFollowTheSurfacesGreenMask)
@@ -228,25 +239,50 @@ TEST_F(RefTest, AFlashFillsOneViewAndIsThenCleared)
     EXPECT_EQ(Cvar_VariableValue("r_lightlevel"), 150);
 }
 
-TEST_F(RefTest, TheStatisticsLinesAppearOnlyWhenAsked)
+TEST_F(RefTest, TheStatisticsLinesAppearOnlyWhenAskedAndCountTheFrameDrawn)
 {
+    // A field of boxes seen from its corner: more faces than the default
+    // edge and surface pools hold.
+    forge::MapResult m = forge::CompileMap(nvtest::BoxFieldMap(784, 3), "boxes");
+    ASSERT_TRUE(m.ok) << m.Log();
+    std::filesystem::create_directories(data / "base" / "maps");
+    ASSERT_TRUE(forge::WriteFile((data / "base" / "maps" / "boxes.bsp").string(), m.bsp));
     ASSERT_EQ(StartRenderer(SdlDriver()), 1);
-    rf.r_outofedges = 3;
-    rf.r_outofsurfaces = 5;
+    re.BeginRegistration("boxes");
+    re.EndRegistration();
+    Cvar_Set("r_novis", "1");
+    viewdef_s v = ScreenView();
+    v.view_flags = 0;
+    const float corner = -float(std::ceil(std::cbrt(785.0)) * 64) + 20;
+    VectorSet(v.view_origin, corner, corner, corner);
+    VectorSet(v.view_angles, -30, 45, 0);
     {
         Capture cap;
-        Frame(ScreenView());
+        Frame(v);
         EXPECT_EQ(cap.Text().find("Short"), std::string::npos);
+        EXPECT_EQ(cap.Text().find(" poly "), std::string::npos);
     }
     Cvar_Set("sw_reportedgeout", "1");
     Cvar_Set("sw_reportsurfout", "1");
     Cvar_Set("sw_polymodelstats", "1");
+    Cvar_Set("r_speeds", "1");
     Capture cap;
-    Frame(ScreenView());
+    Frame(v);
     std::string text = cap.Text();
-    EXPECT_NE(text.find("Short 5 surfaces\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Short roughly 2 edges\n"), std::string::npos) << text;
+    EXPECT_GT(r_outofsurfaces + r_outofedges, 0);
+    if (r_outofsurfaces)
+        EXPECT_NE(text.find("Short " + std::to_string(r_outofsurfaces) + " surfaces\n"), std::string::npos) << text;
+    if (r_outofedges)
+        EXPECT_NE(text.find("Short roughly " + std::to_string(r_outofedges * 2 / 3) + " edges\n"), std::string::npos)
+            << text;
     EXPECT_NE(text.find("  0 polygon model drawn\n"), std::string::npos) << text;
+    // The speeds line counts this frame's faces, not zeros.
+    char want[64];
+    snprintf(want, sizeof(want), " %3i/%3i/%3i poly ", c_faceclip, r_polycount, r_drawnpolycount);
+    EXPECT_GT(r_polycount, 500);
+    EXPECT_GT(r_drawnpolycount, 0);
+    EXPECT_NE(text.find(want), std::string::npos) << text << " wants " << want;
+    Cvar_Set("r_novis", "0");
 }
 
 TEST_F(RefTest, EdgeAndSurfaceLimitsUseTheStackUnlessAskedForMore)
@@ -286,5 +322,9 @@ TEST(RefTables, TheTurbulenceAndModelLightTablesHoldTheirValues)
     EXPECT_EQ(lit_tab[149], 0);
     EXPECT_EQ(lit_tab[150], 0);
     EXPECT_EQ(lit_tab[151], 2);
+    // The float sum lands just under a whole number here: it is cut, not
+    // rounded up.
+    EXPECT_EQ(lit_tab[171], 50);
+    EXPECT_EQ(lit_tab[178], 67);
     EXPECT_EQ(lit_tab[255], 255);
 }

@@ -6,6 +6,7 @@ namespace {
 
 using nvtest::GuardedBuffer;
 using nvtest::RefDataTest;
+using RefView = nvtest::RefDataTest;
 
 viewparms_s MenuView(int w, int h, float fov = 90)
 {
@@ -18,7 +19,7 @@ viewparms_s MenuView(int w, int h, float fov = 90)
     return v;
 }
 
-TEST_F(RefDataTest, ProjectionOfAFullScreenView)
+TEST_F(RefView, ProjectionOfAFullScreenView)
 {
     GuardedBuffer fb(640, 480, true);
     RSW_R_SetupFrame(MenuView(640, 480));
@@ -33,7 +34,7 @@ TEST_F(RefDataTest, ProjectionOfAFullScreenView)
     EXPECT_TRUE(fb.GuardsIntact());
 }
 
-TEST_F(RefDataTest, ParticleSizesFollowTheViewWidth)
+TEST_F(RefView, ParticleSizesFollowTheViewWidth)
 {
     GuardedBuffer fb(640, 480, true);
     struct Case {
@@ -49,7 +50,7 @@ TEST_F(RefDataTest, ParticleSizesFollowTheViewWidth)
     }
 }
 
-TEST_F(RefDataTest, MipCapIsClampedAndMipScaleScalesTheSteps)
+TEST_F(RefView, MipCapIsClampedAndMipScaleScalesTheSteps)
 {
     GuardedBuffer fb(64, 64, true);
     struct Case {
@@ -68,7 +69,7 @@ TEST_F(RefDataTest, MipCapIsClampedAndMipScaleScalesTheSteps)
     EXPECT_FLOAT_EQ(d_scalemip[2], 0.4f);
 }
 
-TEST_F(RefDataTest, FrustumPlanesHoldWhatTheViewSeesAndCornersMatchTheirNormals)
+TEST_F(RefView, FrustumPlanesHoldWhatTheViewSeesAndCornersMatchTheirNormals)
 {
     GuardedBuffer fb(320, 240, true);
     viewparms_s   v = MenuView(320, 240, 90);
@@ -102,7 +103,7 @@ TEST_F(RefDataTest, FrustumPlanesHoldWhatTheViewSeesAndCornersMatchTheirNormals)
     EXPECT_TRUE(view_clipplanes[1].rightedge);
 }
 
-TEST_F(RefDataTest, AMenuViewIsClearedAndItsDepthPutBehindEverything)
+TEST_F(RefView, AMenuViewIsClearedAndItsDepthPutBehindEverything)
 {
     GuardedBuffer      fb(100, 80, true, 0x1234);
     std::vector<short> depth(100 * 80, 5);

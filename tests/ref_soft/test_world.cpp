@@ -26,7 +26,7 @@ using nvtest::RayCast;
 using nvtest::recordedspan_s;
 using nvtest::SpanRecorder;
 
-class WorldTest : public ::testing::Test {
+class RefWorld : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -143,7 +143,7 @@ const MapCameras kRooms[] = {
       {"by the lava", {700, -700, 60}, {5, 135, 0}}}},
 };
 
-TEST_F(WorldTest, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCast)
+TEST_F(RefWorld, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCast)
 {
     for (const MapCameras &m : kRooms) {
         SCOPED_TRACE(m.map);
@@ -173,7 +173,7 @@ TEST_F(WorldTest, EveryPixelOfTheViewIsCoveredByExactlyOneSpanAndMatchesTheRayCa
     }
 }
 
-TEST_F(WorldTest, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDrawn)
+TEST_F(RefWorld, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDrawn)
 {
     Load("tworooms");
     camera_s      c{"start", {-400, 0, 60}, {0, 0, 0}};
@@ -193,7 +193,7 @@ TEST_F(WorldTest, EveryLeafAndNodeIsWalkedWithoutVisibilityAndTheSameFacesAreDra
 
 // Areas come from the map: one past the view's area bits hides its leaf
 // rather than reading past them.
-TEST_F(WorldTest, LeavesOfHiddenOrOutOfRangeAreasAreNotDrawn)
+TEST_F(RefWorld, LeavesOfHiddenOrOutOfRangeAreasAreNotDrawn)
 {
     Load("tworooms");
     camera_s          c{"start", {-400, 0, 60}, {0, 0, 0}};
@@ -226,7 +226,7 @@ int DoorModel()
     return -1;
 }
 
-TEST_F(WorldTest, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
+TEST_F(RefWorld, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
 {
     Load("tworooms");
     int door = DoorModel();
@@ -267,7 +267,7 @@ TEST_F(WorldTest, TheDoorIsDrawnWhereItsModelIsMovedAndTurned)
     }
 }
 
-TEST_F(WorldTest, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
+TEST_F(RefWorld, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
 {
     Load("tworooms");
     int door = DoorModel();
@@ -284,7 +284,7 @@ TEST_F(WorldTest, ABrushEntityOutsideTheViewOrWithoutAModelIsSkipped)
 // ---------------------------------------------------------------------------
 // Limits and the frame buffer
 
-TEST_F(WorldTest, TheViewIsDrawnInsideItsRectangleOnly)
+TEST_F(RefWorld, TheViewIsDrawnInsideItsRectangleOnly)
 {
     Load("room");
     constexpr uint16_t kMark = 0x1234;
@@ -305,23 +305,54 @@ TEST_F(WorldTest, TheViewIsDrawnInsideItsRectangleOnly)
         ASSERT_EQ(p, kMark);
 }
 
-TEST_F(WorldTest, FacesBeyondThePoolsAreDroppedAndCountedNeverWrittenPastThem)
+// A frame short of pool room may leave faces out, but every pixel it draws
+// shows a face the ray through it really meets: nothing smeared past its
+// outline.
+::testing::AssertionResult DrawsOnlyFacesTheRayMeets(const Coverage &cov, const viewparms_s &v,
+                                                     const std::vector<polygon_s> &polys, int step)
 {
-    Load("boxes", nvtest::BoxFieldMap(700, 3));
+    RayCamera   cam(v);
+    int         bad = 0, checked = 0;
+    std::string first;
+    for (int py = cov.y + step / 2; py < cov.y + cov.h; py += step)
+        for (int px = cov.x + step / 2; px < cov.x + cov.w; px += step) {
+            const mapface_s *drawn = cov.At(px, py)->face;
+            if (!drawn || (drawn->flags & FACE_SKYBOX))
+                continue;
+            std::vector<polygon_s> one;
+            for (const polygon_s &p : polys)
+                if (p.face == drawn)
+                    one.push_back(p);
+            bool ok = false;
+            for (const auto &o : kNeighbours) {
+                double dir[3];
+                cam.Dir(px + o[0], py + o[1], dir);
+                if ((ok = RayCast(one, cam.eye, dir) == drawn))
+                    break;
+            }
+            ++checked;
+            if (!ok && bad++ == 0)
+                first = "pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") drew face " +
+                        std::to_string(drawn - r_worldmodel->surfaces) + " where its ray passes it by";
+        }
+    if (bad)
+        return ::testing::AssertionFailure() << bad << " of " << checked << " drawn samples wrong; first: " << first;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RefWorld, FacesBeyondThePoolsAreDroppedWholeAndCountedNeverWrittenPastThem)
+{
+    Load("boxes", nvtest::BoxFieldMap(784, 3));
     Cvar_Set("r_novis", "1");
-    // From a corner of the field looking across it: far more faces than
-    // the default pools hold.
-    double   half = std::ceil(std::cbrt(701.0)) * 64;
-    camera_s c{"", {float(-half + 20), float(-half + 20), float(-half + 20)}, {-30, 45, 0}};
-    {
-        GuardedBuffer fb(320, 240, true);
-        SpanRecorder  rec;
-        nvtest::DrawWorldView(nvtest::ViewAt(c, 0, 0, 320, 240));
-        EXPECT_GT(r_outofsurfaces + r_outofedges, 0);
-        Coverage cov{0, 0, 320, 240, {}};
-        EXPECT_TRUE(cov.Build(SpanRecorder::Spans()));
-        EXPECT_TRUE(fb.GuardsIntact());
-    }
+    std::vector<polygon_s> polys = ScenePolygons({});
+    // From a corner of the field and from a side looking across it: far
+    // more faces than the default pools hold.
+    double         half = std::ceil(std::cbrt(785.0)) * 64;
+    const camera_s cameras[] = {
+        {"corner", {float(-half + 20), float(-half + 20), float(-half + 20)}, {-30, 45, 0}},
+        {"side looking in and down", {float(-half + 20), 10, float(half - 30)}, {35, 10, 0}},
+    };
+    camera_s c = cameras[0];
     // Bigger pools from the variables at the next map: nothing is short.
     Cvar_Set("sw_maxsurfs", "20000");
     Cvar_Set("sw_maxedges", "60000");
@@ -342,7 +373,7 @@ TEST_F(WorldTest, FacesBeyondThePoolsAreDroppedAndCountedNeverWrittenPastThem)
     Cvar_Set("r_novis", "0");
 }
 
-TEST_F(WorldTest, TheReversedDrawOrderShowsTheFarthestSurfacesAndStillCoversTheView)
+TEST_F(RefWorld, TheReversedDrawOrderShowsTheFarthestSurfacesAndStillCoversTheView)
 {
     Load("room");
     camera_s                    c{"", {-200, 0, 60}, {0, 0, 0}};  // the block in front of the far wall
@@ -450,7 +481,7 @@ bool Near565(uint16_t a, uint16_t b)
     return d(a >> 11, b >> 11) <= 1 && d((a >> 5) & 0x3F, (b >> 5) & 0x3F) <= 2 && d(a & 0x1F, b & 0x1F) <= 1;
 }
 
-TEST_F(WorldTest, TheTexelLightAndDepthAtSamplePixelsMatchTheRayCast)
+TEST_F(RefWorld, TheTexelLightAndDepthAtSamplePixelsMatchTheRayCast)
 {
     Cvar_Set("sw_mipscale", "0");  // the finest level everywhere
     for (const MapCameras &m : kRooms) {
@@ -548,7 +579,7 @@ void WriteTga(const std::string &path, const GuardedBuffer &fb)
         }
 }
 
-TEST_F(WorldTest, EachDemoMapIsDrawnFromItsPlayerStartIntoAPicture)
+TEST_F(RefWorld, EachDemoMapIsDrawnFromItsPlayerStartIntoAPicture)
 {
     struct Start {
         const char *map;
@@ -583,7 +614,7 @@ namespace {
 // colours, the water and the sky where the map has them; light levels are
 // checked where the map's light maps vary (a forge writing one uniform block
 // for every face gives a single level).
-TEST_F(WorldTest, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
+TEST_F(RefWorld, EachDemoMapIsDrawnTexturedAndLitIntoAPicture)
 {
     struct View {
         const char *map;

@@ -16,6 +16,7 @@
 namespace {
 
 using nvtest::ProtocolTest;
+using Dedicated = nvtest::ProtocolTest;
 using testclient::Client;
 
 // Asks until an answer comes or the server has had long enough to start.
@@ -32,7 +33,7 @@ std::string AskProgram(Client &c, const std::string &line)
     return "";
 }
 
-TEST_F(ProtocolTest, TheDedicatedProgramOnADemoMapAnswersAndSendsSnapshots)
+TEST_F(Dedicated, TheDedicatedProgramOnADemoMapAnswersAndSendsSnapshots)
 {
     StartEngine();  // the test client uses the engine's message functions
     int game_port = nvtest::FreePort(), query_port = nvtest::FreePort();

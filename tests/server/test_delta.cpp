@@ -856,7 +856,7 @@ std::string TwoAreasSource()
            forge::Entity({{"classname", "info_player_start"}, {"origin", "-200 0 0"}});
 }
 
-class SnapshotTest : public nvtest::ServerTest {
+class DeltaSnapshots : public nvtest::ServerTest {
 protected:
     static constexpr int CLIENTS = 4, ENTITIES = 120;
 
@@ -969,7 +969,7 @@ struct ClientView {
     std::map<int, playerstate_s> player_states{{-1, playerstate_s{}}};
 };
 
-TEST_F(SnapshotTest, ClientsThatApplyEverySnapshotHoldWhatTheySeeOverManyFramesOfChange)
+TEST_F(DeltaSnapshots, ClientsThatApplyEverySnapshotHoldWhatTheySeeOverManyFramesOfChange)
 {
     std::mt19937 rng(13);
     auto         chance = [&](int in) { return rng() % in == 0; };

@@ -10,6 +10,7 @@
 namespace {
 
 using nvtest::ProtocolTest;
+using EffectsProtocol = nvtest::ProtocolTest;
 using testclient::Client;
 
 constexpr int FX_TEST_ALL = 20;
@@ -24,7 +25,7 @@ int CountOf(const Client &c, int type)
     return n;
 }
 
-TEST_F(ProtocolTest, WorldEffectsReachTheClientOnce)
+TEST_F(EffectsProtocol, WorldEffectsReachTheClientOnce)
 {
     StartServer();
     Client c(2001);
@@ -53,7 +54,7 @@ TEST_F(ProtocolTest, WorldEffectsReachTheClientOnce)
     }
 }
 
-TEST_F(ProtocolTest, ALateJoinerGetsEveryPersistentEffectInSlotOrderWithinTheBudget)
+TEST_F(EffectsProtocol, ALateJoinerGetsEveryPersistentEffectInSlotOrderWithinTheBudget)
 {
     StartServer();
     const vec3_t  at = {0, 0, 32};
@@ -93,7 +94,7 @@ void Broke(edict_s *self, edict_s *, edict_s *, int, vec3_t)
     self->takedamage = 0;
 }
 
-TEST_F(ProtocolTest, AThrownObjectFallsBouncesAndRestsOnTheFloorInSnapshots)
+TEST_F(EffectsProtocol, AThrownObjectFallsBouncesAndRestsOnTheFloorInSnapshots)
 {
     StartServer();
     Client c(2003);

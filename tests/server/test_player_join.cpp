@@ -8,13 +8,14 @@ namespace nvtest {
 namespace {
 
 using testclient::Client;
+using PlayerJoin = ProtocolTest;
 
 constexpr float START_X = -128, START_Y = 0;  // the room's info_player_start
 constexpr float STANDING_Z = 0 + 34;          // the floor's top less the player's box bottom
 
 float Units(short eighths) { return eighths * 0.125f; }
 
-TEST_F(ProtocolTest, APlayerEntersAtTheStartSpotAndWalksForwardInItsSnapshots)
+TEST_F(PlayerJoin, APlayerEntersAtTheStartSpotAndWalksForwardInItsSnapshots)
 {
     StartServer({"+set", "deathmatch", "0"});
     Client c(9001);

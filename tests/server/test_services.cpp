@@ -11,6 +11,7 @@
 namespace {
 
 using nvtest::ProtocolTest;
+using Services = nvtest::ProtocolTest;
 using nvtest::UdpPeer;
 using testclient::Client;
 
@@ -21,7 +22,7 @@ bool StartsWith(const std::string &s, const std::string &prefix) { return s.rfin
 // ---------------------------------------------------------------------------
 // Masters
 
-TEST_F(ProtocolTest, SetmasterPingsTheMasterAndTheNextFrameSendsTheHeartbeat)
+TEST_F(Services, SetmasterPingsTheMasterAndTheNextFrameSendsTheHeartbeat)
 {
     StartServer();
     UdpPeer     master;
@@ -52,7 +53,7 @@ TEST_F(ProtocolTest, SetmasterPingsTheMasterAndTheNextFrameSendsTheHeartbeat)
     EXPECT_NE(cap.Text().find("Sending heartbeat to " + master.Address()), std::string::npos);
 }
 
-TEST_F(ProtocolTest, QueryServiceMastersGetTheServicesHeartbeatFromTheQueryPort)
+TEST_F(Services, QueryServiceMastersGetTheServicesHeartbeatFromTheQueryPort)
 {
     StartServer();
     UdpPeer master;
@@ -70,7 +71,7 @@ TEST_F(ProtocolTest, QueryServiceMastersGetTheServicesHeartbeatFromTheQueryPort)
     EXPECT_TRUE(master.Receive().empty()) << "query-service masters get no shut-down notice";
 }
 
-TEST_F(ProtocolTest, MastersFromSettingsGetHeartbeatsWithoutTheirNamesBeingPrinted)
+TEST_F(Services, MastersFromSettingsGetHeartbeatsWithoutTheirNamesBeingPrinted)
 {
     UdpPeer game_master, query_master;
     StartServer({"+set", "public", "1", "+set", "sv_master1", "localhost:" + std::to_string(game_master.Port()), "+set",
@@ -90,7 +91,7 @@ TEST_F(ProtocolTest, MastersFromSettingsGetHeartbeatsWithoutTheirNamesBeingPrint
     EXPECT_EQ(notice[0].data, OOB + "shutdown");
 }
 
-TEST_F(ProtocolTest, NoMasterIsBuiltIn)
+TEST_F(Services, NoMasterIsBuiltIn)
 {
     StartServer({"+set", "public", "1"});
     nvtest::Capture cap;

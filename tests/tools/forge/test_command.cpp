@@ -1,6 +1,6 @@
 // The forge command line and the demo data set the build makes with it.
+#include "bsp_check.h"
 #include "support/run_binary.h"
-#include "tests/forge/bsp_check.h"
 #include "tools/forge/forge.h"
 
 #include <gtest/gtest.h>

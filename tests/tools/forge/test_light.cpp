@@ -1,7 +1,7 @@
 // The map compiler's light maps, read back from compiled maps: samples lie on
 // the grid the renderer uses, fall off with distance from a light, are
 // shadowed by the world's walls, and styled lights get blocks of their own.
-#include "tests/forge/bsp_check.h"
+#include "bsp_check.h"
 #include "tools/forge/forge.h"
 
 #include <gtest/gtest.h>

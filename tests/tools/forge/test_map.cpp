@@ -3,7 +3,7 @@
 // contents equal to the brushes' contents at many points), brush entities,
 // liquids, clips and area portals come out as the game needs them, and bad
 // sources are reported with their place.
-#include "tests/forge/bsp_check.h"
+#include "bsp_check.h"
 #include "tests/support/box_maps.h"
 #include "tools/forge/forge.h"
 

@@ -1,5 +1,5 @@
 // Collision map loading, the box hull, and the leaf, visibility and area queries.
-#include "collision/collision_fixture.h"
+#include "support/collision_fixture.h"
 
 #include <functional>
 

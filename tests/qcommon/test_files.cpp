@@ -1,7 +1,7 @@
 // The file system: search order over folders and packs, name folding,
 // links, pack limits and damaged packs, listings and the user folder.
-#include "pack_writer.h"
 #include "support/engine_fixture.h"
+#include "support/pack_writer.h"
 #include "tools/forge/forge.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Player movement through forged maps, in both precisions.
-#include "collision/collision_fixture.h"
 #include "qcommon/pmove.h"
+#include "support/collision_fixture.h"
 
 #include <cmath>
 

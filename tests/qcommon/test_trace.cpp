@@ -1,5 +1,5 @@
 // Box and point traces through the world, brush models and the box hull.
-#include "collision/collision_fixture.h"
+#include "support/collision_fixture.h"
 
 using namespace nvtest;
 
