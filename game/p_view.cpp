@@ -2,6 +2,7 @@
 // the animation library, powers running out, and the player state the server
 // sends: movement, inventory changes and the block prediction needs.
 #include "p_local.h"
+#include "qcommon/player_mirror.h"
 
 #include <cmath>
 #include <cstring>
@@ -195,65 +196,17 @@ static void Bob(edict_s *ent)
 
 static int ItemByte(const item_s *item) { return pe && pe->GetItemIndex ? pe->GetItemIndex(item) & 0xff : 0; }
 
-static void FillPredictionBlock(edict_s *ent)
+void FillPredictionBlock(edict_s *ent)
 {
     gameclient_s  *cl = ent->client;
     playerstate_s &ps = cl->ps;
     playerinfo_s  &pi = cl->playerinfo;
-    clientpers_s  &p = pi.persistent;
 
-    VectorCopy(pi.mins, ps.bbox_mins);
-    VectorCopy(pi.maxs, ps.bbox_maxs);
+    PlayerMirror_ToState(pi, ps, ItemByte);
     ps.on_ground = ent->groundentity != nullptr;
-    VectorCopy(pi.ground_plane.normal, ps.ground_normal);
     ps.ground_surface_flags = pi.ground_surface ? pi.ground_surface->flags : 0;
-    ps.water_contents = pi.water_type;
-    ps.water_depth = pi.water_level;
-    ps.mirror_01 = pi.water_height;
-    ps.mirror_02 = pi.grab_point[0];
-    ps.mirror_03 = pi.grab_point[1];
-    ps.mirror_04 = pi.grab_point[2];
-    ps.mirror_05 = pi.grab_yaw;
-    ps.mirror_06 = pi.move_fwd;
-    ps.mirror_07 = pi.move_side;
-    ps.mirror_08 = pi.move_up;
-    ps.player_flags = pi.player_flags;
-    ps.entity_flags = pi.flags;
-    ps.vertical_velocity = pi.old_velocity[2];
-    ps.upper_sequence = pi.upper_seq;
-    ps.lower_sequence = pi.lower_seq;
-    ps.upper_frame = pi.upper_frame;
-    ps.lower_frame = pi.lower_frame;
-    ps.upper_idle = pi.upper_idle == 1;
-    ps.lower_idle = pi.lower_idle == 1;
-    ps.mirror_10 = pi.upper_move_seq;
-    ps.mirror_11 = pi.lower_move_seq;
-    ps.item_index_1 = static_cast<byte>(ItemByte(p.weapon));
-    ps.item_index_2 = static_cast<byte>(ItemByte(p.defence));
-    ps.item_index_3 = static_cast<byte>(ItemByte(p.last_weapon));
-    ps.item_index_4 = static_cast<byte>(ItemByte(p.last_defence));
-    ps.item_index_5 = static_cast<byte>(ItemByte(p.new_weapon));
-    ps.weapon_ready_kind = p.ready_kind;
-    ps.switch_to_ready_kind = pi.switch_ready_kind & 0xff;
-    ps.weapon_ammo_index = pi.weapon_ammo_index & 0xff;
-    ps.defence_ammo_index = pi.defence_ammo_index & 0xff;
-    ps.mirror_16 = static_cast<byte>(pi.sphere_charge);
-    ps.armour_kind = p.armour_kind;
-    ps.bow_kind = p.bow_kind;
-    ps.staff_level = p.staff_level;
-    ps.mirror_21 = p.hellstaff_kind;
-    ps.mirror_22 = pi.meteor_bits;
-    ps.mirror_23 = p.hand_fx_kind;
-    ps.mirror_24 = pi.plague_level;
-    ps.mirror_25 = static_cast<short>(p.damaged_parts & 0xff);
-    ps.dead_state = pi.dead_state;
     ps.ideal_yaw = ent->ideal_yaw;
     ps.level_time = level.time;
-    ps.mirror_27 = pi.idle_time;
-    ps.mirror_28 = pi.quickturn_end;
-    ps.powerup_end_time = pi.powerup_end;
-    ps.deathmatch_flags = pi.dm_flags;
-    ps.mirror_17 = static_cast<byte>(pi.advanced_staff);
 }
 
 void ClientEndServerFrame(edict_s *ent)
