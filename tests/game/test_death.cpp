@@ -48,7 +48,13 @@ protected:
     }
 
     static bool Hidden(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x10; }
-    static bool Damaged(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x4; }
+    // A node shows the damaged skin through its own skin or, without one,
+    // through the body's.
+    static bool Damaged(edict_s *p, int node)
+    {
+        const meshnode_s &n = p->entstate.mesh_nodes[node];
+        return ((n.flags & 0x4) ? n.skin : p->entstate.skinnum) == 1;
+    }
 
     edict_s *start_spot = nullptr;
 };
