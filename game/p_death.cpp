@@ -592,6 +592,11 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
         self->entstate.modelindex = 0;
         self->server_flags |= SVF_GIBBED;
         self->entstate.effect_flags |= EF_GIBBED;
+        // Gibbed alive, the player waits out the respawn time all the same: a
+        // forced respawn at once onto whoever stands on the spot would kill
+        // both again, frame after frame.
+        if (cl && !self->dead_state)
+            cl->respawn_time = level.time + 1.0f;
         self->dead_state = 2;
         if (cl)
             cl->playerinfo.dead_state = 2;
