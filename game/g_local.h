@@ -223,6 +223,15 @@ extern cvar_s *maxentities, *maxclients, *deathmatch, *coop, *skill, *dmflags, *
 extern cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinematic;
 extern cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
 
+// Level times are floats of whole frames of 0.1 s, so a deadline set a frame
+// ahead can land a rounding step after the frame it names, more often the
+// longer the level runs. Deadlines are compared with a slack far below a frame.
+constexpr float LEVEL_TIME_SLACK = 0.01f;
+// level.time >= when
+inline bool LevelTimeReached(float when) { return level.time + LEVEL_TIME_SLACK >= when; }
+// level.time > when
+inline bool LevelTimePassed(float when) { return level.time > when + LEVEL_TIME_SLACK; }
+
 // Entity numbers and pointers.
 inline int      G_EntityNumber(const edict_s *ent) { return static_cast<int>(ent - g_edicts); }
 inline edict_s *G_Entity(int n) { return g_edicts + n; }

@@ -80,7 +80,7 @@ void P_WorldEffects()
     }
 
     if (old == 3 && now != 3) {
-        if (level.time > ent->air_until)
+        if (LevelTimePassed(ent->air_until))
             PlayerSoundAt(ent, 4, irand(0, 1) ? "*gasp2.wav" : "*gasp1.wav", 1);
         else if (ent->air_until - level.time < 11)
             PlayerSoundAt(ent, 4, "*waterresurface.wav", 1);
@@ -94,14 +94,14 @@ void P_WorldEffects()
             PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
             ent->pain_time = level.time;
             Drown(ent, 25, 30);
-        } else if (level.time <= ent->air_until + pi.lung_time) {
+        } else if (!LevelTimePassed(ent->air_until + pi.lung_time)) {
             if (pi.lung_time >= 0.1f) {
                 pi.lung_time -= 0.1f;
                 ent->air_until = level.time + 20;
             } else if (pi.lung_time > 0) {
                 pi.lung_time = 0;
             }
-        } else if (level.time >= cl->next_drown_time && ent->health > 0) {
+        } else if (LevelTimeReached(cl->next_drown_time) && ent->health > 0) {
             cl->next_drown_time = level.time + 1;
             ent->dmg = ent->dmg + 2 > 15 ? 15 : ent->dmg + 2;
             PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
@@ -114,7 +114,7 @@ void P_WorldEffects()
             PlayerSoundAt(ent, 4, "player/underwater.wav", 2);
     }
     if (now && lava) {
-        if (ent->health > 0 && level.time >= ent->pain_time) {
+        if (ent->health > 0 && LevelTimeReached(ent->pain_time)) {
             PlayerSoundAt(ent, 2, "player/lavadamage.wav", 1);
             ent->pain_time = level.time + 1;
         }
@@ -135,9 +135,9 @@ void P_DamageFeedback(edict_s *ent)
         if (pi.upper_idle && pi.lower_idle && pe && pe->PlayerAnimSetLowerSeq)
             pe->PlayerAnimSetLowerSeq(&pi, 154);
     };
-    if (level.time <= ent->pain_time || !cl->damage_gas) {
+    if (!LevelTimePassed(ent->pain_time) || !cl->damage_gas) {
         int r = irand(0, 4);
-        if ((r == 0 || cl->damage_total > 8) && level.time > ent->pain_time) {
+        if ((r == 0 || cl->damage_total > 8) && LevelTimePassed(ent->pain_time)) {
             pain_seq();
             if (pe && pe->PlayerPlayPain)
                 pe->PlayerPlayPain(&pi, cl->damage_total < 5 ? 2 : 0);
@@ -148,7 +148,7 @@ void P_DamageFeedback(edict_s *ent)
         if (pe && pe->PlayerPlayPain)
             pe->PlayerPlayPain(&pi, 1);
     }
-    if (level.time > ent->pain_time)
+    if (LevelTimePassed(ent->pain_time))
         ent->pain_time = level.time + 0.7f;
     cl->damage_total = 0;
     cl->damage_knockback = 0;
@@ -165,14 +165,14 @@ void PlayerTimerUpdate(edict_s *ent)
                   {pi.knockback_end, 0x100000},
                   {pi.powerup_end, 0x40000}};
     for (const auto &p : powers)
-        if (level.time > p.end)
+        if (LevelTimePassed(p.end))
             pi.effects &= ~p.effect;
-    if (level.time > pi.reflect_end && (pi.render_flags & 0x2)) {
+    if (LevelTimePassed(pi.reflect_end) && (pi.render_flags & 0x2)) {
         pi.render_flags &= ~0x2;
         if (pe && pe->PlayerUpdateModelAttributes)
             pe->PlayerUpdateModelAttributes(&pi);
     }
-    if (level.time > pi.ghost_end)
+    if (LevelTimePassed(pi.ghost_end))
         pi.render_flags &= ~static_cast<int>(RF_GHOST);
 }
 

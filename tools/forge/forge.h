@@ -428,4 +428,10 @@ bool DemoPictures(const std::string &font_dir, std::vector<std::pair<std::string
 // The texture names (as maps write them) that the demo set has a texture for.
 std::vector<std::string> DemoTextureNames();
 
+// ---------------------------------------------------------------------------
+// Scene scripts ("ds/<name>.os"): compiled from a source of one statement a
+// line (see data/ds/demo.ds for every statement). False with "line N: why"
+// in *error for a source that does not compile.
+bool CompileScript(std::string_view source, Bytes &out, std::string *error = nullptr);
+
 }  // namespace forge
