@@ -65,7 +65,11 @@ const std::vector<module_s> &Modules()
         {"server",
          {"qcommon/", "game/game.h", "game/g_edict.h"},
          {"qcommon/", "platform/", "SCR_DebugGraph", "SCR_BeginLoadingPlaque"}},
-        {"game", {"qcommon/", "game/monster/", "script/script.h"}, Join(kSharedCode, {"game/monster/", "script/"})},
+        // The game writes whole files safely through the core's writer, which
+        // its import table has no slot for.
+        {"game",
+         {"qcommon/", "game/monster/", "script/script.h"},
+         Join(kSharedCode, {"game/monster/", "script/", "qcommon/fs_write.cpp"})},
         {"game/monster", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
         {"script", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
         {"player", {"qcommon/"}, kSharedCode},
