@@ -2,7 +2,11 @@
 // navigation and corpse settling; a creature has no buoy markers to remove
 // and its corpse settles where it falls.
 #include "g_local.h"
+#include "g_save.h"
 
 void MG_RemoveBuoyEffects(edict_s *) {}
 
 void MG_PostDeathThink(edict_s *) {}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_ai, G_CALLBACK(MG_RemoveBuoyEffects), G_CALLBACK(MG_PostDeathThink));

@@ -4,6 +4,7 @@
 // that one marked to break all takes the whole ring with it. The emitters
 // start client effects: a fall of dust on use, a smoke column that runs until
 // switched off.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <algorithm>
@@ -195,3 +196,9 @@ void SP_env_smoke(edict_s *self)
     if (!(self->spawnflags & SMOKE_START_OFF))
         StartSmoke(self);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_breakable, G_CALLBACK(LinkBreakables), G_CALLBACK(BBrushInit), G_CALLBACK(KillBrush),
+            G_CALLBACK(KillBrushUse), G_CALLBACK(SP_breakable_brush), G_CALLBACK(env_dust_use), G_CALLBACK(EmitterInit),
+            G_CALLBACK(SP_env_dust), G_CALLBACK(StartSmoke), G_CALLBACK(smoke_use), G_CALLBACK(SP_env_smoke),
+            G_CALLBACK(SP_env_muck));

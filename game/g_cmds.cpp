@@ -4,6 +4,7 @@
 // texts are cut and cleaned before they reach other players or a log, and
 // every cheat, creature-wide ones included, needs "cheats" in any
 // multiplayer game.
+#include "g_save.h"
 #include "p_local.h"
 
 #include <algorithm>
@@ -652,3 +653,18 @@ qboolean OnSameTeam(edict_s *ent1, edict_s *ent2)
     char a[MAX_INFO_STRING], b[MAX_INFO_STRING];
     return !Q_stricmp(ClientTeamPart(ent1, by_model, a, sizeof(a)), ClientTeamPart(ent2, by_model, b, sizeof(b)));
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_cmds, G_CALLBACK(RefreshModel), G_CALLBACK(Cmd_Players_f), G_CALLBACK(Cmd_ToggleInventory_f),
+            G_CALLBACK(SelectItem), G_CALLBACK(CycleWeapon), G_CALLBACK(CycleDefence), G_CALLBACK(Cmd_WeapLast_f),
+            G_CALLBACK(Cmd_Kill_f), G_CALLBACK(Toggle), G_CALLBACK(Cmd_Noclip_f), G_CALLBACK(Cmd_Powerup_f),
+            G_CALLBACK(GiveWeapons), G_CALLBACK(GiveDefences), G_CALLBACK(GiveMana), G_CALLBACK(GiveArmour),
+            G_CALLBACK(Cmd_Give_f), G_CALLBACK(Cmd_KillMonsters_f), G_CALLBACK(Cmd_AngerMonsters_f),
+            G_CALLBACK(Cmd_CrazyMonsters_f), G_CALLBACK(Cmd_NextMonsterFrame_f), G_CALLBACK(Cmd_ShowCoords_f),
+            G_CALLBACK(Cmd_TestFX_f), G_CALLBACK(Cmd_Fov_f), G_CALLBACK(CheckFlood), G_CALLBACK(Cmd_Say_f),
+            G_CALLBACK(QuickCast), G_CALLBACK(Cmd_Use_f), G_CALLBACK(ClientCommand), G_CALLBACK(OnSameTeam),
+            G_CALLBACK(Cmd_God_f), G_CALLBACK(Cmd_Notarget_f), G_CALLBACK(Cmd_GameVersion_f), G_CALLBACK(Cmd_Say0_f),
+            G_CALLBACK(Cmd_SayTeam_f), G_CALLBACK(Cmd_UseArgs_f), G_CALLBACK(Cmd_InvNextW_f),
+            G_CALLBACK(Cmd_InvPrevW_f), G_CALLBACK(Cmd_InvNextP_f), G_CALLBACK(Cmd_InvPrevP_f),
+            G_CALLBACK(Cmd_WeapNext_f), G_CALLBACK(Cmd_DefNext_f), G_CALLBACK(Cmd_DefPrev_f),
+            G_CALLBACK(Cmd_WeapPrev_f));

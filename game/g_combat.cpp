@@ -3,6 +3,7 @@
 // locations and dismembering, then the death report or the pain. Arguments
 // come from game code; missing directions, points and normals get defaults.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -374,3 +375,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
         VectorCopy(p, cl->damage_point);
     }
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_combat, G_CALLBACK(ApplyTeamRules), G_CALLBACK(ApplyKnockback), G_CALLBACK(SetOnFire),
+            G_CALLBACK(ShowHit), G_CALLBACK(Pain), G_CALLBACK(T_Damage), G_CALLBACK(CheckTeamDamage));

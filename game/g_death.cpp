@@ -3,6 +3,7 @@
 // class, the reward a killed creature may leave for its player, and whom a
 // hurt creature turns on.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,3 +357,8 @@ void M_ReactToDamage(edict_s *creature, edict_s *attacker)
         FoundTarget(creature, true);
     }
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_death, G_CALLBACK(CanDamageFromLoc), G_CALLBACK(CanDamage), G_CALLBACK(T_DamageRadius),
+            G_CALLBACK(ReportDeath), G_CALLBACK(Killed), G_CALLBACK(SpawnReward), G_CALLBACK(TakeEnemy),
+            G_CALLBACK(M_ReactToDamage));

@@ -5,6 +5,7 @@
 // callers: every table index is range-checked and every count clamped to a
 // byte here.
 #include "g_local.h"
+#include "g_save.h"
 #include "monster/m_monster.h"
 
 #include <algorithm>
@@ -189,3 +190,7 @@ void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, 
     gi.CreateEffect(nullptr, FX_WEAPON_PART, 0, spot, "ssbbb", frame, node_mask, std::min(damage, 255) & 0xff,
                     static_cast<int>(self->entstate.modelindex), G_EntityNumber(self) & 0xff);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_debris, G_CALLBACK(SpawnDebris), G_CALLBACK(BecomeDebris), G_CALLBACK(SprayDebris),
+            G_CALLBACK(ThrowBodyPart), G_CALLBACK(ThrowWeapon));

@@ -1,5 +1,6 @@
 // Entity slots: how a slot is initialised, handed out, freed and reused.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <cstring>
 
@@ -130,3 +131,6 @@ void ConstructEntities()
 
     game.entities_constructed = 1;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_edict, G_CALLBACK(G_InitEdict), G_CALLBACK(G_FreeEdict), G_CALLBACK(G_SetToFree));

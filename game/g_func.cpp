@@ -3,6 +3,7 @@
 // physics lands it exactly there. Also the sound rule and the set-up the
 // movers share, platforms, buttons and area portals. Map keys are trusted
 // only after the defaults and range checks below.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cmath>
@@ -652,3 +653,16 @@ void G_SetRotationAxis(edict_s *ent, int z_flag, int x_flag)
     if (ent->spawnflags & 2)
         VectorNegate(ent->move_dir, ent->move_dir);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_func, G_CALLBACK(Mover_StartSound), G_CALLBACK(Mover_StopSound), G_CALLBACK(Mover_DoorSounds),
+            G_CALLBACK(Mover_CopyKeys), G_CALLBACK(Move_Done), G_CALLBACK(Move_Final), G_CALLBACK(Move_Begin),
+            G_CALLBACK(Think_AccelMove), G_CALLBACK(Move_Calc), G_CALLBACK(AngleMove_Done), G_CALLBACK(AngleMove_Final),
+            G_CALLBACK(AngleMove_Begin), G_CALLBACK(AngleMove_Calc), G_CALLBACK(TrainAngleMove_Calc),
+            G_CALLBACK(plat_hit_bottom), G_CALLBACK(plat_hit_top), G_CALLBACK(plat_go_up), G_CALLBACK(CrushDamage),
+            G_CALLBACK(plat_blocked), G_CALLBACK(Use_Plat), G_CALLBACK(Touch_Plat_Center),
+            G_CALLBACK(plat_spawn_inside_trigger), G_CALLBACK(SP_func_plat), G_CALLBACK(button_done),
+            G_CALLBACK(button_return), G_CALLBACK(button_wait), G_CALLBACK(button_fire), G_CALLBACK(button_use),
+            G_CALLBACK(button_touch), G_CALLBACK(button_killed2), G_CALLBACK(SP_func_button),
+            G_CALLBACK(Use_Areaportal), G_CALLBACK(SP_func_areaportal), G_CALLBACK(mover_suspend),
+            G_CALLBACK(mover_unsuspend), G_CALLBACK(G_SetRotationAxis));

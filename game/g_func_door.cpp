@@ -2,6 +2,7 @@
 // move in step and arrive together), the trigger volume a door without a
 // name spawns around itself, blocking, death, message doors and the area
 // portals a door opens and closes. Map keys get their defaults here.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cmath>
@@ -420,3 +421,11 @@ void SP_func_water(edict_s *ent)
         ent->spawnflags |= 32;                         // toggle
     ent->classname = const_cast<char *>("func_door");  // moves as a linear door
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_func_door, G_CALLBACK(door_use_areaportals), G_CALLBACK(door_hit_top), G_CALLBACK(door_hit_bottom),
+            G_CALLBACK(door_use), G_CALLBACK(Touch_DoorTrigger), G_CALLBACK(Think_CalcMoveSpeed),
+            G_CALLBACK(Think_SpawnDoorTrigger), G_CALLBACK(door_blocked), G_CALLBACK(door_killed),
+            G_CALLBACK(door_touch), G_CALLBACK(DoorChooseThink), G_CALLBACK(door_shootable_or_message),
+            G_CALLBACK(DoorDefaults), G_CALLBACK(SP_func_door), G_CALLBACK(SP_func_door_rotating),
+            G_CALLBACK(SP_func_water));

@@ -1,6 +1,7 @@
 // Timers that fire their targets now and then, and the creature spawner
 // with its style tables. A style from the map indexes the tables only after
 // it has been checked against them.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cmath>
@@ -218,3 +219,8 @@ void SP_character_sidhe_guard(edict_s *ent)
         ent->entstate.scale = 1;
     monsterspawner_go(ent);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_func_misc, G_CALLBACK(func_timer_think), G_CALLBACK(func_timer_use), G_CALLBACK(SP_func_timer),
+            G_CALLBACK(monsterspawner_go), G_CALLBACK(monsterspawner_use), G_CALLBACK(SP_func_monsterspawner),
+            G_CALLBACK(SP_character_sidhe_guard));

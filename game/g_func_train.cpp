@@ -1,6 +1,7 @@
 // Trains along path corners, spinning brushes, two-stage secret doors and
 // the path corners trains follow. Corners come from the map: a missing or
 // looping chain is reported and leaves the train where it is.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cmath>
@@ -484,3 +485,11 @@ void SP_func_door_secret(edict_s *ent)
     door_shootable_or_message(ent);
     ent->classname = const_cast<char *>("func_door");
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_func_train, G_CALLBACK(SP_path_corner), G_CALLBACK(StopTrain), G_CALLBACK(train_wait),
+            G_CALLBACK(train_resume), G_CALLBACK(func_train_find), G_CALLBACK(train_use), G_CALLBACK(train_blocked),
+            G_CALLBACK(SP_func_train), G_CALLBACK(rotating_touch), G_CALLBACK(rotating_blocked),
+            G_CALLBACK(rotating_use), G_CALLBACK(SP_func_rotating), G_CALLBACK(SecretSound),
+            G_CALLBACK(door_secret_use), G_CALLBACK(door_secret_blocked), G_CALLBACK(door_secret_die),
+            G_CALLBACK(SP_func_door_secret));

@@ -4,6 +4,7 @@
 // deathmatch. Trusts the library's table (pe) for the rows; without it no
 // entity is an item.
 #include "g_local.h"
+#include "g_save.h"
 #include "qcommon/msg_effects.h"
 
 #include <algorithm>
@@ -597,3 +598,8 @@ void DoRespawn(edict_s *ent)
 }
 
 }  // namespace
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_items, G_CALLBACK(UseItem), G_CALLBACK(Touch_DroppedItem), G_CALLBACK(Think_DroppedItem),
+            G_CALLBACK(SpawnItemEffect), G_CALLBACK(itemsdroptofloor), G_CALLBACK(SpawnItem), G_CALLBACK(Touch_Item),
+            G_CALLBACK(SetRespawn), G_CALLBACK(RespawnedThink));

@@ -550,10 +550,11 @@ void M_ReactToDamage(edict_s *creature, edict_s *attacker);
 // True when the entity's class handles the message itself.
 qboolean ClassReceives(const edict_s *ent, int msg_id);
 
-void     WriteGame(const char *filename, qboolean autosave);
+qboolean WriteGame(const char *filename, qboolean autosave);
 qboolean ReadGame(const char *filename);
-void     WriteLevel(const char *filename);
-void     ReadLevel(const char *filename);
+qboolean WriteLevel(const char *filename);
+qboolean ReadLevel(const char *filename);
+qboolean CheckSavedGame(const char *game_path, const char *level_path);
 void     ClientCommand(edict_s *ent);
 // g_cmds.cpp: chat, inventory use and weapon cycling (also the library's callbacks).
 void     Cmd_Say_f(edict_s *ent, bool team, bool whole_line);

@@ -2,6 +2,7 @@
 // level-message table and the game frame with its think rules, burning and
 // the deathmatch rules.
 #include "g_local.h"
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cstring>
@@ -51,6 +52,7 @@ extern "C" game_export_s *GetGameAPI(game_import_s *imports)
     globals.ReadGame = ReadGame;
     globals.WriteLevel = WriteLevel;
     globals.ReadLevel = ReadLevel;
+    globals.CheckSavedGame = CheckSavedGame;
     globals.ClientConnect = ClientConnect;
     globals.ClientBegin = ClientBegin;
     globals.ClientUserinfoChanged = ClientUserinfoChanged;
@@ -566,3 +568,6 @@ void G_RunFrame()
     CheckDMRules();
     ClientEndServerFrames();
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_main, G_CALLBACK(CheckContinuousAutomaticEffects), G_CALLBACK(RunThinkStep));

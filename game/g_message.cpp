@@ -2,6 +2,7 @@
 // the frame, the standard handler with its class statics and the default
 // receivers.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <cstring>
 
@@ -265,3 +266,9 @@ void DefaultMsgHandler(edict_s *self, qmessage_s *msg)
     if (receiver)
         receiver(self, msg);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_message, G_CALLBACK(QPostMessage), G_CALLBACK(PostGameMessage), G_CALLBACK(ProcessMessages),
+            G_CALLBACK(ClearMessageQueue), G_CALLBACK(DefaultReceiver_Repulse), G_CALLBACK(DefaultReceiver_SetAnim),
+            G_CALLBACK(DefaultReceiver_RemoveSelf), G_CALLBACK(DefaultMsgHandler), G_CALLBACK(DefaultReceiver_Suspend),
+            G_CALLBACK(DefaultReceiver_Unsuspend));

@@ -2,6 +2,7 @@
 // gravity, touches on impact, a velocity clipped on what was hit and landing
 // on floors. A touch may free either entity; every step after one checks.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,3 +133,7 @@ void G_RunEntity(edict_s *ent)
     }
     SV_Physics_Toss(ent);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_missile, G_CALLBACK(SV_CheckVelocity), G_CALLBACK(SV_RunThink), G_CALLBACK(SV_Impact),
+            G_CALLBACK(SV_Physics_Toss), G_CALLBACK(G_RunEntity));

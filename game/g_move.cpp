@@ -3,6 +3,7 @@
 // along the ground plane, four bumps against up to four planes), and the
 // collision report both give: callbacks, knock-back and impact damage.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -352,3 +353,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
     T_Damage(ent, ent, ent, dir, trace->endpos, normal, self_damage, 0, flags, MOD_FALLING);
     ent->impact_time = level.time + 0.3f;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_move, G_CALLBACK(MoveEntity_Bounce), G_CALLBACK(MoveEntity_Slide), G_CALLBACK(HandleCollision),
+            G_CALLBACK(HandleForcefulCollision), G_CALLBACK(DoImpactDamage));

@@ -5,6 +5,7 @@
 // table (material, skin, style) are range-checked here: a bad value gets a
 // message and the row's default.
 #include "g_obj.h"
+#include "g_save.h"
 
 #include <cmath>
 #include <cstring>
@@ -505,3 +506,19 @@ void SP_object(edict_s *self)
     if (row->x.setup)
         row->x.setup(self);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_obj, G_CALLBACK(HideNodes), G_CALLBACK(HideTwoOfThree), G_CALLBACK(SpawnCorpse), G_CALLBACK(HideElfNodes),
+            G_CALLBACK(SkinFromStyle), G_CALLBACK(sign1_prepare), G_CALLBACK(stalagmite1_prepare),
+            G_CALLBACK(stalagmite_prepare), G_CALLBACK(torture_table_prepare), G_CALLBACK(ropechain_prepare),
+            G_CALLBACK(LoopSound), G_CALLBACK(cauldron_setup), G_CALLBACK(bigcrystal_setup), G_CALLBACK(MossCompanion),
+            G_CALLBACK(venusflytrap_setup), G_CALLBACK(BboxYawAndScale), G_CALLBACK(objpush_touch),
+            G_CALLBACK(ObjectInit), G_CALLBACK(SpawnClientAnim), G_CALLBACK(DefaultObjectDieHandler),
+            G_CALLBACK(SP_object), G_CALLBACK(banner_setup), G_CALLBACK(banneronpole_setup),
+            G_CALLBACK(flagonpole_setup), G_CALLBACK(candelabrum_setup), G_CALLBACK(cocoon_setup),
+            G_CALLBACK(lab_parts_setup), G_CALLBACK(eyeball_jar_setup), G_CALLBACK(lab_tray_setup),
+            G_CALLBACK(barrel_prepare), G_CALLBACK(sign4_prepare), G_CALLBACK(plant3_prepare),
+            G_CALLBACK(dolphin1_prepare), G_CALLBACK(dragon_prepare), G_CALLBACK(bust_prepare),
+            G_CALLBACK(tcheckrikright_prepare), G_CALLBACK(tcheckrikleft_prepare), G_CALLBACK(woodpile_prepare),
+            G_CALLBACK(firepot_setup), G_CALLBACK(tree2_setup), G_CALLBACK(tree3_setup), G_CALLBACK(treetall_setup),
+            G_CALLBACK(bloodsplat_setup));

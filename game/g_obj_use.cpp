@@ -4,6 +4,7 @@
 // hanging figures, the larva and the shrine ball. Every animation steps
 // `frame` from a think every tenth of a second.
 #include "g_obj.h"
+#include "g_save.h"
 
 #include <cmath>
 #include <cstring>
@@ -765,3 +766,24 @@ void shrine_setup(edict_s *self)
     self->persistent_fx = gi.CreatePersistantEffect(self, FX_SHRINE_BALL, FXF_TO_ALL, self->entstate.origin, "db",
                                                     forward, ball);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_obj_use, G_CALLBACK(Sound), G_CALLBACK(Think), G_CALLBACK(barrel_explode_think), G_CALLBACK(barrel_die),
+            G_CALLBACK(chest1_anim), G_CALLBACK(chest1_use), G_CALLBACK(cog1_anim), G_CALLBACK(cog1_use),
+            G_CALLBACK(dying_elf_sounds), G_CALLBACK(dying_elf_idle), G_CALLBACK(dying_elf_reach_anim),
+            G_CALLBACK(dying_elf_touch), G_CALLBACK(dying_elf_pain), G_CALLBACK(dying_elf_die), G_CALLBACK(globe_turn),
+            G_CALLBACK(globebottom_use), G_CALLBACK(globetop_use), G_CALLBACK(GlobeHalf), G_CALLBACK(lever_down),
+            G_CALLBACK(lever_up), G_CALLBACK(lever_use), G_CALLBACK(cactus_touch), G_CALLBACK(cactus_open),
+            G_CALLBACK(cactus_close), G_CALLBACK(cactus4_use), G_CALLBACK(symbolthink),
+            G_CALLBACK(hivepriestesssymbol_use), G_CALLBACK(tomb_use), G_CALLBACK(tcheckrik_use),
+            G_CALLBACK(statue_tchecktrik_bust_use), G_CALLBACK(spellbook_anim), G_CALLBACK(spellbook_use),
+            G_CALLBACK(statue_sithraguard_think), G_CALLBACK(statue_sithraguard_use), G_CALLBACK(ironmaiden_open),
+            G_CALLBACK(ironmaiden_close), G_CALLBACK(ironmaiden_use), G_CALLBACK(fish_anim), G_CALLBACK(biotank_touch),
+            G_CALLBACK(ogle_moan), G_CALLBACK(larva_anim), G_CALLBACK(larva_touch), G_CALLBACK(barrel_setup),
+            G_CALLBACK(dying_elf_setup), G_CALLBACK(seasonglobe_setup), G_CALLBACK(lever_setup),
+            G_CALLBACK(cactus4_setup), G_CALLBACK(hivepriestesssymbol_setup), G_CALLBACK(spellbook_setup),
+            G_CALLBACK(ironmaiden_setup), G_CALLBACK(biotank_setup), G_CALLBACK(hangingdude_setup),
+            G_CALLBACK(hanging_ogle_setup), G_CALLBACK(larva_setup), G_CALLBACK(shrine_setup), G_CALLBACK(lever_used),
+            G_CALLBACK(chest1_setup), G_CALLBACK(cog1_setup), G_CALLBACK(cactus_setup), G_CALLBACK(tomb_setup),
+            G_CALLBACK(tcheckrik_setup), G_CALLBACK(statue_tchecktrik_bust_setup),
+            G_CALLBACK(statue_sithraguard_setup));

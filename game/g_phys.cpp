@@ -4,6 +4,7 @@
 // trigger touches after a move and the water-entry splash. Trusts the
 // entity's own numbers; a kind outside the table is a game error.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,3 +230,10 @@ void PhysicsCheckWaterTransition(edict_s *ent)
     int   count = static_cast<int>(std::clamp(size, 10.0f, 255.0f));
     gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, FXF_SPLASH_FLAGS, tr.endpos, "bd", count, tr.plane.normal);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_phys, G_CALLBACK(AdvanceAngles), G_CALLBACK(EntityPhysics_Noclip), G_CALLBACK(FillForm),
+            G_CALLBACK(FinishMove), G_CALLBACK(EntityPhysics_Fly), G_CALLBACK(EntityPhysics_Step),
+            G_CALLBACK(EntityPhysics), G_CALLBACK(ApplyGravity), G_CALLBACK(SetGroundEntFromTrace),
+            G_CALLBACK(CheckEntityOn), G_CALLBACK(ApplyRotationalFriction), G_CALLBACK(ActivateTriggers),
+            G_CALLBACK(PhysicsCheckWaterTransition), G_CALLBACK(EntityPhysics_None), G_CALLBACK(EntityPhysics_Static));

@@ -3,6 +3,7 @@
 // team's frame back and report the blocker. The scripted orbit steers its
 // entity round its owner and then pushes like the others.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,3 +229,7 @@ void EntityPhysics_ScriptAngular(edict_s *ent)
     }
     EntityPhysics_Push(ent);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_pushers, G_CALLBACK(PushEntities), G_CALLBACK(EntityPhysics_Push),
+            G_CALLBACK(EntityPhysics_ScriptAngular));

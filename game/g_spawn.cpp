@@ -2,6 +2,7 @@
 // map parsing (and saving and scripts), the spawn table with class ids, the
 // spawn temporaries, mover groups and the world entity's spawn function.
 #include "g_local.h"
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cmath>
@@ -803,3 +804,6 @@ void SP_worldspawn(edict_s *ent)
         gi.configstring(CS_LIGHTS + i, light_styles[i]);
     gi.configstring(CS_LIGHTS + 63, "a");
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_spawn, G_CALLBACK(ED_CallSpawn), G_CALLBACK(SP_worldspawn));

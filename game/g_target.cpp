@@ -2,6 +2,7 @@
 // their target name: explode, end the level, carry flags to later levels of
 // a unit, fade a light style, shake the ground. A level name, a light ramp
 // or a light style from the map is checked before it is used.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cstring>
@@ -261,3 +262,12 @@ void SP_target_earthquake(edict_s *ent)
     ent->use = target_earthquake_use;
     ent->use_sound = gi.soundindex("world/quake.wav");
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_target, G_CALLBACK(target_explosion_explode), G_CALLBACK(use_target_explosion),
+            G_CALLBACK(SP_target_explosion), G_CALLBACK(use_target_changelevel), G_CALLBACK(SP_target_changelevel),
+            G_CALLBACK(trigger_crosslevel_trigger_use), G_CALLBACK(SP_target_crosslevel_trigger),
+            G_CALLBACK(target_crosslevel_target_think), G_CALLBACK(SP_target_crosslevel_target),
+            G_CALLBACK(SetLightStyle), G_CALLBACK(RampEnded), G_CALLBACK(target_lightramp_think),
+            G_CALLBACK(target_lightramp_use), G_CALLBACK(SP_target_lightramp), G_CALLBACK(target_earthquake_think),
+            G_CALLBACK(target_earthquake_use), G_CALLBACK(SP_target_earthquake));

@@ -2,6 +2,7 @@
 // share (touch or use, the class's action, then re-arm after `wait` or go),
 // and the classes built on it or beside it. Which entity may fire a trigger
 // is decided here, never by the map data alone.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cstdio>
@@ -528,3 +529,21 @@ void SP_trigger_endgame(edict_s *ent)
     ent->count = 0;
     gi.linkentity(ent);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_trigger, G_CALLBACK(Trigger_Sounds), G_CALLBACK(multi_wait), G_CALLBACK(TriggerActivated),
+            G_CALLBACK(Touch_Multi), G_CALLBACK(Use_Multi), G_CALLBACK(trigger_enable), G_CALLBACK(SetTriggerModel),
+            G_CALLBACK(InitTrigger), G_CALLBACK(Trigger_Deactivate), G_CALLBACK(Trigger_Activate),
+            G_CALLBACK(SP_trigger_multiple), G_CALLBACK(SP_trigger_once), G_CALLBACK(SP_trigger_relay),
+            G_CALLBACK(trigger_counter_use), G_CALLBACK(SP_trigger_counter), G_CALLBACK(SP_trigger_always),
+            G_CALLBACK(UsePuzzleAction), G_CALLBACK(SP_trigger_playerusepuzzle), G_CALLBACK(PushButtonTouch),
+            G_CALLBACK(SP_trigger_playerpushbutton), G_CALLBACK(PushLeverAction),
+            G_CALLBACK(SP_trigger_playerpushlever), G_CALLBACK(trigger_elevator_use), G_CALLBACK(trigger_elevator_init),
+            G_CALLBACK(SP_trigger_elevator), G_CALLBACK(PostToTargets), G_CALLBACK(SP_trigger_Deactivate),
+            G_CALLBACK(SP_trigger_Activate), G_CALLBACK(ChangeTrackForAll), G_CALLBACK(CDTrackTouch),
+            G_CALLBACK(SP_choose_CDTrack), G_CALLBACK(QuitToMenuTouch), G_CALLBACK(QuitToMenuUse),
+            G_CALLBACK(SP_trigger_quit_to_menu), G_CALLBACK(LightningAction), G_CALLBACK(SP_trigger_lightning),
+            G_CALLBACK(QuakeSoundEnd), G_CALLBACK(QuakeAction), G_CALLBACK(SP_trigger_quake), G_CALLBACK(FarClipTouch),
+            G_CALLBACK(SP_trigger_farclip), G_CALLBACK(NewCoopGame), G_CALLBACK(EndGame), G_CALLBACK(EndGameTouch),
+            G_CALLBACK(EndGameUse), G_CALLBACK(SP_trigger_endgame), G_CALLBACK(FireTargets),
+            G_CALLBACK(DeactivateAction), G_CALLBACK(ActivateAction), G_CALLBACK(CDTrackUse));

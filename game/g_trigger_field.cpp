@@ -2,6 +2,7 @@
 // them: pushing, hurting, changing gravity, making creatures jump; and the
 // flamethrower, a volume that shows a flame jet and burns what is in it.
 // Their numbers come from the map; a gravity field without one is refused.
+#include "g_save.h"
 #include "g_world.h"
 
 #include <cstdlib>
@@ -301,3 +302,12 @@ void SP_flamethrower(edict_s *ent)
     ent->touch = flamethrower_touch;
     gi.linkentity(ent);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_trigger_field, G_CALLBACK(InitField), G_CALLBACK(push_touch), G_CALLBACK(push_touch_trigger),
+            G_CALLBACK(push_suspend), G_CALLBACK(push_unsuspend), G_CALLBACK(SP_trigger_push),
+            G_CALLBACK(DamageField_Touch), G_CALLBACK(DamageField_Use), G_CALLBACK(damage_suspend),
+            G_CALLBACK(damage_unsuspend), G_CALLBACK(SP_trigger_Damage), G_CALLBACK(GravityField_Touch),
+            G_CALLBACK(SP_trigger_Gravity), G_CALLBACK(MonsterJumpField_Touch), G_CALLBACK(SP_trigger_MonsterJump),
+            G_CALLBACK(flamethrower_trigger), G_CALLBACK(flamethrower_use), G_CALLBACK(flamethrower_touch),
+            G_CALLBACK(flamethrower_suspend), G_CALLBACK(flamethrower_unsuspend), G_CALLBACK(SP_flamethrower));

@@ -3,6 +3,7 @@
 // clearing a spawn spot; then aiming, the players in view, knock-back,
 // animations, hit locations and decals.
 #include "g_local.h"
+#include "g_save.h"
 
 #include <cmath>
 #include <cstdio>
@@ -614,3 +615,9 @@ int MG_GetHitLocation(edict_s *target, edict_s *inflictor, const vec3_t point, c
         entry = CoinToss[entry - 18][irand(0, 1)];
     return entry;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(g_utils, G_CALLBACK(Think_Delay), G_CALLBACK(G_UseTargets), G_CALLBACK(PossessCorrectItem),
+            G_CALLBACK(G_TouchTriggers), G_CALLBACK(KillBox), G_CALLBACK(G_LinkMissile), G_CALLBACK(SetAnim),
+            G_CALLBACK(ok_to_autotarget), G_CALLBACK(CalculatePIV), G_CALLBACK(PostKnockBack),
+            G_CALLBACK(GetAimVelocity), G_CALLBACK(IsDecalApplicable));

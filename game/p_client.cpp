@@ -3,6 +3,7 @@
 // and the persistent and respawn blocks carried across respawns and levels.
 // User info comes from the client: every value is checked or bounded here;
 // the "ip" key is the server's, written from the address it recorded.
+#include "g_save.h"
 #include "p_local.h"
 
 #include <cstdio>
@@ -364,3 +365,9 @@ void KnockDownPlayer(edict_s *self)
     if (self->client && pe && pe->KnockDownPlayer)
         pe->KnockDownPlayer(&self->client->playerinfo);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_client, G_CALLBACK(ClientUserinfoChanged), G_CALLBACK(ClientSetSkinType), G_CALLBACK(GiveItem),
+            G_CALLBACK(InitClientPersistant), G_CALLBACK(FetchClientEntData), G_CALLBACK(ClientConnect),
+            G_CALLBACK(AnnounceArrival), G_CALLBACK(ClientBeginDeathmatch), G_CALLBACK(ClientBegin),
+            G_CALLBACK(ClientDisconnect), G_CALLBACK(KnockDownPlayer));

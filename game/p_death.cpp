@@ -3,6 +3,7 @@
 // repair as health returns, and the corpses of the body queue. Trusts the
 // damage code for the hit location and the means of death it leaves on the
 // client.
+#include "g_save.h"
 #include "p_local.h"
 
 #include <algorithm>
@@ -628,3 +629,12 @@ void player_body_die(edict_s *body, edict_s *, edict_s *, int, vec3_t)
     body->entstate.modelindex = 0;
     gi.linkentity(body);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_death, G_CALLBACK(RedoLook), G_CALLBACK(DamageSkin), G_CALLBACK(RestoreSkin), G_CALLBACK(KillCut),
+            G_CALLBACK(FleshDebris), G_CALLBACK(ThrowAndSpray), G_CALLBACK(ReleaseRope), G_CALLBACK(ClearMeteors),
+            G_CALLBACK(PlayerChickenDeath), G_CALLBACK(FallDead), G_CALLBACK(player_make_gib),
+            G_CALLBACK(player_dropweapon), G_CALLBACK(BleederThink), G_CALLBACK(player_dismember),
+            G_CALLBACK(player_decap), G_CALLBACK(player_repair_skin), G_CALLBACK(ResetPlayerBaseNodes),
+            G_CALLBACK(ClientObituary), G_CALLBACK(player_die), G_CALLBACK(player_body_die), G_CALLBACK(Hide),
+            G_CALLBACK(Show), G_CALLBACK(player_pain));

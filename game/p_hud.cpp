@@ -2,6 +2,7 @@
 // playerinfo record, and the status-bar programs the world spawn publishes.
 // Trusts the player library's item table (pe) when it is loaded; without it
 // only the item-free statistics are written.
+#include "g_save.h"
 #include "p_local.h"
 
 #include <algorithm>
@@ -442,3 +443,8 @@ void BeginIntermission(edict_s *targ)
         log_written = true;
     }
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_hud, G_CALLBACK(SetItemStats), G_CALLBACK(G_SetStats), G_CALLBACK(DeathmatchScoreboardMessage),
+            G_CALLBACK(DeathmatchScoreboard), G_CALLBACK(Cmd_Score_f), G_CALLBACK(MoveClientToIntermission),
+            G_CALLBACK(BeginIntermission));

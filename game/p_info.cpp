@@ -3,6 +3,7 @@
 // around every library call, the deterministic random number, and the game
 // hooks the library reaches (their behaviour comes with the spell and object
 // work; until then they refuse or do nothing).
+#include "g_save.h"
 #include "p_local.h"
 
 #include <cstring>
@@ -231,3 +232,7 @@ void WritePlayerinfo_effects(edict_s *ent)
     ent->entstate.client_index = static_cast<short>(pi.client_num);
     memcpy(ent->entstate.mesh_nodes, pi.mesh_nodes, sizeof(pi.mesh_nodes));
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_info, G_CALLBACK(InitPlayerinfo), G_CALLBACK(SetupPlayerinfo), G_CALLBACK(WritePlayerinfo),
+            G_CALLBACK(SetupPlayerinfo_effects), G_CALLBACK(WritePlayerinfo_effects));

@@ -2,6 +2,7 @@
 // choice among them, the full set-up of the player entity and its client
 // record, the effects a fresh player carries, the coop level items, the
 // deathmatch leader mark, respawning, and the queue of bodies left behind.
+#include "g_save.h"
 #include "p_local.h"
 
 #include <cstring>
@@ -384,3 +385,9 @@ void CopyToBodyQue(edict_s *ent)
     body->in_use = true;
     gi.linkentity(body);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_spawn, G_CALLBACK(SP_info_player_deathmatch), G_CALLBACK(SP_info_player_coop),
+            G_CALLBACK(SelectSpawnPoint), G_CALLBACK(PutClientInServer), G_CALLBACK(SpawnInitialPlayerEffects),
+            G_CALLBACK(GiveLevelItems), G_CALLBACK(respawn), G_CALLBACK(CopyToBodyQue),
+            G_CALLBACK(SP_info_player_start), G_CALLBACK(SP_info_player_intermission));

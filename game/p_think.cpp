@@ -4,6 +4,7 @@
 // start of the player's server frame, which decides respawning.
 // The command comes from the client; its values only choose flags and
 // angles, and the movement code bounds what they do.
+#include "g_save.h"
 #include "p_local.h"
 #include "qcommon/pmove.h"
 
@@ -242,3 +243,6 @@ void ClientBeginServerFrame(edict_s *ent)
     }
     pi.pressed_buttons = 0;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_think, G_CALLBACK(g_ClientThink), G_CALLBACK(ClientBeginServerFrame));

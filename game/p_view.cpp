@@ -1,6 +1,7 @@
 // The end of a player's server frame: water, slime and lava, one frame of
 // the animation library, powers running out, and the player state the server
 // sends: movement, inventory changes and the block prediction needs.
+#include "g_save.h"
 #include "p_local.h"
 #include "qcommon/player_mirror.h"
 
@@ -281,3 +282,8 @@ void ClientEndServerFrame(edict_s *ent)
                                   ? static_cast<byte>(pi.cinematic_freeze)
                                   : 0;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(p_view, G_CALLBACK(PlayerSoundAt), G_CALLBACK(Drown), G_CALLBACK(P_DamageFeedback),
+            G_CALLBACK(PlayerTimerUpdate), G_CALLBACK(Bob), G_CALLBACK(FillPredictionBlock),
+            G_CALLBACK(ClientEndServerFrame));

@@ -172,10 +172,12 @@ struct game_export_s {
     void (*SpawnEntities)(const char *mapname, const char *entstring, const char *spawnpoint, qboolean loadgame);
     void (*ConstructEntities)();
     void (*CheckCoopTimeout)(qboolean been_here_before);
-    void (*WriteGame)(const char *filename, qboolean autosave);
+    // The save entries answer 0 when nothing was written or read; a refused
+    // file leaves the running game as it was.
+    qboolean (*WriteGame)(const char *filename, qboolean autosave);
     qboolean (*ReadGame)(const char *filename);
-    void (*WriteLevel)(const char *filename);
-    void (*ReadLevel)(const char *filename);
+    qboolean (*WriteLevel)(const char *filename);
+    qboolean (*ReadLevel)(const char *filename);
     qboolean (*ClientConnect)(edict_s *ent, char *userinfo);
     void (*ClientBegin)(edict_s *ent);
     void (*ClientUserinfoChanged)(edict_s *ent, char *userinfo);
@@ -184,6 +186,9 @@ struct game_export_s {
     void (*ClientThink)(edict_s *ent, usercmd_s *cmd);
     void (*RunFrame)();
     void (*ServerCommand)();
+    // Reads a saved game's files through without keeping anything: 1 when
+    // loading them would work. The level path may be null.
+    qboolean (*CheckSavedGame)(const char *game_path, const char *level_path);
 
     edict_s *entities;
     int      entity_size;

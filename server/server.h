@@ -2,6 +2,9 @@
 // state `svs`, client slots, and the steps of the server frame.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "game/game.h"
 #include "qcommon/qcommon.h"
 
@@ -260,6 +263,19 @@ void     SV_SpawnServer(const char *server, const char *spawnpoint, int serverst
 void     SV_CreateBaseline();
 qboolean SV_CheckForSavegame();
 void     SV_WipeSavegame(const char *savename);
+
+// Saved-game slots under "<user folder>/save/": the work slot "current" and
+// the named ones. Each answers false, with its message printed, on failure.
+std::string SV_SavePath(const char *slot, const char *file);
+std::string SV_LevelFileName(const char *level, const char *extension);
+bool        SV_CopySaveGame(const char *from, const char *to);
+bool        QCopyFile(const char *source, const char *destination);
+bool        SV_WriteServerFile(qboolean automatic);
+bool        SV_CheckServerFile(const char *slot, std::string *map_cmd);
+bool        SV_ReadServerFile();
+void        SV_ApplySavedVariables(std::span<const uint8_t> ssv);  // existing latched ones only
+bool        SV_WriteLevelFile();
+bool        SV_ReadLevelFile();
 
 void SV_ClientPrintf(svclient_s *cl, int level, const char *fmt, ...) PRINTF_LIKE(3, 4);
 void SV_ClientNamePrintf(svclient_s *cl, int sender, int level, const char *fmt, ...) PRINTF_LIKE(4, 5);

@@ -5,6 +5,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+static bool FileExists(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
+
+// The level part of a level string: without its spawn point and marks.
+static std::string LevelOf(const char *levelstring)
+{
+    std::string level(levelstring);
+    level = level.substr(0, level.find('$'));
+    while (!level.empty() && (level[0] == '*' || level[0] == '~'))
+        level.erase(0, 1);
+    return level;
+}
 
 static int NumClientSlots() { return svs.clients ? static_cast<int>(sv_maxclients->value) : 0; }
 
@@ -111,13 +127,37 @@ static void SV_GameMap_f()
 
     FS_CreatePath(va("%s/save/current/", FS_Userdir()));
 
-    // A new unit starts with an empty work slot. The levels being left are
-    // stored there, and revisited ones restored, once saving exists.
-    if (map[0] == '*')
+    if (map[0] == '*') {
+        // a new unit starts with an empty work slot
         SV_WipeSavegame("current");
+        if (sv.state == ss_game)
+            SV_WriteServerFile(true);
+    } else if (sv.state == ss_game) {
+        // The level being left is kept in the work slot; a level visited
+        // before is restored from it. Players are not part of a level.
+        std::string sav = SV_SavePath("current", SV_LevelFileName(LevelOf(map).c_str(), ".sav").c_str());
+        svs.reload_level = FileExists(sav);
+
+        int                   maxclients = static_cast<int>(sv_maxclients->value);
+        std::vector<qboolean> in_use(maxclients);
+        for (int i = 0; i < maxclients; i++) {
+            edict_s *ent = EDICT_NUM(i + 1);
+            in_use[i] = ent->in_use;
+            ent->in_use = false;
+        }
+        SV_WriteLevelFile();
+        for (int i = 0; i < maxclients; i++)
+            EDICT_NUM(i + 1)->in_use = in_use[i];
+        SV_WriteServerFile(true);
+    }
 
     SV_Map(false, map, svs.reload_level);
     Q_strncpyz(svs.map_cmd, map, sizeof(svs.map_cmd));
+
+    if ((!dedicated || !dedicated->value) && sv.state == ss_game) {
+        SV_WriteServerFile(true);
+        SV_CopySaveGame("current", "save0");
+    }
 
     SCR_BeginLoadingPlaque();
 }
@@ -188,7 +228,19 @@ static void SV_Savegame_f()
         Com_Printf("Bad savedir.\n");
         return;
     }
-    Com_Printf("Saving games is not available in this version; nothing was saved.\n");
+    if (static_cast<int>(sv_maxclients->value) == 1 && svs.clients[0].edict &&
+        svs.clients[0].edict->client->ps.stats[1] <= 0) {
+        Com_Printf("\nCan't savegame while dead!\n");
+        return;
+    }
+    Com_Printf("Saving game...\n");
+    // The work slot takes the save first; the named slot is replaced only
+    // when every file of it was written.
+    if (!SV_WriteLevelFile() || !SV_WriteServerFile(false) || !SV_CopySaveGame("current", Cmd_Argv(1))) {
+        Com_Printf("Saving failed; nothing was saved.\n");
+        return;
+    }
+    Com_Printf("Done.\n");
 }
 
 static void SV_Loadgame_f()
@@ -198,11 +250,33 @@ static void SV_Loadgame_f()
         Com_Printf("USAGE: load <directory>\n");
         return;
     }
+    Com_Printf("Loading game...\n");
     if (BadSaveDir(Cmd_Argv(1))) {
         Com_Printf("Bad savedir.\n");
         return;
     }
-    Com_Printf("Loading saved games is not available in this version; nothing was loaded.\n");
+    const char *slot = Cmd_Argv(1);
+    std::string ssv = SV_SavePath(slot, "server.ssv");
+    if (!FileExists(ssv)) {
+        Com_Printf("No such savegame: %s\n", ssv.c_str());
+        return;
+    }
+    // A damaged save is refused before anything running is touched.
+    std::string level;
+    if (!SV_CheckServerFile(slot, &level))
+        return;
+    std::string sav = SV_SavePath(slot, SV_LevelFileName(LevelOf(level.c_str()).c_str(), ".sav").c_str());
+    if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), FileExists(sav) ? sav.c_str() : nullptr))
+        return;
+    if (!SV_CopySaveGame(slot, "current")) {
+        Com_Printf("Couldn't copy savegame %s; nothing was loaded.\n", slot);
+        return;
+    }
+    if (!SV_ReadServerFile())
+        return;
+    sv.state = ss_dead;
+    SV_Map(false, svs.map_cmd, true);
+    just_loaded_hack = true;
 }
 
 // ---------------------------------------------------------------------------

@@ -226,9 +226,12 @@ qboolean SV_CheckForSavegame()
 {
     if (sv_noreload->value || Cvar_VariableValue("deathmatch"))
         return false;
-    // Levels are kept in the work slot once saving exists; until then no
-    // level has been visited before.
-    return false;
+    std::string sav = SV_SavePath("current", SV_LevelFileName(sv.name, ".sav").c_str());
+    if (FILE *f = fopen(sav.c_str(), "rb"))
+        fclose(f);
+    else
+        return false;
+    return SV_ReadLevelFile();
 }
 
 // Game frames run at a level start so that the world settles.

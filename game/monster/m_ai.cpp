@@ -2,6 +2,7 @@
 // and facing tests, range bands, the target search and the wake-up; and the
 // frame actions its moves name for standing, walking and charging.
 #include "m_monster.h"
+#include "game/g_save.h"
 
 #include <cmath>
 #include <cstring>
@@ -513,3 +514,9 @@ qboolean EqualAngle(float a, float b, float tolerance)
     };
     return std::fabs(wrap(wrap(a) - wrap(b))) <= tolerance;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_ai, G_CALLBACK(FindTarget), G_CALLBACK(FoundTarget), G_CALLBACK(HuntTarget), G_CALLBACK(ai_stand),
+            G_CALLBACK(ai_walk), G_CALLBACK(ai_eat), G_CALLBACK(ChargeAtEnemy), G_CALLBACK(ai_charge),
+            G_CALLBACK(ai_charge2), G_CALLBACK(ai_goal_charge), G_CALLBACK(ai_moveright), G_CALLBACK(ai_spin),
+            G_CALLBACK(ai_flee), G_CALLBACK(ai_have_enemy), G_CALLBACK(ai_move));

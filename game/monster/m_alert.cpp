@@ -2,6 +2,7 @@
 // ordered by age (oldest at the head). The table never holds more than its
 // 1024 records; a full table gives up its oldest alert.
 #include "m_monster.h"
+#include "game/g_save.h"
 
 namespace {
 
@@ -127,3 +128,6 @@ qboolean Alerted(edict_s *self)
     }
     return false;
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_alert, G_CALLBACK(AlertMonsters), G_CALLBACK(Alerted));

@@ -3,6 +3,7 @@
 // reaction, the start and end of death, the jump toward the goal, pitch and
 // slope turning and the touch of a creature ridden by another.
 #include "m_monster.h"
+#include "game/g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,3 +373,8 @@ void M_Touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
     if (irand(0, 1) == 1)
         VectorScale(other->velocity, -1, other->velocity);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_combat, G_CALLBACK(M_ValidOldEnemy), G_CALLBACK(M_ValidTarget), G_CALLBACK(extrapolateFiredir),
+            G_CALLBACK(defaultMonsterAlerted), G_CALLBACK(M_StartDeath), G_CALLBACK(M_EndDeath), G_CALLBACK(M_jump),
+            G_CALLBACK(MG_parse_dismember_msg), G_CALLBACK(pitch_roll_for_slope), G_CALLBACK(M_Touch));

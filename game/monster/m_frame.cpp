@@ -3,6 +3,7 @@
 // driver with position and liquid effects, floor placement, and the message
 // handlers of the dead and dying. Map mistakes only print; none stops a level.
 #include "m_monster.h"
+#include "game/g_save.h"
 
 #include <array>
 #include <cmath>
@@ -737,3 +738,15 @@ static void PassTo(edict_s *self, qmessage_s *msg, int only)
 void DeadMsgHandler(edict_s *self, qmessage_s *msg) { PassTo(self, msg, GMSG_DEATH_PAIN); }
 
 void DyingMsgHandler(edict_s *self, qmessage_s *msg) { PassTo(self, msg, GMSG_DISMEMBER); }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_frame, G_CALLBACK(WorldDamage), G_CALLBACK(PostStartMessage), G_CALLBACK(CheckTargets),
+            G_CALLBACK(monster_start), G_CALLBACK(walkmonster_start), G_CALLBACK(flymonster_start),
+            G_CALLBACK(walkmonster_start_go), G_CALLBACK(flymonster_start_go), G_CALLBACK(monster_start_go),
+            G_CALLBACK(monster_triggered_start), G_CALLBACK(monster_triggered_spawn_use),
+            G_CALLBACK(monster_triggered_spawn), G_CALLBACK(monster_use), G_CALLBACK(monster_death_use),
+            G_CALLBACK(monster_think), G_CALLBACK(M_MoveFrame), G_CALLBACK(M_CatagorizePosition),
+            G_CALLBACK(M_MonsterCatPos), G_CALLBACK(M_WorldEffects), G_CALLBACK(M_droptofloor),
+            G_CALLBACK(M_CheckGround), G_CALLBACK(MG_CheckInGround), G_CALLBACK(MG_BBoxAndOriginAdjustForScale),
+            G_CALLBACK(PassTo), G_CALLBACK(PlaySound), G_CALLBACK(PauseTime), G_CALLBACK(AttackFinished),
+            G_CALLBACK(M_CheckAttack), G_CALLBACK(DeadMsgHandler), G_CALLBACK(DyingMsgHandler));

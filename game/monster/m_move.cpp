@@ -3,6 +3,7 @@
 // liquid refusal (walkers) or height keeping toward the goal (fliers and
 // swimmers); then the plain steering the run and walk actions use.
 #include "m_monster.h"
+#include "game/g_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,3 +358,9 @@ void mg_ai_charge(edict_s *self, float dist)
     if (dist)
         MG_WalkMove(self, self->entstate.angles[YAW], dist);
 }
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_move, G_CALLBACK(M_CheckBottom), G_CALLBACK(SV_movestep), G_CALLBACK(M_walkmove), G_CALLBACK(MG_WalkMove),
+            G_CALLBACK(MG_GetTargOrg), G_CALLBACK(MG_FaceGoal), G_CALLBACK(MG_MoveToGoal), G_CALLBACK(PlainMood),
+            G_CALLBACK(MG_InitMoods), G_CALLBACK(ai_run), G_CALLBACK(mg_ai_charge), G_CALLBACK(Blocked),
+            G_CALLBACK(M_movetoside), G_CALLBACK(SV_FixCheckBottom));

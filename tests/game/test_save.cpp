@@ -1,0 +1,297 @@
+// Saved games on the demo map: a level with a door on its way, a thrown
+// stone and a player in the air with an inventory is written, loaded into a
+// freshly started level and runs on as the original did; damaged files are
+// refused without touching the running level; a full disk keeps the old
+// save; the server file sets only latched variables that exist.
+#include "game/g_save.h"
+#include "server/protocol_fixture.h"
+#include "support/full_disk.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testclient::Client;
+
+std::vector<uint8_t> Bytes(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void Put(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+size_t Find(const std::vector<uint8_t> &b, uint32_t marker)
+{
+    for (size_t i = 0; i + 4 <= b.size(); i++)
+        if (!memcmp(b.data() + i, &marker, 4))
+            return i;
+    return std::string::npos;
+}
+
+void Poke(std::vector<uint8_t> &b, size_t at, uint32_t v) { memcpy(b.data() + at, &v, 4); }
+
+// Markers in members that follow the ones a damaged-file case spoils, in
+// the order the save table walks them.
+constexpr uint32_t MARK_FLAGS = 0x13570000;     // entity_flags, after think and ai
+constexpr uint32_t MARK_SOUND = 0x2468ace0;     // use_sound, after forced_buoy
+constexpr uint32_t MARK_MATERIAL = 0x0badf00d;  // materialtype, after item_record
+
+class SaveTest : public nvtest::ProtocolTest {
+protected:
+    Client c{2450};
+
+    void StartTwoRooms()
+    {
+        StartServer();
+        Cvar_ForceSet("deathmatch", "0");  // a single game is what keeps its levels
+        SV_SpawnServer("tworooms", "", ss_game, false, false);
+        port = NET_SocketPort(NS_SERVER);
+        Q_strncpyz(svs.map_cmd, "tworooms", sizeof(svs.map_cmd));
+        FS_CreatePath(SV_SavePath("current", "x").data());
+    }
+
+    edict_s *Named(const char *classname)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, classname))
+                return e;
+        }
+        return nullptr;
+    }
+
+    edict_s *Player() { return EDICT_NUM(1); }
+
+    // The door opens, a stone flies, the player jumps with a full pack.
+    void SetTheScene()
+    {
+        ASSERT_TRUE(Join(c)) << c.error;
+        edict_s *door = Named("func_door");
+        ASSERT_NE(door, nullptr);
+        ASSERT_NE(door->use, nullptr);
+        door->use(door, Player(), Player());
+        for (int i = 0; i < 2; i++)
+            ge->RunFrame();
+        ASSERT_TRUE(door->mover.state == MOVER_GOING_UP || door->mover.state == MOVER_GOING_DOWN);
+
+        edict_s *stone = G_Spawn();
+        stone->classname = ED_NewString("test_stone");
+        stone->movetype = PHYSICSTYPE_STEP;
+        stone->solid = SOLID_BBOX;
+        VectorSet(stone->box_min, -2, -2, -2);
+        VectorSet(stone->box_max, 2, 2, 2);
+        VectorSet(stone->entstate.origin, 200, 0, 120);
+        VectorSet(stone->velocity, 120, 10, 200);
+        stone->think = G_FreeEdict;
+        stone->think_time = level.time + 2.5f;
+        stone->owner = Player();
+        stone->entity_flags = MARK_FLAGS;
+        stone->use_sound = MARK_SOUND;
+        stone->item_record = pe->GetItemByIndex(1);
+        stone->materialtype = static_cast<int>(MARK_MATERIAL);
+        gi.linkentity(stone);
+
+        edict_s      *p = Player();
+        gameclient_s *cl = p->client;
+        p->health = 73;
+        p->velocity[2] = 250;
+        p->groundentity = nullptr;
+        cl->playerinfo.persistent.inventory[2] = 7;
+        cl->playerinfo.persistent.inventory[5] = 31;
+        Q_strncpyz(cl->playerinfo.persistent.user_info, "\\name\\tester\\password\\hush-hush",
+                   sizeof(cl->playerinfo.persistent.user_info));
+    }
+
+    bool Save() { return SV_WriteLevelFile() && SV_WriteServerFile(false); }
+
+    std::string Current(const char *file) { return SV_SavePath("current", file); }
+
+    // Where the movers are after each of n frames.
+    std::vector<std::string> Run(int n)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; i++) {
+            ge->RunFrame();
+            edict_s *door = Named("func_door");
+            edict_s *stone = Named("test_stone");
+            char     line[160];
+            snprintf(line, sizeof(line), "door %.3f %.3f %.3f state %d stone %s %.2f %.2f", door->entstate.origin[0],
+                     door->entstate.origin[1], door->entstate.origin[2], door->mover.state, stone ? "yes" : "no",
+                     stone ? stone->entstate.origin[0] : 0.f, stone ? stone->entstate.origin[2] : 0.f);
+            out.emplace_back(line);
+        }
+        return out;
+    }
+
+    // A new level start with the load flag, as "load" makes one.
+    void LoadFresh()
+    {
+        ASSERT_TRUE(ge->ReadGame(Current("game.ssv").c_str()));
+        SV_SpawnServer("tworooms", "", ss_game, false, true);
+    }
+};
+
+TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
+{
+    StartTwoRooms();
+    SetTheScene();
+    ASSERT_TRUE(Save());
+    std::vector<uint8_t> level_bytes = Bytes(Current("tworooms.sav"));
+    std::vector<uint8_t> game_bytes = Bytes(Current("game.ssv"));
+    ASSERT_FALSE(level_bytes.empty());
+
+    const vec3_t origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
+    const std::vector<std::string> before = Run(40);
+
+    LoadFresh();
+    edict_s *p = Player();
+    ASSERT_TRUE(p->in_use);
+    EXPECT_EQ(p->health, 73);
+    EXPECT_FLOAT_EQ(p->velocity[2], 250);
+    EXPECT_TRUE(VectorCompare(p->entstate.origin, origin));
+    EXPECT_EQ(p->client->playerinfo.persistent.inventory[2], 7);
+    EXPECT_EQ(p->client->playerinfo.persistent.inventory[5], 31);
+    edict_s *stone = Named("test_stone");
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->think, G_FreeEdict);
+    EXPECT_EQ(stone->owner, p) << "an entity reference comes back as the same slot";
+    EXPECT_EQ(stone->item_record, pe->GetItemByIndex(1));
+
+    // Saved again at once, the level is the same field for field.
+    ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
+    EXPECT_EQ(Bytes(Current("again.sav")), level_bytes) << "a saved field changed on the way through";
+
+    EXPECT_EQ(Run(40), before) << "the loaded level did not run on as the saved one";
+
+    std::string text(game_bytes.begin(), game_bytes.end());
+    EXPECT_EQ(text.find("hush-hush"), std::string::npos) << "the password went into the save";
+    EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
+}
+
+TEST_F(SaveTest, DamagedSavesAreRefusedAndTheRunningLevelStaysAsItWas)
+{
+    StartTwoRooms();
+    SetTheScene();
+    ASSERT_TRUE(Save());
+    const std::vector<uint8_t> good = Bytes(Current("tworooms.sav"));
+    const std::vector<uint8_t> good_game = Bytes(Current("game.ssv"));
+    const size_t flags = Find(good, MARK_FLAGS), sound = Find(good, MARK_SOUND), material = Find(good, MARK_MATERIAL);
+    ASSERT_TRUE(flags != std::string::npos && sound != std::string::npos && material != std::string::npos);
+
+    struct Case {
+        const char                                 *what;
+        bool                                        game_file;
+        std::function<void(std::vector<uint8_t> &)> spoil;
+    };
+    const Case cases[] = {
+        {"cut in half", false, [](auto &b) { b.resize(b.size() / 2); }},
+        {"cut before its end mark", false, [](auto &b) { b.resize(b.size() - 2); }},
+        {"not a save", false, [](auto &b) { b[0] = 'X'; }},
+        {"another version", false, [](auto &b) { Poke(b, 4, 99); }},
+        {"another build", false, [](auto &b) { b[8] ^= 0x55; }},
+        {"a callback number past the registry", false, [=](auto &b) { Poke(b, flags - 8, 0x7fffffff); }},
+        {"a negative callback number", false, [=](auto &b) { Poke(b, flags - 8, 0xfffffff0u); }},
+        {"an entity index past the slots", false, [=](auto &b) { Poke(b, sound - 4, 999999); }},
+        {"an item index past the table", false, [=](auto &b) { Poke(b, material - 4, 123456); }},
+        {"bytes after the end", false, [](auto &b) { b.push_back(0); }},
+        {"a cut game file", true, [](auto &b) { b.resize(b.size() - 100); }},
+        {"a game file of another version", true, [](auto &b) { Poke(b, 4, 2); }},
+    };
+
+    edict_s *door = Named("func_door");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint8_t> bad = k.game_file ? good_game : good;
+        k.spoil(bad);
+        const std::string path = Current(k.game_file ? "bad.ssv" : "bad.sav");
+        Put(path, bad);
+
+        const int   count = ge->entity_count;
+        const float z = door->entstate.origin[2];
+        const int   health = Player()->health;
+        if (k.game_file) {
+            EXPECT_FALSE(ge->CheckSavedGame(path.c_str(), nullptr));
+            EXPECT_FALSE(ge->ReadGame(path.c_str()));
+        } else {
+            EXPECT_FALSE(ge->CheckSavedGame(Current("game.ssv").c_str(), path.c_str()));
+            EXPECT_FALSE(ge->ReadLevel(path.c_str()));
+        }
+        EXPECT_EQ(ge->entity_count, count);
+        EXPECT_EQ(door->entstate.origin[2], z);
+        EXPECT_EQ(Player()->health, health);
+        EXPECT_TRUE(Player()->in_use);
+    }
+    // The good files still load after all that.
+    EXPECT_TRUE(ge->CheckSavedGame(Current("game.ssv").c_str(), Current("tworooms.sav").c_str()));
+}
+
+TEST_F(SaveTest, AnEntityWithAnUnregisteredCallbackIsNotSaved)
+{
+    StartTwoRooms();
+    SetTheScene();
+    ASSERT_TRUE(Save());
+    const std::vector<uint8_t> before = Bytes(Current("tworooms.sav"));
+    edict_s                   *stone = Named("test_stone");
+    static auto                stray = [](edict_s *) {};
+    stone->think = +stray;
+    EXPECT_FALSE(ge->WriteLevel(Current("tworooms.sav").c_str()));
+    EXPECT_EQ(Bytes(Current("tworooms.sav")), before);
+}
+
+TEST_F(SaveTest, ASaveOnAFullDiskLeavesThePreviousSaveWhole)
+{
+    StartTwoRooms();
+    SetTheScene();
+    ASSERT_TRUE(Save());
+    const std::vector<uint8_t> level = Bytes(Current("tworooms.sav"));
+    const std::vector<uint8_t> game_file = Bytes(Current("game.ssv"));
+    Player()->health = 12;
+    {
+        nvtest::FullDisk disk(4096);
+        EXPECT_FALSE(Save());
+    }
+    EXPECT_EQ(Bytes(Current("tworooms.sav")), level);
+    EXPECT_EQ(Bytes(Current("game.ssv")), game_file);
+}
+
+TEST_F(SaveTest, TheServerFileSetsOnlyLatchedVariablesThatExist)
+{
+    StartTwoRooms();
+    ASSERT_TRUE(Save());
+    std::vector<uint8_t> ssv(64 + 128, 0);
+    memcpy(ssv.data() + 64, "tworooms", 8);
+    auto add = [&](const std::string &name, const std::string &value) {
+        std::vector<uint8_t> f(256, 'A');  // a 128-byte field without its NUL
+        memcpy(f.data(), name.data(), std::min<size_t>(name.size() + 1, 128));
+        memcpy(f.data() + 128, value.data(), std::min<size_t>(value.size() + 1, 128));
+        ssv.insert(ssv.end(), f.begin(), f.end());
+    };
+    Cvar_Get("test_latched", "0", CVAR_LATCH);
+    add("test_latched", "5");
+    add("hostname", "Taken");         // exists, not latched
+    add("test_unknown", "1");         // does not exist
+    add(std::string(130, 'B'), "x");  // a name with no end
+    SV_ApplySavedVariables(ssv);
+    EXPECT_STREQ(Cvar_VariableString("test_latched"), "5");
+    EXPECT_STREQ(Cvar_VariableString("hostname"), "TestHost");
+    EXPECT_EQ(Cvar_FindVar("test_unknown"), nullptr);
+
+    // a file whose records are cut, or with no level, is refused
+    Put(Current("server.ssv"), std::vector<uint8_t>(ssv.begin(), ssv.end() - 7));
+    EXPECT_FALSE(SV_CheckServerFile("current", nullptr));
+    Put(Current("server.ssv"), std::vector<uint8_t>(64 + 128, 0));
+    EXPECT_FALSE(SV_CheckServerFile("current", nullptr));
+}
+
+}  // namespace
