@@ -518,13 +518,13 @@ TEST_F(LevelStartTest, DeathmatchFlagCommands)
               "Usage :\nunset_df_flags x y z where x, y and zare numbers of deathmatch flags to be cleared\n");
 }
 
-TEST_F(LevelStartTest, SavingIsRefusedPlainly)
+TEST_F(LevelStartTest, SaveAndLoadCheckTheirArgumentsAndASaveLoadsBack)
 {
     Start();
     EXPECT_EQ(Run("save slot1"), "You must be in a game to save.\n");
     EXPECT_EQ(Run("load"), "USAGE: load <directory>\n");
-    EXPECT_EQ(Run("load ../up"), "Bad savedir.\n");
-    EXPECT_NE(Run("load slot1").find("not available"), std::string::npos);
+    EXPECT_EQ(Run("load ../up"), "Loading game...\nBad savedir.\n");
+    EXPECT_NE(Run("load slot1").find("No such savegame: "), std::string::npos);
 
     Run("map room");
     EXPECT_EQ(Run("save"), "USAGE: save <directory>\n");
@@ -533,8 +533,20 @@ TEST_F(LevelStartTest, SavingIsRefusedPlainly)
     EXPECT_EQ(Run("save current"), "Can't save to 'current'\n");
     EXPECT_EQ(Run("save a/b"), "Bad savedir.\n");
     std::string text = Run("save slot1");
-    EXPECT_NE(text.find("not available"), std::string::npos) << text;
-    EXPECT_FALSE(std::filesystem::exists(home / ".tarn/nightveil/save/slot1"));
+    EXPECT_NE(text.find("Done.\n"), std::string::npos) << text;
+    const std::filesystem::path slot = home / ".tarn/nightveil/save/slot1";
+    for (const char *file : {"server.ssv", "game.ssv", "room.sav", "room.sv2"}) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(std::filesystem::exists(slot / file));
+    }
+
+    // A damaged slot is refused and the running level goes on.
+    std::filesystem::resize_file(slot / "game.ssv", 10);
+    const int spawn_count = svs.spawn_count;
+    text = Run("load slot1");
+    EXPECT_NE(text.find("can't be loaded"), std::string::npos) << text;
+    EXPECT_EQ(svs.spawn_count, spawn_count);
+    EXPECT_EQ(sv.state, ss_game);
 }
 
 TEST_F(LevelStartTest, GameCommandsAndKillserver)
