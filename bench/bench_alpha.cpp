@@ -63,7 +63,8 @@ struct scene_s {
             VectorSubtract(e.origin, kCamera.origin, d);
             e.depth = VectorLength(d);
         }
-        std::sort(sprites.begin(), sprites.end(), [](const rentity_s &a, const rentity_s &b) { return a.depth > b.depth; });
+        std::sort(sprites.begin(), sprites.end(),
+                  [](const rentity_s &a, const rentity_s &b) { return a.depth > b.depth; });
         for (rentity_s &e : sprites)
             alpha.push_back(&e);
     }
@@ -81,7 +82,7 @@ void BM_AlphaFrame(benchmark::State &state)
     D_InitCaches(kWidth, kHeight);
     sw.mmx_active = mmx;
     R_SelectSpanDrawers(true, mmx, true);
-    static scene_s scene(RSW_R_RegisterModel("sprites/fx/halo.sp2"));
+    static scene_s    scene(RSW_R_RegisterModel("sprites/fx/halo.sp2"));
     const viewparms_s v = nvtest::ViewAt(kCamera, 0, 0, kWidth, kHeight);
 
     int64_t frames = 0;
