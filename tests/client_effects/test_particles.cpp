@@ -18,13 +18,6 @@ client_entity_s *Holder(float x, float y, float z, uint32_t flags = 0)
     return e;
 }
 
-void BeginView()
-{
-    cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
-    cls.r_numparticles = cls.r_num_alpha_particles = 0;
-    PrepAddEffectsToView();
-}
-
 // The view list's record of an entity's only particle at `ms` after its start.
 rparticle_s ShownAt(client_entity_s *e, int start, int ms)
 {
@@ -121,7 +114,7 @@ TEST_F(FxParticles, AFullViewListTakesNoMoreOfTheEntitysParticles)
     for (int i = 0; i < 3; i++)
         AddParticleToList(b, ClientParticle_new(PARTICLE_POINT, kWhite, 5000));
     AddParticleToList(b, ClientParticle_new(PARTICLE_POINT | PFL_ADDITIVE, kWhite, 5000));
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numparticles, MAX_VIEW_PARTICLES);
     EXPECT_LE(cls.r_num_alpha_particles, 1) << "the additive list fills on its own";
@@ -132,15 +125,15 @@ TEST_F(FxParticles, AtDetailZeroParticlesNearerThanTheNearClipAreNotShown)
     Cvar_Set("r_detail", "0");
     client_entity_s *e = Holder(50, 0, 0);
     AddParticleToList(e, ClientParticle_new(PARTICLE_POINT, kWhite, 5000));
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numparticles, 0);
     Cvar_Set("r_detail", "2");
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numparticles, 1);
     e->particles->type |= PFL_NEARFAR_CULL;
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numparticles, 0) << "culled at every detail";
 }
