@@ -298,20 +298,7 @@ void MG_parse_dismember_msg(edict_s *self, qmessage_s *msg)
 
 float MG_ChangePitch(edict_s *self, float ideal, float speed)
 {
-    const float current = anglemod(self->entstate.angles[PITCH]);
-    ideal = anglemod(ideal);
-    if (current == ideal)
-        return 0;
-    float move = ideal - current;
-    if (ideal > current) {
-        if (move >= 180)
-            move -= 360;
-    } else if (move <= -180) {
-        move += 360;
-    }
-    move = std::clamp(move, -speed, speed);
-    self->entstate.angles[PITCH] = anglemod(current + move);
-    return move;
+    return M_TurnToward(self->entstate.angles[PITCH], anglemod(ideal), speed);
 }
 
 int MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out)

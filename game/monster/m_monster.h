@@ -200,6 +200,9 @@ void        ClearAlerts();  // level start and game load
 // ---------------------------------------------------------------------------
 // Stepping (m_move.cpp), and the plain steering of the run action
 
+// Turns `angle` toward `ideal` (0..360) the short way by at most `speed`;
+// the change made.
+float    M_TurnToward(float &angle, float ideal, float speed);
 float    M_ChangeYaw(edict_s *self);
 qboolean M_CheckBottom(edict_s *self);
 qboolean SV_movestep(edict_s *self, vec3_t move, qboolean relink);

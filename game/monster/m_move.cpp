@@ -81,10 +81,9 @@ bool FlyOrSwim(edict_s *self, vec3_t move, const vec3_t target_in, bool relink)
 
 }  // namespace
 
-float M_ChangeYaw(edict_s *self)
+float M_TurnToward(float &angle, float ideal, float speed)
 {
-    const float current = anglemod(self->entstate.angles[YAW]);
-    const float ideal = self->ideal_yaw;
+    const float current = anglemod(angle);
     if (current == ideal)
         return 0;
     float move = ideal - current;
@@ -94,10 +93,12 @@ float M_ChangeYaw(edict_s *self)
     } else if (move <= -180) {
         move += 360;
     }
-    move = std::clamp(move, -self->yaw_speed, self->yaw_speed);
-    self->entstate.angles[YAW] = anglemod(current + move);
+    move = std::clamp(move, -speed, speed);
+    angle = anglemod(current + move);
     return move;
 }
+
+float M_ChangeYaw(edict_s *self) { return M_TurnToward(self->entstate.angles[YAW], self->ideal_yaw, self->yaw_speed); }
 
 qboolean M_CheckBottom(edict_s *self)
 {
