@@ -2,7 +2,7 @@
 // time-outs, packet reading, pings and movement time, dropping clients and
 // shut-down.
 #include "server.h"
-#include "player/player.h"
+#include "qcommon/player_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -289,6 +289,17 @@ void SV_PrepWorldFrame()
             memset(fx, 0, sizeof(*fx));
         }
     }
+}
+
+int SV_MsecUntilDue(qboolean *reads_sockets)
+{
+    *reads_sockets = svs.initialized;
+    if (!svs.initialized)
+        return 0x7fffffff;
+    if (NET_LoopbackWaiting(NS_SERVER))
+        return 1;
+    int ahead = static_cast<int>(sv.time - static_cast<unsigned>(svs.real_time));
+    return ahead > 1 ? ahead : 1;
 }
 
 void SV_Frame(int msec)
