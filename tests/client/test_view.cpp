@@ -728,3 +728,26 @@ TEST_F(ClientView, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTabl
     fxlib_active = true;
     fxe = library;
 }
+
+// The status bar names its pictures every frame: each one is in the demo
+// data, on every demo map.
+TEST_F(ClientView, EveryPictureTheScreenDrawsInPlayIsInTheDemoData)
+{
+    Start({"+set", "developer", "1"});
+    for (const char *map : {"tworooms", "room", "arena"}) {
+        SCOPED_TRACE(map);
+        const int level = cl.servercount;
+        Capture   cap;
+        Cbuf_AddText(va("map %s\n", map));
+        Cbuf_Execute();
+        ASSERT_TRUE(
+            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        Frames(10);
+        std::string              text = cap.Text();
+        std::vector<std::string> missing;
+        const std::string        lead = "Can't load ";
+        for (size_t at = text.find(lead + "pics/"); at != std::string::npos; at = text.find(lead + "pics/", at + 1))
+            missing.push_back(text.substr(at + lead.size(), text.find('\n', at) - at - lead.size()));
+        EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    }
+}
