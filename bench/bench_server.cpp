@@ -13,23 +13,6 @@
 
 namespace {
 
-// The engine pieces the server and the game use and the arena as "svbench",
-// brought up once.
-bool StartServerEngine()
-{
-    static int started = -1;
-    if (started >= 0)
-        return started == 1;
-    started = 0;
-    if (!nvbench::StartEngine() || !nvbench::ForgeArena("svbench"))
-        return false;
-    InitNodeMngr();
-    if (!forge::WriteFile(std::string(FS_Userdir()) + "/levelmsg.txt", std::string("The arena\r\n")))
-        return false;
-    started = 1;
-    return true;
-}
-
 // A server on the arena whose game is a plain entity array.
 struct TraceWorld {
     game_export_s        exports{};
@@ -76,7 +59,7 @@ TraceWorld *ArenaWithEntities(int count)
 
 void BM_SV_TraceArena256(benchmark::State &state)
 {
-    if (!StartServerEngine()) {
+    if (!nvbench::StartServerEngine()) {
         state.SkipWithError("the arena did not compile");
         return;
     }
@@ -109,33 +92,14 @@ BENCHMARK(BM_SV_TraceArena256);
 
 void NeverDue(edict_s *) {}
 
-// The game module on the arena, started once for every game-frame case.
-game_export_s *GameOnArena()
-{
-    static game_export_s *game_module;
-    if (!game_module) {
-        if (!sv.models[1]) {  // the movers trace against the arena
-            unsigned checksum;
-            sv.models[1] = CM_LoadMap("maps/svbench.bsp", false, &checksum);
-            SV_ClearWorld();
-        }
-        SV_StartGameModule(GetGameAPI);
-        game_module = ge;
-        ge->SpawnEntities("svbench", "", "", false);
-        ge->ConstructEntities();
-    }
-    ge = game_module;
-    return ge;
-}
-
 void BM_GameFrame512Idle(benchmark::State &state)
 {
-    if (!StartServerEngine()) {
+    if (!nvbench::StartServerEngine()) {
         state.SkipWithError("the engine did not start");
         return;
     }
     static bool spawned;
-    GameOnArena();
+    nvbench::GameOnArena();
     if (!spawned) {
         spawned = true;
         for (int i = 0; i < 512; i++) {
@@ -172,12 +136,12 @@ void BounceBack(edict_s *self, edict_s *, plane_s *plane, surface_s *)
 
 void BM_GameFrame256Moving(benchmark::State &state)
 {
-    if (!StartServerEngine()) {
+    if (!nvbench::StartServerEngine()) {
         state.SkipWithError("the engine did not start");
         return;
     }
     static bool spawned;
-    GameOnArena();
+    nvbench::GameOnArena();
     if (!spawned) {
         spawned = true;
         const float                          *mins = sv.models[1]->mins, *maxs = sv.models[1]->maxs;

@@ -19,6 +19,8 @@ constexpr int      CONFIGSTRING_ROOM = 32;
 constexpr int      BASELINE_ROOM = 64;
 constexpr unsigned EF_WORLD_EFFECTS = 0x800;  // effects of an entity without a model
 
+safefile_s demo_out;  // the demo being recorded, under its temporary name
+
 void WriteLength(int length)
 {
     const byte le[4] = {static_cast<byte>(length), static_cast<byte>(length >> 8), static_cast<byte>(length >> 16),
@@ -124,11 +126,9 @@ void CL_Record_f()
 
     Com_Printf("recording to %s.\n", path);
     FS_CreatePath(path);
-    cls.demofile = fopen(path, "wb");
-    if (!cls.demofile) {
-        Com_Printf("ERROR: couldn't open.\n");
+    if (!FS_SafeOpen(&demo_out, path))
         return;
-    }
+    cls.demofile = demo_out.file;
     CL_StartDemo();
     cls.demorecording = true;
     cls.demo_write_ok = true;
@@ -143,12 +143,16 @@ void CL_Stop_f()
         return;
     }
     WriteLength(DEMO_END);
-    cls.demo_write_ok &= fclose(cls.demofile) == 0;
     cls.demofile = nullptr;
     cls.demorecording = false;
     cls.demowaiting = false;
-    if (!cls.demo_write_ok)
-        Com_Printf("Error writing demo file.\n");
+    // the demo takes its name only once its end marker is safely written
+    if (cls.demo_write_ok) {
+        FS_SafeCommit(&demo_out);
+    } else {
+        Com_Printf("Couldn't write %s.\n", demo_out.path);
+        FS_SafeAbandon(&demo_out);
+    }
     Com_Printf("Stopped demo.\n");
 }
 

@@ -243,6 +243,19 @@ void CloseDownload()
     cls.downloadpercent = 0;
 }
 
+// A download that cannot end well: its part is removed, and the walk goes on
+// without the file.
+void AbandonDownload()
+{
+    if (cls.download) {
+        fclose(cls.download);
+        cls.download = nullptr;
+        remove(cls.downloadtempname);
+    }
+    CloseDownload();
+    CL_RequestNextDownload();
+}
+
 }  // namespace
 
 int CL_CheckOrDownloadFile(const char *filename)
@@ -429,8 +442,19 @@ void CL_ParseDownload()
             return;
         }
     }
-    if (size && fwrite(block, 1, static_cast<size_t>(size), cls.download) != static_cast<size_t>(size))
+    // A server that never says the file is done must not fill the disk.
+    double limit = Cvar_VariableValue("cl_maxdownload") * 1024 * 1024;
+    if (static_cast<double>(ftell(cls.download)) + size > limit) {
+        Com_Printf("Download of %s stopped: larger than cl_maxdownload (%g MB).\n", cls.downloadname,
+                   Cvar_VariableValue("cl_maxdownload"));
+        AbandonDownload();
+        return;
+    }
+    if (size && fwrite(block, 1, static_cast<size_t>(size), cls.download) != static_cast<size_t>(size)) {
         Com_Printf("Failed to write %s\n", cls.downloadtempname);
+        AbandonDownload();
+        return;
+    }
 
     if (percent != 100) {
         Com_Printf(".");
@@ -445,10 +469,14 @@ void CL_ParseDownload()
 
     Com_Printf("\r100%%%*s\n", 40, "");
     SCR_UpdateScreen();
-    fclose(cls.download);
+    bool closed = fclose(cls.download) == 0;
     cls.download = nullptr;
-    if (rename(cls.downloadtempname, cls.downloadname))
+    if (!closed) {
+        Com_Printf("Failed to write %s\n", cls.downloadtempname);
+        remove(cls.downloadtempname);
+    } else if (rename(cls.downloadtempname, cls.downloadname)) {
         Com_Printf("failed to rename.\n");
+    }
     CloseDownload();
     CL_RequestNextDownload();
 }

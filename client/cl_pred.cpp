@@ -9,6 +9,7 @@
 #include "qcommon/modules.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/player_api.h"
+#include "qcommon/player_mirror.h"
 #include "qcommon/pmove.h"
 
 #include <cmath>
@@ -170,33 +171,24 @@ void SetHalf(int seq, int frame, bool upper, bool chicken)
 
 float FromEighths(short v) { return PM_FromEighths(v); }
 
-void LoadRecord(const playerstate_s &ps)
+}  // namespace
+
+void CL_LoadPredictRecord(const playerstate_s &ps)
 {
+    PlayerMirror_ToRecord(ps, pi, Item);
     for (int i = 0; i < 3; i++) {
         pi.origin[i] = FromEighths(ps.pmove.origin[i]);
         pi.velocity[i] = FromEighths(ps.pmove.velocity[i]);
     }
-    VectorCopy(ps.bbox_mins, pi.mins);
-    VectorCopy(ps.bbox_maxs, pi.maxs);
     pi.self_ent = reinterpret_cast<edict_s *>(&cl_entities[(cl.playernum + 1) & (MAX_NETWORKABLE_EDICTS - 1)]);
     pi.world_gravity = ps.pmove.gravity;
     pi.cinematic_freeze = ps.cinematic_freeze;
     int target = ps.view_short_1;
     pi.aim_target = target >= 1 && target < MAX_NETWORKABLE_EDICTS ? &cl_entities[target].current : nullptr;
-    pi.move_fwd = ps.mirror_06;
-    pi.move_side = ps.mirror_07;
-    pi.move_up = ps.mirror_08;
-    pi.player_flags = ps.player_flags;
-    pi.flags = ps.entity_flags;
     bool chicken = (ps.entity_flags & CHICKEN_FLAGS) != 0;
     SetHalf(ps.upper_sequence, ps.upper_frame, true, chicken);
     SetHalf(ps.lower_sequence, ps.lower_frame, false, chicken);
-    pi.upper_idle = ps.upper_idle;
-    pi.lower_idle = ps.lower_idle;
-    pi.upper_move_seq = ps.mirror_10;
-    pi.lower_move_seq = ps.mirror_11;
-    pi.level_time = ps.level_time;
-    pi.ideal_yaw = ps.ideal_yaw;
+    // The player's own entity, as its entity delta left it.
     pi.frame = ps.own_frame;
     pi.torso_frame = ps.own_second_frame;
     VectorCopy(ps.own_angles, pi.angles);
@@ -206,44 +198,15 @@ void LoadRecord(const playerstate_s &ps)
     pi.client_num = ps.own_client_index;
     memcpy(pi.mesh_nodes, ps.own_mesh_nodes, sizeof(pi.mesh_nodes));
     clientpers_s &p = pi.persistent;
-    p.weapon = Item(ps.item_index_1);
-    p.defence = Item(ps.item_index_2);
-    p.last_weapon = Item(ps.item_index_3);
-    p.last_defence = Item(ps.item_index_4);
-    p.new_weapon = Item(ps.item_index_5);
-    p.ready_kind = ps.weapon_ready_kind;
-    p.armour_kind = ps.armour_kind;
-    p.bow_kind = ps.bow_kind;
-    p.staff_level = ps.staff_level;
-    p.hellstaff_kind = ps.mirror_21;
-    p.hand_fx_kind = ps.mirror_23;
-    p.damaged_parts = ps.mirror_25;
     for (int i = 0; i < MAX_ITEMS && i < MAX_PLAYER_INVENTORY; i++)
         p.inventory[i] = cl.inventory[i];
-    pi.switch_ready_kind = ps.switch_to_ready_kind;
-    pi.weapon_ammo_index = ps.weapon_ammo_index;
-    pi.defence_ammo_index = ps.defence_ammo_index;
-    pi.sphere_charge = ps.mirror_16;
-    pi.meteor_bits = ps.mirror_22;
-    pi.plague_level = ps.mirror_24;
-    pi.water_type = ps.water_contents;
-    pi.water_level = ps.water_depth;
-    pi.water_height = ps.mirror_01;
-    VectorSet(pi.grab_point, ps.mirror_02, ps.mirror_03, ps.mirror_04);
-    pi.grab_yaw = ps.mirror_05;
-    pi.old_velocity[2] = ps.vertical_velocity;
-    pi.dead_state = ps.dead_state;
-    pi.idle_time = ps.mirror_27;
-    pi.quickturn_end = ps.mirror_28;
-    pi.powerup_end = ps.powerup_end_time;
-    pi.dm_flags = ps.deathmatch_flags;
-    pi.advanced_staff = ps.mirror_17;
     pi.pm_flags = ps.pmove.move_flags;
     pi.w_flags = ps.pmove.swim_flags;
     pi.ground_contents = ps.ground_surface_flags;
     pi.ground_ent = ps.on_ground ? CL_WORLD_HIT : nullptr;
-    VectorCopy(ps.ground_normal, pi.ground_plane.normal);
 }
+
+namespace {
 
 void LibrarySteps(int steps, const usercmd_s &cmd)
 {
@@ -334,7 +297,7 @@ void CL_DoPrediction()
     pm.trace = CL_PMTrace;
     pm.pointcontents = CL_PMpointcontents;
     pm.state = ps.pmove;
-    LoadRecord(ps);
+    CL_LoadPredictRecord(ps);
     pred.cmd_time = 0;
     VectorClear(pred.step_delta);
 

@@ -97,6 +97,7 @@ void CL_ClipMoveToEntities(const vec3_t start, const vec3_t mins, const vec3_t m
         CM_TransformedBoxTrace(start, end, mins, maxs, headnode, mask, ent.origin, angles, &trace);
         if (trace.fraction <= tr->fraction) {
             *tr = trace;
+            tr->from_world = 0;
             // the entity state stands in for an edict, as the effects library expects
             tr->ent = reinterpret_cast<edict_s *>(const_cast<entstate_s *>(&ent));
         }
@@ -151,6 +152,8 @@ void CL_PMTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const 
         CM_BoxTrace(start, end, mins ? mins : vec3_origin, maxs ? maxs : vec3_origin, 0, 0x2010003, t);
     }
     t->ent = t->fraction < 1.0f ? CL_WORLD_HIT : nullptr;
+    // As on the server: the movement's wall test believes only the world.
+    t->from_world = 1;
     if (!t->allsolid) {
         CL_PlayermoveHack = 1;
         CL_ClipMoveToEntities(start, mins ? mins : vec3_origin, maxs ? maxs : vec3_origin, end, t);

@@ -87,11 +87,13 @@ void CreateObituary(char *out, size_t size, char *format, int a, int b);
 
 // cl_pred.cpp: the predicted angles and, with "cl_predict", the player's
 // unacknowledged moves replayed.
-void                       CL_DoPrediction();
-void                       CL_InitPrediction();
-void                       CL_UpdatePredictionResults();
-void                       CL_CheckPredictionError();
-int                        CL_PredictRandom(int low, int high);  // the library's random draw at the record's time
+void CL_DoPrediction();
+void CL_InitPrediction();
+void CL_UpdatePredictionResults();
+void CL_CheckPredictionError();
+int  CL_PredictRandom(int low, int high);  // the library's random draw at the record's time
+// cl_predictinfo from a snapshot's player state, where prediction starts.
+void                       CL_LoadPredictRecord(const playerstate_s &ps);
 extern struct playerinfo_s cl_predictinfo;
 extern vec3_t              cl_prediction_error;
 extern short               cl_predicted_origins[CMD_BACKUP][3];

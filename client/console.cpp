@@ -82,13 +82,10 @@ void Con_Dump_f()
         Com_Printf("condump: the path is too long\n");
         return;
     }
-    Com_Printf("Dumped console text to %s.\n", name);
     FS_CreatePath(name);
-    FILE *f = fopen(name, "w");
-    if (!f) {
-        Com_Printf("ERROR: couldn't open.\n");
+    safefile_s out;
+    if (!FS_SafeOpen(&out, name))
         return;
-    }
     int  l = con.current - con.totallines + 1;
     auto blank = [](int line) {
         const char *t = LineText(line);
@@ -102,9 +99,10 @@ void Con_Dump_f()
     for (; l <= con.current; l++) {
         std::string line(LineText(l), static_cast<size_t>(con.linewidth));
         line.erase(line.find_last_not_of(' ') + 1);
-        fprintf(f, "%s\n", line.c_str());
+        fprintf(out.file, "%s\n", line.c_str());
     }
-    fclose(f);
+    if (FS_SafeCommit(&out))
+        Com_Printf("Dumped console text to %s.\n", name);
 }
 
 void Con_Chars_f()

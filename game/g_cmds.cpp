@@ -156,7 +156,7 @@ void Cmd_WeapLast_f(edict_s *ent)
 void Cmd_Kill_f(edict_s *ent)
 {
     gameclient_s *cl = ent->client;
-    if (cl->kill_time > level.time) {
+    if (!LevelTimeReached(cl->kill_time)) {
         gi.msgvar_centerprintf(ent, GM_KILL_WAIT, static_cast<int>(cl->kill_time - level.time) + 1);
         return;
     }
@@ -196,7 +196,7 @@ void Cmd_Powerup_f(edict_s *ent)
     if (CheatsRefused(ent))
         return;
     float &end = ent->client->playerinfo.powerup_end;
-    bool   off = end > level.time;
+    bool   off = !LevelTimeReached(end);
     end = off ? level.time - 0.1f : level.time + 86400;
     gi.cprintf(ent, PRINT_HIGH, off ? "Powerup OFF\n" : "Powerup ON\n");
 }
@@ -494,7 +494,7 @@ qboolean CheckFlood(edict_s *ent)
     if (msgs <= 0)
         return false;
     gameclient_s *cl = ent->client;
-    if (level.time < cl->flood_locktill) {
+    if (!LevelTimeReached(cl->flood_locktill)) {
         gi.msgvar_centerprintf(ent, GM_FLOOD, static_cast<int>(cl->flood_locktill - level.time));
         return true;
     }

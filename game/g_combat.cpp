@@ -179,7 +179,7 @@ static void SetOnFire(edict_s *targ, edict_s *attacker, int damage, int dflags, 
     if (gi.pointcontents(targ->entstate.origin) & (CONTENTS_SLIME | CONTENTS_WATER))
         return;
 
-    if (level.time <= targ->burn_time) {
+    if (!LevelTimePassed(targ->burn_time)) {
         targ->burn_time += units;
     } else {
         float per_unit = targ->client && deathmatch->value ? 0.25f : 0.5f;
@@ -228,7 +228,7 @@ static void Pain(edict_s *targ, edict_s *inflictor, edict_s *attacker, int knock
         targ->spawnflags &= ~1u;
         targ->targetname = nullptr;
         M_ReactToDamage(targ, attacker);
-        if (!(targ->monsterinfo.aiflags & AI_NO_PAIN) && take && level.time > targ->pain_time) {
+        if (!(targ->monsterinfo.aiflags & AI_NO_PAIN) && take && LevelTimePassed(targ->pain_time)) {
             edict_s *who = targ->class_id == CID_ASSASSIN ? inflictor : targ;
             QPostMessage(targ, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", who, attacker, knock, take, location);
             if (skill->value >= 3)
@@ -284,7 +284,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
             return;
         corpse = true;
     }
-    if (targ->client && targ->client->protect_until > level.time && !(dflags & DMGF_NO_PROTECTION))
+    if (targ->client && !LevelTimeReached(targ->client->protect_until) && !(dflags & DMGF_NO_PROTECTION))
         return;
 
     vec3_t d = {0, 0, -1}, n = {0, 0, 1}, p;

@@ -15,7 +15,7 @@ constexpr unsigned SVF_BURNING = 0x4000;
 
 int BloodLevel() { return blood_level ? static_cast<int>(blood_level->value) : 2; }
 
-bool Burning(const edict_s *self) { return level.time < self->burn_time || (self->server_flags & SVF_BURNING); }
+bool Burning(const edict_s *self) { return !LevelTimeReached(self->burn_time) || (self->server_flags & SVF_BURNING); }
 
 int ByteClamp(float v) { return static_cast<int>(std::clamp(v, 1.0f, 255.0f)); }
 

@@ -28,7 +28,7 @@ edict_s *G_Spawn()
     for (; i < globals.entity_count; i++) {
         edict_s *e = &g_edicts[i];
         // A freed slot waits until clients have heard of the removal.
-        if (!e->in_use && level.time >= e->reuse_time) {
+        if (!e->in_use && LevelTimeReached(e->reuse_time)) {
             G_InitEdict(e);
             e->entstate.reuse_count++;
             return e;

@@ -65,40 +65,81 @@ struct moverinfo_s {
     think_t endfunc;
 };
 
-// The creature part: the members the framework itself uses. The creature
-// code adds the rest.
+// The creature part. Function members are saved by name, the current move
+// through the move registry; `last_alert` is never saved.
+typedef qboolean (*alert_t)(edict_s *self, alertent_s *alert, edict_s *enemy);
+typedef void (*dismember_t)(edict_s *self, int damage, int hit_location);
+typedef void (*cantattack_t)(edict_s *self, float distance, qboolean visible, qboolean infront);
+
 struct monsterinfo_s {
-    think_t     endfunc;
-    animmove_s *currentmove;
-    int         currframeindex, nextframeindex;  // frame of the current move
-    think_t     c_callback;
-    int         c_mode;  // a scene character keeps running while the world is frozen
-    int         mintel;
-    char       *target2;
-    float       melee_range, missile_range, min_missile_range;
-    int         bypass_missile_chance;
-    think_t     cant_attack_think;
-    int         jump_chance;
-    float       wakeup_distance;
-    think_t     mood_think;
-    float       pre_think_time;
-    think_t     pre_think;
-    float       post_think_time;
-    think_t     post_think;
-    char       *wakeup_target;
-    char       *pain_target;
-    char       *homebuoy;
-    alertent_s *alert_cursor;
-    edict_s    *teleport_dest;
-    float       jump_time;
-    float       reflect_time;
-    edict_s    *burner;  // who set the entity on fire
-    unsigned    aiflags;
-    qboolean    awake;
-    float       player_attention_time;  // level time until which a player attacker holds its eye
-    float       grudge_time;
-    float       death_height;  // half the box height at death
-    unsigned    buoy_flags;
+    think_t           endfunc;
+    char             *rival_classname;  // the kind the creature hunts on its own
+    const animmove_s *currentmove;
+    unsigned          aiflags;
+    int               currframeindex, nextframeindex;  // frame of the current move; next -1 none
+    float             thinkinc;
+    float             base_scale;
+    think_t           idle, search, dodge, attack, sight;
+    dismember_t       dismember;
+    alert_t           alert;
+    qboolean (*checkattack)(edict_s *self);
+    float        pausetime;  // -1 wander, 100000000 stand until woken
+    float        attack_finished, flee_finished, rival_search_time;
+    float        misc_timer2, misc_timer;
+    vec3_t       last_sighting;
+    int          misc_state, misc_phase;
+    float        next_idle_time;
+    int          pathfinding;
+    vec3_t       nav_goal;
+    float        jump_time;
+    int          misc_count, misc_flags, misc_index;
+    float        voice_time, voice_response_time;
+    int          voice_response;
+    int          c_dist, c_repeat;
+    think_t      c_callback;
+    int          c_flags;
+    int          c_mode;  // a scene character keeps running while the world is frozen
+    edict_s     *c_target;
+    qboolean     awake;
+    int          misc_flag;
+    float        last_seen_time, coop_check_time;
+    vec3_t       view_angles_offset;
+    int          ai_mood, ai_mood_flags;
+    int          mintel;
+    char        *target2;
+    float        min_melee_range, melee_range, missile_range, min_missile_range;
+    int          bypass_missile_chance;
+    cantattack_t cant_attack_think;
+    int          jump_chance;
+    float        wakeup_distance;
+    float        misc_float;
+    float        oldenemy_time;
+    float        yaw_offset;
+    float        mood_nextthink;
+    think_t      mood_think;
+    float        pre_think_time;
+    think_t      pre_think;
+    float        post_think_time;
+    think_t      post_think;
+    int          forced_buoy;
+    float        next_pathfind_time;
+    int          buoy_marker1, buoy_marker2;
+    float        death_height;  // half the box height at death
+    char        *wakeup_target;
+    char        *pain_target;
+    char        *homebuoy;
+    float        alert_time;
+    alertent_s  *last_alert;
+    edict_s     *misc_entity;
+    float        impact_time;
+    int          misc_value;
+    edict_s     *burner;  // who set the entity on fire
+    float        drown_debounce_time, liquid_debounce_time;
+    edict_s     *teleport_dest;
+    float        reflect_time;
+    float        player_attention_time;  // level time until which a player attacker holds its eye
+    float        grudge_time;
+    unsigned     buoy_flags;
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).

@@ -133,7 +133,7 @@ static void Touch_DoorTrigger(edict_s *self, edict_s *other, plane_s *, surface_
         return;
     if ((other->server_flags & SVF_MONSTER) && !other->client && (door->spawnflags & 8))
         return;  // no creatures
-    if (level.time < self->touch_time)
+    if (!LevelTimeReached(self->touch_time))
         return;
     self->touch_time = level.time + 1;
     door_use(door, other, other);
@@ -238,7 +238,7 @@ void door_touch(edict_s *self, trace_s *trace)
     edict_s *other = trace ? trace->ent : nullptr;
     if (!other || !other->client || !self->message)
         return;
-    if (level.time < self->touch_time)
+    if (!LevelTimeReached(self->touch_time))
         return;
     self->touch_time = level.time + 5;
     gi.levelmsg_centerprintf(other, static_cast<short>(atoi(self->message)));

@@ -223,7 +223,7 @@ static void train_blocked(edict_s *self, edict_s *other)
 {
     if (Mover_CrushCreature(self, other))
         return;
-    if (level.time < self->touch_time || !self->dmg)
+    if (!LevelTimeReached(self->touch_time) || !self->dmg)
         return;
     self->touch_time = level.time + 0.5f;
     T_Damage(other, self, self, vec3_origin, other->entstate.origin, vec3_origin, self->dmg, 1, 0, MOD_CRUSH);
@@ -430,7 +430,7 @@ static void door_secret_blocked(edict_s *self, edict_s *other)
 {
     if (Mover_CrushCreature(self, other))
         return;
-    if (level.time < self->touch_time)
+    if (!LevelTimeReached(self->touch_time))
         return;
     self->touch_time = level.time + 0.5f;
     T_Damage(other, self, self, vec3_origin, other->entstate.origin, vec3_origin, self->dmg, 1, 0, MOD_CRUSH);

@@ -450,7 +450,7 @@ int Pickup_Health(edict_s *ent, edict_s *player)
         return 0;
     int quantity = ent->item_record->quantity;
     player->health += quantity;
-    if (player->burn_time > level.time) {
+    if (!LevelTimeReached(player->burn_time)) {
         player->burn_time -= quantity / 10;
         if (player->burn_time <= 0) {
             player->burn_time = 0;

@@ -82,20 +82,23 @@ enum G_MsgID_t {
 // Message priorities the framework posts with.
 enum { PRI_SYSTEM = 0, PRI_ORDER = 1, PRI_DIRECTIVE = 2, PRI_PHYSICS = 3 };
 
+constexpr int MAX_MESSAGE_PARMS = 15;
+
 struct qmessage_s {
     int                id;
     int                priority;  // given by the poster; nothing orders by it
     SinglyLinkedList_s parameters;
+    char               format[MAX_MESSAGE_PARMS + 1];  // the letters the poster packed
 };
 
 constexpr int NUM_CLASSIDS = 55;
 
 struct classresource_s {
-    int          numAnims;
-    animmove_s **animations;
-    int          modelindex;
-    int          numSounds;
-    int         *sounds;
+    int                      numAnims;
+    const animmove_s *const *animations;  // indexed by the kind's animation id
+    int                      modelindex;
+    int                      numSounds;
+    int                     *sounds;
 };
 
 struct classstatics_s {
@@ -113,6 +116,9 @@ void G_InitMsgMngr();
 void G_ReleaseMsgMngr();
 void QPostMessage(edict_s *ent, int id, int priority, const char *format, ...);
 void PostGameMessage(edict_s *ent, int id, int priority, const char *format, ...);
+// Unpacks the parameters as `format` asks; a letter the poster did not pack,
+// or packed as another kind, reads as 0 or null. Returns the letters that
+// matched what was packed.
 int  ParseMsgParms(qmessage_s *msg, const char *format, ...);
 void ProcessMessages(edict_s *ent);
 void ClearMessageQueue(edict_s *ent);
@@ -216,6 +222,15 @@ extern jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];
 extern cvar_s *maxentities, *maxclients, *deathmatch, *coop, *skill, *dmflags, *fraglimit, *timelimit;
 extern cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinematic;
 extern cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
+
+// Level times are floats of whole frames of 0.1 s, so a deadline set a frame
+// ahead can land a rounding step after the frame it names, more often the
+// longer the level runs. Deadlines are compared with a slack far below a frame.
+constexpr float LEVEL_TIME_SLACK = 0.01f;
+// level.time >= when
+inline bool LevelTimeReached(float when) { return level.time + LEVEL_TIME_SLACK >= when; }
+// level.time > when
+inline bool LevelTimePassed(float when) { return level.time > when + LEVEL_TIME_SLACK; }
 
 // Entity numbers and pointers.
 inline int      G_EntityNumber(const edict_s *ent) { return static_cast<int>(ent - g_edicts); }

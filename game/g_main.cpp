@@ -342,7 +342,7 @@ void CheckDMRules()
     if (!deathmatch->value)
         return;
 
-    if (timelimit->value && level.time >= timelimit->value * 60) {
+    if (timelimit->value && LevelTimeReached(timelimit->value * 60)) {
         gi.Obituary(PRINT_HIGH, GM_TIMELIMIT, 0, 0);
         EndDMLevel();
         return;
@@ -407,7 +407,7 @@ static bool RollingOnGround(const edict_s *ent)
 
 void CheckContinuousAutomaticEffects(edict_s *self)
 {
-    if (self->burn_time <= level.time) {
+    if (LevelTimeReached(self->burn_time)) {
         if (self->burn_time > 0) {
             self->burn_time = 0;
             self->entstate.effect_flags &= ~EF_ON_FIRE;
@@ -451,7 +451,7 @@ void CheckContinuousAutomaticEffects(edict_s *self)
 
 static bool ThinkDue(const edict_s *ent)
 {
-    return ent->think && ent->think_time > 0.01f && ent->think_time <= level.time + 0.01f;
+    return ent->think && ent->think_time > 0.01f && LevelTimeReached(ent->think_time);
 }
 
 // Burning, the pre-think and the think.
@@ -459,7 +459,7 @@ static void RunThinkStep(edict_s *ent)
 {
     CheckContinuousAutomaticEffects(ent);
     if (ent->monsterinfo.pre_think && ent->monsterinfo.pre_think_time > 0 &&
-        ent->monsterinfo.pre_think_time < level.time)
+        LevelTimePassed(ent->monsterinfo.pre_think_time))
         ent->monsterinfo.pre_think(ent);
     if (ThinkDue(ent))
         ent->think(ent);
@@ -556,7 +556,7 @@ void G_RunFrame()
             continue;
         EntityPhysics(ent);
         if (ent->monsterinfo.post_think && ent->monsterinfo.post_think_time > 0 &&
-            ent->monsterinfo.post_think_time < level.time)
+            LevelTimePassed(ent->monsterinfo.post_think_time))
             ent->monsterinfo.post_think(ent);
     }
 

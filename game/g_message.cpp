@@ -52,6 +52,8 @@ static void PostMessageV(const char *caller, edict_s *ent, int id, int priority,
         gi.error("%s: bad message id %d for entity %d", caller, id, G_EntityNumber(ent));
     if (format && !ValidFormat(format))
         gi.error("%s: bad parameter format \"%s\" for message %d", caller, format, id);
+    if (format && strlen(format) > MAX_MESSAGE_PARMS)
+        gi.error("%s: more than %d parameters for message %d", caller, MAX_MESSAGE_PARMS, id);
 
     // Entities spawned before their level's queues were built still get
     // their messages.
@@ -61,6 +63,7 @@ static void PostMessageV(const char *caller, edict_s *ent, int id, int priority,
     auto *msg = static_cast<qmessage_s *>(ResMngr_AllocateResource(&g_MsgMngr, sizeof(qmessage_s)));
     msg->id = id;
     msg->priority = priority;
+    Q_strncpyz(msg->format, format ? format : "", sizeof(msg->format));
     SLList_DefaultCon(&msg->parameters);
     SLList_PushEmpty(&msg->parameters);
     if (format)
@@ -84,25 +87,72 @@ void PostGameMessage(edict_s *ent, int id, int priority, const char *format, ...
     va_end(args);
 }
 
+// Letters that pack the same kind of value.
+static char ParmKind(char letter)
+{
+    switch (letter) {
+    case 'b':
+    case 's':
+    case 'i':
+        return 'i';
+    case 'c':
+    case 'e':
+    case 'g':
+        return 'e';
+    default:
+        return letter;
+    }
+}
+
 int ParseMsgParms(qmessage_s *msg, const char *format, ...)
 {
-    if (format && !ValidFormat(format))
+    if (!format)
+        return 0;
+    if (!ValidFormat(format))
         gi.error("ParseMsgParms: bad parameter format \"%s\" for message %d", format, msg->id);
-
-    // Never read past the values the poster packed.
-    if (format) {
-        int stored = 0;
-        for (SinglyLinkedListNode_s *n = msg->parameters.front; n && n != msg->parameters.rearSentinel; n = n->next)
-            stored++;
-        if (static_cast<int>(strlen(format)) > stored)
-            gi.error("ParseMsgParms: message %d holds %d parameters, \"%s\" asks for more", msg->id, stored, format);
-    }
 
     va_list args;
     va_start(args, format);
-    int n = GetParms(&msg->parameters, format, args);
+    SLList_Front(&msg->parameters);
+    const size_t packed = strlen(msg->format);
+    int          matched = 0;
+    bool         disagree = false;
+    for (size_t i = 0; format[i]; i++) {
+        const char letter = format[i];
+        // Past a disagreement the packed values no longer line up with
+        // the letters asked for: everything after it reads as zero.
+        const bool ok = !disagree && i < packed && ParmKind(msg->format[i]) == ParmKind(letter);
+        if (!ok)
+            disagree = true;
+        SinglyLinkedListType_t value = SLList_Value(0);
+        if (ok)
+            value = SLList_PostIncrement(&msg->parameters);
+        switch (letter) {
+        case 'b':
+            *va_arg(args, byte *) = static_cast<byte>(value.t_int);
+            break;
+        case 's':
+            *va_arg(args, short *) = static_cast<short>(value.t_int);
+            break;
+        case 'i':
+            *va_arg(args, int *) = value.t_int;
+            break;
+        case 'f':
+            *va_arg(args, float *) = ok ? value.t_float : 0.0f;
+            break;
+        case 'v':
+            va_arg(args, void *);
+            break;
+        default:
+            *va_arg(args, void **) = value.t_void_p;
+            break;
+        }
+        matched += ok;
+    }
     va_end(args);
-    return n;
+    if (disagree)
+        gi.dprintf("ParseMsgParms: message %d holds \"%s\", read as \"%s\"\n", msg->id, msg->format, format);
+    return matched;
 }
 
 void ProcessMessages(edict_s *ent)

@@ -27,7 +27,7 @@ void SV_RunThink(edict_s *ent)
 {
     if (ent->msgHandler)
         ProcessMessages(ent);
-    if (ent->think && ent->think_time > 0 && ent->think_time <= level.time + 0.001f) {
+    if (ent->think && ent->think_time > 0 && LevelTimeReached(ent->think_time)) {
         ent->think_time = 0;
         ent->think(ent);
     }

@@ -292,7 +292,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
     edict_s *other = trace->ent;
     if (!other)
         return;
-    if (level.time < ent->impact_time || (ent->server_flags & 0x400))
+    if (!LevelTimeReached(ent->impact_time) || (ent->server_flags & 0x400))
         return;
     if (ent->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN))
         return;
@@ -342,7 +342,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
         return;
     if (ent->server_flags & (0x80 | SVF_BOSS))
         return;
-    if (level.time <= ent->jump_time)
+    if (!LevelTimePassed(ent->jump_time))
         return;
     if (skill->value != 0 && ent->client && brush)
         self_damage = static_cast<int>(std::floor(self_damage * 1.5f));

@@ -4,10 +4,12 @@
 // and addresses from the network; both are read digit by digit, never trusted
 // to be well formed.
 #include "g_local.h"
+#include "qcommon/files.h"  // listip.cfg is written whole
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -163,19 +165,16 @@ void SVCmd_WriteIP_f()
         return;
     }
     gi.cprintf(nullptr, PRINT_HIGH, "Writing %s.\n", name);
-    FILE *f = fopen(name, "wb");
-    if (!f) {
-        gi.cprintf(nullptr, PRINT_HIGH, "Couldn't open %s\n", name);
-        return;
-    }
-    fprintf(f, "set filterban %d\n", FilterBan());
+    std::string text = "set filterban " + std::to_string(FilterBan()) + "\n";
     for (int i = 0; i < numipfilters; i++) {
         if (IsFree(ipfilters[i]))
             continue;
         unsigned c = ipfilters[i].compare;
-        fprintf(f, "sv addip %i.%i.%i.%i\n", c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
+        char     line[40];
+        snprintf(line, sizeof(line), "sv addip %u.%u.%u.%u\n", c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
+        text += line;
     }
-    fclose(f);
+    FS_WriteWholeFile(name, text);
 }
 
 struct svcmd_s {

@@ -221,7 +221,7 @@ static void target_earthquake_think(edict_s *self)
 {
     if (gi.cvar_variablevalue("sv_jumpcinematic"))
         return;  // held; tried again next frame
-    if (level.time > NextQuakeSound(self)) {
+    if (LevelTimePassed(NextQuakeSound(self))) {
         gi.positioned_sound(self->entstate.origin, self, CHAN_AUTO, self->use_sound, 1, 0, 0);
         NextQuakeSound(self) = level.time + 0.5f;
     }
@@ -235,7 +235,7 @@ static void target_earthquake_think(edict_s *self)
         if (e->mass > 0)
             e->velocity[2] = self->speed * 100 / e->mass;
     }
-    self->think_time = level.time < self->touch_damage_time ? level.time + FRAMETIME : 0;
+    self->think_time = !LevelTimeReached(self->touch_damage_time) ? level.time + FRAMETIME : 0;
 }
 
 static void target_earthquake_use(edict_s *self, edict_s *, edict_s *activator)

@@ -393,7 +393,7 @@ static void LightningAction(edict_s *self, edict_s *, edict_s *)
                             t->entstate.origin, width, duration);
         }
     }
-    if (level.time > self->pain_time) {
+    if (LevelTimePassed(self->pain_time)) {
         self->pain_time = level.time + 2;
         gi.sound(self, CHAN_AUTO, gi.soundindex("world/lightningloop.wav"), 1, ATTN_NORM, 0);
     }
@@ -416,7 +416,7 @@ static void QuakeSoundEnd(edict_s *self)
 
 static void QuakeAction(edict_s *self, edict_s *, edict_s *)
 {
-    if (level.time < self->touch_time)
+    if (!LevelTimeReached(self->touch_time))
         return;
     self->touch_time = level.time + self->wait;
     gi.CreateEffect(self, FX_QUAKE, FXF_TO_ALL, self->entstate.origin, "bbb", self->count & 0xff,
@@ -462,7 +462,7 @@ void SP_trigger_quake(edict_s *ent)
 
 static void FarClipTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 {
-    if (!other->client || level.time <= self->pain_time)
+    if (!other->client || !LevelTimePassed(self->pain_time))
         return;
     cvar_s *farclip = gi.cvar("r_farclipdist", "4096.0", 0);
     if (farclip->value == 4096) {

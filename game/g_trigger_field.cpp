@@ -92,7 +92,7 @@ void SP_trigger_push(edict_s *ent)
 
 static void DamageField_Touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 {
-    if (!other->takedamage || level.time < self->touch_damage_time)
+    if (!other->takedamage || !LevelTimeReached(self->touch_damage_time))
         return;
     self->touch_damage_time = level.time + ((self->spawnflags & 16) ? 1.0f : FRAMETIME);
     if (!(self->spawnflags & 4) && self->use_sound && level.frame_count % 10 == 0)
@@ -230,7 +230,7 @@ static void flamethrower_trigger(edict_s *self)
 
 static void flamethrower_use(edict_s *self, edict_s *, edict_s *)
 {
-    if (level.time <= RefireTime(self))
+    if (!LevelTimePassed(RefireTime(self)))
         return;
     if (self->wait == -2)
         self->wait = -1;  // switched off
@@ -253,7 +253,7 @@ static void flamethrower_touch(edict_s *self, edict_s *other, plane_s *plane, su
         T_Damage(other, self, self, forward, other->entstate.origin, plane ? plane->normal : vec3_origin, self->dmg, 0,
                  flags, MOD_FIELD);
     }
-    if (level.time > RefireTime(self) && self->wait > 0) {
+    if (LevelTimePassed(RefireTime(self)) && self->wait > 0) {
         gi.CreateEffect(nullptr, FX_FLAMETHROWER, (self->spawnflags & 1) ? 0x20 : 0, self->entstate.origin, "df",
                         forward, self->speed);
         RefireTime(self) = level.time + self->wait;

@@ -281,7 +281,7 @@ void GetEdictCenter(const edict_s *ent, vec3_t out)
         out[i] = ent->entstate.origin[i] + (ent->box_min[i] + ent->box_max[i]) * 0.5f;
 }
 
-qboolean ThinkTime(const edict_s *ent) { return ent->think_time > 0.01f && ent->think_time <= level.time + 0.01f; }
+qboolean ThinkTime(const edict_s *ent) { return ent->think_time > 0.01f && LevelTimeReached(ent->think_time); }
 
 void SetAnim(edict_s *self, int anim)
 {
@@ -333,7 +333,7 @@ constexpr int DF_NO_PIV = 0x4;
 constexpr int DF_TEAMPLAY = 0x100 | 0x200;
 constexpr int DF_HURT_FRIENDS = 0x1000;
 
-static bool Ghosted(const edict_s *ent) { return ent->client && ent->client->playerinfo.ghost_end > level.time; }
+static bool Ghosted(const edict_s *ent) { return ent->client && !LevelTimeReached(ent->client->playerinfo.ghost_end); }
 
 qboolean ok_to_autotarget(edict_s *shooter, edict_s *target)
 {

@@ -371,7 +371,7 @@ void player_dismember(edict_s *self, edict_s *attacker, int damage, int location
         return;
     float health = static_cast<float>(std::max(self->health, 0));
     auto  worse = [&](int node) {
-        if (Node(self, node).flags & NODE_OWN_SKIN)
+        if (self->client->playerinfo.persistent.damaged_parts & (1 << node))
             damage = static_cast<int>(damage * 1.5f);
     };
     playerinfo_s &pi = self->client->playerinfo;
@@ -446,7 +446,7 @@ void player_dismember(edict_s *self, edict_s *attacker, int damage, int location
             vec3_t offset;
             LimbOffset(self, -10.0f, offset);
             ThrowBodyPart(self, offset, bits, damage, 0);
-        } else if (!(Node(self, leg).flags & NODE_OWN_SKIN)) {
+        } else if (!(pi.persistent.damaged_parts & (1 << leg))) {
             DamageSkin(self, leg);
         }
         break;
@@ -498,7 +498,7 @@ void player_repair_skin(edict_s *self)
     } else {
         std::vector<int> damaged;
         for (int n : repairable)
-            if ((Node(self, n).flags & NODE_OWN_SKIN) && !(Node(self, n).flags & NODE_HIDDEN))
+            if ((self->client->playerinfo.persistent.damaged_parts & (1 << n)) && !(Node(self, n).flags & NODE_HIDDEN))
                 damaged.push_back(n);
         for (int tries = 0; static_cast<int>(damaged.size()) > k && tries < 100; tries++) {
             int i = irand(0, static_cast<int>(damaged.size()) - 1);
@@ -592,6 +592,11 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
         self->entstate.modelindex = 0;
         self->server_flags |= SVF_GIBBED;
         self->entstate.effect_flags |= EF_GIBBED;
+        // Gibbed alive, the player waits out the respawn time all the same: a
+        // forced respawn at once onto whoever stands on the spot would kill
+        // both again, frame after frame.
+        if (cl && !self->dead_state)
+            cl->respawn_time = level.time + 1.0f;
         self->dead_state = 2;
         if (cl)
             cl->playerinfo.dead_state = 2;

@@ -50,6 +50,8 @@ void PM_trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const ve
 void P_WorldEffects();
 void P_DamageFeedback(edict_s *ent);
 void PlayerTimerUpdate(edict_s *ent);
+// The player state's block for client prediction, from the playerinfo record.
+void FillPredictionBlock(edict_s *ent);
 
 // p_death.cpp
 void player_pain(edict_s *self, edict_s *other, float kick, int damage);

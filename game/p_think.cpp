@@ -44,7 +44,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
 
     if (level.intermission_time) {
         cl->ps.pmove.move_kind = PM_FROZEN2;
-        if (level.time > level.intermission_time + 5.0f && (ucmd->buttons & BUTTON_ANY))
+        if (LevelTimePassed(level.intermission_time + 5.0f) && (ucmd->buttons & BUTTON_ANY))
             level.exit_intermission = 1;
         return;
     }
@@ -92,7 +92,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
     pm.groundentity = ent->groundentity;
     float knock = pi.knockback_end - level.time;
     pm.momentum = knock < 0 ? 0 : knock > 1 ? 1 : knock;
-    pm.speed_boost = level.time < pi.speed_end;
+    pm.speed_boost = !LevelTimeReached(pi.speed_end);
     pm.high_speed = (pi.effects & 0x100000) != 0;
 
     if ((pi.player_flags & (PLAYER_FLAG_USE_ENT_POS | PLAYER_FLAG_ANIMVEL)) && !(pm.state.move_flags & 0x40)) {
@@ -230,7 +230,7 @@ void ClientBeginServerFrame(edict_s *ent)
         return;
     playerinfo_s &pi = cl->playerinfo;
     if (ent->dead_state == 2) {
-        if (level.time <= cl->respawn_time)
+        if (!LevelTimePassed(cl->respawn_time))
             return;
         bool asked = deathmatch->value ? (pi.pressed_buttons & BUTTON_ATTACK) != 0 : pi.pressed_buttons != 0;
         bool forced = deathmatch->value && (static_cast<int>(dmflags->value) & 0x80);

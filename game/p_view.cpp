@@ -2,6 +2,7 @@
 // the animation library, powers running out, and the player state the server
 // sends: movement, inventory changes and the block prediction needs.
 #include "p_local.h"
+#include "qcommon/player_mirror.h"
 
 #include <cmath>
 #include <cstring>
@@ -79,7 +80,7 @@ void P_WorldEffects()
     }
 
     if (old == 3 && now != 3) {
-        if (level.time > ent->air_until)
+        if (LevelTimePassed(ent->air_until))
             PlayerSoundAt(ent, 4, irand(0, 1) ? "*gasp2.wav" : "*gasp1.wav", 1);
         else if (ent->air_until - level.time < 11)
             PlayerSoundAt(ent, 4, "*waterresurface.wav", 1);
@@ -93,14 +94,14 @@ void P_WorldEffects()
             PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
             ent->pain_time = level.time;
             Drown(ent, 25, 30);
-        } else if (level.time <= ent->air_until + pi.lung_time) {
+        } else if (!LevelTimePassed(ent->air_until + pi.lung_time)) {
             if (pi.lung_time >= 0.1f) {
                 pi.lung_time -= 0.1f;
                 ent->air_until = level.time + 20;
             } else if (pi.lung_time > 0) {
                 pi.lung_time = 0;
             }
-        } else if (level.time >= cl->next_drown_time && ent->health > 0) {
+        } else if (LevelTimeReached(cl->next_drown_time) && ent->health > 0) {
             cl->next_drown_time = level.time + 1;
             ent->dmg = ent->dmg + 2 > 15 ? 15 : ent->dmg + 2;
             PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
@@ -113,7 +114,7 @@ void P_WorldEffects()
             PlayerSoundAt(ent, 4, "player/underwater.wav", 2);
     }
     if (now && lava) {
-        if (ent->health > 0 && level.time >= ent->pain_time) {
+        if (ent->health > 0 && LevelTimeReached(ent->pain_time)) {
             PlayerSoundAt(ent, 2, "player/lavadamage.wav", 1);
             ent->pain_time = level.time + 1;
         }
@@ -134,9 +135,9 @@ void P_DamageFeedback(edict_s *ent)
         if (pi.upper_idle && pi.lower_idle && pe && pe->PlayerAnimSetLowerSeq)
             pe->PlayerAnimSetLowerSeq(&pi, 154);
     };
-    if (level.time <= ent->pain_time || !cl->damage_gas) {
+    if (!LevelTimePassed(ent->pain_time) || !cl->damage_gas) {
         int r = irand(0, 4);
-        if ((r == 0 || cl->damage_total > 8) && level.time > ent->pain_time) {
+        if ((r == 0 || cl->damage_total > 8) && LevelTimePassed(ent->pain_time)) {
             pain_seq();
             if (pe && pe->PlayerPlayPain)
                 pe->PlayerPlayPain(&pi, cl->damage_total < 5 ? 2 : 0);
@@ -147,7 +148,7 @@ void P_DamageFeedback(edict_s *ent)
         if (pe && pe->PlayerPlayPain)
             pe->PlayerPlayPain(&pi, 1);
     }
-    if (level.time > ent->pain_time)
+    if (LevelTimePassed(ent->pain_time))
         ent->pain_time = level.time + 0.7f;
     cl->damage_total = 0;
     cl->damage_knockback = 0;
@@ -164,14 +165,14 @@ void PlayerTimerUpdate(edict_s *ent)
                   {pi.knockback_end, 0x100000},
                   {pi.powerup_end, 0x40000}};
     for (const auto &p : powers)
-        if (level.time > p.end)
+        if (LevelTimePassed(p.end))
             pi.effects &= ~p.effect;
-    if (level.time > pi.reflect_end && (pi.render_flags & 0x2)) {
+    if (LevelTimePassed(pi.reflect_end) && (pi.render_flags & 0x2)) {
         pi.render_flags &= ~0x2;
         if (pe && pe->PlayerUpdateModelAttributes)
             pe->PlayerUpdateModelAttributes(&pi);
     }
-    if (level.time > pi.ghost_end)
+    if (LevelTimePassed(pi.ghost_end))
         pi.render_flags &= ~static_cast<int>(RF_GHOST);
 }
 
@@ -195,65 +196,17 @@ static void Bob(edict_s *ent)
 
 static int ItemByte(const item_s *item) { return pe && pe->GetItemIndex ? pe->GetItemIndex(item) & 0xff : 0; }
 
-static void FillPredictionBlock(edict_s *ent)
+void FillPredictionBlock(edict_s *ent)
 {
     gameclient_s  *cl = ent->client;
     playerstate_s &ps = cl->ps;
     playerinfo_s  &pi = cl->playerinfo;
-    clientpers_s  &p = pi.persistent;
 
-    VectorCopy(pi.mins, ps.bbox_mins);
-    VectorCopy(pi.maxs, ps.bbox_maxs);
+    PlayerMirror_ToState(pi, ps, ItemByte);
     ps.on_ground = ent->groundentity != nullptr;
-    VectorCopy(pi.ground_plane.normal, ps.ground_normal);
     ps.ground_surface_flags = pi.ground_surface ? pi.ground_surface->flags : 0;
-    ps.water_contents = pi.water_type;
-    ps.water_depth = pi.water_level;
-    ps.mirror_01 = pi.water_height;
-    ps.mirror_02 = pi.grab_point[0];
-    ps.mirror_03 = pi.grab_point[1];
-    ps.mirror_04 = pi.grab_point[2];
-    ps.mirror_05 = pi.grab_yaw;
-    ps.mirror_06 = pi.move_fwd;
-    ps.mirror_07 = pi.move_side;
-    ps.mirror_08 = pi.move_up;
-    ps.player_flags = pi.player_flags;
-    ps.entity_flags = pi.flags;
-    ps.vertical_velocity = pi.old_velocity[2];
-    ps.upper_sequence = pi.upper_seq;
-    ps.lower_sequence = pi.lower_seq;
-    ps.upper_frame = pi.upper_frame;
-    ps.lower_frame = pi.lower_frame;
-    ps.upper_idle = pi.upper_idle == 1;
-    ps.lower_idle = pi.lower_idle == 1;
-    ps.mirror_10 = pi.upper_move_seq;
-    ps.mirror_11 = pi.lower_move_seq;
-    ps.item_index_1 = static_cast<byte>(ItemByte(p.weapon));
-    ps.item_index_2 = static_cast<byte>(ItemByte(p.defence));
-    ps.item_index_3 = static_cast<byte>(ItemByte(p.last_weapon));
-    ps.item_index_4 = static_cast<byte>(ItemByte(p.last_defence));
-    ps.item_index_5 = static_cast<byte>(ItemByte(p.new_weapon));
-    ps.weapon_ready_kind = p.ready_kind;
-    ps.switch_to_ready_kind = pi.switch_ready_kind & 0xff;
-    ps.weapon_ammo_index = pi.weapon_ammo_index & 0xff;
-    ps.defence_ammo_index = pi.defence_ammo_index & 0xff;
-    ps.mirror_16 = static_cast<byte>(pi.sphere_charge);
-    ps.armour_kind = p.armour_kind;
-    ps.bow_kind = p.bow_kind;
-    ps.staff_level = p.staff_level;
-    ps.mirror_21 = p.hellstaff_kind;
-    ps.mirror_22 = pi.meteor_bits;
-    ps.mirror_23 = p.hand_fx_kind;
-    ps.mirror_24 = pi.plague_level;
-    ps.mirror_25 = static_cast<short>(p.damaged_parts & 0xff);
-    ps.dead_state = pi.dead_state;
     ps.ideal_yaw = ent->ideal_yaw;
     ps.level_time = level.time;
-    ps.mirror_27 = pi.idle_time;
-    ps.mirror_28 = pi.quickturn_end;
-    ps.powerup_end_time = pi.powerup_end;
-    ps.deathmatch_flags = pi.dm_flags;
-    ps.mirror_17 = static_cast<byte>(pi.advanced_staff);
 }
 
 // The client replays its unacknowledged commands from the movement state as

@@ -257,6 +257,18 @@ const sigrow_s *Sys_SignalRow(int number)
 }
 
 static volatile sig_atomic_t sig_exiting;
+static volatile sig_atomic_t sig_quit_asked;  // a graceful signal the main loop has yet to act on
+
+// Raw bytes to standard error: all a signal handler may safely do.
+static void ErrWrite(const char *text)
+{
+    for (size_t len = strlen(text), done = 0; done < len;) {
+        ssize_t w = write(2, text + done, len - done);
+        if (w <= 0)
+            break;
+        done += static_cast<size_t>(w);
+    }
+}
 
 // Formats straight to standard error: the handler keeps away from stdio's
 // buffers, which the interrupted code may have been in the middle of.
@@ -270,13 +282,7 @@ static void ErrPrintf(const char *fmt, ...)
     va_end(argptr);
     if (n < 0)
         return;
-    size_t len = static_cast<size_t>(n) < sizeof(text) ? static_cast<size_t>(n) : sizeof(text) - 1;
-    for (size_t done = 0; done < len;) {
-        ssize_t w = write(2, text + done, len - done);
-        if (w <= 0)
-            break;
-        done += static_cast<size_t>(w);
-    }
+    ErrWrite(text);
 }
 
 // Prints the lookup line. A damaged process writes it to standard error only:
@@ -322,36 +328,50 @@ static void StackDump()
     ErrPrintf("}\n");
 }
 
+// A termination request is only recorded here: the handler may have cut
+// into anything, a lock held or a buffer half written, so the shutdown runs
+// in the main loop (Sys_CheckSignals). A crash cannot wait and ends here.
 static void Sys_SignalHandler(int s)
 {
-    // A signal while the handler runs (a graceful exit that hangs, a fault
-    // on the way out) ends the process at once, without running it again.
+    // A signal while exiting (a shutdown that hangs, a fault on the way out)
+    // ends the process at once.
     if (sig_exiting) {
         const sigrow_s *row = Sys_SignalRow(s);
-        ErrPrintf("%s: had to abort during exit!\n", row ? row->name : "signal");
+        ErrWrite(row ? row->name : "signal");
+        ErrWrite(": had to abort during exit!\n");
         _exit(128 + s);
     }
     sig_exiting = 1;
-    ErrPrintf("Internal signal handler called...\n");
+    ErrWrite("Internal signal handler called...\n");
 
-    bool crash = IsCrashSignal(s);
-    ErrPrintf("Nightveil %s ", game_version);
-    ErrPrintf("Built with glibc-%d.%d\n", 2, 1);
-    const sigrow_s *row = LookupSignal(s, crash);
-
-    if (crash) {
-        // Nothing of a damaged process is saved: its configuration may
-        // already be garbage, and writing it would replace the good one.
-        if (s == SIGSEGV) {
-            StackDump();
-            ErrPrintf("Please report this crash, with the stack dump above, at the project's issue tracker.\n");
-        } else if (s == SIGABRT) {
-            ErrPrintf("Please report this failed assertion at the project's issue tracker.\n");
-        }
-        ErrPrintf("%s: the process is damaged; ending without saving.\n", row->name);
-        _exit(128 + s);
+    if (!IsCrashSignal(s)) {
+        sig_quit_asked = s;
+        return;
     }
 
+    ErrPrintf("Nightveil %s ", game_version);
+    ErrPrintf("Built with glibc-%d.%d\n", 2, 1);
+    const sigrow_s *row = LookupSignal(s, true);
+    // Nothing of a damaged process is saved: its configuration may already
+    // be garbage, and writing it would replace the good one.
+    if (s == SIGSEGV) {
+        StackDump();
+        ErrPrintf("Please report this crash, with the stack dump above, at the project's issue tracker.\n");
+    } else if (s == SIGABRT) {
+        ErrPrintf("Please report this failed assertion at the project's issue tracker.\n");
+    }
+    ErrPrintf("%s: the process is damaged; ending without saving.\n", row->name);
+    _exit(128 + s);
+}
+
+void Sys_CheckSignals()
+{
+    int s = sig_quit_asked;
+    if (!s)
+        return;
+    ErrPrintf("Nightveil %s ", game_version);
+    ErrPrintf("Built with glibc-%d.%d\n", 2, 1);
+    const sigrow_s *row = LookupSignal(s, false);
     ErrPrintf("%s: attempting graceful exit...\n", row->name);
     Sys_Quit();
 }

@@ -71,6 +71,7 @@ int main(int argc, char **argv)
             newtime = Sys_Milliseconds();
             time = newtime - oldtime;
         } while (time < 1);
+        Sys_CheckSignals();
         Qcommon_Frame(time);
         oldtime = newtime;
     }

@@ -1,11 +1,14 @@
-// Frame functions of the player's moves: the movement ones that set the
-// speed the game's movement applies, the jump actions, and actions that do
-// nothing but keep their names so the moves are complete.
+// Frame functions of the player's moves: the move functions that set the
+// speed the game's movement applies or push the velocity, the jump, flip
+// and crouch actions, and the sound actions with their event ids, which let
+// a predicting client play each sound once.
 #include "p_local.h"
-
-#include <cstring>
+#include "qcommon/msg_effects.h"
+#include "qcommon/skeletons.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, float vol, float attn)
 {
@@ -16,6 +19,16 @@ void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, fl
     }
     if (pi->g_sound_event && pi->g_sound_index)
         pi->g_sound_event(event, pi->level_time, pi->self_ent, channel, pi->g_sound_index(name), vol, attn, 0);
+}
+
+void PlayerRemoveEffects(playerinfo_s *pi, byte event, int type)
+{
+    if (pi->on_client) {
+        if (pi->cl_remove_effects && !pi->repredicting)
+            pi->cl_remove_effects(event, pi->self_ent, type);
+    } else if (pi->g_remove_effects) {
+        pi->g_remove_effects(event, pi->self_ent, type);
+    }
 }
 
 void PlayerTrace(playerinfo_s *pi, const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end,
@@ -32,14 +45,56 @@ void PlayerTrace(playerinfo_s *pi, const vec3_t start, const vec3_t mins, const 
     }
 }
 
+const char *GetClientGroundSurfaceMaterialName(const playerinfo_s *pi)
+{
+    return SurfaceMaterialName(pi->ground_surface);
+}
+
+float CL_NormaliseAngle(float a)
+{
+    a -= 360.0f * std::trunc(a / 360.0f);
+    if (a > 180)
+        a -= 360;
+    else if (a < -180)
+        a += 360;
+    return a;
+}
+
 // ---------------------------------------------------------------------------
-// Movement
+// Move functions
 
 void PlayerMoveFunc(playerinfo_s *pi, float fwd, float right, float up)
 {
     pi->move_fwd = fwd;
     pi->move_side = right;
     pi->move_up = up;
+}
+
+// An attack that steps does not push a player whose legs are busy.
+void PlayerMoveUpperFunc(playerinfo_s *pi, float fwd, float right, float up)
+{
+    if (pi->lower_idle)
+        PlayerMoveFunc(pi, fwd, right, up);
+}
+
+// Swimming forward or back while strafing drifts sideways.
+void PlayerSwimMoveFunc(playerinfo_s *pi, float fwd, float right, float up)
+{
+    PlayerMoveFunc(pi, fwd, right, up);
+    if (Cmd(pi, CMD_STRAFE_L))
+        pi->move_side -= 0.8f * std::fabs(fwd);
+    else if (Cmd(pi, CMD_STRAFE_R))
+        pi->move_side += 0.8f * std::fabs(fwd);
+}
+
+void PlayerMoveForce(playerinfo_s *pi, float fwd, float right, float up)
+{
+    vec3_t f, r;
+    AngleVectors(pi->angles, f, r, nullptr);
+    VectorScale(f, fwd, pi->velocity);
+    if (right != 0)
+        VectorMA(pi->velocity, right, r, pi->velocity);
+    pi->velocity[2] += up;
 }
 
 void PlayerJumpMoveForce(playerinfo_s *pi, float fwd, float right, float up)
@@ -51,14 +106,16 @@ void PlayerJumpMoveForce(playerinfo_s *pi, float fwd, float right, float up)
     VectorScale(f, fwd, pi->velocity);
     if (right != 0)
         VectorMA(pi->velocity, right, r, pi->velocity);
-    if (fwd != 0 && (pi->cmd_flags[CMD_STRAFE_L] != 0) != (pi->cmd_flags[CMD_STRAFE_R] != 0)) {
-        float push = (pi->buttons & BUTTON_RUN) ? 260.0f : 140.0f;
-        VectorMA(pi->velocity, pi->cmd_flags[CMD_STRAFE_L] ? -push : push, r, pi->velocity);
+    if (fwd != 0 && Cmd(pi, CMD_STRAFE_L) != Cmd(pi, CMD_STRAFE_R)) {
+        float push = RunButton(pi) ? 260.0f : 140.0f;
+        VectorMA(pi->velocity, Cmd(pi, CMD_STRAFE_L) ? -push : push, r, pi->velocity);
     }
     pi->velocity[2] += up;
     pi->player_flags |= PLAYER_FLAG_ANIMVEL;
 }
 
+// Keeps a jump's drive along each axis alive without letting it grow past
+// the nudge.
 void PlayerJumpNudge(playerinfo_s *pi, float fwd, float right, float up)
 {
     vec3_t axes[3], v;
@@ -78,35 +135,38 @@ void PlayerMoveALittle(playerinfo_s *pi, float fwd, float, float)
 {
     vec3_t f;
     AngleVectors(pi->angles, f, nullptr, nullptr);
-    if (pi->cmd_flags[CMD_FWD] || pi->cmd_flags[CMD_ACTION])
+    if (Cmd(pi, CMD_FWD) || Cmd(pi, CMD_ACTION))
         VectorMA(pi->velocity, fwd, f, pi->velocity);
-    else if (pi->cmd_flags[CMD_BACK])
+    else if (Cmd(pi, CMD_BACK))
         VectorMA(pi->velocity, -fwd, f, pi->velocity);
     else
         return;
     pi->player_flags |= PLAYER_FLAG_ANIMVEL;
 }
 
+// Air control.
 void PlayerMoveAdd(playerinfo_s *pi)
 {
-    const int *c = pi->cmd_flags;
-    if (!c[CMD_FWD] && !c[CMD_BACK] && !c[CMD_STRAFE_L] && !c[CMD_STRAFE_R])
+    if (!Cmd(pi, CMD_FWD) && !Cmd(pi, CMD_BACK) && !Strafing(pi))
         return;
     vec3_t f, r;
     AngleVectors(pi->angles, f, r, nullptr);
     float d = DotProduct(pi->velocity, f), s = DotProduct(pi->velocity, r);
-    if (c[CMD_FWD] && d < 64)
+    if (Cmd(pi, CMD_FWD) && d < 64)
         VectorMA(pi->velocity, 48, f, pi->velocity);
-    if (c[CMD_BACK] && d > -64)
+    if (Cmd(pi, CMD_BACK) && d > -64)
         VectorMA(pi->velocity, -48, f, pi->velocity);
-    if (c[CMD_STRAFE_L] && s > -64)
+    if (Cmd(pi, CMD_STRAFE_L) && s > -64)
         VectorMA(pi->velocity, -48, r, pi->velocity);
-    if (c[CMD_STRAFE_R] && s < 64)
+    if (Cmd(pi, CMD_STRAFE_R) && s < 64)
         VectorMA(pi->velocity, 48, r, pi->velocity);
     pi->player_flags |= PLAYER_FLAG_ANIMVEL;
 }
 
-// Ground under the box, or nearly: a jump may start.
+// ---------------------------------------------------------------------------
+// Jumps, flips, crouching and the quick turn
+
+// Ground under the box, or nearly: a jump may start. Deep water gives none.
 static bool CanJump(playerinfo_s *pi)
 {
     vec3_t end;
@@ -129,57 +189,153 @@ void PlayerActionJumpBack(playerinfo_s *pi, float)
         pi->move_up = 150;
 }
 
+void PlayerActionFlip(playerinfo_s *pi, float value)
+{
+    pi->player_flags |= PLAYER_FLAG_ANIMVEL;
+    pi->velocity[2] += value;
+}
+
 void PlayerActionCheckDoubleJump(playerinfo_s *pi)
 {
-    if (!pi->cmd_flags[CMD_JUMP] || pi->cmd_flags[CMD_ATTACK] || pi->cmd_flags[CMD_ACTION])
+    if (!Cmd(pi, CMD_JUMP) || Cmd(pi, CMD_ATTACK) || Cmd(pi, CMD_ACTION))
         return;
-    switch (pi->lower_seq) {
-    case 96:
-        PlayerAnimSetLowerSeq(pi, 204);
-        break;
-    case 217:
-        PlayerAnimSetLowerSeq(pi, 218);
-        break;
-    case 222:
-        PlayerAnimSetLowerSeq(pi, 223);
-        break;
-    case 227:
-        PlayerAnimSetLowerSeq(pi, 228);
-        break;
-    default:
-        break;
-    }
+    static constexpr int flips[][2] = {{96, 204}, {217, 218}, {222, 223}, {227, 228}};
+    for (const auto &f : flips)
+        if (pi->lower_seq == f[0]) {
+            PlayerAnimSetLowerSeq(pi, f[1]);
+            return;
+        }
 }
+
+void PlayerActionSetCrouchHeight(playerinfo_s *pi) { pi->maxs[2] = 4; }
+
+// After a forward flip or a get-up: stand when there is room, else stay low.
+void PlayerActionCheckUncrouchToFinishSeq(playerinfo_s *pi)
+{
+    if (CheckUncrouch(pi)) {
+        pi->maxs[2] = 25;
+        return;
+    }
+    bool flip = pi->lower_seq == 206 || pi->lower_seq == 207;
+    bool idle = pi->upper_seq == ASEQ_NONE;
+    PlayerAnimSetUpperSeq(pi, ASEQ_NONE);
+    PlayerAnimSetLowerSeq(pi, idle && flip ? ASEQ_ROLL_FROM_FFLIP : ASEQ_CROUCH);
+}
+
+void PlayerActionSetQTEndTime(playerinfo_s *pi, float) { pi->quickturn_end = -360.0f; }
+void PlayerActionTurn180(playerinfo_s *) {}
+void PlayerActionDrownFloatUp(playerinfo_s *) {}
 
 // ---------------------------------------------------------------------------
-// Footsteps, the locomotion checks that re-decide on every frame, grabs and
-// vaults do nothing here: footsteps need ground materials, and the moves
-// change sequence at their ends.
+// Sounds and water
 
-void PlayerActionFootstep(playerinfo_s *, float) {}
-void PlayerActionCheckGrab(playerinfo_s *, float) {}
-void PlayerActionCheckWalk(playerinfo_s *) {}
-void PlayerActionCheckWalkBack(playerinfo_s *) {}
-void PlayerActionCheckRun(playerinfo_s *) {}
-void PlayerActionCheckCreep(playerinfo_s *) {}
-void PlayerActionCheckCreepBack(playerinfo_s *) {}
-void PlayerActionCheckStrafe(playerinfo_s *) {}
-void PlayerActionCheckBranchRunningStrafe(playerinfo_s *) {}
-void PlayerActionCheckCreepUnStrafe(playerinfo_s *) {}
-void PlayerActionCheckWalkUnStrafe(playerinfo_s *) {}
-void PlayerActionCheckRunUnStrafe(playerinfo_s *) {}
-void PlayerActionCheckCreepBackUnStrafe(playerinfo_s *) {}
-void PlayerActionCheckWalkBackUnStrafe(playerinfo_s *) {}
-int  PlayerActionCheckVault(playerinfo_s *) { return 0; }
-int  PlayerActionCheckJumpGrab(playerinfo_s *) { return 0; }
-void PlayerChickenJump(playerinfo_s *pi) { PlayerAnimLowerUpdate(pi); }
+// Sound-file variations use the engine's own random numbers: the event id
+// keeps the client's choice, so the two sides need not agree.
+static const char *OneOrTwo() { return irand(0, 1) ? "1.wav" : "2.wav"; }
 
-// Model nodes, skins and hand effects come with the player model.
-void PlayerUpdateModelAttributes(playerinfo_s *) {}
-void PlayerSetHandFX(playerinfo_s *pi, int kind, int) { pi->persistent.hand_fx_kind = static_cast<byte>(kind); }
-void TurnOffPlayerEffects(playerinfo_s *pi) { PlayerSetHandFX(pi, 0, -1); }
-void PlayerClearEffects(playerinfo_s *pi)
+void PlayerActionFootstep(playerinfo_s *pi, float value)
 {
-    if (!pi->on_client && pi->g_remove_effects)
-        pi->g_remove_effects(0, pi->self_ent, 0);
+    int k = static_cast<int>(value), channel = 6;
+    if (k == 4 && !pi->ground_ent)
+        return;
+    if (k >= 5) {
+        channel = 5;
+        k -= 5;
+    }
+    if (k <= 0)
+        return;
+    std::string name;
+    if (pi->water_level) {
+        name = std::string(k == 3 ? "player/waterrun" : "player/waterwalk") + OneOrTwo();
+    } else {
+        const char *material = GetClientGroundSurfaceMaterialName(pi);
+        if (!material)
+            return;
+        static const char *const kinds[] = {"shuffle", "walk", "run"};
+        name = std::string("player/") + material;
+        if (k == 4)
+            name += "roll.wav";
+        else if (k <= 3)
+            name += std::string(kinds[k - 1]) + OneOrTwo();
+        else
+            return;
+    }
+    PlayerSound(pi, 14, name.c_str(), channel, 0.75f, 1.0f);
 }
+
+void PlayerActionSwimSound(playerinfo_s *pi, float value)
+{
+    const char *name;
+    switch (static_cast<int>(value)) {
+    case 0:
+        name = "player/breaststroke.wav";
+        break;
+    case 1:
+        name = "player/Swim Backward.wav";
+        break;
+    case 2:
+        name = irand(0, 1) ? "player/SwimFreestyle1.wav" : "player/SwimFreestyle2.wav";
+        break;
+    case 3:
+        name = "player/swimunder.wav";
+        break;
+    default:
+        return;
+    }
+    PlayerSound(pi, 16, name, 0, 0.6f, 1.0f);
+}
+
+void PlayerActionSwim(playerinfo_s *pi, float value)
+{
+    constexpr int FX_WATER_ENTRY_SPLASH = 49;
+    if (static_cast<int>(value) != 1)
+        return;
+    vec3_t       at = {pi->origin[0], pi->origin[1], pi->origin[2] + pi->water_height};
+    const vec3_t up = {0, 0, 1};
+    PlayerEffect(pi, false, 9, FX_WATER_ENTRY_SPLASH, 0, at, "bd", 32, up);
+}
+
+void PlayerActionSwimIdleSound(playerinfo_s *pi, float) { PlayerSound(pi, 15, "player/swim idle.wav", 2, 0.4f, 1.0f); }
+void PlayerActionClimbWallSound(playerinfo_s *pi, float) { PlayerSound(pi, 18, "player/pullup 1.wav", 2, 1.0f, 1.0f); }
+void PlayerActionClimbFinishSound(playerinfo_s *pi, float)
+{
+    PlayerSound(pi, 19, "player/pullup 2.wav", 2, 1.0f, 1.0f);
+}
+void PlayerActionBowReadySound(playerinfo_s *pi, float) { PlayerSound(pi, 20, "weapons/bowdraw2.Wav", 1, 1.0f, 1.0f); }
+
+void PlayerActionVaultSound(playerinfo_s *pi, float)
+{
+    const char *material = GetClientGroundSurfaceMaterialName(pi);
+    if (material)
+        PlayerSound(pi, 21, (std::string("player/") + material + "vault.wav").c_str(), 1, 1.0f, 1.0f);
+}
+
+void PlayerActionClimbStartSound(playerinfo_s *pi, float)
+{
+    if (irand(0, 4) == 0)
+        PlayerSound(pi, 29, "*grab.wav", 2, 0.75f, 1.0f);
+}
+
+void PlayerPlaySlide(playerinfo_s *pi) { PlayerSound(pi, 30, "player/slope.wav", 2, 0.75f, 1.0f); }
+void PlayFly(playerinfo_s *pi) { PlayerSound(pi, 22, "player/idle buzz.wav", 4, 1.0f, 1.0f); }
+void PlaySlap(playerinfo_s *pi) { PlayerSound(pi, 23, "player/idle slap.wav", 4, 1.0f, 1.0f); }
+void PlayScratch(playerinfo_s *pi) { PlayerSound(pi, 25, "player/scratch.wav", 4, 1.0f, 1.0f); }
+void PlaySigh(playerinfo_s *pi) { PlayerSound(pi, 24, "*phew.wav", 4, 0.75f, 1.0f); }
+
+// The idle fidgets' frames play them.
+void PlayerActionFly(playerinfo_s *pi, float) { PlayFly(pi); }
+void PlayerActionSlap(playerinfo_s *pi, float) { PlaySlap(pi); }
+void PlayerActionScratch(playerinfo_s *pi, float) { PlayScratch(pi); }
+void PlayerActionSigh(playerinfo_s *pi, float) { PlaySigh(pi); }
+
+void SpawnDustPuff(playerinfo_s *pi)
+{
+    constexpr int FX_DUST_PUFF_ON_GROUND = 78;
+    if (pi->water_level)
+        return;
+    PlayerEffect(pi, true, 10, FX_DUST_PUFF_ON_GROUND, FXF_AT_OWNER, pi->origin, "");
+}
+
+void PlayerActionDustPuff(playerinfo_s *pi, float) { SpawnDustPuff(pi); }
+
+void PlayerChickenJump(playerinfo_s *pi) { PlayerAnimLowerUpdate(pi); }

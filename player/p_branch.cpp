@@ -7,12 +7,6 @@
 
 constexpr int MASK_PLAYER_TRACE = 0x2010003;
 
-static bool Cmd(const playerinfo_s *pi, int flag) { return pi->cmd_flags[flag] != 0; }
-static bool Strafing(const playerinfo_s *pi) { return Cmd(pi, CMD_STRAFE_L) || Cmd(pi, CMD_STRAFE_R); }
-static bool LavaOrSlime(const playerinfo_s *pi) { return (pi->water_type & (0x08 | 0x10)) != 0; }
-static bool RunButton(const playerinfo_s *pi) { return (pi->buttons & BUTTON_RUN) != 0; }
-static bool CreepButton(const playerinfo_s *pi) { return (pi->buttons & BUTTON_CREEP) != 0; }
-
 int CheckFall(playerinfo_s *pi)
 {
     vec3_t end;
@@ -24,7 +18,7 @@ int CheckFall(playerinfo_s *pi)
 }
 
 // A fall as the branches see it; lava and slime stop it only where asked.
-static bool Falling(playerinfo_s *pi, bool test_liquid)
+bool PlayerFalling(playerinfo_s *pi, bool test_liquid)
 {
     if (pi->ground_ent || pi->water_level > 1)
         return false;
@@ -142,7 +136,8 @@ static int CrouchByDirection(playerinfo_s *pi)
     return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
 }
 
-static int VaultCheck(playerinfo_s *pi)
+// The vault check may start a vault; its sequence then goes on.
+int PlayerVaultStarted(playerinfo_s *pi)
 {
     PlayerActionCheckVault(pi);
     return (pi->lower_seq == ASEQ_VAULT_LOW || pi->lower_seq == ASEQ_UP_HALFWALL) ? pi->lower_seq : 0;
@@ -158,9 +153,9 @@ static int Rotate(const playerinfo_s *pi)
     return -1;
 }
 
-static bool RopeGrab(playerinfo_s *pi, byte event)
+bool PlayerRopeGrab(playerinfo_s *pi, byte event)
 {
-    if (!pi->team_chain || pi->on_client || !pi->g_check_rope_grab || !pi->g_check_rope_grab(pi, 0))
+    if (!pi->team_chain || !PlayerActionCheckRopeGrab(pi, 0))
         return false;
     pi->player_flags |= PLAYER_FLAG_ONROPE;
     if (event)
@@ -177,7 +172,7 @@ int BranchLwrStanding(playerinfo_s *pi)
         return ASEQ_WSWORD_LOWERDOWNSTAB;
     if (pi->lower_seq != ASEQ_STAND && pi->lower_seq != 150)
         pi->idle_time = pi->level_time;
-    if (Falling(pi, false))
+    if (PlayerFalling(pi, false))
         return ASEQ_FALL;
     if (Cmd(pi, CMD_JUMP) && !LavaOrSlime(pi))
         return JumpByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO,
@@ -202,13 +197,25 @@ int BranchLwrStanding(playerinfo_s *pi)
     if (Cmd(pi, CMD_STRAFE_R))
         return Cmd(pi, CMD_BACK) ? ASEQ_WALK_STRAFEB_RIGHT : run ? ASEQ_DASH_RIGHT_GO : ASEQ_STRAFER;
     if (Cmd(pi, CMD_ACTION)) {
-        if (RopeGrab(pi, 32))
+        if (pi->upper_idle && PlayerActionCheckPushLever(pi)) {
+            pi->target = nullptr;
+            return (pi->mesh_nodes[12].flags & 0x10) ? 61 : 62;
+        }
+        if (pi->upper_idle && PlayerActionCheckPushButton(pi)) {
+            pi->target = nullptr;
+            return 60;
+        }
+        if (PlayerActionCheckPuzzleGrab(pi))
+            return 201;
+        if (PlayerActionUsePuzzle(pi))
+            return 0;
+        if (PlayerRopeGrab(pi, 32))
             return ASEQ_CLIMB_ON;
         if (pi->upper_idle && PlayerActionCheckJumpGrab(pi))
             return ASEQ_JUMPSTD_GO;
     }
-    if ((pi->player_flags & PLAYER_FLAG_COLLIDE) && pi->upper_idle && Cmd(pi, CMD_FWD)) {
-        int v = VaultCheck(pi);
+    if (Collided(pi) && pi->upper_idle && Cmd(pi, CMD_FWD)) {
+        int v = PlayerVaultStarted(pi);
         if (v)
             return v;
     }
@@ -229,10 +236,10 @@ int BranchLwrStanding(playerinfo_s *pi)
 
 int BranchLwrStandingRun(playerinfo_s *pi)
 {
-    if (Falling(pi, false))
+    if (PlayerFalling(pi, false))
         return ASEQ_FALL;
     if (Cmd(pi, CMD_FWD) && pi->upper_idle) {
-        int v = VaultCheck(pi);
+        int v = PlayerVaultStarted(pi);
         if (v)
             return v;
     }
@@ -266,10 +273,10 @@ int BranchLwrStandingRun(playerinfo_s *pi)
 
 int BranchLwrWalking(playerinfo_s *pi)
 {
-    if (Falling(pi, true))
+    if (PlayerFalling(pi, true))
         return ASEQ_FALLWALK_GO;
-    if ((pi->player_flags & PLAYER_FLAG_COLLIDE) && pi->upper_idle && Cmd(pi, CMD_FWD)) {
-        int v = VaultCheck(pi);
+    if (Collided(pi) && pi->upper_idle && Cmd(pi, CMD_FWD)) {
+        int v = PlayerVaultStarted(pi);
         if (v)
             return v;
         if (Cmd(pi, CMD_ACTION) && PlayerActionCheckJumpGrab(pi))
@@ -312,11 +319,10 @@ int BranchLwrWalking(playerinfo_s *pi)
         return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
     }
     if (Cmd(pi, CMD_ACTION)) {
-        if (RopeGrab(pi, 33))
+        if (PlayerRopeGrab(pi, 33))
             return ASEQ_CLIMB_ON;
-        if (pi->g_use_puzzle && !pi->on_client)
-            pi->g_use_puzzle(pi);
-        if ((pi->player_flags & PLAYER_FLAG_COLLIDE) && pi->upper_idle && PlayerActionCheckJumpGrab(pi))
+        PlayerActionUsePuzzle(pi);
+        if (Collided(pi) && pi->upper_idle && PlayerActionCheckJumpGrab(pi))
             return ASEQ_JUMPSTD_GO;
     }
     if (Cmd(pi, CMD_QUICKTURN))
@@ -336,14 +342,45 @@ int BranchLwrWalking(playerinfo_s *pi)
 
 int BranchLwrRunning(playerinfo_s *pi) { return BranchLwrWalking(pi); }
 
+int BranchLwrRunningStrafe(playerinfo_s *pi)
+{
+    if (PlayerFalling(pi, true))
+        return ASEQ_FALLWALK_GO;
+    if (Cmd(pi, CMD_CROUCH)) {
+        if (Cmd(pi, CMD_BACK))
+            return ASEQ_ROLL_B;
+        if (Cmd(pi, CMD_STRAFE_L))
+            return ASEQ_ROLL_L;
+        if (Cmd(pi, CMD_STRAFE_R))
+            return ASEQ_ROLL_R;
+        pi->maxs[2] = 4;
+        return 105;
+    }
+    if (Cmd(pi, CMD_RUN_F) && Strafing(pi))
+        return Cmd(pi, CMD_STRAFE_L) ? 212 : 213;
+    if (Cmd(pi, CMD_WALK_F))
+        return ASEQ_WALKF;
+    if (!Strafing(pi))
+        return Cmd(pi, CMD_QUICKTURN) ? ASEQ_TURN180 : Cmd(pi, CMD_FWD) ? ASEQ_RUNF_GO : ASEQ_STAND;
+    bool left = Cmd(pi, CMD_STRAFE_L);
+    int  l = pi->lower_seq;
+    if (Cmd(pi, CMD_BACK))
+        return left ? ASEQ_WALK_STRAFEB_LEFT : ASEQ_WALK_STRAFEB_RIGHT;
+    if (RunButton(pi)) {
+        int go = left ? ASEQ_DASH_LEFT_GO : ASEQ_DASH_RIGHT_GO;
+        return (l == go || l == go + 1) ? 0 : go;
+    }
+    return left ? ASEQ_STRAFEL : ASEQ_STRAFER;
+}
+
 int BranchLwrShortstep(playerinfo_s *pi)
 {
-    if (Falling(pi, true))
+    if (PlayerFalling(pi, true))
         return ASEQ_FALLWALK_GO;
     if (Cmd(pi, CMD_ACTION)) {
-        if (RopeGrab(pi, 36))
+        if (PlayerRopeGrab(pi, 36))
             return ASEQ_CLIMB_ON;
-        if ((pi->player_flags & PLAYER_FLAG_COLLIDE) && pi->upper_idle && PlayerActionCheckJumpGrab(pi))
+        if (Collided(pi) && pi->upper_idle && PlayerActionCheckJumpGrab(pi))
             return ASEQ_JUMPSTD_GO;
     }
     if (Cmd(pi, CMD_JUMP) && !LavaOrSlime(pi))
@@ -371,7 +408,7 @@ int BranchLwrShortstep(playerinfo_s *pi)
 
 int BranchLwrBackspring(playerinfo_s *pi)
 {
-    if (Falling(pi, true))
+    if (PlayerFalling(pi, true))
         return ASEQ_FALLWALK_GO;
     if (Cmd(pi, CMD_JUMP))
         return ASEQ_JUMPFLIPB;
@@ -396,7 +433,7 @@ int BranchLwrBackspring(playerinfo_s *pi)
 
 int BranchLwrJumping(playerinfo_s *pi)
 {
-    if (Cmd(pi, CMD_ACTION) && RopeGrab(pi, 0))
+    if (Cmd(pi, CMD_ACTION) && PlayerRopeGrab(pi, 0))
         return ASEQ_CLIMB_ON;
     return JumpByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO, 0);
 }
@@ -406,7 +443,7 @@ int BranchLwrKnockDown(playerinfo_s *pi) { return Cmd(pi, CMD_BACK) ? ASEQ_KNOCK
 int BranchLwrCrouching(playerinfo_s *pi)
 {
     pi->maxs[2] = 4;
-    if (Falling(pi, false))
+    if (PlayerFalling(pi, false))
         return ASEQ_CROUCH_END;
     bool held = Cmd(pi, CMD_CROUCH) || Cmd(pi, CMD_ROTATE_L) || Cmd(pi, CMD_ROTATE_R);
     if (!held && CheckUncrouch(pi)) {
@@ -448,9 +485,8 @@ int BranchLwrSurfaceSwim(playerinfo_s *pi)
     EquipFireballForSwimming(pi);
     int l = pi->lower_seq;
     if (Cmd(pi, CMD_ACTION)) {
-        if (pi->g_use_puzzle && !pi->on_client)
-            pi->g_use_puzzle(pi);
-        return VaultCheck(pi);
+        PlayerActionUsePuzzle(pi);
+        return PlayerVaultStarted(pi);
     }
     if (!Cmd(pi, CMD_FWD)) {
         if (Cmd(pi, CMD_BACK))
@@ -463,7 +499,7 @@ int BranchLwrSurfaceSwim(playerinfo_s *pi)
             return ASEQ_USWIM_IDLE;
         return 0;
     }
-    int v = VaultCheck(pi);
+    int v = PlayerVaultStarted(pi);
     if (v)
         return v;
     if (pi->water_level == 3)
@@ -478,8 +514,7 @@ int BranchLwrUnderwaterSwim(playerinfo_s *pi)
     EquipFireballForSwimming(pi);
     int l = pi->lower_seq;
     if (Cmd(pi, CMD_ACTION)) {
-        if (pi->g_use_puzzle && !pi->on_client)
-            pi->g_use_puzzle(pi);
+        PlayerActionUsePuzzle(pi);
         return 0;
     }
     if (Cmd(pi, CMD_FWD))

@@ -119,6 +119,22 @@ enum {
 
 inline bool IsChicken(const playerinfo_s *pi) { return (pi->flags & (0x8000 | 0x20000)) != 0; }
 
+// What the branches and the frame checks ask of the record.
+inline bool Cmd(const playerinfo_s *pi, int flag) { return pi->cmd_flags[flag] != 0; }
+inline bool Strafing(const playerinfo_s *pi) { return Cmd(pi, CMD_STRAFE_L) || Cmd(pi, CMD_STRAFE_R); }
+inline bool LavaOrSlime(const playerinfo_s *pi) { return (pi->water_type & (0x08 | 0x10)) != 0; }
+inline bool RunButton(const playerinfo_s *pi) { return (pi->buttons & BUTTON_RUN) != 0; }
+inline bool CreepButton(const playerinfo_s *pi) { return (pi->buttons & BUTTON_CREEP) != 0; }
+inline bool Collided(const playerinfo_s *pi) { return (pi->player_flags & PLAYER_FLAG_COLLIDE) != 0; }
+
+// Content bits a ledge or a wall must have to be held or climbed.
+constexpr int CONTENTS_HOLDABLE = 0x01 | 0x02;
+
+// The name a footstep, landing or vault sound starts with, or null off the
+// ground; the material byte of the surface chooses it.
+const char *GetClientGroundSurfaceMaterialName(const playerinfo_s *pi);
+float       CL_NormaliseAngle(float a);
+
 // p_main.cpp
 extern player_import_s pi_import;
 void                   PlayerInit(playerinfo_s *pi, int complete_reset);
@@ -164,41 +180,93 @@ int           Weapon_CurrentShotsLeft(playerinfo_s *pi);
 int           Defence_CurrentShotsLeft(playerinfo_s *pi, int intent);
 
 // p_branch.cpp: world checks and branches
-int CheckFall(playerinfo_s *pi);
-int CheckUncrouch(playerinfo_s *pi);
-int CheckCreep(playerinfo_s *pi, int dir);
-int CheckSlopedStand(playerinfo_s *pi);
-int BranchCheckDismemberAction(playerinfo_s *pi, int weapon);
-int BranchLwrStanding(playerinfo_s *pi);
-int BranchLwrStandingRun(playerinfo_s *pi);
-int BranchLwrWalking(playerinfo_s *pi);
-int BranchLwrRunning(playerinfo_s *pi);
-int BranchLwrShortstep(playerinfo_s *pi);
-int BranchLwrBackspring(playerinfo_s *pi);
-int BranchLwrJumping(playerinfo_s *pi);
-int BranchLwrKnockDown(playerinfo_s *pi);
-int BranchLwrCrouching(playerinfo_s *pi);
-int BranchLwrSurfaceSwim(playerinfo_s *pi);
-int BranchLwrUnderwaterSwim(playerinfo_s *pi);
-int BranchLwrClimbing(playerinfo_s *pi);
-int BranchUprReady(playerinfo_s *pi);
-int BranchCheckMana(playerinfo_s *pi);
-int BranchCheckAmmo(playerinfo_s *pi);
-int BranchCheckHellAmmo(playerinfo_s *pi);
-int BranchIdle(playerinfo_s *pi);
-int ChickenBranchLwrStanding(playerinfo_s *pi);
+int  CheckFall(playerinfo_s *pi);
+int  CheckUncrouch(playerinfo_s *pi);
+int  CheckCreep(playerinfo_s *pi, int dir);
+int  CheckSlopedStand(playerinfo_s *pi);
+int  BranchCheckDismemberAction(playerinfo_s *pi, int weapon);
+int  BranchLwrStanding(playerinfo_s *pi);
+int  BranchLwrStandingRun(playerinfo_s *pi);
+int  BranchLwrWalking(playerinfo_s *pi);
+int  BranchLwrRunning(playerinfo_s *pi);
+int  BranchLwrRunningStrafe(playerinfo_s *pi);
+int  BranchLwrShortstep(playerinfo_s *pi);
+int  BranchLwrBackspring(playerinfo_s *pi);
+int  BranchLwrJumping(playerinfo_s *pi);
+int  BranchLwrKnockDown(playerinfo_s *pi);
+int  BranchLwrCrouching(playerinfo_s *pi);
+int  BranchLwrSurfaceSwim(playerinfo_s *pi);
+int  BranchLwrUnderwaterSwim(playerinfo_s *pi);
+int  BranchLwrClimbing(playerinfo_s *pi);
+int  BranchUprReady(playerinfo_s *pi);
+int  BranchCheckMana(playerinfo_s *pi);
+int  BranchCheckAmmo(playerinfo_s *pi);
+int  BranchCheckHellAmmo(playerinfo_s *pi);
+int  BranchIdle(playerinfo_s *pi);
+int  ChickenBranchLwrStanding(playerinfo_s *pi);
+bool PlayerFalling(playerinfo_s *pi, bool test_liquid);
+int  PlayerVaultStarted(playerinfo_s *pi);
+bool PlayerRopeGrab(playerinfo_s *pi, byte event);
 
-// p_actions.cpp: frame functions
+// An effect with its event id through the side's own callback; an ownerless
+// one is placed by its origin alone (the client drops those, the server's
+// copy is the one seen).
+template <typename... Args>
+void PlayerEffect(playerinfo_s *pi, bool owned, byte event, int type, int flags, const vec3_t origin, const char *fmt,
+                  Args... args)
+{
+    if (pi->on_client) {
+        if (pi->cl_create_effect && !pi->repredicting)
+            pi->cl_create_effect(event, owned ? pi->self_ent : nullptr, type, flags, origin, fmt, args...);
+    } else if (pi->g_create_effect) {
+        pi->g_create_effect(event, owned ? pi->self_ent : nullptr, type, flags, origin, fmt, args...);
+    }
+}
+
+// p_actions.cpp: move functions, jumps, crouch and the sound actions
+void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, float vol, float attn);
+void PlayerRemoveEffects(playerinfo_s *pi, byte event, int type);
 void PlayerMoveFunc(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerMoveUpperFunc(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerSwimMoveFunc(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerMoveForce(playerinfo_s *pi, float fwd, float right, float up);
 void PlayerJumpMoveForce(playerinfo_s *pi, float fwd, float right, float up);
 void PlayerJumpNudge(playerinfo_s *pi, float fwd, float right, float up);
 void PlayerMoveALittle(playerinfo_s *pi, float fwd, float right, float up);
+void PlayerMoveAdd(playerinfo_s *pi);
 void PlayerActionJump(playerinfo_s *pi, float value);
 void PlayerActionJumpBack(playerinfo_s *pi, float value);
-void PlayerActionFootstep(playerinfo_s *pi, float value);
-void PlayerActionCheckGrab(playerinfo_s *pi, float value);
-void PlayerMoveAdd(playerinfo_s *pi);
+void PlayerActionFlip(playerinfo_s *pi, float value);
 void PlayerActionCheckDoubleJump(playerinfo_s *pi);
+void PlayerActionSetCrouchHeight(playerinfo_s *pi);
+void PlayerActionCheckUncrouchToFinishSeq(playerinfo_s *pi);
+void PlayerActionSetQTEndTime(playerinfo_s *pi, float value);
+void PlayerActionTurn180(playerinfo_s *pi);
+void PlayerActionDrownFloatUp(playerinfo_s *pi);
+void PlayerActionFootstep(playerinfo_s *pi, float value);
+void PlayerActionSwimSound(playerinfo_s *pi, float value);
+void PlayerActionSwim(playerinfo_s *pi, float value);
+void PlayerActionSwimIdleSound(playerinfo_s *pi, float value);
+void PlayerActionClimbWallSound(playerinfo_s *pi, float value);
+void PlayerActionClimbFinishSound(playerinfo_s *pi, float value);
+void PlayerActionClimbStartSound(playerinfo_s *pi, float value);
+void PlayerActionBowReadySound(playerinfo_s *pi, float value);
+void PlayerActionVaultSound(playerinfo_s *pi, float value);
+void PlayerPlaySlide(playerinfo_s *pi);
+void PlayFly(playerinfo_s *pi);
+void PlaySlap(playerinfo_s *pi);
+void PlayScratch(playerinfo_s *pi);
+void PlaySigh(playerinfo_s *pi);
+void PlayerActionFly(playerinfo_s *pi, float value);
+void PlayerActionSlap(playerinfo_s *pi, float value);
+void PlayerActionScratch(playerinfo_s *pi, float value);
+void PlayerActionSigh(playerinfo_s *pi, float value);
+void SpawnDustPuff(playerinfo_s *pi);
+void PlayerActionDustPuff(playerinfo_s *pi, float value);
+void PlayerChickenJump(playerinfo_s *pi);
+
+// p_locomotion.cpp: the checks that re-decide on every frame of a move
+void PlayerSwapLowerSeq(playerinfo_s *pi, int seq);
 void PlayerActionCheckWalk(playerinfo_s *pi);
 void PlayerActionCheckWalkBack(playerinfo_s *pi);
 void PlayerActionCheckRun(playerinfo_s *pi);
@@ -211,14 +279,34 @@ void PlayerActionCheckWalkUnStrafe(playerinfo_s *pi);
 void PlayerActionCheckRunUnStrafe(playerinfo_s *pi);
 void PlayerActionCheckCreepBackUnStrafe(playerinfo_s *pi);
 void PlayerActionCheckWalkBackUnStrafe(playerinfo_s *pi);
-int  PlayerActionCheckVault(playerinfo_s *pi);
+int  PlayerActionCheckCreepMoveForward(playerinfo_s *pi);
+int  PlayerActionCheckCreepMoveBack(playerinfo_s *pi);
+
+// p_climb.cpp: ledges, vaults, pull-ups and the game objects' hooks
+int  PlayerActionCheckGrab_(playerinfo_s *pi, float hand_height);
+void PlayerActionCheckGrab(playerinfo_s *pi, float value);
+void PlayerActionCheckFallingGrab(playerinfo_s *pi, float value);
 int  PlayerActionCheckJumpGrab(playerinfo_s *pi);
-void PlayerChickenJump(playerinfo_s *pi);
+int  PlayerActionCheckVault(playerinfo_s *pi);
+void PlayerPullupHeight(playerinfo_s *pi, float a, float b, float c);
+int  PlayerActionCheckRopeGrab(playerinfo_s *pi, float x);
+void PlayerActionCheckRopeMove(playerinfo_s *pi);
+void PlayerClimbingMoveFunc(playerinfo_s *pi, float a, float b, float c);
+int  PlayerActionCheckPuzzleGrab(playerinfo_s *pi);
+void PlayerActionTakePuzzle(playerinfo_s *pi, float value);
+int  PlayerActionUsePuzzle(playerinfo_s *pi);
+int  PlayerActionCheckPushButton(playerinfo_s *pi);
+void PlayerActionPushButton(playerinfo_s *pi, float value);
+int  PlayerActionCheckPushLever(playerinfo_s *pi);
+void PlayerActionPushLever(playerinfo_s *pi, float value);
+void PlayerActionShrineEffect(playerinfo_s *pi, float value);
+void PlayerActionCheckVaultKick(playerinfo_s *pi);
+
+// p_model.cpp: mesh nodes, skins and the hand effects
 void PlayerUpdateModelAttributes(playerinfo_s *pi);
-void PlayerSetHandFX(playerinfo_s *pi, int kind, int lifetime);
+void PlayerSetHandFX(playerinfo_s *pi, int kind, int param);
 void TurnOffPlayerEffects(playerinfo_s *pi);
 void PlayerClearEffects(playerinfo_s *pi);
-void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, float vol, float attn);
 
 // Animation moves.
 extern const panimmove_s player_move_spellfireball;

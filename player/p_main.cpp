@@ -5,27 +5,12 @@
 // routines that index tables with them.
 #include "p_local.h"
 
+#include <string>
+
 player_import_s pi_import;
 
 static void P_Init() {}
 static void P_Shutdown() {}
-
-// Idle sounds and the dust puff, with their event ids.
-static void PlayFly(playerinfo_s *pi) { PlayerSound(pi, 22, "player/idlefly.wav", 2, 1.0f, 1.0f); }
-static void PlaySlap(playerinfo_s *pi) { PlayerSound(pi, 23, "player/idleslap.wav", 2, 1.0f, 1.0f); }
-static void PlayScratch(playerinfo_s *pi) { PlayerSound(pi, 25, "player/scratch.wav", 2, 1.0f, 1.0f); }
-static void PlaySigh(playerinfo_s *pi) { PlayerSound(pi, 24, "player/sigh.wav", 2, 1.0f, 1.0f); }
-
-static void SpawnDustPuff(playerinfo_s *pi)
-{
-    constexpr int FX_DUST_PUFF_ON_GROUND = 78;
-    if (pi->on_client) {
-        if (pi->cl_create_effect && !pi->repredicting)
-            pi->cl_create_effect(10, pi->self_ent, FX_DUST_PUFF_ON_GROUND, 0x1, pi->origin, "");
-    } else if (pi->g_create_effect) {
-        pi->g_create_effect(10, pi->self_ent, FX_DUST_PUFF_ON_GROUND, 0x1, pi->origin, "");
-    }
-}
 
 static void PlayerPlayPain(playerinfo_s *pi, int)
 {
@@ -133,14 +118,10 @@ void PlayerUpdate(playerinfo_s *pi)
     }
 }
 
-static void PlayerEffect(playerinfo_s *pi, byte event, int type)
+// A landing's effect at the owner, with no parameters.
+static void LandingEffect(playerinfo_s *pi, byte event, int type)
 {
-    if (pi->on_client) {
-        if (pi->cl_create_effect && !pi->repredicting)
-            pi->cl_create_effect(event, pi->self_ent, type, 0x1, pi->origin, "");
-    } else if (pi->g_create_effect) {
-        pi->g_create_effect(event, pi->self_ent, type, 0x1, pi->origin, "");
-    }
+    PlayerEffect(pi, true, event, type, 0x1, pi->origin, "");
 }
 
 void PlayerFallingDamage(playerinfo_s *pi)
@@ -170,71 +151,89 @@ void PlayerFallingDamage(playerinfo_s *pi)
     if (damage < 1)
         return;
     if (damage < 15)
-        PlayerEffect(pi, 11, 130);
+        LandingEffect(pi, 11, 130);
     else if (damage <= 30)
-        PlayerEffect(pi, 12, 131);
+        LandingEffect(pi, 12, 131);
     else if (!pi->on_client && pi->g_falling_damage)
         pi->g_falling_damage(pi, damage);
 }
 
-// Ground materials name the landing sounds; without surface materials there
-// is none, so landings are silent.
+// The landing and its sound, named after the ground's material; without a
+// material the landing is silent but its sequence, puff and cry still come.
 void PlayerIntLand(playerinfo_s *pi, float speed)
 {
     if (!IsChicken(pi)) {
-        const int *c = pi->cmd_flags;
-        auto       halve = [pi] {
+        const char *sound = nullptr;  // after "player/" and the material
+        bool        own_name = false, cry = false;
+        auto        halve = [pi] {
             pi->velocity[0] *= 0.5f;
             pi->velocity[1] *= 0.5f;
         };
-        auto heavy_roll = [pi] {
-            PlayerInterruptAction(pi);
-            PlayerAnimSetLowerSeq(pi, ASEQ_ROLLDIVEF_W);
+        auto land = [pi](int seq, bool interrupt) {
+            if (interrupt)
+                PlayerInterruptAction(pi);
+            PlayerAnimSetLowerSeq(pi, seq);
+        };
+        auto heavy_roll = [&] {
+            land(ASEQ_ROLLDIVEF_W, true);
             pi->move_fwd = 150;
-            PlayerSound(pi, 52, "*fall.wav", 5, 1.0f, 1.0f);
+            sound = "roll.wav";
+            cry = true;
         };
-        auto roll = [pi] {
-            PlayerInterruptAction(pi);
-            PlayerAnimSetLowerSeq(pi, ASEQ_ROLLDIVEF_W);
-        };
-        if (pi->advanced_staff && c[CMD_ATTACK] && (pi->upper_seq == 6 || pi->upper_seq == 7)) {
+        bool flip = pi->lower_seq == 206 || pi->lower_seq == 207 || pi->upper_seq == 206 || pi->upper_seq == 207;
+        int  onward = Cmd(pi, CMD_WALK_F) ? ASEQ_WALKF : Cmd(pi, CMD_RUN_F) ? ASEQ_RUNF : ASEQ_JUMPSTD_GO;
+        if (pi->advanced_staff && Cmd(pi, CMD_ATTACK) && (pi->upper_seq == 6 || pi->upper_seq == 7)) {
             if (speed >= 600) {
                 heavy_roll();
             } else {
-                PlayerInterruptAction(pi);
-                PlayerAnimSetLowerSeq(pi, ASEQ_WSWORD_LOWERPULLOUT);
+                land(ASEQ_WSWORD_LOWERPULLOUT, true);
                 pi->move_fwd = 0;
                 halve();
+                sound = "*offwall.wav";
+                own_name = true;
             }
-        } else if (c[CMD_CROUCH]) {
-            PlayerInterruptAction(pi);
-            PlayerAnimSetLowerSeq(pi, speed > 50 ? ASEQ_ROLLDIVEF_W : ASEQ_CROUCH_GO);
-        } else if (pi->lower_seq == 206 || pi->lower_seq == 207 || pi->upper_seq == 206 || pi->upper_seq == 207) {
-            PlayerInterruptAction(pi);
-            PlayerAnimSetLowerSeq(pi, pi->maxs[2] != 25 ? ASEQ_ROLL_FROM_FFLIP : ASEQ_CROUCH_GO);
-        } else if (c[CMD_WALK_F] || c[CMD_RUN_F] || c[CMD_JUMP]) {
-            if (speed > 600)
-                roll();
-            else
-                PlayerAnimSetLowerSeq(pi, c[CMD_WALK_F] ? ASEQ_WALKF : c[CMD_RUN_F] ? ASEQ_RUNF : ASEQ_JUMPSTD_GO);
+        } else if (Cmd(pi, CMD_CROUCH)) {
+            land(speed > 50 ? ASEQ_ROLLDIVEF_W : ASEQ_CROUCH_GO, true);
+            sound = speed > 50 ? "roll.wav" : "land1.wav";
+        } else if (flip) {
+            land(pi->maxs[2] != 25 ? ASEQ_ROLL_FROM_FFLIP : ASEQ_CROUCH_GO, true);
+            sound = pi->maxs[2] != 25 ? "roll.wav" : "land1.wav";
+        } else if (Cmd(pi, CMD_WALK_F) || Cmd(pi, CMD_RUN_F) || Cmd(pi, CMD_JUMP)) {
+            if (speed > 600) {
+                land(ASEQ_ROLLDIVEF_W, true);
+                sound = "roll.wav";
+            } else {
+                land(onward, false);
+                sound = onward == ASEQ_JUMPSTD_GO ? (irand(0, 1) ? "walk1.wav" : "walk2.wav") : "land1.wav";
+            }
         } else if (speed < 50) {
-            PlayerAnimSetLowerSeq(pi, ASEQ_STAND);
+            land(ASEQ_STAND, false);
             pi->move_fwd = 150;
+            sound = "shuffle1.wav";
         } else if (speed < 300) {
-            PlayerAnimSetLowerSeq(pi, ASEQ_LANDLIGHT);
+            land(ASEQ_LANDLIGHT, false);
             pi->move_fwd = 0;
             halve();
+            sound = "land1.wav";
         } else if (speed < 600) {
-            PlayerAnimSetLowerSeq(pi, ASEQ_LANDHEAVY);
+            land(ASEQ_LANDHEAVY, false);
             pi->move_fwd = 0;
             halve();
+            sound = "land2.wav";
         } else {
             heavy_roll();
         }
+        const char *material = GetClientGroundSurfaceMaterialName(pi);
+        if (sound && material) {
+            std::string name = own_name ? sound : std::string("player/") + material + sound;
+            PlayerSound(pi, 51, name.c_str(), 2, 1.0f, 1.0f);
+        }
+        if (cry)
+            PlayerSound(pi, 52, "*fall.wav", 5, 1.0f, 1.0f);
     }
     pi->player_flags &= ~PLAYER_FLAG_FALLING;
     if (pi->water_level == 0)
-        PlayerEffect(pi, 15, 78);
+        LandingEffect(pi, 15, 78);
 }
 
 extern "C" player_export_s GetPlayerAPI(player_import_s imports)

@@ -438,22 +438,38 @@ static const panimframe_s player_move_frames_staffblockedright[] = {
 const panimmove_s player_move_staffblockedright = {6, player_move_frames_staffblockedright, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drown_idle[] = {
-    {363, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {364, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {365, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {366, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {367, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {368, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {369, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {370, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {371, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {372, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {373, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {374, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {375, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {376, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {377, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {378, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {379, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {380, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {381, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {382, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {383, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {384, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {385, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {386, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {387, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {388, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {389, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {390, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {391, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {392, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {393, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {394, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {363, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {364, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {365, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {366, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {367, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {368, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {369, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {370, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {371, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {372, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {373, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {374, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {375, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {376, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {377, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {378, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {379, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {380, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {381, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {382, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {383, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {384, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {385, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {386, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {387, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {388, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {389, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {390, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {391, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {392, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {393, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
+    {394, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionDrownFloatUp},
 };
 const panimmove_s player_move_drown_idle = {32, player_move_frames_drown_idle, PlayerAnimUpperUpdate};
 
@@ -681,7 +697,7 @@ const panimmove_s player_move_runjumpfwdstart = {1, player_move_frames_runjumpfw
 static const panimframe_s player_move_frames_jumpfwd[] = {
     {532, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
     {533, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
-    {534, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckDoubleJump},
+    {534, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, PlayerActionCheckDoubleJump},
     {535, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, PlayerMoveAdd},
     {536, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, PlayerMoveAdd},
     {537, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, PlayerMoveAdd},
@@ -735,11 +751,15 @@ static const panimframe_s player_move_frames_jumpback[] = {
 const panimmove_s player_move_jumpback = {14, player_move_frames_jumpback, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpbackflip[] = {
-    {564, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {565, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {566, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {567, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {568, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {569, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {570, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {571, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {572, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {564, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, PlayerActionFlip, 100.0f, nullptr},
+    {565, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {566, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {567, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {568, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {569, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {570, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {571, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {572, PlayerJumpNudge, -64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpbackflip = {9, player_move_frames_jumpbackflip, PlayerAnimLowerUpdate};
 
@@ -777,13 +797,19 @@ static const panimframe_s player_move_frames_jumpleft[] = {
 const panimmove_s player_move_jumpleft = {14, player_move_frames_jumpleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpleftflip[] = {
-    {590, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {591, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {592, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {593, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {594, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {595, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {596, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {597, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {598, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {599, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {600, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {601, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {602, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {590, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, PlayerActionFlip, 100.0f, nullptr},
+    {591, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {592, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {593, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {594, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {595, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {596, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {597, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {598, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {599, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {600, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {601, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {602, PlayerJumpNudge, 0.0f, -64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpleftflip = {13, player_move_frames_jumpleftflip, PlayerAnimLowerUpdate};
 
@@ -821,38 +847,51 @@ static const panimframe_s player_move_frames_jumpright[] = {
 const panimmove_s player_move_jumpright = {14, player_move_frames_jumpright, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumprightflip[] = {
-    {620, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {621, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {622, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {623, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {624, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {625, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {626, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {627, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {628, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {629, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {630, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {631, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {632, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {620, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, PlayerActionFlip, 100.0f, nullptr},
+    {621, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {622, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {623, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {624, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {625, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {626, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {627, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {628, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {629, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {630, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {631, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {632, PlayerJumpNudge, 0.0f, 64.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumprightflip = {13, player_move_frames_jumprightflip, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_fall[] = {
-    {633, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {634, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {635, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {636, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {637, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {638, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {639, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {640, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {641, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {642, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {643, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {644, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {645, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {646, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {647, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {633, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {634, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {635, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {636, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {637, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {638, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {639, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {640, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {641, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {642, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {643, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {644, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {645, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {646, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {647, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_fall = {15, player_move_frames_fall, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_fallarmsup[] = {
-    {648, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {648, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_fallarmsup = {1, player_move_frames_fallarmsup, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_fallwalkstart[] = {
-    {649, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {650, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {651, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {652, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {649, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {650, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {651, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
+    {652, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_fallwalkstart = {4, player_move_frames_fallwalkstart, PlayerAnimLowerUpdate};
 
@@ -873,7 +912,7 @@ static const panimframe_s player_move_frames_land3[] = {
 const panimmove_s player_move_land3 = {7, player_move_frames_land3, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_crouchdown[] = {
-    {664, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {664, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionSetCrouchHeight},
 };
 const panimmove_s player_move_crouchdown = {1, player_move_frames_crouchdown, PlayerAnimLowerUpdate};
 
@@ -888,211 +927,255 @@ static const panimframe_s player_move_frames_crouchup[] = {
 const panimmove_s player_move_crouchup = {1, player_move_frames_crouchup, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_rolldivefwdwalk[] = {
-    {667, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {668, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {669, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {670, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {671, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {672, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {673, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {674, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {675, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {676, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {667, PlayerMoveFunc, 238.0f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, PlayerActionSetCrouchHeight},
+    {668, PlayerMoveFunc, 216.8f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {669, PlayerMoveFunc, 195.7f, 0.0f, 0.0f, PlayerActionFootstep, 4.0f, nullptr},
+    {670, PlayerMoveFunc, 174.5f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {671, PlayerMoveFunc, 153.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {672, PlayerMoveFunc, 132.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {673, PlayerMoveFunc, 111.1f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {674, PlayerMoveFunc, 89.9f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {675, PlayerMoveFunc, 68.8f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {676, PlayerMoveFunc, 47.6f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rolldivefwdwalk = {10, player_move_frames_rolldivefwdwalk, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_rolldivefwdrun[] = {
-    {677, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {678, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {679, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {680, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {681, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {682, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {683, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {684, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {685, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {686, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {677, PlayerMoveFunc, 476.0f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, PlayerActionSetCrouchHeight},
+    {678, PlayerMoveFunc, 433.7f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {679, PlayerMoveFunc, 391.4f, 0.0f, 0.0f, PlayerActionFootstep, 4.0f, nullptr},
+    {680, PlayerMoveFunc, 349.1f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {681, PlayerMoveFunc, 306.8f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {682, PlayerMoveFunc, 264.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {683, PlayerMoveFunc, 222.1f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {684, PlayerMoveFunc, 179.8f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {685, PlayerMoveFunc, 137.5f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {686, PlayerMoveFunc, 95.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rolldivefwdrun = {10, player_move_frames_rolldivefwdrun, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_polevault1walk[] = {
-    {687, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {688, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {687, PlayerMoveFunc, 180.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {688, PlayerMoveFunc, 200.0f, 0.0f, 0.0f, PlayerActionVaultSound, 0.0f, nullptr},
 };
 const panimmove_s player_move_polevault1walk = {2, player_move_frames_polevault1walk, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_polevault1run[] = {
-    {689, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {690, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {689, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {690, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, PlayerActionVaultSound, 0.0f, nullptr},
 };
 const panimmove_s player_move_polevault1run = {2, player_move_frames_polevault1run, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_polevault2[] = {
-    {691, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {692, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {693, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {694, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {695, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {696, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {697, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {698, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {699, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {700, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {701, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {702, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {703, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {704, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {705, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {691, PlayerMoveForce, 300.0f, 0.0f, 0.0f, PlayerActionJump, 250.0f, nullptr},
+    {692, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {693, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckVaultKick},
+    {694, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckVaultKick},
+    {695, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckVaultKick},
+    {696, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckVaultKick},
+    {697, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {698, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {699, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {700, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {701, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {702, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {703, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {704, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {705, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_polevault2 = {15, player_move_frames_polevault2, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimfwdgo[] = {
-    {706, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {707, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {706, PlayerSwimMoveFunc, 100.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {707, PlayerSwimMoveFunc, 150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimfwdgo = {2, player_move_frames_sswimfwdgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimfwd[] = {
-    {708, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {709, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {710, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {711, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {712, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {713, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {714, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {715, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {716, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {717, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {708, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, PlayerActionSwimSound, 0.0f, nullptr},
+    {709, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {710, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {711, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {712, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {713, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {714, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {715, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {716, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {717, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimfwd = {10, player_move_frames_sswimfwd, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimfwdstop[] = {
-    {718, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {719, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {718, PlayerSwimMoveFunc, 150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {719, PlayerSwimMoveFunc, 75.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimfwdstop = {2, player_move_frames_sswimfwdstop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimbackgo[] = {
-    {720, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {721, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {720, PlayerSwimMoveFunc, -75.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {721, PlayerSwimMoveFunc, -110.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimbackgo = {2, player_move_frames_sswimbackgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimback[] = {
-    {722, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {723, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {724, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {725, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {726, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {727, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {728, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {722, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, PlayerActionSwimSound, 1.0f, nullptr},
+    {723, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {724, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {725, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {726, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {727, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {728, PlayerSwimMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimback = {7, player_move_frames_sswimback, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswimbackstop[] = {
-    {729, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {730, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {729, PlayerSwimMoveFunc, -110.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {730, PlayerSwimMoveFunc, -50.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswimbackstop = {2, player_move_frames_sswimbackstop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_left_go[] = {
-    {731, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {732, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {733, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {734, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {731, PlayerMoveFunc, 0.0f, -100.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {732, PlayerMoveFunc, 0.0f, -150.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {733, PlayerMoveFunc, 0.0f, -200.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {734, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_left_go = {4, player_move_frames_sswim_left_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_right_go[] = {
-    {735, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {736, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {737, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {738, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {735, PlayerMoveFunc, 0.0f, 100.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {736, PlayerMoveFunc, 0.0f, 150.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {737, PlayerMoveFunc, 0.0f, 200.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {738, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_right_go = {4, player_move_frames_sswim_right_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_left[] = {
-    {739, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {740, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {741, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {742, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {743, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {739, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, PlayerActionSwimSound, 2.0f, nullptr},
+    {740, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {741, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {742, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {743, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_left = {5, player_move_frames_sswim_left, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_right[] = {
-    {744, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {745, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {746, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {747, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {748, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {744, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, PlayerActionSwimSound, 2.0f, nullptr},
+    {745, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {746, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {747, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {748, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_right = {5, player_move_frames_sswim_right, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_left_stop[] = {
-    {749, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {750, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {751, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {752, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {749, PlayerMoveFunc, 0.0f, -200.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {750, PlayerMoveFunc, 0.0f, -150.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {751, PlayerMoveFunc, 0.0f, -100.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {752, PlayerMoveFunc, 0.0f, -50.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_left_stop = {4, player_move_frames_sswim_left_stop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_sswim_right_stop[] = {
-    {753, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {754, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {755, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {756, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {753, PlayerMoveFunc, 0.0f, 200.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {754, PlayerMoveFunc, 0.0f, 150.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {755, PlayerMoveFunc, 0.0f, 100.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {756, PlayerMoveFunc, 0.0f, 50.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sswim_right_stop = {4, player_move_frames_sswim_right_stop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimfwd_go[] = {
-    {757, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {757, PlayerSwimMoveFunc, 250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimfwd_go = {1, player_move_frames_uswimfwd_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimfwd[] = {
-    {758, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {759, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {760, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {761, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {762, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {763, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {764, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {765, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {766, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {758, PlayerSwimMoveFunc, 650.0f, 0.0f, 0.0f, PlayerActionSwimSound, 3.0f, nullptr},
+    {759, PlayerSwimMoveFunc, 600.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {760, PlayerSwimMoveFunc, 550.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {761, PlayerSwimMoveFunc, 500.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {762, PlayerSwimMoveFunc, 450.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {763, PlayerSwimMoveFunc, 400.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {764, PlayerSwimMoveFunc, 350.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {765, PlayerSwimMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {766, PlayerSwimMoveFunc, 250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimfwd = {9, player_move_frames_uswimfwd, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimfwd_end[] = {
-    {767, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {767, PlayerSwimMoveFunc, 200.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimfwd_end = {1, player_move_frames_uswimfwd_end, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimbackgo[] = {
-    {768, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {769, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {768, PlayerSwimMoveFunc, -100.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {769, PlayerSwimMoveFunc, -175.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimbackgo = {2, player_move_frames_uswimbackgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimback[] = {
-    {770, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {771, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {772, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {773, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {774, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {775, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {776, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {770, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, PlayerActionSwimSound, 3.0f, nullptr},
+    {771, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {772, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {773, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {774, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {775, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {776, PlayerSwimMoveFunc, -250.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimback = {7, player_move_frames_uswimback, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswimbackstop[] = {
-    {777, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {777, PlayerSwimMoveFunc, -100.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswimbackstop = {1, player_move_frames_uswimbackstop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_left_go[] = {
-    {778, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {779, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {778, PlayerMoveFunc, 0.0f, -125.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {779, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_left_go = {2, player_move_frames_uswim_left_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_right_go[] = {
-    {780, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {781, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {780, PlayerMoveFunc, 0.0f, 125.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {781, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_right_go = {2, player_move_frames_uswim_right_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_left[] = {
-    {782, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {783, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {784, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {785, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {786, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {787, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {788, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {789, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {790, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {782, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, PlayerActionSwimSound, 3.0f, nullptr},
+    {783, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {784, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {785, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {786, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {787, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {788, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {789, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {790, PlayerMoveFunc, 0.0f, -250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_left = {9, player_move_frames_uswim_left, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_right[] = {
-    {791, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {792, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {793, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {794, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {795, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {796, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {797, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {798, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {799, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {791, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, PlayerActionSwimSound, 3.0f, nullptr},
+    {792, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {793, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {794, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {795, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {796, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {797, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {798, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {799, PlayerMoveFunc, 0.0f, 250.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_right = {9, player_move_frames_uswim_right, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_left_stop[] = {
-    {800, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {801, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {800, PlayerMoveFunc, 0.0f, -150.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {801, PlayerMoveFunc, 0.0f, -50.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_left_stop = {2, player_move_frames_uswim_left_stop, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_uswim_right_stop[] = {
-    {802, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {803, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {802, PlayerMoveFunc, 0.0f, 150.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {803, PlayerMoveFunc, 0.0f, 50.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_uswim_right_stop = {2, player_move_frames_uswim_right_stop, PlayerAnimLowerUpdate};
 
@@ -1113,87 +1196,110 @@ static const panimframe_s player_move_frames_resurface[] = {
 const panimmove_s player_move_resurface = {5, player_move_frames_resurface, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pullupwall[] = {
-    {818, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {819, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {820, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {821, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {822, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {823, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {824, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {825, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {826, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {827, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {828, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {829, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {818, PlayerPullupHeight, 40.0f, 0.0f, 0.0f, PlayerActionClimbStartSound, 0.0f, nullptr},
+    {819, PlayerPullupHeight, 40.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {820, PlayerPullupHeight, 38.0f, 0.0f, 0.0f, PlayerActionClimbWallSound, 0.0f, nullptr},
+    {821, PlayerPullupHeight, 32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {822, PlayerPullupHeight, 24.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {823, PlayerPullupHeight, 13.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {824, PlayerPullupHeight, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {825, PlayerPullupHeight, -10.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {826, PlayerPullupHeight, -20.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {827, PlayerPullupHeight, -38.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {828, PlayerPullupHeight, -42.0f, 1.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {829, PlayerPullupHeight, -42.0f, 1.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pullupwall = {12, player_move_frames_pullupwall, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_vaultwall[] = {
-    {830, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {831, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {832, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {833, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {834, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {835, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {836, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {837, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {830, PlayerPullupHeight, 24.0f, 0.0f, 0.0f, PlayerActionClimbStartSound, 0.0f, nullptr},
+    {831, PlayerPullupHeight, 13.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {832, PlayerPullupHeight, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {833, PlayerPullupHeight, -8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {834, PlayerPullupHeight, -32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {835, PlayerPullupHeight, -32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {836, PlayerPullupHeight, -36.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {837, PlayerPullupHeight, -42.0f, 2.0f, 0.0f, PlayerActionClimbFinishSound, 0.0f, nullptr},
 };
 const panimmove_s player_move_vaultwall = {8, player_move_frames_vaultwall, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_vaulthigh[] = {
-    {838, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {839, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {840, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {841, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {842, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {843, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {844, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {845, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {838, PlayerPullupHeight, 24.0f, 0.0f, 0.0f, PlayerActionClimbStartSound, 0.0f, nullptr},
+    {839, PlayerPullupHeight, 13.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {840, PlayerPullupHeight, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {841, PlayerPullupHeight, -8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {842, PlayerPullupHeight, -32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {843, PlayerPullupHeight, -32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {844, PlayerPullupHeight, -36.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {845, PlayerPullupHeight, -42.0f, 2.0f, 0.0f, PlayerActionClimbFinishSound, 0.0f, nullptr},
 };
 const panimmove_s player_move_vaulthigh = {8, player_move_frames_vaulthigh, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpfliphandspringgo[] = {
-    {846, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {846, PlayerMoveFunc, -84.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpfliphandspringgo = {1, player_move_frames_jumpfliphandspringgo,
                                                       PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpfliphandspring[] = {
-    {847, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {848, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {849, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {850, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {851, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {852, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {853, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {854, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {855, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {847, PlayerMoveFunc, -532.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {848, PlayerMoveFunc, -493.5f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {849, PlayerMoveFunc, -455.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {850, PlayerMoveFunc, -416.5f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, nullptr},
+    {851, PlayerMoveFunc, -378.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {852, PlayerMoveFunc, -339.5f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {853, PlayerMoveFunc, -301.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {854, PlayerMoveFunc, -262.5f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {855, PlayerMoveFunc, -224.0f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpfliphandspring = {9, player_move_frames_jumpfliphandspring, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpflipback[] = {
-    {856, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {857, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {858, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {859, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {860, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {861, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {862, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {863, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {864, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {865, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {866, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {856, PlayerMoveForce, -175.0f, 0.0f, 0.0f, PlayerActionJumpBack, 250.0f, nullptr},
+    {857, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {858, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {859, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {860, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {861, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {862, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {863, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {864, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {865, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {866, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpflipback = {11, player_move_frames_jumpflipback, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pivotleftgo[] = {
-    {867, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {868, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {867, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {868, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 6.0f, nullptr},
 };
 const panimmove_s player_move_pivotleftgo = {2, player_move_frames_pivotleftgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pivotleft[] = {
-    {869, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {870, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {869, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {870, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 6.0f, nullptr},
 };
 const panimmove_s player_move_pivotleft = {2, player_move_frames_pivotleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pivotleftend[] = {
-    {871, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {871, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
 };
 const panimmove_s player_move_pivotleftend = {1, player_move_frames_pivotleftend, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pivotrightgo[] = {
-    {872, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {873, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {872, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {873, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 6.0f, nullptr},
 };
 const panimmove_s player_move_pivotrightgo = {2, player_move_frames_pivotrightgo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pivotright[] = {
-    {874, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {875, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {874, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {875, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 6.0f, nullptr},
 };
 const panimmove_s player_move_pivotright = {2, player_move_frames_pivotright, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pivotrightend[] = {
-    {876, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {876, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
 };
 const panimmove_s player_move_pivotrightend = {1, player_move_frames_pivotrightend, PlayerAnimLowerUpdate};
 
@@ -1203,43 +1309,57 @@ static const panimframe_s player_move_frames_nothing[] = {
 const panimmove_s player_move_nothing = {1, player_move_frames_nothing, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_takepuzzlepiece[] = {
-    {878, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {879, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {880, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {881, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {882, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {883, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {884, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {885, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {878, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {879, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {880, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {881, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {882, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {883, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {884, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTakePuzzle, 0.0f, nullptr},
+    {885, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {886, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_takepuzzlepiece = {9, player_move_frames_takepuzzlepiece, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pushbuttongo[] = {
-    {887, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {888, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {889, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {890, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {891, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {892, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {893, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {894, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {887, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {888, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {889, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {890, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {891, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {892, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {893, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionPushButton, 0.0f, nullptr},
+    {894, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {895, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pushbuttongo = {9, player_move_frames_pushbuttongo, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pushleverleft[] = {
-    {896, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {897, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {898, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {899, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {900, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {901, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {896, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {897, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {898, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {899, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionPushLever, 0.0f, nullptr},
+    {900, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {901, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {902, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pushleverleft = {7, player_move_frames_pushleverleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pushleverright[] = {
-    {903, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {904, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {905, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {906, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {907, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {908, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {903, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {904, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {905, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {906, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionPushLever, 0.0f, nullptr},
+    {907, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {908, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {909, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_pushleverright = {7, player_move_frames_pushleverright, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_pulluphalfwall[] = {
-    {910, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {911, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {912, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {910, PlayerPullupHeight, -32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {911, PlayerPullupHeight, -40.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {912, PlayerPullupHeight, -44.0f, 4.0f, 0.0f, PlayerActionClimbFinishSound, 0.0f, nullptr},
 };
 const panimmove_s player_move_pulluphalfwall = {3, player_move_frames_pulluphalfwall, PlayerAnimLowerUpdate};
 
@@ -1277,24 +1397,38 @@ static const panimframe_s player_move_frames_crouchpivotright[] = {
 const panimmove_s player_move_crouchpivotright = {4, player_move_frames_crouchpivotright, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpflipleft[] = {
-    {935, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {936, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {937, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {938, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {939, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {940, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {941, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {942, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {943, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {944, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {945, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {946, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {947, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {948, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {935, PlayerMoveForce, 0.0f, -250.0f, 0.0f, PlayerActionJump, 300.0f, nullptr},
+    {936, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {937, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {938, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {939, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {940, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {941, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {942, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {943, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {944, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {945, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {946, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {947, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {948, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpflipleft = {14, player_move_frames_jumpflipleft, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpflipright[] = {
-    {949, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {950, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {951, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {952, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {953, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {954, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {955, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {956, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {957, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {958, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {959, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {960, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {961, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {962, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {949, PlayerMoveForce, 0.0f, 250.0f, 0.0f, PlayerActionJump, 300.0f, nullptr},
+    {950, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {951, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {952, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {953, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {954, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {955, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {956, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {957, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {958, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {959, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {960, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {961, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {962, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_jumpflipright = {14, player_move_frames_jumpflipright, PlayerAnimLowerUpdate};
 
@@ -1442,7 +1576,7 @@ const panimmove_s player_move_painb = {2, player_move_frames_painb, PlayerAnimLo
 static const panimframe_s player_move_frames_pest1[] = {
     {1051, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1052, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1053, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1053, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFly, 0.0f, nullptr},
     {1054, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1055, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1056, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1455,7 +1589,7 @@ static const panimframe_s player_move_frames_pest1[] = {
     {1063, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1064, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1065, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1066, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1066, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSlap, 0.0f, nullptr},
     {1067, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1068, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1069, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1468,7 +1602,7 @@ const panimmove_s player_move_pest1 = {22, player_move_frames_pest1, PlayerAnimL
 static const panimframe_s player_move_frames_pest2[] = {
     {1073, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1074, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1075, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1075, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFly, 0.0f, nullptr},
     {1076, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1077, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1078, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1486,7 +1620,7 @@ static const panimframe_s player_move_frames_pest2[] = {
     {1090, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1091, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1092, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1093, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1093, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSlap, 0.0f, nullptr},
     {1094, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1095, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1096, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1562,7 +1696,7 @@ static const panimframe_s player_move_frames_death1[] = {
 const panimmove_s player_move_death1 = {14, player_move_frames_death1, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_slide_forward[] = {
-    {1145, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1145, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerPlaySlide},
     {1146, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1147, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1148, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1578,7 +1712,7 @@ static const panimframe_s player_move_frames_slide_forward[] = {
 const panimmove_s player_move_slide_forward = {12, player_move_frames_slide_forward, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_slide_backward[] = {
-    {1157, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1157, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerPlaySlide},
     {1158, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1159, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1160, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1594,178 +1728,178 @@ static const panimframe_s player_move_frames_slide_backward[] = {
 const panimmove_s player_move_slide_backward = {12, player_move_frames_slide_backward, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_roll_l[] = {
-    {1169, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1170, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1171, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1172, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1173, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1174, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1175, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1176, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1177, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1169, PlayerMoveFunc, 0.0f, -420.0f, 0.0f, PlayerActionDustPuff, 0.0f, PlayerActionSetCrouchHeight},
+    {1170, PlayerMoveFunc, 0.0f, -378.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1171, PlayerMoveFunc, 0.0f, -336.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {1172, PlayerMoveFunc, 0.0f, -294.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1173, PlayerMoveFunc, 0.0f, -252.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1174, PlayerMoveFunc, 0.0f, -210.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1175, PlayerMoveFunc, 0.0f, -168.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1176, PlayerMoveFunc, 0.0f, -126.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1177, PlayerMoveFunc, 0.0f, -84.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_roll_l = {9, player_move_frames_roll_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_roll_r[] = {
-    {1178, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1179, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1180, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1181, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1182, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1183, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1184, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1185, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1186, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1178, PlayerMoveFunc, 0.0f, 420.0f, 0.0f, PlayerActionDustPuff, 0.0f, PlayerActionSetCrouchHeight},
+    {1179, PlayerMoveFunc, 0.0f, 378.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1180, PlayerMoveFunc, 0.0f, 336.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {1181, PlayerMoveFunc, 0.0f, 294.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1182, PlayerMoveFunc, 0.0f, 252.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1183, PlayerMoveFunc, 0.0f, 210.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1184, PlayerMoveFunc, 0.0f, 168.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1185, PlayerMoveFunc, 0.0f, 126.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1186, PlayerMoveFunc, 0.0f, 84.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_roll_r = {9, player_move_frames_roll_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_roll_b[] = {
-    {1187, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1188, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1189, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1190, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1191, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1192, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1193, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1194, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1195, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1187, PlayerMoveFunc, -420.0f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, PlayerActionSetCrouchHeight},
+    {1188, PlayerMoveFunc, -378.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1189, PlayerMoveFunc, -336.0f, 0.0f, 0.0f, PlayerActionFootstep, 1.0f, nullptr},
+    {1190, PlayerMoveFunc, -294.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1191, PlayerMoveFunc, -252.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1192, PlayerMoveFunc, -210.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1193, PlayerMoveFunc, -168.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1194, PlayerMoveFunc, -126.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1195, PlayerMoveFunc, -84.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_roll_b = {9, player_move_frames_roll_b, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_on[] = {
-    {1196, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1197, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1198, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1199, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1200, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1201, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1202, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1196, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1197, PlayerClimbingMoveFunc, 2.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1198, PlayerClimbingMoveFunc, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1199, PlayerClimbingMoveFunc, 16.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1200, PlayerClimbingMoveFunc, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1201, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1202, PlayerClimbingMoveFunc, 2.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_climb_on = {7, player_move_frames_climb_on, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_hold_r[] = {
-    {1203, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1204, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1205, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1206, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1207, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1208, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1209, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1210, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1211, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1212, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1213, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1214, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1215, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1216, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1217, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1218, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1219, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1220, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1221, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1222, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1223, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1203, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1204, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1205, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1206, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1207, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1208, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1209, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1210, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1211, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1212, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1213, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1214, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1215, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1216, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1217, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1218, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1219, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1220, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1221, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1222, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1223, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_hold_r = {21, player_move_frames_climb_hold_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_hold_l[] = {
-    {1224, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1225, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1226, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1227, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1228, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1229, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1230, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1231, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1232, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1233, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1234, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1235, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1236, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1237, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1238, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1239, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1240, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1241, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1242, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1243, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1244, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1224, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1225, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1226, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1227, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1228, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1229, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1230, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1231, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1232, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1233, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1234, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1235, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1236, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1237, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1238, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1239, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1240, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1241, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1242, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1243, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1244, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_hold_l = {21, player_move_frames_climb_hold_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_up_start_r[] = {
-    {1245, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1246, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1247, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1245, PlayerClimbingMoveFunc, 2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1246, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1247, PlayerClimbingMoveFunc, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_up_start_r = {3, player_move_frames_climb_up_start_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_up_start_l[] = {
-    {1248, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1249, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1250, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1248, PlayerClimbingMoveFunc, 2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1249, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1250, PlayerClimbingMoveFunc, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_up_start_l = {3, player_move_frames_climb_up_start_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_down_start_r[] = {
-    {1251, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1252, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1253, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1251, PlayerClimbingMoveFunc, -8.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1252, PlayerClimbingMoveFunc, -4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1253, PlayerClimbingMoveFunc, -2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_down_start_r = {3, player_move_frames_climb_down_start_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_down_start_l[] = {
-    {1254, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1255, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1256, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1254, PlayerClimbingMoveFunc, -8.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1255, PlayerClimbingMoveFunc, -4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1256, PlayerClimbingMoveFunc, -2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_down_start_l = {3, player_move_frames_climb_down_start_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_up_r[] = {
-    {1257, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1258, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1259, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1260, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1257, PlayerClimbingMoveFunc, 2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1258, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1259, PlayerClimbingMoveFunc, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1260, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_up_r = {4, player_move_frames_climb_up_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_up_l[] = {
-    {1261, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1262, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1263, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1264, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1261, PlayerClimbingMoveFunc, 2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1262, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1263, PlayerClimbingMoveFunc, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1264, PlayerClimbingMoveFunc, 4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_up_l = {4, player_move_frames_climb_up_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_down_r[] = {
-    {1265, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1266, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1267, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1268, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1265, PlayerClimbingMoveFunc, -6.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1266, PlayerClimbingMoveFunc, -12.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1267, PlayerClimbingMoveFunc, -4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1268, PlayerClimbingMoveFunc, -2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_down_r = {4, player_move_frames_climb_down_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_down_l[] = {
-    {1269, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1270, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1271, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1272, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1269, PlayerClimbingMoveFunc, -6.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1270, PlayerClimbingMoveFunc, -12.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1271, PlayerClimbingMoveFunc, -4.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1272, PlayerClimbingMoveFunc, -2.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_down_l = {4, player_move_frames_climb_down_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_settle_r[] = {
-    {1273, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1274, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1275, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1273, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1274, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1275, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_settle_r = {3, player_move_frames_climb_settle_r, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_climb_settle_l[] = {
-    {1276, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1277, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1278, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1279, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1280, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1276, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1277, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1278, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1279, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
+    {1280, PlayerClimbingMoveFunc, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckRopeMove},
 };
 const panimmove_s player_move_climb_settle_l = {5, player_move_frames_climb_settle_l, PlayerAnimLowerUpdate};
 
@@ -1801,23 +1935,23 @@ static const panimframe_s player_move_frames_knockdown_getup[] = {
     {1301, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1302, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1303, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1304, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1304, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckUncrouchToFinishSeq},
     {1305, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1306, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_knockdown_getup = {6, player_move_frames_knockdown_getup, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_knockdown_evade[] = {
-    {1307, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1308, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1309, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1310, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1311, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1307, PlayerMoveFunc, -140.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionSetCrouchHeight},
+    {1308, PlayerMoveFunc, -113.8f, 0.0f, 0.0f, PlayerActionDustPuff, 0.0f, nullptr},
+    {1309, PlayerMoveFunc, -87.5f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1310, PlayerMoveFunc, -61.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1311, PlayerMoveFunc, -35.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_knockdown_evade = {5, player_move_frames_knockdown_evade, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_shrine[] = {
-    {1312, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1312, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionShrineEffect, 0.0f, nullptr},
     {1313, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1314, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1315, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1892,7 +2026,7 @@ static const panimframe_s player_move_frames_takepuzzleunderwater[] = {
     {1344, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1345, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1346, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1347, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1347, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTakePuzzle, 0.0f, nullptr},
     {1348, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1349, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1350, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -1955,32 +2089,32 @@ static const panimframe_s player_move_frames_rollfromfflip[] = {
 const panimmove_s player_move_rollfromfflip = {5, player_move_frames_rollfromfflip, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_forward_flip_l_go[] = {
-    {1397, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1397, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFlip, 100.0f, nullptr},
 };
 const panimmove_s player_move_forward_flip_l_go = {1, player_move_frames_forward_flip_l_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_forward_flip_r_go[] = {
-    {1398, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1398, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionFlip, 100.0f, nullptr},
 };
 const panimmove_s player_move_forward_flip_r_go = {1, player_move_frames_forward_flip_r_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_forward_flip_l[] = {
-    {1399, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1400, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1401, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1402, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1403, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1404, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1399, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionSetCrouchHeight},
+    {1400, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1401, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1402, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckUncrouchToFinishSeq},
+    {1403, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {1404, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_forward_flip_l = {6, player_move_frames_forward_flip_l, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_forward_flip_r[] = {
-    {1405, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1406, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1407, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1408, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1409, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1410, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1405, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionSetCrouchHeight},
+    {1406, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1407, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1408, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckUncrouchToFinishSeq},
+    {1409, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
+    {1410, PlayerJumpNudge, 64.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_forward_flip_r = {6, player_move_frames_forward_flip_r, PlayerAnimLowerUpdate};
 
@@ -2029,11 +2163,11 @@ static const panimframe_s player_move_frames_run_strafe_right[] = {
 const panimmove_s player_move_run_strafe_right = {6, player_move_frames_run_strafe_right, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_turn180[] = {
-    {1439, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1440, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1441, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1442, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1443, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1439, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSetQTEndTime, 0.0f, PlayerActionTurn180},
+    {1440, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionTurn180},
+    {1441, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionTurn180},
+    {1442, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionTurn180},
+    {1443, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionTurn180},
 };
 const panimmove_s player_move_turn180 = {5, player_move_frames_turn180, PlayerAnimLowerUpdate};
 
@@ -2090,21 +2224,21 @@ static const panimframe_s player_move_frames_walkb_strafe_right[] = {
 const panimmove_s player_move_walkb_strafe_right = {6, player_move_frames_walkb_strafe_right, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_overhang[] = {
-    {1472, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1473, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1474, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1475, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1476, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1477, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1478, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1479, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1480, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1481, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1482, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1483, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1484, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1485, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1486, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1472, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, PlayerActionClimbStartSound, 0.0f, nullptr},
+    {1473, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1474, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1475, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1476, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1477, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1478, PlayerPullupHeight, 46.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1479, PlayerPullupHeight, 32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1480, PlayerPullupHeight, 16.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1481, PlayerPullupHeight, 8.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1482, PlayerPullupHeight, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1483, PlayerPullupHeight, -16.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1484, PlayerPullupHeight, -32.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1485, PlayerPullupHeight, -40.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1486, PlayerPullupHeight, -48.0f, 2.0f, 0.0f, PlayerActionClimbFinishSound, 0.0f, nullptr},
 };
 const panimmove_s player_move_overhang = {15, player_move_frames_overhang, PlayerAnimLowerUpdate};
 
@@ -2262,7 +2396,7 @@ static const panimframe_s player_move_frames_idle_scratch_ass[] = {
     {1617, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1618, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1619, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1620, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1620, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionScratch, 0.0f, nullptr},
     {1621, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1622, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1623, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -2288,7 +2422,7 @@ static const panimframe_s player_move_frames_idle_wipe_brow[] = {
     {1639, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1640, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1641, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1642, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1642, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSigh, 0.0f, nullptr},
     {1643, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1644, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1645, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
@@ -2370,69 +2504,69 @@ static const panimframe_s player_move_frames_creep_strafe_right[] = {
 const panimmove_s player_move_creep_strafe_right = {12, player_move_frames_creep_strafe_right, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_crouch_creep_forward[] = {
-    {1704, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1705, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1706, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1707, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1704, PlayerMoveFunc, 60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1705, PlayerMoveFunc, 60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1706, PlayerMoveFunc, 60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1707, PlayerMoveFunc, 60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_crouch_creep_forward = {4, player_move_frames_crouch_creep_forward,
                                                       PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_crouch_creep_back[] = {
-    {1708, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1709, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1710, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1711, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1708, PlayerMoveFunc, -60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1709, PlayerMoveFunc, -60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1710, PlayerMoveFunc, -60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1711, PlayerMoveFunc, -60.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_crouch_creep_back = {4, player_move_frames_crouch_creep_back, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_crouch_creep_left[] = {
-    {1712, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1713, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1714, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1715, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1712, PlayerMoveFunc, 0.0f, -60.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1713, PlayerMoveFunc, 0.0f, -60.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1714, PlayerMoveFunc, 0.0f, -60.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1715, PlayerMoveFunc, 0.0f, -60.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_crouch_creep_left = {4, player_move_frames_crouch_creep_left, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_crouch_creep_right[] = {
-    {1716, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1717, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1718, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1719, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1716, PlayerMoveFunc, 0.0f, 60.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1717, PlayerMoveFunc, 0.0f, 60.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1718, PlayerMoveFunc, 0.0f, 60.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1719, PlayerMoveFunc, 0.0f, 60.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_crouch_creep_right = {4, player_move_frames_crouch_creep_right, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_swim_fast_go[] = {
-    {1720, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1721, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1722, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1723, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1720, PlayerSwimMoveFunc, 64.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1721, PlayerSwimMoveFunc, 122.7f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1722, PlayerSwimMoveFunc, 181.3f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1723, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_swim_fast_go = {4, player_move_frames_swim_fast_go, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_swim_fast[] = {
-    {1724, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1725, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1726, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1727, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1728, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1729, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1730, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1724, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1725, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, PlayerActionSwimSound, 2.0f, nullptr},
+    {1726, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1727, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1728, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, PlayerActionSwimSound, 2.0f, nullptr},
+    {1729, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1730, PlayerSwimMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_swim_fast = {7, player_move_frames_swim_fast, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_jumpuploop[] = {
-    {1731, PlayerMoveALittle, 10.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerMoveAdd},
+    {1731, PlayerMoveALittle, 10.0f, 0.0f, 0.0f, PlayerActionCheckGrab, 0.0f, PlayerMoveAdd},
 };
 const panimmove_s player_move_jumpuploop = {1, player_move_frames_jumpuploop, nullptr};
 
 static const panimframe_s player_move_frames_fallwalkloop[] = {
-    {1732, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1732, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionCheckFallingGrab, 0.0f, nullptr},
 };
 const panimmove_s player_move_fallwalkloop = {1, player_move_frames_fallwalkloop, nullptr};
 
 static const panimframe_s player_move_frames_sswimidle[] = {
-    {1733, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerIdle},
+    {1733, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwimIdleSound, 0.0f, PlayerAnimLowerIdle},
     {1734, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerIdle},
     {1735, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerIdle},
     {1736, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerIdle},

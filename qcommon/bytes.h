@@ -81,6 +81,23 @@ public:
             n++;
         return {reinterpret_cast<const char *>(f.data()), n};
     }
+    // A zero-terminated string and its terminator; the view (without the
+    // zero) points into the reader's bytes. Failed when no zero comes
+    // before the end.
+    std::string_view String()
+    {
+        if (!ok_)
+            return {};
+        const void *zero = std::memchr(p_ + pos_, 0, Left());
+        if (!zero) {
+            ok_ = false;
+            return {};
+        }
+        size_t           n = static_cast<const uint8_t *>(zero) - (p_ + pos_);
+        std::string_view s(reinterpret_cast<const char *>(p_ + pos_), n);
+        pos_ += n + 1;
+        return s;
+    }
     // True when the next four bytes are the tag; they are consumed either way.
     bool Tag(const char *four)
     {

@@ -255,6 +255,12 @@ void Cvar_WriteVariables(const char *path)
     FILE *f = fopen(path, "a");
     if (!f)
         return;
+    Cvar_WriteVariables(f);
+    fclose(f);
+}
+
+void Cvar_WriteVariables(FILE *f)
+{
     for (cvar_s *var = cvar_vars; var; var = var->next) {
         if (!(var->flags & CVAR_ARCHIVE))
             continue;
@@ -274,7 +280,6 @@ void Cvar_WriteVariables(const char *path)
             Com_Printf("WARNING: variable %s saved without its quotes and line breaks\n", var->name);
         fprintf(f, "set %s \"%s\"\n", var->name, value.c_str());
     }
-    fclose(f);
 }
 
 static void Cvar_List_f()

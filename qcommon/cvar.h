@@ -5,6 +5,8 @@
 
 #include "q_shared.h"
 
+#include <cstdio>
+
 extern cvar_s  *cvar_vars;
 extern qboolean userinfo_modified;
 
@@ -20,7 +22,8 @@ const char *Cvar_CompleteVariable(const char *partial);
 const char *Cvar_CompleteVariableNext(const char *partial, const char *last);
 void        Cvar_GetLatchedVars();
 qboolean    Cvar_Command();
-void        Cvar_WriteVariables(const char *path);
+void        Cvar_WriteVariables(const char *path);  // appends
+void        Cvar_WriteVariables(FILE *f);
 void        Cvar_Init();
 char       *Cvar_Userinfo();
 char       *Cvar_Serverinfo();

@@ -8,6 +8,7 @@
 #include "q_shared.h"
 
 #include <cstdio>
+#include <string_view>
 
 void        FS_InitFilesystem();
 void        FS_SetGamedir(const char *dir);
@@ -38,3 +39,17 @@ pack_s *FS_LoadPackFile(const char *packfile);
 
 // 1 when the last file FS_FOpenFile opened came from a pack.
 extern qboolean file_from_pak;
+
+// A file written whole. Write through `file` between FS_SafeOpen and
+// FS_SafeCommit: the old file is replaced only when every write and the
+// close worked; otherwise it stays, the temporary file goes and "Couldn't
+// write %s." is printed. Both return false on failure.
+struct safefile_s {
+    FILE *file;
+    char  path[MAX_OSPATH];
+    char  temp[MAX_OSPATH];
+};
+bool FS_SafeOpen(safefile_s *sf, const char *path);
+bool FS_SafeCommit(safefile_s *sf);
+void FS_SafeAbandon(safefile_s *sf);
+bool FS_WriteWholeFile(const char *path, std::string_view text);

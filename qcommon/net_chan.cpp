@@ -11,8 +11,12 @@
 #include "net.h"
 #include "sys.h"
 
+#include <sys/random.h>
+
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 netaddr_s net_from;
 msgbuf_s  net_message;
@@ -21,10 +25,19 @@ static cvar_s *showpackets;
 static cvar_s *showdrop;
 static cvar_s *qport_cvar;
 
+// The port tag tells apart clients behind one address translator, so
+// clients started together must not share one: it is drawn at random.
+static int RandomPortTag()
+{
+    uint16_t tag;
+    if (getrandom(&tag, sizeof(tag), 0) != static_cast<ssize_t>(sizeof(tag)))
+        tag = static_cast<uint16_t>(std::random_device{}());
+    return tag;
+}
+
 void Netchan_Init()
 {
-    // the port tag tells apart clients behind one address translator
-    int port = Sys_Milliseconds() & 0xffff;
+    int port = RandomPortTag();
 
     showpackets = Cvar_Get("showpackets", "0", 0);
     showdrop = Cvar_Get("showdrop", "0", 0);

@@ -23,14 +23,16 @@ void              Sys_ConsoleOutput(const char *string);
 [[noreturn]] void Sys_Error(const char *error, ...) PRINTF_LIKE(1, 2);
 [[noreturn]] void Sys_Quit();
 void              Sys_InitSignals();
-qboolean          Sys_IgnoreCD();
-const char       *Sys_ScanForCD();
-const char       *Sys_GetDeviceForCD();
-void             *Sys_LoadDLL(const char *path);
-int               Sys_UnloadDLL(void *handle);
-void             *Sys_GetAddress(void *handle, const char *sym);
-int               Sys_GetCpuInfo(cpuinfo_s *info);
-void              Sys_Mkdir(const char *path);
+// Quits when a termination signal has arrived; the main loop calls it.
+void        Sys_CheckSignals();
+qboolean    Sys_IgnoreCD();
+const char *Sys_ScanForCD();
+const char *Sys_GetDeviceForCD();
+void       *Sys_LoadDLL(const char *path);
+int         Sys_UnloadDLL(void *handle);
+void       *Sys_GetAddress(void *handle, const char *sym);
+int         Sys_GetCpuInfo(cpuinfo_s *info);
+void        Sys_Mkdir(const char *path);
 // Wildcard folder listing, one search at a time; the attributes are ignored.
 const char *Sys_FindFirst(const char *path, unsigned musthave, unsigned canthave);
 const char *Sys_FindNext(unsigned musthave, unsigned canthave);

@@ -363,6 +363,12 @@ void GameSpy_Validation(std::string_view challenge, std::string_view key, char o
 // Charges a source for `packets` reply packets; false when its budget was
 // already spent (the query is then dropped).
 qboolean SV_TakeQueryBudget(netaddr_s from, int packets);
+// The most bytes a query reply to `from` may hold: twice the request's size
+// unless the source has shown it receives (a challenge answered, a client
+// connected, the local client).
+int SV_QueryReplyAllowance(netaddr_s from, int request_bytes);
+// Draws on the byte budget all query replies share; false when it is spent.
+qboolean SV_TakeQueryReplyBytes(int bytes);
 
 // Demo playback (sv_demo.cpp).
 void SV_BeginDemoserver();

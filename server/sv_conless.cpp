@@ -37,13 +37,18 @@ struct budget_table_s {
 constexpr size_t BUDGET_ENTRIES = 4096;
 constexpr float  OOB_BURST = 40;
 constexpr float  OOB_PER_SECOND = 20;
-constexpr float  RCON_BAD_BURST = 5;
-constexpr float  RCON_BAD_PER_SECOND = 1.0f / 6;
+// Joining (a challenge, then the connect) draws on a budget of its own, so a
+// flood of other packets from an address does not lock its players out.
+constexpr float JOIN_BURST = 10;
+constexpr float JOIN_PER_SECOND = 4;
+constexpr float RCON_BAD_BURST = 5;
+constexpr float RCON_BAD_PER_SECOND = 1.0f / 6;
 // Query-service replies run to several packets, so a source gets fewer.
 constexpr float QUERY_BURST = 20;
 constexpr float QUERY_PER_SECOND = 4;
 
 budget_table_s oob_budget;
+budget_table_s join_budget;
 budget_table_s rcon_budget;
 budget_table_s query_budget;
 
@@ -89,17 +94,58 @@ addr_budget_s &Budget(budget_table_s &table, const netaddr_s &from, float burst,
     return b;
 }
 
-// Takes one packet from the sender's budget; false when it is spent. The
-// local client is never limited.
-bool TakeOutOfBandBudget(const netaddr_s &from)
+// Takes one packet from the sender's budget for its kind of packet; false
+// when it is spent. The local client is never limited.
+bool TakeOutOfBandBudget(const netaddr_s &from, bool joining)
 {
     if (NET_IsLocalAddress(from))
         return true;
-    addr_budget_s &b = Budget(oob_budget, from, OOB_BURST, OOB_PER_SECOND);
+    addr_budget_s &b = joining ? Budget(join_budget, from, JOIN_BURST, JOIN_PER_SECOND)
+                               : Budget(oob_budget, from, OOB_BURST, OOB_PER_SECOND);
     if (b.tokens < 1)
         return false;
     b.tokens -= 1;
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reply sizes. A spoofed request names someone else as its sender, who gets
+// the reply: a source that has not shown it receives what is sent to it (by
+// answering a challenge, or by being connected) gets at most twice the bytes
+// it sent; a browser that wants a long answer pads its request. All query
+// replies together also draw on one byte budget.
+
+constexpr int   UNPROVEN_REPLY_FACTOR = 2;
+constexpr int   PROOF_MS = 10 * 60 * 1000;
+constexpr float REPLY_BYTES_BURST = 65536;
+constexpr float REPLY_BYTES_PER_SECOND = 32768;
+
+std::unordered_map<std::string, int> proven;  // base address -> when it answered a challenge
+addr_budget_s                        reply_bytes{0, REPLY_BYTES_BURST};
+bool                                 reply_bytes_started;
+
+void MarkProven(const netaddr_s &from)
+{
+    int now = Sys_Milliseconds();
+    if (proven.size() >= BUDGET_ENTRIES) {
+        auto oldest = proven.begin();
+        for (auto it = proven.begin(); it != proven.end(); ++it)
+            if (it->second < oldest->second)
+                oldest = it;
+        proven.erase(oldest);
+    }
+    proven[BudgetKey(from)] = now;
+}
+
+bool Proven(const netaddr_s &from)
+{
+    if (NET_IsLocalAddress(from))
+        return true;
+    for (int i = 0; svs.clients && i < static_cast<int>(sv_maxclients->value); i++)
+        if (svs.clients[i].state >= cs_connected && NET_CompareBaseAdr(from, svs.clients[i].netchan.remote_address))
+            return true;
+    auto found = proven.find(BudgetKey(from));
+    return found != proven.end() && Sys_Milliseconds() - found->second < PROOF_MS;
 }
 
 bool RconLockedOut(const netaddr_s &from)
@@ -201,9 +247,24 @@ template <typename F> void RedirectedToSender(F work)
     Com_EndRedirect();
 }
 
+// Cut to whole lines when the sender may not get it all.
 void SVC_Status()
 {
-    RedirectedToSender([] { Com_Printf("%s", SV_StatusString()); });
+    constexpr int HEADER_BYTES = 4 + 6;  // the out-of-band marker and "print\n"
+    std::string   text = SV_StatusString();
+    int           allowed = SV_QueryReplyAllowance(net_from, net_message.cur_size) - HEADER_BYTES;
+    if (static_cast<int>(text.size()) > allowed) {
+        size_t keep = 0;
+        for (size_t nl = text.find('\n'); nl != std::string::npos && static_cast<int>(nl) < allowed;
+             nl = text.find('\n', nl + 1))
+            keep = nl + 1;
+        if (!keep)
+            return;
+        text.resize(keep);
+    }
+    if (!SV_TakeQueryReplyBytes(static_cast<int>(text.size()) + HEADER_BYTES))
+        return;
+    RedirectedToSender([&text] { Com_Printf("%s", text.c_str()); });
 }
 
 void SVC_Info()
@@ -284,6 +345,7 @@ void SVC_DirectConnect()
             Netchan_OutOfBandPrint(NS_SERVER, adr, "print\nBad challenge.\n");
             return;
         }
+        MarkProven(adr);
     }
 
     int         slots = static_cast<int>(sv_maxclients->value);
@@ -410,6 +472,29 @@ qboolean SV_TakeQueryBudget(netaddr_s from, int packets)
     return allowed;
 }
 
+int SV_QueryReplyAllowance(netaddr_s from, int request_bytes)
+{
+    return Proven(from) ? 0x7fffffff : UNPROVEN_REPLY_FACTOR * request_bytes;
+}
+
+qboolean SV_TakeQueryReplyBytes(int bytes)
+{
+    int now = Sys_Milliseconds();
+    if (!reply_bytes_started) {
+        reply_bytes_started = true;
+        reply_bytes.last_ms = now;
+    }
+    float refill = static_cast<float>(now - reply_bytes.last_ms) * 0.001f * REPLY_BYTES_PER_SECOND;
+    if (refill > 0)
+        reply_bytes.tokens = reply_bytes.tokens + refill > REPLY_BYTES_BURST ? REPLY_BYTES_BURST
+                                                                             : reply_bytes.tokens + refill;
+    reply_bytes.last_ms = now;
+    if (reply_bytes.tokens < static_cast<float>(bytes))
+        return false;
+    reply_bytes.tokens -= static_cast<float>(bytes);
+    return true;
+}
+
 void SV_FlushRedirect(int sv_redirected, char *outputbuf)
 {
     if (sv_redirected == RD_PACKET) {
@@ -461,14 +546,13 @@ qboolean ValidateMap(const char *name)
 
 void SV_ConnectionlessPacket()
 {
-    if (!TakeOutOfBandBudget(net_from))
-        return;
-
     MSG_BeginReading(&net_message);
     MSG_ReadLong(&net_message);  // the -1
     const char *s = MSG_ReadStringLine(&net_message);
     Cmd_TokenizeString(s, false);
     const char *c = Cmd_Argv(0);
+    if (!TakeOutOfBandBudget(net_from, !strcmp(c, "getchallenge") || !strcmp(c, "connect")))
+        return;
     Com_DPrintf("Packet %s : %s\n", NET_AdrToString(net_from), c);
 
     if (!strcmp(c, "ping"))

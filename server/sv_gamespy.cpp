@@ -28,13 +28,18 @@ int      gamespy_query_id;
 int      gamespy_query_packet_number;
 int      gs_socket = NS_QUERY;  // the socket replies leave from
 bool     gs_muted;              // the sender's budget ran out mid-reply
+int      gs_allowance;          // bytes the sender may still be sent for this query
 
 cvar_s *gs_key;
 
 void SendReply(netaddr_s to)
 {
-    if (!gs_muted)
+    if (!gs_muted && (gs_send.cur_size > gs_allowance || !SV_TakeQueryReplyBytes(gs_send.cur_size)))
+        gs_muted = true;
+    if (!gs_muted) {
         NET_SendPacket(gs_socket, gs_send.cur_size, gs_send.data, to);
+        gs_allowance -= gs_send.cur_size;
+    }
     SZ_Clear(&gs_send);
 }
 
@@ -129,14 +134,6 @@ void GameSpy_Players()
     }
 }
 
-void GameSpy_Status()
-{
-    GameSpy_Basic();
-    GameSpy_Info();
-    GameSpy_Rules();
-    GameSpy_Players();
-}
-
 // The value after a key: up to the next backslash or the end, at most
 // GS_VALUE_CHARS characters kept; answers where the value ended.
 const char *CopyValue(const char *p, char (&out)[GS_VALUE_CHARS + 1])
@@ -158,16 +155,34 @@ void GameSpy_Security(const char *challenge)
     GameSpy_Print(net_from, GS_APPEND, "\\validate\\%s", answer);
 }
 
-struct gs_query_s {
-    const char *key;
-    const char *note;
+// The parts of a reply; a query names one or, for "status", all four, and
+// each part is answered once per query however often it is named.
+enum gs_part_e : unsigned { GS_BASIC = 1, GS_INFO = 2, GS_RULES = 4, GS_PLAYERS = 8, GS_ECHO = 16, GS_SECURE = 32 };
+
+struct gs_section_s {
+    unsigned part;
     void (*answer)();
 };
 
+const gs_section_s gs_sections[] = {
+    {GS_BASIC, GameSpy_Basic},
+    {GS_INFO, GameSpy_Info},
+    {GS_RULES, GameSpy_Rules},
+    {GS_PLAYERS, GameSpy_Players},
+};
+
+struct gs_query_s {
+    const char *key;
+    const char *note;
+    unsigned    parts;
+};
+
 const gs_query_s gs_queries[] = {
-    {"\\basic\\", "   Basic\n", GameSpy_Basic},    {"\\info\\", "   Info\n", GameSpy_Info},
-    {"\\rules\\", "   Rules\n", GameSpy_Rules},    {"\\players\\", "   Players\n", GameSpy_Players},
-    {"\\status\\", "   Status\n", GameSpy_Status},
+    {"\\basic\\", "   Basic\n", GS_BASIC},
+    {"\\info\\", "   Info\n", GS_INFO},
+    {"\\rules\\", "   Rules\n", GS_RULES},
+    {"\\players\\", "   Players\n", GS_PLAYERS},
+    {"\\status\\", "   Status\n", GS_BASIC | GS_INFO | GS_RULES | GS_PLAYERS},
 };
 
 bool KeyIs(const char *at, const char *key) { return !strncasecmp(at, key, strlen(key)); }
@@ -250,6 +265,7 @@ void SV_GameSpyPacket(int socket_kind)
     Com_DPrintf("GameSpyPacket %s:\n", NET_AdrToString(net_from));
     gs_socket = socket_kind;
     gs_muted = false;
+    gs_allowance = SV_QueryReplyAllowance(net_from, net_message.cur_size);
     gamespy_query_id++;
     gamespy_query_packet_number = 1;
     SZ_Clear(&gs_send);
@@ -257,6 +273,12 @@ void SV_GameSpyPacket(int socket_kind)
     MSG_BeginReading(&net_message);
     const char *p = MSG_ReadStringLine(&net_message);
     char        value[GS_VALUE_CHARS + 1];
+    unsigned    answered = 0;
+    auto        first = [&answered](unsigned part) {
+        bool once = !(answered & part);
+        answered |= part;
+        return once;
+    };
     while (*p == '\\') {
         const char *key = p;
         const char *second = strchr(p + 1, '\\');
@@ -266,17 +288,21 @@ void SV_GameSpyPacket(int socket_kind)
         if (KeyIs(key, "\\echo\\")) {
             Com_DPrintf("   Echo\n");
             p = CopyValue(p, value);
-            GameSpy_Echo(value);
+            if (first(GS_ECHO))
+                GameSpy_Echo(value);
         } else if (KeyIs(key, "\\secure\\")) {
             p = CopyValue(p, value);
-            GameSpy_Security(value);
+            if (first(GS_SECURE))
+                GameSpy_Security(value);
         } else {
             for (const gs_query_s &q : gs_queries) {
-                if (KeyIs(key, q.key)) {
-                    Com_DPrintf("%s", q.note);
-                    q.answer();
-                    break;
-                }
+                if (!KeyIs(key, q.key))
+                    continue;
+                Com_DPrintf("%s", q.note);
+                for (const gs_section_s &s : gs_sections)
+                    if ((q.parts & s.part) && first(s.part))
+                        s.answer();
+                break;
             }
         }
     }

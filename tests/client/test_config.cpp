@@ -2,6 +2,7 @@
 // secrets kept out of them, the cheat variables, forwarding, and launch
 // files whose words are checked before they run.
 #include "client_fixture.h"
+#include "support/full_disk.h"
 
 #include <fstream>
 #include <sstream>
@@ -122,4 +123,48 @@ TEST_F(ClientConfig, LaunchFilesRunOnlyPlainWords)
         refused++;
     EXPECT_EQ(refused, 4u) << out;
     EXPECT_EQ(cls.state, ca_disconnected);
+}
+
+TEST_F(ClientTest, OnAFullDiskTheFilesWrittenWholeKeepTheirOldTextAndSaySo)
+{
+    Start();
+    for (int i = 0; i < 40; i++)
+        Con_Print("a line of console text to make the dump longer than the disk allows\n");
+    std::filesystem::path userdir = FS_Userdir();
+    const struct {
+        const char                  *what;
+        std::function<std::string()> write;  // what it printed
+        std::filesystem::path        file;
+        const char                  *not_said;
+    } cases[] = {
+        {"config.cfg at shutdown",
+         [] {
+             nvtest::Capture cap;
+             CL_WriteConfiguration();
+             return cap.Text();
+         },
+         userdir / "config.cfg", nullptr},
+        {"savecfg", [this] { return Run("set name Tester; savecfg\n"); }, userdir / "Tester.cfg",
+         "Saved personal config"},
+        {"condump", [this] { return Run("condump dumped\n"); }, userdir / "dumped.txt", "Dumped console text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        nvtest::WriteFile(c.file, "// the old file\n");
+        std::string out;
+        {
+            nvtest::FullDisk full(256);
+            out = c.write();
+        }
+        EXPECT_EQ(ReadText(c.file), "// the old file\n");
+        EXPECT_NE(out.find("Couldn't write " + c.file.string() + "."), std::string::npos) << out;
+        if (c.not_said) {
+            EXPECT_EQ(out.find(c.not_said), std::string::npos) << out;
+        }
+        for (const auto &e : std::filesystem::directory_iterator(userdir))
+            EXPECT_EQ(e.path().filename().string().find(c.file.filename().string() + "."), std::string::npos)
+                << "temporary file left: " << e.path();
+        c.write();
+        EXPECT_NE(ReadText(c.file), "// the old file\n") << "written once there is room";
+    }
 }

@@ -2,6 +2,7 @@
 // has the block layout the server plays, and "demomap" plays it back to the
 // same client with the same frames. Bad demo files end or drop the demo.
 #include "client_fixture.h"
+#include "support/full_disk.h"
 
 #include <fstream>
 
@@ -82,6 +83,24 @@ TEST_F(DemoTest, RecordRefusesWithoutAGameOrWithABadName)
         EXPECT_FALSE(cls.demorecording);
     }
     cls.state = ca_disconnected;
+}
+
+TEST_F(DemoTest, ADemoCutByAFullDiskNeverTakesTheNameOfAGoodOne)
+{
+    JoinLocalGame();
+    nvtest::WriteFile(DemoPath("full"), "an older demo");
+    std::string out;
+    {
+        nvtest::FullDisk full(1024);
+        Run("record full\n");
+        Frames(5);
+        out = Run("stop\n");
+    }
+    EXPECT_NE(out.find("Couldn't write " + DemoPath("full").string() + ".\n"), std::string::npos) << out;
+    std::vector<byte> kept = ReadAll(DemoPath("full"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "an older demo");
+    for (const auto &e : std::filesystem::directory_iterator(DemoPath("full").parent_path()))
+        EXPECT_NE(e.path().filename().string().rfind("full.vqd.", 0), 0u) << "temporary file left: " << e.path();
 }
 
 TEST_F(DemoTest, ARecordedDemoHasTheHeaderBlocksTheMessagesAndTheEndMarker)

@@ -206,6 +206,37 @@ TEST_F(DownloadHostile, DownloadBlocksAreWrittenOnlyWhenAskedForAndWhole)
     }
 }
 
+TEST_F(DownloadHostile, ADownloadThatOutgrowsTheLimitStopsAndLeavesNoPartBehind)
+{
+    Connect();
+    std::filesystem::path user = FS_Userdir();
+    Run("set cl_maxdownload 0.001\n");  // 1048 bytes
+    ASSERT_EQ(CL_CheckOrDownloadFile("maps/endless.bsp"), 0);
+    auto block = [] {
+        Message m;
+        m.Byte(svc_download).Short(400).Byte(10);
+        for (int i = 0; i < 400; i++)
+            m.Byte('z');
+        return m;
+    };
+    std::string out = Deliver(block()) + Deliver(block());
+    EXPECT_TRUE(std::filesystem::exists(user / "maps" / "endless.bsp.tmp")) << out;
+    EXPECT_EQ(out.find("stopped"), std::string::npos) << out;
+    hostile.sequenced.clear();
+    out = Deliver(block());
+    EXPECT_NE(out.find("Download of " + (user / "maps" / "endless.bsp").string() +
+                       " stopped: larger than cl_maxdownload (0.001 MB).\n"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(std::filesystem::exists(user / "maps" / "endless.bsp.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(user / "maps" / "endless.bsp"));
+    EXPECT_EQ(SentText(hostile).find("nextdl"), std::string::npos) << "no more blocks are asked for";
+    out = Deliver(block());
+    EXPECT_EQ(cls.state, ca_connected) << out;
+    EXPECT_FALSE(std::filesystem::exists(user / "maps" / "endless.bsp.tmp")) << "a later block is read past";
+    EXPECT_EQ(Cvar_Get("cl_maxdownload", "", 0)->flags & CVAR_ARCHIVE, CVAR_ARCHIVE);
+}
+
 TEST_F(DownloadHostile, AModelsSkinCountIsBoundedByItsFileAndTheWalkEndsWithBegin)
 {
     // a model that claims a million skins and holds two names

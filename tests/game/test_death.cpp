@@ -48,7 +48,13 @@ protected:
     }
 
     static bool Hidden(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x10; }
-    static bool Damaged(edict_s *p, int node) { return p->entstate.mesh_nodes[node].flags & 0x4; }
+    // A node shows the damaged skin through its own skin or, without one,
+    // through the body's.
+    static bool Damaged(edict_s *p, int node)
+    {
+        const meshnode_s &n = p->entstate.mesh_nodes[node];
+        return ((n.flags & 0x4) ? n.skin : p->entstate.skinnum) == 1;
+    }
 
     edict_s *start_spot = nullptr;
 };
@@ -147,20 +153,25 @@ TEST_F(DeathTest, ReturningHealthRepairsDamagedSkins)
     EXPECT_EQ(p->client->playerinfo.persistent.damaged_parts, 0);
 }
 
-TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassed)
+TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassedGibbedOrNot)
 {
     struct {
         const char *name;
         int         health;
-        bool        falls;  // dying first; a gibbed body is dead at once
-    } cases[] = {{"a fall", -5, true}, {"gibbed", -41, false}};
+        bool        falls;   // dying first; a gibbed body is dead at once
+        bool        forced;  // the server respawns without a button
+    } cases[] = {
+        {"a fall", -5, true, false},
+        {"gibbed", -41, false, false},
+        {"gibbed, with forced respawns", -41, false, true},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (started)
             ShutdownGame();
         started = false;
         start_spot = nullptr;
-        Start({"+set", "deathmatch", "1"});
+        Start({"+set", "deathmatch", "1", "+set", "dmflags", c.forced ? "128" : "0"});
         edict_s *p = Spawned(0);
         ASSERT_EQ(p->dead_state, 0);
         level.time = 10;
@@ -175,7 +186,8 @@ TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassed)
         float dead_at = c.falls ? 0 : level.time, respawned_at = 0;
         for (int frame = 0; frame < 100 && !respawned_at; frame++) {
             level.time += 0.1f;
-            p->client->playerinfo.pressed_buttons |= BUTTON_ATTACK;
+            if (!c.forced)
+                p->client->playerinfo.pressed_buttons |= BUTTON_ATTACK;
             int before = p->dead_state;
             ClientBeginServerFrame(p);
             if (p->dead_state == 0) {
@@ -194,10 +206,8 @@ TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassed)
         EXPECT_EQ(p->client->playerinfo.dead_state, 0);
         for (int node : {0, 1, 5, 10, 13, 14, 15})
             EXPECT_FALSE(Hidden(p, node)) << "the new body is whole: node " << node;
-        if (c.falls)
-            EXPECT_GT(respawned_at, 11.0f) << "before the respawn delay";
-        else
-            EXPECT_NEAR(respawned_at, 10.1f, 0.01f) << "a gibbed player waits for no fall";
+        EXPECT_GT(respawned_at, 11.0f) << "before the respawn delay";
+        EXPECT_LT(respawned_at, c.falls ? 13.0f : 11.2f);
     }
 }
 

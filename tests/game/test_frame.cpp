@@ -1,6 +1,7 @@
 // The game frame: think rules, burning, the deathmatch rules and level exit,
 // and the level-message table.
 #include "game_fixture.h"
+#include "game/g_world.h"
 
 #include <cstring>
 
@@ -63,6 +64,49 @@ TEST_F(GameFrame, PreThinkAtTheLevelTimeWaitsAFrame)
     EXPECT_EQ(prethinks, 0);
     G_RunFrame();
     EXPECT_EQ(prethinks, 1);
+}
+
+void ThinkEveryFrame(edict_s *self)
+{
+    self->count++;
+    self->think_time = level.time + FRAMETIME;
+}
+
+// Level times far into a level hold rounding steps of their own: a deadline
+// one frame ahead must still come due at that frame.
+TEST_F(GameFrame, TimersSetAFrameAheadComeDueAtTheNextFrameHoweverLongTheLevelHasRun)
+{
+    StartGame();
+    gi.soundindex = [](const char *) { return 1; };
+    gi.sound = [](edict_s *, int, int, float, float, float) {};
+    constexpr int FRAMES = 200;
+    for (int start_frame : {10, 80, 1000, 36000, 360000}) {
+        SCOPED_TRACE("level time " + std::to_string(start_frame / 10) + " s");
+        level.frame_count = start_frame;
+        level.time = start_frame * FRAMETIME;
+
+        edict_s *thinker = G_Spawn();
+        thinker->think = ThinkEveryFrame;
+        thinker->think_time = level.time + FRAMETIME;
+
+        edict_s *field = G_Spawn();
+        field->dmg = 1;
+        field->spawnflags = 4;  // silent
+        SP_trigger_Damage(field);
+        edict_s *victim = G_Spawn();
+        victim->takedamage = 1;
+        victim->health = 100000;
+
+        for (int f = 0; f < FRAMES; f++) {
+            G_RunFrame();
+            field->touch(field, victim, nullptr, nullptr);
+        }
+        EXPECT_EQ(thinker->count, FRAMES);
+        EXPECT_EQ(100000 - victim->health, FRAMES) << "the field hurts once a frame";
+        G_FreeEdict(thinker);
+        G_FreeEdict(field);
+        G_FreeEdict(victim);
+    }
 }
 
 TEST_F(GameFrame, SuspendedEntitiesDoNotThink)

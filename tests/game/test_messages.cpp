@@ -185,16 +185,6 @@ TEST_F(MessageTest, BadIdsFormatsAndClassesAreDropErrors)
          },
          "bad class id 55"},
         {"not an entity", [](edict_s *) { QPostMessage(nullptr, GMSG_STAND, 1, nullptr); }, "not an entity"},
-        {"reading too much",
-         [](edict_s *e) {
-             classStatics[TEST_CLASS].msgReceivers[GMSG_JUMP] = [](edict_s *, qmessage_s *m) {
-                 int a, b;
-                 ParseMsgParms(m, "ii", &a, &b);
-             };
-             QPostMessage(e, GMSG_JUMP, 1, "i", 1);
-             ProcessMessages(e);
-         },
-         "asks for more"},
     };
     for (const Case &c : cases) {
         edict_s *e = NewEntity();
@@ -204,6 +194,44 @@ TEST_F(MessageTest, BadIdsFormatsAndClassesAreDropErrors)
         } catch (const nvtest::GameError &err) {
             EXPECT_NE(std::string(err.what()).find(c.message), std::string::npos) << c.what << ": " << err.what();
         }
+    }
+}
+
+TEST_F(MessageTest, AReceiverReadsOnlyWhatThePosterPackedAndAsItsKind)
+{
+    struct Read {
+        edict_s *who;
+        int      number;
+        float    value;
+        int      matched;
+    };
+    static Read got;
+    classStatics[TEST_CLASS].msgReceivers[GMSG_JUMP] = [](edict_s *, qmessage_s *m) {
+        got = {reinterpret_cast<edict_s *>(1), -1, -1, 0};
+        got.matched = ParseMsgParms(m, "eif", &got.who, &got.number, &got.value);
+    };
+    struct Case {
+        const char *what;
+        void (*post)(edict_s *);
+        bool  same_entity;
+        int   number;
+        float value;
+        int   matched;
+    } cases[] = {
+        {"as packed", [](edict_s *e) { QPostMessage(e, GMSG_JUMP, 2, "eif", e, 7, 2.5); }, true, 7, 2.5f, 3},
+        {"a number where an entity is asked for",
+         [](edict_s *e) { QPostMessage(e, GMSG_JUMP, 2, "iif", 12345, 7, 2.5); }, false, 0, 0, 0},
+        {"fewer values than asked for", [](edict_s *e) { QPostMessage(e, GMSG_JUMP, 2, "ei", e, 7); }, true, 7, 0, 2},
+        {"nothing packed", [](edict_s *e) { QPostMessage(e, GMSG_JUMP, 2, nullptr); }, false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.post(ent);
+        ProcessMessages(ent);
+        EXPECT_EQ(got.who, c.same_entity ? ent : nullptr) << "an entity the poster did not pack is read";
+        EXPECT_EQ(got.number, c.number);
+        EXPECT_FLOAT_EQ(got.value, c.value);
+        EXPECT_EQ(got.matched, c.matched);
     }
 }
 

@@ -12,7 +12,10 @@
 
 #include <chrono>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 using nvtest::RunProgram;
 
@@ -149,6 +152,30 @@ TEST_F(ProgramTest, PacksFromTheDataFolderInSearchOrder)
     EXPECT_NE(added1, std::string::npos) << r.out;
     EXPECT_NE(listing, std::string::npos) << r.out;
     EXPECT_LT(added1, listing);
+}
+
+TEST_F(ProgramTest, ProgramsStartedTogetherDrawTheirOwnPortTagsUnlessOneIsSet)
+{
+    constexpr int            PROGRAMS = 4;
+    std::vector<std::string> outs(PROGRAMS);
+    std::vector<std::thread> runs;
+    std::string              env = Env();
+    for (int i = 0; i < PROGRAMS; i++)
+        runs.emplace_back([&, i] { outs[i] = RunProgram({"+set", "dedicated", "1", "+qport", "+quit"}, "", env).out; });
+    for (auto &t : runs)
+        t.join();
+    std::set<std::string> tags;
+    std::regex            shown("\"qport\" is \"([0-9]+)\"");
+    for (const std::string &out : outs) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(out, m, shown)) << out;
+        EXPECT_LT(std::stoi(m[1]), 65536);
+        tags.insert(m[1]);
+    }
+    EXPECT_EQ(tags.size(), static_cast<size_t>(PROGRAMS)) << "two programs drew one tag";
+
+    auto set = RunProgram({"+set", "qport", "4660", "+set", "dedicated", "1", "+qport", "+quit"}, "", env);
+    EXPECT_NE(set.out.find("\"qport\" is \"4660\""), std::string::npos) << set.out;
 }
 
 TEST_F(ProgramTest, Options)

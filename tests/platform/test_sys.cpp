@@ -188,6 +188,39 @@ TEST(Signals, TableRows)
     EXPECT_EQ(Sys_SignalRow(40), nullptr);
 }
 
+// The handler runs on top of whatever the process was doing, so it only
+// records a termination request; the main loop then shuts down, and a second
+// signal while that runs ends the process at once.
+class SignalTest : public nvtest::EngineTest {};
+
+TEST_F(SignalTest, ATerminationSignalIsRecordedAndTheMainLoopQuits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    StartEngine();
+    auto handler = Sys_SignalRow(SIGINT)->handler;
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EXIT(
+        {
+            handler(SIGINT);
+            fputs("the handler returned\n", stderr);
+            _exit(7);
+        },
+        ::testing::ExitedWithCode(7), "Internal signal handler called...\n(.|\n)*the handler returned");
+    EXPECT_EXIT(
+        {
+            handler(SIGINT);
+            Sys_CheckSignals();
+        },
+        ::testing::ExitedWithCode(0), "SIGINT: attempting graceful exit");
+    EXPECT_EXIT(
+        {
+            handler(SIGINT);
+            handler(SIGINT);
+            _exit(7);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "SIGINT: had to abort during exit!");
+}
+
 class GameDllTest : public nvtest::EngineTest {};
 
 TEST_F(GameDllTest, FoundAlongTheSearchFolders)

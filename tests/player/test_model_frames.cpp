@@ -73,18 +73,21 @@ TEST_F(PlayerModelFrames, TheFrameASequenceSendsIsItsMovesPoseInTheModel)
         int                seq;
         const panimmove_s *move;
         const char        *name;
+        int                pace;  // the command flag that keeps the move going, or 0
     };
     const case_s cases[] = {
-        {ASEQ_STAND, &player_move_stand, "stand"},
-        {ASEQ_WALKF, &player_move_walk, "walk"},
-        {ASEQ_RUNF, &player_move_run, "run"},
-        {ASEQ_JUMPFWD, &player_move_jumpfwd, "jumpfwd"},
-        {ASEQ_DEATH_A, &player_move_death1, "death1"},
-        {ASEQ_WSWORD_STD1, &player_move_staffatkstand1, "staffatkstand1"},
+        {ASEQ_STAND, &player_move_stand, "stand", 0},
+        {ASEQ_WALKF, &player_move_walk, "walk", CMD_WALK_F},
+        {ASEQ_RUNF, &player_move_run, "run", CMD_RUN_F},
+        {ASEQ_JUMPFWD, &player_move_jumpfwd, "jumpfwd", 0},
+        {ASEQ_DEATH_A, &player_move_death1, "death1", 0},
+        {ASEQ_WSWORD_STD1, &player_move_staffatkstand1, "staffatkstand1", 0},
     };
     for (const case_s &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        if (c.pace)
+            pi.cmd_flags[CMD_FWD] = pi.cmd_flags[c.pace] = 1;
         ASSERT_EQ(PlayerSeqData[c.seq].move, c.move);
         PlayerAnimSetLowerSeq(&pi, c.seq);
         AnimUpdateFrame(&pi);

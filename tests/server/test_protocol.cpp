@@ -295,7 +295,8 @@ TEST_F(ProtocolTest, TheUserFolderIsNotInTheServerInfo)
     StartServer();
     Client c(4301);
     ASSERT_TRUE(c.Open(port));
-    std::string status = Ask(c, "status");
+    // padded: a source that never joined gets no more than twice its request
+    std::string status = Ask(c, "status\n" + std::string(1000, ' '));
     ASSERT_EQ(status.rfind("print\n\\", 0), 0u) << status;
     EXPECT_EQ(status.find("userdir"), std::string::npos) << status;
     EXPECT_EQ(status.find(FS_Userdir()), std::string::npos) << status;
@@ -336,7 +337,7 @@ TEST_F(ProtocolTest, AFloodFromOneAddressDoesNotStopOtherClients)
     int  before = c.snapshots, replies = 0;
     for (int frame = 0; frame < 10; frame++) {
         for (int i = 0; i < 100; i++)
-            flood.SendOutOfBand("status");
+            flood.SendOutOfBand("ping");
         Frames(1, {&c});
         while (flood.ReadOutOfBand())
             replies++;
@@ -347,6 +348,32 @@ TEST_F(ProtocolTest, AFloodFromOneAddressDoesNotStopOtherClients)
     EXPECT_GE(replies, 40);
     EXPECT_LE(replies, 41 + static_cast<int>(20 * seconds));
     EXPECT_EQ(Ask(c, "ping"), "ack");
+}
+
+TEST_F(ProtocolTest, AFloodOfOtherPacketsDoesNotKeepPlayersOfThatAddressFromJoining)
+{
+    StartServer();
+    Client flood(5101);
+    ASSERT_TRUE(flood.Open(port, "127.0.0.3"));
+    // one joiner for each of the server's two slots, each in the middle of a flood
+    std::vector<std::unique_ptr<Client>> joiners;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE("joiner " + std::to_string(round));
+        auto  joiner = std::make_unique<Client>(5102 + round);
+        auto *j = joiner.get();
+        ASSERT_TRUE(j->Open(port, "127.0.0.3"));
+        j->Connect("\\name\\joiner" + std::to_string(round));
+        for (int frame = 0; frame < 100 && j->state != testclient::state_e::spawned; frame++) {
+            for (int i = 0; i < 20; i++)
+                flood.SendOutOfBand(i % 2 ? "ping" : "info 51");
+            Frames(1, {j});
+            while (flood.ReadOutOfBand()) {
+            }
+        }
+        EXPECT_EQ(j->state, testclient::state_e::spawned) << j->error;
+        EXPECT_EQ(Ask(*j, "ping"), "") << "other packets still draw on the spent budget";
+        joiners.push_back(std::move(joiner));
+    }
 }
 
 TEST_F(ProtocolTest, SignonStepsAreCheckedAndBeginNeedsTheWholeSignon)

@@ -2,6 +2,7 @@
 // the query service on the query and the game port, and the address filters
 // of the "sv" command refusing a test client.
 #include "protocol_fixture.h"
+#include "support/full_disk.h"
 #include "support/udp_peer.h"
 
 #include <fstream>
@@ -113,11 +114,26 @@ protected:
         ASSERT_GT(query_port, 0);
     }
 
+    // A tool that has never joined gets replies of at most twice its
+    // request's size, so it pads the request after the query's line.
+    static std::string Padded(const std::string &text)
+    {
+        return text.size() >= 1400 ? text : text + "\n" + std::string(1400 - text.size(), ' ');
+    }
+
     std::vector<nvtest::udp_packet_s> Ask(const std::string &text, int to = 0)
     {
-        tool.SendTo(to ? to : query_port, text);
+        tool.SendTo(to ? to : query_port, Padded(text));
         SV_Frame(0);
         return tool.Receive();
+    }
+
+    static size_t Bytes(const std::vector<nvtest::udp_packet_s> &packets)
+    {
+        size_t n = 0;
+        for (const auto &p : packets)
+            n += p.data.size();
+        return n;
     }
 
     // The packets' texts with the query id replaced by "Q".
@@ -258,13 +274,103 @@ TEST_F(QueryTest, AFloodOfStatusQueriesFromOneAddressIsCutShort)
 {
     int answered = 0;
     for (int i = 0; i < 100; i++)
-        tool.SendTo(query_port, "\\status\\");
+        tool.SendTo(query_port, Padded("\\status\\"));
     SV_Frame(0);
     for (const auto &p : tool.Receive())
         if (p.data.find("\\final\\") != std::string::npos)
             answered++;
     EXPECT_GT(answered, 0);
     EXPECT_LE(answered, 25);
+}
+
+TEST_F(QueryTest, EachPartIsAnsweredOncePerQueryHoweverOftenItIsNamed)
+{
+    std::string repeated;
+    while (repeated.size() < 320)
+        repeated += "\\status\\";
+    auto status = Ask("\\status\\");
+    auto many = Ask(repeated + "\\basic\\\\players\\\\echo\\a\\echo\\b\\secure\\ABCDEF\\secure\\XYZ");
+    ASSERT_EQ(status.size(), 1u);
+    ASSERT_EQ(many.size(), 1u);
+    std::string once = Plain(status[0].data);
+    std::string body = once.substr(0, once.find("\\final\\"));
+    std::string got = Plain(many[0].data);
+    EXPECT_EQ(got.substr(0, got.find("\\echo\\")), body);
+    EXPECT_NE(got.find("\\echo\\a\\validate\\"), std::string::npos) << got;
+    EXPECT_EQ(got.find("\\echo\\b"), std::string::npos) << got;
+    EXPECT_EQ(got.find("\\validate\\"), got.rfind("\\validate\\")) << got;
+}
+
+TEST_F(QueryTest, ASourceThatHasNotShownItReceivesGetsAtMostTwiceWhatItSent)
+{
+    std::string repeated;
+    while (repeated.size() < 320)
+        repeated += "\\status\\";
+    const struct {
+        const char *what;
+        std::string request;
+        int         to;  // 0: the query port
+    } cases[] = {
+        {"a short status query", "\\status\\", 0},
+        {"320 bytes of repeated status keys", repeated, 0},
+        {"a long echo", "\\echo\\" + std::string(600, 'e') + "\\status\\", 0},
+        {"status on the game port", "\xff\xff\xff\xffstatus", port},
+        {"a query on the game port", "\\status\\", port},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tool.SendTo(c.to ? c.to : query_port, c.request);
+        SV_Frame(0);
+        EXPECT_LE(Bytes(tool.Receive()), 2 * c.request.size());
+    }
+
+    // Connected from the same address, the tool has shown it receives.
+    Client c(7003);
+    ASSERT_TRUE(Join(c));
+    tool.SendTo(query_port, "\\status\\");
+    SV_Frame(0);
+    auto full = tool.Receive();
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_NE(full[0].data.find("\\hostname\\TestHost"), std::string::npos);
+    tool.SendTo(port, "\xff\xff\xff\xffstatus");
+    SV_Frame(0);
+    auto status = tool.Receive();
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_NE(status[0].data.find("\"tester\"\n"), std::string::npos) << status[0].data;
+}
+
+TEST_F(QueryTest, AGamePortStatusTooLongForTheSenderIsCutToWholeLines)
+{
+    Client c(7004);
+    ASSERT_TRUE(Join(c));
+    UdpPeer     other(INADDR_LOOPBACK + 1);
+    std::string info = Cvar_Serverinfo();
+    // room for the first line, not the player's
+    std::string request = "\xff\xff\xff\xffstatus\n";
+    // twice the request, less the reply's own head, holds just the first line
+    request += std::string((info.size() + 1 + 10 + 1) / 2 - request.size(), ' ');
+    other.SendTo(port, request);
+    SV_Frame(0);
+    auto reply = other.Receive();
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(reply[0].data, "\xff\xff\xff\xffprint\n" + info + "\n");
+}
+
+TEST_F(QueryTest, AllQueryRepliesTogetherKeepToOneByteBudget)
+{
+    const std::string request = Padded("\\status\\\\echo\\" + std::string(1000, 'e'));
+    size_t            received = 0;
+    auto              began = std::chrono::steady_clock::now();
+    for (uint32_t source = 2; source < 60; source++) {
+        UdpPeer from(INADDR_LOOPBACK + source);
+        for (int i = 0; i < 10; i++)
+            from.SendTo(query_port, request);
+        SV_Frame(0);
+        received += Bytes(from.Receive());
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_GT(received, 0u);
+    EXPECT_LE(received, 65536 + 32768 * (seconds + 0.5)) << "asked for about " << 58 * 10 * 2400 << " bytes";
 }
 
 // ---------------------------------------------------------------------------
@@ -353,6 +459,23 @@ TEST_F(FilterTest, WriteipWritesUnderTheUserFolderAndExecRebuildsTheList)
     Run("set filterban 1\nexec listip.cfg\n");
     EXPECT_EQ(Filters(), "Filter list:\n 10.  0.  0.  0\n192.168.  1.  0\n");
     EXPECT_EQ(Cvar_VariableValue("filterban"), 0);
+}
+
+TEST_F(FilterTest, WriteipOnAFullDiskKeepsTheOldListAndSaysSo)
+{
+    for (int i = 0; i < 40; i++)
+        Run("sv addip 10.0.0." + std::to_string(i) + "\n");
+    std::filesystem::path file = std::filesystem::path(FS_Userdir()) / "listip.cfg";
+    nvtest::WriteFile(file, "sv addip 1.2.3.4\n");
+    std::string out;
+    {
+        nvtest::FullDisk full(64);
+        out = Run("sv writeip\n");
+    }
+    EXPECT_NE(out.find("Couldn't write " + file.string() + ".\n"), std::string::npos) << out;
+    std::ifstream in(file);
+    std::string   text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "sv addip 1.2.3.4\n");
 }
 
 TEST_F(FilterTest, TheOtherSubcommandsAnswerAsTheyShould)

@@ -37,12 +37,13 @@ struct udp_packet_s {
 
 class UdpPeer {
 public:
-    UdpPeer()
+    // On another loopback address (127.0.0.x) when asked: a source of its own.
+    explicit UdpPeer(uint32_t host = INADDR_LOOPBACK)
     {
         socket_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = htonl(host);
         socklen_t len = sizeof(a);
         if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 &&
             getsockname(socket_, reinterpret_cast<sockaddr *>(&a), &len) == 0)

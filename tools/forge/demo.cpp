@@ -6,6 +6,54 @@
 
 namespace forge {
 
+namespace {
+
+// What the player's moves play: steps, rolls, vaults and landings on each
+// ground material (each a little lower in pitch than the last), the water
+// and climbing sounds, and the cries every player model falls back on.
+void PlayerSounds(std::vector<std::pair<std::string, Wave>> &s)
+{
+    struct step_s {
+        const char *suffix;
+        Tone        tone;
+        double      seconds;
+    };
+    static const step_s steps[] = {
+        {"shuffle1.wav", Tone::Noise, 0.08}, {"shuffle2.wav", Tone::Noise, 0.07}, {"walk1.wav", Tone::Noise, 0.10},
+        {"walk2.wav", Tone::Noise, 0.09},    {"run1.wav", Tone::Noise, 0.12},     {"run2.wav", Tone::Noise, 0.11},
+        {"roll.wav", Tone::Chirp, 0.30},     {"vault.wav", Tone::Chirp, 0.25},    {"land1.wav", Tone::Square, 0.15},
+        {"land2.wav", Tone::Square, 0.25},
+    };
+    static const char *const materials[] = {"gravel", "metal", "stone", "wood"};
+    for (int m = 0; m < 4; m++)
+        for (const step_s &st : steps)
+            s.emplace_back(std::string("player/") + materials[m] + st.suffix,
+                           MakeTone(st.tone, 160 - 30 * m, st.seconds, 22050, 16, 0.35));
+    struct named_s {
+        const char *name;
+        Tone        tone;
+        int         hertz;
+        double      seconds;
+    };
+    static const named_s named[] = {
+        {"player/waterwalk1.wav", Tone::Noise, 0, 0.12},     {"player/waterwalk2.wav", Tone::Noise, 0, 0.11},
+        {"player/waterrun1.wav", Tone::Noise, 0, 0.14},      {"player/waterrun2.wav", Tone::Noise, 0, 0.13},
+        {"player/breaststroke.wav", Tone::Noise, 0, 0.40},   {"player/Swim Backward.wav", Tone::Noise, 0, 0.40},
+        {"player/SwimFreestyle1.wav", Tone::Noise, 0, 0.35}, {"player/SwimFreestyle2.wav", Tone::Noise, 0, 0.30},
+        {"player/swimunder.wav", Tone::Sine, 90, 0.50},      {"player/swim idle.wav", Tone::Sine, 70, 0.60},
+        {"player/pullup 1.wav", Tone::Chirp, 240, 0.30},     {"player/pullup 2.wav", Tone::Chirp, 300, 0.30},
+        {"player/ropegrab.wav", Tone::Square, 200, 0.15},    {"player/slope.wav", Tone::Noise, 0, 0.50},
+        {"player/idle buzz.wav", Tone::Square, 600, 0.40},   {"player/idle slap.wav", Tone::Noise, 0, 0.10},
+        {"player/scratch.wav", Tone::Noise, 0, 0.40},        {"player/male/grab.wav", Tone::Chirp, 330, 0.20},
+        {"player/male/fall.wav", Tone::Chirp, 500, 0.60},    {"player/male/offwall.wav", Tone::Chirp, 420, 0.20},
+        {"player/male/phew.wav", Tone::Sine, 280, 0.40},     {"player/male/nomana.wav", Tone::Square, 220, 0.20},
+    };
+    for (const named_s &n : named)
+        s.emplace_back(n.name, MakeTone(n.tone, n.hertz, n.seconds, 22050, 16, 0.4));
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, Wave>> DemoSounds()
 {
     std::vector<std::pair<std::string, Wave>> s;
@@ -88,6 +136,7 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     };
     for (const worldsound_s &w : world)
         s.emplace_back(w.name, MakeTone(w.tone, w.hertz, w.seconds, 22050, 16, 0.4));
+    PlayerSounds(s);
     return s;
 }
 

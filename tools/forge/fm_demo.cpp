@@ -315,6 +315,37 @@ FlexModel DemoCreatureModel(int rings, int segments)
     return m;
 }
 
+const std::vector<FmMove> &TestCreatureMoves()
+{
+    static const std::vector<FmMove> moves = {{"stand", 4}, {"run", 6}, {"melee", 4}, {"death", 6}};
+    return moves;
+}
+
+FlexModel TestCreatureModel()
+{
+    FlexModel     m = DemoCreatureModel(8, 8);
+    const FmFrame rest = m.frames[0];
+    const auto    rest_joints = m.joints[0];
+    m.frames.clear();
+    m.joints.clear();
+    for (const FmMove &move : TestCreatureMoves()) {
+        const bool dying = !strcmp(move.name, "death");
+        for (int i = 0; i < move.frames; i++) {
+            // Each frame leans a little along its move; a dying body sinks
+            // until it lies flat.
+            float   t = float(i + 1) / float(move.frames);
+            FmFrame fr;
+            fr.name = move.name + std::to_string(i + 1);
+            for (const Vec3f &p : rest.verts)
+                fr.verts.push_back(dying ? Vec3f{p[0], p[1], p[2] * (1 - 0.8f * t)}
+                                         : Vec3f{p[0] + 2 * std::sin(2 * kPi * t) * p[2] / 26, p[1], p[2]});
+            m.frames.push_back(std::move(fr));
+            m.joints.push_back(rest_joints);
+        }
+    }
+    return m;
+}
+
 FmSkin DemoCreatureSkin()
 {
     FmSkin s;

@@ -320,6 +320,11 @@ FmSkin DemoPlayerSkin(int which);
 // A creature-sized body of about `rings` x `segments` x 2 triangles that breathes over 20 frames.
 FlexModel DemoCreatureModel(int rings = 20, int segments = 20);
 FmSkin    DemoCreatureSkin();
+// The framework's test creature: the creature body with one frame for every
+// frame of its moves, named after the move ("stand1" ... "death6"), the
+// moves in this order.
+FlexModel                  TestCreatureModel();
+const std::vector<FmMove> &TestCreatureMoves();
 // File names and models of the demo data set.
 std::vector<std::pair<std::string, FlexModel>> DemoModels();
 // File names and skins of the demo data set: every skin name the models
@@ -422,5 +427,11 @@ bool DemoPictures(const std::string &font_dir, std::vector<std::pair<std::string
                   std::string *error = nullptr);
 // The texture names (as maps write them) that the demo set has a texture for.
 std::vector<std::string> DemoTextureNames();
+
+// ---------------------------------------------------------------------------
+// Scene scripts ("ds/<name>.os"): compiled from a source of one statement a
+// line (see data/ds/demo.ds for every statement). False with "line N: why"
+// in *error for a source that does not compile.
+bool CompileScript(std::string_view source, Bytes &out, std::string *error = nullptr);
 
 }  // namespace forge

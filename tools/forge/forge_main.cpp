@@ -16,6 +16,7 @@ const char kUsage[] =
     "  forge pak <folder> <out.pak>                         pack every file below a folder\n"
     "  forge list <in.pak>                                  list the files of a pack\n"
     "  forge text <in.txt> <out.txt> [max]                  write a message table (CR LF line ends)\n"
+    "  forge script <in.ds> <out.os>                        compile a scene script\n"
     "  forge sounds <folder>                                write the demo sounds below a folder\n"
     "  forge models <folder>                                write the demo models and their skins below a folder\n"
     "  forge m8 <in.png|recipe:NAME[:WxH]> <out.m8> [--mips]   write an 8-bit picture\n"
@@ -268,6 +269,21 @@ int Pictures(const std::vector<std::string> &args)
 
 }  // namespace
 
+int Script(const std::vector<std::string> &args)
+{
+    if (args.size() != 2)
+        return Usage("script needs a source and an output file");
+    forge::Bytes in, out;
+    std::string  error;
+    if (!forge::ReadFile(args[0], in, &error))
+        return Fail(error);
+    if (!forge::CompileScript(std::string_view(reinterpret_cast<const char *>(in.data()), in.size()), out, &error))
+        return Fail(args[0] + ": " + error);
+    if (!forge::WriteFile(args[1], out, &error))
+        return Fail(error);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -282,6 +298,8 @@ int main(int argc, char **argv)
         return List(args);
     if (cmd == "text")
         return Text(args);
+    if (cmd == "script")
+        return Script(args);
     if (cmd == "sounds")
         return Sounds(args);
     if (cmd == "models")

@@ -1,0 +1,244 @@
+// The creature framework every creature kind stands on: the move and frame
+// records a kind fills in as constant data, the start-up and frame driver,
+// sight and targets, alerts, stepping and the shared combat helpers.
+//
+//     static const animframe_s rat_frames_run[] = {{1, nullptr, 0, 0, 0, ai_run, 8, nullptr}, ...};
+//     const animmove_s rat_move_run = {2, rat_frames_run, nullptr};
+//     static const MoveName rat_moves[] = {{"rat_move_run", &rat_move_run}};  // M_RegisterMoves
+#pragma once
+
+#include "game/g_local.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+// ---------------------------------------------------------------------------
+// Moves and frames
+
+typedef void (*framemove_t)(edict_s *self, float a, float b, float c);
+typedef void (*frameaction_t)(edict_s *self, float value);
+
+struct animframe_s {
+    int           framenum;  // the low 16 bits become the model frame
+    framemove_t   movefunc;
+    float         var1, var2, var3;
+    frameaction_t actionfunc;
+    float         var4;
+    think_t       thinkfunc;
+};
+
+struct animmove_s {
+    int                numframes;
+    const animframe_s *frame;
+    think_t            endfunc;
+};
+
+// Moves are saved by name, never by address: a kind registers its moves
+// once and a loaded game finds them again under the same names.
+struct MoveName {
+    const char       *name;
+    const animmove_s *move;
+};
+void              M_RegisterMoves(std::span<const MoveName> moves);
+const char       *M_MoveName(const animmove_s *move);   // null when not registered
+const animmove_s *M_MoveByName(std::string_view name);  // null when unknown
+
+// ---------------------------------------------------------------------------
+// Flags
+
+constexpr unsigned AIF_NOSTEP = 0x400;
+constexpr unsigned AIF_COMBATPOINT = 0x1000;
+constexpr unsigned AIF_EATING = 0x2000;
+constexpr unsigned AIF_FLEEING = 0x8000;
+constexpr unsigned AIF_COWARD = 0x20000;
+constexpr unsigned AIF_HELD = 0x100000;
+constexpr unsigned AIF_NODROWN = 0x200000;
+constexpr unsigned AIF_JUMPING = 0x400000;
+constexpr unsigned AIF_NOMELEE = 0x800000;
+constexpr unsigned AIF_NOMISSILE = 0x1000000;
+constexpr unsigned AIF_USEBUOYS = 0x2000000;
+constexpr unsigned AIF_NIGHTEYE = 0x8000000;
+constexpr unsigned AIF_NOALERT = 0x10000000;
+
+constexpr int AMF_MISSILE = 0x01;
+constexpr int AMF_MELEE = 0x02;
+constexpr int AMF_PREDICT = 0x08;
+constexpr int AMF_GOTO_BUOY = 0x20;
+constexpr int AMF_PATHFINDING = 0x40;
+constexpr int AMF_AMBUSH = 0x80;
+constexpr int AMF_NO_FLEE_BUOY = 0x100;
+
+enum {
+    MOOD_ATTACK = 1,
+    MOOD_NAVIGATE = 2,
+    MOOD_STAND = 3,
+    MOOD_PURSUE = 4,
+    MOOD_DELAY = 6,
+    MOOD_WANDER = 7,
+    MOOD_JUMP = 8,
+    MOOD_FLEE = 11,
+    MOOD_BACKUP = 12,
+    MOOD_WALK = 13,
+    MOOD_EAT = 14,
+};
+
+// Spawn flags the framework reads.
+constexpr unsigned MSF_AMBUSH = 0x1;
+constexpr unsigned MSF_TRIGGERED = 0x2;
+constexpr unsigned MSF_FIXED = 0x80;
+constexpr unsigned MSF_WANDER = 0x2000;
+constexpr unsigned MSF_PREDICT = 0x4000;
+constexpr unsigned MSF_AMBUSH_MOOD = 0x8000;
+constexpr unsigned MSF_COWARD = 0x10000;
+
+// Range bands of categorize_range.
+enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
+
+constexpr int   MASK_MONSTERSOLID = 0x2020003;
+constexpr int   MASK_MELEE_LINE = 0x6000003;
+constexpr int   MASK_SIGHT = 25;
+constexpr int   MASK_OPAQUE = 3;  // sight and path probes
+constexpr float STEPSIZE = 18;
+constexpr int   MOD_CREATURE = 40;  // every creature attack
+constexpr int   CID_FISH = 5;
+constexpr int   CID_SERAPH_OVERLORD = 20;
+constexpr int   CID_TRIAL_BEAST = 30;
+
+// ---------------------------------------------------------------------------
+// Per-class tables, indexed by class id
+
+struct attackranges_s {
+    float melee, missile, min_missile;
+    int   bypass_chance;
+};
+struct monstershadow_s {
+    int   on;
+    float scale;
+};
+// A vector row; reads as a vector wherever one is taken.
+struct classvec_s {
+    float v[3];
+          operator const float *() const { return v; }
+};
+extern const std::array<attackranges_s, NUM_CLASSIDS>  AttackRangesForClass;
+extern const std::array<int, NUM_CLASSIDS>             MaxBuoysForClass;
+extern const std::array<int, NUM_CLASSIDS>             JumpChanceForClass;
+extern const std::array<monstershadow_s, NUM_CLASSIDS> G_MonsterShadow;
+extern const std::array<classvec_s, NUM_CLASSIDS>      STDMinsForClass;
+extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
+
+// ---------------------------------------------------------------------------
+// Start-up and frame driver (m_frame.cpp)
+
+qboolean walkmonster_start(edict_s *self);
+qboolean flymonster_start(edict_s *self);
+qboolean monster_start(edict_s *self);
+void     walkmonster_start_go(edict_s *self);
+void     flymonster_start_go(edict_s *self);
+void     monster_start_go(edict_s *self);
+void     monster_think(edict_s *self);
+void     M_MoveFrame(edict_s *self);
+void     M_CatagorizePosition(edict_s *self);
+void     M_MonsterCatPos(edict_s *self);
+void     M_WorldEffects(edict_s *self);
+void     M_droptofloor(edict_s *self);
+void     M_CheckGround(edict_s *self);
+void     MG_CheckInGround(edict_s *self);
+void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
+int      MonsterHealth(int health);
+void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
+void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
+void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
+void     monster_triggered_start(edict_s *self);
+void     monster_triggered_spawn_use(edict_s *self, edict_s *other, edict_s *activator);
+void     monster_triggered_spawn(edict_s *self);
+void     PauseTime(edict_s *self, float seconds);
+void     AttackFinished(edict_s *self, float seconds);
+qboolean M_CheckAttack(edict_s *self);
+
+// ---------------------------------------------------------------------------
+// Sight, targets and frame actions (m_ai.cpp)
+
+qboolean visible(const edict_s *self, const edict_s *other);
+qboolean clear_visible(const edict_s *self, const edict_s *other);
+qboolean infront(const edict_s *self, const edict_s *other);
+qboolean visible_pos(const edict_s *self, const vec3_t spot);
+qboolean clear_visible_pos(const edict_s *self, const vec3_t spot);
+qboolean infront_pos(const edict_s *self, const vec3_t spot);
+qboolean ahead(const edict_s *self, const edict_s *other);
+int      range(const edict_s *self, const edict_s *other);
+int      categorize_range(const edict_s *self, const edict_s *other, float distance);
+qboolean FindTarget(edict_s *self);
+void     HuntTarget(edict_s *self);
+qboolean ok_to_wake(const edict_s *self, qboolean gotwoken, qboolean ignoreambush);
+qboolean PlayerCreeping(const playerinfo_s *playerinfo);
+void     ai_stand(edict_s *self, float dist);
+void     ai_walk(edict_s *self, float dist);
+void     ai_eat(edict_s *self, float dist);
+void     ai_move(edict_s *self, float dist);
+void     ai_charge(edict_s *self, float dist);
+void     ai_charge2(edict_s *self, float dist);
+void     ai_goal_charge(edict_s *self, float dist);
+void     ai_moveright(edict_s *self, float dist);
+void     ai_spin(edict_s *self, float degrees);
+float    ai_face_goal(edict_s *self);
+void     ai_flee(edict_s *self, float dist);
+qboolean ai_have_enemy(edict_s *self);
+qboolean movable(const edict_s *ent);
+qboolean EqualAngle(float a, float b, float tolerance);
+
+// ---------------------------------------------------------------------------
+// Alerts (m_alert.cpp)
+
+qboolean    Alerted(edict_s *self);
+alertent_s *GetFirstEmptyAlertInList();
+void        alert_timed_out(alertent_s *alert);
+void        ClearLastAlerts(const alertent_s *alert);
+void        ClearAlerts();  // level start and game load
+
+// ---------------------------------------------------------------------------
+// Stepping (m_move.cpp), and the plain steering of the run action
+
+// Turns `angle` toward `ideal` (0..360) the short way by at most `speed`;
+// the change made.
+float    M_TurnToward(float &angle, float ideal, float speed);
+float    M_ChangeYaw(edict_s *self);
+qboolean M_CheckBottom(edict_s *self);
+qboolean SV_movestep(edict_s *self, vec3_t move, qboolean relink);
+qboolean M_walkmove(edict_s *self, float yaw, float dist);
+qboolean M_movetoside(edict_s *self, float yaw, float dist);
+void     SV_FixCheckBottom(edict_s *self);
+float    MG_ChangeYaw(edict_s *self);
+qboolean MG_WalkMove(edict_s *self, float yaw, float dist);
+void     MG_FaceGoal(edict_s *self, qboolean turn);
+qboolean MG_MoveToGoal(edict_s *self, float dist);
+qboolean MG_ReachedBuoy(const edict_s *self, const float *point);
+qboolean MG_GetTargOrg(edict_s *self, vec3_t out);
+void     MG_InitMoods(edict_s *self);
+void     ai_run(edict_s *self, float dist);
+void     mg_ai_charge(edict_s *self, float dist);
+
+// ---------------------------------------------------------------------------
+// Combat helpers (m_combat.cpp)
+
+edict_s *M_CheckMeleeHit(edict_s *self, float reach, trace_s *trace);
+edict_s *M_CheckMeleeLineHit(edict_s *self, const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs,
+                             trace_s *trace, vec3_t dir);
+float    M_DistanceToTarget(const edict_s *self, const edict_s *target);
+qboolean M_ValidOldEnemy(edict_s *self);
+qboolean M_ValidTarget(edict_s *self, edict_s *target);
+qboolean M_PredictTargetEvasion(const edict_s *self, const edict_s *target, const vec3_t selfvel,
+                                const vec3_t targetvel, float reach, float tenths);
+void     M_PredictTargetPosition(const edict_s *target, const vec3_t vel, float tenths, vec3_t out);
+void     extrapolateFiredir(edict_s *self, const vec3_t start, float speed, edict_s *target, float mindot, vec3_t out);
+qboolean defaultMonsterAlerted(edict_s *self, alertent_s *alert, edict_s *enemy);
+qboolean M_CheckAlert(const edict_s *self, int radius);
+int      M_FindSupport(const edict_s *self, int radius);
+void     M_StartDeath(edict_s *self);
+void     M_EndDeath(edict_s *self);
+void     M_jump(edict_s *self);
+void     MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
+float    MG_ChangePitch(edict_s *self, float ideal, float speed);
+int      MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out);
+void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);

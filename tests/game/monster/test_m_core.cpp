@@ -1,0 +1,277 @@
+// The creature framework's rules on their own, against the test game's
+// recording imports: turning, health scaling, range bands, the alert list,
+// the move registry, melee hits, the frame driver's end test, death, and
+// receivers that must not read what a sender did not pack.
+#include "game/game_fixture.h"
+#include "support/test_creature.h"
+
+namespace {
+
+namespace tc = nvtest::creature;
+
+class MonsterCoreTest : public nvtest::GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        StartGame();
+        gi.modelindex = [](const char *) { return 1; };
+        gi.soundindex = [](const char *) { return 1; };
+        gi.sound = [](edict_s *, int, int, float, float, float) {};
+        gi.RemoveEffects = [](edict_s *, int) {};
+    }
+
+    edict_s *Creature(float x = 0, float y = 0)
+    {
+        const vec3_t at = {x, y, 24};
+        return tc::Spawn(at, 0);
+    }
+};
+
+TEST_F(MonsterCoreTest, TheYawTurnsTheShortWayAndNoFasterThanItsSpeed)
+{
+    struct Case {
+        float from, ideal, speed, to, move;
+    } cases[] = {
+        {350, 10, 20, 10, 20}, {10, 350, 20, 350, -20}, {0, 90, 20, 20, 20},
+        {90, 90, 20, 90, 0},   {-10, 10, 30, 10, 20},   {270, 80, 45, 315, 45},
+    };
+    edict_s *e = G_Spawn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " toward " << c.ideal);
+        e->entstate.angles[YAW] = c.from;
+        e->ideal_yaw = c.ideal;
+        e->yaw_speed = c.speed;
+        EXPECT_NEAR(M_ChangeYaw(e), c.move, 0.01f);  // angles are kept in 16-bit steps
+        EXPECT_NEAR(e->entstate.angles[YAW], c.to, 0.01f);
+    }
+}
+
+TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
+{
+    struct Case {
+        int health, skill, slots, expected;
+    } cases[] = {{100, 2, 4, 262}, {100, 1, 1, 100}, {40, 3, 1, 80}, {100, 0, 2, 125}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.health << " at skill " << c.skill << " with " << c.slots);
+        Cvar_ForceSet("skill", std::to_string(c.skill).c_str());
+        game.max_clients = c.slots;
+        EXPECT_EQ(MonsterHealth(c.health), c.expected);
+    }
+}
+
+TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
+{
+    edict_s *c = Creature(), *other = G_Spawn();
+    VectorSet(other->box_max, 16, 16, 16);
+    struct Case {
+        float distance;
+        bool  eating;
+        int   band;
+    } cases[] = {
+        {50, false, RANGE_MELEE}, {70, false, RANGE_NEAR},  {499, false, RANGE_NEAR},
+        {999, false, RANGE_MID},  {1000, false, RANGE_FAR}, {40, true, RANGE_MELEE},
+        {50, true, RANGE_NEAR},   {200, true, RANGE_MID},   {350, true, RANGE_FAR},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.distance << (k.eating ? " eating" : ""));
+        c->monsterinfo.aiflags = k.eating ? AIF_EATING : 0;
+        EXPECT_EQ(categorize_range(c, other, k.distance), k.band);
+    }
+}
+
+TEST_F(MonsterCoreTest, AFullAlertTableGivesUpItsOldestAndDeathmatchKeepsNone)
+{
+    edict_s *src = G_Spawn();
+    for (int i = 0; i < MAX_ALERT_ENTS + 1; i++) {
+        src->entstate.origin[0] = static_cast<float>(i);
+        AlertMonsters(src, src, 5, true);
+    }
+    EXPECT_EQ(level.alert_count, MAX_ALERT_ENTS);
+    EXPECT_FLOAT_EQ(level.alert_head->origin[0], 1) << "the first alert went";
+    EXPECT_FLOAT_EQ(level.alert_tail->origin[0], MAX_ALERT_ENTS);
+
+    // Taking one out of the middle keeps every older alert reachable from
+    // the newest.
+    alertent_s *middle = level.alert_tail->prev_alert->prev_alert;
+    alert_timed_out(middle);
+    int reachable = 0;
+    for (alertent_s *a = level.alert_tail; a; a = a->prev_alert)
+        reachable++;
+    EXPECT_EQ(reachable, MAX_ALERT_ENTS - 1);
+    EXPECT_EQ(level.alert_count, MAX_ALERT_ENTS - 1);
+
+    Cvar_ForceSet("deathmatch", "1");
+    AlertMonsters(src, src, 5, true);
+    EXPECT_EQ(level.alert_count, MAX_ALERT_ENTS - 1);
+}
+
+TEST_F(MonsterCoreTest, ACreatureAnswersAnAlertOnceAndOneWithAnEnemyLeavesExpiredAlerts)
+{
+    edict_s *c = Creature();
+    edict_s *noise = G_Spawn();
+    VectorSet(noise->entstate.origin, 50, 0, 24);
+    noise->seen_light = 0;  // dark: only a lit alert is answered
+    c->monsterinfo.wakeup_distance = 100;
+
+    AlertMonsters(noise, noise, 5, true);
+    EXPECT_TRUE(Alerted(c));
+    EXPECT_EQ(c->enemy, noise);
+    c->enemy = nullptr;
+    c->monsterinfo.alert_time = 0;
+    EXPECT_FALSE(Alerted(c)) << "the same alert twice";
+
+    // An expired alert stays until a creature without an enemy comes upon it.
+    level.time += 10;
+    c->enemy = noise;
+    EXPECT_FALSE(Alerted(c));
+    EXPECT_EQ(level.alert_count, 1);
+    c->enemy = nullptr;
+    EXPECT_FALSE(Alerted(c));
+    EXPECT_EQ(level.alert_count, 0);
+}
+
+TEST_F(MonsterCoreTest, MovesAreFoundAgainByTheirNames)
+{
+    Creature();  // registers the test creature's moves
+    EXPECT_STREQ(M_MoveName(&tc::move_run), "testcreature_move_run");
+    EXPECT_EQ(M_MoveByName("testcreature_move_death"), &tc::move_death);
+    EXPECT_EQ(M_MoveByName("no_such_move"), nullptr);
+    EXPECT_EQ(M_MoveName(nullptr), nullptr);
+
+    // A second move under a taken name is refused: loading must find the first.
+    static const animmove_s other = {1, tc::frames_stand, nullptr};
+    const MoveName          clash[] = {{"testcreature_move_run", &other}};
+    M_RegisterMoves(clash);
+    EXPECT_EQ(M_MoveByName("testcreature_move_run"), &tc::move_run);
+    EXPECT_EQ(M_MoveName(&other), nullptr);
+}
+
+TEST_F(MonsterCoreTest, AMeleeStrikeAtAWallHitsTheAttackerItself)
+{
+    edict_s *c = Creature(), *victim = G_Spawn();
+    victim->takedamage = 1;
+    struct Case {
+        const char *what;
+        edict_s    *traced;
+        edict_s    *expected;
+    } cases[] = {{"nothing in reach", nullptr, nullptr}, {"a wall", g_edicts, c}, {"a victim", victim, victim}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        nvtest::Record().trace_hit = k.traced;
+        trace_s tr;
+        EXPECT_EQ(M_CheckMeleeHit(c, 40, &tr), k.expected);
+    }
+}
+
+TEST_F(MonsterCoreTest, AOneFrameMovePlaysItsFrameThenEndsOnTheNextThink)
+{
+    static int               ends;
+    static const animframe_s one[] = {{7, nullptr, 0, 0, 0, nullptr, 0, nullptr}};
+    static const animmove_s  move = {1, one, [](edict_s *) { ends++; }};
+    static const animmove_s *anims[] = {&move, &move};
+    static classresource_s   res = {2, anims, 0, 0, nullptr};
+    edict_s                 *e = G_Spawn();
+    e->class_id = tc::CID_TEST;
+    classStatics[tc::CID_TEST].resInfo = &res;
+    e->anim_id = -1;
+    SetAnim(e, 1);
+    ends = 0;
+    M_MoveFrame(e);
+    EXPECT_EQ(e->entstate.frame, 7);
+    EXPECT_EQ(ends, 0) << "a move entered through SetAnim plays its first frame without the end test";
+    M_MoveFrame(e);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame)
+{
+    static const animframe_s short_frames[] = {{42, nullptr, 0, 0, 0, nullptr, 0, nullptr}};
+    static const animmove_s  shorter = {1, short_frames, nullptr};
+    static const animmove_s  longer = {4, tc::frames_stand, [](edict_s *self) {
+                                          self->monsterinfo.currentmove = &shorter;  // no SetAnim: the index stays
+                                      }};
+    edict_s                 *e = G_Spawn();
+    e->monsterinfo.currentmove = &longer;
+    e->monsterinfo.currframeindex = 2;
+    e->monsterinfo.nextframeindex = -1;
+    M_MoveFrame(e);
+    EXPECT_EQ(e->monsterinfo.currentmove, &shorter);
+    EXPECT_EQ(e->monsterinfo.currframeindex, 0);
+    EXPECT_EQ(e->entstate.frame, 42);
+}
+
+TEST_F(MonsterCoreTest, DeathmatchRemovesCreaturesAtSpawn)
+{
+    Cvar_ForceSet("deathmatch", "1");
+    const int total = level.creature_total;
+    EXPECT_EQ(Creature(), nullptr);
+    EXPECT_EQ(level.creature_total, total);
+}
+
+TEST_F(MonsterCoreTest, ACreatureKilledAtMinus80BecomesDebrisATenthLater)
+{
+    struct Case {
+        int  health;
+        bool debris;
+    } cases[] = {{-79, false}, {-80, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.health);
+        edict_s *c = Creature();
+        c->health = k.health;
+        M_StartDeath(c);
+        EXPECT_EQ(c->dead_state, 2);
+        EXPECT_EQ(c->msgHandler, DeadMsgHandler);
+        EXPECT_EQ(c->think == BecomeDebris, k.debris);
+        if (k.debris)
+            EXPECT_FLOAT_EQ(c->think_time, level.time + FRAMETIME);
+    }
+}
+
+TEST_F(MonsterCoreTest, ADismemberMessageReachesTheCallbackOnlyAsTwoNumbers)
+{
+    static int damage, location, calls;
+    edict_s   *c = Creature();
+    c->monsterinfo.dismember = [](edict_s *, int d, int hl) {
+        damage = d;
+        location = hl;
+        calls++;
+    };
+    classStatics[tc::CID_TEST].msgReceivers[GMSG_DISMEMBER] = MG_parse_dismember_msg;
+    c->msgHandler = DyingMsgHandler;
+    calls = 0;
+
+    QPostMessage(c, GMSG_DISMEMBER, PRI_DIRECTIVE, "ii", 30, hl_Head | 0x10);
+    ProcessMessages(c);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(damage, 30);
+    EXPECT_EQ(location, hl_Head | 0x10);
+
+    // A sender that wrote an entity where the receiver reads a number.
+    QPostMessage(c, GMSG_DISMEMBER, PRI_DIRECTIVE, "ei", c, 3);
+    ProcessMessages(c);
+    EXPECT_EQ(calls, 1) << "the callback ran on values nobody sent";
+
+    // The dying hear nothing else.
+    QPostMessage(c, GMSG_RUN, PRI_DIRECTIVE, nullptr);
+    ProcessMessages(c);
+    EXPECT_NE(c->monsterinfo.currentmove, &tc::move_run);
+}
+
+TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
+{
+    edict_s *p = &g_edicts[1];
+    p->in_use = true;
+    p->health = 100;
+    AI_SetSightClient();
+    EXPECT_EQ(level.watched_client, p);
+    p->entity_flags |= FL_NOTARGET;
+    AI_SetSightClient();
+    EXPECT_EQ(level.watched_client, nullptr);
+    p->entity_flags = 0;
+    p->health = 0;
+    AI_SetSightClient();
+    EXPECT_EQ(level.watched_client, nullptr);
+}
+
+}  // namespace

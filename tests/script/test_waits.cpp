@@ -1,0 +1,209 @@
+// Events in time order, time waits and signal waits, and what happens to
+// events and signals whose entity is freed before they come.
+#include "script_fixture.h"
+
+namespace {
+
+using nvtest::ScriptTest;
+
+class WaitTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        level.time = 10.0f;
+    }
+
+    // A script in the game's list, as a runner's is: signals reach it.
+    CScript *Listed(const std::string &source)
+    {
+        forge::Bytes bytes = Compile(source);
+        nvtest::WriteFile(data / "base" / "ds" / "listed.os", std::string(bytes.begin(), bytes.end()));
+        CScript *s = new CScript("ds/listed.os", G_Entity(0));
+        Scripts.push_back(s);
+        return s;
+    }
+
+    static void Use(CScript *s, edict_s *other = nullptr)
+    {
+        s->AddEvent(new ExecuteEvent(level.time, other, nullptr));
+        s->Think();
+    }
+
+    // A freed slot handed out again: the same address, another entity.
+    static edict_s *Reuse(edict_s *e)
+    {
+        G_FreeEdict(e);
+        level.time += 3.0f;
+        edict_s *again = G_Spawn();
+        EXPECT_EQ(again, e);
+        return again;
+    }
+};
+
+TEST_F(WaitTest, ATimeWaitEndsOnTheTenthItRoundsTo)
+{
+    struct {
+        const char *seconds;
+        int         frames;  // frames after the wait's own until the script goes on; -1: at once
+        size_t      events;  // events queued by the wait
+    } cases[] = {{"0.04", 0, 1}, {"0.06", 1, 1}, {"0.5", 5, 1}, {"0", -1, 0}, {"-1", -1, 0}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        level.time = 10.0f;
+        CScript *s = LoadSource(std::string("push float ") + c.seconds + "\nwait_time\npush int 1\nstop\npop\n");
+        s->AddEvent(new ExecuteEvent(level.time, nullptr, nullptr));
+        s->Think();
+        for (int f = 0; f < c.frames; f++) {
+            EXPECT_EQ(s->GetRunState(), SCRIPT_WAITING_TIME);
+            level.time += 0.1f;
+            s->Think();
+        }
+        EXPECT_EQ(s->GetRunState(), SCRIPT_READY);
+        EXPECT_EQ(s->StackSize(), 1u);
+        EXPECT_EQ(s->EventCount(), 0u);
+    }
+}
+
+TEST_F(WaitTest, EventsOfOneTenthRunInTheOrderQueued)
+{
+    CScript *s = LoadSource("push builtin other\nstop\npush builtin other\nstop\npush builtin other\nstop\npop\n");
+    edict_s *first = G_Spawn(), *second = G_Spawn(), *third = G_Spawn();
+    s->AddEvent(new ExecuteEvent(10.2f, third, nullptr));
+    s->AddEvent(new ExecuteEvent(10.0f, first, nullptr));
+    s->AddEvent(new ExecuteEvent(10.04f, second, nullptr));
+    s->Think();
+    EXPECT_EQ(s->EventCount(), 1u);
+    level.time = 10.2f;
+    s->Think();
+    for (edict_s *e : {third, second, first})
+        EXPECT_EQ(Top(s), "entity " + std::to_string(G_EntityNumber(e)));
+}
+
+TEST_F(WaitTest, AUseWhileWaitingForTimeIsConsumed)
+{
+    CScript *s = LoadSource("push float 1\nwait_time\npush int 1\nstop\npop\n");
+    Use(s);
+    ASSERT_EQ(s->GetRunState(), SCRIPT_WAITING_TIME);
+    Use(s);
+    EXPECT_EQ(s->GetRunState(), SCRIPT_WAITING_TIME);
+    EXPECT_EQ(s->EventCount(), 1u);  // the wait's own
+    EXPECT_EQ(s->StackSize(), 0u);
+}
+
+TEST_F(WaitTest, ASignalWaitEndsWhenItsVariablesAreSet)
+{
+    edict_s *mover = G_Spawn();
+    CScript *s = Listed("local int moved\nlocal int turned\npush var moved\npush var turned\nstop\n"
+                        "push var moved\npush var turned\nwait_all 2 clear\npush var moved\npush var turned\npush "
+                        "builtin other\nstop\npop\n");
+    Use(s);
+    s->AddSignaler(mover, s->PopStack(), SIGNAL_ROTATE);
+    s->AddSignaler(mover, s->PopStack(), SIGNAL_MOVE);
+    Use(s);
+    EXPECT_EQ(s->GetRunState(), SCRIPT_WAITING_ALL);
+
+    animate_signaler(mover);  // of another kind: nothing
+    move_signaler(mover);
+    EXPECT_EQ(s->GetRunState(), SCRIPT_WAITING_ALL);
+    EXPECT_EQ(s->SignalerCount(), 1u);
+    rotate_signaler(mover);
+    EXPECT_EQ(s->GetRunState(), SCRIPT_READY);
+    EXPECT_EQ(s->SignalerCount(), 0u);
+    // the signalling entity became the other, and the wait cleared its variables
+    EXPECT_EQ(Top(s), "entity " + std::to_string(G_EntityNumber(mover)));
+    EXPECT_EQ(Top(s), "int 0");
+    EXPECT_EQ(Top(s), "int 0");
+}
+
+TEST_F(WaitTest, AWaitForExactlyOneNeedsJustOneSet)
+{
+    struct {
+        const char *what;
+        const char *source;
+        int         state;
+    } cases[] = {
+        {"all of none", "wait_all 0", SCRIPT_READY},
+        {"one of none", "wait_one 0", SCRIPT_WAITING_ONE},
+        {"one of one set and one clear", "push var a\npush var b\nwait_one 2", SCRIPT_READY},
+        {"one of two set", "push var a\npush var c\nwait_one 2", SCRIPT_WAITING_ONE},
+        {"all of one set and one clear", "push var a\npush var b\nwait_all 2", SCRIPT_WAITING_ALL},
+        {"all of two set", "push var a\npush var c\nwait_all 2", SCRIPT_READY},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CScript *s = LoadSource(std::string("local int a = 1\nlocal int b\nlocal int c = 2\n") + c.source +
+                                "\nstop\npop\n");
+        ASSERT_EQ(Run(s), "");
+        EXPECT_EQ(s->GetRunState(), c.state);
+    }
+}
+
+TEST_F(WaitTest, ASignalBeforeItsWaitIsSeenAtOnce)
+{
+    edict_s *mover = G_Spawn();
+    CScript *s = Listed(
+        "local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush var moved\nstop\npop\n");
+    Use(s);
+    s->AddSignaler(mover, s->PopStack(), SIGNAL_MOVE);
+    move_signaler(mover);
+    Use(s);
+    EXPECT_EQ(s->GetRunState(), SCRIPT_READY);
+    EXPECT_EQ(Top(s), "int 1");  // no clear asked
+}
+
+TEST_F(WaitTest, SignalsAndEventsOfAFreedEntityAreDropped)
+{
+    edict_s *mover = G_Spawn();
+    CScript *s = Listed(
+        "local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush builtin other\nstop\npop\n");
+    Use(s);
+    s->AddSignaler(mover, s->PopStack(), SIGNAL_MOVE);
+    Use(s);
+    ASSERT_EQ(s->GetRunState(), SCRIPT_WAITING_ALL);
+
+    edict_s *newcomer = Reuse(mover);
+    move_signaler(newcomer);
+    EXPECT_EQ(s->GetRunState(), SCRIPT_WAITING_ALL);
+    EXPECT_EQ(s->SignalerCount(), 0u);
+
+    // a move finished by an entity freed before its event is due
+    edict_s *door = G_Spawn();
+    CScript *t = Listed("local int moved\npush var moved\nstop\npush var moved\nwait_all 1\nstop\npop\n");
+    Use(t);
+    t->AddSignaler(door, t->PopStack(), SIGNAL_MOVE);
+    t->AddEvent(new MoveDoneEvent(level.time + 0.5f, door));
+    Use(t);
+    edict_s *other = Reuse(door);
+    t->AddSignaler(other, std::make_unique<IntVar>("spare"), SIGNAL_MOVE);
+    t->Think();
+    EXPECT_EQ(t->EventCount(), 0u);
+    EXPECT_EQ(t->GetRunState(), SCRIPT_WAITING_ALL);
+
+    // a use whose other has gone runs the script with none
+    edict_s *user = G_Spawn();
+    CScript *u = LoadSource("push builtin other\nstop\npop\n");
+    u->AddEvent(new ExecuteEvent(level.time + 0.1f, user, nullptr));
+    Reuse(user);
+    u->Think();
+    EXPECT_EQ(Top(u), "entity -1");
+}
+
+TEST_F(WaitTest, AMoveDoneEventSignalsItsEntity)
+{
+    edict_s *door = G_Spawn();
+    CScript *s = Listed("local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush int 5\nstop\npop\n");
+    Use(s);
+    s->AddSignaler(door, s->PopStack(), SIGNAL_MOVE);
+    s->AddEvent(new MoveDoneEvent(level.time + 0.2f, door));
+    Use(s);
+    level.time += 0.1f;
+    s->Think();
+    EXPECT_EQ(s->GetRunState(), SCRIPT_WAITING_ALL);
+    level.time += 0.1f;
+    s->Think();
+    EXPECT_EQ(s->GetRunState(), SCRIPT_READY);
+    EXPECT_EQ(Top(s), "int 5");
+}
+
+}  // namespace
