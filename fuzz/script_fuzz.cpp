@@ -10,6 +10,7 @@
 #include "server/server.h"
 #include "tools/forge/forge.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -81,6 +82,13 @@ void StartOnce()
     for (auto &a : args)
         argv[argc++] = a.data();
     argv[argc] = nullptr;
+    // The engine puts in its own crash handlers when it loads the game;
+    // the fuzzer's and the address checker's must stay, so that a crash is
+    // reported with its input.
+    const int        kept[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
+    struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
+    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
+        sigaction(kept[i], nullptr, &saved[i]);
     tarn_setgamename("nightveil");
     tarn_initpaths("nightveil");
     tarn_initconfig();
@@ -89,6 +97,8 @@ void StartOnce()
     SV_SpawnServer("room", "", ss_game, false, false);
     // a script error would end the hosted game; here it ends the input
     gi.error = ThrowError;
+    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
+        sigaction(kept[i], &saved[i], nullptr);
     first_free = globals.entity_count;
 }
 

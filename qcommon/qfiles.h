@@ -160,3 +160,19 @@ constexpr uint8_t PARTICLE_SHEET_RECTS[PARTICLE_SHEET_PICS][4] = {
     {161, 161, 191, 191}, {193, 129, 255, 191}, {129, 193, 191, 255}, {193, 193, 223, 223}, {225, 193, 255, 223},
     {193, 225, 223, 255}, {225, 225, 255, 255},
 };
+
+// ---------------------------------------------------------------------------
+// Sprites ("IDS2") and books ("BOOK"), version 2: a header, then one 80-byte
+// record per frame. A sprite frame is width, height, origin x and y; a book
+// frame x, y, width and height on the page (a book's header also holds the
+// page's width and height). Each record ends with a 64-byte picture name
+// that may fill its field without a terminator.
+
+constexpr char SPRITE_IDENT[] = "IDS2";
+constexpr char BOOK_IDENT[] = "BOOK";
+constexpr int  SPRITE_VERSION = 2;
+constexpr int  MAX_SPRITE_FRAMES = 64;
+constexpr int  SPRITE_HEADER_SIZE = 12;
+constexpr int  BOOK_HEADER_SIZE = 20;
+constexpr int  SPRITE_FRAME_SIZE = 80;
+constexpr int  SPRITE_NAME_SIZE = 64;

@@ -86,7 +86,7 @@ void PrintStatistics()
 void RSW_R_DrawNullModel() {}
 
 // One entity by its model's kind; brush entities were drawn with the world.
-static void DrawEntity(rentity_s *ent)
+void R_DrawEntity(rentity_s *ent)
 {
     rf.currententity = ent;
     rf.currentmodel = ent->model ? *ent->model : nullptr;
@@ -110,29 +110,13 @@ static void DrawEntity(rentity_s *ent)
     }
 }
 
-// The alpha entities far to near in the client's order. Translucent world
-// faces wait for their polygon drawer and are dropped with the list.
-void sort_draw_surf_and_entities()
-{
-    const viewdef_s &v = rf.r_newrefdef;
-    for (int i = 0; v.alpha_entities && i < v.alpha_entity_count; i++) {
-        rentity_s *ent = v.alpha_entities[i];
-        if (!ent)
-            continue;
-        if (!ent->model)
-            ri.VID_Printf(PRINT_DEVELOPER, "Attempt to draw NULL alpha model\n");
-        DrawEntity(ent);
-    }
-    r_alpha_surfaces = nullptr;
-}
-
 void RSW_R_DrawEntitiesOnList()
 {
     if (!r_drawentities->value || !rf.r_newrefdef.entities)
         return;
     for (int i = 0; i < rf.r_newrefdef.entity_count; i++)
         if (rf.r_newrefdef.entities[i])
-            DrawEntity(rf.r_newrefdef.entities[i]);
+            R_DrawEntity(rf.r_newrefdef.entities[i]);
 }
 
 int RSW_R_RenderFrame(viewdef_s *view)

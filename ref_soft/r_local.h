@@ -284,7 +284,8 @@ struct model_s {
     byte         *lightdata;
 
     image_s  *skins[MAX_MD2SKINS];
-    void     *extradata;  // the model's hunk
+    void     *extradata;   // the model's hunk
+    void     *spritedata;  // sprites and books: their frames, in the hunk
     int       extradatasize;
     int       is_flexible;
     fmodel_s *fmodel;  // flexible models: the loaded model (the slot owns it)

@@ -3,6 +3,7 @@
 // map registers it again. Names come from servers and maps: an empty or
 // over-long name, a bad inline number or an unknown file kind is refused.
 #include "r_local.h"
+#include "r_poly_local.h"
 
 #include "qcommon/zone.h"
 
@@ -22,10 +23,11 @@ namespace {
 
 byte mod_novis[MAX_MAP_CLUSTER_BYTES];
 
-// The brush map's hunk reservation (sprites and books will take 0x10000 each
-// when they have loaders). A flexible model's record holds its own arrays and
-// lives on the heap, where leak checks can follow it from the slot.
+// Hunk reservations of the brush map and of sprites and books. A flexible
+// model's record holds its own arrays and lives on the heap, where leak
+// checks can follow it from the slot.
 constexpr int HUNK_BRUSH = 0x1000000;
+constexpr int HUNK_SPRITE = 0x10000;
 
 // The load in progress: what an error must release.
 struct loadstate_s {
@@ -171,11 +173,13 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
     auto *b = static_cast<const byte *>(buf);
     if (StartsWithNoCase(b, len, "header")) {
         RSW_Mod_LoadFlexModel(mod, b, len);
-    } else if (len >= 4 && (!std::memcmp(b, "IDS2", 4) || !std::memcmp(b, "BOOK", 4))) {
-        // Sprites and books have no loader in this renderer.
-        ri.VID_Printf(PRINT_ALL, "Mod_NumForName: %s is of a kind not loaded yet\n", name);
-        AbandonLoad();
-        return nullptr;
+    } else if (len >= 4 && (!std::memcmp(b, SPRITE_IDENT, 4) || !std::memcmp(b, BOOK_IDENT, 4))) {
+        BeginHunk(HUNK_SPRITE);
+        if (!std::memcmp(b, SPRITE_IDENT, 4))
+            RSW_Mod_LoadSpriteModel(mod, b, len);
+        else
+            RSW_Mod_LoadBookModel(mod, b, len);
+        EndHunk();
     } else if (len >= 4 && !std::memcmp(b, BSP_IDENT, 4)) {
         BeginHunk(HUNK_BRUSH);
         RSW_Mod_LoadBrushModel(mod, b, len);
@@ -240,6 +244,10 @@ model_s *RSW_R_RegisterModel(const char *name)
         break;
     case MODKIND_FLEX:
         RSW_Mod_RegisterFlexModel(mod);
+        break;
+    case MODKIND_SPRITE:
+    case MODKIND_BOOK:
+        RSW_Mod_RegisterSpriteModel(mod);
         break;
     default:
         R_Error(ERR_FATAL, "R_RegisterModel %s failed\n", name);

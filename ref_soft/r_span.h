@@ -31,6 +31,9 @@ using spanroutine_t = void (*)(drawspan_s *ds);
 
 extern spanroutine_t psOpaquePal, psConstAlphaPal, psConstAlpha32, psConstAlpha16Wrap, psConstAlphaAddPal,
     psConstAlphaAddPalNoDepth, psOpaque16Wrap;
+// Screen-pixel texels `texwidth` wide, not wrapping: a translucent face's lit
+// block. Both sets share it.
+extern spanroutine_t psConstAlpha16;
 
 // Fills the seven pointers from the plain or the MMX set for one layout.
 void SetupSpanRoutines(bool mmx, bool is565);
@@ -53,6 +56,8 @@ void GetSpans32NonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_
                       const uint32_t *base, int count);
 void GetSpans32MMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
                    const uint32_t *base, int count);
+void GetSpans16NonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
+                      const uint16_t *base, int count);
 void GetSpans16WrapNonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi,
                           int32_t izistep, const uint16_t *base, int count);
 
@@ -71,6 +76,7 @@ void psConstAlphaAddPalNonMMX555NoAlpha(drawspan_s *ds);
 void psConstAlphaAddPalNoDepthNonMMX555(drawspan_s *ds);
 void psConstAlphaAddPalNoDepthNonMMX555NoAlpha(drawspan_s *ds);
 void psConstAlpha16WrapNonMMX555(drawspan_s *ds);
+void psConstAlpha16NonMMX555(drawspan_s *ds);
 
 // plain integer, 5-6-5
 void psOpaquePalNonMMX565(drawspan_s *ds);
@@ -83,6 +89,7 @@ void psConstAlphaAddPalNonMMX565NoAlpha(drawspan_s *ds);
 void psConstAlphaAddPalNoDepthNonMMX565(drawspan_s *ds);
 void psConstAlphaAddPalNoDepthNonMMX565NoAlpha(drawspan_s *ds);
 void psConstAlpha16WrapNonMMX565(drawspan_s *ds);
+void psConstAlpha16NonMMX565(drawspan_s *ds);
 
 // plain integer, either layout
 void psOpaque16WrapNonMMX(drawspan_s *ds);

@@ -8,7 +8,7 @@
 #include <array>
 
 spanroutine_t psOpaquePal, psConstAlphaPal, psConstAlpha32, psConstAlpha16Wrap, psConstAlphaAddPal,
-    psConstAlphaAddPalNoDepth, psOpaque16Wrap;
+    psConstAlphaAddPalNoDepth, psOpaque16Wrap, psConstAlpha16;
 spantexel_s spantexels[MAX_SPAN_TEXELS];
 
 namespace {
@@ -152,6 +152,17 @@ template <bool k565> void ConstAlpha16Wrap(drawspan_s *ds)
     });
 }
 
+template <bool k565> void ConstAlpha16(drawspan_s *ds)
+{
+    using P = spread_s<k565>;
+    if (ds->count <= 0)
+        return;
+    const uint32_t a = ds->alpha >> 4;
+    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_PLAIN, [=](const void *tx, uint16_t d) {
+        return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a));
+    });
+}
+
 struct spanset_s {
     spanroutine_t opaque_pal, const_alpha_pal, const_alpha_32, const_alpha_16wrap, add_pal, add_pal_nodepth,
         opaque_16wrap;
@@ -179,6 +190,12 @@ void GetSpans8NonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t
 
 void GetSpans32NonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
                       const uint32_t *base, int count)
+{
+    FillPlain(s, t, sstep, tstep, width, izi, izistep, base, count);
+}
+
+void GetSpans16NonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
+                      const uint16_t *base, int count)
 {
     FillPlain(s, t, sstep, tstep, width, izi, izistep, base, count);
 }
@@ -251,6 +268,8 @@ void psConstAlphaAddPalNoDepthNonMMX565NoAlpha(drawspan_s *ds) { AddPal<true, fa
 
 void psConstAlpha16WrapNonMMX555(drawspan_s *ds) { ConstAlpha16Wrap<false>(ds); }
 void psConstAlpha16WrapNonMMX565(drawspan_s *ds) { ConstAlpha16Wrap<true>(ds); }
+void psConstAlpha16NonMMX555(drawspan_s *ds) { ConstAlpha16<false>(ds); }
+void psConstAlpha16NonMMX565(drawspan_s *ds) { ConstAlpha16<true>(ds); }
 
 void psOpaque16WrapNonMMX(drawspan_s *ds)
 {
@@ -269,6 +288,7 @@ void SetupSpanRoutines(bool mmx, bool is565)
     psConstAlphaAddPal = set.add_pal;
     psConstAlphaAddPalNoDepth = set.add_pal_nodepth;
     psOpaque16Wrap = set.opaque_16wrap;
+    psConstAlpha16 = is565 ? psConstAlpha16NonMMX565 : psConstAlpha16NonMMX555;
 }
 
 void R_SelectSpanDrawers(bool, bool mmx, bool is565) { SetupSpanRoutines(mmx, is565); }

@@ -16,7 +16,14 @@ enum spandepth_e {
 };
 
 // The texture a fill reads, and which fill.
-enum spanfill_e { SPANFILL_8_PLAIN, SPANFILL_8_MMX, SPANFILL_32_PLAIN, SPANFILL_32_MMX, SPANFILL_16_WRAP };
+enum spanfill_e {
+    SPANFILL_8_PLAIN,
+    SPANFILL_8_MMX,
+    SPANFILL_32_PLAIN,
+    SPANFILL_32_MMX,
+    SPANFILL_16_WRAP,
+    SPANFILL_16_PLAIN
+};
 
 inline int32_t Span_Advance(int32_t v, int32_t step, int n)
 {
@@ -39,6 +46,9 @@ inline void Span_Fill(const drawspan_s *ds, spanfill_e fill, int first, int n)
         break;
     case SPANFILL_32_MMX:
         GetSpans32MMX(s, t, ds->sstep, ds->tstep, ds->texwidth, izi, ds->izistep, ds->tex32, n);
+        break;
+    case SPANFILL_16_PLAIN:
+        GetSpans16NonMMX(s, t, ds->sstep, ds->tstep, ds->texwidth, izi, ds->izistep, ds->tex16, n);
         break;
     case SPANFILL_16_WRAP:
         GetSpans16WrapNonMMX(s, t, ds->sstep, ds->tstep, 0, izi, ds->izistep, ds->tex16, n);

@@ -1,16 +1,11 @@
-// The export table's entries, and stand-ins for the renderer stages that
-// later work fills in: the model passes, books and cinematics. Each does the least the lifecycle and frame driver need
-// and is replaced by its stage.
+// The export table's entries, with cinematic playback standing in as the
+// least the lifecycle and frame driver need.
 #include "r_surf_local.h"
 #include "rw_local.h"
-
-void R_DrawSprite() {}
-void R_DrawParticles(int, const rparticle_s *, bool) {}
 
 namespace {
 
 void Nothing() {}
-void BookPic(int, int, const char *, float) {}
 void InitCinematic(int, int, const char *, const char *) {}
 int  CinOne() { return 1; }
 int  CinOpen(const char *) { return 0; }
@@ -37,7 +32,7 @@ void RSW_R_FillExports(ref_export_s &re)
     re.Draw_FadeScreen = RSW_Draw_FadeScreen;
     re.Draw_BigFont = RSW_Draw_BigFont;
     re.BF_Strlen = RSW_BF_Strlen;
-    re.Draw_BookPic = BookPic;
+    re.Draw_BookPic = RSW_Draw_BookPic;
     re.Draw_InitCinematic = InitCinematic;
     re.Draw_CloseCinematic = Nothing;
     re.Draw_Cinematic = RSW_Draw_Cinematic;

@@ -78,6 +78,8 @@ struct model_s;
 int  RSW_R_RenderFrame(viewdef_s *view);
 void RSW_R_DrawEntitiesOnList();
 void RSW_R_DrawNullModel();
+// Draws one entity by its model's kind, as the opaque and alpha passes do.
+void R_DrawEntity(rentity_s *ent);
 
 struct framestate_s {
     viewdef_s  r_newrefdef;
@@ -101,6 +103,7 @@ void R_ScreenShot_f();
 void RSW_R_MarkLeaves();
 void RSW_R_PushDlights(model_s *model);
 void R_DrawSprite();
+void RSW_Draw_BookPic(int x, int y, const char *name, float zoom);
 void RSW_R_DrawFlexModel();
 void sort_draw_surf_and_entities();
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive);

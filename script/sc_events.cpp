@@ -4,6 +4,7 @@
 // never receives the old one's completion.
 #include "sc_local.h"
 
+#include <cfloat>
 #include <cmath>
 
 std::vector<CScript *> Scripts;
@@ -11,8 +12,17 @@ std::vector<VarPtr>    GlobalVariables;
 
 namespace {
 
-// Events fall on tenths of a second, halves going up.
-float EventTime(double t) { return static_cast<float>(std::floor((t + 0.05) * 10) * 0.1); }
+// Events fall on tenths of a second, halves going up. A time past the
+// float range is never due.
+float EventTime(double t)
+{
+    double r = std::floor((t + 0.05) * 10) * 0.1;
+    if (r > FLT_MAX)
+        return HUGE_VALF;
+    if (r < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(r);
+}
 
 }  // namespace
 

@@ -14,7 +14,8 @@
 void Script_CopyName(char (&to)[VAR_NAME_LENGTH], std::string_view from)
 {
     size_t n = from.size() < VAR_NAME_LENGTH - 1 ? from.size() : VAR_NAME_LENGTH - 1;
-    memcpy(to, from.data(), n);
+    if (n)  // an empty view may hold no pointer at all
+        memcpy(to, from.data(), n);
     to[n] = 0;
 }
 

@@ -66,6 +66,13 @@ const hostile_case_s hostile_cases[] = {
     {"a sound on a negative entity", [] { return Sound(0x08, 1, 0x8000); }, false, "ent = -4096"},
     {"a sound index past the table", [] { return Sound(0, 5000, 0); }, false, "sound = 5000"},
     {"a negative sound index", [] { return Sound(0, -2, 0); }, false, "sound = -2"},
+    {"a sound naming predicted event 200 of 127",
+     [] {
+         Message m;
+         m.Byte(svc_sound).Byte(0x20).Short(1).Byte(200).Float(5.0f);
+         return m;
+     },
+     true, nullptr},
     {"a foreign protocol", [] { return Message::ServerData(50); }, false, "Server protocol version 50, not 51"},
     {"a game folder that climbs out", [] { return Message::ServerData(51, "../evil"); }, false, "bad game folder"},
     {"a game folder that carries a command", [] { return Message::ServerData(51, "base;quit"); }, false,

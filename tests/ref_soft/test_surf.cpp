@@ -591,8 +591,8 @@ TEST_F(SurfTest, LightSampledAboveWaterTakesTheFloorBelowIt)
 
 TEST_F(SurfTest, TurbulentFacesMoveWithTime)
 {
-    Load("tworooms");
-    const camera_s pool{"over the pool", {416, 0, 140}, {89, 0, 0}};
+    Load("arena");
+    const camera_s pool{"over the lava", {750, -750, 140}, {89, 0, 0}};
     Screen         s(96, 72);
     Draw(s, pool, 0);  // marks the water for the warp pass
     R_warp_tex();

@@ -157,12 +157,12 @@ struct TextureRow {
 };
 
 // Every texture the demo maps name. 64 x 64 with mips; the warped ones (water,
-// lava) are powers of two as warp textures must be.
+// lava) 128 x 128, powers of two as warp textures must be.
 constexpr TextureRow kTextures[] = {
     {"demo/ceiling", "ceiling"}, {"demo/crate", "crate"},   {"demo/door", "door"},     {"demo/floor", "floor"},
     {"demo/lava", "lava"},       {"demo/pillar", "pillar"}, {"demo/portal", "portal"}, {"demo/ramp", "step"},
     {"demo/sky", "sky_up"},      {"demo/step", "step"},     {"demo/stone", "stone"},   {"demo/wall", "wall"},
-    {"demo/trigger", "portal"},  {"demo/water", "water"},
+    {"demo/trigger", "portal"},  {"demo/water", "water"},   {"demo/glass", "glass"},
 };
 
 // Sky faces by suffix, for the sky the game names when a map names none.
@@ -282,10 +282,14 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
         return false;
 
     // World textures and sky faces.
-    for (const TextureRow &t : kTextures)
-        if (!Recipe(t.recipe, 64, 64, img, error) ||
+    for (const TextureRow &t : kTextures) {
+        // Translucent warped faces are drawn from 128 x 128 blocks that wrap.
+        const std::string_view recipe = t.recipe;
+        const int              side = recipe == "water" || recipe == "lava" ? 128 : 64;
+        if (!Recipe(t.recipe, side, side, img, error) ||
             !Add(out, std::string("textures/") + t.name + ".m8", MakeM8(img, true), error))
             return false;
+    }
     for (const char *sky : kSkyNames)
         for (const char *suffix : kSkySuffixes)
             if (!Recipe(std::string("sky_") + suffix, 256, 256, img, error) ||
@@ -324,7 +328,9 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
                  error))
             return false;
     }
-    return Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error);
+    if (!Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error))
+        return false;
+    return DemoSprites(out, error);
 }
 
 }  // namespace forge

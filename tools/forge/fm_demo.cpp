@@ -365,6 +365,8 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels()
     std::vector<std::pair<std::string, FlexModel>> models;
     models.emplace_back("players/male/tris.fm", DemoPlayerModel());
     models.emplace_back("models/monsters/demo/tris.fm", DemoCreatureModel());
+    for (auto &item : DemoItemModels())
+        models.push_back(std::move(item));
     return models;
 }
 
@@ -404,6 +406,8 @@ std::vector<std::pair<std::string, FmSkin>> DemoModelSkins()
         skins.emplace_back(kPlayerSkins[i].client, DemoPlayerSkin(i));
     }
     skins.emplace_back("models/monsters/demo/skin.m8", DemoCreatureSkin());
+    for (auto &item : DemoItemSkins())
+        skins.push_back(std::move(item));
     return skins;
 }
 

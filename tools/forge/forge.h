@@ -332,6 +332,27 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels();
 // ("players/male/Aldwin.m8", its damaged form and the reflection).
 std::vector<std::pair<std::string, FmSkin>> DemoModelSkins();
 
+// The items' models and their skins (two each), as the pickup effects name them.
+std::vector<std::pair<std::string, FlexModel>> DemoItemModels();
+std::vector<std::pair<std::string, FmSkin>>    DemoItemSkins();
+
+// ---------------------------------------------------------------------------
+// Sprites (".sp2", "IDS2") and books ("BOOK"): frames of 4 integers and a
+// picture name (at most 64 characters; a sprite's is under "sprites/", a
+// book's under "book/"). Sprite frames: width, height, origin x and y; book
+// frames: x, y, width and height on the page.
+
+struct SpriteFrame {
+    int         a = 0, b = 0, c = 0, d = 0;
+    std::string name;
+};
+// False (with *error) for more frames than the format holds or a name too long.
+bool WriteSprite(const std::vector<SpriteFrame> &frames, Bytes &out, std::string *error = nullptr);
+bool WriteBook(int page_width, int page_height, const std::vector<SpriteFrame> &frames, Bytes &out,
+               std::string *error = nullptr);
+// The demo set's sprites, books and their pictures, by path.
+bool DemoSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
+
 // ---------------------------------------------------------------------------
 // Pictures: ".m8" (version 2: palette indexes) and ".m32" (version 4: red,
 // green, blue, alpha), with one level or four (each half the one before).

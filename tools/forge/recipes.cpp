@@ -186,6 +186,22 @@ void Portal(Image &img, uint32_t seed)
         }
 }
 
+// Pale glass with a leaded frame and faint diagonal streaks.
+void Glass(Image &img, uint32_t seed)
+{
+    const int edge = img.width / 16 ? img.width / 16 : 1;
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++) {
+            double n = Fbm(x, y, img.width, 4, 2, seed + 37);
+            bool   lead = x < edge || y < edge || x >= img.width - edge || y >= img.height - edge;
+            double streak = ((x + y) % 16 < 2) ? 30 : 0;
+            if (lead)
+                Put(img, x, y, 50, 50, 60);
+            else
+                Put(img, x, y, 150 + 40 * n + streak, 200 + 30 * n + streak, 210 + 40 * n);
+        }
+}
+
 // The fallback texture: a checkerboard nobody mistakes for a real one.
 void NoTexture(Image &img, uint32_t)
 {
@@ -269,7 +285,7 @@ constexpr Recipe kRecipes[] = {
     {"ceiling", Ceiling},   {"crate", Crate},   {"door", Door},       {"pillar", Pillar}, {"water", Water},
     {"lava", Lava},         {"portal", Portal}, {"notex", NoTexture}, {"sky_rt", SkyRt},  {"sky_bk", SkyBk},
     {"sky_lf", SkyLf},      {"sky_ft", SkyFt},  {"sky_up", SkyUp},    {"sky_dn", SkyDn},  {"conback", ConsoleBack},
-    {"backtile", BackTile}, {"icon", Icon},     {"bar", Bar},
+    {"backtile", BackTile}, {"icon", Icon},     {"bar", Bar},         {"glass", Glass},
 };
 
 }  // namespace

@@ -47,6 +47,32 @@ TEST_F(MonsterCoreTest, TheYawTurnsTheShortWayAndNoFasterThanItsSpeed)
     }
 }
 
+TEST_F(MonsterCoreTest, AFlierKeepsItsHeightTowardItsGoalAStepAtATime)
+{
+    struct Case {
+        const char *what;
+        bool        client;
+        float       above;  // own height over the goal's
+        float       change;
+    } cases[] = {
+        {"a client far below", true, 100, -8},    {"a client a little below", true, 35, 0},
+        {"a client just below", true, 20, 8},     {"a thing below", false, 20, -8},
+        {"a thing a little below", false, 4, -4}, {"a thing above", false, -20, 8},
+    };
+    edict_s *f = Creature(), *goal = G_Spawn();
+    f->entity_flags |= FL_FLY;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        goal->client = k.client ? &game.clients[0] : nullptr;
+        VectorSet(goal->entstate.origin, 200, 0, 100);
+        VectorSet(f->entstate.origin, 0, 0, 100 + k.above);
+        f->enemy = f->goalentity = goal;
+        ASSERT_TRUE(M_walkmove(f, 0, 10));
+        EXPECT_FLOAT_EQ(f->entstate.origin[2], 100 + k.above + k.change);
+        EXPECT_FLOAT_EQ(f->entstate.origin[0], 10);
+    }
+}
+
 TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
 {
     struct Case {

@@ -74,12 +74,14 @@ protected:
     std::string WorldBrushes() const override { return forge::BoxBrush({-100, -200, 0}, {-84, 200, 40}); }
 };
 
-// Two ledges ending at x = 0: 18 units high on the left, 19 on the right.
+// Two ledges ending at x = 0: 18 units high on the left, 19 on the right;
+// and a 10-unit step further right.
 class CreatureLedgeTest : public CreatureTest {
 protected:
     std::string WorldBrushes() const override
     {
-        return forge::BoxBrush({-400, -64, 0}, {0, -40, 18}) + forge::BoxBrush({-400, 40, 0}, {0, 64, 19});
+        return forge::BoxBrush({-400, -64, 0}, {0, -40, 18}) + forge::BoxBrush({-400, 40, 0}, {0, 64, 19}) +
+               forge::BoxBrush({-400, 200, 0}, {0, 300, 10});
     }
 };
 
@@ -187,6 +189,30 @@ TEST_F(CreatureLedgeTest, ACornerOverAStepDropIsAcceptedAndOneOverMoreIsRefused)
         const float x = c->entstate.origin[0];
         EXPECT_EQ(bool(M_walkmove(c, 0, 6)), k.steps_off);
         EXPECT_EQ(c->entstate.origin[0] > x, k.steps_off);
+    }
+}
+
+TEST_F(CreatureLedgeTest, AStepIsClimbedUnlessTheCreatureMayNotStep)
+{
+    StartCreatureLevel();
+    struct Case {
+        const char *what;
+        unsigned    aiflags;
+        bool        climbs;
+    } cases[] = {{"a walker", 0, true}, {"one that may not step", AIF_NOSTEP, false}};
+    const float lanes[2] = {220, 280};
+    for (int i = 0; i < 2; i++) {
+        const Case &k = cases[i];
+        SCOPED_TRACE(k.what);
+        edict_s *c = tc::Spawn(std::array<float, 3>{30, lanes[i], 26}.data(), 180);
+        VectorSet(c->box_min, -8, -8, -24);
+        VectorSet(c->box_max, 8, 8, 32);
+        gi.linkentity(c);
+        Frames(2);
+        c->monsterinfo.aiflags |= k.aiflags;
+        ASSERT_EQ(c->groundentity, g_edicts);
+        EXPECT_EQ(bool(M_walkmove(c, 180, 30)), k.climbs);
+        EXPECT_NEAR(c->entstate.origin[2] + c->box_min[2], k.climbs ? 10 : 0, 0.2f);
     }
 }
 

@@ -363,8 +363,12 @@ TEST(DemoPictures, CoverStartUpPicturesAndEveryMapTexture)
         EXPECT_LT(name.size(), 64u);
         forge::PictureFile pic;
         forge::FontTable   table;
-        bool               ok = name.ends_with(".fnt") ? forge::ReadFontTable(data, table, &error)
-                                                       : forge::ReadPicture(data, pic, &error);
+        if (name.ends_with(".sp2") || name.ends_with(".bk")) {
+            EXPECT_GE(data.size(), size_t(SPRITE_HEADER_SIZE + SPRITE_FRAME_SIZE));  // read by the renderer's tests
+            continue;
+        }
+        bool ok = name.ends_with(".fnt") ? forge::ReadFontTable(data, table, &error)
+                                         : forge::ReadPicture(data, pic, &error);
         EXPECT_TRUE(ok) << error;
     }
     // Every texture a demo map names has a texture, with mips; warped ones are powers of two.
