@@ -6,9 +6,9 @@
 // temporary file in the user folder and renamed there when complete.
 #include "cl_local.h"
 #include "cl_view.h"
-#include "client_effects/client_effects.h"
 #include "qcommon/bytes.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/fx_api.h"
 
 #include <cctype>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // the ring, and a frame that is not usable is kept but never drawn.
 #include "cl_local.h"
 #include "cl_view.h"
-#include "client_effects/client_effects.h"
+#include "qcommon/fx_api.h"
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
 #include "qcommon/references.h"

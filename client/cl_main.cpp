@@ -4,9 +4,9 @@
 #include "cl_local.h"
 #include "cl_view.h"
 #include "console.h"
-#include "client_effects/client_effects.h"
 #include "platform/cdaudio.h"
-#include "player/player.h"
+#include "qcommon/fx_api.h"
+#include "qcommon/player_api.h"
 #include "qcommon/references.h"
 
 #include <cstring>

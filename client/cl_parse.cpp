@@ -5,10 +5,10 @@
 // bounded and never used as formats, and stuffed text runs only the few
 // commands the protocol needs.
 #include "cl_local.h"
-#include "client_effects/client_effects.h"
-#include "player/player.h"
+#include "qcommon/fx_api.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/name_tokens.h"
+#include "qcommon/player_api.h"
 
 #include <cstdlib>
 #include <cstring>

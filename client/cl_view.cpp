@@ -5,9 +5,9 @@
 #include "cl_view.h"
 #include "cl_local.h"
 #include "console.h"
-#include "client_effects/client_effects.h"
 #include "platform/cdaudio.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/fx_api.h"
 #include "qcommon/player_api.h"
 #include "qcommon/screen_fx.h"
 

@@ -4,7 +4,7 @@
 // snd_cl* records below current; the module reads them and nothing else of it.
 #pragma once
 
-#include "snd_sdl/snd_api.h"
+#include "qcommon/snd_api.h"
 
 // Filled by the client: its frame, precache list and configstrings.
 extern snd_clstate_s  snd_cl;

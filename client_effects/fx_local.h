@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client_effects.h"
-#include "client/client.h"
+#include "client/cl_records.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/ref_api.h"
 #include "qcommon/resourcemanager.h"

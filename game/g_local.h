@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game.h"
-#include "player/player.h"
 #include "qcommon/message.h"
+#include "qcommon/player_api.h"
 
 #include <cstddef>
 

@@ -4,8 +4,7 @@
 // trusted (the loader checked it); the entity's numbers come from the
 // network: skin numbers and node skins are held to their tables here.
 #include "r_fm_local.h"
-
-#include "qcommon/common.h"
+#include "r_local.h"  // the import table the drawer prints through
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +289,7 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
         return false;
     d.entity_skin = SelectSkin(skins, e);
     if (!d.entity_skin) {
-        Com_DPrintf("R_FMDrawModel - NULL skin found\n");
+        ri.VID_Printf(PRINT_DEVELOPER, "R_FMDrawModel - NULL skin found\n");
         return false;
     }
     if (stats)

@@ -4,9 +4,9 @@
 // float to a finite range, so the interpolation and drawing that follow can
 // trust the model.
 #include "r_fm_local.h"
+#include "r_local.h"  // the import table the loader prints through
 
 #include "qcommon/bytes.h"
-#include "qcommon/common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +110,7 @@ bool LoadSkin(fmload_s &l, int version, int size, ByteReader r)
     if (version != FM_SKIN_VERSION)
         return Fail(l, "invalid SKIN version for block %s: %d != %d\n", FM_BLOCK_SKIN, FM_SKIN_VERSION, version);
     if (size != m.num_skins * FM_SKIN_NAME_SIZE) {
-        Com_Printf("skin sizes do not match: %d != %d\n", size, m.num_skins * FM_SKIN_NAME_SIZE);
+        ri.VID_Printf(PRINT_ALL, "skin sizes do not match: %d != %d\n", size, m.num_skins * FM_SKIN_NAME_SIZE);
         return true;
     }
     m.skin_names.clear();
@@ -311,8 +311,8 @@ bool LoadSkeleton(fmload_s &l, int version, int size, ByteReader r)
 {
     fmodel_s &m = l.m;
     if (version != FM_SKELETON_VERSION) {
-        Com_Printf("invalid SKELETON version for block %s: %d != %d\n", FM_BLOCK_SKELETON, FM_SKELETON_VERSION,
-                   version);
+        ri.VID_Printf(PRINT_ALL, "invalid SKELETON version for block %s: %d != %d\n", FM_BLOCK_SKELETON,
+                      FM_SKELETON_VERSION, version);
         return true;
     }
     if (m.skeleton_kind != -1)
@@ -348,7 +348,7 @@ bool LoadSkeleton(fmload_s &l, int version, int size, ByteReader r)
         for (int i = 0; i < counts[c]; i++) {
             int v = m.cluster_verts[size_t(i)];
             if (seen[size_t(v)])
-                Com_Printf("Warning duplicate vertex:  %d\n", v);
+                ri.VID_Printf(PRINT_ALL, "Warning duplicate vertex:  %d\n", v);
             seen[size_t(v)] = true;
         }
     }
@@ -379,7 +379,7 @@ bool LoadSkeleton(fmload_s &l, int version, int size, ByteReader r)
     int first = CreateSkeleton(kind);
     if (first < 0) {
         // Out of clusters: the model draws without bending.
-        Com_Printf("model %s: no free skeletal clusters\n", l.name);
+        ri.VID_Printf(PRINT_ALL, "model %s: no free skeletal clusters\n", l.name);
         m.frame_joints.clear();
         return true;
     }
@@ -396,8 +396,8 @@ bool LoadReferences(fmload_s &l, int version, int size, ByteReader r)
 {
     fmodel_s &m = l.m;
     if (version != FM_REFERENCES_VERSION) {
-        Com_Printf("invalid REFERENCES version for block %s: %d != %d\n", FM_BLOCK_REFERENCES, FM_REFERENCES_VERSION,
-                   version);
+        ri.VID_Printf(PRINT_ALL, "invalid REFERENCES version for block %s: %d != %d\n", FM_BLOCK_REFERENCES,
+                      FM_REFERENCES_VERSION, version);
         return true;
     }
     if (m.reference_kind != -1)
@@ -500,7 +500,7 @@ bool LoadBlocks(fmload_s &l, std::span<const uint8_t> file)
         while (b->name && strcasecmp(b->name, name.c_str()) != 0)
             b++;
         if (!b->name) {
-            Com_Printf("unknown block %s\n", name.c_str());
+            ri.VID_Printf(PRINT_ALL, "unknown block %s\n", name.c_str());
             continue;
         }
         if (!l.have_header && b->load != LoadHeader)
@@ -545,5 +545,5 @@ void RSW_Mod_LoadFlexModel(const char *name, std::span<const uint8_t> file, fmod
 {
     std::string error;
     if (!FM_LoadModel(name, file, model, error, skin_size, context))
-        Com_Error(ERR_DROP, "%s", error.c_str());
+        ri.VID_Error(ERR_DROP, "%s", error.c_str());
 }

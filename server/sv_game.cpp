@@ -1,7 +1,7 @@
 // The functions the server gives the game module, and loading the module
 // through its entry in the program's own symbol table.
 #include "server.h"
-#include "player/player.h"
+#include "qcommon/player_api.h"
 #include "qcommon/pmove.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // time-outs, packet reading, pings and movement time, dropping clients and
 // shut-down.
 #include "server.h"
-#include "player/player.h"
+#include "qcommon/player_api.h"
 
 #include <cstdlib>
 #include <cstring>

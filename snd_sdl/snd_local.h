@@ -4,7 +4,7 @@
 // SDL's audio lock (SND_Lock); what the audio thread may touch is marked.
 #pragma once
 
-#include "snd_api.h"
+#include "qcommon/snd_api.h"
 
 #include "qcommon/q_shared.h"
 

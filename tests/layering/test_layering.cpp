@@ -1,20 +1,25 @@
-// Keeps the core below the modules it serves: no file of qcommon/ or
-// platform/ may include a header of server/, client/, game/, player/,
-// client_effects/, ref_soft/, snd_sdl/ or script/, whether by a path from the
-// tree root, a relative path, angle brackets or a bare name only such a
-// folder holds.
-// Includes are resolved the way the build's include folders resolve them.
+// The allowed edges between the modules, as one table: which headers each
+// module may include and whose code its objects may call. Includes are read
+// from the source tree and resolved the way the build's include folders
+// resolve them, whether by a path from the tree root, a relative path, angle
+// brackets or a bare name only some folder holds; calls are the undefined
+// symbols of each module's objects in the build tree, matched to the object
+// that defines them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,11 +29,106 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using names_t = std::vector<std::string_view>;
+
+// An entry of a row is a folder ("qcommon/"), a file ("game/game.h",
+// "qcommon/q_math.cpp") or, for calls only, a symbol ("Sys_Milliseconds").
+struct module_s {
+    std::string_view folder;    // tree-relative, no slash; a module folder inside another is its own module
+    names_t          includes;  // besides its own folder
+    names_t          calls;     // besides its own folder
+};
+
+names_t Join(names_t a, const names_t &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The core's plain library code, which every module may call directly: the
+// shared helpers, vector math, lists, messages between entities, the block
+// allocator and the skeleton builders.
+const names_t kSharedCode = {"qcommon/q_shared.cpp",       "qcommon/q_math.cpp",    "qcommon/sllist.cpp",
+                             "qcommon/message.cpp",        "qcommon/skeletons.cpp", "qcommon/player_mirror.cpp",
+                             "qcommon/resourcemanager.cpp"};
+
+// The table. The engine core (qcommon, platform) drives the client and the
+// server and is called back by them; the game, the player library, the
+// effects library, the renderer and the sound module are reached through
+// their tables (qcommon/*_api.h) and call only the core's plain code, the
+// renderer also the few engine services its import table leaves out.
+const std::vector<module_s> &Modules()
+{
+    static const std::vector<module_s> rows = {
+        {"qcommon", {"qcommon/", "platform/"}, {"qcommon/", "platform/", "client/", "server/"}},
+        {"platform", {"qcommon/", "platform/"}, {"qcommon/", "CL_Shutdown"}},
+        {"server",
+         {"qcommon/", "game/game.h", "game/g_edict.h"},
+         {"qcommon/", "platform/", "SCR_DebugGraph", "SCR_BeginLoadingPlaque"}},
+        // The game writes whole files safely through the core's writer, which
+        // its import table has no slot for.
+        {"game",
+         {"qcommon/", "game/monster/", "script/script.h"},
+         Join(kSharedCode, {"game/monster/", "script/", "qcommon/fs_write.cpp"})},
+        {"game/monster", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
+        {"script", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
+        {"player", {"qcommon/"}, kSharedCode},
+        {"client",
+         {"qcommon/", "platform/cdaudio.h", "platform/tarn.h", "ref_soft/ref_soft.h"},
+         {"qcommon/", "platform/", "RSW_GetRefAPI", "GetSfxAPI", "SV_Shutdown"}},
+        {"client_effects", {"qcommon/", "client/cl_records.h"}, Join(kSharedCode, {"qcommon/msg.cpp"})},
+        {"ref_soft",
+         {"qcommon/bytes.h", "qcommon/cmodel.h", "qcommon/q_shared.h", "qcommon/qfiles.h", "qcommon/qfiles_fm.h",
+          "qcommon/ref_api.h", "qcommon/references.h", "qcommon/skeletons.h", "qcommon/sys.h", "qcommon/vid_api.h",
+          "qcommon/zone.h"},
+         Join(kSharedCode, {"Hunk_Begin", "Hunk_Alloc", "Hunk_End", "Hunk_Free", "Sys_Milliseconds"})},
+        {"snd_sdl", {"qcommon/"}, kSharedCode},
+    };
+    return rows;
+}
+
 constexpr std::array<std::string_view, 2> kCoreFolders = {"qcommon", "platform"};
-constexpr std::array<std::string_view, 8> kUpperFolders = {"server",         "client",   "game",    "player",
-                                                           "client_effects", "ref_soft", "snd_sdl", "script"};
 // The folders every module's include path holds, in the build's order.
 constexpr std::array<std::string_view, 3> kIncludeFolders = {"", "qcommon", "platform"};
+constexpr std::array<std::string_view, 5> kSourceKinds = {".h", ".hpp", ".c", ".cpp", ".inl"};
+
+bool IsSource(const fs::path &p)
+{
+    return std::find(kSourceKinds.begin(), kSourceKinds.end(), p.extension().string()) != kSourceKinds.end();
+}
+
+bool Under(const std::string &path, std::string_view folder)
+{
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// The row a tree-relative file belongs to: the longest module folder holding it.
+const module_s *ModuleOf(const std::string &path)
+{
+    const module_s *best = nullptr;
+    for (const module_s &m : Modules())
+        if (Under(path, m.folder) && (!best || m.folder.size() > best->folder.size()))
+            best = &m;
+    return best;
+}
+
+// Whether `entry` (a folder with its slash, a file or a symbol) names `path`.
+bool Names(std::string_view entry, const std::string &path)
+{
+    if (!entry.empty() && entry.back() == '/')
+        return Under(path, entry.substr(0, entry.size() - 1));
+    return path == entry;
+}
+
+bool MayReach(const module_s &from, const names_t &entries, const std::string &path)
+{
+    if (ModuleOf(path) == &from)
+        return true;
+    return std::any_of(entries.begin(), entries.end(), [&](std::string_view e) { return Names(e, path); });
+}
+
+// ---------------------------------------------------------------------------
+// Includes
 
 struct include_s {
     int         line;
@@ -50,13 +150,7 @@ std::vector<include_s> Includes(const std::string &text)
     return found;
 }
 
-bool InFolder(const fs::path &rel, std::string_view folder) { return !rel.empty() && *rel.begin() == fs::path(folder); }
-
-bool InUpperFolder(const fs::path &rel)
-{
-    return std::any_of(kUpperFolders.begin(), kUpperFolders.end(),
-                       [&](std::string_view f) { return InFolder(rel, f); });
-}
+bool InsideTheTree(const fs::path &rel) { return !rel.empty() && *rel.begin() != ".."; }
 
 // The tree-relative path an include of `file` (tree-relative) reaches, or
 // nothing when it lands outside the tree (a system or library header).
@@ -70,42 +164,51 @@ std::optional<fs::path> Resolve(const fs::path &root, const fs::path &file, cons
 
     for (const fs::path &c : candidates) {
         fs::path rel = c.lexically_normal();
-        // A path that climbs into a module above is refused even when the
-        // header is missing: the intent is what the check keeps out.
-        if (InUpperFolder(rel) || fs::exists(root / rel))
+        if (!InsideTheTree(rel))
+            continue;
+        if (fs::exists(root / rel))
+            return rel;
+        // A path into another module is taken even when the header is
+        // missing: the intent is what the check keeps out.
+        const module_s *into = ModuleOf(rel.generic_string());
+        if (inc.name.find('/') != std::string::npos && into && into != ModuleOf(file.generic_string()))
             return rel;
     }
-    // Not found on the include path: a bare name only an upper folder holds
+    // Not found on the include path: a bare name only a module's folder holds
     // would be reached once that folder joins the path.
-    for (std::string_view folder : kUpperFolders) {
-        fs::path rel = (fs::path(folder) / inc.name).lexically_normal();
+    for (const module_s &m : Modules()) {
+        fs::path rel = (fs::path(m.folder) / inc.name).lexically_normal();
         if (fs::exists(root / rel))
             return rel;
     }
     return std::nullopt;
 }
 
-// "file:line: #include <name> reaches header" for every include that breaks
-// the layering.
-std::vector<std::string> Violations(const fs::path &root)
+std::string ReadAll(const fs::path &p)
 {
-    static const std::array<std::string_view, 5> kSourceKinds = {".h", ".hpp", ".c", ".cpp", ".inl"};
-    std::vector<std::string>                     bad;
-    for (std::string_view folder : kCoreFolders) {
-        if (!fs::is_directory(root / folder))
+    std::ifstream      in(p);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "file:line: #include <name> reaches header" for every include its row does
+// not allow.
+std::vector<std::string> IncludeViolations(const fs::path &root)
+{
+    std::vector<std::string> bad;
+    for (const module_s &m : Modules()) {
+        if (!fs::is_directory(root / m.folder))
             continue;
-        for (const auto &entry : fs::recursive_directory_iterator(root / folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() ||
-                std::find(kSourceKinds.begin(), kSourceKinds.end(), ext) == kSourceKinds.end())
+        for (const auto &entry : fs::recursive_directory_iterator(root / m.folder)) {
+            if (!entry.is_regular_file() || !IsSource(entry.path()))
                 continue;
-            std::ifstream      in(entry.path());
-            std::ostringstream text;
-            text << in.rdbuf();
             const fs::path file = entry.path().lexically_relative(root);
-            for (const include_s &inc : Includes(text.str())) {
+            if (ModuleOf(file.generic_string()) != &m)
+                continue;  // a module folder inside this one checks its own files
+            for (const include_s &inc : Includes(ReadAll(entry.path()))) {
                 std::optional<fs::path> to = Resolve(root, file, inc);
-                if (to && InUpperFolder(*to))
+                if (to && !MayReach(m, m.includes, to->generic_string()))
                     bad.push_back(file.generic_string() + ":" + std::to_string(inc.line) + ": #include " +
                                   (inc.angled ? "<" : "\"") + inc.name + (inc.angled ? ">" : "\"") + " reaches " +
                                   to->generic_string());
@@ -116,12 +219,147 @@ std::vector<std::string> Violations(const fs::path &root)
     return bad;
 }
 
+// ---------------------------------------------------------------------------
+// Calls
+
+struct object_s {
+    std::string              source;     // tree-relative
+    std::vector<std::string> defined;    // demangled, strong definitions only
+    std::vector<std::string> undefined;  // demangled
+};
+
+// "Name(args)" and "Name" alike give "Name".
+std::string BaseName(const std::string &symbol) { return symbol.substr(0, symbol.find('(')); }
+
+// "source calls symbol of definer" for every call its row does not allow.
+// Symbols no module defines (the standard library, SDL) are not edges.
+std::vector<std::string> CallViolations(const std::vector<object_s> &objects)
+{
+    std::map<std::string, std::string> definer;
+    for (const object_s &o : objects)
+        for (const std::string &s : o.defined)
+            definer.emplace(s, o.source);
+
+    std::set<std::string> bad;
+    for (const object_s &o : objects) {
+        const module_s *m = ModuleOf(o.source);
+        if (!m)
+            continue;
+        for (const std::string &s : o.undefined) {
+            auto d = definer.find(s);
+            if (d == definer.end() || MayReach(*m, m->calls, d->second))
+                continue;
+            const std::string base = BaseName(s);
+            if (std::find(m->calls.begin(), m->calls.end(), base) != m->calls.end())
+                continue;
+            bad.insert(o.source + " calls " + s + " of " + d->second);
+        }
+    }
+    return {bad.begin(), bad.end()};
+}
+
+std::string Run(const std::string &command)
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string                            out;
+    if (!pipe)
+        return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof(buf), pipe.get())) > 0;)
+        out.append(buf, n);
+    return out;
+}
+
+// The objects of every module library in the build tree, with the symbols nm
+// reports for them. CMake keeps an object at <library>.dir/<source>.o.
+std::vector<object_s> BuiltObjects(const fs::path &build)
+{
+    std::vector<object_s>             objects;
+    std::map<std::string, object_s *> by_path;
+    std::string                       paths;
+    std::set<std::string_view>        libraries;
+    for (const module_s &m : Modules())
+        libraries.insert(m.folder.substr(0, m.folder.find('/')));
+    for (std::string_view lib : libraries) {
+        const fs::path dir = build / lib / "CMakeFiles" / (std::string(lib) + ".dir");
+        if (!fs::is_directory(dir))
+            continue;
+        for (const auto &entry : fs::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".o")
+                continue;
+            fs::path rel = entry.path().lexically_relative(dir);
+            rel.replace_extension();  // x.cpp.o -> x.cpp
+            objects.push_back({(fs::path(lib) / rel).generic_string(), {}, {}});
+            paths += " '" + entry.path().string() + "'";
+        }
+    }
+    if (objects.empty())
+        return objects;
+    for (object_s &o : objects)
+        by_path[o.source] = &o;
+
+    // "path: [address] kind name", one symbol a line.
+    auto parse = [&](const std::string &text, bool defined) {
+        std::istringstream in(text);
+        std::string        line;
+        while (std::getline(in, line)) {
+            size_t colon = line.find(".o:");
+            if (colon == std::string::npos)
+                continue;
+            fs::path obj = fs::path(line.substr(0, colon + 2));
+            for (const module_s &m : Modules()) {
+                std::string_view lib = m.folder.substr(0, m.folder.find('/'));
+                fs::path         dir = build / lib / "CMakeFiles" / (std::string(lib) + ".dir");
+                fs::path         rel = obj.lexically_relative(dir);
+                if (rel.empty() || *rel.begin() == "..")
+                    continue;
+                rel.replace_extension();
+                auto it = by_path.find((fs::path(lib) / rel).generic_string());
+                if (it == by_path.end())
+                    break;
+                std::istringstream fields(line.substr(colon + 3));
+                std::string        first, kind, name;
+                fields >> first;
+                if (defined)
+                    fields >> kind;
+                else
+                    kind = first;
+                std::getline(fields >> std::ws, name);
+                if (defined && kind.size() == 1 && std::string("TDBRG").find(kind[0]) != std::string::npos)
+                    it->second->defined.push_back(name);
+                else if (!defined && kind == "U")
+                    it->second->undefined.push_back(name);
+                break;
+            }
+        }
+    };
+    parse(Run("nm -A -C --defined-only -g" + paths + " 2>/dev/null"), true);
+    parse(Run("nm -A -C -u" + paths + " 2>/dev/null"), false);
+    return objects;
+}
+
 std::string Joined(const std::vector<std::string> &lines)
 {
     std::string all;
     for (const std::string &l : lines)
         all += "  " + l + "\n";
     return all;
+}
+
+// The modules the build links into the program (NV_MODULES in the top
+// CMakeLists.txt).
+std::vector<std::string> BuildModules(const fs::path &root)
+{
+    static const std::regex  list(R"(set\(NV_MODULES([^)]*)\))");
+    std::smatch              m;
+    const std::string        text = ReadAll(root / "CMakeLists.txt");
+    std::vector<std::string> names;
+    if (!std::regex_search(text, m, list))
+        return names;
+    std::istringstream in(m[1].str());
+    for (std::string n; in >> n;)
+        names.push_back(n);
+    return names;
 }
 
 // A small source tree in a fresh temporary folder, removed afterwards.
@@ -150,15 +388,66 @@ private:
     fs::path root_;
 };
 
+TEST(Layering, EveryModuleOfTheBuildAndEverySourceFolderInsideOneHasARow)
+{
+    const fs::path                 root = NV_SOURCE_DIR;
+    const std::vector<std::string> built = BuildModules(root);
+    ASSERT_FALSE(built.empty()) << "no NV_MODULES list in " << root / "CMakeLists.txt";
+    for (const std::string &name : built) {
+        bool known = std::any_of(Modules().begin(), Modules().end(),
+                                 [&](const module_s &m) { return m.folder == name; });
+        EXPECT_TRUE(known) << "module " << name << " has no row in the layering table";
+    }
+    for (const module_s &m : Modules()) {
+        if (!fs::is_directory(root / m.folder))
+            continue;
+        for (const auto &entry : fs::recursive_directory_iterator(root / m.folder)) {
+            if (!entry.is_regular_file() || !IsSource(entry.path()))
+                continue;
+            const std::string dir = entry.path().parent_path().lexically_relative(root).generic_string();
+            const module_s   *own = ModuleOf(entry.path().lexically_relative(root).generic_string());
+            EXPECT_TRUE(own && own->folder == dir) << "source folder " << dir << " has no row of its own";
+        }
+    }
+}
+
 TEST(Layering, TheCoreIncludesNoHeaderOfTheModulesAboveIt)
 {
     const fs::path root = NV_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "qcommon")) << root;
-    const std::vector<std::string> bad = Violations(root);
-    EXPECT_TRUE(bad.empty()) << "the core reaches up into the modules:\n" << Joined(bad);
+    for (const module_s &m : Modules()) {
+        if (std::find(kCoreFolders.begin(), kCoreFolders.end(), m.folder) == kCoreFolders.end())
+            continue;
+        for (std::string_view e : m.includes)
+            EXPECT_TRUE(e == "qcommon/" || e == "platform/") << m.folder << " may include " << e;
+    }
+    std::vector<std::string> core;
+    for (const std::string &v : IncludeViolations(root))
+        if (v.rfind("qcommon/", 0) == 0 || v.rfind("platform/", 0) == 0)
+            core.push_back(v);
+    EXPECT_TRUE(core.empty()) << "the core reaches up into the modules:\n" << Joined(core);
 }
 
-TEST(Layering, EveryFormOfIncludeThatReachesAModuleAboveIsFound)
+TEST(Layering, EveryModuleIncludesOnlyTheHeadersItsRowAllows)
+{
+    const fs::path                 root = NV_SOURCE_DIR;
+    const std::vector<std::string> bad = IncludeViolations(root);
+    EXPECT_TRUE(bad.empty()) << "includes outside the layering table:\n" << Joined(bad);
+}
+
+TEST(Layering, EveryModuleCallsOnlyTheCodeItsRowAllows)
+{
+    const std::vector<object_s> objects = BuiltObjects(NV_BUILD_DIR);
+    ASSERT_FALSE(objects.empty()) << "no module objects under " << NV_BUILD_DIR;
+    size_t symbols = 0;
+    for (const object_s &o : objects)
+        symbols += o.defined.size();
+    ASSERT_GT(symbols, 0u) << "nm reported no symbols";
+    const std::vector<std::string> bad = CallViolations(objects);
+    EXPECT_TRUE(bad.empty()) << "calls outside the layering table:\n" << Joined(bad);
+}
+
+TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
 {
     struct Case {
         const char *what;
@@ -172,9 +461,24 @@ TEST(Layering, EveryFormOfIncludeThatReachesAModuleAboveIsFound)
         {"a climb to a header that is missing", "platform/a.cpp", "#include \"../client/none.h\"\n", true},
         {"angle brackets", "qcommon/a.h", "#include <player/player.h>\n", true},
         {"spaces around the hash", "qcommon/a.cpp", "  #  include \"ref_soft/r_local.h\"\n", true},
-        {"a bare name only an upper folder holds", "qcommon/a.cpp", "#include \"g_local.h\"\n", true},
-        {"a bare name only an upper folder holds, from platform", "platform/a.cpp", "#include \"client_effects.h\"\n",
+        {"a bare name only a module folder holds", "qcommon/a.cpp", "#include \"g_local.h\"\n", true},
+        {"a bare name only a module folder holds, from platform", "platform/a.cpp", "#include \"client_effects.h\"\n",
          true},
+        {"the client taking the game's header", "client/a.cpp", "#include \"game/game.h\"\n", true},
+        {"the effects library taking all of the client", "client_effects/a.cpp", "#include \"client/client.h\"\n",
+         true},
+        {"the effects library taking the client's records", "client_effects/a.cpp",
+         "#include \"client/cl_records.h\"\n", false},
+        {"the renderer taking the engine's printing", "ref_soft/a.cpp", "#include \"qcommon/common.h\"\n", true},
+        {"the renderer taking its import table", "ref_soft/a.cpp", "#include \"qcommon/ref_api.h\"\n", false},
+        {"the server taking the game's internals", "server/a.cpp", "#include \"game/g_local.h\"\n", true},
+        {"the server taking the records it shares with the game", "server/a.cpp", "#include \"game/g_edict.h\"\n",
+         false},
+        {"the creature framework taking the game's header", "game/monster/a.cpp", "#include \"game/g_local.h\"\n",
+         false},
+        {"the game taking the creature framework", "game/a.cpp", "#include \"monster/m_monster.h\"\n", false},
+        {"the player library taking the game", "player/a.cpp", "#include \"game/g_local.h\"\n", true},
+        {"a test's header from a module", "server/a.cpp", "#include \"tests/support/x.h\"\n", true},
         {"a core header by bare name", "qcommon/a.cpp", "#include \"q_shared.h\"\n", false},
         {"a core header by path, from platform", "platform/a.cpp", "#include \"qcommon/q_shared.h\"\n", false},
         {"a platform header from the core", "qcommon/a.cpp", "#include \"platform/tarn.h\"\n", false},
@@ -182,27 +486,67 @@ TEST(Layering, EveryFormOfIncludeThatReachesAModuleAboveIsFound)
          false},
         {"a system header", "qcommon/a.cpp", "#include <cstring>\n", false},
         {"an include in a line comment", "qcommon/a.cpp", "// #include \"game/g_local.h\"\n", false},
-        {"an upper module including another", "server/a.cpp", "#include \"game/g_local.h\"\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ScratchTree tree;
-        tree.Write("qcommon/q_shared.h", "");
-        tree.Write("qcommon/shared_name.h", "");
-        tree.Write("platform/tarn.h", "");
-        tree.Write("game/g_local.h", "");
-        tree.Write("game/shared_name.h", "");
-        tree.Write("server/server.h", "");
-        tree.Write("player/player.h", "");
-        tree.Write("client_effects/client_effects.h", "");
-        tree.Write("ref_soft/r_local.h", "");
+        for (const char *f :
+             {"qcommon/q_shared.h", "qcommon/shared_name.h", "qcommon/common.h", "qcommon/ref_api.h", "platform/tarn.h",
+              "game/g_local.h", "game/game.h", "game/g_edict.h", "game/shared_name.h", "game/monster/m_monster.h",
+              "server/server.h", "player/player.h", "client/client.h", "client/cl_records.h",
+              "client_effects/client_effects.h", "ref_soft/r_local.h", "tests/support/x.h"})
+            tree.Write(f, "");
         tree.Write(c.file, "// a file\n" + std::string(c.text));
 
-        const std::vector<std::string> bad = Violations(tree.Root());
+        const std::vector<std::string> bad = IncludeViolations(tree.Root());
         EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
         if (c.bad && !bad.empty()) {
             EXPECT_NE(bad[0].find(std::string(c.file) + ":2:"), std::string::npos) << bad[0];
         }
+    }
+}
+
+TEST(Layering, ACallThatLeavesItsRowIsFound)
+{
+    const std::vector<object_s> engine = {
+        {"qcommon/common.cpp", {"Com_Printf(char const*, ...)", "Com_Error(int, char const*, ...)"}, {}},
+        {"qcommon/q_math.cpp", {"VectorNormalize(float*)"}, {}},
+        {"qcommon/zone.cpp", {"Hunk_Alloc(int)", "Z_Malloc(int)"}, {}},
+        {"platform/sys_linux.cpp", {"Sys_Milliseconds()", "Sys_Quit()"}, {}},
+        {"ref_soft/r_main.cpp", {"RSW_GetRefAPI(ref_import_s)"}, {}},
+        {"game/g_utils.cpp", {"G_Spawn()"}, {}},
+        {"client/cl_main.cpp", {"CL_Shutdown()"}, {}},
+    };
+    struct Case {
+        const char *what;
+        object_s    caller;
+        bool        bad;
+    };
+    const Case cases[] = {
+        {"the renderer printing with the engine's own entry",
+         {"ref_soft/r_x.cpp", {}, {"Com_Printf(char const*, ...)"}},
+         true},
+        {"the renderer raising the engine's error",
+         {"ref_soft/r_x.cpp", {}, {"Com_Error(int, char const*, ...)"}},
+         true},
+        {"the renderer reading the clock", {"ref_soft/r_x.cpp", {}, {"Sys_Milliseconds()"}}, false},
+        {"the renderer taking model memory", {"ref_soft/r_x.cpp", {}, {"Hunk_Alloc(int)"}}, false},
+        {"the renderer taking zone memory", {"ref_soft/r_x.cpp", {}, {"Z_Malloc(int)"}}, true},
+        {"the renderer's vector math", {"ref_soft/r_x.cpp", {}, {"VectorNormalize(float*)"}}, false},
+        {"the game printing past its import table", {"game/g_x.cpp", {}, {"Com_Printf(char const*, ...)"}}, true},
+        {"the creature framework calling the game", {"game/monster/m_x.cpp", {}, {"G_Spawn()"}}, false},
+        {"the server calling into the game", {"server/sv_x.cpp", {}, {"G_Spawn()"}}, true},
+        {"the client starting the built-in renderer", {"client/cl_x.cpp", {}, {"RSW_GetRefAPI(ref_import_s)"}}, false},
+        {"the platform asking the client to shut down", {"platform/x.cpp", {}, {"CL_Shutdown()"}}, false},
+        {"the platform calling the game", {"platform/x.cpp", {}, {"G_Spawn()"}}, true},
+        {"a call no module answers", {"ref_soft/r_x.cpp", {}, {"memcpy"}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<object_s> objects = engine;
+        objects.push_back(c.caller);
+        const std::vector<std::string> bad = CallViolations(objects);
+        EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
     }
 }
 

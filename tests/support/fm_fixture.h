@@ -3,16 +3,63 @@
 // bands, skins from the forge's skin data, and a view looking at the origin.
 #pragma once
 
+#include "qcommon/common.h"
 #include "ref_soft/r_fm_local.h"
+#include "ref_soft/r_local.h"
 #include "tools/forge/forge.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace nvtest {
+
+// The renderer prints and raises errors through its import table. Until a
+// test points `ri` elsewhere, those slots lead to the engine's own entries,
+// as the client's do, so the model code can be driven without a loaded
+// renderer.
+struct EngineRefEntries {
+    static void Printf(int level, const char *fmt, ...)
+    {
+        char    text[4096];
+        va_list ap;
+        va_start(ap, fmt);
+        std::vsnprintf(text, sizeof(text), fmt, ap);
+        va_end(ap);
+        if (level == PRINT_DEVELOPER)
+            Com_DPrintf("%s", text);
+        else
+            Com_Printf("%s", text);
+    }
+    static void Error(int kind, const char *fmt, ...)
+    {
+        char    text[4096];
+        va_list ap;
+        va_start(ap, fmt);
+        std::vsnprintf(text, sizeof(text), fmt, ap);
+        va_end(ap);
+        Com_Error(kind, "%s", text);
+    }
+};
+
+inline void RouteRendererToEngine()
+{
+    if (!ri.VID_Printf)
+        ri.VID_Printf = EngineRefEntries::Printf;
+    if (!ri.VID_Error)
+        ri.VID_Error = EngineRefEntries::Error;
+    if (!ri.Com_Error)
+        ri.Com_Error = EngineRefEntries::Error;
+}
+
+struct RendererRouting : ::testing::Environment {
+    void SetUp() override { RouteRendererToEngine(); }
+};
+inline ::testing::Environment *const renderer_routing = ::testing::AddGlobalTestEnvironment(new RendererRouting);
 
 struct FmBlock {
     std::string          name;
