@@ -174,6 +174,33 @@ TEST_F(AlphaTest, ASpriteIsDrawnWhereTheRayMeetsItsQuadWithTheFrameHeldToItsFram
     EXPECT_TRUE(s.fb.GuardsIntact());
 }
 
+TEST_F(AlphaTest, ALineSpriteRunsFromItsStartToItsEndWhateverItsTileCount)
+{
+    Screen            s(160, 120);
+    const viewparms_s v = nvtest::ViewAt(kAtWindow, 0, 0, 160, 120);
+    Draw(v);
+    const std::vector<uint16_t> without = s.fb.Pixels();
+    const float                 counts[] = {2.5f, 1, 0, -3, std::nanf(""), 1e9f};
+    for (float tiles : counts) {
+        SCOPED_TRACE(tiles);
+        vec3_t    at = {-200, 160, 104};
+        rentity_s e = Sprite(at, 1, 8);
+        e.root_joint = 3;
+        VectorSet(e.prev_origin, -200, 160, 84);  // the start, 20 below the middle
+        e.end_x = -200, e.prev_weight = 160, e.end_z = 124;
+        e.end_scale = 8;
+        e.tile_count = tiles;
+        Draw(v, {&e});
+        // 40 units tall and 8 wide, 100 units before the eye at 80 pixels per 100 units.
+        EXPECT_GT(Green(s.fb.At(80, 60)), 48) << "its middle";
+        EXPECT_GT(Green(s.fb.At(80, 60 - 14)), 48) << "towards its end";
+        EXPECT_EQ(s.fb.At(80, 60 - 20), without[size_t(60 - 20) * 160 + 80]) << "past its end";
+        EXPECT_EQ(s.fb.At(80 + 6, 60), without[size_t(60) * 160 + 86]) << "beside it";
+        EXPECT_TRUE(s.fb.GuardsIntact());
+        EXPECT_EQ(s_scaleS, 1.0f);
+    }
+}
+
 TEST_F(AlphaTest, ASpriteBehindAWallIsHiddenAndNothingOutsideTheWindowChanges)
 {
     Screen      s(160, 120);
