@@ -379,6 +379,48 @@ TEST_F(AlphaTest, TheClearWaterShowsThePoolBasinAndWarpsWithTime)
     EXPECT_TRUE(s.fb.GuardsIntact());
 }
 
+TEST_F(AlphaTest, AViewDrawsAtMost511TranslucentFacesAndSaysSoWhenItDropsMore)
+{
+    // A room of floating glass cubes: six faces each.
+    std::string glass;
+    for (int i = 0; i < 100; i++) {
+        const double x = -200 + 40 * (i % 10), y = -200 + 40 * (i / 10);
+        glass += forge::BoxBrush({x, y, 40}, {x + 16, y + 16, 56}, "demo/glass", 2, 16);
+    }
+    std::string src = forge::Entity({{"classname", "worldspawn"}},
+                                    forge::HollowRoom({-256, -256, 0}, {256, 256, 128}, 16) + glass);
+    src += forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 64"}});
+    std::string why;
+    ASSERT_TRUE(nvtest::LoadWorldMap("glassbox", src, &why)) << why;
+    Screen            s(160, 120);
+    const viewparms_s v = nvtest::ViewAt({"above the cubes", {0, 0, 120}, {89, 0, 0}}, 0, 0, 160, 120);
+    for (int held : {511, 512}) {
+        SCOPED_TRACE(held);
+        nvtest::DrawWorldView(v);
+        VectorCopy(v.vieworg, rf.vieworg);
+        rf.r_newrefdef = viewdef_s{};
+        // The view's list, as long as the case asks, from the map's glass faces.
+        r_alpha_surfaces = nullptr;
+        int listed = 0;
+        for (int f = 0; f < r_worldmodel->numsurfaces && listed < held; f++) {
+            mapface_s *face = &r_worldmodel->surfaces[f];
+            if (face->texinfo->alpha == 255)
+                continue;
+            face->nextalphasurface = r_alpha_surfaces;
+            r_alpha_surfaces = face;
+            listed++;
+        }
+        ASSERT_EQ(listed, held);
+        nvtest::RefFiles::Printed().clear();
+        sort_draw_surf_and_entities();
+        const bool warned = nvtest::RefFiles::Printed().find("Attempting to draw too many alpha surfaces") !=
+                            std::string::npos;
+        EXPECT_EQ(warned, held > 511);
+        EXPECT_EQ(r_alpha_surfaces, nullptr) << "the list is emptied";
+        EXPECT_TRUE(s.fb.GuardsIntact());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Damaged files
 
