@@ -114,7 +114,7 @@ int BranchCheckDismemberAction(playerinfo_s *pi, int weapon)
     }
 }
 
-static int JumpByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right, int none)
+int PlayerByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right, int none)
 {
     if (Cmd(pi, CMD_FWD))
         return fwd;
@@ -133,7 +133,7 @@ static int CrouchByDirection(playerinfo_s *pi)
         pi->maxs[2] = 4;
         return ASEQ_ROLLDIVEF_W;
     }
-    return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
+    return PlayerByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
 }
 
 // The vault check may start a vault; its sequence then goes on.
@@ -175,8 +175,8 @@ int BranchLwrStanding(playerinfo_s *pi)
     if (PlayerFalling(pi, false))
         return ASEQ_FALL;
     if (Cmd(pi, CMD_JUMP) && !LavaOrSlime(pi))
-        return JumpByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO,
-                               ASEQ_JUMPSTD_GO);
+        return PlayerByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO,
+                                 ASEQ_JUMPSTD_GO);
     if (Cmd(pi, CMD_CROUCH))
         return CrouchByDirection(pi);
     if (Cmd(pi, CMD_WALK_F))
@@ -248,7 +248,7 @@ int BranchLwrStandingRun(playerinfo_s *pi)
     if (Cmd(pi, CMD_CREEP_B))
         return ASEQ_CREEPB;
     if (Cmd(pi, CMD_CROUCH))
-        return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
+        return PlayerByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
     if (Cmd(pi, CMD_WALK_F))
         return ASEQ_WALKF;
     if (Cmd(pi, CMD_RUN_F))
@@ -296,7 +296,7 @@ int BranchLwrWalking(playerinfo_s *pi)
             fwd = ASEQ_JUMPFWD_WGO;
             base = 225;
         }
-        int seq = JumpByDirection(pi, fwd, base - 10, base - 5, base, 0);
+        int seq = PlayerByDirection(pi, fwd, base - 10, base - 5, base, 0);
         if (seq)
             return seq;
     }
@@ -315,8 +315,8 @@ int BranchLwrWalking(playerinfo_s *pi)
     }
     if (Cmd(pi, CMD_CROUCH)) {
         if (CreepButton(pi))
-            return JumpByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, ASEQ_CROUCH_GO);
-        return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
+            return PlayerByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, ASEQ_CROUCH_GO);
+        return PlayerByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
     }
     if (Cmd(pi, CMD_ACTION)) {
         if (PlayerRopeGrab(pi, 33))
@@ -384,12 +384,12 @@ int BranchLwrShortstep(playerinfo_s *pi)
             return ASEQ_JUMPSTD_GO;
     }
     if (Cmd(pi, CMD_JUMP) && !LavaOrSlime(pi))
-        return JumpByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO,
-                               ASEQ_JUMPSTD_GO);
+        return PlayerByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO,
+                                 ASEQ_JUMPSTD_GO);
     if (Cmd(pi, CMD_CROUCH)) {
         if (CreepButton(pi))
-            return JumpByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, ASEQ_CROUCH_GO);
-        return JumpByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
+            return PlayerByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, ASEQ_CROUCH_GO);
+        return PlayerByDirection(pi, ASEQ_ROLLDIVEF_W, ASEQ_ROLL_B, ASEQ_ROLL_L, ASEQ_ROLL_R, ASEQ_CROUCH_GO);
     }
     if (Cmd(pi, CMD_CREEP_F) && Strafing(pi))
         return Cmd(pi, CMD_STRAFE_L) ? 208 : 209;
@@ -435,7 +435,7 @@ int BranchLwrJumping(playerinfo_s *pi)
 {
     if (Cmd(pi, CMD_ACTION) && PlayerRopeGrab(pi, 0))
         return ASEQ_CLIMB_ON;
-    return JumpByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO, 0);
+    return PlayerByDirection(pi, ASEQ_JUMPFWD_SGO, ASEQ_JUMPBACK_SGO, ASEQ_JUMPLEFT_SGO, ASEQ_JUMPRIGHT_SGO, 0);
 }
 
 int BranchLwrKnockDown(playerinfo_s *pi) { return Cmd(pi, CMD_BACK) ? ASEQ_KNOCK_DOWN_EVADE : ASEQ_KNOCK_DOWN_GETUP; }
@@ -453,7 +453,7 @@ int BranchLwrCrouching(playerinfo_s *pi)
     if (held && Cmd(pi, CMD_JUMP))
         return ASEQ_JUMPSTD_GO;
     if (CreepButton(pi)) {
-        int seq = JumpByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, 0);
+        int seq = PlayerByDirection(pi, ASEQ_CROUCH_WALK_F, 247, 248, 249, 0);
         if (seq)
             return seq;
     }

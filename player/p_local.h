@@ -205,6 +205,8 @@ int  BranchCheckHellAmmo(playerinfo_s *pi);
 int  BranchIdle(playerinfo_s *pi);
 int  ChickenBranchLwrStanding(playerinfo_s *pi);
 bool PlayerFalling(playerinfo_s *pi, bool test_liquid);
+// A sequence by the held direction, tested forward, back, left, right.
+int  PlayerByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right, int none);
 int  PlayerVaultStarted(playerinfo_s *pi);
 bool PlayerRopeGrab(playerinfo_s *pi, byte event);
 

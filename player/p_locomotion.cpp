@@ -26,20 +26,6 @@ static void SetClear(playerinfo_s *pi)
         Set(pi, SeqCtrl[pi->lower_seq].seq_clear);
 }
 
-// A sequence by the held direction: forward, back, left, right; 0 for none.
-static int ByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right)
-{
-    if (Cmd(pi, CMD_FWD))
-        return fwd;
-    if (Cmd(pi, CMD_BACK))
-        return back;
-    if (Cmd(pi, CMD_STRAFE_L))
-        return left;
-    if (Cmd(pi, CMD_STRAFE_R))
-        return right;
-    return 0;
-}
-
 // Back, left, right, forward: the order the crouching rolls are tested in.
 static int Crouched(const playerinfo_s *pi, int back, int left, int right, int fwd, int none)
 {
@@ -69,7 +55,7 @@ static bool Jumped(playerinfo_s *pi, int fwd, int back, int left, int right)
 {
     if (!Cmd(pi, CMD_JUMP) || LavaOrSlime(pi))
         return false;
-    int seq = ByDirection(pi, fwd, back, left, right);
+    int seq = PlayerByDirection(pi, fwd, back, left, right, 0);
     if (seq)
         Set(pi, seq);
     return seq != 0;

@@ -5,7 +5,8 @@
 
 namespace {
 
-using nvtest::ScriptTest;
+// Each case a script of its own, loaded and run as the game would.
+class ScriptValues : public nvtest::ScriptTest {};
 
 struct arith_case_s {
     const char *called;   // a push operand: "int 7", "vector 1 1 1"
@@ -52,7 +53,7 @@ const arith_case_s arith_cases[] = {
     {"string \"a\"", "divide", "int 1", "Illegal push"},
 };
 
-TEST_F(ScriptTest, ArithmeticLeavesTheCalledSidesKindOfValue)
+TEST_F(ScriptValues, ArithmeticLeavesTheCalledSidesKindOfValue)
 {
     for (const arith_case_s &c : arith_cases) {
         std::string what = std::string(c.called) + " " + c.op + " " + c.operand;
@@ -102,7 +103,7 @@ const compare_case_s compare_cases[] = {
     {"string \"a\"", "int 0", "000000"},
 };
 
-TEST_F(ScriptTest, ComparisonsFollowTheCalledSide)
+TEST_F(ScriptValues, ComparisonsFollowTheCalledSide)
 {
     const char *const conditions[6] = {"==", "<", "<=", ">", ">=", "!="};
     for (const compare_case_s &c : compare_cases) {
@@ -117,7 +118,7 @@ TEST_F(ScriptTest, ComparisonsFollowTheCalledSide)
     }
 }
 
-TEST_F(ScriptTest, NotANumberIsInNoOrder)
+TEST_F(ScriptValues, NotANumberIsInNoOrder)
 {
     const char *const conditions[6] = {"==", "<", "<=", ">", ">=", "!="};
     const char *const holds = "000001";
@@ -156,7 +157,7 @@ const assign_case_s assign_cases[] = {
      "local vector w = 1 1 1\npush var v\npush var w\nmultiply_assign\npush var w\npush var v\nassign", "int 0"},
 };
 
-TEST_F(ScriptTest, AssignmentConvertsToTheTargetsKind)
+TEST_F(ScriptValues, AssignmentConvertsToTheTargetsKind)
 {
     for (const assign_case_s &c : assign_cases) {
         SCOPED_TRACE(c.source);
@@ -166,7 +167,7 @@ TEST_F(ScriptTest, AssignmentConvertsToTheTargetsKind)
     }
 }
 
-TEST_F(ScriptTest, AReferenceToAnIntegerIsAScalarForAVector)
+TEST_F(ScriptValues, AReferenceToAnIntegerIsAScalarForAVector)
 {
     CScript *s = LoadSource("local int n = 2\npush var n\npush vector 1 2 3\nmultiply\n");
     ASSERT_EQ(Run(s), "");

@@ -6,7 +6,7 @@ namespace {
 
 using nvtest::ScriptTest;
 
-class WaitTest : public ScriptTest {
+class ScriptWaits : public ScriptTest {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(WaitTest, ATimeWaitEndsOnTheTenthItRoundsTo)
+TEST_F(ScriptWaits, ATimeWaitEndsOnTheTenthItRoundsTo)
 {
     struct {
         const char *seconds;
@@ -65,7 +65,7 @@ TEST_F(WaitTest, ATimeWaitEndsOnTheTenthItRoundsTo)
     }
 }
 
-TEST_F(WaitTest, EventsOfOneTenthRunInTheOrderQueued)
+TEST_F(ScriptWaits, EventsOfOneTenthRunInTheOrderQueued)
 {
     CScript *s = LoadSource("push builtin other\nstop\npush builtin other\nstop\npush builtin other\nstop\npop\n");
     edict_s *first = G_Spawn(), *second = G_Spawn(), *third = G_Spawn();
@@ -80,7 +80,7 @@ TEST_F(WaitTest, EventsOfOneTenthRunInTheOrderQueued)
         EXPECT_EQ(Top(s), "entity " + std::to_string(G_EntityNumber(e)));
 }
 
-TEST_F(WaitTest, AUseWhileWaitingForTimeIsConsumed)
+TEST_F(ScriptWaits, AUseWhileWaitingForTimeIsConsumed)
 {
     CScript *s = LoadSource("push float 1\nwait_time\npush int 1\nstop\npop\n");
     Use(s);
@@ -91,7 +91,7 @@ TEST_F(WaitTest, AUseWhileWaitingForTimeIsConsumed)
     EXPECT_EQ(s->StackSize(), 0u);
 }
 
-TEST_F(WaitTest, ASignalWaitEndsWhenItsVariablesAreSet)
+TEST_F(ScriptWaits, ASignalWaitEndsWhenItsVariablesAreSet)
 {
     edict_s *mover = G_Spawn();
     CScript *s = Listed("local int moved\nlocal int turned\npush var moved\npush var turned\nstop\n"
@@ -116,7 +116,7 @@ TEST_F(WaitTest, ASignalWaitEndsWhenItsVariablesAreSet)
     EXPECT_EQ(Top(s), "int 0");
 }
 
-TEST_F(WaitTest, AWaitForExactlyOneNeedsJustOneSet)
+TEST_F(ScriptWaits, AWaitForExactlyOneNeedsJustOneSet)
 {
     struct {
         const char *what;
@@ -139,7 +139,7 @@ TEST_F(WaitTest, AWaitForExactlyOneNeedsJustOneSet)
     }
 }
 
-TEST_F(WaitTest, ASignalBeforeItsWaitIsSeenAtOnce)
+TEST_F(ScriptWaits, ASignalBeforeItsWaitIsSeenAtOnce)
 {
     edict_s *mover = G_Spawn();
     CScript *s = Listed(
@@ -152,7 +152,7 @@ TEST_F(WaitTest, ASignalBeforeItsWaitIsSeenAtOnce)
     EXPECT_EQ(Top(s), "int 1");  // no clear asked
 }
 
-TEST_F(WaitTest, SignalsAndEventsOfAFreedEntityAreDropped)
+TEST_F(ScriptWaits, SignalsAndEventsOfAFreedEntityAreDropped)
 {
     edict_s *mover = G_Spawn();
     CScript *s = Listed(
@@ -189,7 +189,7 @@ TEST_F(WaitTest, SignalsAndEventsOfAFreedEntityAreDropped)
     EXPECT_EQ(Top(u), "entity -1");
 }
 
-TEST_F(WaitTest, AMoveDoneEventSignalsItsEntity)
+TEST_F(ScriptWaits, AMoveDoneEventSignalsItsEntity)
 {
     edict_s *door = G_Spawn();
     CScript *s = Listed("local int moved\npush var moved\nstop\npush var moved\nwait_all 1\npush int 5\nstop\npop\n");
