@@ -61,14 +61,6 @@ protected:
         return e;
     }
 
-    edict_s *Named(const char *classname, int nth = 0)
-    {
-        edict_s *e = nullptr;
-        for (int i = 0; i <= nth; i++)
-            e = G_Find(e, FOFS(classname), classname);
-        return e;
-    }
-
     // The player in slot 1, standing with its feet at `at`.
     edict_s *Player(const vec3_t at)
     {
