@@ -1,12 +1,13 @@
 // The menu pages drawn through a recording renderer: where each page puts
 // its title and items, where key sequences lead, and what choosing an item
 // does (a new game, a load or save of a slot, quitting).
-#include "client/menu.h"
 #include "client_fixture.h"
 #include "draw_recorder.h"
+#include "client/menu.h"
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -54,8 +55,11 @@ protected:
     // Runs the transition machine until the shown page takes keys.
     void Steady()
     {
-        for (int i = 0; i < 12 && cls.key_dest == key_menu && menu_state != MS_SHOWN; i++)
+        for (int i = 0; i < 400 && cls.key_dest == key_menu && menu_state != MS_SHOWN; i++) {
             M_Draw();
+            if (i > 8)  // a fade in progress: its fraction follows the clock
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     void Press(int key)
@@ -191,29 +195,155 @@ TEST_P(MenuKeys, ASequenceOfKeysEndsOnItsPageAndItem)
     EXPECT_EQ(Selected(), c.item);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, MenuKeys, ::testing::ValuesIn(std::vector<keycase_s>{
-        {{}, "Main", "Game"},
-        {{K_DOWNARROW}, "Main", "Multiplayer"},
-        {{K_UPARROW}, "Main", "Quit"},
-        {{D, D, D, D, D, D, D}, "Main", "Game"},
-        {{K_TAB, K_MOUSE1}, "Main", "Game"},
-        {{K_ENTER}, "Game", "Tutorial"},
-        {{K_ENTER, K_UPARROW}, "Game", "Credits"},
-        {{K_ENTER, K_DOWNARROW, K_TAB, K_KP_DOWNARROW}, "Game", "Hard"},
-        {{K_ENTER, K_ESCAPE}, "Main", "Game"},
-        {{K_UPARROW, K_ENTER}, "Quit", "Yes"},
-        {{K_UPARROW, K_ENTER, K_DOWNARROW, K_DOWNARROW}, "Quit", "Yes"},
-        {{K_UPARROW, K_ENTER, 'n'}, "Main", "Quit"},
-        {{D, D, D, D, D, K_ENTER}, "Maps/Objectives", "Map of Vethmoor"},
-        {{D, D, D, D, D, K_ENTER, K_UPARROW}, "Maps/Objectives", "Objective"},
-        {{D, D, D, D, D, K_ENTER, K_ESCAPE}, "Main", "Maps/Objectives"},
-        {{K_ENTER, D, D, D, D, K_ENTER}, "Load Game", "<*****>"},
-        // an empty slot loads nothing and closes the menus
-        {{K_ENTER, D, D, D, D, K_ENTER, K_ENTER}, "", ""},
-        // no server runs: the save page does not open
-        {{K_ENTER, D, D, D, D, D, K_ENTER}, "Game", "Save Game"},
-        {{K_ESCAPE}, "", ""},
-        {{K_ENTER, K_ESCAPE, K_ESCAPE}, "", ""},
-}));
+INSTANTIATE_TEST_SUITE_P(Sequences, MenuKeys,
+                         ::testing::ValuesIn(std::vector<keycase_s>{
+                             {{}, "Main", "Game"},
+                             {{K_DOWNARROW}, "Main", "Multiplayer"},
+                             {{K_UPARROW}, "Main", "Quit"},
+                             {{D, D, D, D, D, D, D}, "Main", "Game"},
+                             {{K_TAB, K_MOUSE1}, "Main", "Game"},
+                             {{K_ENTER}, "Game", "Tutorial"},
+                             {{K_ENTER, K_UPARROW}, "Game", "Credits"},
+                             {{K_ENTER, K_DOWNARROW, K_TAB, K_KP_DOWNARROW}, "Game", "Hard"},
+                             {{K_ENTER, K_ESCAPE}, "Main", "Game"},
+                             {{K_UPARROW, K_ENTER}, "Quit", "Yes"},
+                             {{K_UPARROW, K_ENTER, K_DOWNARROW, K_DOWNARROW}, "Quit", "Yes"},
+                             {{K_UPARROW, K_ENTER, 'n'}, "Main", "Quit"},
+                             {{D, D, D, D, D, K_ENTER}, "Maps/Objectives", "Map of Vethmoor"},
+                             {{D, D, D, D, D, K_ENTER, K_UPARROW}, "Maps/Objectives", "Objective"},
+                             {{D, D, D, D, D, K_ENTER, K_ESCAPE}, "Main", "Maps/Objectives"},
+                             {{K_ENTER, D, D, D, D, K_ENTER}, "Load Game", "<*****>"},
+                             // an empty slot loads nothing and closes the menus
+                             {{K_ENTER, D, D, D, D, K_ENTER, K_ENTER}, "", ""},
+                             // no server runs: the save page does not open
+                             {{K_ENTER, D, D, D, D, D, K_ENTER}, "Game", "Save Game"},
+                             {{K_ESCAPE}, "", ""},
+                             {{K_ENTER, K_ESCAPE, K_ESCAPE}, "", ""},
+                         }));
+
+void WriteFile(const std::filesystem::path &p, const std::string &bytes)
+{
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Comment(const std::string &text) { return text + std::string(64 - text.size(), '\0') + "rest"; }
+
+TEST_F(Menus, TheLoadAndSavePagesListTheSlotsAndLoadOrSaveThem)
+{
+    WriteFile(SlotFolder(0) / "server.ssv", Comment("ENTERING\ntworooms"));
+    WriteFile(SlotFolder(1) / "server.ssv", Comment("12:30 12/19\ntworooms"));
+    WriteFile(SlotFolder(2) / "server.ssv", "short");  // no room for a comment
+    WriteFile(SlotFolder(3) / "server.ssv", Comment("13:00 12/19\ntworooms"));
+    WriteFile(SlotFolder(3) / "tworooms.sav", "");  // an empty file spoils the slot
+    WriteFile(SlotFolder(4) / "server.ssv", std::string(80, 'x'));
+    Cmd_RemoveCommand("load");
+    Cmd_RemoveCommand("save");
+    Cmd_AddCommand("load", Probe);
+    Cmd_AddCommand("save", Probe);
+
+    std::string printed = Run("menu_loadgame\n");
+    EXPECT_NE(printed.find("Folder save3 contains invalid files.... deleting"), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists(SlotFolder(3) / "server.ssv"));
+    Steady();
+    std::vector<bigcall_s> rows = Items();
+    // a two-sided row: time on the left page, level on the right; a comment
+    // without an end is cut to the label's 64 bytes, its selector byte included
+    std::vector<std::pair<std::string, int>> expect = {
+        {"ENTERING", 16}, {"tworooms", 304},          {"12:30 12/19", 16}, {"tworooms", 304}, {"<*****>", 16},
+        {"<*****>", 16},  {std::string(62, 'x'), 16}, {"<*****>", 16},     {"<*****>", 16},   {"<*****>", 16},
+    };
+    ASSERT_EQ(rows.size(), expect.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE(expect[i].first);
+        EXPECT_EQ(rows[i].text.substr(1), expect[i].first);
+        EXPECT_EQ(rows[i].x, (320 - FakeStrlen(rows[i].text.c_str())) / 2 + expect[i].second);
+    }
+
+    // slot 1 loads and closes the menus without a sound of its own
+    Press(K_DOWNARROW);
+    Press(K_ENTER);
+    Cbuf_Execute();
+    EXPECT_EQ(probe_log, "load save1\n");
+    EXPECT_NE(cls.key_dest, key_menu);
+
+    // an empty slot closes the menus and loads nothing
+    probe_log.clear();
+    Open("menu_loadgame");
+    Press(K_DOWNARROW);
+    Press(K_ENTER);
+    Cbuf_Execute();
+    EXPECT_EQ(probe_log, "");
+    EXPECT_NE(cls.key_dest, key_menu);
+
+    // without a running server the save page does not open
+    Open("menu_savegame");
+    EXPECT_NE(cls.key_dest, key_menu);
+}
+
+TEST_F(Menus, ANewGameFromTheGamePageStartsTheDemoMapAtItsSkill)
+{
+    Open("menu_game");
+    Press(K_DOWNARROW);
+    Press(K_DOWNARROW);
+    Press(K_DOWNARROW);  // Hard
+    Press(K_ENTER);
+    EXPECT_EQ(Cvar_VariableValue("skill"), 3);
+    EXPECT_EQ(cls.key_dest, key_game);
+    Frames(40);
+    EXPECT_NE(Com_ServerState(), 0);
+    EXPECT_STREQ(sv.name, "tworooms");
+    EXPECT_EQ(Cvar_VariableValue("maxclients"), 1);
+
+    // with a game running the save page opens and saves slot j + 1
+    Cmd_RemoveCommand("save");
+    Cmd_AddCommand("save", Probe);
+    Open("menu_savegame");
+    ASSERT_EQ(cls.key_dest, key_menu);
+    EXPECT_EQ(Title(), "Save Game");
+    EXPECT_EQ(Items().size(), 7u);
+    Press(K_ENTER);
+    Cbuf_Execute();
+    EXPECT_EQ(probe_log, "save save1\n");
+}
+
+TEST_F(Menus, YesOnTheQuitPageQuits)
+{
+    Open("menu_quit");
+    EXPECT_EXIT(Press(K_ENTER), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(Press('y'), ::testing::ExitedWithCode(0), "");
+    Press(K_ESCAPE);
+    EXPECT_NE(cls.key_dest, key_menu);
+}
+
+// The user's quick-menus setting survives an opening that switched no
+// video mode; one that did gets both the mode and the setting back.
+TEST_F(Menus, ClosingTheMenusRestoresOnlyWhatOpeningThemChanged)
+{
+    Cvar_Set("vid_ref", "soft");
+    Cvar_Set("vid_mode", "3");
+    Cvar_Set("vid_menu_mode", "3");
+    Cvar_Set("quick_menus", "2");
+    Open("menu_main");
+    Press(K_ESCAPE);
+    Steady();
+    EXPECT_NE(cls.key_dest, key_menu);
+    EXPECT_EQ(Cvar_VariableValue("quick_menus"), 2);
+    EXPECT_EQ(Cvar_VariableValue("vid_mode"), 3);
+
+    Cvar_Set("vid_mode", "1");
+    Cvar_Set("quick_menus", "0.5");
+    Open("menu_main");
+    EXPECT_EQ(Cvar_VariableValue("vid_mode"), 3);
+    EXPECT_EQ(Cvar_VariableValue("quick_menus"), 1);
+    Press(K_ESCAPE);
+    for (int i = 0; i < 200 && cls.key_dest == key_menu; i++) {
+        M_Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(cls.key_dest, key_menu);
+    EXPECT_EQ(Cvar_VariableValue("vid_mode"), 1);
+    EXPECT_FLOAT_EQ(Cvar_VariableValue("quick_menus"), 0.5f);
+}
 
 }  // namespace
