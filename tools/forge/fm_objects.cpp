@@ -131,6 +131,10 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/statue/saraphbust/tris.fm", {-10, -20, -24}, {10, 20, 24}, 1, kStill, 2, 1},
     {"models/objects/labs/biotank/tris.fm", {-21, -34, -52}, {21, 34, 52}, 1, kStill, 2, 1},
     {"models/objects/tapper/tris.fm", {-2, -5, -2}, {2, 5, 2}, 1, kStill, 2, 1},
+    {"models/objects/fishheads/fishhead2/tris.fm", {0, -110, -118}, {136, 110, 118}, 1, kStill, 2, 1},
+    {"models/objects/stalactite/stalact1/tris.fm", {-24, -24, -99}, {24, 24, 99}, 1, kStill, 2, 9},
+    {"models/objects/stalactite/stalact2/tris.fm", {-60, -60, -64}, {60, 60, 64}, 1, kStill, 2, 9},
+    {"models/objects/stalactite/stalact3/tris.fm", {-23, -23, -98}, {23, 23, 98}, 1, kStill, 2, 9},
     {"models/objects/torture/plaque/tris.fm", {-3, -20, -55}, {3, 20, 55}, 1, kStill, 2, 1},
     {"models/objects/torture/guy1/tris.fm", {-3, -20, -55}, {3, 20, 55}, 1, kStill, 2, 1},
     {"models/objects/pots/frypan/tris.fm", {-1, -3, -10}, {1, 3, 10}, 1, kStill, 2, 1},
@@ -226,18 +230,7 @@ void BoxFaces(FlexModel &m, const std::vector<Vec3f> &verts, int first, int t0)
     m.st.push_back({60, t0 + 2});
     m.st.push_back({60, t0 + 26});
     m.st.push_back({4, t0 + 26});
-    for (int axis = 0; axis < 3; axis++) {
-        int u = (axis + 1) % 3, w = (axis + 2) % 3;
-        for (int side = 0; side < 2; side++) {
-            std::array<int, 4> q;
-            int                corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; k++)
-                q[size_t(k)] = first + (side << axis) + (corners[k][0] << u) + (corners[k][1] << w);
-            Vec3f out = {0, 0, 0};
-            out[size_t(axis)] = side ? 1.0f : -1.0f;
-            AddQuad(m, nullptr, verts, q, {st, st + 1, st + 2, st + 3}, out);
-        }
-    }
+    AddBox(m, nullptr, verts, first, st);
 }
 
 FlexModel ObjectModel(const ObjectModelRow &row)
