@@ -279,3 +279,22 @@ TEST(MsgEnts, EveryHeaderBitButTheListsOwnIsNamedByOneFieldOnly)
         claim(bit, "the entity list");
     EXPECT_EQ(owner.size(), 33u) << "every bit up to U_CLIENTNUM has one owner";
 }
+
+// Numbers past a byte go out as a short, from the first one that needs it.
+TEST(MsgEnts, EntityNumbersOnEitherSideOfTheByteComeBackWhole)
+{
+    MSG_SetJoints(nullptr, 0, nullptr, 0);
+    static byte data[MAX_MSGLEN];
+    msgbuf_s    m;
+    for (int number : {1, 255, 256, 257, 1023}) {
+        SCOPED_TRACE(number);
+        entstate_s from{}, to{};
+        to.entity_number = static_cast<short>(number);
+        to.modelindex = 3;
+        SZ_Init(&m, data, sizeof(data));
+        MSG_WriteDeltaEntity(&from, &to, &m, true);
+        MSG_BeginReading(&m);
+        byte bits[ENTITY_HEADER_BYTES];
+        EXPECT_EQ(MSG_ReadEntityHeaderBits(&m, bits), number);
+    }
+}
