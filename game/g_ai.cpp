@@ -1,12 +1,9 @@
-// The creature services damage and death call that belong to buoy
-// navigation and corpse settling; a creature has no buoy markers to remove
-// and its corpse settles where it falls.
+// The creature service damage and death call that belongs to buoy
+// navigation; a creature has no buoy markers to remove.
 #include "g_local.h"
 #include "g_save.h"
 
 void MG_RemoveBuoyEffects(edict_s *) {}
 
-void MG_PostDeathThink(edict_s *) {}
-
 // Callbacks a saved game may name.
-G_CALLBACKS(g_ai, G_CALLBACK(MG_RemoveBuoyEffects), G_CALLBACK(MG_PostDeathThink));
+G_CALLBACKS(g_ai, G_CALLBACK(MG_RemoveBuoyEffects));

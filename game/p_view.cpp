@@ -311,4 +311,4 @@ void ClientEndServerFrame(edict_s *ent)
 // Callbacks a saved game may name.
 G_CALLBACKS(p_view, G_CALLBACK(PlayerSoundAt), G_CALLBACK(Drown), G_CALLBACK(P_DamageFeedback),
             G_CALLBACK(PlayerTimerUpdate), G_CALLBACK(Bob), G_CALLBACK(FillPredictionBlock),
-            G_CALLBACK(ClientEndServerFrame));
+            G_CALLBACK(GoOnFromTheSentState), G_CALLBACK(ClientEndServerFrame));
