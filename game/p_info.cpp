@@ -24,7 +24,6 @@ static void G_PlayerActionPushButton(playerinfo_s *) {}
 static int  G_PlayerActionCheckPushLever(edict_s *) { return 0; }
 static void G_PlayerActionPushLever(playerinfo_s *) {}
 static int  G_HandleTeleport(playerinfo_s *) { return 0; }
-static void G_PlayerActionShrineEffect(playerinfo_s *) {}
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
 static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
 static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}
