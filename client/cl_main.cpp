@@ -124,6 +124,25 @@ void CL_Init()
     CL_LoadStrings();
 }
 
+// The gates CL_Frame opens on, as a wait: the least accumulated time that
+// passes both.
+int CL_MsecUntilDue()
+{
+    if (dedicated && dedicated->value)
+        return 0x7fffffff;
+    if (timedemo->value)
+        return 1;
+    float gate = 1000.0f / cl_maxfps->value;
+    if (!(gate < 100000.0f))
+        return 0x7fffffff;  // no frame rate: the gate never opens
+    int due = static_cast<int>(gate);
+    while (static_cast<float>(due) < gate)
+        due++;
+    if (cls.state == ca_connected && due < 100)
+        due = 100;
+    return due - extratime > 1 ? due - extratime : 1;
+}
+
 void CL_Frame(int msec)
 {
     if (dedicated && dedicated->value)

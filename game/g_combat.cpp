@@ -27,9 +27,6 @@ constexpr int DF_SKINTEAMS = 0x100;
 constexpr int DF_MODELTEAMS = 0x200;
 constexpr int DF_FRIENDLY_FIRE = 0x1000;
 
-constexpr int MAT_FLESH = 4;
-constexpr int MAT_INSECT = 11;
-
 constexpr unsigned FL_NO_KNOCKBACK = 0x800;
 constexpr unsigned SVF_GIBBED = 0x1000;
 constexpr unsigned EF_DISABLE_FX = 0x8000;  // cleared when a fire starts

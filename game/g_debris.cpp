@@ -1,23 +1,36 @@
-// The effect writers for wounds and severed parts: a spray of blood or chips
-// from a point, one body part or one dropped weapon thrown off a model. The
-// client effects make and move the pieces; the server only names them. The
-// counts come from the game's own callers and are clamped to a byte here.
+// What something breakable leaves: the material table with its break
+// sounds, the conversion of a dying entity into debris, and the effect
+// writers for wounds and severed parts. The client effects make and move the
+// pieces; the server only names them. Counts and materials come from maps and
+// callers: every table index is range-checked and every count clamped to a
+// byte here.
 #include "g_local.h"
+#include "monster/m_monster.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr int      FX_DEBRIS = 54, FX_FLESH_DEBRIS = 55, FX_BODY_PART = 86, FX_WEAPON_PART = 126;
 constexpr int      FXF_BURNING = 0x20, FXF_TCHECKRIK = 0x40, FXF_INSECT = 0x80;
-constexpr int      MAT_NONE = 0, MAT_FLESH = 4, MAT_INSECT = 11;
 constexpr unsigned SVF_BURNING = 0x4000;
+constexpr unsigned SVF_DEBRIS_DISMEMBERED = 0x1000;
+constexpr unsigned RF_TRANSLUCENT = 0x2;
+constexpr int      CID_OBJECT = 6, CID_BIG_DEBRIS = 34;
 
 int BloodLevel() { return blood_level ? static_cast<int>(blood_level->value) : 2; }
 
 bool Burning(const edict_s *self) { return !LevelTimeReached(self->burn_time) || (self->server_flags & SVF_BURNING); }
 
 int ByteClamp(float v) { return static_cast<int>(std::clamp(v, 1.0f, 255.0f)); }
+
+bool Bleeds(int material) { return material == MAT_FLESH || material == MAT_INSECT; }
+
+bool IsTcheckrik(const edict_s *self)
+{
+    return self->classname && !Q_stricmp(self->classname, "monster_tcheckrik_male");
+}
 
 void BodyPartSpot(const edict_s *self, const vec3_t offset, vec3_t spot)
 {
@@ -26,22 +39,125 @@ void BodyPartSpot(const edict_s *self, const vec3_t offset, vec3_t spot)
 
 }  // namespace
 
+const char *const DebrisSound[NUM_MAT] = {
+    "misc/breakstone.wav", "misc/breakstone.wav", "misc/tearcloth.wav",   "misc/metalbreak.wav",
+    "misc/fleshbreak.wav", "misc/potbreak.wav",   "misc/glassbreak2.wav", "misc/breakstone.wav",
+    "misc/breakwood.wav",  "misc/breakstone.wav", "misc/bushbreak.wav",   nullptr,
+};
+
+int CheckedMaterial(const edict_s *self, int fallback)
+{
+    if (self->materialtype >= 0 && self->materialtype < NUM_MAT)
+        return self->materialtype;
+    gi.dprintf("%s at %s: material %d is not a material, using %d\n", self->classname ? self->classname : "entity",
+               vtos(self->entstate.origin), self->materialtype, fallback);
+    return fallback;
+}
+
+void SpawnDebris(edict_s *self, float size, const vec3_t spot)
+{
+    const int level_of_blood = BloodLevel();
+    int       count = ByteClamp(size * 0.1f);
+    vec3_t    half;
+    VectorScale(self->box_size, 0.5f, half);
+    const int magnitude = ByteClamp(VectorLength(half));
+    int       flags = Burning(self) ? FXF_BURNING : 0;
+    self->materialtype = CheckedMaterial(self, MAT_NONE);
+
+    if (Bleeds(self->materialtype)) {
+        if (level_of_blood <= 1) {
+            gi.CreateEffect(nullptr, FX_DEBRIS, flags, spot, "bbdb", ByteClamp(size * 0.1f * 0.1f), MAT_NONE, half,
+                            magnitude);
+        } else {
+            if (level_of_blood > 2)
+                count = (count * (level_of_blood - 2)) & 0xff;
+            if (self->materialtype == MAT_INSECT)
+                flags |= FXF_INSECT;
+            if (IsTcheckrik(self))
+                flags |= FXF_TCHECKRIK;
+            gi.CreateEffect(nullptr, FX_FLESH_DEBRIS, flags, spot, "bdb", count, half, magnitude);
+        }
+    } else {
+        if (self->entstate.render_flags & RF_TRANSLUCENT)
+            flags |= FXF_INSECT;
+        gi.CreateEffect(nullptr, FX_DEBRIS, flags, spot, "bbdb", count, self->materialtype, half, magnitude);
+    }
+
+    // The larva's eggs break like pots whatever the map made them.
+    if (self->class_id == CID_OBJECT && self->classname &&
+        (!strcmp(self->classname, "obj_larvabrokenegg") || !strcmp(self->classname, "obj_larvaegg")))
+        self->materialtype = MAT_POTTERY;
+
+    if (const char *sound = DebrisSound[self->materialtype])
+        gi.sound(self, 2, gi.soundindex(sound), 2.0f, ATTN_NORM, 0);
+}
+
+void BecomeDebris(edict_s *self)
+{
+    const int  level_of_blood = BloodLevel();
+    const bool creature = (self->server_flags & SVF_MONSTER) != 0;
+    if (level_of_blood > 1 && !(self->server_flags & SVF_DEBRIS_DISMEMBERED) && self->monsterinfo.dismember) {
+        int passes = irand(3, 10);
+        if (level_of_blood > 2)
+            passes *= level_of_blood - 2;
+        for (int i = 0; i < passes; i++)
+            if (creature)
+                self->monsterinfo.dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | 0x10);
+        self->server_flags |= SVF_DEBRIS_DISMEMBERED;
+        self->think_time = level.time + 0.1f;
+        return;
+    }
+
+    self->msgHandler = DeadMsgHandler;
+
+    if ((self->spawnflags & 4) && !creature) {
+        edict_s *attacker = self->owner ? self->owner : self;
+        T_DamageRadius(self, attacker, self, 60.0f, static_cast<float>(self->dmg), static_cast<float>(self->dmg / 2),
+                       DMGF_NO_ARMOR, 40);
+    }
+
+    if (self->mass < 0)
+        gi.dprintf("ERROR: %s needs a mass to generate debris\n", self->classname ? self->classname : "entity");
+
+    float size;
+    if (creature && self->class_id != CID_BIG_DEBRIS) {
+        size = VectorLength(self->box_size) * 100;
+    } else {
+        if (VectorCompare(self->entstate.origin, vec3_origin))
+            VectorMA(self->abs_min, 0.5f, self->box_size, self->entstate.origin);
+        size = VectorLength(self->box_size) * 3;
+        if (self->solid == SOLID_BSP)
+            size *= 3;
+        else if (self->class_id == CID_BIG_DEBRIS)
+            size *= 10;
+        if (!self->mass)
+            self->mass = static_cast<int>(size * 0.1f);
+    }
+    SpawnDebris(self, size, self->entstate.origin);
+
+    self->entstate.modelindex = 0;
+    self->solid = SOLID_NOT;
+    self->dead_state = 2;
+    G_SetToFree(self);
+    self->think_time = level.time + 2.0f;
+}
+
 void SprayDebris(edict_s *self, const vec3_t spot, int count)
 {
     int magnitude = ByteClamp(VectorLength(self->box_min));
-    int material = self->materialtype;
+    int material = CheckedMaterial(self, MAT_NONE);
     int level_of_blood = BloodLevel();
-    if (material == MAT_FLESH || material == MAT_INSECT) {
+    if (Bleeds(material)) {
         if (level_of_blood <= 1)
             material = MAT_NONE;
         else if (level_of_blood > 2)
             count = (count * (level_of_blood - 2)) & 0xff;
     }
-    if (material == MAT_FLESH || material == MAT_INSECT) {
+    if (Bleeds(material)) {
         int flags = 0;
         if (material == MAT_INSECT) {
             flags |= FXF_INSECT;
-            if (self->classname && !Q_stricmp(self->classname, "monster_tcheckrik_male"))
+            if (IsTcheckrik(self))
                 flags |= FXF_TCHECKRIK;
         }
         if (Burning(self))

@@ -140,6 +140,7 @@ struct monsterinfo_s {
     float        player_attention_time;  // level time until which a player attacker holds its eye
     float        grudge_time;
     unsigned     buoy_flags;
+    qboolean     object_busy;  // a prop busy with a move of its own
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).

@@ -611,10 +611,13 @@ void SP_func_areaportal(edict_s *ent)
 
 void G_RegisterWorldStatics()
 {
+    G_classStaticsInits[6] = ObjectStaticsInit;
     G_classStaticsInits[8] = TriggerStaticsInit;
+    G_classStaticsInits[12] = BBrushStaticsInit;
     G_classStaticsInits[13] = FuncRotateStaticsInit;
     G_classStaticsInits[14] = FuncDoorStaticsInit;
     G_classStaticsInits[26] = ButtonStaticsInit;
+    G_classStaticsInits[32] = LeverStaticsInit;
     G_classStaticsInits[33] = FlameThrowerStaticsInit;
     G_classStaticsInits[38] = TrigDamageStaticsInit;
     G_classStaticsInits[39] = TrigPushStaticsInit;

@@ -572,24 +572,63 @@ void     SV_ClearIPFilters();
 
 // Services of the creatures, scripted scenes, debris and the player that
 // damage and death call; the creature and player code replace the defaults.
-void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
-void player_dismember(edict_s *self, edict_s *other, int damage, int hl);
-void player_repair_skin(edict_s *self);
-void ResetPlayerBaseNodes(edict_s *self);
-void KnockDownPlayer(edict_s *self);
-void FoundTarget(edict_s *self, qboolean setsightent);
-void AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);
-void monster_death_use(edict_s *self);
-void MG_RemoveBuoyEffects(edict_s *self);
-void MG_PostDeathThink(edict_s *self);
-void pitch_roll_for_slope(edict_s *self, const vec3_t slope);
+void          player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+void          player_dismember(edict_s *self, edict_s *other, int damage, int hl);
+void          player_repair_skin(edict_s *self);
+void          ResetPlayerBaseNodes(edict_s *self);
+void          KnockDownPlayer(edict_s *self);
+void          FoundTarget(edict_s *self, qboolean setsightent);
+void          AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);
+void          monster_death_use(edict_s *self);
+void          MG_RemoveBuoyEffects(edict_s *self);
+void          MG_PostDeathThink(edict_s *self);
+void          pitch_roll_for_slope(edict_s *self, const vec3_t slope);
+constexpr int MASK_OBJECT_DROP = 0x2020003;
+
+// Debris and the material table (g_debris.cpp).
+enum {
+    MAT_NONE = 0,
+    MAT_STONE,
+    MAT_CLOTH,
+    MAT_METAL,
+    MAT_FLESH,
+    MAT_POTTERY,
+    MAT_GLASS,
+    MAT_LEAF,
+    MAT_WOOD,
+    MAT_GREYSTONE,
+    MAT_BUSH,
+    MAT_INSECT,
+    NUM_MAT
+};
+extern const char *const DebrisSound[NUM_MAT];
+// The map's material, or `fallback` (with a message) for one outside the table.
+int  CheckedMaterial(const edict_s *self, int fallback);
 void BecomeDebris(edict_s *self);
+void SpawnDebris(edict_s *self, float size, const vec3_t spot);
 // g_debris.cpp: blood and chips from a wound, a severed part or a dropped
 // weapon thrown off the entity's model (offsets from its origin).
-void     SprayDebris(edict_s *self, const vec3_t spot, int count);
-void     ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void     ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void     KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void SprayDebris(edict_s *self, const vec3_t spot, int count);
+void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+
+// World objects (g_obj.cpp, g_obj_use.cpp), breakable brushes and
+// environment emitters (g_breakable.cpp).
+void ObjectInit(edict_s *self, int health, int mass, int material, int solid);
+// Turns the box by the entity's angles, as its model is turned, and scales it.
+void     BboxYawAndScale(edict_s *self);
+void     SpawnClientAnim(edict_s *self, byte kind, const char *sound);
+void     DefaultObjectDieHandler(edict_s *self, qmessage_s *msg);
+void     ObjectStaticsInit();
+void     LeverStaticsInit();
+void     BBrushStaticsInit();
+void     SP_object(edict_s *self);  // every class of the object table
+void     SP_breakable_brush(edict_s *self);
+void     SP_env_dust(edict_s *self);
+void     SP_env_muck(edict_s *self);
+void     SP_env_smoke(edict_s *self);
 qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
 
 // Creature AI flags and class ids the damage rules test.

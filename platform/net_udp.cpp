@@ -565,6 +565,26 @@ int NET_SocketPort(int socket_kind)
     return ntohs(addr.sin_port);
 }
 
+qboolean NET_LoopbackWaiting(int socket_kind)
+{
+    if (!ValidKind(socket_kind))
+        return false;
+    if (LatencyOn())
+        return true;  // held packets fall due by the clock: keep looking every millisecond
+    return loopbacks[socket_kind].get < loopbacks[socket_kind].send;
+}
+
+int NET_SocketFds(int socket_kind, int fds[2])
+{
+    int n = 0;
+    if (!ValidKind(socket_kind))
+        return 0;
+    for (int s : {ip_sockets[socket_kind], ipx_sockets[socket_kind]})
+        if (s >= 0)
+            fds[n++] = s;
+    return n;
+}
+
 qboolean NET_GetPacket(int socket_kind, netaddr_s *from, msgbuf_s *message)
 {
     if (!ValidKind(socket_kind))

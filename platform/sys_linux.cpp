@@ -5,11 +5,13 @@
 #include "qcommon/common.h"
 #include "qcommon/files.h"
 #include "qcommon/host.h"
+#include "qcommon/net.h"
 
 #include <SDL.h>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -26,13 +28,14 @@
 // ---------------------------------------------------------------------------
 // Time
 
-static int curtime;
+static int    curtime;
+static bool   clock_started;
+static time_t secbase;
 
 int Sys_Milliseconds()
 {
     // monotonic, so that a step of the wall clock cannot stall the main loop
-    static bool     started;
-    static time_t   secbase;
+    bool           &started = clock_started;
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     if (!started) {
@@ -61,14 +64,42 @@ void Sleep(int msec)
     select(0, nullptr, nullptr, nullptr, &tv);
 }
 
+static bool stdin_active = true;
+
+// ppoll sleeps at least its timeout, and the wake lands inside the
+// millisecond asked for, where the old spin on the clock would have ended.
+void Sys_WaitUntil(int msec, qboolean server_packets)
+{
+    if (!clock_started)
+        Sys_Milliseconds();
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long long now_ns = static_cast<long long>(now.tv_sec - secbase) * 1000000000LL + now.tv_nsec;
+    long long left = static_cast<long long>(msec) * 1000000LL - now_ns;
+    if (left <= 0)
+        return;
+
+    struct pollfd fds[2 * NS_COUNT + 1];
+    nfds_t        n = 0;
+    if (server_packets) {
+        for (int kind : {NS_SERVER, NS_QUERY}) {
+            int sockets[2];
+            for (int i = 0, count = NET_SocketFds(kind, sockets); i < count; i++)
+                fds[n++] = {sockets[i], POLLIN, 0};
+        }
+    }
+    if (dedicated && dedicated->value && stdin_active)
+        fds[n++] = {0, POLLIN, 0};
+    struct timespec timeout = {static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
+    ppoll(fds, n, &timeout, nullptr);  // a signal ends it early too; the loop looks again
+}
+
 void TIMING_ResetCount() {}
 
 int TIMING_GetTime() { return 1; }
 
 // ---------------------------------------------------------------------------
 // Console
-
-static bool stdin_active = true;
 
 // Hands out one whole line per call. A read may end inside a line; the piece
 // waits for the rest rather than running as a command of its own. A line

@@ -62,16 +62,20 @@ int main(int argc, char **argv)
 
     Qcommon_Init(argc, nv_argv);
 
+    // Between frames the loop sleeps until the next moment anything can be
+    // due, or a packet or a typed line arrives; the frames themselves run as
+    // if it had read the clock every millisecond.
     int oldtime = Sys_Milliseconds();
     for (;;) {
-        if (dedicated && dedicated->value)
-            Sleep(1);
+        qboolean server_packets;
+        int      due = Qcommon_MsecUntilDue(&server_packets);
+        Sys_WaitUntil(oldtime + due, server_packets);
+        Sys_CheckSignals();
         int newtime, time;
         do {
             newtime = Sys_Milliseconds();
             time = newtime - oldtime;
         } while (time < 1);
-        Sys_CheckSignals();
         Qcommon_Frame(time);
         oldtime = newtime;
     }

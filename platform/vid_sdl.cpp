@@ -3,6 +3,7 @@
 // SDL's key, mouse, joystick and quit events turned into engine events
 // through the import table. It trusts SDL and the engine's variables only.
 #include "tarn.h"
+#include "vid_local.h"
 #include "qcommon/common.h"
 #include "qcommon/cvar.h"
 #include "qcommon/sys.h"
@@ -120,10 +121,29 @@ const SDL_Rect *FullscreenMode(int width, Uint32 flags)
     return found;
 }
 
+// Opening a display or a mode fails now and then for a moment (an X server
+// busy with another client): a few tries, a short moment apart, and a word
+// when a later one worked.
+template <typename F> bool Tried(const char *what, F attempt)
+{
+    for (int t = 1; t <= VID_TRIES; t++) {
+        if (attempt()) {
+            if (t > 1)
+                Vid_Printf("Could %s on try %d of %d\n", what, t, VID_TRIES);
+            return true;
+        }
+        if (t < VID_TRIES) {
+            Vid_Printf("Could not %s (%s); trying again\n", what, SDL_GetError());
+            Sleep(VID_RETRY_MS);
+        }
+    }
+    return false;
+}
+
 int OpenContext(bool software, int width, int height)
 {
     ctx.no_display = false;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !Tried("open the display", [] { return vid_sdl_calls.InitVideo() >= 0; })) {
         ctx.no_display = true;
         Vid_Printf("No display could be opened (%s)\n", SDL_GetError());
         return 0;
@@ -166,7 +186,10 @@ int OpenContext(bool software, int width, int height)
     else if (int ok = SDL_VideoModeOK(width, height, 16, flags); ok == 15 || ok == 16)
         depth = ok;
 
-    ctx.surface = SDL_SetVideoMode(width, height, depth, flags);
+    Tried("set the video mode", [&] {
+        ctx.surface = vid_sdl_calls.SetVideoMode(width, height, depth, flags);
+        return ctx.surface != nullptr;
+    });
     if (!ctx.surface) {
         Vid_Printf("Could not set any video mode!\n");
         return 0;
@@ -407,6 +430,8 @@ void VID_GetInput()
 }
 
 }  // namespace
+
+vid_sdl_calls_s vid_sdl_calls = {[] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }, SDL_SetVideoMode};
 
 int Vid_TranslateKey(int sdl_key)
 {

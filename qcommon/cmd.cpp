@@ -34,6 +34,8 @@ void Cbuf_Init()
     defer_text_buf[0] = 0;
 }
 
+qboolean Cbuf_Pending() { return cmd_text.cur_size > 0; }
+
 void Cbuf_AddText(const char *text)
 {
     int l = static_cast<int>(strlen(text));

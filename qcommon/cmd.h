@@ -14,6 +14,8 @@ void     Cbuf_ExecuteText(int exec_when, const char *text);
 void     Cbuf_AddEarlyCommands(qboolean clear);
 qboolean Cbuf_AddLateCommands();
 void     Cbuf_Execute();
+// Text is waiting (a "wait" left the rest for the next frame).
+qboolean Cbuf_Pending();
 void     Cbuf_CopyToDefer();
 void     Cbuf_InsertFromDefer();
 

@@ -322,6 +322,20 @@ static void UpdateStatsLog()
     }
 }
 
+int Qcommon_MsecUntilDue(qboolean *server_packets)
+{
+    constexpr int LONGEST_WAIT = 100;
+    *server_packets = false;
+    // Frame times that are not the clock's, a row per frame in the
+    // statistics log, or text held for the next frame: every millisecond.
+    if (fixedtime->value || timescale->value != 1 || log_stats_file || Cbuf_Pending())
+        return 1;
+    int server = SV_MsecUntilDue(server_packets);
+    int client = CL_MsecUntilDue();
+    int due = server < client ? server : client;
+    return due < LONGEST_WAIT ? due : LONGEST_WAIT;
+}
+
 void Qcommon_Frame(int msec)
 {
     try {

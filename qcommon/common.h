@@ -79,3 +79,9 @@ extern void   *main_handle;
 
 void Qcommon_Init(int argc, char **argv);
 void Qcommon_Frame(int msec);
+// How long the main loop may wait before the next engine frame: the
+// milliseconds of frame time until the server or the client can have work
+// (1: the next millisecond, as every frame ran before), at most a tenth of
+// a second; `server_packets` is set when a packet for the server should end
+// the wait early.
+int Qcommon_MsecUntilDue(qboolean *server_packets);

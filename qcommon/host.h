@@ -8,6 +8,9 @@
 // Server
 void SV_Init();
 void SV_Frame(int msec);
+// Milliseconds of frame time until the server has work, at least 1; sets
+// `reads_sockets` when a packet on its sockets would be read at once.
+int  SV_MsecUntilDue(qboolean *reads_sockets);
 void SV_Shutdown(const char *finalmsg, qboolean reconnect);
 
 // Sound module interface
@@ -15,9 +18,11 @@ void SND_Load();
 void SND_UnLoad();
 
 // Client, console and menus
-void              Key_Init();
-void              CL_Init();
-void              CL_Frame(int msec);
+void Key_Init();
+void CL_Init();
+void CL_Frame(int msec);
+// Milliseconds of frame time until the client's frame gates can open, at least 1.
+int               CL_MsecUntilDue();
 void              CL_Drop();
 void              CL_Shutdown();
 [[noreturn]] void CL_Disconnect_f();

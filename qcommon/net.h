@@ -39,6 +39,10 @@ qboolean    NET_StringToAdr(const char *s, netaddr_s *a);
 const char *NET_ErrorString();
 // The port the kind's UDP socket is bound to, 0 when it is not open.
 int NET_SocketPort(int socket_kind);
+// A loopback packet is waiting for the kind (or may fall due at any moment).
+qboolean NET_LoopbackWaiting(int socket_kind);
+// The kind's open socket descriptors (UDP, IPX), for waiting on; the count.
+int NET_SocketFds(int socket_kind, int fds[2]);
 
 // The channel's reliable message, gathered and in flight.
 constexpr int MAX_RELIABLE = MAX_MSGLEN - 16;

@@ -14,9 +14,12 @@ struct cpuinfo_s {
     char name[48];
 };
 
-void              Sys_Init();
-int               Sys_Milliseconds();
-int               Sys_CurrentMilliseconds();
+void Sys_Init();
+int  Sys_Milliseconds();
+int  Sys_CurrentMilliseconds();
+// Sleeps until the millisecond clock reads `msec`, or sooner when standard
+// input of a dedicated server, or (when asked) a server socket, has data.
+void              Sys_WaitUntil(int msec, qboolean server_packets);
 void              Sleep(int msec);
 char             *Sys_ConsoleInput();
 void              Sys_ConsoleOutput(const char *string);

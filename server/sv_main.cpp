@@ -291,6 +291,17 @@ void SV_PrepWorldFrame()
     }
 }
 
+int SV_MsecUntilDue(qboolean *reads_sockets)
+{
+    *reads_sockets = svs.initialized;
+    if (!svs.initialized)
+        return 0x7fffffff;
+    if (NET_LoopbackWaiting(NS_SERVER))
+        return 1;
+    int ahead = static_cast<int>(sv.time - static_cast<unsigned>(svs.real_time));
+    return ahead > 1 ? ahead : 1;
+}
+
 void SV_Frame(int msec)
 {
     if (!svs.initialized)

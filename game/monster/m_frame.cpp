@@ -15,7 +15,6 @@ constexpr unsigned RF_MONSTER = 0x40;
 constexpr unsigned EF_CREATURE = 0x100;
 constexpr int      FX_SHADOW = 56;
 constexpr int      FX_TPORTSMOKE = 118;
-constexpr int      MAT_FLESH = 4;
 
 // Entity flags of liquid handling.
 constexpr unsigned FL_INWATER = 0x8;

@@ -75,3 +75,41 @@ TEST_F(ClFrame, DroppingWhileDisconnectedChangesNothing)
     EXPECT_EQ(cls.state, ca_disconnected);
     EXPECT_EQ(cls.disable_screen, 1);
 }
+
+// The main loop sleeps for the wait Qcommon_MsecUntilDue names; a loop that
+// fed the engine every millisecond instead would have seen nothing happen
+// before the wait ends: no client or server frame, no packet sent or read.
+TEST_F(ClFrame, TheMainLoopsWaitsEndWhenTheNextFrameOrPacketFallsDue)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active; }));
+    struct seen_s {
+        int  client_frames, server_time, client_sent, server_read, server_sent;
+        bool operator==(const seen_s &) const = default;
+    };
+    auto seen = [] {
+        const netchan_s &at_server = svs.clients[0].netchan;
+        return seen_s{cls.framecount, static_cast<int>(sv.time), cls.netchan.out_sequence, at_server.in_sequence,
+                      at_server.out_sequence};
+    };
+    int waits = 0, ended_by_something = 0, elapsed = 0;
+    while (elapsed < 3000) {
+        qboolean server_packets;
+        int      due = Qcommon_MsecUntilDue(&server_packets);
+        EXPECT_TRUE(server_packets);
+        seen_s before = seen();
+        for (int ms = 1; ms < due; ms++) {
+            Qcommon_Frame(1);
+            ASSERT_EQ(seen(), before) << ms << " ms into a wait of " << due << " at " << elapsed;
+        }
+        Qcommon_Frame(1);
+        elapsed += due;
+        waits++;
+        if (!(seen() == before))
+            ended_by_something++;
+    }
+    // Waits end where something happens, and are long: the loop idles.
+    EXPECT_GE(ended_by_something * 10, waits * 9) << ended_by_something << " of " << waits;
+    EXPECT_GE(elapsed / waits, 10) << waits << " waits";
+}

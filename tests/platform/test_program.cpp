@@ -178,6 +178,65 @@ TEST_F(ProgramTest, ProgramsStartedTogetherDrawTheirOwnPortTagsUnlessOneIsSet)
     EXPECT_NE(set.out.find("\"qport\" is \"4660\""), std::string::npos) << set.out;
 }
 
+// The processor time a running process has used so far, in seconds.
+double CpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string   stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // the fields after the name, which may hold spaces, in brackets
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string        skip;
+    for (int i = 3; i < 14; i++)
+        fields >> skip;
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(ProgramTest, TheGameIdlesBetweenItsFramesAndKeepsTheirTimes)
+{
+    UseDemoData();
+    auto            log = home / "run.log";
+    nvtest::Spawned game;
+    ASSERT_TRUE(game.StartLogged({"+set", "vid_fullscreen", "0", "+set", "cl_maxfps", "10", "+set", "cl_frametime", "1",
+                                  "+map", "tworooms"},
+                                 log.string()));
+    auto frames = [&] {
+        std::ifstream            in(log);
+        std::string              text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> rates;
+        std::regex               rate("Framerate = ([0-9.]+)\\.");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), rate); it != std::sregex_iterator(); ++it)
+            rates.push_back((*it)[1]);
+        return rates;
+    };
+    // the level is loaded and playing once the frame rate prints start
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (frames().size() < 5 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GE(frames().size(), 5u) << "the game never ran its frames";
+
+    size_t first = frames().size();
+    double cpu0 = CpuSeconds(game.Pid());
+    auto   wall0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    double cpu = CpuSeconds(game.Pid()) - cpu0;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    auto   rates = frames();
+    game.Signal(SIGINT);
+    auto status = game.WaitForExit(20);
+    ASSERT_TRUE(status.has_value());
+
+    // A loop that read the clock again and again would use all of a core.
+    EXPECT_LT(cpu, 0.5 * wall) << cpu << " s of processor time in " << wall << " s";
+    // Ten frames a second, each gated at 100 ms exactly as before.
+    std::vector<std::string> played(rates.begin() + static_cast<long>(first), rates.end());
+    EXPECT_GE(played.size(), 20u);
+    EXPECT_LE(played.size(), 40u);
+    size_t exact = static_cast<size_t>(std::count(played.begin(), played.end(), "10.000000"));
+    EXPECT_GE(exact * 2, played.size()) << "most frames take the gate's 100 ms";
+}
+
 TEST_F(ProgramTest, Options)
 {
     struct {

@@ -1,6 +1,7 @@
 // The SDL video context and input driver on the dummy video driver: the mode
 // table, the frame buffer it hands out, SDL events turned into engine events
 // through the import table, device modes, and the GL driver path rule.
+#include "platform/vid_local.h"
 #include "qcommon/vid_api.h"
 #include "support/engine_fixture.h"
 
@@ -288,4 +289,82 @@ TEST_F(VidSdlTest, NoDisplayIsToldApartFromARefusedMode)
     EXPECT_EQ(vex->InitContext(2, 640, 480, 0, 60), 0);
     EXPECT_TRUE(Vid_NoDisplay());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+namespace {
+
+int        failures_left;
+int        init_calls, mode_calls;
+const auto real_calls = vid_sdl_calls;
+
+int InitFailingOnce()
+{
+    init_calls++;
+    if (failures_left > 0) {
+        failures_left--;
+        SDL_SetError("the display is busy");
+        return -1;
+    }
+    return real_calls.InitVideo();
+}
+
+SDL_Surface *ModeFailingOnce(int w, int h, int bpp, Uint32 flags)
+{
+    mode_calls++;
+    if (failures_left > 0) {
+        failures_left--;
+        SDL_SetError("the mode is busy");
+        return nullptr;
+    }
+    return real_calls.SetVideoMode(w, h, bpp, flags);
+}
+
+}  // namespace
+
+TEST_F(VidSdlTest, AStartUpOrModeChangeThatFailsAtFirstOpensTheWindowOnALaterTry)
+{
+    const struct {
+        const char     *what;
+        vid_sdl_calls_s calls;
+        int             failures;
+        bool            opens;
+        const char     *said;
+    } cases[] = {
+        {"the display fails once",
+         {InitFailingOnce, real_calls.SetVideoMode},
+         1,
+         true,
+         "Could open the display on try 2 of 4\n"},
+        {"the mode fails twice",
+         {real_calls.InitVideo, ModeFailingOnce},
+         2,
+         true,
+         "Could set the video mode on try 3 of 4\n"},
+        {"the display never opens",
+         {InitFailingOnce, real_calls.SetVideoMode},
+         100,
+         false,
+         "No display could be opened (the display is busy)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        vid_sdl_calls = c.calls;
+        failures_left = c.failures;
+        init_calls = mode_calls = 0;
+        Capture cap;
+        Cvar_Set("vid_fullscreen", "0");
+        int         opened_now = vex->InitContext(2, 640, 480, 0, 60);
+        std::string said = cap.Text();
+        vid_sdl_calls = real_calls;
+        EXPECT_EQ(opened_now, c.opens ? 1 : 0);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_LE(init_calls + mode_calls, 2 * VID_TRIES);
+        if (c.opens) {
+            EXPECT_NE(SDL_GetVideoSurface(), nullptr);
+            EXPECT_NE(said.find("trying again"), std::string::npos) << said;
+        } else {
+            EXPECT_TRUE(Vid_NoDisplay());
+        }
+        vex->ShutdownContext();
+    }
 }

@@ -35,7 +35,7 @@ TEST_F(DemoSounds, EverySoundOfTheDemoMapsAndTheClientLoadsAndPlays)
     StartMixer({"+set", "port", "0", "+set", "gamespyport", "0"});
     std::vector<std::string> names(std::begin(client_sounds), std::end(client_sounds));
     SV_InitGame();
-    for (const char *map : {"room", "tworooms", "arena"}) {
+    for (const char *map : {"room", "tworooms", "arena", "gallery"}) {
         SV_SpawnServer(map, "", ss_game, false, false);
         for (int i = 1; i < MAX_SOUNDS; i++) {
             char cs[MAX_CONFIGSTRING_CHARS];

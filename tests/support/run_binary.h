@@ -136,6 +136,8 @@ public:
         return ok;
     }
 
+    pid_t Pid() const { return pid_; }
+
     void Signal(int sig)
     {
         if (pid_ > 0)

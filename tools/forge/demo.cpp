@@ -137,6 +137,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     for (const worldsound_s &w : world)
         s.emplace_back(w.name, MakeTone(w.tone, w.hertz, w.seconds, 22050, 16, 0.4));
     PlayerSounds(s);
+    for (auto &object : DemoObjectSounds())
+        s.push_back(std::move(object));
     return s;
 }
 

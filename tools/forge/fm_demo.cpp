@@ -1,17 +1,13 @@
 // The demo data set's flexible models, made procedurally: the player as a
 // jointed figure of boxes whose frames follow the player's animation moves,
 // and a breathing creature-sized body, with their skins as .m8 pictures.
-#include "forge.h"
+#include "fm_build.h"
 #include "qcommon/qfiles_fm.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace forge {
-
-namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // Adds the triangles of a quad (corners in order around it), wound so that
 // the face is drawn when its outward side looks at the viewer.
@@ -32,6 +28,10 @@ void AddQuad(FlexModel &m, std::vector<int> *node, const std::vector<Vec3f> &ver
     tri(0, 1, 2);
     tri(0, 2, 3);
 }
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
 
 // ---------------------------------------------------------------------------
 // The player
@@ -365,6 +365,8 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels()
     std::vector<std::pair<std::string, FlexModel>> models;
     models.emplace_back("players/male/tris.fm", DemoPlayerModel());
     models.emplace_back("models/monsters/demo/tris.fm", DemoCreatureModel());
+    for (auto &row : DemoObjectModels())
+        models.push_back(std::move(row));
     for (auto &item : DemoItemModels())
         models.push_back(std::move(item));
     return models;
@@ -406,6 +408,8 @@ std::vector<std::pair<std::string, FmSkin>> DemoModelSkins()
         skins.emplace_back(kPlayerSkins[i].client, DemoPlayerSkin(i));
     }
     skins.emplace_back("models/monsters/demo/skin.m8", DemoCreatureSkin());
+    for (auto &row : DemoObjectSkins())
+        skins.push_back(std::move(row));
     for (auto &item : DemoItemSkins())
         skins.push_back(std::move(item));
     return skins;

@@ -98,6 +98,8 @@ Wave MakeTone(Tone kind, double frequency, double seconds, int rate = 22050, int
 // in several of the formats the game reads (8 and 16 bits, the three rates,
 // with and without a loop).
 std::vector<std::pair<std::string, Wave>> DemoSounds();
+// The sounds of the world objects, their debris and the emitters (part of the above).
+std::vector<std::pair<std::string, Wave>> DemoObjectSounds();
 
 // ---------------------------------------------------------------------------
 // Message tables ("gamemsg.txt", "levelmsg.txt"): one entry a line, ended by
@@ -327,6 +329,12 @@ FlexModel                  TestCreatureModel();
 const std::vector<FmMove> &TestCreatureMoves();
 // File names and models of the demo data set.
 std::vector<std::pair<std::string, FlexModel>> DemoModels();
+// The world objects' part of them: a model for every prop the game names,
+// with the frames its animation steps, and their skins by material.
+std::vector<std::pair<std::string, FlexModel>> DemoObjectModels();
+std::vector<std::pair<std::string, FmSkin>>    DemoObjectSkins();
+// The world objects' sprites, with their pictures, by path in the data folder.
+bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
 // File names and skins of the demo data set: every skin name the models
 // carry, and the player skins under the names the client and game look for
 // ("players/male/Aldwin.m8", its damaged form and the reflection).

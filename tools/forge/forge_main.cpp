@@ -18,7 +18,7 @@ const char kUsage[] =
     "  forge text <in.txt> <out.txt> [max]                  write a message table (CR LF line ends)\n"
     "  forge script <in.ds> <out.os>                        compile a scene script\n"
     "  forge sounds <folder>                                write the demo sounds below a folder\n"
-    "  forge models <folder>                                write the demo models and their skins below a folder\n"
+    "  forge models <folder>                                write the demo models, skins and sprites below a folder\n"
     "  forge m8 <in.png|recipe:NAME[:WxH]> <out.m8> [--mips]   write an 8-bit picture\n"
     "  forge m32 <in.png|recipe:NAME[:WxH]> <out.m32> [--mips] write a 32-bit picture\n"
     "  forge png <in.m8|in.m32> <out.png>                   level 0 of a picture as a PNG\n"
@@ -156,6 +156,15 @@ int Models(const std::vector<std::string> &args)
         std::string  error;
         std::string  path = (std::filesystem::path(args[0]) / name).string();
         if (!forge::WritePicture(forge::SkinPicture(skin), image, &error) || !forge::WriteFile(path, image, &error))
+            return Fail(path + ": " + error);
+    }
+    std::vector<std::pair<std::string, forge::Bytes>> sprites;
+    std::string                                       error;
+    if (!forge::DemoObjectFiles(sprites, &error))
+        return Fail(error);
+    for (auto &[name, data] : sprites) {
+        std::string path = (std::filesystem::path(args[0]) / name).string();
+        if (!forge::WriteFile(path, data, &error))
             return Fail(path + ": " + error);
     }
     return 0;

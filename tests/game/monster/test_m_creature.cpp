@@ -117,15 +117,26 @@ TEST_F(CreatureTest, StandsWakesOnSightTurnsRunsAtThePlayerAndStrikesInReach)
     EXPECT_EQ(p->health, 100 - tc::STRIKE_DAMAGE) << "one strike, once";
 }
 
-TEST_F(CreatureTest, APlayerBehindItIsNotSeen)
+TEST_F(CreatureTest, APlayerBehindItOrInTheDarkIsNotSeen)
 {
     StartCreatureLevel();
-    const vec3_t at = {0, 0, 24}, behind = {-300, 0, 24};
-    edict_s     *c = tc::Spawn(at, 0);
-    Player(behind);
+    const vec3_t at = {0, 0, 24}, player_at = {-300, 0, 24};
+    edict_s     *behind = tc::Spawn(at, 0);
+    edict_s     *p = Player(player_at);
     Frames(30);
-    EXPECT_FALSE(c->monsterinfo.awake);
-    EXPECT_EQ(c->enemy, nullptr);
+    EXPECT_FALSE(behind->monsterinfo.awake) << "a lit player behind it";
+
+    // In front of this one, but too dark to see at any skill.
+    p->seen_light = 5;
+    const vec3_t facing_at = {0, 200, 24};
+    edict_s     *facing = tc::Spawn(facing_at, 180);
+    Frames(30);
+    EXPECT_FALSE(facing->monsterinfo.awake) << "a player in darkness in front of it";
+    p->seen_light = 6;
+    Cvar_ForceSet("skill", "2");  // from skill 2 on, any light above 5 will do
+    Frames(5);
+    EXPECT_TRUE(facing->monsterinfo.awake);
+    EXPECT_FALSE(behind->monsterinfo.awake);
 }
 
 TEST_F(CreatureTest, AlertsWakeCreaturesWithinTheirRangeAndNotBeyond)

@@ -1,0 +1,185 @@
+// The gallery of the demo data through the dedicated server and a test
+// client: every class of the object table spawns there from its row with a
+// model the data holds, and using, opening and breaking things shows in the
+// snapshots the client receives.
+#include "game/g_obj.h"
+#include "qcommon/name_tokens.h"
+#include "server/protocol_fixture.h"
+
+#include <cstring>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using testclient::Client;
+
+class GalleryTest : public nvtest::ProtocolTest {
+protected:
+    std::string StartGallery()
+    {
+        nvtest::Capture cap;
+        StartServer({"+set", "developer", "1", "+set", "deathmatch", "0"});
+        SV_SpawnServer("gallery", "", ss_game, false, false);
+        port = NET_SocketPort(NS_SERVER);
+        return cap.Text();
+    }
+
+    edict_s *Named(const char *classname, const char *targetname = nullptr)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, classname) &&
+                (!targetname || (e->targetname && !strcmp(e->targetname, targetname))))
+                return e;
+        }
+        return nullptr;
+    }
+
+    // Every model and sound the level has named, as file names.
+    std::set<std::string> NamedFiles()
+    {
+        std::set<std::string> files;
+        for (int i = 1; i < MAX_MODELS; i++) {
+            char cs[MAX_CONFIGSTRING_CHARS];
+            Q_strncpyz(cs, sv.configstrings[CS_MODELS + i], sizeof(cs));
+            NameTokens_Decode(cs, sizeof(cs), NAMETOKEN_MODEL);
+            if (cs[0] && cs[0] != '*')
+                files.insert(cs);
+            Q_strncpyz(cs, sv.configstrings[CS_SOUNDS + i], sizeof(cs));
+            NameTokens_Decode(cs, sizeof(cs), NAMETOKEN_SOUND);
+            if (cs[0] && cs[0] != '*')
+                files.insert(std::string("sound/") + cs);
+        }
+        return files;
+    }
+
+    std::string ModelName(int index)
+    {
+        char cs[MAX_CONFIGSTRING_CHARS];
+        Q_strncpyz(cs, sv.configstrings[CS_MODELS + index], sizeof(cs));
+        NameTokens_Decode(cs, sizeof(cs), NAMETOKEN_MODEL);
+        return cs;
+    }
+
+    const entstate_s *Seen(const Client &c, const edict_s *e)
+    {
+        if (!c.current)
+            return nullptr;
+        auto it = c.current->entities.find(NUM_FOR_EDICT(e));
+        return it == c.current->entities.end() ? nullptr : &it->second;
+    }
+};
+
+TEST_F(GalleryTest, EveryObjectClassSpawnsFromItsRowWithAModelTheDataHolds)
+{
+    const std::string log = StartGallery();
+    // The map's lights are the light code's; everything else has its class.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("doesn't have a spawn function") != line.npos)
+            EXPECT_EQ(line.rfind("light ", 0), 0u) << line;
+        EXPECT_EQ(line.find("ERROR"), line.npos) << line;
+    }
+
+    for (int n = 0; n < NumObjectClasses(); n++) {
+        const objectclass_s &row = ObjectClass(n);
+        SCOPED_TRACE(row.classname);
+        edict_s *e = Named(row.classname);
+        ASSERT_NE(e, nullptr) << "not spawned";
+        if (row.health < 0)
+            continue;  // sets itself up
+        edict_s turned{};
+        VectorCopy(row.mins, turned.box_min);
+        VectorCopy(row.maxs, turned.box_max);
+        VectorCopy(e->entstate.angles, turned.entstate.angles);
+        turned.entstate.scale = e->entstate.scale;
+        BboxYawAndScale(&turned);
+        const bool hidden_until_used = !strcmp(row.classname, "obj_hivepriestessssymbol");
+        if (row.model && !hidden_until_used)
+            EXPECT_EQ(ModelName(e->entstate.modelindex), row.model);
+        else
+            EXPECT_EQ(e->entstate.modelindex, 0) << "drawn by the client, or not yet";
+        EXPECT_EQ(e->solid, hidden_until_used ? SOLID_NOT : row.solid);
+        EXPECT_EQ(e->takedamage, (e->spawnflags & 1) ? 0 : 1);
+        EXPECT_EQ(e->health, row.health);
+        EXPECT_EQ(e->mass, row.mass);
+        EXPECT_EQ(e->materialtype, row.material);
+        for (int k = 0; k < 3 && !e->angle_velocity[YAW]; k++) {  // a spinning crystal has turned since
+            EXPECT_NEAR(e->box_min[k], turned.box_min[k], 0.01f) << "axis " << k;
+            EXPECT_NEAR(e->box_max[k], turned.box_max[k], 0.01f) << "axis " << k;
+        }
+        if (e->spawnflags & 8)
+            EXPECT_NE(e->movetype, PHYSICSTYPE_PUSH_OBJECT) << "static";
+        else if (e->movetype != PHYSICSTYPE_STEP && e->movetype != PHYSICSTYPE_FLY)
+            EXPECT_EQ(e->movetype, PHYSICSTYPE_PUSH_OBJECT) << "pushable";
+    }
+    for (const char *cls : {"breakable_brush", "env_dust", "env_smoke", "env_muck"})
+        EXPECT_NE(Named(cls), nullptr) << cls;
+
+    for (const std::string &file : NamedFiles()) {
+        SCOPED_TRACE(file);
+        EXPECT_GT(FS_LoadFile(file.c_str(), nullptr), 0) << "not in the demo data";
+    }
+}
+
+TEST_F(GalleryTest, UsingOpeningAndBreakingThingsShowsInTheSnapshots)
+{
+    StartGallery();
+    Client c(2401);
+    c.cmd.camera_origin[0] = static_cast<short>(-1300 * 8);
+    c.cmd.camera_origin[1] = static_cast<short>(-1300 * 8);
+    c.cmd.camera_origin[2] = static_cast<short>(100 * 8);
+    ASSERT_TRUE(Join(c)) << c.error;
+    game.clients[0].ps.remote_id = -1;
+    Frames(3, {&c});
+
+    edict_s *chest = Named("obj_chest1", "chest");
+    edict_s *lever = Named("obj_lever1", "lever");
+    edict_s *smoke = Named("env_smoke");
+    ASSERT_TRUE(chest && lever && smoke);
+    const entstate_s *seen = Seen(c, chest);
+    ASSERT_NE(seen, nullptr) << "the chest was not sent";
+    EXPECT_EQ(seen->frame, 0);
+
+    // Walking into the chest's trigger opens its lid; the lever's throws the
+    // lever and lets the smoke loose.
+    edict_s *player = EDICT_NUM(1);
+    for (const char *target : {"chest", "lever"}) {
+        edict_s *trigger = nullptr;
+        while ((trigger = G_Find(trigger, FOFS(target), target)) && strcmp(trigger->classname, "trigger_multiple")) {
+        }
+        ASSERT_NE(trigger, nullptr) << target;
+        trigger->touch(trigger, player, nullptr, nullptr);
+    }
+    Frames(15, {&c});
+    ASSERT_TRUE(c.error.empty()) << c.error;
+    EXPECT_EQ(Seen(c, chest)->frame, 10) << "the lid is open";
+    EXPECT_EQ(Seen(c, lever)->frame, 5) << "the lever is thrown";
+    EXPECT_NE(smoke->persistent_fx, 0) << "the smoke runs";
+
+    // The first section of the wall takes the blast of its button's
+    // explosion; the three break together and leave the snapshots.
+    std::vector<edict_s *> wall;
+    for (edict_s *e = nullptr; (e = G_Find(e, FOFS(classname), "breakable_brush"));)
+        wall.push_back(e);
+    ASSERT_EQ(wall.size(), 3u);
+    for (edict_s *e : wall)
+        ASSERT_NE(Seen(c, e), nullptr) << "a wall section was not sent";
+    edict_s *blast = Named("target_explosion", "blast");
+    ASSERT_NE(blast, nullptr);
+    blast->use(blast, player, player);
+    Frames(4, {&c});
+    for (edict_s *e : wall) {
+        const entstate_s *s = Seen(c, e);
+        EXPECT_TRUE(!s || s->modelindex == 0) << "a wall section still drawn";
+        EXPECT_EQ(e->solid, SOLID_NOT);
+    }
+
+    for (const std::string &file : NamedFiles()) {
+        SCOPED_TRACE(file);
+        EXPECT_GT(FS_LoadFile(file.c_str(), nullptr), 0) << "not in the demo data";
+    }
+}
+
+}  // namespace

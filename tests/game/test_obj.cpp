@@ -1,0 +1,190 @@
+// World objects on a forged map through the real server's world: the box of
+// a turned prop against its model, map keys outside their tables, the iron
+// maiden opening with its old box, a lever used while it moves, a chest used
+// twice and a prop pushed along the floor.
+#include "game/g_obj.h"
+#include "support/engine_fixture.h"
+#include "support/world_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+using forge::Entity;
+
+// Where the model's corner (x, y) is drawn at a yaw: x turns to forward and
+// y to the left, as the renderer turns a model.
+void ModelCorner(float yaw, float x, float y, float &out_x, float &out_y)
+{
+    const double a = yaw * M_PI / 180;
+    out_x = static_cast<float>(x * std::cos(a) - y * std::sin(a));
+    out_y = static_cast<float>(x * std::sin(a) + y * std::cos(a));
+}
+
+class ObjectTest : public nvtest::WorldGameTest {
+protected:
+    std::string OtherEntities() const override
+    {
+        std::string e;
+        e += Entity({{"classname", "obj_chair1"},
+                     {"origin", "-300 -300 30"},
+                     {"materialtype", "99"},
+                     {"skinnum", "7"},
+                     {"spawnflags", "8"}});
+        e += Entity({{"classname", "obj_shrine"}, {"origin", "-300 0 40"}, {"style", "40"}});
+        e += Entity({{"classname", "obj_corpse1"}, {"origin", "-300 300 4"}, {"style", "-3"}});
+        e += Entity({{"classname", "obj_shrine"}, {"origin", "-100 0 40"}, {"style", "3"}});
+        e += Entity({{"classname", "obj_torture_ironmaiden"}, {"origin", "300 300 50"}, {"angle", "90"}});
+        e += Entity({{"classname", "obj_lever1"}, {"origin", "300 -300 18"}, {"target", "tomb"}});
+        e += Entity({{"classname", "obj_statue_techeckriktomb"}, {"origin", "300 -100 15"}, {"targetname", "tomb"}});
+        e += Entity({{"classname", "obj_chest1"}, {"origin", "0 -300 20"}, {"spawnflags", "8"}});
+        e += Entity({{"classname", "obj_barrel"}, {"origin", "100 100 30"}});
+        return e;
+    }
+
+    edict_s *Named(const char *classname, int nth = 0)
+    {
+        edict_s *e = nullptr;
+        for (int i = 0; i <= nth; i++)
+            e = G_Find(e, FOFS(classname), classname);
+        return e;
+    }
+};
+
+TEST(ObjectBox, ATurnedBoxIsTheBoxAroundTheTurnedModel)
+{
+    // An asymmetric box: 10 back, 30 forward, 5 right, 20 left.
+    const vec3_t mins = {-10, -5, -4}, maxs = {30, 20, 12};
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        for (float scale : {1.0f, 2.0f, 0.0f}) {
+            SCOPED_TRACE(testing::Message() << "yaw " << yaw << ", scale " << scale);
+            edict_s e{};
+            VectorCopy(mins, e.box_min);
+            VectorCopy(maxs, e.box_max);
+            e.entstate.angles[YAW] = yaw;
+            e.entstate.scale = scale;
+            BboxYawAndScale(&e);
+
+            float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+            for (int c = 0; c < 4; c++) {
+                float p[2];
+                ModelCorner(yaw, (c & 1) ? maxs[0] : mins[0], (c & 2) ? maxs[1] : mins[1], p[0], p[1]);
+                for (int k = 0; k < 2; k++)
+                    lo[k] = std::fmin(lo[k], p[k]), hi[k] = std::fmax(hi[k], p[k]);
+            }
+            const float s = scale ? scale : 1;
+            for (int k = 0; k < 2; k++) {
+                EXPECT_NEAR(e.box_min[k], lo[k] * s, 0.01f) << "axis " << k;
+                EXPECT_NEAR(e.box_max[k], hi[k] * s, 0.01f) << "axis " << k;
+            }
+            EXPECT_NEAR(e.box_min[2], mins[2] * s, 0.01f);
+            EXPECT_NEAR(e.box_max[2], maxs[2] * s, 0.01f);
+        }
+    }
+}
+
+TEST_F(ObjectTest, MapKeysOutsideTheirTablesGetAMessageAndTheRowsDefault)
+{
+    nvtest::Capture cap;
+    StartLevel({"+set", "developer", "1"});
+    const std::string log = cap.Text();
+
+    struct Case {
+        const char *what, *message;
+        edict_s    *ent;
+        int         value, expected;
+    } cases[] = {
+        {"a material outside the table", "material 99 is not a material", Named("obj_chair1"),
+         Named("obj_chair1")->materialtype, MAT_WOOD},
+        {"a skin the model lacks", "skin 7 is not one of its 2", Named("obj_chair1"),
+         static_cast<int>(Named("obj_chair1")->entstate.skinnum), 0},
+        {"a shrine style past the last", "style 40 is not a shrine", Named("obj_shrine"), Named("obj_shrine")->style,
+         1},
+        {"a corpse pose below the first", "style -3 is not a pose", Named("obj_corpse1"),
+         Named("obj_corpse1")->entstate.frame, 337},
+        {"a good shrine style is kept, plus one", nullptr, Named("obj_shrine", 1), Named("obj_shrine", 1)->style, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.ent, nullptr);
+        EXPECT_EQ(c.value, c.expected);
+        if (c.message)
+            EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    }
+}
+
+TEST_F(ObjectTest, TheIronMaidenOpensAgainWithTheBoxItHadBeforeClosing)
+{
+    StartLevel();
+    edict_s *maiden = Named("obj_torture_ironmaiden");
+    ASSERT_NE(maiden, nullptr);
+    // Turned by 90 degrees: its long side (y, 48) now runs along x.
+    EXPECT_NEAR(maiden->box_max[0], 48, 0.01f);
+    EXPECT_NEAR(maiden->box_max[1], 28, 0.01f);
+    vec3_t mins, maxs;
+    VectorCopy(maiden->box_min, mins);
+    VectorCopy(maiden->box_max, maxs);
+
+    maiden->use(maiden, nullptr, nullptr);
+    EXPECT_EQ(maiden->touch, nullptr) << "shut to touches while it moves";
+    EXPECT_NEAR(maiden->box_max[0], 18, 0.01f);
+    Frames(12);
+    EXPECT_EQ(maiden->entstate.frame, 10) << "closed";
+    Frames(45);
+    EXPECT_EQ(maiden->entstate.frame, 0) << "open again";
+    EXPECT_NE(maiden->touch, nullptr);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(maiden->box_min[k], mins[k]) << "axis " << k;
+        EXPECT_EQ(maiden->box_max[k], maxs[k]) << "axis " << k;
+    }
+}
+
+TEST_F(ObjectTest, ALeverUsedWhileMovingFiresItsTargetsButKeepsGoing)
+{
+    StartLevel();
+    edict_s *lever = Named("obj_lever1");
+    edict_s *tomb = Named("obj_statue_techeckriktomb");
+    ASSERT_TRUE(lever && tomb);
+    EXPECT_EQ(tomb->entstate.frame, 1);
+    lever->use(lever, lever, lever);
+    Frames(2);
+    lever->use(lever, lever, lever);
+    EXPECT_EQ(tomb->entstate.frame, 1) << "both uses reached the tomb (1, 0, 1)";
+    Frames(8);
+    EXPECT_EQ(lever->entstate.frame, 5) << "thrown to its end, not turned back";
+    lever->use(lever, lever, lever);
+    Frames(8);
+    EXPECT_EQ(lever->entstate.frame, 0) << "a use at the end throws it back";
+
+    // The chest's lid stays open on a second use.
+    edict_s *chest = Named("obj_chest1");
+    chest->use(chest, chest, chest);
+    Frames(15);
+    EXPECT_EQ(chest->entstate.frame, 10);
+    chest->use(chest, chest, chest);
+    Frames(5);
+    EXPECT_EQ(chest->entstate.frame, 10);
+}
+
+TEST_F(ObjectTest, APushableBarrelDropsToTheFloorAndIsWalkedAlongByWhatTouchesIt)
+{
+    StartLevel();
+    edict_s *barrel = Named("obj_barrel");
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_EQ(barrel->movetype, PHYSICSTYPE_PUSH_OBJECT);
+    Frames(4);
+    EXPECT_NEAR(barrel->entstate.origin[2] + barrel->box_min[2], 0, 0.2f) << "it stands on the floor";
+
+    const vec3_t at = {60, 100, 30};
+    edict_s     *pusher = Thing(PHYSICSTYPE_STEP, at, 16);
+    pusher->mass = 120;
+    pusher->groundentity = g_edicts;  // standing on the world
+    const float x = barrel->entstate.origin[0];
+    barrel->touch(barrel, pusher, nullptr, nullptr);
+    EXPECT_NEAR(barrel->entstate.origin[0] - x, 2.0f * 120 / 60, 0.01f) << "2 x its mass over the barrel's";
+    pusher->groundentity = nullptr;
+    barrel->touch(barrel, pusher, nullptr, nullptr);
+    EXPECT_NEAR(barrel->entstate.origin[0] - x, 4.0f, 0.01f) << "one in the air pushes nothing";
+}
+
+}  // namespace
