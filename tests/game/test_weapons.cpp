@@ -31,6 +31,7 @@ protected:
         edict_s *p = Player(slot);
         p->in_use = true;
         p->eye_height = 22;
+        p->movetype = PHYSICSTYPE_STEP;
         Q_strncpyz(p->client->playerinfo.persistent.sound_folder, "player/male", 64);
         InitPlayerinfo(p);
         p->client->playerinfo.self_ent = p;
@@ -63,26 +64,27 @@ void SweepHitsVictim(const vec3_t start, const vec3_t, const vec3_t, const vec3_
     }
 }
 
-TEST_F(WeaponsTest, AStaffSwingHurtsByItsLevelAndKillsAtZero)
+TEST_F(WeaponsTest, AStaffSwingHurtsByItsLevelAndScoresTheKillAtZero)
 {
     Record().trace_hit = victim;
     gi.trace = SweepHitsVictim;
     struct {
         const char *what;
-        int         level, row, high;
+        int         level, row, low, high;
     } cases[] = {
-        {"standing swing, level 1", 1, 1, 25},
-        {"standing swing, level 2", 2, 1, 40},
-        {"downward stab, level 3", 3, 21, 137},
+        {"standing swing, level 1", 1, 1, 15, 25},
+        {"standing swing, level 2", 2, 1, 30, 40},
+        {"downward stab, level 3", 3, 21, 112, 137},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         victim->health = 1000;
         attacker->client->playerinfo.persistent.staff_level = static_cast<byte>(c.level);
         WeaponThink_SwordStaff(attacker, c.row);
+        // A deathmatch player takes two thirds at the default skill.
         int dealt = 1000 - victim->health;
-        EXPECT_GT(dealt, 0);
-        EXPECT_LE(dealt, c.high) << "the roll is the most the blow can deal";
+        EXPECT_GE(dealt, (2 * c.low + 2) / 3);
+        EXPECT_LE(dealt, (2 * c.high + 2) / 3);
     }
 
     attacker->client->playerinfo.persistent.staff_level = 1;
@@ -100,6 +102,7 @@ TEST_F(WeaponsTest, AStaffSwingHurtsByItsLevelAndKillsAtZero)
     victim->health = 5;
     WeaponThink_SwordStaff(attacker, 1);
     EXPECT_LE(victim->health, 0);
+    EXPECT_EQ(attacker->client->resp.score, 1);
 }
 
 TEST_F(WeaponsTest, TheFistFliesCostsItsManaAndIsFreedAtAWall)
@@ -137,8 +140,8 @@ TEST_F(WeaponsTest, TheFistFliesCostsItsManaAndIsFreedAtAWall)
     victim->health = 100;
     Record().trace_hit = victim;
     fist->touch(fist, victim, nullptr, nullptr);
-    EXPECT_GT(100 - victim->health, 0);
-    EXPECT_LE(100 - victim->health, 6) << "a weak deathmatch fist deals at most half of 10..12";
+    EXPECT_GE(100 - victim->health, 4);
+    EXPECT_LE(100 - victim->health, 4) << "half of 10..12, then two thirds of that";
 }
 
 TEST_F(WeaponsTest, ADefenceIsCastOncePerCoolDownAndSelectingOneRemembersTheLast)
