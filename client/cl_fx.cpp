@@ -36,7 +36,7 @@ void *FX_RegisterModel(const char *name)
 {
     if (!fx_mod_reg)
         Com_Error(ERR_FATAL, "Client fx model not precached");
-    return nullptr;  // no model is registered through this entry
+    return re.RegisterModel ? re.RegisterModel(name) : nullptr;
 }
 
 // The parameters of the effect being parsed. Effects that carry an owner

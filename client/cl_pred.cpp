@@ -169,12 +169,7 @@ void SetHalf(int seq, int frame, bool upper, bool chicken)
     }
 }
 
-// The server truncates its full-precision values toward zero into eighths;
-// the middle of the eighth they came from is the nearest guess. Taking the
-// eighth itself would put a player who hovers a fraction above the floor
-// exactly on it, where the ground test and the step-up differ from the
-// server's.
-float FromEighths(short v) { return (v + (v > 0 ? 0.5f : v < 0 ? -0.5f : 0.0f)) * 0.125f; }
+float FromEighths(short v) { return PM_FromEighths(v); }
 
 }  // namespace
 

@@ -92,7 +92,9 @@ void ClientEntity_delete(client_entity_s *ent, clentity_s *owner)
         ResMngr_DeallocateResource(&FMNodeInfoMngr, ent->node_info, sizeof(fmnodeinfo_s) * MAX_MESH_NODES);
     CE_ClearMessageQueue(ent);
     SLList_Des(&ent->msg_queue);
-    (void)owner;  // no reference points are switched on here, so none to switch off
+    FX_ForgetDecal(ent);
+    if (ent->ref_mask && owner)
+        DisableRefPoints(static_cast<LERPedReferences_s *>(owner->reference_info), ent->ref_mask);
     ResMngr_DeallocateResource(&EntityMngr, ent, sizeof(client_entity_s));
 }
 

@@ -11,6 +11,9 @@
 #include "qcommon/resourcemanager.h"
 #include "qcommon/sllist.h"
 
+struct LERPedReferences_s;
+struct trace_s;
+
 #include <cstdint>
 
 extern fx_import_s fxi;
@@ -159,6 +162,9 @@ template <typename... Outputs> int FX_GetEffect(clentity_s *, int, const char *f
         return 0;
     return fxi.GetEffect(c.owner, c.flags, format, outputs...);
 }
+// The entity an effect names by number: null for the world (0) and for any
+// number outside the client's table. Every number from the stream goes here.
+clentity_s *FX_EntityByNumber(int number);
 // Reads and drops the parameters of effect `type`.
 int DummyEffectParams(clentity_s *owner, int flags, int type);
 // Effects started per id since Init, for diagnostics and tests.
@@ -195,13 +201,87 @@ void CE_InitClassStatics();
 ce_dlight_s *CE_DLight_new(const byte color[4], float intensity, float d_intensity);
 void         CE_DLight_delete(ce_dlight_s *light);
 
-// Particles, as far as the view passes need them (fx_particle.cpp)
+// Particles (fx_particle.cpp). The type word: the picture in its low 7
+// bits, then the motion mode and the flags below; the renderer gets it whole.
 
+constexpr uint32_t PFL_MOVE_MASK = 0x0f000000;
+constexpr uint32_t PFL_MOVE_NORM = 0;
+constexpr uint32_t PFL_MOVE_CYL_X = 0x01000000;
+constexpr uint32_t PFL_MOVE_CYL_Y = 0x02000000;
+constexpr uint32_t PFL_MOVE_CYL_Z = 0x04000000;
+constexpr uint32_t PFL_MOVE_SPHERE = 0x08000000;
+constexpr uint32_t PFL_PULSE_ALPHA = 0x10000000;
+constexpr uint32_t PFL_ADDITIVE = 0x40000000;
+constexpr uint32_t PFL_NEARFAR_CULL = 0x80000000;
+
+// Cleared, falling at 80 units/s/s, fading to nothing over 80 to 100
+// percent of its duration.
 client_particle_s *ClientParticle_new(uint32_t type, const byte color[4], int duration);
 void               AddParticleToList(client_entity_s *ent, client_particle_s *p);
+void               RemoveParticleList(client_particle_s **list);
 void               FreeParticles(client_entity_s *ent);
-int                UpdateParticles(client_entity_s *ent);
-int                AddParticlesToView(client_entity_s *ent);
+// Starts it ms later along the same path.
+void AdvanceParticle(client_particle_s *p, int ms);
+int  UpdateParticles(client_entity_s *ent);
+int  AddParticlesToView(client_entity_s *ent);
+
+// Shared callbacks, physics and measures (fx_utils.cpp)
+
+int  KeepSelfAI(client_entity_s *self, clentity_s *owner);
+int  AttemptRemoveSelf(client_entity_s *self, clentity_s *owner);
+void LinkedEntityUpdatePlacement(client_entity_s *self, clentity_s *owner);
+void OffsetLinkedEntityUpdatePlacement(client_entity_s *self, clentity_s *owner);
+// One update's move of a colliding entity; 1 when it posted a collision
+// message carrying `trace`, which then belongs to the message.
+int   Physics_MoveEnt(client_entity_s *self, float dt, float h, trace_s *trace);
+void  BecomeStatic(client_entity_s *self);
+void  FizzleEffect(client_entity_s *self, const vec3_t point, const vec3_t normal);
+float GetGravity();
+int   GetSolidDist(const vec3_t origin, float s, float distance, float *out);
+int   GetFallTime(const vec3_t origin, float vz, float az, float s, float time, trace_s *trace);
+int   GetWaterNormal(const vec3_t origin, float s, float depth, vec3_t normal, float *distance);
+int   GetScaledCount(int count);
+int   RefPointsValid(const clentity_s *owner);
+int   ReferencesInitialized(const clentity_s *owner);
+void  EnableRefPoints(LERPedReferences_s *refs, int mask);
+void  DisableRefPoints(LERPedReferences_s *refs, int mask);
+// The decal ring: sized by detail at every Clear; a deleted entity leaves it.
+void FX_ClearCircularList(float detail);
+void InsertInCircularList(client_entity_s *self);
+void FX_ForgetDecal(const client_entity_s *self);
+
+// Small effects set off by others (fx_small.cpp)
+
+int  FXDebris_Remove(client_entity_s *self, clentity_s *owner);
+int  FXDebris_Vanish(client_entity_s *self, clentity_s *owner);
+void FXDoWaterEntrySplash(clentity_s *owner, int type, int flags, const vec3_t origin, int size, const vec3_t dir);
+void FXBubble(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXDarkSmoke(const vec3_t origin, float scale, float range);
+void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t dir);
+void FXPlayerShadow(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWaterParticles(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXCrosshair(clentity_s *owner, int type, int flags, const vec3_t origin);
+
+// Item pickups and the player's persistent effect (fx_pickup.cpp)
+
+void FXAmmoPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXDefensePickup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHealthPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWeaponPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPuzzlePickup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXCreateArmorHit(clentity_s *owner, int type, int flags, const vec3_t origin);
+void GenericExplosion1(clentity_s *owner, int type, int flags, const vec3_t origin);
+void GenericExplosion2(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTestBBox(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPlayerPersistant(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheItemAmmo();
+void PreCacheItemDefense();
+void PreCacheHealth();
+void PreCacheItemWeapons();
+void PreCachePuzzleItems();
+void PreCachePickup();
+void PreCacheArmorHit();
 
 // Server entities in the view (fx_server_ents.cpp)
 

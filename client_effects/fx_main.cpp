@@ -34,6 +34,7 @@ void Clear()
     if (fxi.clientPredEffects)
         release(*fxi.clientPredEffects);  // effects predicted on the last level
     decal_ring_size = DecalRingSize(fxcv.detail->value);
+    FX_ClearCircularList(fxcv.detail->value);
 }
 
 void Init()

@@ -55,6 +55,13 @@ void Resync(fx_source_s &src)
 
 const fx_spawn_record_s &FX_LastSpawn() { return last_spawn; }
 
+clentity_s *FX_EntityByNumber(int number)
+{
+    if (number <= 0 || number >= MAX_NETWORKABLE_EDICTS || !CL_Ents())
+        return nullptr;
+    return &CL_Ents()[number];
+}
+
 int FX_SpawnCount(int type) { return type >= 0 && type < NUM_FX ? spawn_counts[type] : 0; }
 
 void FX_ResetSpawnCounts()
@@ -154,10 +161,9 @@ void ParseEffects(clentity_s *owner)
         return;
     }
 
-    clentity_s *const ents = CL_Ents();
-    const float       level_time = fxi.leveltime ? *fxi.leveltime : 0;
-    float *const      stamps = fxi.EffectEventIdTimeArray;
-    const bool        predicting = fxi.cl_predict && fxi.cl_predict->value != 0;
+    const float  level_time = fxi.leveltime ? *fxi.leveltime : 0;
+    float *const stamps = fxi.EffectEventIdTimeArray;
+    const bool   predicting = fxi.cl_predict && fxi.cl_predict->value != 0;
 
     int last = -1;
     for (int i = 0; i < count; i++) {
@@ -181,7 +187,7 @@ void ParseEffects(clentity_s *owner)
                 fxi.Com_Error(ERR_DROP, "ParseClientEffects: bad owner %d of effect %d", number, type);
                 return;
             }
-            fx_owner = number > 0 ? &ents[number] : nullptr;
+            fx_owner = FX_EntityByNumber(number);
         }
 
         vec3_t origin = {0, 0, 0};

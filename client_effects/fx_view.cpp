@@ -3,6 +3,7 @@
 // pass that runs their messages and callbacks, rates and motion. Every list
 // is bounded; what does not fit is refused and tried again next frame.
 #include "fx_local.h"
+#include "qcommon/cmodel.h"
 
 #include <cmath>
 
@@ -12,6 +13,12 @@ bool fx_FreezeWorld;
 
 static vec3_t viewDir;
 static float  viewFOV;
+
+// Collision traces wait here for their messages, which are read at the next
+// update pass; far more than one pass posts.
+constexpr int  MAX_PENDING_COLLISIONS = 1024;
+static trace_s collision_traces[MAX_PENDING_COLLISIONS];
+static int     next_trace;
 
 byte AlphaByte(float alpha)
 {
@@ -204,9 +211,11 @@ int UpdateEffects(client_entity_s **list, clentity_s *owner)
         if (moves) {
             if (r.root_joint == SPRITE_LINE) {
                 MoveLineSprite(ent, dt, h);
+            } else if (ent->flags & CEF_COLLIDES) {
+                // A posted collision keeps its trace until the message is read.
+                if (Physics_MoveEnt(ent, dt, h, &collision_traces[next_trace]))
+                    next_trace = (next_trace + 1) % MAX_PENDING_COLLISIONS;
             } else {
-                // Colliding entities move the same way: nothing here traces
-                // against the world.
                 for (int i = 0; i < 3; i++) {
                     r.origin[i] += ent->velocity[i] * dt + ent->acceleration[i] * h;
                     ent->velocity[i] += ent->acceleration[i] * dt;

@@ -209,6 +209,30 @@ void FillPredictionBlock(edict_s *ent)
     ps.level_time = level.time;
 }
 
+// The client replays its unacknowledged commands from the movement state as
+// sent, in eighths; the player goes on from the same point and speed, so the
+// replay and the server move alike. A point inside a wall keeps the finer
+// origin: the next snapshot then puts the client right.
+static void GoOnFromTheSentState(edict_s *ent, playerinfo_s &pi, const pmove_state_s &sent)
+{
+    if (!VectorCompare(pi.origin, ent->entstate.origin) || !VectorCompare(pi.velocity, ent->velocity))
+        return;  // the animation holds the entity apart from the movement
+    vec3_t origin, velocity;
+    for (int i = 0; i < 3; i++) {
+        origin[i] = PM_FromEighths(sent.origin[i]);
+        velocity[i] = PM_FromEighths(sent.velocity[i]);
+    }
+    VectorCopy(velocity, pi.velocity);
+    VectorCopy(velocity, ent->velocity);
+    trace_s tr;
+    gi.trace(origin, ent->box_min, ent->box_max, origin, ent, ent->health > 0 ? 0x2010003 : 0x10003, &tr);
+    if (tr.startsolid || tr.allsolid)
+        return;
+    VectorCopy(origin, pi.origin);
+    VectorCopy(origin, ent->entstate.origin);
+    gi.linkentity(ent);
+}
+
 void ClientEndServerFrame(edict_s *ent)
 {
     gameclient_s *cl = ent->client;
@@ -273,6 +297,7 @@ void ClientEndServerFrame(edict_s *ent)
         cl->ps.pmove.origin[i] = static_cast<short>(static_cast<int>(ent->entstate.origin[i] * 8));
         cl->ps.pmove.velocity[i] = static_cast<short>(static_cast<int>(ent->velocity[i] * 8));
     }
+    GoOnFromTheSentState(ent, pi, cl->ps.pmove);
     cl->ps.view_height = static_cast<short>(ent->eye_height);
     cl->ps.players_in_view = static_cast<int>(cl->players_in_view);
     FillPredictionBlock(ent);

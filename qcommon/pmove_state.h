@@ -45,3 +45,10 @@ struct pmove_state_s {
     short camera_angle_offsets[3];  // kept for the camera
 };
 static_assert(sizeof(pmove_state_s) == 36, "the movement state is 36 bytes");
+
+// A sent origin or velocity in units. The sender truncates toward zero into
+// eighths; the middle of the eighth it came from is where the reader and the
+// sender both go on from. (The eighth itself would put a player who hovers a
+// fraction above the floor on it, where the ground test and the step-up
+// differ.)
+inline float PM_FromEighths(short v) { return (v + (v > 0 ? 0.5f : v < 0 ? -0.5f : 0.0f)) * 0.125f; }

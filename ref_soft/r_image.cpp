@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <utility>
 
 image_s  r_images[MAX_RIMAGES];
 int      numr_images;
@@ -22,6 +25,32 @@ byte     GammaTable[256];
 namespace {
 
 image_s *HashTable[IMAGE_HASH];
+
+// Names that did not load in this registration round, by kind. The HUD asks
+// for its pictures every frame: a missing one is searched for once a round,
+// and looked for again after the next map's registration. Bounded, as the
+// names may come from a server.
+struct missingimages_s {
+    int                                   sequence = -1;
+    std::set<std::pair<int, std::string>> names;
+};
+missingimages_s  missing;
+constexpr size_t MAX_MISSING_IMAGES = 1024;
+
+bool KnownMissing(const char *name, int type)
+{
+    if (missing.sequence != registration_sequence) {
+        missing.names.clear();
+        missing.sequence = registration_sequence;
+    }
+    return missing.names.count({type, name}) != 0;
+}
+
+void NoteMissing(const char *name, int type)
+{
+    if (missing.names.size() < MAX_MISSING_IMAGES)
+        missing.names.emplace(type, name);
+}
 
 // What a picture file's header says, once checked.
 struct picheader_s {
@@ -237,6 +266,7 @@ bool EndsWith(const char *name, size_t len, const char *ext)
 void R_InitImages()
 {
     registration_sequence = 1;
+    missing = missingimages_s{};
     num_of_warp_tex = 0;
     for (auto &w : warp_tex)
         w = nullptr;
@@ -264,6 +294,8 @@ image_s *R_FindImage(const char *name, int type)
             image->registration = registration_sequence;
             return image;
         }
+    if (KnownMissing(name, type))
+        return r_notexture_mip;
     image_s *image = nullptr;
     if (EndsWith(name, len, ".m8"))
         image = R_LoadPicture(name, type, M8_VERSION);
@@ -271,8 +303,10 @@ image_s *R_FindImage(const char *name, int type)
         image = R_LoadPicture(name, type, M32_VERSION);
     else
         ri.VID_Printf(PRINT_DEVELOPER, "R_FindImage : Extension not recognised in %s\n", name);
-    if (!image)
+    if (!image) {
+        NoteMissing(name, type);
         return r_notexture_mip;
+    }
     image->next = HashTable[bucket];
     HashTable[bucket] = image;
     return image;

@@ -728,3 +728,74 @@ TEST_F(ClientView, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTabl
     fxlib_active = true;
     fxe = library;
 }
+
+// The status bar names its pictures every frame: each one is in the demo
+// data, on every demo map.
+TEST_F(ClientView, EveryPictureTheScreenDrawsInPlayIsInTheDemoData)
+{
+    Start({"+set", "developer", "1"});
+    for (const char *map : {"tworooms", "room", "arena"}) {
+        SCOPED_TRACE(map);
+        const int level = cl.servercount;
+        Capture   cap;
+        Cbuf_AddText(va("map %s\n", map));
+        Cbuf_Execute();
+        ASSERT_TRUE(
+            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        Frames(10);
+        std::string              text = cap.Text();
+        std::vector<std::string> missing;
+        const std::string        lead = "Can't load ";
+        for (size_t at = text.find(lead + "pics/"); at != std::string::npos; at = text.find(lead + "pics/", at + 1))
+            missing.push_back(text.substr(at + lead.size(), text.find('\n', at) - at - lead.size()));
+        EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    }
+}
+
+// Holding forward and a turn, or the turn alone, on a clean loopback: the
+// replayed commands move and turn the player exactly as the server does, so
+// no frame shows a miss.
+TEST_F(ClientView, TurningWhileRunningOrStandingPredictsWithoutAMissOverACleanLink)
+{
+    Start();
+    struct rate_case_s {
+        const char *keys;
+        int         msec;
+        bool        runs;
+    } cases[] = {
+        {"forward", 100, true}, {"forward", 33, true}, {"forward", 16, true}, {"", 100, false}, {"", 33, false},
+    };
+    for (const rate_case_s &c : cases) {
+        SCOPED_TRACE(std::string(c.runs ? "running" : "standing") + ", frames of " + std::to_string(c.msec) + " ms");
+        const int level = cl.servercount;
+        Run("map tworooms\n");
+        ASSERT_TRUE(
+            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        Run("set cl_predict 1\nset cl_showmiss 1\n");
+        Frames(5);
+        Capture cap;
+        Cbuf_AddText(c.runs ? "+forward 128 0\n+left 129 0\n" : "+left 129 0\n");
+        float moved = 0;
+        float last_x = cl.frame.playerstate.pmove.origin[0], last_y = cl.frame.playerstate.pmove.origin[1];
+        float first_yaw = cl.viewangles[YAW];
+        for (int i = 0; i < 3000 / c.msec; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Qcommon_Frame(c.msec);
+            float x = cl.frame.playerstate.pmove.origin[0], y = cl.frame.playerstate.pmove.origin[1];
+            moved += std::hypot(x - last_x, y - last_y) * 0.125f;
+            last_x = x, last_y = y;
+        }
+        float turned = std::fabs(cl.viewangles[YAW] - first_yaw);
+        Cbuf_AddText("-forward 128 0\n-left 129 0\n");
+        Frames(2);
+        std::string text = cap.Text();
+        int         misses = 0;
+        for (size_t at = text.find("prediction miss"); at != std::string::npos;
+             at = text.find("prediction miss", at + 1))
+            misses++;
+        if (c.runs)
+            EXPECT_GT(moved, 100) << "the player ran";
+        EXPECT_GT(turned, 30) << "and turned";
+        EXPECT_EQ(misses, 0) << text.substr(0, 2000);
+    }
+}

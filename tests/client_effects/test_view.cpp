@@ -23,13 +23,6 @@ client_entity_s *Drawable(float x, float y, float z)
     return e;
 }
 
-void BeginView()
-{
-    cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
-    cls.r_numparticles = cls.r_num_alpha_particles = 0;
-    PrepAddEffectsToView();
-}
-
 }  // namespace
 
 TEST_F(FxView, CullingFollowsTheConeTheEyeAndTheRadius)
@@ -51,7 +44,7 @@ TEST_F(FxView, CullingFollowsTheConeTheEyeAndTheRadius)
         fxe.Clear();
         client_entity_s *e = Drawable(c.at[0], c.at[1], c.at[2]);
         e->radius = c.radius;
-        BeginView();
+        nvtest::BeginView();
         fxe.AddEffects(false);
         EXPECT_EQ(cls.r_numentities, c.shown ? 1 : 0);
         EXPECT_EQ((e->flags & CEF_CULLED) == 0, c.shown);
@@ -65,7 +58,7 @@ TEST_F(FxView, AtDetailZeroANearEntityShowsOnlyWithALight)
     client_entity_s *lit = Drawable(10, 0, 0);
     const byte       white[4] = {255, 255, 255, 255};
     lit->dlight = CE_DLight_new(white, 200, 0);
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_TRUE(plain->flags & CEF_CULLED);
     EXPECT_FALSE(lit->flags & CEF_CULLED);
@@ -77,11 +70,11 @@ TEST_F(FxView, TheOpaqueListHoldsOneHundredAndTwentyEightAndTheRestWait)
     std::vector<client_entity_s *> ents;
     for (int i = 0; i < 129; i++)
         ents.push_back(Drawable(100 + i, 0, 0));
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numentities, MAX_VIEW_ENTITIES);
     EXPECT_TRUE(ents.front()->flags & CEF_NOT_LISTED) << "added last, refused";
-    BeginView();
+    nvtest::BeginView();
     ents.back()->flags |= CEF_NO_DRAW;
     fxe.AddEffects(false);
     EXPECT_FALSE(ents.front()->flags & CEF_NOT_LISTED) << "tried again next frame";
@@ -100,17 +93,17 @@ TEST_F(FxView, TheAlphaByteIsClampedAndAFadedEntityIsNeverDrawnAgain)
 
     client_entity_s *bright = Drawable(100, 0, 0);
     bright->alpha = 1.5f;  // an effect that overshoots its fade-in
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(bright->r.color[3], 255);
     EXPECT_EQ(cls.r_numentities, 1) << "opaque, not wrapped into a faint alpha entity";
 
     bright->alpha = -0.1f;
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_TRUE(bright->flags & CEF_DISAPPEARED);
     bright->alpha = 1;
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numentities, 0);
 }
@@ -138,7 +131,7 @@ TEST_F(FxView, ParticlesOfAnEntityInViewReachTheirListUntilTheyAge)
     const byte red[4] = {255, 0, 0, 255};
     for (int i = 0; i < 3; i++)
         AddParticleToList(e, ClientParticle_new(PARTICLE_POINT, red, 500));
-    BeginView();
+    nvtest::BeginView();
     fxe.AddEffects(false);
     EXPECT_EQ(cls.r_numparticles, 3);
     EXPECT_FLOAT_EQ(cls.r_particles[0].origin[0], 100);

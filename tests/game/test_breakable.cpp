@@ -35,13 +35,7 @@ protected:
         return e;
     }
 
-    edict_s *Breakable(int nth)
-    {
-        edict_s *e = nullptr;
-        for (int i = 0; i <= nth; i++)
-            e = G_Find(e, FOFS(classname), "breakable_brush");
-        return e;
-    }
+    edict_s *Breakable(int nth) { return Named("breakable_brush", nth); }
 
     void Hurt(edict_s *e, int amount)
     {

@@ -158,18 +158,22 @@ TEST_F(GalleryTest, UsingOpeningAndBreakingThingsShowsInTheSnapshots)
     EXPECT_EQ(Seen(c, lever)->frame, 5) << "the lever is thrown";
     EXPECT_NE(smoke->persistent_fx, 0) << "the smoke runs";
 
-    // The first section of the wall takes the blast of its button's
-    // explosion; the three break together and leave the snapshots.
+    // Stepping on the plate before the wall sets off a blast beside it half
+    // a second later; the three sections break together and leave the
+    // snapshots.
     std::vector<edict_s *> wall;
     for (edict_s *e = nullptr; (e = G_Find(e, FOFS(classname), "breakable_brush"));)
         wall.push_back(e);
     ASSERT_EQ(wall.size(), 3u);
     for (edict_s *e : wall)
         ASSERT_NE(Seen(c, e), nullptr) << "a wall section was not sent";
-    edict_s *blast = Named("target_explosion", "blast");
-    ASSERT_NE(blast, nullptr);
-    blast->use(blast, player, player);
-    Frames(4, {&c});
+    edict_s *plate = G_Find(nullptr, FOFS(target), "blast");
+    ASSERT_TRUE(plate && plate->touch);
+    plate->touch(plate, player, nullptr, nullptr);
+    Frames(2, {&c});
+    for (edict_s *e : wall)
+        EXPECT_EQ(e->solid, SOLID_BSP) << "broken before the blast";
+    Frames(8, {&c});
     for (edict_s *e : wall) {
         const entstate_s *s = Seen(c, e);
         EXPECT_TRUE(!s || s->modelindex == 0) << "a wall section still drawn";

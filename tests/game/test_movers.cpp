@@ -61,14 +61,6 @@ protected:
         return e;
     }
 
-    edict_s *Named(const char *classname, int nth = 0)
-    {
-        edict_s *e = nullptr;
-        for (int i = 0; i <= nth; i++)
-            e = G_Find(e, FOFS(classname), classname);
-        return e;
-    }
-
     // The player in slot 1, standing with its feet at `at`.
     edict_s *Player(const vec3_t at)
     {
@@ -226,7 +218,8 @@ TEST_F(MoverTest, APlatformLiftsAStandingPlayerAndWaitsWhileStoodOn)
     EXPECT_EQ(plat->mover.state, MOVER_GOING_UP);
     ASSERT_GT(FramesUntil(plat, MOVER_AT_TOP, 100, player), 0);
     EXPECT_NEAR(plat->entstate.origin[2], 0, 0.01f);
-    EXPECT_NEAR(player->entstate.origin[2], 128.25f, 0.01f) << "the player was not carried";
+    // in the middle of the eighth the server sent, where it and the client go on from
+    EXPECT_NEAR(player->entstate.origin[2], 128.3125f, 0.01f) << "the player was not carried";
 
     Step(50, player);
     EXPECT_EQ(plat->mover.state, MOVER_AT_TOP) << "it left while stood on";

@@ -41,14 +41,6 @@ protected:
         e += Entity({{"classname", "obj_barrel"}, {"origin", "100 100 30"}});
         return e;
     }
-
-    edict_s *Named(const char *classname, int nth = 0)
-    {
-        edict_s *e = nullptr;
-        for (int i = 0; i <= nth; i++)
-            e = G_Find(e, FOFS(classname), classname);
-        return e;
-    }
 };
 
 TEST(ObjectBox, ATurnedBoxIsTheBoxAroundTheTurnedModel)

@@ -12,6 +12,7 @@
 #include "tools/forge/bytes.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -322,6 +323,33 @@ TEST_F(AlphaTest, TexturedParticlesDrawTheirPictureAndAnAdditiveOneWithoutAlphaD
     EXPECT_NE(s.fb.At(80, 60), world[60 * 160 + 80]);
     EXPECT_EQ(s.fb.At(10, 10), world[10 * 160 + 10]);
     EXPECT_EQ(s_scaleS, 1.0f);
+}
+
+TEST_F(AlphaTest, TheClearWaterShowsThePoolBasinAndWarpsWithTime)
+{
+    Screen         s(160, 120);
+    const camera_s pool{"over the pool", {416, 0, 140}, {89, 0, 0}};
+    viewparms_s    v = nvtest::ViewAt(pool, 0, 0, 160, 120);
+    Draw(v, {}, {}, true);
+    const std::vector<uint16_t> basin = s.fb.Pixels();
+    Draw(v);
+    const std::vector<uint16_t> water = s.fb.Pixels();
+    R_warp_tex();  // the water was drawn this frame: its texels move on
+    r_newrefdef.time = v.time = 0.7f;
+    R_warp_tex();
+    Draw(v);
+    const std::vector<uint16_t> later = s.fb.Pixels();
+    int                         covered = 0, moved = 0;
+    std::set<uint16_t>          seen;
+    for (size_t i = 0; i < basin.size(); i++) {
+        covered += water[i] != basin[i];
+        moved += later[i] != water[i];
+        seen.insert(water[i]);
+    }
+    EXPECT_GT(covered, int(basin.size()) / 2) << "the water lies over most of the view";
+    EXPECT_GT(moved, int(basin.size()) / 8) << "and wobbles";
+    EXPECT_GT(seen.size(), 20u) << "the basin's texture shows through";
+    EXPECT_TRUE(s.fb.GuardsIntact());
 }
 
 // ---------------------------------------------------------------------------

@@ -236,6 +236,37 @@ TEST_F(RefImage, AMapChangeFreesUnusedTexturesAndKeepsPictures)
     EXPECT_EQ(std::string(old->name), "textures/t/new.m8");
 }
 
+TEST_F(RefImage, AMissingPictureIsSearchedForOnceARegistrationRound)
+{
+    AddPicture("textures/general/notex.m8", Plain(true, 64, 64, true));
+    r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
+    auto searches = [this](const std::string &name) {
+        size_t            n = 0;
+        const std::string text = "Can't load " + name + "\n";
+        for (size_t at = Printed().find(text); at != std::string::npos; at = Printed().find(text, at + 1))
+            n++;
+        return n;
+    };
+    ClearPrinted();
+    for (int frame = 0; frame < 30; frame++) {
+        EXPECT_EQ(RSW_Draw_FindPic("icons/gone.m8"), r_notexture_mip);
+        EXPECT_EQ(R_FindImage("pics/icons/gone.m32", IMGKIND_PIC), r_notexture_mip);
+    }
+    EXPECT_EQ(searches("pics/icons/gone.m8"), 1u) << Printed();
+    EXPECT_EQ(searches("pics/icons/gone.m32"), 1u) << Printed();
+    // another kind of the same name is its own search
+    EXPECT_EQ(R_FindImage("pics/icons/gone.m8", IMGKIND_SKIN), r_notexture_mip);
+    EXPECT_EQ(searches("pics/icons/gone.m8"), 2u);
+
+    // the next round looks again, and finds a picture that came meanwhile
+    AddPicture("pics/icons/gone.m8", Plain(true, 8, 8, false));
+    EXPECT_EQ(RSW_Draw_FindPic("icons/gone.m8"), r_notexture_mip) << "still this round";
+    registration_sequence++;
+    image_s *found = RSW_Draw_FindPic("icons/gone.m8");
+    EXPECT_NE(found, r_notexture_mip);
+    EXPECT_EQ(found->width, 8);
+}
+
 TEST_F(RefImage, GammaChangedFromTheMenusReachesWorldTexturesToo)
 {
     AddPicture("textures/general/notex.m8", Plain(true, 64, 64, true));

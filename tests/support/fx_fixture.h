@@ -71,6 +71,15 @@ protected:
     }
 };
 
+// Empties the client's view lists and sets the view cone, as the client does
+// before each view pass.
+inline void BeginView()
+{
+    cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
+    cls.r_numparticles = cls.r_num_alpha_particles = 0;
+    PrepAddEffectsToView();
+}
+
 // Effect bytes built by hand with the engine's writers.
 struct Message {
     Message() { SZ_Init(&buf, data, sizeof(data)); }

@@ -48,6 +48,15 @@ protected:
         return e;
     }
 
+    // The nth entity of a class, in entity order (null when there are fewer).
+    edict_s *Named(const char *classname, int nth = 0)
+    {
+        edict_s *e = nullptr;
+        for (int i = 0; i <= nth; i++)
+            e = G_Find(e, FOFS(classname), classname);
+        return e;
+    }
+
     void Frames(int n)
     {
         for (int i = 0; i < n; i++)

@@ -216,12 +216,13 @@ constexpr const char *kSkySuffixes[] = {"rt", "bk", "lf", "ft", "up", "dn"};
 
 // HUD icons (pics/icons/...): 8-bit, 32 x 32 unless named otherwise.
 constexpr const char *kIcons[] = {
-    "i_array",     "i_fball",      "i_fwall",   "i_health",  "i_health2",    "i_hell",          "i_mace",
-    "i_meteor",    "i_morph",      "i_phoen",   "i_rain",    "i_ring",       "i_shield",        "i_sphere",
-    "i_staff",     "i_tele",       "i_tome",    "i_tornado", "p_canyonkey",  "p_cloudkey",      "p_cog",
-    "p_crystal",   "p_dungeonkey", "p_hivekey", "p_jugfill", "p_orerefined", "p_oreunrefined",  "p_plazajug",
-    "p_potion",    "p_queenkey",   "p_shield",  "p_spear",   "p_tavernkey",  "p_tcheckrikbust", "p_tcheckrikgem",
-    "p_tomepower", "p_townkey",    "p_wheel",   "powerup",   "powerup2",     "breath",          "breath2",
+    "i_array",     "i_fball",      "i_fwall",   "i_health",   "i_health2",        "i_hell",          "i_mace",
+    "i_meteor",    "i_morph",      "i_phoen",   "i_rain",     "i_ring",           "i_shield",        "i_sphere",
+    "i_staff",     "i_tele",       "i_tome",    "i_tornado",  "p_canyonkey",      "p_cloudkey",      "p_cog",
+    "p_crystal",   "p_dungeonkey", "p_hivekey", "p_jugfill",  "p_orerefined",     "p_oreunrefined",  "p_plazajug",
+    "p_potion",    "p_queenkey",   "p_shield",  "p_spear",    "p_tavernkey",      "p_tcheckrikbust", "p_tcheckrikgem",
+    "p_tomepower", "p_townkey",    "p_wheel",   "powerup",    "powerup2",         "breath",          "breath2",
+    "green-mana",  "green-mana2",  "blue-mana", "blue-mana2", "i_ammo-hellstaff", "i_ammo-phoen",    "i_ammo-redrain",
 };
 
 Image ParticleSheet()

@@ -11,5 +11,9 @@ namespace forge {
 // given, receives the new triangles' indexes.
 void AddQuad(FlexModel &m, std::vector<int> *node, const std::vector<Vec3f> &verts, std::array<int, 4> q,
              std::array<int, 4> st, const Vec3f &outward);
+// The six faces of a box whose eight corners are verts[first .. first + 7]
+// (bit 0 of the offset the x bound, bit 1 y, bit 2 z), each face textured by
+// the four texture positions from `st` on.
+void AddBox(FlexModel &m, std::vector<int> *node, const std::vector<Vec3f> &verts, int first, int st);
 
 }  // namespace forge

@@ -29,6 +29,22 @@ void AddQuad(FlexModel &m, std::vector<int> *node, const std::vector<Vec3f> &ver
     tri(0, 2, 3);
 }
 
+void AddBox(FlexModel &m, std::vector<int> *node, const std::vector<Vec3f> &verts, int first, int st)
+{
+    for (int axis = 0; axis < 3; axis++) {
+        int u = (axis + 1) % 3, w = (axis + 2) % 3;
+        for (int side = 0; side < 2; side++) {
+            std::array<int, 4> q;
+            int                corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; k++)
+                q[size_t(k)] = first + (side << axis) + (corners[k][0] << u) + (corners[k][1] << w);
+            Vec3f out = {0, 0, 0};
+            out[size_t(axis)] = side ? 1.0f : -1.0f;
+            AddQuad(m, node, verts, q, {st, st + 1, st + 2, st + 3}, out);
+        }
+    }
+}
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -182,18 +198,7 @@ FlexModel DemoPlayerModel()
         m.st.push_back({tx + 7, ty + 1});
         m.st.push_back({tx + 7, ty + 7});
         m.st.push_back({tx + 1, ty + 7});
-        for (int axis = 0; axis < 3; axis++) {
-            int u = (axis + 1) % 3, w = (axis + 2) % 3;
-            for (int side = 0; side < 2; side++) {
-                std::array<int, 4> q;
-                int                corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                for (int k = 0; k < 4; k++)
-                    q[size_t(k)] = first + (side << axis) + (corners[k][0] << u) + (corners[k][1] << w);
-                Vec3f out = {0, 0, 0};
-                out[size_t(axis)] = side ? 1.0f : -1.0f;
-                AddQuad(m, &m.mesh_nodes[size_t(part.node)], rest_pos, q, {st, st + 1, st + 2, st + 3}, out);
-            }
-        }
+        AddBox(m, &m.mesh_nodes[size_t(part.node)], rest_pos, first, st);
         // Waist bends the trunk and everything above; chest the arms; neck the head.
         int cluster = part.node == 15                                   ? 2
                       : part.limb == kRightArm || part.limb == kLeftArm ? 1

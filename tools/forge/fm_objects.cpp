@@ -226,18 +226,7 @@ void BoxFaces(FlexModel &m, const std::vector<Vec3f> &verts, int first, int t0)
     m.st.push_back({60, t0 + 2});
     m.st.push_back({60, t0 + 26});
     m.st.push_back({4, t0 + 26});
-    for (int axis = 0; axis < 3; axis++) {
-        int u = (axis + 1) % 3, w = (axis + 2) % 3;
-        for (int side = 0; side < 2; side++) {
-            std::array<int, 4> q;
-            int                corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; k++)
-                q[size_t(k)] = first + (side << axis) + (corners[k][0] << u) + (corners[k][1] << w);
-            Vec3f out = {0, 0, 0};
-            out[size_t(axis)] = side ? 1.0f : -1.0f;
-            AddQuad(m, nullptr, verts, q, {st, st + 1, st + 2, st + 3}, out);
-        }
-    }
+    AddBox(m, nullptr, verts, first, st);
 }
 
 FlexModel ObjectModel(const ObjectModelRow &row)
