@@ -3,6 +3,7 @@
 #include "bench_engine.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/pmove.h"
+#include "support/startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,22 +74,6 @@ BENCHMARK(BM_BoxTraceArena);
 void BM_PointTraceArena(benchmark::State &state) { TraceArena(state, vec3_origin, vec3_origin, 0x201003b); }
 BENCHMARK(BM_PointTraceArena);
 
-char           world_marker;
-edict_s *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
-
-void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
-{
-    bool point = !mins && !maxs;
-    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? 0x201003b : 0x2010003,
-                tr);
-    if (tr->fraction < 1 || tr->startsolid) {
-        tr->ent = WORLD;
-        tr->from_world = 1;
-    }
-}
-
-int WorldContents(const vec3_t p) { return CM_PointContents(p, 0); }
-
 // A player running and turning across the arena, one 50 ms command a step.
 void BM_PmoveStep(benchmark::State &state)
 {
@@ -96,22 +81,11 @@ void BM_PmoveStep(benchmark::State &state)
         state.SkipWithError("the arena map did not compile");
         return;
     }
-    bool    full = state.range(0) != 0;
-    pmove_s pm{};
-    vec3_t  origin = {-600, -600, 200}, velocity = {0, 0, 0};
-    vec3_t  imin = {-14, -14, -34}, imax = {14, 14, 25};
-    VectorCopy(imin, pm.box_min);
-    VectorCopy(imax, pm.box_max);
-    pm.intent_min = imin;
-    pm.intent_max = imax;
-    pm.state.gravity = 800;
-    pm.swim_height = 15;
-    pm.trace = WorldTrace;
-    pm.pointcontents = WorldContents;
-    pm.full_origin = origin;
-    pm.full_velocity = velocity;
-    for (int i = 0; i < 3; i++)
-        pm.state.origin[i] = static_cast<short>(origin[i] * 8);
+    bool                      full = state.range(0) != 0;
+    const vec3_t              origin = {-600, -600, 200};
+    nvtest::standing_player_s player;
+    player.Place(origin);
+    pmove_s &pm = player.pm;
 
     int n = 0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "game/g_local.h"
 #include "qcommon/qcommon.h"
 #include "server/server.h"
+#include "support/startup.h"
 #include "tools/forge/forge.h"
 
 #include <unistd.h>
@@ -21,25 +22,10 @@ bool StartEngine()
     if (started >= 0)
         return started == 1;
     started = 0;
-
-    char        tmpl[] = "/tmp/nv-bench-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (!dir)
+    const std::string dir = nvtest::TempFolder("bench");
+    if (dir.empty())
         return false;
-    static std::string temp_dir = dir;
-    atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(temp_dir, ignored);
-    });
-
-    static std::string args[] = {"bench", "-basedir", temp_dir, "-userdir", temp_dir};
-    static char       *argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
-    COM_InitArgv(5, argv);
-    Z_Init();
-    Cbuf_Init();
-    Cmd_Init();
-    Cvar_Init();
-    FS_InitFilesystem();
+    nvtest::StartServices("bench", dir);
     started = 1;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "client/sound.h"
 #include "qcommon/qcommon.h"
 #include "snd_sdl/snd_local.h"
+#include "support/startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,14 +22,7 @@ bool StartMixer(sfx_s *sounds[2])
         if (!nvbench::StartEngine())
             return false;
         SND_Load();
-        SND_RegisterVariables();
-        snd.dma = dma_s{};
-        snd.dma.channels = 2;
-        snd.dma.samplebits = 16;
-        snd.dma.speed = SND_SPEED;
-        snd.dma.samples = 2 * SND_BLOCK_FRAMES;
-        SND_StartMixer();
-        SND_StopAllSounds();
+        nvtest::StartMemoryMixer(0);
         const char *names[2] = {"bench8", "bench16"};
         for (int w = 0; w < 2; w++) {
             int   length = SND_SPEED;

@@ -5,6 +5,7 @@
 #include "qcommon/cmodel.h"
 #include "qcommon/pmove.h"
 #include "qcommon/qcommon.h"
+#include "support/startup.h"
 #include "tools/forge/forge.h"
 
 #include <unistd.h>
@@ -53,29 +54,13 @@ void StartOnce()
         return;
     started = true;
 
-    char        tmpl[] = "/tmp/nv-cmodel-fuzz-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (!dir)
-        abort();
-    temp_dir = dir;
+    temp_dir = nvtest::TempFolder("cmodel-fuzz");
     std::error_code ec;
     std::filesystem::create_directories(temp_dir + "/base/maps", ec);
-    if (ec)
+    if (temp_dir.empty() || ec)
         abort();
     map_path = temp_dir + "/base/maps/fuzz.bsp";
-    atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(temp_dir, ignored);
-    });
-
-    static std::string args[] = {"cmodel_fuzz", "-basedir", dir, "-userdir", dir};
-    static char       *argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
-    COM_InitArgv(5, argv);
-    Z_Init();
-    Cbuf_Init();
-    Cmd_Init();
-    Cvar_Init();
-    FS_InitFilesystem();
+    nvtest::StartServices("cmodel_fuzz", temp_dir);
     // the same name every time: make every load read the file again
     Cvar_Set("flushmap", "1");
     base_map = ForgeBaseMap();
@@ -127,20 +112,6 @@ forge::Bytes Edit(const uint8_t *data, size_t size)
     }
     return b;
 }
-
-char           world_marker;
-edict_s *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
-
-void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
-{
-    bool point = !mins && !maxs;
-    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? 0x201003b : 0x2010003,
-                tr);
-    if (tr->fraction < 1 || tr->startsolid)
-        tr->ent = WORLD;
-}
-
-int WorldContents(const vec3_t p) { return CM_PointContents(p, 0); }
 
 // Every query over the loaded map, from points around each model, and a
 // few player moves.
@@ -196,23 +167,12 @@ void Exercise()
     unsigned       sum;
     inlinemodel_s *world = CM_LoadMap(MAP_NAME, true, &sum);
     for (int full = 0; full < 2; full++) {
-        pmove_s pm{};
-        vec3_t  origin, velocity = {0, 0, 0};
-        for (int i = 0; i < 3; i++) {
-            origin[i] = (world->mins[i] + world->maxs[i]) * 0.5f;
-            pm.state.origin[i] = static_cast<short>(origin[i] * 8);
-        }
-        VectorCopy(box_min, pm.box_min);
-        VectorCopy(box_max, pm.box_max);
-        vec3_t imin = {-16, -16, -34}, imax = {16, 16, 25};
-        pm.intent_min = imin;
-        pm.intent_max = imax;
-        pm.state.gravity = 800;
-        pm.swim_height = 15;
-        pm.trace = WorldTrace;
-        pm.pointcontents = WorldContents;
-        pm.full_origin = origin;
-        pm.full_velocity = velocity;
+        vec3_t middle, imin = {-16, -16, -34}, imax = {16, 16, 25};
+        for (int i = 0; i < 3; i++)
+            middle[i] = (world->mins[i] + world->maxs[i]) * 0.5f;
+        nvtest::standing_player_s player;
+        player.Place(middle, box_min, box_max, true, imin, imax);
+        pmove_s &pm = player.pm;
         for (int n = 0; n < 8; n++) {
             memset(&pm.cmd, 0, sizeof(pm.cmd));
             pm.cmd.msec = 50;

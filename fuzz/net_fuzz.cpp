@@ -3,6 +3,7 @@
 // outside a buffer; drop errors are the one allowed way out.
 #include "qcommon/qcommon.h"
 #include "qcommon/sllist.h"
+#include "support/startup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +22,7 @@ void StartOnce()
     if (started)
         return;
     started = true;
-    Z_Init();
-    Cbuf_Init();
-    Cmd_Init();
-    Cvar_Init();
-    InitNodeMngr();
-    NET_Init();
-    Netchan_Init();
+    nvtest::StartNetCore();
     // the traces run over outside data too
     Cvar_Set("showpackets", "1");
     Cvar_Set("showdrop", "1");

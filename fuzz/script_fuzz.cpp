@@ -8,6 +8,7 @@
 #include "qcommon/qcommon.h"
 #include "script/script.h"
 #include "server/server.h"
+#include "support/startup.h"
 #include "tools/forge/forge.h"
 
 #include <signal.h>
@@ -49,39 +50,16 @@ void StartOnce()
         return;
     started = true;
 
-    char        tmpl[] = "/tmp/nv-script-fuzz-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (!dir)
+    temp_dir = nvtest::TempFolder("script-fuzz");
+    if (temp_dir.empty())
         abort();
-    temp_dir = dir;
-    atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(temp_dir, ignored);
-    });
+    nvtest::UsePrivateFolders(temp_dir + "/home", temp_dir + "/data");
     std::filesystem::create_directories(temp_dir + "/data/base/maps");
     std::filesystem::create_directories(temp_dir + "/data/base/ds");
-    std::filesystem::create_directories(temp_dir + "/home/.tarn/nightveil");
     script_path = temp_dir + "/data/base/ds/fuzz.os";
-
-    std::string world = forge::HollowRoom({-256, -256, 0}, {256, 256, 192}, 16);
-    std::string src = forge::Entity({{"classname", "worldspawn"}}, world) +
-                      forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 40"}}) +
-                      forge::Entity({{"classname", "path_corner"}, {"targetname", "spot"}, {"origin", "8 8 8"}});
-    forge::MapResult map = forge::CompileMap(src, "room");
-    if (!map.ok || !forge::WriteFile(temp_dir + "/data/base/maps/room.bsp", map.bsp) ||
-        !forge::WriteFile(temp_dir + "/data/base/levelmsg.txt", std::string("A room\r\n")))
+    if (!nvtest::ForgeRoom(temp_dir + "/data",
+                           forge::Entity({{"classname", "path_corner"}, {"targetname", "spot"}, {"origin", "8 8 8"}})))
         abort();
-
-    setenv("HOME", (temp_dir + "/home").c_str(), 1);
-    setenv("NIGHTVEIL_DATA", (temp_dir + "/data").c_str(), 1);
-    static std::string args[] = {"script_fuzz", "+set", "dedicated",    "1", "+set", "ip",
-                                 "127.0.0.1",   "+set", "port",         "0", "+set", "gamespyport",
-                                 "0",           "+set", "hideconprint", "1"};
-    static char       *argv[sizeof(args) / sizeof(args[0]) + 1];
-    int                argc = 0;
-    for (auto &a : args)
-        argv[argc++] = a.data();
-    argv[argc] = nullptr;
     // The engine puts in its own crash handlers when it loads the game;
     // the fuzzer's and the address checker's must stay, so that a crash is
     // reported with its input.
@@ -89,10 +67,8 @@ void StartOnce()
     struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
     for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
         sigaction(kept[i], nullptr, &saved[i]);
-    tarn_setgamename("nightveil");
-    tarn_initpaths("nightveil");
-    tarn_initconfig();
-    Qcommon_Init(argc, argv);
+    nvtest::StartProgram({"script_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0",
+                          "+set", "gamespyport", "0", "+set", "hideconprint", "1"});
     SV_InitGame();
     SV_SpawnServer("room", "", ss_game, false, false);
     // a script error would end the hosted game; here it ends the input

@@ -7,6 +7,7 @@
 #include "platform/tarn.h"
 #include "qcommon/qcommon.h"
 #include "server/server.h"
+#include "support/startup.h"
 #include "tools/forge/forge.h"
 
 #include <unistd.h>
@@ -90,41 +91,17 @@ void StartOnce()
         return;
     started = true;
 
-    char        tmpl[] = "/tmp/nv-sv-fuzz-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (!dir)
+    temp_dir = nvtest::TempFolder("sv-fuzz");
+    if (temp_dir.empty())
         abort();
-    temp_dir = dir;
-    atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(temp_dir, ignored);
-    });
+    nvtest::UsePrivateFolders(temp_dir + "/home", temp_dir + "/data");
     std::filesystem::create_directories(temp_dir + "/data/base/maps");
-    std::filesystem::create_directories(temp_dir + "/home/.tarn/nightveil");
-
-    std::string world = forge::HollowRoom({-256, -256, 0}, {256, 256, 192}, 16);
-    std::string src = forge::Entity({{"classname", "worldspawn"}}, world) +
-                      forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 40"}});
-    forge::MapResult map = forge::CompileMap(src, "room");
-    if (!map.ok || !forge::WriteFile(temp_dir + "/data/base/maps/room.bsp", map.bsp) ||
-        !forge::WriteFile(temp_dir + "/data/base/levelmsg.txt", std::string("A room\r\n")))
+    if (!nvtest::ForgeRoom(temp_dir + "/data"))
         abort();
-
-    setenv("HOME", (temp_dir + "/home").c_str(), 1);
-    setenv("NIGHTVEIL_DATA", (temp_dir + "/data").c_str(), 1);
-    static std::string args[] = {
-        "sv_fuzz", "+set", "dedicated",          "1", "+set", "ip",           "127.0.0.1", "+set", "port",
-        "0",       "+set", "gamespyport",        "0", "+set", "deathmatch",   "1",         "+set", "maxclients",
-        "4",       "+set", "sv_reconnect_limit", "0", "+set", "hideconprint", "1"};
-    static char *argv[sizeof(args) / sizeof(args[0]) + 1];
-    int          argc = 0;
-    for (auto &a : args)
-        argv[argc++] = a.data();
-    argv[argc] = nullptr;
-    tarn_setgamename("nightveil");
-    tarn_initpaths("nightveil");
-    tarn_initconfig();
-    Qcommon_Init(argc, argv);
+    nvtest::StartProgram(
+        {"sv_fuzz", "+set", "dedicated",          "1", "+set", "ip",           "127.0.0.1", "+set", "port",
+         "0",       "+set", "gamespyport",        "0", "+set", "deathmatch",   "1",         "+set", "maxclients",
+         "4",       "+set", "sv_reconnect_limit", "0", "+set", "hideconprint", "1"});
     SV_InitGame();
     SV_SpawnServer("room", "", ss_game, false, false);
     qport = static_cast<int>(Cvar_VariableValue("qport"));

@@ -68,74 +68,92 @@ extern "C" game_export_s *GetGameAPI(game_import_s *imports)
 // ---------------------------------------------------------------------------
 // Start and stop
 
+// The game's console variables, registered in this order at start-up; a row
+// without a variable is only made known to the engine.
+namespace {
+struct gamecvar_s {
+    cvar_s    **var;
+    const char *name;
+    const char *value;
+    int         flags;
+};
+const gamecvar_s game_cvars[] = {
+    {nullptr, "gun_x", "0", 0},
+    {nullptr, "gun_y", "0", 0},
+    {nullptr, "gun_z", "0", 0},
+    {nullptr, "sv_rollspeed", "200", 0},
+    {nullptr, "sv_rollangle", "2", 0},
+    {&sv_maxvelocity, "sv_maxvelocity", "2000", 0},
+    {&sv_gravity, "sv_gravity", "675.0", 0},
+    {&sv_friction, "sv_friction", "1600.0", 0},
+    {nullptr, "dedicated", "0", CVAR_NOSET},
+    {&cheats, "cheats", "0", CVAR_SERVERINFO | CVAR_LATCH},
+    {nullptr, "gamename", GAMEVERSION, CVAR_SERVERINFO | CVAR_LATCH},
+    {nullptr, "gamedate", "Apr  7 2000", CVAR_SERVERINFO | CVAR_LATCH},
+    {&maxclients, "maxclients", "4", CVAR_SERVERINFO | CVAR_LATCH},
+    {&deathmatch, "deathmatch", "0", CVAR_LATCH},
+    {&coop, "coop", "0", CVAR_LATCH},
+    {&skill, "skill", "1", CVAR_LATCH},
+    {&maxentities, "maxentities", "1024", CVAR_LATCH},
+    {&nomonsters, "nomonsters", "0", CVAR_SERVERINFO | CVAR_LATCH},
+    {&freezemonsters, "freezemonsters", "0", 0},
+    {&dmflags, "dmflags", "0", CVAR_SERVERINFO},
+    {nullptr, "advancedstaff", "1", CVAR_SERVERINFO},
+    {&fraglimit, "fraglimit", "0", CVAR_SERVERINFO},
+    {&timelimit, "timelimit", "0", CVAR_SERVERINFO},
+    {nullptr, "password", "", CVAR_USERINFO},
+    {nullptr, "filterban", "1", 0},
+    {nullptr, "g_select_empty", "0", CVAR_ARCHIVE},
+    {nullptr, "run_pitch", "0.002", 0},
+    {nullptr, "run_roll", "0.005", 0},
+    {nullptr, "bob_up", "0.005", 0},
+    {nullptr, "bob_pitch", "0.002", 0},
+    {nullptr, "bob_roll", "0.002", 0},
+    {nullptr, "autorotate", "0", 0},
+    {&checkanim, "checkanim", "0", 0},
+    {nullptr, "allowillegalskins", "0", CVAR_ARCHIVE},
+    {nullptr, "pvs_cull", "1", 0},
+    {nullptr, "showbuoys", "0", 0},
+    {nullptr, "showlitebuoys", "0", 0},
+    {nullptr, "mgai_debug", "0", 0},
+    {nullptr, "deactivate_buoys", "0", 0},
+    {nullptr, "anarchy", "0", 0},
+    {&impact_damage, "impact_damage", "1", 0},
+    {nullptr, "cheating_monsters", "1", 0},
+    {nullptr, "singing_ogles", "0", 0},
+    {nullptr, "no_runshrine", "0", 0},
+    {nullptr, "no_tornado", "0", 0},
+    {nullptr, "no_teleport", "0", 0},
+    {nullptr, "no_phoenix", "0", 0},
+    {nullptr, "no_irondoom", "0", 0},
+    {nullptr, "no_morph", "0", 0},
+    {nullptr, "no_shield", "0", 0},
+    {nullptr, "game_test", "0", 0},
+    {nullptr, "flood_msgs", "4", 0},
+    {nullptr, "flood_persecond", "4", 0},
+    {nullptr, "flood_waitdelay", "10", 0},
+    {nullptr, "flood_killdelay", "10", 0},
+    {&sv_maplist, "sv_maplist", "", 0},
+    {nullptr, "player_dll", "player", 0},
+    {&cinematicfreeze, "sv_cinematicfreeze", "0", 0},
+    {&jumpcinematic, "sv_jumpcinematic", "0", 0},
+    {nullptr, "log_file_name", "", CVAR_ARCHIVE},
+    {nullptr, "log_file_footer", "", CVAR_ARCHIVE},
+    {nullptr, "log_file_header", "", CVAR_ARCHIVE},
+    {nullptr, "log_file_line_header", "", CVAR_ARCHIVE},
+    {&blood_level, "blood_level", "2", CVAR_ARCHIVE},
+    {nullptr, "dm_no_bodies", "0", CVAR_ARCHIVE},
+    {nullptr, "flash_screen", "1", 0},
+};
+}  // namespace
+
 static void RegisterCvars()
 {
-    gi.cvar("gun_x", "0", 0);
-    gi.cvar("gun_y", "0", 0);
-    gi.cvar("gun_z", "0", 0);
-    gi.cvar("sv_rollspeed", "200", 0);
-    gi.cvar("sv_rollangle", "2", 0);
-    sv_maxvelocity = gi.cvar("sv_maxvelocity", "2000", 0);
-    sv_gravity = gi.cvar("sv_gravity", "675.0", 0);
-    sv_friction = gi.cvar("sv_friction", "1600.0", 0);
-    gi.cvar("dedicated", "0", CVAR_NOSET);
-    cheats = gi.cvar("cheats", "0", CVAR_SERVERINFO | CVAR_LATCH);
-    gi.cvar("gamename", GAMEVERSION, CVAR_SERVERINFO | CVAR_LATCH);
-    gi.cvar("gamedate", "Apr  7 2000", CVAR_SERVERINFO | CVAR_LATCH);
-    maxclients = gi.cvar("maxclients", "4", CVAR_SERVERINFO | CVAR_LATCH);
-    deathmatch = gi.cvar("deathmatch", "0", CVAR_LATCH);
-    coop = gi.cvar("coop", "0", CVAR_LATCH);
-    skill = gi.cvar("skill", "1", CVAR_LATCH);
-    maxentities = gi.cvar("maxentities", "1024", CVAR_LATCH);
-    nomonsters = gi.cvar("nomonsters", "0", CVAR_SERVERINFO | CVAR_LATCH);
-    freezemonsters = gi.cvar("freezemonsters", "0", 0);
-    dmflags = gi.cvar("dmflags", "0", CVAR_SERVERINFO);
-    gi.cvar("advancedstaff", "1", CVAR_SERVERINFO);
-    fraglimit = gi.cvar("fraglimit", "0", CVAR_SERVERINFO);
-    timelimit = gi.cvar("timelimit", "0", CVAR_SERVERINFO);
-    gi.cvar("password", "", CVAR_USERINFO);
-    gi.cvar("filterban", "1", 0);
-    gi.cvar("g_select_empty", "0", CVAR_ARCHIVE);
-    gi.cvar("run_pitch", "0.002", 0);
-    gi.cvar("run_roll", "0.005", 0);
-    gi.cvar("bob_up", "0.005", 0);
-    gi.cvar("bob_pitch", "0.002", 0);
-    gi.cvar("bob_roll", "0.002", 0);
-    gi.cvar("autorotate", "0", 0);
-    checkanim = gi.cvar("checkanim", "0", 0);
-    gi.cvar("allowillegalskins", "0", CVAR_ARCHIVE);
-    gi.cvar("pvs_cull", "1", 0);
-    gi.cvar("showbuoys", "0", 0);
-    gi.cvar("showlitebuoys", "0", 0);
-    gi.cvar("mgai_debug", "0", 0);
-    gi.cvar("deactivate_buoys", "0", 0);
-    gi.cvar("anarchy", "0", 0);
-    impact_damage = gi.cvar("impact_damage", "1", 0);
-    gi.cvar("cheating_monsters", "1", 0);
-    gi.cvar("singing_ogles", "0", 0);
-    gi.cvar("no_runshrine", "0", 0);
-    gi.cvar("no_tornado", "0", 0);
-    gi.cvar("no_teleport", "0", 0);
-    gi.cvar("no_phoenix", "0", 0);
-    gi.cvar("no_irondoom", "0", 0);
-    gi.cvar("no_morph", "0", 0);
-    gi.cvar("no_shield", "0", 0);
-    gi.cvar("game_test", "0", 0);
-    gi.cvar("flood_msgs", "4", 0);
-    gi.cvar("flood_persecond", "4", 0);
-    gi.cvar("flood_waitdelay", "10", 0);
-    gi.cvar("flood_killdelay", "10", 0);
-    sv_maplist = gi.cvar("sv_maplist", "", 0);
-    gi.cvar("player_dll", "player", 0);
-    cinematicfreeze = gi.cvar("sv_cinematicfreeze", "0", 0);
-    jumpcinematic = gi.cvar("sv_jumpcinematic", "0", 0);
-    gi.cvar("log_file_name", "", CVAR_ARCHIVE);
-    gi.cvar("log_file_footer", "", CVAR_ARCHIVE);
-    gi.cvar("log_file_header", "", CVAR_ARCHIVE);
-    gi.cvar("log_file_line_header", "", CVAR_ARCHIVE);
-    blood_level = gi.cvar("blood_level", "2", CVAR_ARCHIVE);
-    gi.cvar("dm_no_bodies", "0", CVAR_ARCHIVE);
-    gi.cvar("flash_screen", "1", 0);
+    for (const gamecvar_s &row : game_cvars) {
+        cvar_s *v = gi.cvar(row.name, row.value, row.flags);
+        if (row.var)
+            *row.var = v;
+    }
 }
 
 void InitGame()

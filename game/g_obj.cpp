@@ -187,6 +187,91 @@ void venusflytrap_setup(edict_s *self)
 
 void bloodsplat_setup(edict_s *self) { self->entity_flags |= ENT_FLAGS_BLOODSPLAT; }
 
+// Water that drips from a fish head or a stalactite, as a lasting effect.
+constexpr int FX_DRIPPER = 60;
+
+void SpawnDripper(edict_s *self, const vec3_t offset)
+{
+    vec3_t spot;
+    VectorAdd(self->entstate.origin, offset, spot);
+    gi.CreatePersistantEffect(nullptr, FX_DRIPPER, 0, spot, "bb", self->count & 0xff, 2);
+}
+
+// Spawn flag 1 of a fish head: no drippers.
+void FishheadDrippers(edict_s *self, unsigned map_flags)
+{
+    if (map_flags & 1)
+        return;
+    if (!self->count)
+        self->count = 20;
+    static const vec3_t offsets[4] = {{-20, -60, -50}, {55, 30, -70}, {0, 60, -70}, {65, -7, -60}};
+    for (const vec3_t &o : offsets)
+        SpawnDripper(self, o);
+}
+
+// The second fish head and the stalactites set themselves up without the
+// common part: not damageable, never pushed.
+void SolidFixture(edict_s *self, const char *model, const vec3_t mins, const vec3_t maxs)
+{
+    self->entstate.modelindex = static_cast<byte>(gi.modelindex(model));
+    VectorCopy(mins, self->box_min);
+    VectorCopy(maxs, self->box_max);
+    self->movetype = PHYSICSTYPE_NONE;
+    self->solid = SOLID_BBOX;
+    self->takedamage = 0;
+    self->clip_mask = MASK_OBJECT_DROP;
+    BboxYawAndScale(self);
+    gi.linkentity(self);
+}
+
+// The drippers read the map's flag 1 before the head is made static and
+// indestructible like every fish head.
+void fishhead1_prepare(edict_s *self)
+{
+    FishheadDrippers(self, self->spawnflags);
+    self->spawnflags |= 1 | 8;
+}
+
+void fishhead2_setup(edict_s *self)
+{
+    const vec3_t   mins = {0, -110, -118}, maxs = {136, 110, 118};
+    const unsigned map_flags = self->spawnflags;
+    self->spawnflags |= 1 | 8;
+    SolidFixture(self, "models/objects/fishheads/fishhead2/tris.fm", mins, maxs);
+    FishheadDrippers(self, map_flags);
+}
+
+void Stalactite(edict_s *self, const char *model, const vec3_t mins, const vec3_t maxs, float drip_height)
+{
+    if (self->spawnflags & 2)
+        self->entstate.skinnum = 1;
+    SolidFixture(self, model, mins, maxs);
+    if (!(self->spawnflags & 1))
+        return;
+    if (!self->count)
+        self->count = 20;
+    vec3_t spot;
+    VectorCopy(self->entstate.origin, spot);
+    spot[2] += drip_height;
+    self->persistent_fx = gi.CreatePersistantEffect(nullptr, FX_DRIPPER, 0, spot, "bb", self->count & 0xff, 2);
+}
+
+void stalactite1_setup(edict_s *self)
+{
+    const vec3_t mins = {-24, -24, -99}, maxs = {24, 24, 99};
+    Stalactite(self, "models/objects/stalactite/stalact1/tris.fm", mins, maxs, 200);
+}
+void stalactite2_setup(edict_s *self)
+{
+    const vec3_t mins = {-60, -60, -64}, maxs = {60, 60, 64};
+    Stalactite(self, "models/objects/stalactite/stalact2/tris.fm", mins, maxs, 128);
+}
+void stalactite3_setup(edict_s *self)
+{
+    const vec3_t mins = {-23, -23, -98}, maxs = {23, 23, 98};
+    Stalactite(self, "models/objects/stalactite/stalact3/tris.fm", mins, maxs, 200);
+}
+
 // clang-format off
 const objectclass_s object_classes[] = {
     {"obj_banner", nullptr, {-8, -44, -296}, {8, 44, 0}, 0x9, 0x0, 40, 200, 2, SOLID_BBOX, {.setup = banner_setup}},
@@ -335,7 +420,11 @@ const objectclass_s object_classes[] = {
     {"obj_web", "models/objects/web/web/tris.fm", {-2, -18, -20}, {2, 18, 20}, 0x0, 0x0, 250, 200, 8, SOLID_NOT, {.render_flags = RF_TRANS_ADD}},
     {"obj_larva", "models/objects/eggs/larva/tris.fm", {-8, -12, -2}, {8, 12, 2}, 0x0, 0x0, 2, 100, 11, SOLID_BBOX, {.setup = larva_setup}},
     {"obj_bloodsplat", "sprites/fx/bsplat.sp2", {-8, -8, -2}, {8, 8, 2}, 0x0, 0x0, 2, 100, 4, SOLID_NOT, {.setup = bloodsplat_setup}},
-    {"obj_fishhead1", "models/objects/fishheads/fishhead1/tris.fm", {0, -76, -86}, {136, 76, 86}, 0x9, 0x0, 100, 500, 1, SOLID_BBOX},
+    {"obj_fishhead1", "models/objects/fishheads/fishhead1/tris.fm", {0, -76, -86}, {136, 76, 86}, 0x0, 0x0, 100, 500, 1, SOLID_BBOX, {.prepare = fishhead1_prepare}},
+    {"obj_fishhead2", "models/objects/fishheads/fishhead2/tris.fm", {0, -110, -118}, {136, 110, 118}, 0x0, 0x0, -1, -1, -1, SOLID_BBOX, {.setup = fishhead2_setup}},
+    {"obj_stalactite1", "models/objects/stalactite/stalact1/tris.fm", {-24, -24, -99}, {24, 24, 99}, 0x0, 0x0, -1, -1, -1, SOLID_BBOX, {.setup = stalactite1_setup}},
+    {"obj_stalactite2", "models/objects/stalactite/stalact2/tris.fm", {-60, -60, -64}, {60, 60, 64}, 0x0, 0x0, -1, -1, -1, SOLID_BBOX, {.setup = stalactite2_setup}},
+    {"obj_stalactite3", "models/objects/stalactite/stalact3/tris.fm", {-23, -23, -98}, {23, 23, 98}, 0x0, 0x0, -1, -1, -1, SOLID_BBOX, {.setup = stalactite3_setup}},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 // and shut-down, its variables and commands, the per-frame mode and gamma
 // check, the buffers sized by the screen and the per-map edge limits. It
 // trusts the import table it is given and the driver's surface description.
+#include "r_world_local.h"
 #include "ref_soft.h"
 #include "rw_local.h"
 
@@ -180,6 +181,8 @@ void R_NewMap()
     }
     r_limits.highest_surfaces = r_limits.highest_edges = 0;
     D_FlushCaches();  // blocks of the last map's faces
+    // The edge scan takes its pools from the variables again at its next view.
+    R_WorldShutdown();
 }
 
 void RSW_R_BeginFrame(float)

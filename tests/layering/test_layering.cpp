@@ -75,7 +75,7 @@ const std::vector<module_s> &Modules()
         {"player", {"qcommon/"}, kSharedCode},
         {"client",
          {"qcommon/", "platform/cdaudio.h", "platform/tarn.h", "ref_soft/ref_soft.h"},
-         {"qcommon/", "platform/", "RSW_GetRefAPI", "GetSfxAPI", "SV_Shutdown"}},
+         {"qcommon/", "platform/", "RSW_GetRefAPI", "GetSfxAPI", "SV_Shutdown", "SV_WipeSavegame"}},
         {"client_effects", {"qcommon/", "client/cl_records.h"}, Join(kSharedCode, {"qcommon/msg.cpp"})},
         {"ref_soft",
          {"qcommon/bytes.h", "qcommon/cmodel.h", "qcommon/q_shared.h", "qcommon/qfiles.h", "qcommon/qfiles_fm.h",

@@ -5,6 +5,7 @@
 #include "qcommon/qcommon.h"
 #include "qcommon/sllist.h"
 #include "support/engine_fixture.h"
+#include "support/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace nvtest {
-
-inline void StartNetCore()
-{
-    Z_Init();
-    Cbuf_Init();
-    Cmd_Init();
-    Cvar_Init();
-    InitNodeMngr();
-    NET_Init();
-    Netchan_Init();
-}
 
 // A packet buffer that owns its storage.
 struct Packet {

@@ -1,6 +1,7 @@
 // Player movement through forged maps, in both precisions.
 #include "qcommon/pmove.h"
 #include "support/collision_fixture.h"
+#include "support/startup.h"
 
 #include <cmath>
 
@@ -10,21 +11,7 @@ namespace {
 
 // World hits name a marker entity, as client prediction does, so that ground
 // and step decisions treat them as entity hits.
-char           world_marker;
-edict_s *const WORLD = reinterpret_cast<edict_s *>(&world_marker);
-
-void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
-{
-    bool point = !mins && !maxs;
-    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? POINT_MASK : HULL_MASK,
-                tr);
-    if (tr->fraction < 1 || tr->startsolid) {
-        tr->ent = WORLD;
-        tr->from_world = 1;
-    }
-}
-
-int WorldContents(const vec3_t p) { return CM_PointContents(p, 0); }
+edict_s *const WORLD = WorldMarker();
 
 const vec3_t    PLAYER_MIN = {-14, -14, -34};
 const vec3_t    PLAYER_MAX = {14, 14, 25};
@@ -40,33 +27,13 @@ struct Command {
 };
 
 // One player and its movement record, kept between commands as a caller does.
-struct Player {
-    pmove_s pm{};
-    vec3_t  origin, velocity;
-    vec3_t  intent_min, intent_max;
-    bool    full;
+struct Player : standing_player_s {
+    bool full;
 
     Player(const Vec3 &at, bool full_precision, bool with_intent = true) : full(full_precision)
     {
-        for (int i = 0; i < 3; i++) {
-            origin[i] = static_cast<float>(at[i]);
-            velocity[i] = 0;
-            pm.state.origin[i] = static_cast<short>(at[i] * 8);
-        }
-        VectorCopy(PLAYER_MIN, pm.box_min);
-        VectorCopy(PLAYER_MAX, pm.box_max);
-        VectorCopy(PLAYER_MIN, intent_min);
-        VectorCopy(PLAYER_MAX, intent_max);
-        if (with_intent) {
-            pm.intent_min = intent_min;
-            pm.intent_max = intent_max;
-        }
-        pm.state.gravity = 800;
-        pm.swim_height = 15;
-        pm.trace = WorldTrace;
-        pm.pointcontents = WorldContents;
-        pm.full_origin = origin;
-        pm.full_velocity = velocity;
+        const vec3_t where = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+        Place(where, PLAYER_MIN, PLAYER_MAX, with_intent);
     }
 
     void Run(const Command &c)

@@ -174,6 +174,33 @@ TEST_F(AlphaTest, ASpriteIsDrawnWhereTheRayMeetsItsQuadWithTheFrameHeldToItsFram
     EXPECT_TRUE(s.fb.GuardsIntact());
 }
 
+TEST_F(AlphaTest, ALineSpriteRunsFromItsStartToItsEndWhateverItsTileCount)
+{
+    Screen            s(160, 120);
+    const viewparms_s v = nvtest::ViewAt(kAtWindow, 0, 0, 160, 120);
+    Draw(v);
+    const std::vector<uint16_t> without = s.fb.Pixels();
+    const float                 counts[] = {2.5f, 1, 0, -3, std::nanf(""), 1e9f};
+    for (float tiles : counts) {
+        SCOPED_TRACE(tiles);
+        vec3_t    at = {-200, 160, 104};
+        rentity_s e = Sprite(at, 1, 8);
+        e.root_joint = 3;
+        VectorSet(e.prev_origin, -200, 160, 84);  // the start, 20 below the middle
+        e.end_x = -200, e.prev_weight = 160, e.end_z = 124;
+        e.end_scale = 8;
+        e.tile_count = tiles;
+        Draw(v, {&e});
+        // 40 units tall and 8 wide, 100 units before the eye at 80 pixels per 100 units.
+        EXPECT_GT(Green(s.fb.At(80, 60)), 48) << "its middle";
+        EXPECT_GT(Green(s.fb.At(80, 60 - 14)), 48) << "towards its end";
+        EXPECT_EQ(s.fb.At(80, 60 - 20), without[size_t(60 - 20) * 160 + 80]) << "past its end";
+        EXPECT_EQ(s.fb.At(80 + 6, 60), without[size_t(60) * 160 + 86]) << "beside it";
+        EXPECT_TRUE(s.fb.GuardsIntact());
+        EXPECT_EQ(s_scaleS, 1.0f);
+    }
+}
+
 TEST_F(AlphaTest, ASpriteBehindAWallIsHiddenAndNothingOutsideTheWindowChanges)
 {
     Screen      s(160, 120);
@@ -350,6 +377,48 @@ TEST_F(AlphaTest, TheClearWaterShowsThePoolBasinAndWarpsWithTime)
     EXPECT_GT(moved, int(basin.size()) / 8) << "and wobbles";
     EXPECT_GT(seen.size(), 20u) << "the basin's texture shows through";
     EXPECT_TRUE(s.fb.GuardsIntact());
+}
+
+TEST_F(AlphaTest, AViewDrawsAtMost511TranslucentFacesAndSaysSoWhenItDropsMore)
+{
+    // A room of floating glass cubes: six faces each.
+    std::string glass;
+    for (int i = 0; i < 100; i++) {
+        const double x = -200 + 40 * (i % 10), y = -200 + 40 * (i / 10);
+        glass += forge::BoxBrush({x, y, 40}, {x + 16, y + 16, 56}, "demo/glass", 2, 16);
+    }
+    std::string src = forge::Entity({{"classname", "worldspawn"}},
+                                    forge::HollowRoom({-256, -256, 0}, {256, 256, 128}, 16) + glass);
+    src += forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 64"}});
+    std::string why;
+    ASSERT_TRUE(nvtest::LoadWorldMap("glassbox", src, &why)) << why;
+    Screen            s(160, 120);
+    const viewparms_s v = nvtest::ViewAt({"above the cubes", {0, 0, 120}, {89, 0, 0}}, 0, 0, 160, 120);
+    for (int held : {511, 512}) {
+        SCOPED_TRACE(held);
+        nvtest::DrawWorldView(v);
+        VectorCopy(v.vieworg, rf.vieworg);
+        rf.r_newrefdef = viewdef_s{};
+        // The view's list, as long as the case asks, from the map's glass faces.
+        r_alpha_surfaces = nullptr;
+        int listed = 0;
+        for (int f = 0; f < r_worldmodel->numsurfaces && listed < held; f++) {
+            mapface_s *face = &r_worldmodel->surfaces[f];
+            if (face->texinfo->alpha == 255)
+                continue;
+            face->nextalphasurface = r_alpha_surfaces;
+            r_alpha_surfaces = face;
+            listed++;
+        }
+        ASSERT_EQ(listed, held);
+        nvtest::RefFiles::Printed().clear();
+        sort_draw_surf_and_entities();
+        const bool warned = nvtest::RefFiles::Printed().find("Attempting to draw too many alpha surfaces") !=
+                            std::string::npos;
+        EXPECT_EQ(warned, held > 511);
+        EXPECT_EQ(r_alpha_surfaces, nullptr) << "the list is emptied";
+        EXPECT_TRUE(s.fb.GuardsIntact());
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -282,6 +282,18 @@ TEST_F(RefTest, TheStatisticsLinesAppearOnlyWhenAskedAndCountTheFrameDrawn)
     EXPECT_GT(r_polycount, 500);
     EXPECT_GT(r_drawnpolycount, 0);
     EXPECT_NE(text.find(want), std::string::npos) << text << " wants " << want;
+
+    // Bigger pools asked for take effect at the next map's registration.
+    Cvar_Set("sw_maxsurfs", "20000");
+    Cvar_Set("sw_maxedges", "60000");
+    re.BeginRegistration("boxes");
+    re.EndRegistration();
+    Capture again;
+    Frame(v);
+    EXPECT_EQ(r_outofsurfaces + r_outofedges, 0);
+    EXPECT_EQ(again.Text().find("Short"), std::string::npos) << again.Text();
+    Cvar_Set("sw_maxsurfs", "0");
+    Cvar_Set("sw_maxedges", "x");
     Cvar_Set("r_novis", "0");
 }
 

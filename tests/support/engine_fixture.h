@@ -4,6 +4,7 @@
 
 #include "platform/tarn.h"
 #include "qcommon/qcommon.h"
+#include "support/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,7 @@ protected:
     {
         home = MakeTempDir("home");
         data = MakeTempDir("data");
-        std::filesystem::create_directories(data / "base");
-        std::filesystem::create_directories(home / ".tarn/nightveil");
-        setenv("HOME", home.c_str(), 1);
-        setenv("NIGHTVEIL_DATA", data.c_str(), 1);
+        UsePrivateFolders(home, data);
     }
 
     void TearDown() override
@@ -116,14 +114,7 @@ protected:
             args.push_back(a);
         for (auto &e : extra)
             args.push_back(e);
-        argv.clear();
-        for (auto &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        tarn_setgamename("nightveil");
-        tarn_initpaths("nightveil");
-        tarn_initconfig();
-        Qcommon_Init(static_cast<int>(args.size()), argv.data());
+        nvtest::StartProgram(args);
     }
 
     // Queues the text, executes the buffer and returns what was printed.
@@ -137,7 +128,6 @@ protected:
 
     std::filesystem::path    home, data;
     std::vector<std::string> args;
-    std::vector<char *>      argv;
 };
 
 }  // namespace nvtest

@@ -99,15 +99,7 @@ protected:
     void StartMixer(std::vector<std::string> extra = {})
     {
         StartEngine(extra);
-        SND_RegisterVariables();
-        snd.dma = dma_s{};
-        snd.dma.channels = 2;
-        snd.dma.samplebits = 16;
-        snd.dma.speed = SND_SPEED;
-        snd.dma.samples = 2 * SND_BLOCK_FRAMES;
-        snd.dma.submission_chunk = 1;
-        SND_StartMixer();
-        SND_StopAllSounds();
+        StartMemoryMixer(1);
         SetVolume(1);
     }
 

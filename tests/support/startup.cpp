@@ -1,0 +1,167 @@
+// The shared start-up. Folders are made under /tmp and removed at exit; a
+// start that cannot make its folder or its map reports it to the caller.
+#include "startup.h"
+
+#include "platform/tarn.h"
+#include "qcommon/cmodel.h"
+#include "qcommon/qcommon.h"
+#include "qcommon/sllist.h"
+#include "snd_sdl/snd_local.h"
+#include "tools/forge/forge.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace nvtest {
+
+namespace {
+
+std::vector<std::string> &Removed()
+{
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+constexpr int POINT_MASK = 0x201003b;
+constexpr int HULL_MASK = 0x2010003;
+
+char world_marker;
+
+}  // namespace
+
+std::string TempFolder(const char *tag)
+{
+    std::string       tmpl = std::string("/tmp/nv-") + tag + "-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data()))
+        return "";
+    if (Removed().empty())
+        atexit([] {
+            for (const std::string &f : Removed()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(f, ignored);
+            }
+        });
+    Removed().push_back(buf.data());
+    return buf.data();
+}
+
+void StartServices(const char *program, const std::string &folder)
+{
+    static std::vector<std::string> args;
+    static std::vector<char *>      argv;
+    args = {program, "-basedir", folder, "-userdir", folder};
+    argv.clear();
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    COM_InitArgv(static_cast<int>(argv.size()), argv.data());
+    Z_Init();
+    Cbuf_Init();
+    Cmd_Init();
+    Cvar_Init();
+    FS_InitFilesystem();
+}
+
+void StartNetCore()
+{
+    Z_Init();
+    Cbuf_Init();
+    Cmd_Init();
+    Cvar_Init();
+    InitNodeMngr();
+    NET_Init();
+    Netchan_Init();
+}
+
+void UsePrivateFolders(const std::string &home, const std::string &data)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(data + "/base", ec);
+    std::filesystem::create_directories(home + "/.tarn/nightveil", ec);
+    setenv("HOME", home.c_str(), 1);
+    setenv("NIGHTVEIL_DATA", data.c_str(), 1);
+}
+
+void StartProgram(std::vector<std::string> args)
+{
+    static std::vector<std::string> kept;
+    static std::vector<char *>      argv;
+    kept = std::move(args);
+    argv.clear();
+    for (std::string &a : kept)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    tarn_setgamename("nightveil");
+    tarn_initpaths("nightveil");
+    tarn_initconfig();
+    Qcommon_Init(static_cast<int>(kept.size()), argv.data());
+}
+
+bool ForgeRoom(const std::string &data, const std::string &extra)
+{
+    std::string world = forge::HollowRoom({-256, -256, 0}, {256, 256, 192}, 16);
+    std::string src = forge::Entity({{"classname", "worldspawn"}}, world) +
+                      forge::Entity({{"classname", "info_player_start"}, {"origin", "0 0 40"}}) + extra;
+    forge::MapResult map = forge::CompileMap(src, "room");
+    return map.ok && forge::WriteFile(data + "/base/maps/room.bsp", map.bsp) &&
+           forge::WriteFile(data + "/base/levelmsg.txt", std::string("A room\r\n"));
+}
+
+void StartMemoryMixer(int chunk)
+{
+    SND_RegisterVariables();
+    snd.dma = dma_s{};
+    snd.dma.channels = 2;
+    snd.dma.samplebits = 16;
+    snd.dma.speed = SND_SPEED;
+    snd.dma.samples = 2 * SND_BLOCK_FRAMES;
+    snd.dma.submission_chunk = chunk;
+    SND_StartMixer();
+    SND_StopAllSounds();
+}
+
+edict_s *WorldMarker() { return reinterpret_cast<edict_s *>(&world_marker); }
+
+void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr)
+{
+    bool point = !mins && !maxs;
+    CM_BoxTrace(start, end, point ? vec3_origin : mins, point ? vec3_origin : maxs, 0, point ? POINT_MASK : HULL_MASK,
+                tr);
+    if (tr->fraction < 1 || tr->startsolid) {
+        tr->ent = WorldMarker();
+        tr->from_world = 1;
+    }
+}
+
+int WorldContents(const vec3_t point) { return CM_PointContents(point, 0); }
+
+void standing_player_s::Place(const vec3_t at, const vec3_t mins, const vec3_t maxs, bool intent, const vec3_t imin,
+                              const vec3_t imax)
+{
+    pm = pmove_s{};
+    for (int i = 0; i < 3; i++) {
+        origin[i] = at[i];
+        velocity[i] = 0;
+        pm.state.origin[i] = static_cast<short>(at[i] * 8);
+    }
+    VectorCopy(mins, pm.box_min);
+    VectorCopy(maxs, pm.box_max);
+    VectorCopy(imin, intent_min);
+    VectorCopy(imax, intent_max);
+    if (intent) {
+        pm.intent_min = intent_min;
+        pm.intent_max = intent_max;
+    }
+    pm.state.gravity = 800;
+    pm.swim_height = 15;
+    pm.trace = WorldTrace;
+    pm.pointcontents = WorldContents;
+    pm.full_origin = origin;
+    pm.full_velocity = velocity;
+}
+
+}  // namespace nvtest
