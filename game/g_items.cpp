@@ -4,9 +4,10 @@
 // deathmatch. Trusts the library's table (pe) for the rows; without it no
 // entity is an item.
 #include "g_local.h"
-#include "g_save.h"
+#include "spl_local.h"
 #include "qcommon/msg_effects.h"
 
+#include "g_save.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -71,13 +72,6 @@ void EquipBow(playerinfo_s *pi, item_s *item)
 {
     if (pe->Weapon_EquipBow)
         pe->Weapon_EquipBow(pi, item);
-}
-
-// Readies a defence: it is cast with the defend button.
-void Use_Defence(playerinfo_s *pi, item_s *item)
-{
-    pi->persistent.last_defence = pi->persistent.defence;
-    pi->persistent.defence = item;
 }
 
 void DoRespawn(edict_s *ent);
@@ -159,6 +153,7 @@ void G_InitItems()
         else if (item->flags & IT_DEFENSE) {
             item->pickup = Pickup_Defense;
             item->use = Use_Defence;
+            item->think = DefenceThinkFor(item);
         }
         for (const binding_s &b : bindings)
             if (!strcmp(b.classname, item->classname)) {
