@@ -4,6 +4,7 @@
 #include "cl_local.h"
 #include "cl_view.h"
 #include "console.h"
+#include "menu.h"
 #include "platform/cdaudio.h"
 #include "qcommon/fx_api.h"
 #include "qcommon/player_api.h"
@@ -106,6 +107,7 @@ void CL_Init()
 
     InitReferenceMngr();
     VID_Init();
+    M_Init();  // before the console, which asks for the main menu
     Con_Init();
     S_Init();
     CDAudio_Init();

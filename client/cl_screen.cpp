@@ -7,6 +7,7 @@
 #include "cl_local.h"
 #include "cl_view.h"
 #include "console.h"
+#include "menu.h"
 #include "platform/cdaudio.h"
 #include "qcommon/fx_api.h"  // the effects library's world-map table
 
@@ -229,9 +230,11 @@ void DrawPause()
     DrawBanner(scr_item_paused->string);
 }
 
+}  // namespace
+
 // The level number is the server's text: only a row the library's table
 // holds is read, and rows 0 and 1 carry no map.
-const levelmap_s *WorldMapRow()
+const levelmap_s *M_WorldMapRow()
 {
     if (!fxlib_active || !fxe.GetLMI || !fxe.GetLMIMax)
         return nullptr;
@@ -250,13 +253,15 @@ void M_Map_Draw_World()
 {
     if (!re.Draw_BookPic)
         return;
-    if (const levelmap_s *row = WorldMapRow()) {
+    if (const levelmap_s *row = M_WorldMapRow()) {
         if (row->world_book)
             re.Draw_BookPic(viddef.width, viddef.height, row->world_book, cls.menu_zoom);
         return;
     }
     re.Draw_BookPic(viddef.width, viddef.height, "book/back/b_worldmap.bk", cls.menu_zoom);
 }
+
+namespace {
 
 void DrawLoading()
 {
@@ -482,6 +487,7 @@ void SCR_UpdateScreen()
         DrawConsole();
         DrawPause();
         DrawLoading();
+        M_Draw();
     }
     re.EndFrame();
 }
@@ -561,18 +567,4 @@ void SCR_ObituaryPrint(const char *text, int slot1, int slot2, int colour)
     out[len] = '\n';
     out[len + 1] = 0;
     Com_ColourPrintf(colour, "%s", out);
-}
-
-void M_Menu_Main_f() { cls.key_dest = key_menu; }
-
-void M_Keydown(int key)
-{
-    if (key == K_ESCAPE)
-        M_ForceMenuOff();
-}
-
-void M_ForceMenuOff()
-{
-    if (cls.key_dest == key_menu)
-        cls.key_dest = key_game;
 }

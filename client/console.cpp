@@ -248,11 +248,6 @@ void Con_Init()
     };
     for (const auto &c : commands)
         Cmd_AddCommand(c.name, c.function);
-    // The toggle asks for the main menu when disconnected; when no menu has
-    // registered its page the stand-in page takes the keys, so the request
-    // is heard rather than reported as an unknown command.
-    if (!Cmd_Exists("menu_main"))
-        Cmd_AddCommand("menu_main", M_Menu_Main_f);
     Cvar_Get("con_alpha", "0.7", CVAR_ARCHIVE);
     nextserver = Cvar_Get("nextserver", "", 0);
     con.initialized = true;

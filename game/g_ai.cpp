@@ -1,8 +1,5 @@
-// The creature services damage and death call that belong to buoy
-// navigation and corpse settling; a creature has no buoy markers to remove
-// and its corpse settles where it falls.
+// The creature service damage and death call that belongs to buoy
+// navigation; a creature has no buoy markers to remove.
 #include "g_local.h"
 
 void MG_RemoveBuoyEffects(edict_s *) {}
-
-void MG_PostDeathThink(edict_s *) {}

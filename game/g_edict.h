@@ -84,12 +84,12 @@ struct monsterinfo_s {
     alert_t           alert;
     qboolean (*checkattack)(edict_s *self);
     float        pausetime;  // -1 wander, 100000000 stand until woken
-    float        attack_finished, flee_finished, rival_search_time;
+    float        attack_finished, flee_until, rival_search_time;
     float        misc_timer2, misc_timer;
     vec3_t       last_sighting;
     int          misc_state, misc_phase;
     float        next_idle_time;
-    int          pathfinding;
+    int          buoy_mode;
     vec3_t       nav_goal;
     float        jump_time;
     int          misc_count, misc_flags, misc_index;
@@ -103,7 +103,7 @@ struct monsterinfo_s {
     qboolean     awake;
     int          misc_flag;
     float        last_seen_time, coop_check_time;
-    vec3_t       view_angles_offset;
+    vec3_t       facing_offset;
     int          ai_mood, ai_mood_flags;
     int          mintel;
     char        *target2;
@@ -115,14 +115,14 @@ struct monsterinfo_s {
     float        misc_float;
     float        oldenemy_time;
     float        yaw_offset;
-    float        mood_nextthink;
+    float        mood_time;
     think_t      mood_think;
     float        pre_think_time;
     think_t      pre_think;
     float        post_think_time;
     think_t      post_think;
     int          forced_buoy;
-    float        next_pathfind_time;
+    float        navigate_time;
     int          buoy_marker1, buoy_marker2;
     float        death_height;  // half the box height at death
     char        *wakeup_target;
@@ -140,7 +140,13 @@ struct monsterinfo_s {
     float        player_attention_time;  // level time until which a player attacker holds its eye
     float        grudge_time;
     unsigned     buoy_flags;
-    qboolean     object_busy;  // a prop busy with a move of its own
+    qboolean     object_busy;      // a prop busy with a move of its own
+    float        move_scale;       // every step is scaled by it when not 0
+    float        dir_change_time;  // detour: -1 turn first, 0 none, else when it ends
+    float        best_move_yaw;    // the detour's yaw
+    int          current_buoy;     // buoy headed for, -1 none
+    int          last_buoy;        // buoy left last, -1 none
+    vec3_t       jump_velocity;    // a decided jump, released by the jump frame
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).

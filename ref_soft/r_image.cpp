@@ -64,6 +64,8 @@ struct picheader_s {
 
 bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
+constexpr const char *BAD_VERSION = "Invalid version";
+
 // Empty when the file can be read as a picture of this kind, else why not.
 const char *CheckPicture(const byte *buf, int length, int type, int version, picheader_s *h)
 {
@@ -73,7 +75,7 @@ const char *CheckPicture(const byte *buf, int length, int type, int version, pic
         return "file too short";
     ByteReader r(buf, size_t(length));
     if (r.I32() != version)
-        return "Invalid version";
+        return BAD_VERSION;
     r.Seek(m8 ? M8_WIDTHS_OFFSET : M32_WIDTHS_OFFSET);
     uint32_t width = r.U32(), width1 = r.U32();
     r.Seek(m8 ? M8_HEIGHTS_OFFSET : M32_HEIGHTS_OFFSET);
@@ -223,6 +225,19 @@ void R_SetupImage(const picheader_s &h, image_s *image, int version)
 
 const char *Extension(int version) { return version == M8_VERSION ? "R_LoadWal" : "R_LoadWal32"; }
 
+// The two loaders word their missing-file and version messages each its own way.
+void PrintUnloadable(int version, const char *why, const char *name)
+{
+    const bool m8 = version == M8_VERSION;
+    if (!why)
+        ri.VID_Printf(PRINT_DEVELOPER, "%s %s\n", m8 ? "R_LoadWal : Can't load" : "R_LoadWal32: can't load", name);
+    else if (!std::strcmp(why, BAD_VERSION))
+        ri.VID_Printf(PRINT_DEVELOPER, "%s for %s\n",
+                      m8 ? "R_LoadWal : Invalid version" : "R_LoadWal32: invalid version", name);
+    else
+        ri.VID_Printf(PRINT_DEVELOPER, "%s : %s for %s\n", Extension(version), why, name);
+}
+
 // Loads one file into a new record; null (with a developer message) when the
 // file is missing or cannot be read as this kind of picture.
 image_s *R_LoadPicture(const char *name, int type, int version)
@@ -230,13 +245,13 @@ image_s *R_LoadPicture(const char *name, int type, int version)
     void *buf = nullptr;
     int   len = ri.FS_LoadFile(name, &buf);
     if (!buf) {
-        ri.VID_Printf(PRINT_DEVELOPER, "%s : Can't load %s\n", Extension(version), name);
+        PrintUnloadable(version, nullptr, name);
         return nullptr;
     }
     picheader_s h{};
     const char *why = CheckPicture(static_cast<const byte *>(buf), len, type, version, &h);
     if (why) {
-        ri.VID_Printf(PRINT_DEVELOPER, "%s : %s for %s\n", Extension(version), why, name);
+        PrintUnloadable(version, why, name);
         ri.FS_FreeFile(buf);
         return nullptr;
     }
@@ -363,14 +378,14 @@ void R_RefreshImage(image_s *image)
     void *buf = nullptr;
     int   len = ri.FS_LoadFile(image->name, &buf);
     if (!buf) {
-        ri.VID_Printf(PRINT_DEVELOPER, "%s : Can't load %s\n", Extension(version), image->name);
+        PrintUnloadable(version, nullptr, image->name);
         return;
     }
     picheader_s h{};
     // The file may have changed under the record; a bad one leaves the old texels.
     const char *why = CheckPicture(static_cast<const byte *>(buf), len, image->type, version, &h);
     if (why) {
-        ri.VID_Printf(PRINT_DEVELOPER, "%s : %s for %s\n", Extension(version), why, image->name);
+        PrintUnloadable(version, why, image->name);
     } else {
         uint32_t flags = image->warp_flags;
         FreeTexels(image);

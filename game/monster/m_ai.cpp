@@ -43,7 +43,7 @@ bool IsRival(const edict_s *self, const edict_s *other)
 void FacingForward(const edict_s *self, vec3_t forward)
 {
     vec3_t angles;
-    VectorAdd(self->entstate.angles, self->monsterinfo.view_angles_offset, angles);
+    VectorAdd(self->entstate.angles, self->monsterinfo.facing_offset, angles);
     AngleVectors(angles, forward, nullptr, nullptr);
 }
 
@@ -192,9 +192,16 @@ qboolean visible_pos(const edict_s *self, const vec3_t spot)
 
 qboolean clear_visible_pos(const edict_s *self, const vec3_t spot)
 {
+    if (!self)
+        return false;
     vec3_t from;
     Eyes(self, from);
-    return LineClear(self, from, spot, MASK_OPAQUE);
+    if (self->class_id == CID_TRIAL_BEAST) {
+        vec3_t forward;
+        AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+        VectorMA(from, self->box_max[0], forward, from);
+    }
+    return gi.inPVS(self->entstate.origin, spot) && LineClear(self, from, spot, MASK_OPAQUE);
 }
 
 qboolean infront(const edict_s *self, const edict_s *other)
@@ -395,7 +402,7 @@ void ai_walk(edict_s *self, float dist)
         QPostMessage(self, GMSG_RUN, PRI_DIRECTIVE, nullptr);
         return;
     }
-    if (!mi.pathfinding && !self->enemy && !self->pathtarget) {
+    if (!mi.buoy_mode && !self->enemy && !self->pathtarget) {
         edict_s *t = self->movetarget;
         if (t && !(t->classname && !strcmp(t->classname, "path_corner")) && MG_ReachedBuoy(self, t->entstate.origin)) {
             self->movetarget = nullptr;
@@ -467,7 +474,7 @@ void ai_spin(edict_s *self, float degrees)
 float ai_face_goal(edict_s *self)
 {
     const float *goal = nullptr;
-    if (self->monsterinfo.pathfinding == 1)
+    if (self->monsterinfo.buoy_mode == 1)
         goal = self->monsterinfo.nav_goal;
     else if (self->goalentity)
         goal = self->goalentity->entstate.origin;

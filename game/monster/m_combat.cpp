@@ -128,7 +128,7 @@ qboolean M_ValidTarget(edict_s *self, edict_s *target)
                 self->oldenemy = self->enemy;
             self->enemy = best;
             FoundTarget(self, false);
-            mi.pathfinding = 0;
+            mi.buoy_mode = 0;
         }
     }
     return true;
@@ -251,7 +251,7 @@ void M_StartDeath(edict_s *self)
 
 void M_EndDeath(edict_s *self)
 {
-    self->monsterinfo.mood_nextthink = -1;
+    self->monsterinfo.mood_time = -1;
     self->box_max[2] = self->box_min[2] + 16;
     if (self->entstate.effect_flags & EF_BURNING) {
         self->entstate.effect_flags &= ~EF_BURNING;
@@ -281,7 +281,7 @@ void M_jump(edict_s *self)
     if (ClassReceives(self, GMSG_CHECK_MOOD)) {
         VectorCopy(jump, self->move_dir);
         mi.ai_mood = MOOD_JUMP;
-        mi.mood_nextthink = level.time + 0.5f;
+        mi.mood_time = level.time + 0.5f;
         QPostMessage(self, GMSG_CHECK_MOOD, PRI_DIRECTIVE, "i", MOOD_JUMP);
     } else {
         VectorCopy(jump, self->velocity);
@@ -307,7 +307,7 @@ int MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out)
     monsterinfo_s &mi = self->monsterinfo;
     const int      next = self->buoy_index;
     vec3_t         point;
-    if (mi.pathfinding == 1 && next >= 0 && next < level.buoy_count) {
+    if (mi.buoy_mode == 1 && next >= 0 && next < level.buoy_count) {
         VectorCopy(level.buoys[next].origin, mi.nav_goal);
         VectorCopy(mi.nav_goal, point);
     } else {

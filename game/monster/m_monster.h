@@ -47,17 +47,20 @@ const animmove_s *M_MoveByName(std::string_view name);  // null when unknown
 // ---------------------------------------------------------------------------
 // Flags
 
-constexpr unsigned AIF_NOSTEP = 0x400;
+constexpr unsigned AI_HOLD_POSITION = 0x1;
+constexpr unsigned AIF_NOSTEP = 0x400;  // step height 1
 constexpr unsigned AIF_COMBATPOINT = 0x1000;
 constexpr unsigned AIF_EATING = 0x2000;
 constexpr unsigned AIF_FLEEING = 0x8000;
 constexpr unsigned AIF_COWARD = 0x20000;
 constexpr unsigned AIF_HELD = 0x100000;
 constexpr unsigned AIF_NODROWN = 0x200000;
+constexpr unsigned AI_AMPHIBIOUS = AIF_NODROWN;  // may also jump into liquid
 constexpr unsigned AIF_JUMPING = 0x400000;
 constexpr unsigned AIF_NOMELEE = 0x800000;
 constexpr unsigned AIF_NOMISSILE = 0x1000000;
 constexpr unsigned AIF_USEBUOYS = 0x2000000;
+constexpr unsigned AI_HUNT_DIRECT = 0x4000000;  // straight for the enemy, no buoys
 constexpr unsigned AIF_NIGHTEYE = 0x8000000;
 constexpr unsigned AIF_NOALERT = 0x10000000;
 
@@ -198,7 +201,7 @@ void        ClearLastAlerts(const alertent_s *alert);
 void        ClearAlerts();  // level start and game load
 
 // ---------------------------------------------------------------------------
-// Stepping (m_move.cpp), and the plain steering of the run action
+// The older step mover and the plain mood (m_move.cpp)
 
 // Turns `angle` toward `ideal` (0..360) the short way by at most `speed`;
 // the change made.
@@ -209,15 +212,56 @@ qboolean SV_movestep(edict_s *self, vec3_t move, qboolean relink);
 qboolean M_walkmove(edict_s *self, float yaw, float dist);
 qboolean M_movetoside(edict_s *self, float yaw, float dist);
 void     SV_FixCheckBottom(edict_s *self);
-float    MG_ChangeYaw(edict_s *self);
-qboolean MG_WalkMove(edict_s *self, float yaw, float dist);
-void     MG_FaceGoal(edict_s *self, qboolean turn);
-qboolean MG_MoveToGoal(edict_s *self, float dist);
-qboolean MG_ReachedBuoy(const edict_s *self, const float *point);
-qboolean MG_GetTargOrg(edict_s *self, vec3_t out);
 void     MG_InitMoods(edict_s *self);
+
+// ---------------------------------------------------------------------------
+// Stepping and ground checks (m_step.cpp). A step's trace carries `moved`
+// set when the creature really moved; a refused step posts GMSG_BLOCKED.
+
+qboolean MG_CheckBottom(edict_s *self);
+trace_s  MG_MoveStep(edict_s *self, vec3_t move, qboolean relink);
+trace_s  MG_WalkMove(edict_s *self, float yaw, float dist);
+qboolean MG_BoolWalkMove(edict_s *self, float yaw, float dist);
+qboolean MG_TestMove(edict_s *self, float yaw, float dist);  // a trial step: nothing moves
+trace_s  MG_AirMove(edict_s *self, const vec3_t point, float dist);
+float    MG_ChangeWhichYaw(edict_s *self, qboolean ideal);  // toward ideal_yaw, else best_move_yaw
+float    MG_ChangeYaw(edict_s *self);
+qboolean MG_GetGoalPos(edict_s *self, vec3_t out);
+qboolean MG_GetTargOrg(edict_s *self, vec3_t out);
+float    MG_FaceGoal(edict_s *self, qboolean turn);
+qboolean MG_StepDirection(edict_s *self, float yaw, float dist);
+qboolean MG_NewDir(edict_s *self, float dist);
+qboolean MG_ReachedBuoy(const edict_s *self, const float *point);
+
+// ---------------------------------------------------------------------------
+// Goal steering (m_steer.cpp)
+
+qboolean MG_MoveToGoal(edict_s *self, float dist);  // 0 when blocked
+qboolean MG_SwimFlyToGoal(edict_s *self, float dist);
 void     ai_run(edict_s *self, float dist);
 void     mg_ai_charge(edict_s *self, float dist);
+qboolean MG_CheckClearPathToEnemy(edict_s *self);
+qboolean MG_CheckClearPathToSpot(edict_s *self, const vec3_t spot);
+qboolean MG_CheckClearShotToEnemy(edict_s *self);
+qboolean MG_OK_ToShoot(const edict_s *self, const edict_s *hit);
+
+// ---------------------------------------------------------------------------
+// Jumps and evasion (m_jump.cpp)
+
+qboolean MG_CheckJump(edict_s *self);       // 1 when a jump was launched
+qboolean MG_ExtraCheckJump(edict_s *self);  // the assassin's, up onto ledges too
+void     MG_CheckEvade(edict_s *self);      // GMSG_EVADE "eif" per threatening projectile
+void     MG_CheckLanded(edict_s *self, float anim);
+void     MG_InAirMove(edict_s *self, float forward, float up, float right);
+void     MG_ApplyJump(edict_s *self);
+
+// ---------------------------------------------------------------------------
+// Corpse settling and sight (m_corpse.cpp)
+
+void     body_phase_out(edict_s *self);
+void     MG_NoBlocking(edict_s *self);
+qboolean canmove(const edict_s *ent);
+qboolean LOS(const edict_s *self, const vec3_t start, const vec3_t end);
 
 // ---------------------------------------------------------------------------
 // Combat helpers (m_combat.cpp)

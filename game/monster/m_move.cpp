@@ -1,7 +1,7 @@
 // One creature step: turning toward the ideal yaw, the test that a box
 // stands on ground, and the step mover with stair climbing and ledge and
 // liquid refusal (walkers) or height keeping toward the goal (fliers and
-// swimmers); then the plain steering the run and walk actions use.
+// swimmers); and the plain mood the run action asks at every frame.
 #include "m_monster.h"
 
 #include <algorithm>
@@ -220,61 +220,6 @@ qboolean M_movetoside(edict_s *self, float yaw, float dist) { return M_walkmove(
 
 void SV_FixCheckBottom(edict_s *self) { self->entity_flags |= FL_PARTIALGROUND; }
 
-// ---------------------------------------------------------------------------
-// Plain steering: straight at the goal, one step a frame.
-
-float MG_ChangeYaw(edict_s *self) { return M_ChangeYaw(self); }
-
-qboolean MG_WalkMove(edict_s *self, float yaw, float dist)
-{
-    if (self->monsterinfo.aiflags & AIF_HELD)
-        return false;
-    return M_walkmove(self, yaw, dist);
-}
-
-qboolean MG_GetTargOrg(edict_s *self, vec3_t out)
-{
-    if (self->monsterinfo.pathfinding == 1) {
-        VectorCopy(self->monsterinfo.nav_goal, out);
-        return true;
-    }
-    const edict_s *goal = self->goalentity ? self->goalentity : self->enemy;
-    if (!goal)
-        return false;
-    VectorCopy(goal->entstate.origin, out);
-    return true;
-}
-
-void MG_FaceGoal(edict_s *self, qboolean turn)
-{
-    vec3_t goal, d;
-    if (!MG_GetTargOrg(self, goal))
-        return;
-    VectorSubtract(goal, self->entstate.origin, d);
-    self->ideal_yaw = vectoyaw(d);
-    if (turn)
-        MG_ChangeYaw(self);
-}
-
-qboolean MG_MoveToGoal(edict_s *self, float dist)
-{
-    if (!dist || (self->spawnflags & MSF_FIXED))
-        return true;
-    MG_FaceGoal(self, true);
-    return MG_WalkMove(self, self->entstate.angles[YAW], dist);
-}
-
-qboolean MG_ReachedBuoy(const edict_s *self, const float *point)
-{
-    const float *p = point ? point : self->monsterinfo.nav_goal;
-    const float  centre = self->entstate.origin[2] + (self->box_min[2] + self->box_max[2]) * 0.5f;
-    if (std::fabs(p[2] - centre) > self->box_max[2] - self->box_min[2])
-        return false;
-    const float dx = p[0] - self->entstate.origin[0], dy = p[1] - self->entstate.origin[1];
-    const float reach = (self->box_max[0] > 16 ? self->box_max[0] + 24 : 40) + 24;
-    return std::sqrt(dx * dx + dy * dy) < reach;
-}
-
 // The plain mood: attack what is in reach and in sight, else pursue.
 static void PlainMood(edict_s *self)
 {
@@ -307,6 +252,9 @@ void MG_InitMoods(edict_s *self)
     const int             cid = self->class_id >= 0 && self->class_id < NUM_CLASSIDS ? self->class_id : 0;
     const attackranges_s &r = AttackRangesForClass[static_cast<size_t>(cid)];
     mi.mood_think = PlainMood;
+    mi.current_buoy = -1;
+    mi.last_buoy = -1;
+    mi.buoy_mode = 0;
     if (!mi.melee_range)
         mi.melee_range = r.melee;
     if (!mi.missile_range)
@@ -323,37 +271,4 @@ void MG_InitMoods(edict_s *self)
         mi.wakeup_distance = 1000;
     if (mi.mintel)
         mi.aiflags |= AIF_USEBUOYS;
-}
-
-// The run action: keep a target, decide on the mood every frame and turn an
-// attack into the kind's melee or missile message; otherwise close in.
-void ai_run(edict_s *self, float dist)
-{
-    monsterinfo_s &mi = self->monsterinfo;
-    if (!M_ValidTarget(self, self->enemy)) {
-        QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
-        return;
-    }
-    if (mi.mood_think && mi.mood_nextthink >= 0 && level.time >= mi.mood_nextthink) {
-        mi.mood_think(self);
-        mi.mood_nextthink = level.time + FRAMETIME;
-        if (mi.ai_mood == MOOD_ATTACK && level.time >= mi.attack_finished) {
-            QPostMessage(self, (mi.ai_mood_flags & AMF_MELEE) ? GMSG_MELEE : GMSG_MISSILE, PRI_DIRECTIVE, nullptr);
-            MG_FaceGoal(self, true);
-            return;
-        }
-    }
-    MG_MoveToGoal(self, dist);
-}
-
-void mg_ai_charge(edict_s *self, float dist)
-{
-    if (!self->enemy)
-        return;
-    vec3_t d;
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, d);
-    self->ideal_yaw = vectoyaw(d);
-    MG_ChangeYaw(self);
-    if (dist)
-        MG_WalkMove(self, self->entstate.angles[YAW], dist);
 }

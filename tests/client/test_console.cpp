@@ -369,4 +369,10 @@ TEST_F(ClientConsole, ConsoleDumpsGoOnlyToBareNamesUnderTheUserFolder)
         marker = marker || line == "condump marker";
     }
     EXPECT_TRUE(marker);
+
+    // A bare name is shorter than a game path.
+    std::string longest(MAX_QPATH - 1, 'n'), overlong(MAX_QPATH, 'n');
+    EXPECT_NE(Run("condump " + overlong + "\n").find("is not a bare file name"), std::string::npos);
+    EXPECT_NE(Run("condump " + longest + "\n").find("Dumped console text to"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(userdir / (longest + ".txt")));
 }

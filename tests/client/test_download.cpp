@@ -130,6 +130,7 @@ TEST_F(DownloadHostile, NamesOutsideTheWalksFoldersAreNeitherCheckedNorAskedFor)
         {"../base/config.cfg", 1, false}, {"maps/../../x.bsp", 1, false}, {"maps\\x.bsp", 1, false},
         {"/etc/passwd", 1, false},        {"maps/x.cfg", 1, false},       {"models/evil.so", 1, false},
         {"autoexec.cfg", 1, false},       {"sound/a b.wav", 1, false},    {"maps/x.bsp;quit", 1, false},
+        {"maps/$x.bsp", 1, false},        {"maps/x\"y.bsp", 1, false},    {"maps/c:x.bsp", 1, false},
         {"maps/tworooms.bsp", 1, false},  // in the pack: present
         {"maps/absent.bsp", 0, true},
     };

@@ -202,6 +202,9 @@ const stuff_case_s stuff_cases[] = {
     {"exec on a second line", "precache 5\nexec evil.cfg\n", "exec"},
     {"precache with a command for an argument", "precache \"1;quit\"\n", "precache"},
     {"echo", "echo hello\n", "echo"},
+    {"reconnect with a word after it", "reconnect x\n", "reconnect"},
+    {"changing with a word after it", "changing x\n", "changing"},
+    {"precache with two counts", "precache 5 6\n", "precache"},
 };
 
 void PrintTo(const stuff_case_s &c, std::ostream *os) { *os << c.what; }

@@ -5,6 +5,7 @@
 #include "client/cl_view.h"
 #include "qcommon/modules.h"
 #include "qcommon/player_api.h"
+#include "support/made_up.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,7 @@
 
 namespace {
 
-// A small fixed generator, so the cases are the same on every machine.
-struct Lcg {
-    uint32_t state;
-    uint32_t Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-    int   Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-    int   Int() { return static_cast<int>(Next()) - 0x400000; }
-    float Real() { return static_cast<float>(Below(200000) - 100000) * 0.03125f; }
-    byte  Byte() { return static_cast<byte>(Below(256)); }
-    short Short() { return static_cast<short>(Below(65536) - 32768); }
-};
+using nvtest::Lcg;
 
 playerstate_s MakeState(int i)
 {
@@ -179,10 +167,4 @@ TEST_F(PredictionRecord, TheClientRebuildsTheCapturedRecordForEveryCase)
         SCOPED_TRACE("case " + std::to_string(i));
         EXPECT_EQ(Record(i), captured[i]);
     }
-}
-
-TEST_F(PredictionRecord, DISABLED_PrintCaptures)
-{
-    for (int i = 0; i < 8; i++)
-        printf("R\"%s\",\n", Record(i).c_str());
 }

@@ -745,7 +745,7 @@ TEST_F(ClientView, EveryPictureTheScreenDrawsInPlayIsInTheDemoData)
         Frames(10);
         std::string              text = cap.Text();
         std::vector<std::string> missing;
-        const std::string        lead = "Can't load ";
+        const std::string        lead = "an't load ";  // either kind's wording
         for (size_t at = text.find(lead + "pics/"); at != std::string::npos; at = text.find(lead + "pics/", at + 1))
             missing.push_back(text.substr(at + lead.size(), text.find('\n', at) - at - lead.size()));
         EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);

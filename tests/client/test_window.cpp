@@ -7,10 +7,13 @@
 #include "client_fixture.h"
 #include "client/cl_view.h"
 #include "client/console.h"
+#include "client/menu.h"
 #include "client/ref.h"
 #include "support/ref_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -544,4 +547,59 @@ TEST_F(MakeRunTest, ADemoRecordedInTheWindowPlaysBackToItsEndWithTheMapShown)
     EXPECT_GE(shown, played / 2) << "the map was not drawn while the demo played";
     EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
     EXPECT_EQ(text.find("bad number"), std::string::npos) << text;
+}
+
+TEST_F(MakeRunTest, EscapeOpensTheMainMenuOverTheGameAndTheArrowsMoveItsCursor)
+{
+    StartLikeMakeRun();
+    ASSERT_TRUE(Playing());
+    Frames(3);
+    nvtest::tga_s playing = Shot("menu_closed");
+
+    auto selected = [](const std::string &label) {
+        // the selected entry is drawn three times for its raised look
+        int n = 0;
+        for (const spycall_s &c : DrawSpy::frames.back().calls)
+            n += c.kind == "bigfont" && c.name == "\002" + label;
+        return n == 3;
+    };
+    auto steady = [this] {
+        for (int i = 0; i < 100 && menu_state != MS_SHOWN; i++) {
+            Qcommon_Frame(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Frames(1);
+        return menu_state == MS_SHOWN;
+    };
+
+    Tap(SDLK_ESCAPE);
+    Frames(1);
+    ASSERT_EQ(cls.key_dest, key_menu);
+    ASSERT_TRUE(steady());
+    const spyframe_s &open = DrawSpy::frames.back();
+    EXPECT_TRUE(open.world) << "the game stays under the menu";
+    EXPECT_TRUE(open.Has("bigfont", "\003Main"));
+    EXPECT_TRUE(selected("Game"));
+    EXPECT_EQ(Cvar_VariableValue("paused"), 1) << "a single-player game pauses";
+    nvtest::tga_s menu = Shot("menu_main");
+    EXPECT_GT(ChangedShare(playing, menu, 0, menu.height), 0.3) << "the book covers the view";
+
+    Tap(SDLK_DOWN);
+    ASSERT_TRUE(steady());
+    EXPECT_TRUE(selected("Multiplayer"));
+    nvtest::tga_s down = Shot("menu_main_down");
+    EXPECT_GT(ChangedShare(menu, down, 0, down.height), 0.0) << "the raised entry moved";
+    Tap(SDLK_UP);
+    Tap(SDLK_UP);
+    ASSERT_TRUE(steady());
+    EXPECT_TRUE(selected("Quit"));
+    Shot("menu_main_up");
+
+    Tap(SDLK_ESCAPE);
+    for (int i = 0; i < 100 && cls.key_dest == key_menu; i++) {
+        Qcommon_Frame(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(cls.key_dest, key_game);
+    EXPECT_EQ(Cvar_VariableValue("paused"), 0);
 }

@@ -56,6 +56,8 @@ TEST_F(DamageTest, ArmourSkillAndProtectionDecideWhatGetsThrough)
     } cases[] = {
         {"silver takes half", "1", "0", ARMOR_SILVER, 100, 60, 0, 70, 70},
         {"gold runs out and the rest goes through", "1", "0", ARMOR_GOLD, 10, 60, 0, 50, 0},
+        {"gold lets a quarter through", "1", "0", ARMOR_GOLD, 250, 40, 0, 90, 220},
+        {"gold lets a quarter of a spell through", "1", "0", ARMOR_GOLD, 250, 40, DMGF_SPELL, 90, 220},
         {"one point of spell damage on gold", "1", "0", ARMOR_GOLD, 250, 1, DMGF_SPELL, 99, 249},
         {"armour bypassed", "1", "0", ARMOR_SILVER, 100, 60, DMGF_BYPASS_ARMOR, 40, 100},
         {"skill 0 halves, rounding up", "0", "0", ARMOR_NONE, 0, 3, 0, 98, 0},

@@ -3,29 +3,18 @@
 #include "play_fixture.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/msg_pstate.h"
+#include "support/made_up.h"
 
 #include <cstdio>
 #include <string>
 
+using nvtest::Hex;
+using nvtest::Lcg;
 using nvtest::PlayTest;
 
 namespace {
 
 using PredictionBlock = PlayTest;
-
-// A small fixed generator, so the cases are the same on every machine.
-struct Lcg {
-    uint32_t state;
-    uint32_t Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-    int   Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-    int   Int() { return static_cast<int>(Next()) - 0x400000; }
-    float Real() { return static_cast<float>(Below(200000) - 100000) * 0.03125f; }
-    byte  Byte() { return static_cast<byte>(Below(256)); }
-};
 
 surface_s ground{"ground", 0x1234, 0};
 
@@ -95,17 +84,6 @@ void FillRecord(int i, edict_s *ent)
     pi.advanced_staff = r.Int();
 }
 
-std::string Hex(const msgbuf_s &m)
-{
-    std::string s;
-    char        b[3];
-    for (int i = 0; i < m.cur_size; i++) {
-        snprintf(b, sizeof(b), "%02x", m.data[i]);
-        s += b;
-    }
-    return s;
-}
-
 // The block as it travels: the player state against an empty one.
 std::string GameBytes(int i, edict_s *ent)
 {
@@ -135,12 +113,4 @@ TEST_F(PredictionBlock, TheGamesCopyPutsTheCapturedBytesOnTheWire)
         SCOPED_TRACE("case " + std::to_string(i));
         EXPECT_EQ(GameBytes(i, ent), game_bytes[i]);
     }
-}
-
-TEST_F(PredictionBlock, DISABLED_PrintCaptures)
-{
-    StartPlay();
-    edict_s *ent = Player();
-    for (int i = 0; i < 8; i++)
-        printf("B\"%s\",\n", GameBytes(i, ent).c_str());
 }

@@ -75,7 +75,7 @@ const std::vector<module_s> &Modules()
         {"player", {"qcommon/"}, kSharedCode},
         {"client",
          {"qcommon/", "platform/cdaudio.h", "platform/tarn.h", "ref_soft/ref_soft.h"},
-         {"qcommon/", "platform/", "RSW_GetRefAPI", "GetSfxAPI", "SV_Shutdown"}},
+         {"qcommon/", "platform/", "RSW_GetRefAPI", "GetSfxAPI", "SV_Shutdown", "SV_WipeSavegame"}},
         {"client_effects", {"qcommon/", "client/cl_records.h"}, Join(kSharedCode, {"qcommon/msg.cpp"})},
         {"ref_soft",
          {"qcommon/bytes.h", "qcommon/cmodel.h", "qcommon/q_shared.h", "qcommon/qfiles.h", "qcommon/qfiles_fm.h",
@@ -184,6 +184,18 @@ std::optional<fs::path> Resolve(const fs::path &root, const fs::path &file, cons
     return std::nullopt;
 }
 
+// The tree-relative source files anywhere under a folder of the tree.
+std::vector<fs::path> SourcesUnder(const fs::path &root, std::string_view folder)
+{
+    std::vector<fs::path> files;
+    if (!fs::is_directory(root / folder))
+        return files;
+    for (const auto &entry : fs::recursive_directory_iterator(root / folder))
+        if (entry.is_regular_file() && IsSource(entry.path()))
+            files.push_back(entry.path().lexically_relative(root));
+    return files;
+}
+
 std::string ReadAll(const fs::path &p)
 {
     std::ifstream      in(p);
@@ -198,15 +210,10 @@ std::vector<std::string> IncludeViolations(const fs::path &root)
 {
     std::vector<std::string> bad;
     for (const module_s &m : Modules()) {
-        if (!fs::is_directory(root / m.folder))
-            continue;
-        for (const auto &entry : fs::recursive_directory_iterator(root / m.folder)) {
-            if (!entry.is_regular_file() || !IsSource(entry.path()))
-                continue;
-            const fs::path file = entry.path().lexically_relative(root);
+        for (const fs::path &file : SourcesUnder(root, m.folder)) {
             if (ModuleOf(file.generic_string()) != &m)
                 continue;  // a module folder inside this one checks its own files
-            for (const include_s &inc : Includes(ReadAll(entry.path()))) {
+            for (const include_s &inc : Includes(ReadAll(root / file))) {
                 std::optional<fs::path> to = Resolve(root, file, inc);
                 if (to && !MayReach(m, m.includes, to->generic_string()))
                     bad.push_back(file.generic_string() + ":" + std::to_string(inc.line) + ": #include " +
@@ -399,13 +406,9 @@ TEST(Layering, EveryModuleOfTheBuildAndEverySourceFolderInsideOneHasARow)
         EXPECT_TRUE(known) << "module " << name << " has no row in the layering table";
     }
     for (const module_s &m : Modules()) {
-        if (!fs::is_directory(root / m.folder))
-            continue;
-        for (const auto &entry : fs::recursive_directory_iterator(root / m.folder)) {
-            if (!entry.is_regular_file() || !IsSource(entry.path()))
-                continue;
-            const std::string dir = entry.path().parent_path().lexically_relative(root).generic_string();
-            const module_s   *own = ModuleOf(entry.path().lexically_relative(root).generic_string());
+        for (const fs::path &file : SourcesUnder(root, m.folder)) {
+            const std::string dir = file.parent_path().generic_string();
+            const module_s   *own = ModuleOf(file.generic_string());
             EXPECT_TRUE(own && own->folder == dir) << "source folder " << dir << " has no row of its own";
         }
     }

@@ -3,6 +3,7 @@
 // reader, written apart from the wire layout, on the same bytes.
 #include "client/cl_local.h"
 #include "qcommon/msg_ents.h"
+#include "support/made_up.h"
 #include "tools/testclient/testclient.h"
 
 #include <gtest/gtest.h>
@@ -16,35 +17,27 @@
 
 namespace {
 
-// A small fixed generator, so the cases are the same on every machine.
-struct Lcg {
-    uint32_t state;
-    uint32_t Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
+using nvtest::Hex;
+using nvtest::Lcg;
+
+// Values around the edges of the byte and short forms.
+uint32_t Sized(Lcg &r)
+{
+    switch (r.Below(5)) {
+    case 0:
+        return static_cast<uint32_t>(r.Below(256));
+    case 1:
+        return 256 + static_cast<uint32_t>(r.Below(32767 - 256));
+    case 2:
+        return 32768 + static_cast<uint32_t>(r.Below(32768));
+    case 3:
+        return 0x10000u + r.Next();
+    default:
+        return 0x80000000u | r.Next();
     }
-    int  Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-    bool OneIn(int n) { return Below(n) == 0; }
-    // Values around the edges of the byte and short forms.
-    uint32_t Sized()
-    {
-        switch (Below(5)) {
-        case 0:
-            return static_cast<uint32_t>(Below(256));
-        case 1:
-            return 256 + static_cast<uint32_t>(Below(32767 - 256));
-        case 2:
-            return 32768 + static_cast<uint32_t>(Below(32768));
-        case 3:
-            return 0x10000u + Next();
-        default:
-            return 0x80000000u | Next();
-        }
-    }
-    float Coord() { return OneIn(8) ? -0.0f : static_cast<float>(Below(65536) - 32768) * 0.0625f; }
-    float Angle() { return static_cast<float>(Below(720) - 360) * 0.7f; }
-};
+}
+float Coord(Lcg &r) { return r.OneIn(8) ? -0.0f : static_cast<float>(r.Below(65536) - 32768) * 0.0625f; }
+float Angle(Lcg &r) { return static_cast<float>(r.Below(720) - 360) * 0.7f; }
 
 byte fx_block[ENTITY_FX_BUF_BLOCK_SIZE + 300];
 
@@ -55,13 +48,13 @@ void Change(Lcg &r, entstate_s &s)
         s.frame = static_cast<short>(r.OneIn(2) ? r.Below(256) : r.Below(65536) - 32768);
     for (int i = 0; i < 3; i++) {
         if (maybe())
-            s.origin[i] = r.Coord();
+            s.origin[i] = Coord(r);
         if (maybe())
-            s.angles[i] = r.Angle();
+            s.angles[i] = Angle(r);
         if (maybe())
-            s.prev_origin[i] = r.Coord();
+            s.prev_origin[i] = Coord(r);
         if (maybe())
-            s.brush_center[i] = r.OneIn(2) ? 0 : r.Coord();
+            s.brush_center[i] = r.OneIn(2) ? 0 : Coord(r);
         if (maybe())
             s.absLight[i] = static_cast<byte>(r.Below(256));
     }
@@ -70,17 +63,17 @@ void Change(Lcg &r, entstate_s &s)
     if (maybe())
         s.client_index = static_cast<short>(r.Below(300));
     if (maybe())
-        s.skinnum = r.Sized();
+        s.skinnum = Sized(r);
     if (maybe())
         s.scale = static_cast<float>(r.Below(300)) * 0.013f;
     if (maybe())
-        s.effect_flags = r.Sized() & ~EF_JOINTED;
+        s.effect_flags = Sized(r) & ~EF_JOINTED;
     if (r.OneIn(6))
         s.effect_flags |= EF_SECOND_FRAME;
     if (r.OneIn(8))
         s.effect_flags |= EF_JOINTED;
     if (maybe())
-        s.render_flags = r.Sized();
+        s.render_flags = Sized(r);
     for (int c = 0; c < 4; c++)
         if (maybe())
             s.color[c] = static_cast<byte>(r.Below(256));
@@ -139,17 +132,6 @@ case_s MakeCase(int i)
     c.from.entity_number = c.to.entity_number = static_cast<short>(number);
     c.baseline = r.OneIn(4);
     return c;
-}
-
-std::string Hex(const msgbuf_s &m)
-{
-    std::string s;
-    char        b[3];
-    for (int i = 0; i < m.cur_size; i++) {
-        snprintf(b, sizeof(b), "%02x", m.data[i]);
-        s += b;
-    }
-    return s;
 }
 
 // The travelling fields of a state, as text to compare and to show.
@@ -278,4 +260,23 @@ TEST(MsgEnts, EveryHeaderBitButTheListsOwnIsNamedByOneFieldOnly)
     for (int bit : {int(U_REMOVE), int(U_ENT_FREED), int(U_NUMBER16)})
         claim(bit, "the entity list");
     EXPECT_EQ(owner.size(), 33u) << "every bit up to U_CLIENTNUM has one owner";
+}
+
+// Numbers past a byte go out as a short, from the first one that needs it.
+TEST(MsgEnts, EntityNumbersOnEitherSideOfTheByteComeBackWhole)
+{
+    MSG_SetJoints(nullptr, 0, nullptr, 0);
+    static byte data[MAX_MSGLEN];
+    msgbuf_s    m;
+    for (int number : {1, 255, 256, 257, 1023}) {
+        SCOPED_TRACE(number);
+        entstate_s from{}, to{};
+        to.entity_number = static_cast<short>(number);
+        to.modelindex = 3;
+        SZ_Init(&m, data, sizeof(data));
+        MSG_WriteDeltaEntity(&from, &to, &m, true);
+        MSG_BeginReading(&m);
+        byte bits[ENTITY_HEADER_BYTES];
+        EXPECT_EQ(MSG_ReadEntityHeaderBits(&m, bits), number);
+    }
 }

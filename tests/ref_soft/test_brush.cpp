@@ -58,7 +58,7 @@ TEST_F(BrushTest, TheDemoMapsLoadWithTheirTexturesLeavesAndVisibility)
         EXPECT_EQ(std::string(w->name), std::string("maps/") + name + ".bsp");
         EXPECT_GT(w->numsurfaces, 0);
         EXPECT_GT(w->numleafs, 1);
-        EXPECT_EQ(Printed().find("Can't load"), std::string::npos) << Printed();
+        EXPECT_EQ(Printed().find("an't load"), std::string::npos) << Printed();
         for (int i = 0; i < w->numtexinfo; i++) {
             const maptexinfo_s &t = w->texinfo[i];
             ASSERT_NE(t.image, nullptr);

@@ -93,7 +93,7 @@ TEST_F(DrawTest, StartUpFindsEveryPictureItLoads)
         EXPECT_NE(pic, r_notexture_mip);
     EXPECT_NE(RSW_font1, nullptr);
     EXPECT_NE(RSW_font2, nullptr);
-    EXPECT_EQ(Printed().find("Can't load"), std::string::npos) << Printed();
+    EXPECT_EQ(Printed().find("an't load"), std::string::npos) << Printed();
     EXPECT_EQ(std::string(draw_chars->name), "pics/misc/conchars.m32");
 }
 

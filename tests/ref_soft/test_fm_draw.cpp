@@ -87,10 +87,16 @@ TEST(FlexModelLerp, AScaleOfTwoDoublesTheModelAboutItsOrigin)
     fmview_s                          view = NoView();
     std::vector<std::array<float, 3>> one;
     const fmlerp_s                   &fl = RSW_FrameLerp(p.model, e, view, 0);
-    for (int i = 0; i < fl.num_verts; i++)
+    ASSERT_GT(fl.num_verts, 0);
+    ASSERT_EQ(fl.num_verts, p.model.num_xyz);
+    bool away = false;
+    for (int i = 0; i < fl.num_verts; i++) {
         one.push_back({fl.verts[i][0], fl.verts[i][1], fl.verts[i][2]});
+        away = away || std::fabs(fl.verts[i][0]) + std::fabs(fl.verts[i][1]) + std::fabs(fl.verts[i][2]) > 1;
+    }
+    ASSERT_TRUE(away) << "a model all at its origin shows no scaling";
     e.scale = 2.0f;
-    RSW_FrameLerp(p.model, e, view, 0);
+    ASSERT_EQ(RSW_FrameLerp(p.model, e, view, 0).num_verts, p.model.num_xyz);
     for (int i = 0; i < fl.num_verts; i++)
         for (int k = 0; k < 3; k++)
             EXPECT_NEAR(fl.verts[i][k], 2 * one[size_t(i)][size_t(k)], 1e-3f);

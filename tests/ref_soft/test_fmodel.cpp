@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -262,14 +263,30 @@ TEST(FlexModelLoader, CompressedGroupsAreHeldToTheirFrames)
 
 TEST(FlexModelLoader, TruncatedFilesAreRefusedAtEveryLength)
 {
-    auto bytes = FmFile(nvtest::SmallModel()).Bytes();
-    for (size_t n = 1; n < bytes.size(); n += 13) {
+    FmFile           file(nvtest::SmallModel());
+    auto             bytes = file.Bytes();
+    std::set<size_t> block_ends, cuts;
+    size_t           at = 0;
+    for (const auto &b : file.blocks)
+        block_ends.insert(at += FM_BLOCK_HEADER_SIZE + b.data.size());
+    for (size_t n = 1; n < bytes.size(); n += 13)
+        cuts.insert(n);
+    for (size_t end : block_ends)
+        for (size_t n : {end - 1, end + 1})
+            if (n < bytes.size())
+                cuts.insert(n);
+    for (size_t n : cuts) {
+        SCOPED_TRACE(n);
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(n));
         fmodel_s             m;
         std::string          error;
-        // A cut between whole blocks may still load; anything else is an error, never a crash.
-        if (!Load(cut, m, error)) {
-            EXPECT_NE(error.find("models/test/tris.fm"), std::string::npos) << n << ": " << error;
+        // Only a cut between whole blocks may still load.
+        bool loaded = Load(cut, m, error);
+        if (!block_ends.count(n)) {
+            EXPECT_FALSE(loaded);
+        }
+        if (!loaded) {
+            EXPECT_NE(error.find("models/test/tris.fm"), std::string::npos) << error;
         }
         FM_FreeModel(m);
     }

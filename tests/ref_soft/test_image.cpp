@@ -169,8 +169,10 @@ TEST_F(RefImage, DamagedPicturesGiveTheFallbackAndSayWhy)
     const Case cases[] = {
         {"empty file", true, IMGKIND_WALL, [](forge::Bytes &b) { b.clear(); }, "file too short"},
         {"header cut", false, IMGKIND_PIC, [](forge::Bytes &b) { b.resize(700); }, "file too short"},
-        {".m8 of version 4", true, IMGKIND_WALL, [&](forge::Bytes &b) { put(b, 0, 4); }, "Invalid version"},
-        {".m32 of version 2", false, IMGKIND_PIC, [&](forge::Bytes &b) { put(b, 0, 2); }, "Invalid version"},
+        {".m8 of version 4", true, IMGKIND_WALL, [&](forge::Bytes &b) { put(b, 0, 4); },
+         "R_LoadWal : Invalid version for"},
+        {".m32 of version 2", false, IMGKIND_PIC, [&](forge::Bytes &b) { put(b, 0, 2); },
+         "R_LoadWal32: invalid version for"},
         {"zero width", true, IMGKIND_WALL, [&](forge::Bytes &b) { put(b, M8_WIDTHS_OFFSET, 0); }, "bad size"},
         {"huge height", false, IMGKIND_PIC, [&](forge::Bytes &b) { put(b, M32_HEIGHTS_OFFSET, 0x7FFFFFFF); },
          "bad size"},
@@ -209,7 +211,9 @@ TEST_F(RefImage, DamagedPicturesGiveTheFallbackAndSayWhy)
     }
     ClearPrinted();
     EXPECT_EQ(R_FindImage("pics/bad/missing.m8", IMGKIND_PIC), r_notexture_mip);
-    EXPECT_NE(Printed().find("Can't load pics/bad/missing.m8"), std::string::npos);
+    EXPECT_NE(Printed().find("R_LoadWal : Can't load pics/bad/missing.m8\n"), std::string::npos);
+    EXPECT_EQ(R_FindImage("pics/bad/missing.m32", IMGKIND_PIC), r_notexture_mip);
+    EXPECT_NE(Printed().find("R_LoadWal32: can't load pics/bad/missing.m32\n"), std::string::npos);
 }
 
 TEST_F(RefImage, AMapChangeFreesUnusedTexturesAndKeepsPictures)
@@ -242,7 +246,7 @@ TEST_F(RefImage, AMissingPictureIsSearchedForOnceARegistrationRound)
     r_notexture_mip = R_FindImage("textures/general/notex.m8", IMGKIND_WALL);
     auto searches = [this](const std::string &name) {
         size_t            n = 0;
-        const std::string text = "Can't load " + name + "\n";
+        const std::string text = "an't load " + name + "\n";  // the two kinds differ in case
         for (size_t at = Printed().find(text); at != std::string::npos; at = Printed().find(text, at + 1))
             n++;
         return n;

@@ -143,6 +143,16 @@ TEST_F(SoundLoading, DamagedFilesAreRefusedEachWithItsMessage)
         {"no data chunk", WavBuilder().Fmt(1, 22050, 16).File(), "Missing data chunk\n"},
         {"a data chunk longer than the file", WavBuilder().Fmt(1, 22050, 16).Data(pcm, 1 << 20).File(),
          "chunk \"data\" runs past the end of the file"},
+        {"a data chunk one byte longer than the file", WavBuilder().Fmt(1, 22050, 16).Data(pcm, 201).File(),
+         "chunk \"data\" runs past the end of the file"},
+        {"a fmt chunk one byte longer than the file",
+         WavBuilder()
+             .Chunk("fmt ",
+                    nvtest::Le16(1) + nvtest::Le16(1) + nvtest::Le32(22050) + nvtest::Le32(44100) + nvtest::Le16(2) +
+                        nvtest::Le16(16),
+                    17)
+             .File(),
+         "chunk \"fmt \" runs past the end of the file"},
         {"a chunk of negative length before the data",
          WavBuilder().Fmt(1, 22050, 16).Chunk("junk", "", 0x80000000LL).Data(pcm).File(), "Missing data chunk\n"},
     };
@@ -152,6 +162,7 @@ TEST_F(SoundLoading, DamagedFilesAreRefusedEachWithItsMessage)
         EXPECT_EQ(Load(r.file, &printed), nullptr);
         EXPECT_NE(printed.find(r.message), std::string::npos) << printed;
     }
+    EXPECT_NE(Load(WavBuilder().Fmt(1, 22050, 16).Data(pcm).File()), nullptr) << "a chunk ending at the file's end";
 }
 
 TEST_F(SoundLoading, ALabelRunningPastTheDataIsADropErrorNamingTheSound)

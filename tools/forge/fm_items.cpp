@@ -234,6 +234,15 @@ bool DemoSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *e
                    error))
         return false;
     out.emplace_back("book/back/b_worldmap.bk", file);
+
+    // The open book the menu pages are drawn on: two parchment pages.
+    if (!MakeRecipe("conback", 256, 192, img, error, 91) ||
+        !Put(out, "book/back/conback8.m8", MakeM8(img, false), error))
+        return false;
+    if (!WriteBook(640, 480, {{0, 0, 320, 480, "back/conback8.m8"}, {320, 0, 320, 480, "back/conback8.m8"}}, file,
+                   error))
+        return false;
+    out.emplace_back("book/back/b_conback8.bk", file);
     return true;
 }
 

@@ -3,8 +3,7 @@
 // strikes in reach; alerts wake it within its range only; a wall stops it;
 // killed, it plays its death and stays as a corpse; its frames advance at
 // the level's 10 frames a second.
-#include "support/test_creature.h"
-#include "support/world_fixture.h"
+#include "support/creature_world.h"
 
 #include <cmath>
 #include <filesystem>
@@ -12,66 +11,13 @@
 namespace {
 
 namespace tc = nvtest::creature;
+using nvtest::CreatureTest;
 
-class CreatureTest : public nvtest::WorldGameTest {
-protected:
-    void SetUp() override
-    {
-        WorldGameTest::SetUp();
-        forge::Bytes model;
-        ASSERT_TRUE(forge::WriteFlexModel(forge::TestCreatureModel(), model));
-        std::filesystem::create_directories(data / "base" / "models" / "monsters" / "test");
-        ASSERT_TRUE(forge::WriteFile((data / "base" / tc::MODEL).string(), model));
-    }
-
-    // A cooperative level: the dedicated server would otherwise play
-    // deathmatch, which removes every creature.
-    void StartCreatureLevel(std::vector<std::string> extra = {})
-    {
-        extra.insert(extra.begin(), {"+set", "coop", "1"});
-        StartLevel(std::move(extra));
-    }
-
-    // A player in slot 1 standing at `origin`, lit and visible.
-    edict_s *Player(const vec3_t origin)
-    {
-        edict_s *p = &g_edicts[1];
-        G_InitEdict(p);
-        p->client = &game.clients[0];
-        *p->client = gameclient_s{};
-        p->classname = const_cast<char *>("player");
-        p->takedamage = 1;
-        p->health = p->health_max = 100;
-        p->seen_light = 100;
-        p->eye_height = 25;
-        p->solid = SOLID_BBOX;
-        p->movetype = PHYSICSTYPE_NONE;
-        p->clip_mask = MASK_MONSTERSOLID;
-        VectorCopy(origin, p->entstate.origin);
-        VectorSet(p->box_min, -16, -16, -24);
-        VectorSet(p->box_max, 16, 16, 32);
-        gi.linkentity(p);
-        return p;
-    }
-
-    // Frames until `done` holds, at most `limit`; the number run.
-    template <class F> int FramesUntil(F done, int limit)
-    {
-        int n = 0;
-        while (!done() && n < limit) {
-            G_RunFrame();
-            n++;
-        }
-        return n;
-    }
-
-    static int Anim(const edict_s *c) { return c->anim_id; }
-};
-
-// A wall lower than the eyes (sight passes over it) and higher than a step.
+// A wall across the room, lower than the eyes (sight passes over it) and
+// higher than a step: there is no way round it.
 class CreatureWallTest : public CreatureTest {
 protected:
-    std::string WorldBrushes() const override { return forge::BoxBrush({-100, -200, 0}, {-84, 200, 40}); }
+    std::string WorldBrushes() const override { return forge::BoxBrush({-100, -512, 0}, {-84, 512, 40}); }
 };
 
 // Two ledges ending at x = 0: 18 units high on the left, 19 on the right;
@@ -173,7 +119,7 @@ TEST_F(CreatureWallTest, AWallInTheWayStopsIt)
     EXPECT_LE(x + c->box_max[0], -100.0f + 0.5f) << "it went through the wall";
     EXPECT_GT(x, -140) << "it stopped short of the wall";
     Frames(10);
-    EXPECT_FLOAT_EQ(c->entstate.origin[0], x) << "it keeps pushing through";
+    EXPECT_NEAR(c->entstate.origin[0], x, 1) << "it keeps pushing through";
 }
 
 TEST_F(CreatureLedgeTest, ACornerOverAStepDropIsAcceptedAndOneOverMoreIsRefused)

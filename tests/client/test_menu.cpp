@@ -1,0 +1,351 @@
+// The menu pages drawn through a recording renderer: where each page puts
+// its title and items, where key sequences lead, and what choosing an item
+// does (a new game, a load or save of a slot, quitting).
+#include "client_fixture.h"
+#include "draw_recorder.h"
+#include "client/menu.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+struct bigcall_s {
+    int         x, y;
+    std::string text;
+    float       alpha;
+};
+
+std::vector<bigcall_s> &BigCalls()
+{
+    static std::vector<bigcall_s> calls;
+    return calls;
+}
+
+// Ten virtual units a character, the selector byte included.
+int FakeStrlen(const char *text) { return 10 * static_cast<int>(strlen(text)); }
+
+std::string probe_log;
+void        Probe() { probe_log += std::string(Cmd_Argv(0)) + " " + Cmd_Args() + "\n"; }
+
+class Menus : public nvtest::ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        Start({"+set", "quick_menus", "2"});
+        recorder.emplace();
+        re.Draw_BigFont = [](int x, int y, const char *text, float alpha) {
+            BigCalls().push_back({x, y, text, alpha});
+        };
+        re.BF_Strlen = FakeStrlen;
+        BigCalls().clear();
+        probe_log.clear();
+    }
+
+    void TearDown() override
+    {
+        if (cls.key_dest == key_menu)
+            M_ForceMenuOff();
+        recorder.reset();
+        ClientTest::TearDown();
+    }
+
+    // Runs the transition machine until the shown page takes keys.
+    void Steady()
+    {
+        for (int i = 0; i < 400 && cls.key_dest == key_menu && menu_state != MS_SHOWN; i++) {
+            M_Draw();
+            if (i > 8)  // a fade in progress: its fraction follows the clock
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    void Press(int key)
+    {
+        Key_Event(key, true, 0);
+        Key_Event(key, false, 0);
+        Cbuf_Execute();
+        Steady();
+    }
+
+    void Open(const char *command)
+    {
+        Run(std::string(command) + "\n");
+        Steady();
+    }
+
+    // One drawn frame's big-font calls where each text stands (the first of
+    // a selected item's three draws), and the title and selected item.
+    void DrawPage()
+    {
+        BigCalls().clear();
+        recorder->Clear();
+        M_Draw();
+    }
+    std::string Title()
+    {
+        DrawPage();
+        for (const bigcall_s &c : BigCalls())
+            if (!c.text.empty() && c.text[0] == 3)
+                return c.text.substr(1);
+        return "";
+    }
+    std::string Selected()
+    {
+        DrawPage();
+        for (const bigcall_s &c : BigCalls())
+            if (!c.text.empty() && c.text[0] == 2 && c.alpha == 1.0f)
+                return c.text.substr(1);
+        return "";
+    }
+    std::vector<bigcall_s> Items()
+    {
+        DrawPage();
+        std::vector<bigcall_s> out;
+        for (const bigcall_s &c : BigCalls())
+            if (!c.text.empty() && c.text[0] == 2 && (c.alpha == 0.6f || c.alpha == 0.2f))
+                out.push_back(c);
+        return out;
+    }
+
+    static std::filesystem::path SlotFolder(int slot)
+    {
+        return std::filesystem::path(FS_Userdir()) / "save" / ("save" + std::to_string(slot));
+    }
+
+    std::optional<nvtest::DrawRecorder> recorder;
+};
+
+TEST_F(Menus, EachPageDrawsItsTitleAndItemsWhereTheyStand)
+{
+    struct page_s {
+        const char              *command;
+        const char              *title;
+        int                      title_y;
+        std::vector<std::string> items;
+        int                      first_y, step;  // 0: the game page's own steps
+    } pages[] = {
+        {"menu_main",
+         "Main",
+         96,
+         {"Game", "Multiplayer", "Options", "Video Settings", "Sound Settings", "Maps/Objectives", "Quit"},
+         128,
+         32},
+        {"menu_game", "Game", 121, {"Tutorial", "Easy", "Medium", "Hard", "Load Game", "Save Game", "Credits"}, 145, 0},
+        {"menu_info", "Maps/Objectives", 171, {"Map of Vethmoor", "City Map", "Objective"}, 195, 40},
+        {"menu_quit", "Quit", 201, {"Yes", "No"}, 225, 20},
+        {"menu_loadgame", "Load Game", 141, std::vector<std::string>(8, "<*****>"), 165, 20},
+    };
+    const int game_ys[] = {0, 40, 60, 80, 120, 140, 180};
+    for (const page_s &p : pages) {
+        SCOPED_TRACE(p.command);
+        Open(p.command);
+        ASSERT_EQ(menu_state, MS_SHOWN);
+        DrawPage();
+        auto books = recorder->Of("book");
+        ASSERT_FALSE(books.empty());
+        EXPECT_EQ(books[0].name, "book/back/b_conback8.bk");
+        EXPECT_EQ(Title(), p.title);
+        std::vector<bigcall_s> items = Items();
+        ASSERT_EQ(items.size(), p.items.size());
+        for (size_t i = 0; i < items.size(); i++) {
+            SCOPED_TRACE(p.items[i]);
+            EXPECT_EQ(items[i].text.substr(1), p.items[i]);
+            int y = p.first_y + (p.step ? p.step * static_cast<int>(i) : game_ys[i]);
+            EXPECT_EQ(items[i].y, y);
+            // centred on the left side of the book
+            EXPECT_EQ(items[i].x, (320 - FakeStrlen(items[i].text.c_str())) / 2 + 16);
+        }
+        M_ForceMenuOff();
+    }
+}
+
+struct keycase_s {
+    std::vector<int> keys;
+    const char      *title;  // "" when the menus closed
+    const char      *item;
+};
+
+std::ostream &operator<<(std::ostream &o, const keycase_s &c)
+{
+    for (int k : c.keys)
+        o << Key_KeynumToString(k) << " ";
+    return o << "-> " << (*c.title ? c.title : "closed");
+}
+
+constexpr int D = K_DOWNARROW;
+
+// Each sequence starts on a fresh main page: cursors survive reopening.
+class MenuKeys : public Menus, public ::testing::WithParamInterface<keycase_s> {};
+
+TEST_P(MenuKeys, ASequenceOfKeysEndsOnItsPageAndItem)
+{
+    const keycase_s &c = GetParam();
+    Open("menu_main");
+    for (int k : c.keys)
+        Press(k);
+    if (!*c.title) {
+        EXPECT_NE(cls.key_dest, key_menu);
+        return;
+    }
+    ASSERT_EQ(cls.key_dest, key_menu);
+    EXPECT_EQ(Title(), c.title);
+    EXPECT_EQ(Selected(), c.item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, MenuKeys,
+                         ::testing::ValuesIn(std::vector<keycase_s>{
+                             {{}, "Main", "Game"},
+                             {{K_DOWNARROW}, "Main", "Multiplayer"},
+                             {{K_UPARROW}, "Main", "Quit"},
+                             {{D, D, D, D, D, D, D}, "Main", "Game"},
+                             {{K_TAB, K_MOUSE1}, "Main", "Game"},
+                             {{K_ENTER}, "Game", "Tutorial"},
+                             {{K_ENTER, K_UPARROW}, "Game", "Credits"},
+                             {{K_ENTER, K_DOWNARROW, K_TAB, K_KP_DOWNARROW}, "Game", "Hard"},
+                             {{K_ENTER, K_ESCAPE}, "Main", "Game"},
+                             {{K_UPARROW, K_ENTER}, "Quit", "Yes"},
+                             {{K_UPARROW, K_ENTER, K_DOWNARROW, K_DOWNARROW}, "Quit", "Yes"},
+                             {{K_UPARROW, K_ENTER, 'n'}, "Main", "Quit"},
+                             {{D, D, D, D, D, K_ENTER}, "Maps/Objectives", "Map of Vethmoor"},
+                             {{D, D, D, D, D, K_ENTER, K_UPARROW}, "Maps/Objectives", "Objective"},
+                             {{D, D, D, D, D, K_ENTER, K_ESCAPE}, "Main", "Maps/Objectives"},
+                             {{K_ENTER, D, D, D, D, K_ENTER}, "Load Game", "<*****>"},
+                             // an empty slot loads nothing and closes the menus
+                             {{K_ENTER, D, D, D, D, K_ENTER, K_ENTER}, "", ""},
+                             // no server runs: the save page does not open
+                             {{K_ENTER, D, D, D, D, D, K_ENTER}, "Game", "Save Game"},
+                             {{K_ESCAPE}, "", ""},
+                             {{K_ENTER, K_ESCAPE, K_ESCAPE}, "", ""},
+                         }));
+
+void WriteFile(const std::filesystem::path &p, const std::string &bytes)
+{
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Comment(const std::string &text) { return text + std::string(64 - text.size(), '\0') + "rest"; }
+
+TEST_F(Menus, TheLoadAndSavePagesListTheSlotsAndLoadOrSaveThem)
+{
+    WriteFile(SlotFolder(0) / "server.ssv", Comment("ENTERING\ntworooms"));
+    WriteFile(SlotFolder(1) / "server.ssv", Comment("12:30 12/19\ntworooms"));
+    WriteFile(SlotFolder(2) / "server.ssv", "short");  // no room for a comment
+    WriteFile(SlotFolder(3) / "server.ssv", Comment("13:00 12/19\ntworooms"));
+    WriteFile(SlotFolder(3) / "tworooms.sav", "");  // an empty file spoils the slot
+    WriteFile(SlotFolder(4) / "server.ssv", std::string(80, 'x'));
+    Cmd_RemoveCommand("load");
+    Cmd_RemoveCommand("save");
+    Cmd_AddCommand("load", Probe);
+    Cmd_AddCommand("save", Probe);
+
+    std::string printed = Run("menu_loadgame\n");
+    EXPECT_NE(printed.find("Folder save3 contains invalid files.... deleting"), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists(SlotFolder(3) / "server.ssv"));
+    Steady();
+    std::vector<bigcall_s> rows = Items();
+    // a two-sided row: time on the left page, level on the right; a comment
+    // without an end is cut to the label's 64 bytes, its selector byte included
+    std::vector<std::pair<std::string, int>> expect = {
+        {"ENTERING", 16}, {"tworooms", 304},          {"12:30 12/19", 16}, {"tworooms", 304}, {"<*****>", 16},
+        {"<*****>", 16},  {std::string(62, 'x'), 16}, {"<*****>", 16},     {"<*****>", 16},   {"<*****>", 16},
+    };
+    ASSERT_EQ(rows.size(), expect.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE(expect[i].first);
+        EXPECT_EQ(rows[i].text.substr(1), expect[i].first);
+        // placed by the whole label's width: the slot's 63 characters and the selector
+        int width = rows[i].text.size() > 60 ? 640 : FakeStrlen(rows[i].text.c_str());
+        EXPECT_EQ(rows[i].x, (320 - width) / 2 + expect[i].second);
+    }
+
+    // slot 1 loads and closes the menus without a sound of its own
+    Press(K_DOWNARROW);
+    Press(K_ENTER);
+    Cbuf_Execute();
+    EXPECT_EQ(probe_log, "load save1\n");
+    EXPECT_NE(cls.key_dest, key_menu);
+
+    // an empty slot closes the menus and loads nothing
+    probe_log.clear();
+    Open("menu_loadgame");
+    Press(K_DOWNARROW);
+    Press(K_ENTER);
+    Cbuf_Execute();
+    EXPECT_EQ(probe_log, "");
+    EXPECT_NE(cls.key_dest, key_menu);
+
+    // without a running server the save page does not open
+    Open("menu_savegame");
+    EXPECT_NE(cls.key_dest, key_menu);
+}
+
+TEST_F(Menus, ANewGameFromTheGamePageStartsTheDemoMapAtItsSkill)
+{
+    Open("menu_game");
+    Press(K_DOWNARROW);
+    Press(K_DOWNARROW);
+    Press(K_DOWNARROW);  // Hard
+    Press(K_ENTER);
+    EXPECT_EQ(Cvar_VariableValue("skill"), 3);
+    EXPECT_EQ(cls.key_dest, key_game);
+    Frames(40);
+    EXPECT_NE(Com_ServerState(), 0);
+    EXPECT_STREQ(sv.name, "tworooms");
+    EXPECT_EQ(Cvar_VariableValue("maxclients"), 1);
+
+    // with a game running the save page opens and saves slot j + 1
+    Cmd_RemoveCommand("save");
+    Cmd_AddCommand("save", Probe);
+    Open("menu_savegame");
+    ASSERT_EQ(cls.key_dest, key_menu);
+    EXPECT_EQ(Title(), "Save Game");
+    EXPECT_EQ(Items().size(), 7u);
+    Press(K_ENTER);
+    Cbuf_Execute();
+    EXPECT_EQ(probe_log, "save save1\n");
+}
+
+TEST_F(Menus, YesOnTheQuitPageQuits)
+{
+    Open("menu_quit");
+    EXPECT_EXIT(Press(K_ENTER), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(Press('y'), ::testing::ExitedWithCode(0), "");
+    Press(K_ESCAPE);
+    EXPECT_NE(cls.key_dest, key_menu);
+}
+
+// The user's quick-menus setting survives an opening that switched no
+// video mode; one that did gets both the mode and the setting back.
+TEST_F(Menus, ClosingTheMenusRestoresOnlyWhatOpeningThemChanged)
+{
+    Cvar_Set("vid_ref", "soft");
+    Cvar_Set("vid_mode", "3");
+    Cvar_Set("vid_menu_mode", "3");
+    Cvar_Set("quick_menus", "2");
+    Open("menu_main");
+    Press(K_ESCAPE);
+    Steady();
+    EXPECT_NE(cls.key_dest, key_menu);
+    EXPECT_EQ(Cvar_VariableValue("quick_menus"), 2);
+    EXPECT_EQ(Cvar_VariableValue("vid_mode"), 3);
+
+    Cvar_Set("vid_mode", "1");
+    Cvar_Set("quick_menus", "0.5");
+    Open("menu_main");
+    EXPECT_EQ(Cvar_VariableValue("vid_mode"), 3);
+    EXPECT_EQ(Cvar_VariableValue("quick_menus"), 1);
+    Press(K_ESCAPE);
+    for (int i = 0; i < 200 && cls.key_dest == key_menu; i++) {
+        M_Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(cls.key_dest, key_menu);
+    EXPECT_EQ(Cvar_VariableValue("vid_mode"), 1);
+    EXPECT_FLOAT_EQ(Cvar_VariableValue("quick_menus"), 0.5f);
+}
+
+}  // namespace
