@@ -331,9 +331,9 @@ namespace {
 
 bool IsSelectKey(int key)
 {
-    // Enter, the mouse buttons, then the joystick and auxiliary buttons that
-    // follow them in the key numbers.
-    return key == K_ENTER || key == K_KP_ENTER || (key >= K_MOUSE1 && key <= K_MOUSE3 + 36);
+    constexpr int JOY1 = 203, JOY4 = 206, AUX1 = 217, AUX32 = 248;
+    return key == K_ENTER || key == K_KP_ENTER || (key >= K_MOUSE1 && key <= K_MOUSE3) ||
+           (key >= JOY1 && key <= JOY4) || (key >= AUX1 && key <= AUX32);
 }
 
 }  // namespace

@@ -313,6 +313,15 @@ void Cmd_Give_f(edict_s *ent)
         RefreshModel(ent);
         return;
     }
+    if (!Q_stricmp(name, "plague")) {
+        pi.plague_level = pi.plague_level >= 2 ? 0 : pi.plague_level + 1;
+        gi.dprintf("Setting plague level to %d\n", pi.plague_level);
+        char userinfo[sizeof(pi.persistent.user_info)];
+        Q_strncpyz(userinfo, pi.persistent.user_info, sizeof(userinfo));
+        ClientUserinfoChanged(ent, userinfo);
+        RefreshModel(ent);
+        return;
+    }
     if (!Q_stricmp(name, "lungs")) {
         pi.lung_time = 20;
         ent->air_until = level.time + 20;

@@ -612,6 +612,7 @@ void SP_func_areaportal(edict_s *ent)
 void G_RegisterWorldStatics()
 {
     G_classStaticsInits[6] = ObjectStaticsInit;
+    G_classStaticsInits[7] = LightStaticsInit;
     G_classStaticsInits[8] = TriggerStaticsInit;
     G_classStaticsInits[12] = BBrushStaticsInit;
     G_classStaticsInits[13] = FuncRotateStaticsInit;

@@ -631,6 +631,16 @@ void     SP_env_muck(edict_s *self);
 void     SP_env_smoke(edict_s *self);
 qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
 
+// Lights, fixtures and fires (g_light.cpp).
+void SP_light(edict_s *self);
+void SP_light_fixture(edict_s *self);  // every light_* class with a model or a client animation
+void SP_env_fire(edict_s *self);
+void SP_env_sun1(edict_s *self);
+void LightStaticsInit();
+// A flame at a point, with the touch entity that burns players standing in it.
+void     SpawnFlame(edict_s *self, const vec3_t point);
+edict_s *create_fire_touch(edict_s *fire, const vec3_t point);
+
 // Creature AI flags and class ids the damage rules test.
 constexpr unsigned AI_NO_PAIN = 0x800;
 constexpr unsigned AI_GRUDGE = 0x8000;

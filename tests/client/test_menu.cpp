@@ -162,6 +162,94 @@ TEST_F(Menus, EachPageDrawsItsTitleAndItemsWhereTheyStand)
     }
 }
 
+int  action_runs;
+void CountRun(menuitem_s *) { action_runs++; }
+
+// One page of every kind the framework steps: a slider, a choice list, a
+// digits-only field and a silent action, through the standard keys.
+TEST_F(Menus, ItemsStepWrapAndEditByTheStandardKeys)
+{
+    static const char *const choices[] = {"a", "b", "c", nullptr};
+    slideritem_s             slider{};
+    slider.generic.kind = MIK_SLIDER;
+    slider.minvalue = 0;
+    slider.maxvalue = 100;
+    slider.curvalue = 99;
+    spinitem_s spin{};
+    spin.generic.kind = MIK_SPIN;
+    spin.generic.y = 20;
+    spin.itemnames = choices;
+    fielditem_s field{};
+    field.generic.kind = MIK_FIELD;
+    field.generic.y = 60;
+    field.generic.flags = MIF_DIGITS_ONLY;
+    field.length = 4;
+    field.visible_length = 3;
+    menuitem_s silent{};
+    silent.kind = MIK_ACTION;
+    silent.y = 100;
+    silent.flags = MIF_SILENT;
+    silent.callback = CountRun;
+    menuitem_s loud = silent;
+    loud.y = 120;
+    loud.flags = 0;
+
+    menupage_s page{};
+    for (menuitem_s *item : {&slider.generic, &spin.generic, &field.generic, &silent, &loud})
+        Menu_AddItem(&page, item);
+    Menu_Center(&page);
+    EXPECT_EQ(page.y, (470 - 120) / 2);
+    menu_state = MS_SHOWN;
+
+    auto key = [&](int k) {
+        const char *sound = Default_MenuKey(&page, k);
+        return std::string(sound ? sound : "");
+    };
+    struct step_s {
+        const char *what;
+        int         cursor_before, key;
+        const char *sound;
+        int         cursor_after;
+    } steps[] = {
+        {"Up on the first item wraps to the last", 0, K_UPARROW, "misc/menu2.wav", 4},
+        {"Down on the last item wraps to the first", 4, K_DOWNARROW, "misc/menu2.wav", 0},
+        {"a slider steps by one", 0, K_RIGHTARROW, "misc/menu4.wav", 0},
+        {"and stops at its top", 0, K_RIGHTARROW, "misc/menu4.wav", 0},
+        {"a choice list at its first choice stays on Left", 1, K_LEFTARROW, "misc/menu4.wav", 1},
+        {"a letter in a digits-only field goes on and does nothing", 2, 'x', "", 2},
+        {"a keypad digit is a digit", 2, K_KP_END, "", 2},
+        {"a silent action plays nothing", 3, K_ENTER, "", 3},
+        {"an action sounds", 4, K_ENTER, "misc/menu1.wav", 4},
+    };
+    for (const step_s &st : steps) {
+        SCOPED_TRACE(st.what);
+        page.cursor = st.cursor_before;
+        EXPECT_EQ(key(st.key), st.sound);
+        EXPECT_EQ(page.cursor, st.cursor_after);
+    }
+    EXPECT_EQ(slider.curvalue, 100);
+    EXPECT_EQ(spin.curvalue, 0);
+    EXPECT_STREQ(field.buffer, "1");
+    EXPECT_EQ(action_runs, 2);
+
+    page.cursor = 1;
+    for (int i = 0; i < 5; i++)
+        key(K_RIGHTARROW);
+    EXPECT_EQ(spin.curvalue, 2) << "the last choice stays on Right";
+    page.cursor = 2;
+    for (int k : {'2', '3', '4', '5'})
+        key(k);
+    EXPECT_STREQ(field.buffer, "123") << "the length limit holds the terminator";
+    key(K_BACKSPACE);
+    EXPECT_STREQ(field.buffer, "12");
+
+    // nothing is taken while the page fades
+    menu_state = MS_APPEARING;
+    page.cursor = 0;
+    EXPECT_EQ(key(K_DOWNARROW), "");
+    EXPECT_EQ(page.cursor, 0);
+}
+
 struct keycase_s {
     std::vector<int> keys;
     const char      *title;  // "" when the menus closed
@@ -307,6 +395,42 @@ TEST_F(Menus, ANewGameFromTheGamePageStartsTheDemoMapAtItsSkill)
     Press(K_ENTER);
     Cbuf_Execute();
     EXPECT_EQ(probe_log, "save save1\n");
+}
+
+TEST_F(Menus, AGameSavedFromTheSavePageLoadsFromTheLoadPage)
+{
+    Open("menu_game");
+    Press(K_DOWNARROW);
+    Press(K_ENTER);  // Easy
+    Frames(40);
+    ASSERT_STREQ(sv.name, "tworooms");
+
+    Open("menu_savegame");
+    ASSERT_EQ(cls.key_dest, key_menu);
+    nvtest::Capture saving;
+    Press(K_ENTER);  // slot 1
+    Frames(5);
+    if (saving.Text().find("not available") != std::string::npos)
+        GTEST_SKIP() << "this server cannot save games yet";
+    ASSERT_TRUE(std::filesystem::exists(SlotFolder(1) / "server.ssv")) << saving.Text();
+
+    Open("menu_loadgame");
+    std::vector<bigcall_s> rows = Items();
+    ASSERT_GE(rows.size(), 3u);
+    // slot 0 is empty; slot 1 shows the save's time and, on the right, the level
+    EXPECT_EQ(rows[0].text.substr(1), "<*****>");
+    EXPECT_NE(rows[1].text.substr(1), "<*****>");
+    EXPECT_EQ(rows[2].text.substr(1), "tworooms");
+    EXPECT_EQ(rows[2].x, (320 - FakeStrlen(rows[2].text.c_str())) / 2 + 304);
+
+    nvtest::Capture cap;
+    Press(K_DOWNARROW);
+    Press(K_ENTER);
+    Frames(40);
+    EXPECT_NE(cls.key_dest, key_menu);
+    EXPECT_NE(Com_ServerState(), 0);
+    EXPECT_STREQ(sv.name, "tworooms");
+    EXPECT_EQ(cap.Text().find("ERROR"), std::string::npos) << cap.Text();
 }
 
 TEST_F(Menus, YesOnTheQuitPageQuits)

@@ -427,3 +427,22 @@ TEST_F(CommandTest, TheTeamScoreboardListsBothTeamsWithTheirPlayers)
 }
 
 }  // namespace
+
+TEST_F(CommandTest, GivingPlagueStepsItsLevelRoundAndTheSkinFollows)
+{
+    Start();
+    edict_s *a = Named(0, "alder");
+    Q_strncpyz(a->client->playerinfo.persistent.user_info, "\\name\\alder\\skin\\male/Aldwin",
+               sizeof(a->client->playerinfo.persistent.user_info));
+    a->client->playerinfo.plague_level = 0;
+    const char *skins[] = {"alder\\male/AldwinP1", "alder\\male/AldwinP2", "alder\\male/Aldwin"};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        nvtest::Capture cap;
+        Run(a, "hollowmere plague");
+        EXPECT_EQ(a->client->playerinfo.plague_level, (i + 1) % 3);
+        EXPECT_NE(cap.Text().find("Setting plague level to " + std::to_string((i + 1) % 3) + "\n"), std::string::npos)
+            << cap.Text();
+        EXPECT_EQ(Record().configstrings[CS_PLAYERSKINS], skins[i]);
+    }
+}

@@ -28,6 +28,18 @@ struct ObjectModelRow {
 
 // clang-format off
 const ObjectModelRow kObjectModels[] = {
+    // Light fixtures; the lantern and the bug light show their lit frame 1.
+    {"models/objects/lights/walltorch/tris.fm", {-16, -10, -12}, {10, 10, 12}, 1, kStill, 2, 8},
+    {"models/objects/lights/floortorch/tris.fm", {-14, -14, -18}, {14, 14, 18}, 1, kStill, 2, 3},
+    {"models/objects/lights/sinkcity/light-3/tris.fm", {-4, -6, -5}, {6, 6, 20}, 1, kStill, 2, 3},
+    {"models/objects/lights/sinkcity/light-2/tris.fm", {-1, -6, -8}, {4, 6, 8}, 1, kStill, 2, 6},
+    {"models/objects/chandelier/chan1/tris.fm", {-36, -36, -43}, {36, 36, 43}, 1, kStill, 2, 3},
+    {"models/objects/chandelier/chan3/tris.fm", {-34, -34, -80}, {34, 34, 0}, 1, kStill, 2, 3},
+    {"models/objects/lights/lantern-1/tris.fm", {-28, -8, -22}, {4, 8, 22}, 1, kStill, 2, 3},
+    {"models/objects/lights/lantern-2/tris.fm", {-6, -6, -24}, {6, 6, 40}, 1, kStill, 2, 3},
+    {"models/objects/lights/lantern-3/tris.fm", {-6, -6, -12}, {6, 6, 11}, 1, kStill, 2, 3},
+    {"models/objects/lights/lantern-4/tris.fm", {-18, -7, -7}, {7, 7, 14}, 2, kStill, 2, 3},
+    {"models/objects/lights/bug/tris.fm", {-7, -7, -7}, {7, 7, 25}, 2, kStill, 2, 11},
     {"models/objects/barrel/normal/tris.fm", {-12, -12, -19}, {12, 12, 19}, 1, kStill, 2, 8},
     {"models/objects/broom/tris.fm", {-2, -2, -25}, {2, 2, 25}, 1, kStill, 2, 8},
     {"models/objects/chairs/chair1/tris.fm", {-12, -8, -26}, {12, 8, 26}, 1, kStill, 2, 8},
@@ -400,6 +412,7 @@ std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
         {"ambient/bannerflap.wav", Tone::Noise, 0, 1.00, true},
         {"ambient/cauldronbubble.wav", Tone::Chirp, 90, 1.00, true},
         {"ambient/fireplace.wav", Tone::Noise, 0, 1.00, true},
+        {"ambient/smallfire.wav", Tone::Noise, 0, 0.80, true},
         {"ambient/fountainloop.wav", Tone::Noise, 0, 1.00, true},
         {"objects/slowbubbles.wav", Tone::Chirp, 60, 1.00, true},
         {"objects/fastbubbles.wav", Tone::Chirp, 120, 0.50, true},
