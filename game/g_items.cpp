@@ -4,6 +4,7 @@
 // deathmatch. Trusts the library's table (pe) for the rows; without it no
 // entity is an item.
 #include "g_local.h"
+#include "spl_local.h"
 #include "qcommon/msg_effects.h"
 
 #include <algorithm>
@@ -70,13 +71,6 @@ void EquipBow(playerinfo_s *pi, item_s *item)
 {
     if (pe->Weapon_EquipBow)
         pe->Weapon_EquipBow(pi, item);
-}
-
-// Readies a defence: it is cast with the defend button.
-void Use_Defence(playerinfo_s *pi, item_s *item)
-{
-    pi->persistent.last_defence = pi->persistent.defence;
-    pi->persistent.defence = item;
 }
 
 void DoRespawn(edict_s *ent);
@@ -158,6 +152,7 @@ void G_InitItems()
         else if (item->flags & IT_DEFENSE) {
             item->pickup = Pickup_Defense;
             item->use = Use_Defence;
+            item->think = DefenceThinkFor(item);
         }
         for (const binding_s &b : bindings)
             if (!strcmp(b.classname, item->classname)) {

@@ -1,9 +1,9 @@
 // The bridge between a player's entity and client record and the library's
 // playerinfo record: the server's callback slots, the copies in and out
 // around every library call, the deterministic random number, and the game
-// hooks the library reaches (their behaviour comes with the spell and object
-// work; until then they refuse or do nothing).
+// hooks the library reaches.
 #include "p_local.h"
+#include "spl_local.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -14,15 +14,6 @@
 static int  G_BranchLwrClimbing(playerinfo_s *) { return 0; }
 static int  G_PlayerActionCheckRopeGrab(playerinfo_s *, float) { return 0; }
 static void G_PlayerClimbingMoveFunc(playerinfo_s *, float, float, float) {}
-static int  G_PlayerActionCheckPuzzleGrab(playerinfo_s *) { return 0; }
-static void G_PlayerActionTakePuzzle(playerinfo_s *) {}
-static int  G_PlayerActionUsePuzzle(playerinfo_s *) { return 0; }
-static int  G_PlayerActionCheckPushPull_Ent(edict_s *) { return 0; }
-static void G_PlayerActionMoveItem(playerinfo_s *, float) {}
-static int  G_PlayerActionCheckPushButton(edict_s *) { return 0; }
-static void G_PlayerActionPushButton(playerinfo_s *) {}
-static int  G_PlayerActionCheckPushLever(edict_s *) { return 0; }
-static void G_PlayerActionPushLever(playerinfo_s *) {}
 static int  G_HandleTeleport(playerinfo_s *) { return 0; }
 static void G_PlayerActionShrineEffect(playerinfo_s *) {}
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
@@ -32,8 +23,6 @@ static void G_PlayerVaultKick(playerinfo_s *) {}
 static int  G_PlayerActionCheckRopeMove(playerinfo_s *) { return 0; }
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
-static void G_PlayerActionSwordAttack(playerinfo_s *, int) {}
-static void G_PlayerActionSpellFireball(playerinfo_s *, int) {}
 static void G_PlayerActionSpellBlast(playerinfo_s *, int) {}
 static void G_PlayerActionSpellArray(playerinfo_s *, int) {}
 static void G_PlayerActionSpellSphereCreate(playerinfo_s *, int *) {}
@@ -42,8 +31,88 @@ static void G_PlayerActionSpellBigBall(playerinfo_s *, int) {}
 static void G_PlayerActionRedRainBowAttack(playerinfo_s *, int) {}
 static void G_PlayerActionPhoenixBowAttack(playerinfo_s *, int) {}
 static void G_PlayerActionHellstaffAttack(playerinfo_s *, int) {}
-static void G_PlayerActionSpellDefensive(playerinfo_s *) {}
-static int  G_EntIsAButton(edict_s *ent) { return ent && ent->classname && !strcmp(ent->classname, "func_button"); }
+
+// The entity in the player's target (set by the button and lever triggers)
+// when it is of the class, near enough and in front of the aim.
+static edict_s *UsableInFront(edict_s *player, int class_id, bool box_centre, float min_dot)
+{
+    if (!player || !player->client || !player->target)
+        return nullptr;
+    edict_s *it = G_Find(nullptr, FOFS(targetname), player->target);
+    if (!it || it->class_id != class_id)
+        return nullptr;
+    vec3_t at, d, f, aim;
+    if (box_centre)
+        for (int i = 0; i < 3; i++)
+            at[i] = (it->abs_min[i] + it->abs_max[i]) * 0.5f;
+    else
+        VectorCopy(it->entstate.origin, at);
+    VectorSubtract(at, player->entstate.origin, d);
+    if (VectorNormalize(d) >= 80)
+        return nullptr;
+    VectorCopy(player->client->aimangles, aim);
+    aim[PITCH] = 0;
+    AngleVectors(aim, f, nullptr, nullptr);
+    return DotProduct(d, f) > min_dot ? it : nullptr;
+}
+
+static int  G_PlayerActionCheckPushButton(edict_s *player) { return UsableInFront(player, 26, true, 0.75f) != nullptr; }
+static int  G_PlayerActionCheckPushLever(edict_s *player) { return UsableInFront(player, 32, false, 0.7f) != nullptr; }
+static void G_PlayerActionPushButton(playerinfo_s *pi) { G_UseTargets(pi->self_ent, pi->self_ent); }
+static void G_PlayerActionPushLever(playerinfo_s *pi) { G_UseTargets(pi->self_ent, pi->self_ent); }
+static int  G_EntIsAButton(edict_s *ent) { return ent && ent->class_id == 26; }
+
+static int G_PlayerActionCheckPuzzleGrab(playerinfo_s *pi)
+{
+    vec3_t f, end, yaw = {0, pi->angles[YAW], 0};
+    AngleVectors(yaw, f, nullptr, nullptr);
+    VectorMA(pi->origin, 32, f, end);
+    trace_s tr;
+    gi.trace(pi->origin, pi->mins, pi->maxs, end, pi->self_ent, 0x2010003, &tr);
+    if (!tr.ent || tr.ent == g_edicts || !tr.ent->item_record || tr.ent->item_record->flags != IT_PUZZLE)
+        return 0;
+    pi->usable_ent = tr.ent;
+    return 1;
+}
+
+static void G_PlayerActionTakePuzzle(playerinfo_s *pi)
+{
+    edict_s *it = pi->team_chain;
+    if (it && it->use)
+        it->use(it, pi->self_ent, pi->self_ent);
+}
+
+static int G_PlayerActionUsePuzzle(playerinfo_s *pi)
+{
+    edict_s *it = pi->usable_ent;
+    if (!it || !it->classname || strcmp(it->classname, "trigger_playerusepuzzle"))
+        return 0;
+    G_UseTargets(it, pi->self_ent);
+    return 1;
+}
+
+static int G_PlayerActionCheckPushPull_Ent(edict_s *ent)
+{
+    return ent && ent->classname && !strcmp(ent->classname, "func_train") && (ent->spawnflags & 0x20);
+}
+
+static void PushPull_stop(edict_s *) {}
+
+static void G_PlayerActionMoveItem(playerinfo_s *pi, float speed)
+{
+    edict_s *it = pi->usable_ent;
+    if (!it)
+        return;
+    vec3_t f, yaw = {0, pi->angles[YAW], 0};
+    AngleVectors(yaw, f, nullptr, nullptr);
+    VectorScale(f, speed, it->velocity);
+    it->think = PushPull_stop;
+    it->think_time = level.time + 0.2f;
+    it->usable_ent = pi->self_ent;
+}
+
+static void G_PlayerActionSwordAttack(playerinfo_s *pi, int row) { WeaponThink_SwordStaff(pi->self_ent, row); }
+static void G_PlayerActionSpellFireball(playerinfo_s *pi, int) { WeaponThink_FlyingFist(pi->self_ent); }
 
 static entstate_s *G_GetEntityStatePtr(edict_s *ent) { return ent ? &ent->entstate : nullptr; }
 

@@ -4,99 +4,127 @@
 #include "p_local.h"
 
 static const panimframe_s player_move_frames_spellfireball[] = {
-    {0, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {1, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {2, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {3, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {4, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {5, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {0, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionHandFXStart, 1.0f, nullptr},
+    {1, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {2, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellFireball, 0.0f, nullptr},
+    {3, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {4, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {5, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {6, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellfireball = {7, player_move_frames_spellfireball, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellblast[] = {
-    {7, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {8, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {9, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {10, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {11, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {12, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {7, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {8, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {9, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellBlast, 0.0f, nullptr},
+    {10, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {11, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {12, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {13, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellblast = {7, player_move_frames_spellblast, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellarray[] = {
-    {14, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {15, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {16, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {17, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {18, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {19, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {20, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {21, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {22, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {23, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {14, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionHandFXStart, 2.0f, nullptr},
+    {15, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {16, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellArray, -1.0f, nullptr},
+    {17, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellArray, 0.0f, nullptr},
+    {18, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellArray, 1.0f, nullptr},
+    {19, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {20, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {21, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {22, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {23, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellarray = {10, player_move_frames_spellarray, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherestart[] = {
-    {24, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {25, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {26, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {27, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {28, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {29, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {24, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereCreate, 0.0f, nullptr},
+    {25, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereCharge, 1.0f, nullptr},
+    {26, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {27, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereCharge, 2.0f, nullptr},
+    {28, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {29, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereCharge, 3.0f, nullptr},
     {30, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellspherestart = {7, player_move_frames_spellspherestart, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherecharge[] = {
     {31, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {32, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {32, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereCharge, 4.0f, nullptr},
 };
 const panimmove_s player_move_spellspherecharge = {2, player_move_frames_spellspherecharge, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherefire1[] = {
     {33, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {34, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {34, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereRelease, 0.0f, nullptr},
     {35, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {36, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {36, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTrailEnd, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellspherefire1 = {4, player_move_frames_spellspherefire1, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherefire2[] = {
     {37, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {38, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {38, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereRelease, 0.0f, nullptr},
     {39, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {40, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {40, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTrailEnd, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellspherefire2 = {4, player_move_frames_spellspherefire2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherefire3[] = {
     {41, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {42, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {42, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereRelease, 0.0f, nullptr},
     {43, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {44, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {44, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTrailEnd, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellspherefire3 = {4, player_move_frames_spellspherefire3, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellspherefire4[] = {
-    {45, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {45, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellSphereRelease, 0.0f, nullptr},
     {46, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {47, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {47, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTrailEnd, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellspherefire4 = {3, player_move_frames_spellspherefire4, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellripper[] = {
-    {48, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {49, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {50, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {51, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {52, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {53, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {48, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {49, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {50, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellBigBall, 0.0f, nullptr},
+    {51, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {52, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {53, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {54, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellripper = {7, player_move_frames_spellripper, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellbigball[] = {
-    {55, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {56, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {57, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {58, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {59, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {60, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {61, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {62, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {63, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {64, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {55, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {56, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {57, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {58, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {59, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellBigBall, 0.0f, nullptr},
+    {60, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {61, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {62, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {63, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {64, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellbigball = {10, player_move_frames_spellbigball, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellfirewall[] = {
-    {65, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {66, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {67, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {68, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {69, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {70, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {71, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {72, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {73, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {74, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {75, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {76, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {65, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionHandFXStart, 5.0f, nullptr},
+    {66, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {67, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellFirewall, 0.0f, nullptr},
+    {68, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {69, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {70, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {71, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {72, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {73, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {74, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {75, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {76, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellfirewall = {12, player_move_frames_spellfirewall, PlayerAnimUpperUpdate};
 
@@ -107,15 +135,15 @@ static const panimframe_s player_move_frames_bowready[] = {
 const panimmove_s player_move_bowready = {2, player_move_frames_bowready, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_rrbowdrawarrow[] = {
-    {79, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {80, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {79, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionBowReadySound, 0.0f, nullptr},
+    {80, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionRedRainBowTrailStart, 0.0f, nullptr},
     {81, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rrbowdrawarrow = {3, player_move_frames_rrbowdrawarrow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_phbowdrawarrow[] = {
-    {82, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {83, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {82, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionBowReadySound, 0.0f, nullptr},
+    {83, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionPhoenixBowTrailStart, 0.0f, nullptr},
     {84, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_phbowdrawarrow = {3, player_move_frames_phbowdrawarrow, PlayerAnimUpperUpdate};
@@ -126,27 +154,40 @@ static const panimframe_s player_move_frames_bowholdarrow[] = {
 const panimmove_s player_move_bowholdarrow = {1, player_move_frames_bowholdarrow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_rrbowfire[] = {
-    {86, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {87, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {88, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {89, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {90, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {91, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {92, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {93, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {86, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionRedRainBowAttack, 0.0f, nullptr},
+    {87, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {88, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTrailEnd, 0.0f, nullptr},
+    {89, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {90, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {91, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {92, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {93, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_rrbowfire = {8, player_move_frames_rrbowfire, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_phbowfire[] = {
-    {94, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {95, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {96, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {97, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {98, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},  {99, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {100, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {101, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {94, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionPhoenixBowAttack, 0.0f, nullptr},
+    {95, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {96, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionTrailEnd, 0.0f, nullptr},
+    {97, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {98, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {99, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {100, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {101, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_phbowfire = {8, player_move_frames_phbowfire, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bowholdready[] = {
-    {102, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {103, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {104, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {105, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {106, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {107, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {108, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {109, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {110, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {111, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {102, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {103, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {104, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {105, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {106, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {107, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {108, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {109, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {110, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
+    {111, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerActionCheckBowRefire},
 };
 const panimmove_s player_move_bowholdready = {10, player_move_frames_bowholdready, PlayerAnimUpperUpdate};
 
@@ -159,19 +200,19 @@ const panimmove_s player_move_bowunready = {2, player_move_frames_bowunready, Pl
 static const panimframe_s player_move_frames_hellready[] = {
     {114, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {115, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {116, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {116, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionHellstaffAttack, 0.0f, nullptr},
 };
 const panimmove_s player_move_hellready = {3, player_move_frames_hellready, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_hellfire1[] = {
-    {117, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {117, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionHellstaffAttack, 0.0f, nullptr},
     {118, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_hellfire1 = {2, player_move_frames_hellfire1, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_hellfire2[] = {
     {119, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {120, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {120, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionHellstaffAttack, 0.0f, nullptr},
 };
 const panimmove_s player_move_hellfire2 = {2, player_move_frames_hellfire2, PlayerAnimUpperUpdate};
 
@@ -182,149 +223,222 @@ static const panimframe_s player_move_frames_hellunready[] = {
 const panimmove_s player_move_hellunready = {2, player_move_frames_hellunready, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spelldefensive[] = {
-    {123, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {124, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {125, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {126, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {127, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {128, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {123, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {124, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {125, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {126, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellDefensive, 0.0f, nullptr},
+    {127, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {128, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {129, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spelldefensive = {7, player_move_frames_spelldefensive, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_spellchange[] = {
-    {130, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {131, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {132, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {133, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {134, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {135, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {136, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {137, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {130, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {131, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {132, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {133, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {134, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {135, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSpellChange, 0.0f, nullptr},
+    {136, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {137, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {138, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_spellchange = {9, player_move_frames_spellchange, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drawsword[] = {
-    {139, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {140, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {141, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {142, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {143, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {144, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {145, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {146, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {139, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {140, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {141, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {142, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {143, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionStartStaffGlow, 3.0f, nullptr},
+    {144, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {145, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {146, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drawsword = {8, player_move_frames_drawsword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drawhell[] = {
-    {147, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {148, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {149, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {150, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {151, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {152, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {153, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {154, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {147, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {148, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {149, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {150, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {151, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionStartStaffGlow, 4.0f, nullptr},
+    {152, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {153, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {154, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drawhell = {8, player_move_frames_drawhell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_drawbow[] = {
-    {155, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {156, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {157, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {158, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {159, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {160, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {161, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {162, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {155, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {156, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {157, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {158, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {159, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {160, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {161, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {162, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {163, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_drawbow = {9, player_move_frames_drawbow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_stowsword[] = {
-    {164, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {165, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {166, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {167, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {168, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {169, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {164, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionEndStaffGlow, 3.0f, nullptr},
+    {165, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {166, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {167, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {168, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {169, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stowsword = {6, player_move_frames_stowsword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_sword2hell[] = {
-    {170, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {171, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {172, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {173, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {174, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {175, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {176, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {177, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {170, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {171, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionEndStaffGlow, 3.0f, nullptr},
+    {172, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {173, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {174, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {175, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionStartStaffGlow, 4.0f, nullptr},
+    {176, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {177, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sword2hell = {8, player_move_frames_sword2hell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_sword2bow[] = {
-    {178, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {179, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {180, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {181, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {182, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {183, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {184, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {185, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {186, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {187, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {188, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {189, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {190, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {191, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {178, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionEndStaffGlow, 3.0f, nullptr},
+    {179, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {180, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 1.0f, nullptr},
+    {181, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {182, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {183, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {184, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {185, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {186, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {187, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {188, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {189, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {190, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {191, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {192, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_sword2bow = {15, player_move_frames_sword2bow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_stowhell[] = {
-    {193, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {194, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {195, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {196, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {197, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {198, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {193, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionEndStaffGlow, 4.0f, nullptr},
+    {194, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {195, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {196, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {197, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {198, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stowhell = {6, player_move_frames_stowhell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_hell2sword[] = {
-    {199, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {200, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {201, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {202, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {203, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {204, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {205, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {206, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {199, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {200, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionEndStaffGlow, 4.0f, nullptr},
+    {201, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {202, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {203, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {204, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionStartStaffGlow, 3.0f, nullptr},
+    {205, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {206, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {207, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_hell2sword = {9, player_move_frames_hell2sword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_hell2bow[] = {
-    {208, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {209, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {210, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {211, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {212, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {213, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {214, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {215, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {216, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {217, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {218, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {219, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {220, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {221, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {208, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionEndStaffGlow, 4.0f, nullptr},
+    {209, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {210, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 1.0f, nullptr},
+    {211, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {212, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {213, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {214, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {215, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {216, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {217, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {218, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {219, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {220, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {221, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {222, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_hell2bow = {15, player_move_frames_hell2bow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_stowbow[] = {
-    {223, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {224, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {225, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {226, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {227, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {228, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {229, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {230, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {223, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {224, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {225, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {226, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {227, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {228, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {229, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {230, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {231, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stowbow = {9, player_move_frames_stowbow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bow2sword[] = {
-    {232, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {233, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {234, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {235, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {236, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {237, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {238, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {239, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {240, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {241, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {242, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {243, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {244, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {245, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {246, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {247, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {232, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {233, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {234, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {235, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {236, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 1.0f, nullptr},
+    {237, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {238, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {239, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {240, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {241, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {242, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {243, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {244, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {245, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionStartStaffGlow, 3.0f, nullptr},
+    {246, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {247, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {248, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bow2sword = {17, player_move_frames_bow2sword, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bow2hell[] = {
-    {249, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {250, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {251, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {252, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {253, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {254, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {255, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {256, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {257, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {258, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {259, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {260, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {261, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {262, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {263, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {264, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {249, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {250, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {251, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {252, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {253, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 1.0f, nullptr},
+    {254, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {255, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {256, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {257, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {258, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {259, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {260, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {261, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 2.0f, nullptr},
+    {262, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionStartStaffGlow, 4.0f, nullptr},
+    {263, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionWeaponChange, 0.0f, nullptr},
+    {264, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {265, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bow2hell = {17, player_move_frames_bow2hell, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_bow2bow[] = {
-    {266, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {267, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {268, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {269, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {270, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {271, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {266, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {267, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {268, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {269, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {270, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionArrowChange, 0.0f, nullptr},
+    {271, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {272, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_bow2bow = {7, player_move_frames_bow2bow, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkstand1[] = {
-    {273, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {274, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {275, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {276, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {277, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {278, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {273, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 2.0f, nullptr},
+    {274, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 1.0f, nullptr},
+    {275, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 2.0f, nullptr},
+    {276, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 3.0f, nullptr},
+    {277, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 4.0f, nullptr},
+    {278, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {279, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkstand1 = {7, player_move_frames_staffatkstand1, PlayerAnimUpperUpdate};
@@ -336,41 +450,58 @@ static const panimframe_s player_move_frames_staffatkstand2[] = {
 const panimmove_s player_move_staffatkstand2 = {2, player_move_frames_staffatkstand2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkstep2[] = {
-    {282, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {283, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {284, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {285, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {286, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {287, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {288, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {289, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {290, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {282, PlayerMoveUpperFunc, 42.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 3.0f, nullptr},
+    {283, PlayerMoveUpperFunc, 127.4f, 0.0f, 0.0f, PlayerActionSwordAttack, 5.0f, nullptr},
+    {284, PlayerMoveUpperFunc, 51.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 6.0f, nullptr},
+    {285, PlayerMoveUpperFunc, 37.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 7.0f, nullptr},
+    {286, PlayerMoveUpperFunc, 18.2f, 0.0f, 0.0f, PlayerActionSwordAttack, 8.0f, nullptr},
+    {287, PlayerMoveUpperFunc, -81.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {288, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {289, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {290, PlayerMoveUpperFunc, -53.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkstep2 = {9, player_move_frames_staffatkstep2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkstep[] = {
-    {291, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {292, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {293, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {294, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {295, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {296, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {297, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {298, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {299, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {300, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {291, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {292, PlayerMoveUpperFunc, 42.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 3.0f, nullptr},
+    {293, PlayerMoveUpperFunc, 127.4f, 0.0f, 0.0f, PlayerActionSwordAttack, 5.0f, nullptr},
+    {294, PlayerMoveUpperFunc, 51.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 6.0f, nullptr},
+    {295, PlayerMoveUpperFunc, 37.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 7.0f, nullptr},
+    {296, PlayerMoveUpperFunc, 18.2f, 0.0f, 0.0f, PlayerActionSwordAttack, 8.0f, nullptr},
+    {297, PlayerMoveUpperFunc, -81.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {298, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {299, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {300, PlayerMoveUpperFunc, -53.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkstep = {10, player_move_frames_staffatkstep, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffatkback[] = {
-    {301, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {302, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {303, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {304, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {305, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {306, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {307, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {308, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {301, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 4.0f, nullptr},
+    {302, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 17.0f, nullptr},
+    {303, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 18.0f, nullptr},
+    {304, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 19.0f, nullptr},
+    {305, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {306, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {307, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {308, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkback = {8, player_move_frames_staffatkback, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffdownstab[] = {
-    {309, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {310, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {311, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {312, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {313, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {314, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {315, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {316, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {309, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 5.0f, nullptr},
+    {310, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {311, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {312, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {313, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {314, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {315, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 21.0f, nullptr},
+    {316, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 22.0f, nullptr},
 };
 const panimmove_s player_move_staffdownstab = {8, player_move_frames_staffdownstab, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffstabhold[] = {
-    {317, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {317, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 22.0f, nullptr},
 };
 const panimmove_s player_move_staffstabhold = {1, player_move_frames_staffstabhold, PlayerAnimUpperUpdate};
 
@@ -396,11 +527,15 @@ static const panimframe_s player_move_frames_staffblockleft2[] = {
 const panimmove_s player_move_staffblockleft2 = {1, player_move_frames_staffblockleft2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffblockleftatk[] = {
-    {332, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {333, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {334, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {335, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {336, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {337, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {338, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {339, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {340, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {332, PlayerMoveUpperFunc, 42.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 6.0f, nullptr},
+    {333, PlayerMoveUpperFunc, 127.4f, 0.0f, 0.0f, PlayerActionSwordAttack, 5.0f, nullptr},
+    {334, PlayerMoveUpperFunc, 51.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 6.0f, nullptr},
+    {335, PlayerMoveUpperFunc, 37.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 7.0f, nullptr},
+    {336, PlayerMoveUpperFunc, 18.2f, 0.0f, 0.0f, PlayerActionSwordAttack, 8.0f, nullptr},
+    {337, PlayerMoveUpperFunc, -81.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {338, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {339, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {340, PlayerMoveUpperFunc, -53.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffblockleftatk = {9, player_move_frames_staffblockleftatk, PlayerAnimUpperUpdate};
 
@@ -416,10 +551,13 @@ static const panimframe_s player_move_frames_staffblockright2[] = {
 const panimmove_s player_move_staffblockright2 = {1, player_move_frames_staffblockright2, PlayerAnimUpperUpdate};
 
 static const panimframe_s player_move_frames_staffblockrightatk[] = {
-    {344, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {345, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {346, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {347, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {348, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {349, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {350, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {344, PlayerMoveUpperFunc, 42.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 7.0f, nullptr},
+    {345, PlayerMoveUpperFunc, 127.4f, 0.0f, 0.0f, PlayerActionSwordAttack, 1.0f, nullptr},
+    {346, PlayerMoveUpperFunc, 51.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 2.0f, nullptr},
+    {347, PlayerMoveUpperFunc, 37.8f, 0.0f, 0.0f, PlayerActionSwordAttack, 3.0f, nullptr},
+    {348, PlayerMoveUpperFunc, 18.2f, 0.0f, 0.0f, PlayerActionSwordAttack, 4.0f, nullptr},
+    {349, PlayerMoveUpperFunc, -81.2f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {350, PlayerMoveUpperFunc, -71.4f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffblockrightatk = {7, player_move_frames_staffblockrightatk, PlayerAnimUpperUpdate};
 
@@ -501,17 +639,24 @@ static const panimframe_s player_move_frames_stand[] = {
 const panimmove_s player_move_stand = {23, player_move_frames_stand, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_staffatkspin[] = {
-    {418, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {419, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {420, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {421, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {422, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {423, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {424, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {425, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {418, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 0.0f, nullptr},
+    {419, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {420, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {421, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {422, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 9.0f, nullptr},
+    {423, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 10.0f, nullptr},
+    {424, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 11.0f, nullptr},
+    {425, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkspin = {8, player_move_frames_staffatkspin, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_staffatkspin2[] = {
-    {426, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {427, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {428, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {429, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {430, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {431, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {426, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 1.0f, nullptr},
+    {427, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {428, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {429, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 13.0f, nullptr},
+    {430, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 14.0f, nullptr},
+    {431, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 15.0f, nullptr},
     {432, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_staffatkspin2 = {7, player_move_frames_staffatkspin2, PlayerAnimLowerUpdate};
@@ -533,19 +678,28 @@ const panimmove_s player_move_staffspinblockedleft = {6, player_move_frames_staf
                                                       PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_stafflowerdownstab[] = {
-    {445, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {446, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {447, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {448, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {449, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {450, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {451, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {452, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {445, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordTrailStart, 5.0f, nullptr},
+    {446, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {447, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {448, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {449, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {450, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {451, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 21.0f, nullptr},
+    {452, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 22.0f, nullptr},
 };
 const panimmove_s player_move_stafflowerdownstab = {8, player_move_frames_stafflowerdownstab, PlayerAnimLowerUpdate};
 
 static const panimframe_s player_move_frames_stafflowerpullout[] = {
-    {453, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {454, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {455, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {456, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {457, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {458, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {459, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {460, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {461, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr}, {462, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {453, nullptr, 0.0f, 0.0f, 0.0f, PlayerActionSwordAttack, 22.0f, nullptr},
+    {454, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {455, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {456, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {457, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {458, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {459, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {460, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {461, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {462, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {463, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s player_move_stafflowerpullout = {11, player_move_frames_stafflowerpullout, PlayerAnimLowerUpdate};

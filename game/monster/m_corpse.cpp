@@ -9,7 +9,6 @@ constexpr float PROBE_DROP = 128;
 constexpr float SLIDE_THRESHOLD = 0.125f;
 constexpr float DEEP_DROP = 0.9f;
 constexpr float PUSH_SPEED = 200;
-constexpr int   CID_RAT = 1;
 
 void Again(edict_s *self, think_t think, float seconds)
 {

@@ -17,7 +17,6 @@ constexpr int      FX_SHADOW = 56;
 constexpr int      FX_TPORTSMOKE = 118;
 
 // Entity flags of liquid handling.
-constexpr unsigned FL_INWATER = 0x8;
 constexpr unsigned FL_IMMUNE_SLIME = 0x40;
 constexpr unsigned FL_IMMUNE_LAVA = 0x80;
 constexpr unsigned FL_PARTIALGROUND = 0x100;

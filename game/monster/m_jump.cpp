@@ -8,14 +8,10 @@
 
 namespace {
 
-constexpr unsigned FL_INWATER = 0x8;
-constexpr int      CID_RAT = 1;
-constexpr int      CID_GORGON = 2;
-constexpr int      CID_PLAGUE_SSITHRA = 16;
-constexpr float    LAUNCH_SPEED = 288, LAUNCH_UP = 224;
-constexpr float    GAP_RANGE = 256, DROP_WITHOUT_GAP = 36;
-constexpr float    MIN_JUMP = 100, MAX_JUMP = 777;
-constexpr vec3_t   JUMP_MINS = {-8, -8, 0}, JUMP_MAXS = {8, 8, 4};
+constexpr float  LAUNCH_SPEED = 288, LAUNCH_UP = 224;
+constexpr float  GAP_RANGE = 256, DROP_WITHOUT_GAP = 36;
+constexpr float  MIN_JUMP = 100, MAX_JUMP = 777;
+constexpr vec3_t JUMP_MINS = {-8, -8, 0}, JUMP_MAXS = {8, 8, 4};
 
 // Hands the computed velocity to the class: a kind with a jump receiver gets
 // the message and (all but two) keeps the velocity for its jump frame.

@@ -47,6 +47,7 @@ const animmove_s *M_MoveByName(std::string_view name);  // null when unknown
 // ---------------------------------------------------------------------------
 // Flags
 
+constexpr unsigned FL_INWATER = 0x8;  // entity flag
 constexpr unsigned AI_HOLD_POSITION = 0x1;
 constexpr unsigned AIF_NOSTEP = 0x400;  // step height 1
 constexpr unsigned AIF_COMBATPOINT = 0x1000;
@@ -104,7 +105,10 @@ constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
 constexpr float STEPSIZE = 18;
 constexpr int   MOD_CREATURE = 40;  // every creature attack
+constexpr int   CID_RAT = 1;
+constexpr int   CID_GORGON = 2;
 constexpr int   CID_FISH = 5;
+constexpr int   CID_PLAGUE_SSITHRA = 16;
 constexpr int   CID_SERAPH_OVERLORD = 20;
 constexpr int   CID_TRIAL_BEAST = 30;
 

@@ -10,12 +10,7 @@
 
 namespace {
 
-constexpr unsigned FL_INWATER = 0x8;
 constexpr unsigned FL_WADE_OR_SWIM = 0x1000a;  // swims, in water, or wades
-constexpr int      CID_RAT = 1;
-constexpr int      CID_GORGON = 2;
-constexpr int      CID_PLAGUE_SSITHRA = 16;
-constexpr int      CID_ASSASSIN = 22;
 
 bool IsWorld(const edict_s *ent) { return ent && ent->classname && !strcmp(ent->classname, "worldspawn"); }
 

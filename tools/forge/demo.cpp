@@ -3,10 +3,25 @@
 #include "bytes.h"
 
 #include <cmath>
+#include <span>
 
 namespace forge {
 
 namespace {
+
+// A short tone by name.
+struct named_s {
+    const char *name;
+    Tone        tone;
+    int         hertz;
+    double      seconds;
+};
+
+void AddNamed(std::vector<std::pair<std::string, Wave>> &s, std::span<const named_s> named)
+{
+    for (const named_s &n : named)
+        s.emplace_back(n.name, MakeTone(n.tone, n.hertz, n.seconds, 22050, 16, 0.4));
+}
 
 // What the player's moves play: steps, rolls, vaults and landings on each
 // ground material (each a little lower in pitch than the last), the water
@@ -29,12 +44,6 @@ void PlayerSounds(std::vector<std::pair<std::string, Wave>> &s)
         for (const step_s &st : steps)
             s.emplace_back(std::string("player/") + materials[m] + st.suffix,
                            MakeTone(st.tone, 160 - 30 * m, st.seconds, 22050, 16, 0.35));
-    struct named_s {
-        const char *name;
-        Tone        tone;
-        int         hertz;
-        double      seconds;
-    };
     static const named_s named[] = {
         {"player/waterwalk1.wav", Tone::Noise, 0, 0.12},     {"player/waterwalk2.wav", Tone::Noise, 0, 0.11},
         {"player/waterrun1.wav", Tone::Noise, 0, 0.14},      {"player/waterrun2.wav", Tone::Noise, 0, 0.13},
@@ -48,8 +57,42 @@ void PlayerSounds(std::vector<std::pair<std::string, Wave>> &s)
         {"player/male/fall.wav", Tone::Chirp, 500, 0.60},    {"player/male/offwall.wav", Tone::Chirp, 420, 0.20},
         {"player/male/phew.wav", Tone::Sine, 280, 0.40},     {"player/male/nomana.wav", Tone::Square, 220, 0.20},
     };
-    for (const named_s &n : named)
-        s.emplace_back(n.name, MakeTone(n.tone, n.hertz, n.seconds, 22050, 16, 0.4));
+    AddNamed(s, named);
+}
+
+// What the staff, the spells and the weapon changes play: swings and twirls
+// rise in pitch with the staff's level.
+void WeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
+{
+    static const named_s named[] = {
+        {"weapons/staffswing.wav", Tone::Noise, 0, 0.20},
+        {"weapons/staffswing_2.wav", Tone::Chirp, 260, 0.20},
+        {"weapons/staffswing_3.wav", Tone::Chirp, 380, 0.20},
+        {"weapons/stafftwirl.wav", Tone::Noise, 0, 0.35},
+        {"weapons/stafftwirl_2.wav", Tone::Chirp, 240, 0.35},
+        {"weapons/stafftwirl_3.wav", Tone::Chirp, 360, 0.35},
+        {"weapons/staffhit.wav", Tone::Square, 110, 0.15},
+        {"weapons/staffhit_2.wav", Tone::Square, 160, 0.15},
+        {"weapons/staffhit_3.wav", Tone::Square, 220, 0.15},
+        {"weapons/staffhitwall.wav", Tone::Noise, 0, 0.12},
+        {"weapons/ArmorRic1.wav", Tone::Chirp, 900, 0.15},
+        {"weapons/ArmorRic2.wav", Tone::Chirp, 1000, 0.15},
+        {"weapons/ArmorRic3.wav", Tone::Chirp, 1100, 0.15},
+        {"weapons/FlyingFistCast.wav", Tone::Chirp, 420, 0.30},
+        {"weapons/FireballNoMana.wav", Tone::Square, 140, 0.25},
+        {"weapons/FireballPowerCast.wav", Tone::Chirp, 620, 0.40},
+        {"weapons/SpellChange.wav", Tone::Sine, 700, 0.20},
+        {"weapons/Staff Ready.wav", Tone::Chirp, 300, 0.30},
+        {"weapons/Staff2Ready.wav", Tone::Chirp, 360, 0.30},
+        {"weapons/Staff3Ready.wav", Tone::Chirp, 420, 0.30},
+        {"weapons/Staff Unready.wav", Tone::Sine, 260, 0.25},
+        {"weapons/Staff2Unready.wav", Tone::Sine, 320, 0.25},
+        {"weapons/Staff3Unready.wav", Tone::Sine, 380, 0.25},
+        {"weapons/bowReady.wav", Tone::Sine, 180, 0.50},
+        {"weapons/PhoenixReady.wav", Tone::Sine, 240, 0.50},
+        {"weapons/bowdraw2.wav", Tone::Chirp, 200, 0.30},
+    };
+    AddNamed(s, named);
 }
 
 }  // namespace
@@ -137,6 +180,7 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     for (const worldsound_s &w : world)
         s.emplace_back(w.name, MakeTone(w.tone, w.hertz, w.seconds, 22050, 16, 0.4));
     PlayerSounds(s);
+    WeaponSounds(s);
     for (auto &object : DemoObjectSounds())
         s.push_back(std::move(object));
     return s;
