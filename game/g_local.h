@@ -641,6 +641,14 @@ void LightStaticsInit();
 void     SpawnFlame(edict_s *self, const vec3_t point);
 edict_s *create_fire_touch(edict_s *fire, const vec3_t point);
 
+// Shrines (g_shrine.cpp): every shrine_* class, and the player's side of
+// their blessings: the kneeling animation's action, the random shrine's look,
+// and the lasting looks put out at death and lit again at a respawn.
+void SP_shrine(edict_s *self);
+void PlayerRandomShrineEffect(edict_s *player, int kind);
+void PlayerKillShrineFX(edict_s *player);
+void PlayerRestartShrineFX(edict_s *player);
+
 // Creature AI flags and class ids the damage rules test.
 constexpr unsigned AI_NO_PAIN = 0x800;
 constexpr unsigned AI_GRUDGE = 0x8000;

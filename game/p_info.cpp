@@ -15,7 +15,6 @@ static int  G_BranchLwrClimbing(playerinfo_s *) { return 0; }
 static int  G_PlayerActionCheckRopeGrab(playerinfo_s *, float) { return 0; }
 static void G_PlayerClimbingMoveFunc(playerinfo_s *, float, float, float) {}
 static int  G_HandleTeleport(playerinfo_s *) { return 0; }
-static void G_PlayerActionShrineEffect(playerinfo_s *) {}
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
 static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
 static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}

@@ -13,6 +13,9 @@ void WritePlayerinfo_effects(edict_s *ent);
 int  G_irand(playerinfo_s *pi, int low, int high);
 int  G_set_looping_sound(edict_s *ent, int sound);
 
+// g_shrine.cpp
+void G_PlayerActionShrineEffect(playerinfo_s *pi);
+
 // p_client.cpp
 void InitClientPersistant(edict_s *ent);
 void InitClientResp(gameclient_s *client);

@@ -408,6 +408,18 @@ std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
         {"world/quakeshort.wav", Tone::Noise, 0, 0.60, false},
         // A player arriving.
         {"weapons/teleport.wav", Tone::Chirp, 400, 0.40, false},
+        // Shrine blessings.
+        {"items/shrine1.wav", Tone::Chirp, 500, 0.60, false},
+        {"items/shrine2.wav", Tone::Chirp, 300, 0.60, false},
+        {"items/shrine3.wav", Tone::Chirp, 700, 0.60, false},
+        {"items/shrine4.wav", Tone::Sine, 440, 0.60, false},
+        {"items/shrine5.wav", Tone::Chirp, 200, 0.70, false},
+        {"items/shrine6.wav", Tone::Sine, 220, 0.70, false},
+        {"items/shrine7.wav", Tone::Chirp, 350, 0.60, false},
+        {"items/shrine8.wav", Tone::Sine, 660, 0.60, false},
+        {"items/shrine9.wav", Tone::Noise, 0, 0.50, false},
+        {"items/shrine10.wav", Tone::Chirp, 800, 0.50, false},
+        {"weapons/FirewallPowerCast.wav", Tone::Noise, 0, 0.60, false},
         // Looping sounds of props and emitters.
         {"ambient/bannerflap.wav", Tone::Noise, 0, 1.00, true},
         {"ambient/cauldronbubble.wav", Tone::Chirp, 90, 1.00, true},
