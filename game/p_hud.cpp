@@ -14,7 +14,8 @@
 
 // Health and ammunition along the bottom left, weapon and defence icons on
 // the right, the two mana bars beside the health, the tome and air meters
-// at the top right while they run, armour and held puzzle pieces last.
+// at the top right while they run, armour and held puzzle pieces, and a
+// boss's life meter along the top while one is shown.
 const char *single_statusbar = "yb -40 xl 8 pic 0 xl 44 hnum "
                                "if 2 xl 110 pic 2 xl 146 am endif "
                                "if 4 xr -76 pic 4 endif "
@@ -23,7 +24,8 @@ const char *single_statusbar = "yb -40 xl 8 pic 0 xl 44 hnum "
                                "if 25 yt 8 xr -24 bar 23 12 56 endif "
                                "if 28 yt 8 xr -44 bar 26 12 56 endif "
                                "if 34 yb -40 xl 190 pic 34 xl 226 arm endif "
-                               "if 22 yb -80 xc 0 pici 18 xc 40 pici 19 xc 80 pici 20 xc 120 pici 21 endif ";
+                               "if 22 yb -80 xc 0 pici 18 xc 40 pici 19 xc 80 pici 20 xc 120 pici 21 endif "
+                               "if 29 yt 16 xv 51 gbar 29 endif ";
 
 // The same with the frag count in the top left.
 const char *dm_statusbar = "yb -40 xl 8 pic 0 xl 44 hnum "
@@ -34,6 +36,7 @@ const char *dm_statusbar = "yb -40 xl 8 pic 0 xl 44 hnum "
                            "if 25 yt 8 xr -24 bar 23 12 56 endif "
                            "if 28 yt 8 xr -44 bar 26 12 56 endif "
                            "if 34 yb -40 xl 190 pic 34 xl 226 arm endif "
+                           "if 29 yt 16 xv 51 gbar 29 endif "
                            "yt 8 xl 8 num 3 15 ";
 
 namespace {

@@ -71,7 +71,8 @@ struct entstate_s {
 // every snapshot and sends what changed.
 constexpr int MAX_STATS = 48;
 constexpr int MAX_INVENTORY_CHANGES = 256;
-constexpr int STAT_FRAGS = 15;  // the frag count the status reply shows
+constexpr int STAT_FRAGS = 15;    // the frag count the status reply shows
+constexpr int STAT_LIFEBAR = 29;  // five values a layout "gbar" draws: the boss life meter
 
 struct playerstate_s {
     // the movement part: move_kind, origin and velocity in eighths, flags,

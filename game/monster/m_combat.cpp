@@ -1,7 +1,8 @@
 // What creature kinds call while fighting and dying: melee hit tests,
 // keeping a usable enemy, predicting and aiming, the default alert
 // reaction, the start and end of death, the jump toward the goal, pitch and
-// slope turning and the touch of a creature ridden by another.
+// slope turning, the touch of a creature ridden by another and the boss
+// life meter.
 #include "m_monster.h"
 
 #include <algorithm>
@@ -371,4 +372,20 @@ void M_Touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
     other->velocity[2] += 110;
     if (irand(0, 1) == 1)
         VectorScale(other->velocity, -1, other->velocity);
+}
+
+void M_ShowLifeMeter(edict_s *, int value, int max)
+{
+    const int   slots = std::min(static_cast<int>(maxclients->value), game.max_clients);
+    const short width = static_cast<short>(max / 16), bar = static_cast<short>(gi.imageindex("icons/powerup.m8")),
+                back = static_cast<short>(gi.imageindex("icons/lifebar_back.m8")),
+                percent = static_cast<short>(max ? static_cast<long long>(value) * 100 / max : 0);
+    for (int i = 0; i < slots; i++) {
+        short *stats = game.clients[i].ps.stats + STAT_LIFEBAR;
+        stats[0] = width;
+        stats[1] = 16;
+        stats[2] = bar;
+        stats[3] = back;
+        stats[4] = percent;
+    }
 }

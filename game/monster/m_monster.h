@@ -290,3 +290,6 @@ void     MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
 float    MG_ChangePitch(edict_s *self, float ideal, float speed);
 int      MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out);
 void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
+// Every client's boss meter: width, height, bar and background pictures and
+// the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
+void M_ShowLifeMeter(edict_s *self, int value, int max);

@@ -14,6 +14,10 @@ using nvtest::ClientTest;
 using ClientLayout = nvtest::ClientTest;
 using nvtest::DrawRecorder;
 
+// The programs the game publishes in its status-bar configstring.
+extern const char *single_statusbar;
+extern const char *dm_statusbar;
+
 namespace {
 
 // The recorded calls as short lines: "pic name x y alpha", "stretch name x y
@@ -190,6 +194,30 @@ TEST_F(LayoutTest, EachTokenDrawsAsTheLanguageDefinesIt)
         for (const stat_s &s : c.stats)
             ps.stats[s.index] = static_cast<short>(s.value);
         EXPECT_EQ(Joined(Draw(c.program)), Joined(c.drawn)) << c.program;
+    }
+}
+
+TEST_F(LayoutTest, TheGamesStatusBarsDrawABossLifeMeterAlongTheTopWhileItHasAWidth)
+{
+    Q_strncpyz(cl.configstrings[CS_IMAGES + 7], "icons/powerup.m8", MAX_CONFIGSTRING_CHARS);
+    Q_strncpyz(cl.configstrings[CS_IMAGES + 8], "icons/lifebar_back.m8", MAX_CONFIGSTRING_CHARS);
+    const int x = viddef.width / 2 - 160 + 51;
+    auto      meter = [&](const char *program) {
+        std::vector<std::string> lines;
+        for (const std::string &l : Draw(program))
+            if (l.find("powerup") != std::string::npos || l.find("lifebar") != std::string::npos)
+                lines.push_back(l);
+        return Joined(lines);
+    };
+    for (const char *program : {single_statusbar, dm_statusbar}) {
+        ps = playerstate_s{};
+        const short shown[5] = {218, 16, 7, 8, 50};
+        std::copy(shown, shown + 5, ps.stats + STAT_LIFEBAR);
+        EXPECT_EQ(meter(program), Joined({"stretch icons/lifebar_back.m8 " + std::to_string(x - 3) + " 16 224 16",
+                                          "stretch icons/powerup.m8 " + std::to_string(x) + " 16 109 16"}));
+        ps.stats[STAT_LIFEBAR] = 0;  // what 0 of 0 writes
+        ps.stats[STAT_LIFEBAR + 4] = 0;
+        EXPECT_EQ(meter(program), "");
     }
 }
 

@@ -5,6 +5,9 @@
 #include "game/game_fixture.h"
 #include "support/test_creature.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 namespace tc = nvtest::creature;
@@ -14,12 +17,14 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        StartGame();
+        StartGame(Args());
         gi.modelindex = [](const char *) { return 1; };
         gi.soundindex = [](const char *) { return 1; };
         gi.sound = [](edict_s *, int, int, float, float, float) {};
         gi.RemoveEffects = [](edict_s *, int) {};
     }
+
+    virtual std::vector<std::string> Args() { return {}; }
 
     edict_s *Creature(float x = 0, float y = 0)
     {
@@ -301,3 +306,41 @@ TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 }
 
 }  // namespace
+
+class LifeMeterTest : public MonsterCoreTest {
+protected:
+    std::vector<std::string> Args() override { return {"+set", "maxclients", "4"}; }
+};
+
+TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZeroHidesIt)
+{
+    gi.imageindex = [](const char *name) {
+        return !strcmp(name, "icons/powerup.m8") ? 7 : !strcmp(name, "icons/lifebar_back.m8") ? 8 : 0;
+    };
+    ASSERT_EQ(game.max_clients, 4);
+    edict_s *boss = Creature();
+    struct Case {
+        int                  value, max;
+        std::array<short, 5> shown;
+    } cases[] = {
+        {1750, 3500, {218, 16, 7, 8, 50}},
+        {3500, 3500, {218, 16, 7, 8, 100}},
+        {30, 40, {2, 16, 7, 8, 75}},
+        {0, 0, {0, 16, 7, 8, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " of " << c.max);
+        M_ShowLifeMeter(boss, c.value, c.max);
+        for (int i = 0; i < game.max_clients; i++) {
+            const short *s = game.clients[i].ps.stats + STAT_LIFEBAR;
+            EXPECT_EQ((std::array<short, 5>{s[0], s[1], s[2], s[3], s[4]}), c.shown) << "slot " << i;
+        }
+    }
+
+    // slots from the cvar on are left as they are
+    Cvar_ForceSet("maxclients", "2");
+    M_ShowLifeMeter(boss, 100, 320);
+    EXPECT_EQ(game.clients[1].ps.stats[STAT_LIFEBAR], 20);
+    EXPECT_EQ(game.clients[2].ps.stats[STAT_LIFEBAR], 0);
+    EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
+}
