@@ -42,24 +42,6 @@ protected:
 
     const char *Style(int n) { return sv.configstrings[CS_LIGHTS + n]; }
 
-    edict_s *Player(const vec3_t at)
-    {
-        edict_s *p = &g_edicts[1];
-        G_InitEdict(p);
-        p->classname = const_cast<char *>("player");
-        p->client = &game.clients[0];
-        p->health = p->health_max = 100;
-        p->takedamage = 1;
-        p->movetype = PHYSICSTYPE_STEP;
-        p->solid = SOLID_BBOX;
-        p->clip_mask = CONTENTS_SOLID | CONTENTS_ENTITY;
-        VectorSet(p->box_min, -16, -16, 0);
-        VectorSet(p->box_max, 16, 16, 56);
-        VectorCopy(at, p->entstate.origin);
-        gi.linkentity(p);
-        return p;
-    }
-
     int InUse()
     {
         int n = 0;

@@ -42,20 +42,11 @@ protected:
     // A player in slot 1 that cannot kneel now, so its look comes at once.
     edict_s *Player()
     {
-        edict_s *p = &g_edicts[1];
-        G_InitEdict(p);
-        p->classname = const_cast<char *>("player");
-        p->client = &game.clients[0];
+        edict_s *p = nvtest::WorldGameTest::Player(vec3_origin);
         *p->client = gameclient_s{};
         p->client->playerinfo.self_ent = p;
         p->client->playerinfo.player_flags = 0x40;
         p->client->playerinfo.persistent.staff_level = 1;
-        p->health = 100;
-        p->takedamage = 1;
-        p->solid = SOLID_BBOX;
-        VectorSet(p->box_min, -16, -16, 0);
-        VectorSet(p->box_max, 16, 16, 56);
-        gi.linkentity(p);
         return p;
     }
 

@@ -48,6 +48,25 @@ protected:
         return e;
     }
 
+    // The player in slot 1, standing with its feet at `at`.
+    edict_s *Player(const vec3_t at)
+    {
+        edict_s *p = &g_edicts[1];
+        G_InitEdict(p);
+        p->classname = const_cast<char *>("player");
+        p->client = &game.clients[0];
+        p->health = p->health_max = 100;
+        p->takedamage = 1;
+        p->movetype = PHYSICSTYPE_STEP;
+        p->solid = SOLID_BBOX;
+        p->clip_mask = CONTENTS_SOLID | CONTENTS_ENTITY;
+        VectorSet(p->box_min, -16, -16, 0);
+        VectorSet(p->box_max, 16, 16, 56);
+        VectorCopy(at, p->entstate.origin);
+        gi.linkentity(p);
+        return p;
+    }
+
     // The nth entity of a class, in entity order (null when there are fewer).
     edict_s *Named(const char *classname, int nth = 0)
     {
