@@ -11,6 +11,7 @@
 #include "monster/m_monster.h"
 #include "qcommon/bytes.h"
 #include "qcommon/files.h"
+#include "qcommon/msg_effects.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace {
 constexpr char     GAME_MAGIC[] = "NVSG";
 constexpr char     LEVEL_MAGIC[] = "NVSL";
 constexpr char     END_MAGIC[] = "END!";
-constexpr int      SAVE_VERSION = 1;
+constexpr int      SAVE_VERSION = 2;
 constexpr int      MAX_SAVE_STRING = 4096;
 constexpr long     MAX_SAVE_FILE = 64 << 20;
 constexpr uint32_t FNV_BASIS = 2166136261u, FNV_PRIME = 16777619u;
@@ -541,9 +542,52 @@ struct StagedEntity {
 };
 
 struct StagedLevel {
-    std::unique_ptr<levelstate_s> level = std::make_unique<levelstate_s>();
-    std::vector<StagedEntity>     entities;
+    std::unique_ptr<levelstate_s>    level = std::make_unique<levelstate_s>();
+    std::vector<StagedEntity>        entities;
+    std::vector<persistent_effect_s> effects;
 };
+
+// The server's persistent effects go with the level. Which clients had them
+// means nothing after a load, when every client is sent them again, so the
+// masks are written as a fresh record has them and a level saved twice is
+// the same file.
+void WritePersistentEffects(SaveWriter &w)
+{
+    const persistent_effect_s *table = gi.Persistant_Effects_Array;
+    for (int i = 0; i < MAX_PERSISTANT_EFFECTS; i++) {
+        const persistent_effect_s &fx = table[i];
+        w.Raw(fx.data, sizeof(fx.data));
+        w.U32(static_cast<uint32_t>(fx.size));
+        w.U32(static_cast<uint32_t>(fx.reserved));
+        w.U32(fx.in_use ? 1 : 0);
+        w.U32(0);
+        w.U32(0xffffffffu);
+        w.U32(static_cast<uint32_t>(fx.fx_type));
+    }
+}
+
+bool ReadPersistentEffects(SaveReader &s, std::vector<persistent_effect_s> &out)
+{
+    out.assign(MAX_PERSISTANT_EFFECTS, persistent_effect_s{});
+    for (int i = 0; i < MAX_PERSISTANT_EFFECTS; i++) {
+        persistent_effect_s     &fx = out[i];
+        std::span<const uint8_t> data = s.r.Bytes(sizeof(fx.data));
+        fx.size = s.r.I32();
+        fx.reserved = s.r.I32();
+        uint32_t in_use = s.r.U32();
+        fx.sent_mask = s.r.U32();
+        fx.demo_mask = s.r.U32();
+        fx.fx_type = s.r.I32();
+        if (!s.r.Ok())
+            return s.Cut();
+        memcpy(fx.data, data.data(), sizeof(fx.data));
+        if (in_use > 1 || fx.size < 0 || fx.size > ENTITY_FX_BUF_BLOCK_SIZE || fx.fx_type < 0 ||
+            fx.fx_type >= NUM_EFFECT_TYPES)
+            return s.Fail("persistent effect %d is damaged", i);
+        fx.in_use = in_use;
+    }
+    return true;
+}
 
 bool ParseLevel(SaveReader &s, StagedLevel &l)
 {
@@ -577,6 +621,8 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
         if (e.ent.class_id < 0 || e.ent.class_id >= NUM_CLASSIDS)
             return s.Fail("entity %d has the class %d", index, e.ent.class_id);
     }
+    if (!ReadPersistentEffects(s, l.effects))
+        return false;
     return ReadEnd(s);
 }
 
@@ -657,6 +703,7 @@ qboolean WriteLevel(const char *filename)
         WriteFields(w, edict_fields, reinterpret_cast<const uint8_t *>(e), EntityName(e));
     }
     w.U32(0xffffffffu);
+    WritePersistentEffects(w);
     w.Tag(END_MAGIC);
     return WriteFile(filename, w);
 }
@@ -705,6 +752,8 @@ qboolean ReadLevel(const char *filename)
     for (int i = 0; i < game.max_clients; i++)
         g_edicts[i + 1].client = game.clients + i;
     globals.entity_count = count;
+    std::copy(l.effects.begin(), l.effects.end(), gi.Persistant_Effects_Array);
+    gi.ClearPersistantEffects();
 
     for (StagedEntity &se : l.entities) {
         edict_s *e = &g_edicts[se.index];

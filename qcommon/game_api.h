@@ -15,10 +15,23 @@ struct cvar_s;
 struct pmove_s;
 struct usercmd_s;
 struct player_export_s;
-struct persistent_effect_s;
 struct SinglyLinkedList_s;
 
 constexpr int GAME_API_VERSION = 3;
+
+// The server keeps these and the game saves them with its levels.
+constexpr int MAX_PERSISTANT_EFFECTS = 512;
+
+// A persistent client effect, kept until every client has had it.
+struct persistent_effect_s {
+    byte     data[ENTITY_FX_BUF_BLOCK_SIZE];
+    int      size;
+    int      reserved;
+    qboolean in_use;
+    unsigned sent_mask;
+    unsigned demo_mask;
+    int      fx_type;
+};
 
 // Print levels.
 enum { PRINT_LOW = 0, PRINT_MEDIUM = 1, PRINT_HIGH = 2, PRINT_CHAT = 3 };

@@ -20,7 +20,6 @@ constexpr int ENTITIES_PER_CLIENT = 1024;  // client-entity ring positions per c
 // worth of entries after it was last found unchanged.
 constexpr int CLIENT_STATE_STORE = 2;
 constexpr int GAME_TICK_MSEC = 100;
-constexpr int MAX_PERSISTANT_EFFECTS = 512;
 
 // Server-to-client opcodes.
 enum {
@@ -162,17 +161,6 @@ struct server_static_s {
     int         last_heartbeat;
     challenge_s challenges[MAX_CHALLENGES];
     qboolean    reload_level;
-};
-
-// A persistent client effect, kept until every client has had it.
-struct persistent_effect_s {
-    byte     data[ENTITY_FX_BUF_BLOCK_SIZE];
-    int      size;
-    int      reserved;
-    qboolean in_use;
-    unsigned sent_mask;
-    unsigned demo_mask;
-    int      fx_type;
 };
 
 extern server_s        sv;

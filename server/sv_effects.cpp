@@ -262,6 +262,8 @@ void ClearPersistantEffects()
         fx.sent_mask = 0;
         fx.demo_mask = 0xffffffffu;
     }
+    // a loaded level brings its own table, whose count the store relies on
+    SV_CountPersistantEffects();
 }
 
 void SV_ClearPersistantEffectsSentTo(int entity_number)

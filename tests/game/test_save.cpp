@@ -4,6 +4,7 @@
 // refused without touching the running level; a full disk keeps the old
 // save; the server file sets only latched variables that exist.
 #include "game/g_save.h"
+#include "qcommon/msg_effects.h"
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
 
@@ -100,6 +101,8 @@ protected:
         stone->use_sound = MARK_SOUND;
         stone->item_record = pe->GetItemByIndex(1);
         stone->materialtype = static_cast<int>(MARK_MATERIAL);
+        // an effect no fresh start of the level makes
+        stone->persistent_fx = gi.CreatePersistantEffect(stone, 12, FXF_TO_ALL, stone->entstate.origin, "b", 3);
         gi.linkentity(stone);
 
         edict_s      *p = Player();
@@ -167,6 +170,13 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_EQ(stone->think, G_FreeEdict);
     EXPECT_EQ(stone->owner, p) << "an entity reference comes back as the same slot";
     EXPECT_EQ(stone->item_record, pe->GetItemByIndex(1));
+    ASSERT_GT(stone->persistent_fx, 0);
+    const persistent_effect_s &fx = Persistant_Effects_Array[stone->persistent_fx - 1];
+    EXPECT_TRUE(fx.in_use) << "the level's persistent effects were not loaded with it";
+    EXPECT_EQ(fx.fx_type, 12);
+    for (const persistent_effect_s &e : Persistant_Effects_Array)
+        if (e.in_use)
+            EXPECT_EQ(e.sent_mask, 0u) << "a loaded effect must go to every client again";
 
     // Saved again at once, the level is the same field for field.
     ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
@@ -206,7 +216,10 @@ TEST_F(SaveTest, DamagedSavesAreRefusedAndTheRunningLevelStaysAsItWas)
         {"an item index past the table", false, [=](auto &b) { Poke(b, material - 4, 123456); }},
         {"bytes after the end", false, [](auto &b) { b.push_back(0); }},
         {"a cut game file", true, [](auto &b) { b.resize(b.size() - 100); }},
-        {"a game file of another version", true, [](auto &b) { Poke(b, 4, 2); }},
+        {"a game file of an older version", true, [](auto &b) { Poke(b, 4, 1); }},
+        // the last record of the persistent effects, just before the end mark
+        {"a persistent effect of no kind", false, [](auto &b) { Poke(b, b.size() - 8, 999); }},
+        {"a persistent effect longer than its block", false, [](auto &b) { Poke(b, b.size() - 28, 193); }},
     };
 
     edict_s *door = Named("func_door");
