@@ -410,8 +410,6 @@ TEST_F(Menus, AGameSavedFromTheSavePageLoadsFromTheLoadPage)
     nvtest::Capture saving;
     Press(K_ENTER);  // slot 1
     Frames(5);
-    if (saving.Text().find("not available") != std::string::npos)
-        GTEST_SKIP() << "this server cannot save games yet";
     ASSERT_TRUE(std::filesystem::exists(SlotFolder(1) / "server.ssv")) << saving.Text();
     // the level start's autosave fills slot 0; the rows below read slot 1
     std::filesystem::remove_all(SlotFolder(0));
