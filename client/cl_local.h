@@ -1,51 +1,12 @@
-// What the client's files share among themselves: the wire opcodes as the
-// client reads them, the client's console variables and the renderer and
-// sound tables. Not for other modules.
+// What the client's files share among themselves: the client's console
+// variables and the renderer and sound tables. Not for other modules.
 #pragma once
 
 #include "client.h"
 #include "ref.h"
 #include "sound.h"
 
-// Server-to-client opcodes.
-enum {
-    svc_bad = 0,
-    svc_layout,
-    svc_inventory,
-    svc_client_effect,
-    svc_nop,
-    svc_disconnect,
-    svc_reconnect,
-    svc_sound,
-    svc_print,
-    svc_gamemsg_print,
-    svc_stufftext,
-    svc_serverdata,
-    svc_configstring,
-    svc_spawnbaseline,
-    svc_centerprint,
-    svc_gamemsg_centerprint,
-    svc_gamemsgvar_centerprint,
-    svc_levelmsg_centerprint,
-    svc_captionprint,
-    svc_obituary,
-    svc_download,
-    svc_playerinfo,
-    svc_packetentities,
-    svc_deltapacketentities,
-    svc_frame,
-    svc_removeentities,
-    svc_changeCDtrack,
-    svc_framenum,
-    svc_demo_client_effect,
-    svc_special_client_effect,
-    svc_gamemsgdual_centerprint,
-    svc_nameprint,
-    svc_count
-};
-
-// Client-to-server opcodes.
-enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4, clc_reset_persistent = 5 };
+#include "qcommon/protocol.h"
 
 extern cvar_s *cl_maxfps, *cl_minfps, *cl_frametime, *cl_timeout, *cl_shownet, *cl_predict, *cl_predict_local,
     *cl_predict_remote, *cl_noskins, *cl_showcaptions, *no_middle_text, *timedemo, *paused, *freezeworldset,

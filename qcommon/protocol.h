@@ -1,0 +1,45 @@
+// The opcodes of the channel between server and client, and the protocol
+// version both sides refuse to speak past.
+#pragma once
+
+constexpr int PROTOCOL_VERSION = 51;
+
+// Server-to-client opcodes.
+enum {
+    svc_bad = 0,
+    svc_layout,
+    svc_inventory,
+    svc_client_effect,
+    svc_nop,
+    svc_disconnect,
+    svc_reconnect,
+    svc_sound,
+    svc_print,
+    svc_gamemsg_print,
+    svc_stufftext,
+    svc_serverdata,
+    svc_configstring,
+    svc_spawnbaseline,
+    svc_centerprint,
+    svc_gamemsg_centerprint,
+    svc_gamemsgvar_centerprint,
+    svc_levelmsg_centerprint,
+    svc_captionprint,
+    svc_obituary,
+    svc_download,
+    svc_playerinfo,
+    svc_packetentities,
+    svc_deltapacketentities,
+    svc_frame,
+    svc_removeentities,
+    svc_changeCDtrack,
+    svc_framenum,
+    svc_demo_client_effect,
+    svc_special_client_effect,
+    svc_gamemsgdual_centerprint,
+    svc_nameprint,
+    svc_count
+};
+
+// Client-to-server opcodes.
+enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4, clc_reset_persistent = 5 };
