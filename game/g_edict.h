@@ -140,13 +140,14 @@ struct monsterinfo_s {
     float        player_attention_time;  // level time until which a player attacker holds its eye
     float        grudge_time;
     unsigned     buoy_flags;
-    qboolean     object_busy;      // a prop busy with a move of its own
-    float        move_scale;       // every step is scaled by it when not 0
-    float        dir_change_time;  // detour: -1 turn first, 0 none, else when it ends
-    float        best_move_yaw;    // the detour's yaw
-    int          current_buoy;     // buoy headed for, -1 none
-    int          last_buoy;        // buoy left last, -1 none
-    vec3_t       jump_velocity;    // a decided jump, released by the jump frame
+    qboolean     object_busy;        // a prop busy with a move of its own
+    float        move_scale;         // every step is scaled by it when not 0
+    float        dir_change_time;    // detour: -1 turn first, 0 none, else when it ends
+    float        best_move_yaw;      // the detour's yaw
+    int          current_buoy;       // buoy headed for, -1 none
+    int          last_buoy;          // buoy left last, -1 none
+    vec3_t       jump_velocity;      // a decided jump, released by the jump frame
+    float        attack_ready_time;  // earliest time of the next attack, set by the attacks themselves
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).

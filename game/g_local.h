@@ -583,6 +583,7 @@ void          AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qbool
 void          monster_death_use(edict_s *self);
 void          MG_RemoveBuoyEffects(edict_s *self);
 void          MG_PostDeathThink(edict_s *self);
+void          dying_elf_sounds(edict_s *self, int kind);  // 0 pain, 1 moan, 2 plea
 void          pitch_roll_for_slope(edict_s *self, const vec3_t slope);
 constexpr int MASK_OBJECT_DROP = 0x2020003;
 

@@ -4,6 +4,7 @@
 #include "g_local.h"
 #include "g_save.h"
 #include "g_world.h"
+#include "monster/m_monster.h"
 
 #include <cstring>
 
@@ -164,6 +165,7 @@ void InitGame()
 
     G_InitResourceManagers();
     G_RegisterWorldStatics();
+    M_RegisterCreatureStatics();
     RegisterCvars();
     G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters

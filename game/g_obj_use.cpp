@@ -105,31 +105,6 @@ void cog1_use(edict_s *self, edict_s *, edict_s *)
 
 enum { ELF_PAIN, ELF_MOAN, ELF_PLEA };
 
-void dying_elf_sounds(edict_s *self, int kind)
-{
-    static const char *const pains[] = {"voices/getawayb.wav", "voices/leavemeb.wav", "voices/mercyp.wav",
-                                        "voices/nomrj.wav"};
-    static const char *const moans[] = {"pelfgasp.wav", "pelfpant.wav", "pelfshiv.wav", "pelfsigh.wav"};
-    static const char *const pleas[] = {"voices/helpe.wav",    "voices/helpk.wav",    "voices/helpm.wav",
-                                        "voices/getawayb.wav", "voices/leavemeb.wav", "voices/mercyp.wav",
-                                        "voices/nomrj.wav"};
-    const char              *name;
-    float                    attenuation = ATTN_NORM;
-    switch (kind) {
-    case ELF_PAIN:
-        name = pains[irand(0, 3)];
-        break;
-    case ELF_MOAN:
-        name = moans[irand(0, 3)];
-        attenuation = ATTN_IDLE;
-        break;
-    default:
-        name = pleas[irand(0, 6)];
-        break;
-    }
-    Sound(self, CHAN_OBJECT, va("monsters/plagueElf/%s", name), attenuation);
-}
-
 void dying_elf_idle(edict_s *self)
 {
     self->entstate.frame = self->entstate.frame >= 392 ? 367 : self->entstate.frame + 1;
@@ -545,6 +520,32 @@ void larva_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 }
 
 }  // namespace
+
+// Also the plague elves' pleading cry.
+void dying_elf_sounds(edict_s *self, int kind)
+{
+    static const char *const pains[] = {"voices/getawayb.wav", "voices/leavemeb.wav", "voices/mercyp.wav",
+                                        "voices/nomrj.wav"};
+    static const char *const moans[] = {"pelfgasp.wav", "pelfpant.wav", "pelfshiv.wav", "pelfsigh.wav"};
+    static const char *const pleas[] = {"voices/helpe.wav",    "voices/helpk.wav",    "voices/helpm.wav",
+                                        "voices/getawayb.wav", "voices/leavemeb.wav", "voices/mercyp.wav",
+                                        "voices/nomrj.wav"};
+    const char              *name;
+    float                    attenuation = ATTN_NORM;
+    switch (kind) {
+    case ELF_PAIN:
+        name = pains[irand(0, 3)];
+        break;
+    case ELF_MOAN:
+        name = moans[irand(0, 3)];
+        attenuation = ATTN_IDLE;
+        break;
+    default:
+        name = pleas[irand(0, 6)];
+        break;
+    }
+    Sound(self, CHAN_OBJECT, va("monsters/plagueElf/%s", name), attenuation);
+}
 
 // ---------------------------------------------------------------------------
 // The classes' set-ups, run after the common part

@@ -199,6 +199,7 @@ static const savefield_s monsterinfo_fields[] = {
     {"current_buoy", offsetof(monsterinfo_s, current_buoy), SF_INT, 1, 0, nullptr},
     {"last_buoy", offsetof(monsterinfo_s, last_buoy), SF_INT, 1, 0, nullptr},
     {"jump_velocity", offsetof(monsterinfo_s, jump_velocity), SF_VECTOR, 1, 0, nullptr},
+    {"attack_ready_time", offsetof(monsterinfo_s, attack_ready_time), SF_FLOAT, 1, 0, nullptr},
     {nullptr, 0, 0, 0, 0, nullptr},
 };
 // not saved: area_link, msg_queue

@@ -4,6 +4,7 @@
 #include "g_local.h"
 #include "g_save.h"
 #include "g_world.h"
+#include "monster/m_monster.h"
 
 #include <cmath>
 #include <cstdio>
@@ -180,8 +181,8 @@ const spawn_s spawns[] = {
     {"misc_fire_sparker", nullptr, -1},
     {"misc_flag", nullptr, -1},
     {"monster_gorgon", nullptr, 2},
-    {"monster_rat", nullptr, 1},
-    {"monster_plagueElf", nullptr, 3},
+    {"monster_rat", SP_monster_rat, 1},
+    {"monster_plagueElf", SP_monster_plagueElf, 3},
     {"monster_fish", nullptr, 5},
     {"monster_harpy", nullptr, 9},
     {"monster_spreader", nullptr, 10},

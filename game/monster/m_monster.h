@@ -293,3 +293,24 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
+
+// ---------------------------------------------------------------------------
+// Scene characters' moves (m_scene.cpp)
+
+void ai_c_readmessage(edict_s *self, qmessage_s *msg);  // "iiige": distance, turn, repeats, callback, target
+void ai_c_move(edict_s *self, float dist, float, float);
+void ai_c_cycleend(edict_s *self);
+
+// ---------------------------------------------------------------------------
+// The creature kinds: class statics and spawn functions
+
+void M_RegisterCreatureStatics();  // fills the class statics table's rows of the kinds below
+void RatStaticsInit();
+void SP_monster_rat(edict_s *self);
+void SP_monster_rat_giant(edict_s *self);
+void PlagueElfStaticsInit();
+void SP_monster_plagueElf(edict_s *self);
+void SP_monster_palace_plague_guard(edict_s *self);
+void SP_monster_palace_plague_guard_invisible(edict_s *self);
+void BeeStaticsInit();
+void SP_monster_bee(edict_s *self);

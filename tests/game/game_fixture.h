@@ -124,6 +124,8 @@ inline game_import_s MakeImports()
     };
     gi_.sound = [](edict_s *, int, int, float, float, float) {};
     gi_.imageindex = [](const char *) { return 0; };
+    gi_.modelindex = [](const char *) { return 1; };
+    gi_.soundindex = [](const char *) { return 1; };
     gi_.BoxEdicts = FakeBoxEdicts;
     gi_.trace = FakeTrace;
     gi_.inPVS = [](const vec3_t, const vec3_t) -> qboolean { return true; };

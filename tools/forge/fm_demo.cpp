@@ -372,6 +372,8 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels()
     models.emplace_back("models/monsters/demo/tris.fm", DemoCreatureModel());
     for (auto &row : DemoObjectModels())
         models.push_back(std::move(row));
+    for (auto &row : DemoCreatureModels())
+        models.push_back(std::move(row));
     for (auto &item : DemoItemModels())
         models.push_back(std::move(item));
     return models;
@@ -414,6 +416,8 @@ std::vector<std::pair<std::string, FmSkin>> DemoModelSkins()
     }
     skins.emplace_back("models/monsters/demo/skin.m8", DemoCreatureSkin());
     for (auto &row : DemoObjectSkins())
+        skins.push_back(std::move(row));
+    for (auto &row : DemoCreatureSkins())
         skins.push_back(std::move(row));
     for (auto &item : DemoItemSkins())
         skins.push_back(std::move(item));

@@ -49,7 +49,6 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/chests/chest2/tris.fm", {-14, -17, -9}, {14, 17, 9}, 1, kStill, 2, 8},
     {"models/objects/chests/chest3/tris.fm", {-10, -17, -6}, {10, 17, 6}, 1, kStill, 2, 8},
     {"models/objects/cogs/cog1/tris.fm", {-8, -4, 0}, {8, 4, 20}, 12, kSpin, 2, 8},
-    {"models/monsters/plaguelf/tris.fm", {-30, -12, -2}, {30, 12, 2}, 431, kSway, 2, 4},
     {"models/objects/signs/sign1/tris.fm", {-29, -4, -16}, {29, 4, 16}, 4, kStill, 3, 8},
     {"models/objects/signs/sign4/tris.fm", {-8, -18, -29}, {8, 18, 29}, 1, kStill, 2, 8},
     {"models/objects/stalagmite/smite1/tris.fm", {-32, -32, -200}, {32, 32, 0}, 1, kStill, 2, 9},
@@ -173,7 +172,6 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/labs/labfish/tris.fm", {-6, -2, -3}, {6, 2, 3}, 31, kSway, 2, 4},
     {"models/objects/labs/labfish2/tris.fm", {-8, -2, -4}, {8, 2, 4}, 61, kSway, 2, 4},
     {"models/objects/labs/labfish3/tris.fm", {-10, -3, -5}, {10, 3, 5}, 101, kSway, 2, 4},
-    {"models/monsters/bee/tris.fm", {-4, -4, -3}, {4, 4, 3}, 61, kSway, 2, 11},
 };
 // clang-format on
 

@@ -340,6 +340,13 @@ bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::strin
 // ("players/male/Aldwin.m8", its damaged form and the reflection).
 std::vector<std::pair<std::string, FmSkin>> DemoModelSkins();
 
+// The creatures' models (the rat, the giant rat, the plague elf and the
+// bee), each with a frame for every model frame their moves number, their
+// skins, and every sound they play.
+std::vector<std::pair<std::string, FlexModel>> DemoCreatureModels();
+std::vector<std::pair<std::string, FmSkin>>    DemoCreatureSkins();
+std::vector<std::pair<std::string, Wave>>      DemoCreatureSounds();
+
 // The items' models and their skins (two each), as the pickup effects name them.
 std::vector<std::pair<std::string, FlexModel>> DemoItemModels();
 std::vector<std::pair<std::string, FmSkin>>    DemoItemSkins();

@@ -1,0 +1,36 @@
+// The bee: a kind with a model and sounds but no behaviour of its own. No
+// map class and no spawner style makes one; spawned, it is a plain prop.
+#include "m_monster.h"
+#include "game/g_save.h"
+
+namespace {
+
+constexpr int         CID_BEE = 27;
+constexpr const char *BEE_MODEL = "models/monsters/bee/tris.fm";
+constexpr const char *BeeSoundNames[] = {"monsters/bee/buzz1.wav", "monsters/bee/buzz2.wav", "monsters/bee/sting.wav",
+                                         "monsters/bee/gib.wav"};
+
+int             bee_sounds[4];
+classresource_s bee_resources;
+
+}  // namespace
+
+// The record is filled but, with no behaviour to drive, not given to the class.
+void BeeStaticsInit()
+{
+    bee_resources.modelindex = gi.modelindex(BEE_MODEL);
+    for (int i = 0; i < 4; i++)
+        bee_sounds[i] = gi.soundindex(BeeSoundNames[i]);
+    bee_resources.numSounds = 4;
+    bee_resources.sounds = bee_sounds;
+}
+
+void SP_monster_bee(edict_s *self)
+{
+    self->entstate.modelindex = static_cast<byte>(gi.modelindex(BEE_MODEL));
+    VectorSet(self->box_min, -2, -2, -25);
+    VectorSet(self->box_max, 2, 2, 25);
+    ObjectInit(self, 40, 40, MAT_INSECT, SOLID_BBOX);
+}
+
+G_CALLBACKS(m_bee, G_CALLBACK(SP_monster_bee));
