@@ -61,7 +61,7 @@ void WeaponThink_Blast(edict_s *player)
     if (tr.fraction < 1)
         VectorCopy(tr.endpos, start);
     SpellCastBlast(player, start, cl->aimangles);
-    ChargeWeaponCost(&cl->playerinfo, WeaponCost(&cl->playerinfo));
+    ChargeCurrentWeapon(player);
     SpellSound(player, 1, "weapons/BlastFire.wav");
 }
 

@@ -210,7 +210,7 @@ void WeaponThink_Firewall(edict_s *player)
     if (!cl)
         return;
     SpellCastWall(player, player->entstate.origin, cl->aimangles);
-    ChargeWeaponCost(&cl->playerinfo, WeaponCost(&cl->playerinfo));
+    ChargeCurrentWeapon(player);
 }
 
 // Callbacks a saved game may name.

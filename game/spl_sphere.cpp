@@ -321,7 +321,7 @@ void WeaponThink_SphereOfAnnihilation(edict_s *player)
     if (!cl)
         return;
     SpellCastSphereOfAnnihilation(player, cl->aimangles);
-    ChargeWeaponCost(&cl->playerinfo, WeaponCost(&cl->playerinfo));
+    ChargeCurrentWeapon(player);
 }
 
 // Callbacks a saved game may name.
