@@ -191,9 +191,11 @@ void respawner_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
         gi.error("Couldn't find spawn point %s\n", game.spawn_point);
         return;
     }
+    vec3_t mins;
+    VectorAdd(self->entstate.origin, self->box_min, mins);
     for (int i = 0; i < 2; i++)
-        spot->entstate.origin[i] = self->abs_min[i] + self->box_size[i] * 0.5f;
-    spot->entstate.origin[2] = self->abs_min[2] + self->box_size[2];
+        spot->entstate.origin[i] = mins[i] + self->box_size[i] * 0.5f;
+    spot->entstate.origin[2] = mins[2] + self->box_size[2];
     VectorCopy(self->entstate.angles, spot->entstate.angles);
     G_FreeEdict(self);
 }

@@ -55,12 +55,6 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
 
     if (!(pi.player_flags & PLAYER_FLAG_ONROPE))
         ent->team_chain = nullptr;
-    // A player on a rope goes where the rope takes him, not where he falls;
-    // a teleport holds him as well and lets go when it ends.
-    if (pi.player_flags & PLAYER_FLAG_ONROPE)
-        cl->ps.pmove.move_flags |= 0x40;
-    else if (!(pi.player_flags & PLAYER_FLAG_BLOCKED))
-        cl->ps.pmove.move_flags &= ~0x40;
 
     if ((pi.player_flags & PLAYER_FLAG_LOCKMOVE) && cl->ps.pmove.move_kind == PM_NORMAL) {
         cl->ps.pmove.move_flags |= 0x80;
