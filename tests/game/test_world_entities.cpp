@@ -188,9 +188,12 @@ TEST_F(WorldEntityTest, AmbientStylesGoThroughTheirRegionsTablesAndPlayLoopsOrCl
         int         id;
         const char *loop;  // null: a client sound
     } cases[] = {
-        {"cauldron", 24, "ambient/cauldronbubble.wav"}, {"zero", 0, nullptr},  // checked before translating: plays
-                                                                               // client sound 0
-        {"sewer", 19, "ambient/sewerflow.wav"},         {"chirps", 23, nullptr}, {"hive", 26, nullptr},
+        {"cauldron", 24, "ambient/cauldronbubble.wav"},
+        {"zero", 0, nullptr},  // checked before translating: plays
+                               // client sound 0
+        {"sewer", 19, "ambient/sewerflow.wav"},
+        {"chirps", 23, nullptr},
+        {"hive", 26, nullptr},
         {"conveyor", 36, "objects/conveyor.wav"},
     };
     for (const auto &c : cases) {
