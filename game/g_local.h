@@ -611,9 +611,13 @@ void SpawnDebris(edict_s *self, float size, const vec3_t spot);
 // weapon thrown off the entity's model (offsets from its origin).
 void SprayDebris(edict_s *self, const vec3_t spot, int count);
 void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
-void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+// The harpy waiting for a victim's head, and its victim (both null when none
+// waits); the thrown head then goes to the harpy (monster/m_harpy_head.cpp).
+extern edict_s *give_head_to_harpy, *take_head_from;
+void            harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, int effect_flags);
+void            ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void            KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void            KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
 
 // World objects (g_obj.cpp, g_obj_use.cpp), breakable brushes and
 // environment emitters (g_breakable.cpp).

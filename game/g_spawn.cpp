@@ -652,6 +652,7 @@ void SpawnEntities(const char *mapname, const char *entities, const char *spawnp
 
     SaveClientData();
     ShutdownScripts(false);
+    give_head_to_harpy = take_head_from = nullptr;  // they named the last level's entities
     gi.FreeTags(TAG_LEVEL_MEM);
 
     // The old level's queues give their nodes back before the slots are
