@@ -659,6 +659,7 @@ void SP_misc_teleporter(edict_s *self);
 void SP_misc_teleporter_dest(edict_s *self);
 void SP_misc_magic_portal(edict_s *self);
 void TeleporterStaticsInit();
+void teleporter_touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 
 // Ambient sounds, the remote camera and the fire sparker (g_ambient.cpp).
 void SP_sound_ambient_silverspring(edict_s *self);

@@ -4,6 +4,7 @@
 // the teleporter is switched off so that switching never leaks entities.
 #include "g_local.h"
 #include "p_local.h"
+#include "spl_local.h"
 
 #include "g_save.h"
 #include <cstring>
@@ -20,9 +21,31 @@ constexpr int TELEPORTER_NO_PAD = 0x1;
 constexpr int TELEPORTER_START_OFF = 0x4;
 constexpr int TELEPORTER_KEEP_STYLE = 0x8;
 
+constexpr int TELEPORTER_DM_SPAWN = 0x2;
+
 constexpr unsigned EF_PAD = 0x840;
 constexpr unsigned EF_PORTAL_CLOSED = 0x8000;
 constexpr float    PORTAL_LOCK = 4.0f;
+
+// The destination of a map teleporter, or false when the draw names one
+// that does not exist.
+bool TeleporterDestination(edict_s *teleporter, edict_s *player, vec3_t origin, vec3_t angles)
+{
+    if (deathmatch->value && (teleporter->spawnflags & TELEPORTER_DM_SPAWN)) {
+        SelectSpawnPoint(player, origin, angles);
+        return true;
+    }
+    if (!teleporter->target)
+        return false;
+    int      c = teleporter->style > 0 ? irand(1, teleporter->style) : 1;
+    edict_s *dest = nullptr;
+    while (c-- > 0)
+        if (!(dest = G_Find(dest, FOFS(targetname), teleporter->target)))
+            return false;
+    VectorCopy(dest->misc_vector, origin);
+    VectorCopy(dest->entstate.angles, angles);
+    return true;
+}
 
 void CreatePad(edict_s *self)
 {
@@ -103,6 +126,15 @@ void misc_magic_portal_use(edict_s *self, edict_s *, edict_s *)
 
 }  // namespace
 
+void teleporter_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    if (!CanTeleport(other))
+        return;
+    vec3_t origin, angles;
+    if (TeleporterDestination(self, other, origin, angles))
+        StartTeleport(other, origin, angles, 0);
+}
+
 void TeleporterStaticsInit()
 {
     classStatics[CID_TELEPORTER].msgReceivers[GMSG_SUSPEND] = Teleporter_Deactivate;
@@ -172,6 +204,7 @@ void SP_misc_magic_portal(edict_s *self)
     gi.linkentity(self);
 }
 
-G_CALLBACKS(g_teleport, G_CALLBACK(CreatePad), G_CALLBACK(Activate), G_CALLBACK(Teleporter_Activate),
-            G_CALLBACK(Teleporter_Deactivate), G_CALLBACK(misc_magic_portal_touch), G_CALLBACK(misc_magic_portal_use),
-            G_CALLBACK(SP_misc_teleporter), G_CALLBACK(SP_misc_teleporter_dest), G_CALLBACK(SP_misc_magic_portal));
+G_CALLBACKS(g_teleport, G_CALLBACK(teleporter_touch), G_CALLBACK(CreatePad), G_CALLBACK(Activate),
+            G_CALLBACK(Teleporter_Activate), G_CALLBACK(Teleporter_Deactivate), G_CALLBACK(misc_magic_portal_touch),
+            G_CALLBACK(misc_magic_portal_use), G_CALLBACK(SP_misc_teleporter), G_CALLBACK(SP_misc_teleporter_dest),
+            G_CALLBACK(SP_misc_magic_portal));

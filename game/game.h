@@ -43,12 +43,12 @@ struct gameclient_s {
     int camera_count;  // looking through a remote camera: no damage
     int camera_ent;
 
-    // The teleport and morph fades: where to, how many fade frames are
-    // left; an origin x of -1 marks the fade-in.
-    vec3_t teleport_origin;
-    vec3_t teleport_angles;
-    int    fade_count;
+    float  tele_fade[3];  // teleport and morph fade
+    vec3_t tele_dest;
+    int    tele_count;
+    vec3_t teleport_angles;     // where the teleport turns the player
     int    teleport_fx_option;  // 1 for the spell, 0 for a map teleporter
+    float  teleport_far_clip;   // the far clip to put back when the fade ends, 0 none
 
     edict_s *staff_last_hit;
     vec3_t   staff_blade_point;

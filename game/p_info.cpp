@@ -13,19 +13,19 @@
 // Game hooks for the library
 
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
-static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
-static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}
 static void G_PlayerVaultKick(playerinfo_s *) {}
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
-static void G_PlayerActionSpellBlast(playerinfo_s *, int) {}
-static void G_PlayerActionSpellArray(playerinfo_s *, int) {}
-static void G_PlayerActionSpellSphereCreate(playerinfo_s *, int *) {}
-static void G_PlayerActionSpellFirewall(playerinfo_s *, int) {}
-static void G_PlayerActionSpellBigBall(playerinfo_s *, int) {}
-static void G_PlayerActionRedRainBowAttack(playerinfo_s *, int) {}
-static void G_PlayerActionPhoenixBowAttack(playerinfo_s *, int) {}
-static void G_PlayerActionHellstaffAttack(playerinfo_s *, int) {}
+static void G_PlayerActionSpellBlast(playerinfo_s *pi, int) { WeaponThink_Blast(pi->self_ent); }
+static void G_PlayerActionSpellArray(playerinfo_s *pi, int n) { WeaponThink_MagicMissileSpread(pi->self_ent, n); }
+// The sphere reads the charging word from its caster's record itself, through
+// a checked handle, so the word's address is not kept.
+static void G_PlayerActionSpellSphereCreate(playerinfo_s *pi, int *) { WeaponThink_SphereOfAnnihilation(pi->self_ent); }
+static void G_PlayerActionSpellFirewall(playerinfo_s *pi, int) { WeaponThink_Firewall(pi->self_ent); }
+static void G_PlayerActionSpellBigBall(playerinfo_s *pi, int) { WeaponThink_Maceballs(pi->self_ent); }
+static void G_PlayerActionRedRainBowAttack(playerinfo_s *pi, int) { WeaponThink_RedRainBow(pi->self_ent); }
+static void G_PlayerActionPhoenixBowAttack(playerinfo_s *pi, int) { WeaponThink_PhoenixBow(pi->self_ent); }
+static void G_PlayerActionHellstaffAttack(playerinfo_s *pi, int) { WeaponThink_HellStaff(pi->self_ent); }
 
 // The entity in the player's target (set by the button and lever triggers)
 // when it is of the class, near enough and in front of the aim.

@@ -68,15 +68,6 @@ int      canthrownode_player(edict_s *self, int node, int *bits);
 edict_s *SpawnBleeder(edict_s *self, edict_s *attacker, const vec3_t direction, const vec3_t offset);
 void     BleederThink(edict_s *bleeder);
 
-// p_teleport.cpp: the fade that moves a player, started by a map teleporter
-// or by a spell.
-bool CanTeleport(const edict_s *player);  // alive, in no fade
-void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, int fx_option);
-void teleporter_touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
-void Perform_Teleport(edict_s *player);
-void CleanUpTeleport(edict_s *player);
-int  G_HandleTeleport(playerinfo_s *pi);
-
 // p_rope.cpp: the library's rope hooks.
 int  G_PlayerActionCheckRopeGrab(playerinfo_s *pi, float);
 void G_PlayerClimbingMoveFunc(playerinfo_s *pi, float distance, float, float);

@@ -105,12 +105,32 @@ bool StaffDuel(edict_s *player, edict_s *victim, int swing, const vec3_t end, in
 
 bool InfiniteMana() { return deathmatch->value != 0 && (static_cast<int>(dmflags->value) & 0x800); }
 
+int WeaponCost(const playerinfo_s *pi) { return pi->persistent.weapon ? pi->persistent.weapon->quantity : 0; }
+
 void ChargeWeaponCost(playerinfo_s *pi, int cost)
 {
     int idx = pi->weapon_ammo_index;
     if (InfiniteMana() || idx <= 0 || idx >= MAX_PLAYER_INVENTORY)
         return;
     pi->persistent.inventory[idx] = std::max(0, pi->persistent.inventory[idx] - cost);
+}
+
+void ChargeCurrentWeapon(edict_s *player)
+{
+    if (!player->client)
+        return;
+    playerinfo_s &pi = player->client->playerinfo;
+    if (pi.persistent.weapon)
+        ChargeWeaponCost(&pi, pi.persistent.weapon->quantity);
+}
+
+void BowLaunchPoint(edict_s *player, float forward, float right, float up, vec3_t out)
+{
+    vec3_t f, r;
+    AngleVectors(player->client->aimangles, f, r, nullptr);
+    VectorMA(player->entstate.origin, forward, f, out);
+    VectorMA(out, right, r, out);
+    out[2] += static_cast<float>(player->eye_height) + up;
 }
 
 void WeaponThink_SwordStaff(edict_s *player, int row)

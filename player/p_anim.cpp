@@ -151,7 +151,10 @@ void PlayerAnimLowerIdle(playerinfo_s *pi)
 int PlayerAnimWeaponSwitch(playerinfo_s *pi)
 {
     clientpers_s &p = pi->persistent;
-    int target = pi->switch_ready_kind != p.ready_kind ? pi->switch_ready_kind : (p.new_weapon ? p.new_weapon->tag : 0);
+    // A change within one kind (spell to spell, bow to bow) readies that kind
+    // again: an item's tag numbers its slot, not a kind, and would pick
+    // another kind's sequence or none at all.
+    int target = pi->switch_ready_kind != p.ready_kind || p.new_weapon ? pi->switch_ready_kind : 0;
     if (!BranchCheckDismemberAction(pi, target))
         return 0;
     if (p.ready_kind < 0 || p.ready_kind > 5 || target < 0 || target > 5)

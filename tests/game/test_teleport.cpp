@@ -3,6 +3,7 @@
 // destination puts a player, and the portal's four-second lock.
 #include "game/g_local.h"
 #include "game/p_local.h"
+#include "game/spl_local.h"
 #include "support/world_fixture.h"
 
 #include <cstring>
@@ -196,13 +197,13 @@ TEST_F(TeleportTest, AStyleTeleporterDrawsAmongItsDestinationsAndDoesNothingPast
     ASSERT_EQ(three->style, 3);
     int went[3] = {0, 0, 0};
     for (int i = 0; i < 90; i++) {
-        CleanUpTeleport(player);
-        VectorClear(player->client->teleport_origin);
+        player->client->playerinfo.player_flags &= ~PLAYER_FLAG_BLOCKED;
+        VectorClear(player->client->tele_dest);
         three->touch(three, player, nullptr, nullptr);
         if (!(player->client->playerinfo.player_flags & PLAYER_FLAG_BLOCKED))
             went[2]++;
         else
-            went[player->client->teleport_origin[0] == 300 ? 0 : 1]++;
+            went[player->client->tele_dest[0] == 300 ? 0 : 1]++;
     }
     for (int n : went)
         EXPECT_GT(n, 10) << "each draw comes up, the third names no destination";
