@@ -28,7 +28,9 @@ protected:
     void Enter()
     {
         Start();
-        Run("map tworooms\n");
+        // The map's creatures would push and strike the player between the
+        // moves measured.
+        Run("set nomonsters 1\nmap tworooms\n");
         ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
         Run("set cl_predict 1\n");
         Frames(5);
