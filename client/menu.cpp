@@ -183,6 +183,11 @@ void M_SetNextMenu(menudraw_f draw, menukey_f key)
 
 void M_PushMenu(menudraw_f draw, menukey_f key)
 {
+    // the key that would open a menu skips a film instead
+    if (cl.cinematictime > 0) {
+        SCR_FinishCinematic();
+        return;
+    }
     if (SCR_Loading() || m.inhibit || CL_CurrentPlayerState().cinematic_freeze)
         return;
     m.inhibit = true;
@@ -216,6 +221,7 @@ void M_ForceMenuOff()
     if (cls.key_dest == key_menu)
         cls.key_dest = key_game;
     Key_ClearStates();
+    SCR_StopCinematic();
     Cvar_Set("paused", "0");
     Cvar_Set("menus_active", "0");
     m.inhibit = false;
