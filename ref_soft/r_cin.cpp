@@ -116,6 +116,11 @@ int RSW_Draw_Cin_OpenFile(const char *path)
             SMPEG_delete(player);
         return 0;
     }
+    if (!cin.info.has_audio && !cin.info.has_video) {
+        ri.VID_Printf(0, "Video susbsystem error: %s\n", "nothing to play");
+        SMPEG_delete(player);
+        return 0;
+    }
     cin.player = player;
     if (!cin.info.has_audio)
         ri.VID_Printf(0, "Movie has no audio\n");
