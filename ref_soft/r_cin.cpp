@@ -9,8 +9,8 @@
 
 #include "qcommon/sys.h"
 
-#include <SDL/SDL.h>
-#include <smpeg/smpeg.h>
+#include <SDL.h>
+#include <smpeg.h>
 
 #include <atomic>
 #include <vector>
