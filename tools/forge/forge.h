@@ -109,6 +109,8 @@ struct Film {
 Film DemoFilm();
 // The sounds of the world objects, their debris and the emitters (part of the above).
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds();
+// The spells' sounds (part of the above).
+std::vector<std::pair<std::string, Wave>> DemoSpellSounds();
 
 // ---------------------------------------------------------------------------
 // Message tables ("gamemsg.txt", "levelmsg.txt"): one entry a line, ended by
