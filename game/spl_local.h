@@ -71,6 +71,9 @@ edict_s  *FlyingFistReflect(edict_s *fist, edict_s *reflector, const vec3_t velo
 edict_s  *MagicMissileReflect(edict_s *missile, edict_s *reflector, const vec3_t velocity);
 edict_s  *MeteorBarrierReflect(edict_s *meteor, edict_s *reflector, const vec3_t velocity);
 edict_s  *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocity);
+edict_s  *HellboltReflect(edict_s *bolt, edict_s *reflector, const vec3_t velocity);
+edict_s  *PhoenixMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
+edict_s  *RedRainMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
 // What a ring (or the tornado) takes within the radius of the centre this
 // step; each one is then left alone for 0.6 s.
 std::vector<edict_s *> findringradius(const vec3_t centre, float radius, edict_s *ring);
