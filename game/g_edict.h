@@ -15,6 +15,7 @@ struct gameclient_s;
 struct animmove_s;
 struct qmessage_s;
 struct alertent_s;
+class CScript;
 
 // Solid kinds.
 enum { SOLID_NOT = 0, SOLID_TRIGGER = 1, SOLID_BBOX = 2, SOLID_BSP = 3 };
@@ -264,6 +265,7 @@ struct edict_s {
     vec3_t             misc_vector;       // a spell's or a bleeder's own vector
     int                reflections_left;  // a spell projectile's bounces still allowed
     float              ring_repel_time;   // the ring of repulsion leaves the shot alone until then
+    CScript           *Script;            // a script runner's script, owned by the script list
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

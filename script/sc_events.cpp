@@ -32,8 +32,10 @@ bool MoveDoneEvent::Process(CScript *script)
 {
     if (time_ > level.time)
         return false;
-    if (edict_s *ent = ent_.Live())
+    if (edict_s *ent = ent_.Live()) {
+        script->Move_Done(ent);
         move_signaler(ent);
+    }
     return true;
 }
 
@@ -41,8 +43,10 @@ bool RotateDoneEvent::Process(CScript *script)
 {
     if (time_ > level.time)
         return false;
-    if (edict_s *ent = ent_.Live())
+    if (edict_s *ent = ent_.Live()) {
+        script->Rotate_Done(ent);
         rotate_signaler(ent);
+    }
     return true;
 }
 
@@ -211,22 +215,6 @@ void script_signaler(edict_s *ent, SignalT type)
 void move_signaler(edict_s *ent) { script_signaler(ent, SIGNAL_MOVE); }
 void rotate_signaler(edict_s *ent) { script_signaler(ent, SIGNAL_ROTATE); }
 void animate_signaler(edict_s *ent) { script_signaler(ent, SIGNAL_ANIMATE); }
-
-void ProcessScripts()
-{
-    for (size_t i = 0; i < Scripts.size(); i++)
-        Scripts[i]->Think();
-}
-
-void ShutdownScripts(qboolean complete)
-{
-    std::vector<CScript *> going;
-    going.swap(Scripts);
-    for (CScript *s : going)
-        delete s;
-    if (complete)
-        GlobalVariables.clear();
-}
 
 void ScriptListsConstructDestroy(bool construct)
 {
