@@ -810,6 +810,7 @@ qboolean ReadLevel(const char *filename)
     gi.cvar_set("r_farclipdist", va("%f", level.far_clip));
     gi.cvar_set("r_fog", va("%f", level.fog));
     gi.cvar_set("r_fog_density", va("%f", level.fog_density));
+    gi.cvar_set("sv_cinematicfreeze", level.cinematic_script_active ? "1" : "0");
 
     for (int i = 0; i < game.max_clients; i++) {
         edict_s *ent = &g_edicts[i + 1];

@@ -652,6 +652,10 @@ void SpawnEntities(const char *mapname, const char *entities, const char *spawnp
 
     SaveClientData();
     ShutdownScripts(false);
+    // A scene cut short by the level change must not keep the new level
+    // frozen; a loaded level freezes again if it was saved in a scene.
+    if (cinematicfreeze && cinematicfreeze->value)
+        gi.cvar_set("sv_cinematicfreeze", "0");
     gi.FreeTags(TAG_LEVEL_MEM);
 
     // The old level's queues give their nodes back before the slots are

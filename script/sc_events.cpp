@@ -3,6 +3,7 @@
 // entity is freed the entry is dropped, so a slot handed to a new entity
 // never receives the old one's completion.
 #include "sc_local.h"
+#include "game/g_save.h"
 
 #include <cfloat>
 #include <cmath>
@@ -221,3 +222,5 @@ void ScriptListsConstructDestroy(bool construct)
     if (!construct)
         ShutdownScripts(true);
 }
+
+G_CALLBACKS(sc_events, G_CALLBACK(animate_signaler), G_CALLBACK(move_signaler), G_CALLBACK(rotate_signaler));

@@ -248,6 +248,7 @@ void CScript::HandleFeature(bool on)
         if (on) {
             CinematicSound_cnt = 0;
             gi.cvar_set("sv_cinematicfreeze", "1");
+            level.cinematic_script_active = 1;  // a saved level freezes again when loaded
             remove_non_cinematic_entites(nullptr);
             break;
         }
@@ -260,6 +261,7 @@ void CScript::HandleFeature(bool on)
                     gi.sound(CinematicSound[i].ent, CinematicSound[i].channel, null_sound, 1, 1, 0);
         }
         gi.cvar_set("sv_cinematicfreeze", "0");
+        level.cinematic_script_active = 0;
         reinstate_non_cinematic_entites(nullptr);
         break;
     default:
