@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -728,29 +729,41 @@ void c_anims(edict_s *self, qmessage_s *msg)
     SetAnim(self, c->fallback_move);
 }
 
-void CharacterStaticsInit()
+// A class's receivers, moves, model and sound, set up before its first
+// character spawns; only the classes a level holds register their files.
+void InitClass(int class_id)
 {
+    const c_class_s *c = C_FindClass(class_id);
+    if (!c)
+        return;
     C_BuildCharacterMoves();
-    for (const c_class_s &c : C_Classes()) {
-        c_built_s &b = built[c.class_id];
-        b.res.numAnims = static_cast<int>(b.table.size());
-        b.res.animations = b.table.data();
-        b.res.modelindex = gi.modelindex ? gi.modelindex(c.model) : 0;
-        b.res.numSounds = 0;
-        b.res.sounds = nullptr;
-        if (c.sound && gi.soundindex) {
-            b.sound = gi.soundindex(c.sound);
-            b.res.numSounds = 1;
-            b.res.sounds = &b.sound;
-        }
-        classStatics[c.class_id].resInfo = &b.res;
-        for (const c_msg_s &m : c.msgs)
-            classStatics[c.class_id].msgReceivers[m.id] = c_anims;
-        if (c.class_id == CID_ELFLORD)
-            classStatics[c.class_id].msgReceivers[SCENE_GIB] = Elflord_c_gib;
-        Cid_init[c.class_id] = 1;
+    c_built_s &b = built[c->class_id];
+    b.res.numAnims = static_cast<int>(b.table.size());
+    b.res.animations = b.table.data();
+    b.res.modelindex = gi.modelindex ? gi.modelindex(c->model) : 0;
+    b.res.numSounds = 0;
+    b.res.sounds = nullptr;
+    if (c->sound && gi.soundindex) {
+        b.sound = gi.soundindex(c->sound);
+        b.res.numSounds = 1;
+        b.res.sounds = &b.sound;
     }
+    classStatics[c->class_id].resInfo = &b.res;
+    for (const c_msg_s &m : c->msgs)
+        classStatics[c->class_id].msgReceivers[m.id] = c_anims;
+    if (c->class_id == CID_ELFLORD)
+        classStatics[c->class_id].msgReceivers[SCENE_GIB] = Elflord_c_gib;
+    Cid_init[c->class_id] = 1;
 }
+
+template <int Cid> void CharacterStaticsInit() { InitClass(Cid); }
+
+// One statics initialiser per class id, as the per-class table wants.
+template <size_t... I> constexpr auto MakeStaticsInits(std::index_sequence<I...>)
+{
+    return std::array<void (*)(), NUM_CLASSIDS>{CharacterStaticsInit<static_cast<int>(I)>...};
+}
+constexpr auto character_statics_inits = MakeStaticsInits(std::make_index_sequence<NUM_CLASSIDS>{});
 
 }  // namespace
 
@@ -818,7 +831,7 @@ void G_RegisterCharacterStatics()
 {
     C_BuildCharacterMoves();
     for (const c_class_s &c : c_classes)
-        G_classStaticsInits[c.class_id] = CharacterStaticsInit;
+        G_classStaticsInits[c.class_id] = character_statics_inits[c.class_id];
 }
 
 void SP_character(edict_s *self)
@@ -832,7 +845,7 @@ void SP_character(edict_s *self)
         return;
     }
     if (!Cid_init[c->class_id])
-        CharacterStaticsInit();
+        InitClass(c->class_id);
     if (c->start == C_ALDWIN) {
         c_aldwin_init(self, c->class_id);
     } else {
