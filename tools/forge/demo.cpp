@@ -183,6 +183,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     WeaponSounds(s);
     for (auto &object : DemoObjectSounds())
         s.push_back(std::move(object));
+    for (auto &spell : DemoSpellSounds())
+        s.push_back(std::move(spell));
     return s;
 }
 
