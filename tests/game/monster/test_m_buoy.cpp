@@ -84,6 +84,15 @@ TEST_F(BuoyNetworkTest, BuoysThatNameEachOtherLinkOnceEachWay)
     EXPECT_NE(text.find("3 buoys processed by ROVANE! Navigation System(tm) (0 bad : 0 fixed)"), std::string::npos)
         << text;
     EXPECT_EQ(Named("info_buoy"), nullptr) << "without showbuoys the buoy entities are freed";
+
+    // The developer listing of the buoys round a point: only b lies within 64.
+    PrintLocalBuoyInfo(std::array<float, 3>{10, 0, 24}.data());
+    const std::string listing = capture.Text();
+    EXPECT_NE(listing.find("BUOY b\nat (0 0 24)\nconnections: "), std::string::npos) << listing;
+    const std::string links = listing.substr(listing.find("connections: "));
+    EXPECT_NE(links.find("a"), std::string::npos);
+    EXPECT_NE(links.find("c"), std::string::npos);
+    EXPECT_EQ(listing.find("BUOY a"), std::string::npos);
 }
 
 TEST_F(BuoyNetworkTest, BadBuoysAreMarkedAndCountedAndNeverStopTheLevel)
