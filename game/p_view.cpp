@@ -2,8 +2,8 @@
 // the animation library, powers running out, and the player state the server
 // sends: movement, inventory changes and the block prediction needs.
 #include "g_save.h"
-#include "monster/m_monster.h"
 #include "p_local.h"
+#include "monster/m_monster.h"
 #include "qcommon/player_mirror.h"
 
 #include <cmath>
