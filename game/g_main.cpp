@@ -167,6 +167,7 @@ void InitGame()
     G_InitResourceManagers();
     G_RegisterWorldStatics();
     M_RegisterCreatureStatics();
+    G_RegisterCharacterStatics();
     RegisterCvars();
     G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters

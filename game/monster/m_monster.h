@@ -385,13 +385,6 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 void M_ShowLifeMeter(edict_s *self, int value, int max);
 
 // ---------------------------------------------------------------------------
-// Scene characters' moves (m_scene.cpp)
-
-void ai_c_readmessage(edict_s *self, qmessage_s *msg);  // "iiige": distance, turn, repeats, callback, target
-void ai_c_move(edict_s *self, float dist, float, float);
-void ai_c_cycleend(edict_s *self);
-
-// ---------------------------------------------------------------------------
 // The creature kinds: class statics and spawn functions
 
 void M_RegisterCreatureStatics();  // fills the class statics table's rows of the kinds below
