@@ -3,7 +3,8 @@ BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
             libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            clang llvm clang-format xvfb libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core
+            clang llvm clang-format xvfb libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core \
+            ffmpeg
 
 .PHONY: all deps configure build test sanitize run format format-check clean
 
@@ -26,8 +27,8 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A test that fails is run again up to twice before it counts as failed: the
-# real-window tests now and then lose their Xvfb connection on a loaded
-# machine. A test that fails every time still fails the run.
+# few tests that measure the program's own timing can miss on a heavily
+# loaded machine. A test that fails every time still fails the run.
 CTEST_REPEAT := --repeat until-pass:3
 
 test: build
