@@ -265,6 +265,7 @@ struct edict_s {
     int                reflections_left;  // a spell projectile's bounces still allowed
     float              ring_repel_time;   // the ring of repulsion leaves the shot alone until then
     int                red_rain_count;    // red-rain storms this caster has made and that still burn
+    edict_s           *morph_original;    // a morphed creature's chicken: the creature, kept out of the world
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

@@ -164,6 +164,7 @@ void InitGame()
 
     G_InitResourceManagers();
     G_RegisterWorldStatics();
+    G_classStaticsInits[15] = ChickenStaticsInit;
     RegisterCvars();
     G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters

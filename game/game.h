@@ -43,9 +43,13 @@ struct gameclient_s {
     int camera_count;  // looking through a remote camera: no damage
     int camera_ent;
 
-    float  tele_fade[3];  // teleport and morph fade
+    // The teleport and morph fades: the destination's angles and origin (the
+    // origin's first component -1 while fading in), the steps left and 1 when
+    // a spell (not a map teleporter) started the fade.
+    float  tele_fade[3];
     vec3_t tele_dest;
     int    tele_count;
+    int    tele_fx_option;
 
     edict_s *staff_last_hit;
     vec3_t   staff_blade_point;

@@ -13,6 +13,8 @@ namespace {
 // The casts of the defences; a row without one only charges its cost.
 using defence_cast_t = void (*)(edict_s *player);
 
+void CastMorph(edict_s *player) { SpellCastMorph(player, player->entstate.origin, player->client->aimangles); }
+
 struct defence_row_s {
     const char    *pickup_name;
     defence_cast_t cast;
@@ -21,7 +23,7 @@ struct defence_row_s {
 
 constexpr defence_row_s kDefences[] = {
     {"tornado", nullptr, true}, {"powerup", nullptr, true}, {"ring", nullptr, true},    {"lshield", nullptr, true},
-    {"tele", nullptr, true},    {"morph", nullptr, true},   {"meteor", nullptr, false},
+    {"tele", nullptr, true},    {"morph", CastMorph, true}, {"meteor", nullptr, false},
 };
 
 const defence_row_s *RowFor(const item_s *item)

@@ -47,6 +47,24 @@ void WeaponThink_HellStaff(edict_s *player);
 void WeaponThink_PhoenixBow(edict_s *player);
 void WeaponThink_RedRainBow(edict_s *player);
 
+// The polymorph (spl_morph.cpp) and the player's fades (p_fade.cpp).
+void SpellCastMorph(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
+void MorphChickenToPlayer(edict_s *player);
+void Perform_Morph(edict_s *player);
+void reset_morph_to_elf(edict_s *player);
+void CleanUpMorph(edict_s *player);
+// Starts a teleport's fade toward the destination; false (and nothing done)
+// for a dead player or one already fading. `fx_option` is 1 for a spell.
+bool StartPlayerTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, int fx_option);
+void Perform_Teleport(edict_s *player);
+void CleanUpTeleport(edict_s *player);
+// One step of a fade, run every player frame; true while it holds the player.
+bool PlayerFadeStep(edict_s *player);
+// Flags and looks the player library mirrors, set on the entity and its record.
+void SetFlags(edict_s *player, unsigned set, unsigned clear);
+void SetLooks(edict_s *player, unsigned effects_set, unsigned effects_clear, unsigned render_set,
+              unsigned render_clear);
+
 // p_weapon.cpp: the weapon thinks the attack hooks call.
 void WeaponThink_SwordStaff(edict_s *player, int row);
 void WeaponThink_FlyingFist(edict_s *player);
