@@ -43,13 +43,12 @@ struct gameclient_s {
     int camera_count;  // looking through a remote camera: no damage
     int camera_ent;
 
-    // The teleport and morph fades: the destination's angles and origin (the
-    // origin's first component -1 while fading in), the steps left and 1 when
-    // a spell (not a map teleporter) started the fade.
-    float  tele_fade[3];
+    float  tele_fade[3];  // teleport and morph fade
     vec3_t tele_dest;
     int    tele_count;
-    int    tele_fx_option;
+    vec3_t teleport_angles;     // where the teleport turns the player
+    int    teleport_fx_option;  // 1 for the spell, 0 for a map teleporter
+    float  teleport_far_clip;   // the far clip to put back when the fade ends, 0 none
 
     edict_s *staff_last_hit;
     vec3_t   staff_blade_point;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int      FX_MORPH_MISSILE = 42, FX_MORPH_MISSILE_INITIAL = 43, FX_MORPH_EXPLODE = 44, FX_LIGHTNING_HIT = 129;
+constexpr int      FX_MORPH_MISSILE = 42, FX_MORPH_MISSILE_INITIAL = 43, FX_MORPH_EXPLODE = 44;
 constexpr float    ARROW_SPEED = 400, ARROW_REFLECT_SPEED = 200;
 constexpr unsigned FL_FROZEN = 0x2000;                            // held still through a fade
 constexpr unsigned RF_FADING = 0x20, RF_CHICKEN = 0x100000;       // render flags of a fade and of the chicken form
@@ -42,6 +42,8 @@ void Burst(edict_s *arrow, const float *dir)
     G_SetToFree(arrow);
 }
 
+}  // namespace
+
 edict_s *MorphReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity)
 {
     edict_s *copy = G_Spawn();
@@ -63,6 +65,8 @@ edict_s *MorphReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity)
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", velocity);
     return copy;
 }
+
+namespace {
 
 bool TeamsOn()
 {
@@ -121,7 +125,7 @@ void StartPlayerFade(edict_s *player)
     cl->playerinfo.player_flags |= PLAYER_FLAG_MORPHING;
     cl->tele_count = 5;
     cl->protect_until = level.time + 10;
-    cl->tele_fx_option = 1;
+    cl->teleport_fx_option = 1;
     VectorClear(player->velocity);
     cl->ps.pmove.move_time = 50;
     player->entity_flags |= FL_FROZEN;
@@ -165,6 +169,22 @@ void FadeInPhase(edict_s *player)
 }
 
 }  // namespace
+
+void SetFlags(edict_s *player, unsigned set, unsigned clear)
+{
+    playerinfo_s &pi = player->client->playerinfo;
+    player->entity_flags = (player->entity_flags & ~clear) | set;
+    pi.flags = static_cast<int>((static_cast<unsigned>(pi.flags) & ~clear) | set);
+}
+
+void SetLooks(edict_s *player, unsigned effects_set, unsigned effects_clear, unsigned render_set, unsigned render_clear)
+{
+    playerinfo_s &pi = player->client->playerinfo;
+    for (unsigned *word : {&player->entstate.effect_flags, reinterpret_cast<unsigned *>(&pi.effects)})
+        *word = (*word & ~effects_clear) | effects_set;
+    for (unsigned *word : {&player->entstate.render_flags, reinterpret_cast<unsigned *>(&pi.render_flags)})
+        *word = (*word & ~render_clear) | render_set;
+}
 
 void SpellCastMorph(edict_s *caster, const vec3_t start, const vec3_t aim_angles)
 {
