@@ -105,6 +105,8 @@ void SP_trigger_lightning(edict_s *ent);
 void SP_trigger_quake(edict_s *ent);
 void SP_trigger_farclip(edict_s *ent);
 void SP_trigger_endgame(edict_s *ent);
+void SP_trigger_mission_give(edict_s *ent);  // g_mission.cpp
+void SP_trigger_mission_take(edict_s *ent);
 void TriggerStaticsInit();
 
 void SP_trigger_push(edict_s *ent);

@@ -239,6 +239,7 @@ void PutClientInServer(edict_s *ent)
 
 void SpawnInitialPlayerEffects(edict_s *ent)
 {
+    PlayerRestartShrineFX(ent);
     // The player's standing persistent effect is not sent: a joining client
     // that cannot read persistent effects would lose the rest of its first
     // messages.

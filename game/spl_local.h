@@ -107,6 +107,10 @@ void SpellCastShield(edict_s *caster);
 void SpellLightningShieldAttack(edict_s *caster);
 void SpellCastSphereOfAnnihilation(edict_s *caster, const vec3_t aim_angles);
 void SpellCastTeleport(edict_s *caster);
+// The fade every teleport runs, for the spell and the map's teleporters: who
+// may go (a living player in no fade) and the start of the fade-out.
+bool CanTeleport(const edict_s *player);
+void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, int fx_option);
 void SpellCastDropTornado(edict_s *caster, const vec3_t position);
 void SpellCastWall(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
 // A caster leaving the game takes its meteors and its shield with it.

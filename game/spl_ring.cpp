@@ -21,10 +21,11 @@ struct reflect_row_s {
     reflect_t   reflect;
 };
 const reflect_row_s kReflectable[] = {
-    {"Spell_MeteorBarrier", MeteorBarrierReflect}, {"Spell_SphereOfAnnihilation", SphereReflect},
-    {"Spell_MagicMissile", MagicMissileReflect},   {"Spell_FlyingFist", FlyingFistReflect},
-    {"Spell_Hellbolt", HellboltReflect},           {"Spell_PhoenixArrow", PhoenixMissileReflect},
-    {"Spell_RedRainArrow", RedRainMissileReflect}, {"Spell_MorphArrow", MorphReflect},
+    {"Spell_RedRainArrow", RedRainMissileReflect}, {"Spell_PhoenixArrow", PhoenixMissileReflect},
+    {"Spell_Hellbolt", HellboltReflect},           {"Spell_MeteorBarrier", MeteorBarrierReflect},
+    {"Spell_SphereOfAnnihilation", SphereReflect}, {"Spell_MagicMissile", MagicMissileReflect},
+    {"Spell_FlyingFist", FlyingFistReflect},
+    {"Spell_MorphArrow", MorphReflect},
 };
 
 bool FriendlyToCaster(edict_s *e, edict_s *caster)
