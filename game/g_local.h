@@ -133,10 +133,22 @@ void DefaultReceiver_Unsuspend(edict_s *self, qmessage_s *msg);
 // ---------------------------------------------------------------------------
 // Global records
 
+// A row of the level's buoy network; links and the jump target are row
+// indexes, -1 for none.
 struct buoy_s {
+    int    next[3];
+    int    spawnflags;  // BUOY_JUMP, BUOY_ACTIVATE, BUOY_ONEWAY as spawned
+    int    opflags;     // BUOY_BROKEN, BUOY_VISITED
     vec3_t origin;
-    int    number;
-    char  *name;
+    int    contents;
+    int    id;
+    char  *pathtarget;
+    float  wait, delay;
+    float  creature_dist, goal_dist;  // scratch of route planning
+    float  jump_fspeed, jump_yaw, jump_uspeed;
+    int    jump_target_id;
+    char  *target, *targetname, *jumptarget;
+    float  print_time;  // next time the developer listing may show it
 };
 
 struct alertent_s {
@@ -222,6 +234,7 @@ extern jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];
 extern cvar_s *maxentities, *maxclients, *deathmatch, *coop, *skill, *dmflags, *fraglimit, *timelimit;
 extern cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinematic;
 extern cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
+extern cvar_s *showbuoys, *deactivate_buoys, *cheating_monsters;
 
 // Level times are floats of whole frames of 0.1 s, so a deadline set a frame
 // ahead can land a rounding step after the frame it names, more often the
