@@ -166,6 +166,7 @@ void InitGame()
     G_InitResourceManagers();
     G_RegisterWorldStatics();
     G_classStaticsInits[15] = ChickenStaticsInit;
+    G_RegisterCharacterStatics();
     RegisterCvars();
     G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters
