@@ -167,6 +167,7 @@ void InitGame()
     G_InitResourceManagers();
     G_RegisterWorldStatics();
     M_RegisterCreatureStatics();
+    G_classStaticsInits[15] = ChickenStaticsInit;
     G_RegisterCharacterStatics();
     RegisterCvars();
     G_InitItems();
