@@ -445,3 +445,41 @@ TEST_F(MenuJoin, TheJoinPageListsALocalServerFromItsInfoReplyAndJoinsIt)
     EXPECT_TRUE(active) << ReadAll(server_home / "server.log");
     EXPECT_STREQ(cl.configstrings[CS_MODELS + 1], "maps/tworooms.bsp");
 }
+
+// Skins are the folders' "*_i.m8" icons whose big picture is 256 x 256.
+TEST_F(MenuPages, ThePlayerPageListsTheSkinsWhosePictureIs256By256AndSetsTheChosenOne)
+{
+    std::filesystem::path male = data / "base" / "players" / "male";
+    std::filesystem::create_directories(male);
+    for (const char *name : {"Guard", "Small", "Warden"}) {
+        std::ofstream(male / (std::string(name) + ".m8")) << "x";
+        std::ofstream(male / (std::string(name) + "_i.m8")) << "x";
+    }
+    re.Draw_GetPicSize = [](int *w, int *h, const char *name) {
+        std::string n = name;
+        bool        icon = n.find("_i.m8") != std::string::npos;
+        *w = *h = icon ? 32 : n.find("Small") != std::string::npos ? 128 : 256;
+    };
+    Cvar_Set("skin", "male/Warden");
+    Cvar_Set("name", "Tester");
+    Open("menu_playerconfig");
+    ASSERT_EQ(Title(), "Player Config");
+    EXPECT_STREQ(Cvar_VariableString("skin_temp"), "male/Warden");
+    std::set<std::string> texts;
+    DrawPage();
+    for (const bigcall_s &c : BigCalls())
+        texts.insert(c.text);
+    EXPECT_TRUE(texts.count("male/Warden")) << "the current skin is the choice";
+    ASSERT_TRUE(CursorTo("Skin"));
+    Press(K_LEFTARROW);
+    EXPECT_STREQ(Cvar_VariableString("skin_temp"), "male/Guard");
+    Press(K_LEFTARROW);
+    EXPECT_STREQ(Cvar_VariableString("skin_temp"), "male/Guard") << "Small is not listed; Guard is the first";
+    DrawPage();
+    auto icons = recorder->Of("stretch");
+    ASSERT_FALSE(icons.empty());
+    EXPECT_EQ(icons.back().name, "/players/male/Guard_i.m8");
+    Press(K_ESCAPE);
+    EXPECT_STREQ(Cvar_VariableString("skin"), "male/Guard");
+    EXPECT_STREQ(Cvar_VariableString("name"), "Tester");
+}
