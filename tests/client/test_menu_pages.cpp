@@ -3,6 +3,7 @@
 // writes, the start-server page starting a server on the chosen map and the
 // join page finding a real server by its "info" reply and joining it.
 #include "menu_fixture.h"
+#include "client/cl_hud.h"
 #include "support/udp_peer.h"
 
 #include <chrono>
@@ -482,4 +483,23 @@ TEST_F(MenuPages, ThePlayerPageListsTheSkinsWhosePictureIs256By256AndSetsTheChos
     Press(K_ESCAPE);
     EXPECT_STREQ(Cvar_VariableString("skin"), "male/Guard");
     EXPECT_STREQ(Cvar_VariableString("name"), "Tester");
+}
+
+// The gallery gives its mission at the start; the client's objectives page
+// shows the level message the player state names.
+TEST_F(MenuPages, AMissionGivenInTheGalleryShowsOnTheObjectivesPage)
+{
+    Run("map gallery\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && CL_CurrentPlayerState().view_short_1 != 0; }, 200));
+    EXPECT_EQ(CL_CurrentPlayerState().view_short_1, 8);
+    EXPECT_EQ(CL_CurrentPlayerState().view_short_2, 0);
+
+    Open("menu_objectives");
+    DrawPage();
+    std::string drawn;
+    for (const auto &c : recorder->Of("char"))
+        if (c.c != ' ')
+            drawn += static_cast<char>(c.c);
+    EXPECT_NE(drawn.find("Crossthegallery"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("Noobjectives"), std::string::npos);
 }
