@@ -15,6 +15,7 @@ struct gameclient_s;
 struct animmove_s;
 struct qmessage_s;
 struct alertent_s;
+class CScript;
 
 // Solid kinds.
 enum { SOLID_NOT = 0, SOLID_TRIGGER = 1, SOLID_BBOX = 2, SOLID_BSP = 3 };
@@ -123,8 +124,8 @@ struct monsterinfo_s {
     think_t      post_think;
     int          forced_buoy;
     float        navigate_time;
-    int          buoy_marker1, buoy_marker2;
-    float        death_height;  // half the box height at death
+    edict_s     *buoy_markers[2];  // buoy entities marked for the current and the end buoy
+    float        death_height;     // half the box height at death
     char        *wakeup_target;
     char        *pain_target;
     char        *homebuoy;
@@ -140,13 +141,16 @@ struct monsterinfo_s {
     float        player_attention_time;  // level time until which a player attacker holds its eye
     float        grudge_time;
     unsigned     buoy_flags;
-    qboolean     object_busy;      // a prop busy with a move of its own
-    float        move_scale;       // every step is scaled by it when not 0
-    float        dir_change_time;  // detour: -1 turn first, 0 none, else when it ends
-    float        best_move_yaw;    // the detour's yaw
-    int          current_buoy;     // buoy headed for, -1 none
-    int          last_buoy;        // buoy left last, -1 none
-    vec3_t       jump_velocity;    // a decided jump, released by the jump frame
+    qboolean     object_busy;           // a prop busy with a move of its own
+    float        move_scale;            // every step is scaled by it when not 0
+    float        dir_change_time;       // detour: -1 turn first, 0 none, else when it ends
+    float        best_move_yaw;         // the detour's yaw
+    int          current_buoy;          // buoy headed for, -1 none
+    int          last_buoy;             // buoy left last, -1 none
+    vec3_t       jump_velocity;         // a decided jump, released by the jump frame
+    edict_s     *route_enemy;           // the enemy the last route was planned for
+    float        buoy_time;             // when current_buoy was assigned
+    float        attack_debounce_time;  // earliest time the mood may choose another attack
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).
@@ -267,6 +271,7 @@ struct edict_s {
     float              damage_stamp;       // the newest spell burst that has struck it, by its level time
     float              caster_spawn_time;  // the caster's spawn time when cast: a reused slot will not match
     int                red_rain_count;     // red-rain storms this caster has made and that still burn
+    CScript           *Script;             // a script runner's script, owned by the script list
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

@@ -133,10 +133,22 @@ void DefaultReceiver_Unsuspend(edict_s *self, qmessage_s *msg);
 // ---------------------------------------------------------------------------
 // Global records
 
+// A row of the level's buoy network; links and the jump target are row
+// indexes, -1 for none.
 struct buoy_s {
+    int    next[3];
+    int    spawnflags;  // BUOY_JUMP, BUOY_ACTIVATE, BUOY_ONEWAY as spawned
+    int    opflags;     // BUOY_BROKEN, BUOY_VISITED
     vec3_t origin;
-    int    number;
-    char  *name;
+    int    contents;
+    int    id;
+    char  *pathtarget;
+    float  wait, delay;
+    float  creature_dist, goal_dist;  // scratch of route planning
+    float  jump_fspeed, jump_yaw, jump_uspeed;
+    int    jump_target_id;
+    char  *target, *targetname, *jumptarget;
+    float  print_time;  // next time the developer listing may show it
 };
 
 struct alertent_s {
@@ -222,6 +234,7 @@ extern jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];
 extern cvar_s *maxentities, *maxclients, *deathmatch, *coop, *skill, *dmflags, *fraglimit, *timelimit;
 extern cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinematic;
 extern cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
+extern cvar_s *showbuoys, *deactivate_buoys, *cheating_monsters;
 
 // Level times are floats of whole frames of 0.1 s, so a deadline set a frame
 // ahead can land a rounding step after the frame it names, more often the
@@ -708,17 +721,27 @@ extern int MonsterAdvanceFrame;
 void       AI_SetSightClient();
 void       ProcessScripts();
 void       ShutdownScripts(qboolean complete);
-void       ClientBeginServerFrame(edict_s *ent);
-void       ClientEndServerFrame(edict_s *ent);
-void       BeginIntermission(edict_s *targ);
-void       InitBodyQue();
-qboolean   ClientConnect(edict_s *ent, char *userinfo);
-void       ClientBegin(edict_s *ent);
-void       ClientUserinfoChanged(edict_s *ent, char *userinfo);
-void       ClientDisconnect(edict_s *ent);
-void       g_ClientThink(edict_s *ent, usercmd_s *cmd);
-void       SaveClientData();
-qboolean   OnSameTeam(edict_s *ent1, edict_s *ent2);
+void       SP_script_runner(edict_s *self);
+// The level outside a scene leaves the stage while a cinematic runs and
+// comes back after it (g_cinematic.cpp); a scene character takes on a
+// player's looks.
+void     remove_non_cinematic_entites(edict_s *owner);
+void     reinstate_non_cinematic_entites(edict_s *owner);
+void     c_swapplayer(edict_s *player, edict_s *character);
+void     SP_character(edict_s *self);  // every scene-character class
+void     G_RegisterCharacterStatics();
+void     Use_Multi(edict_s *self, edict_s *other, edict_s *activator);  // a trigger's use: it fires
+void     ClientBeginServerFrame(edict_s *ent);
+void     ClientEndServerFrame(edict_s *ent);
+void     BeginIntermission(edict_s *targ);
+void     InitBodyQue();
+qboolean ClientConnect(edict_s *ent, char *userinfo);
+void     ClientBegin(edict_s *ent);
+void     ClientUserinfoChanged(edict_s *ent, char *userinfo);
+void     ClientDisconnect(edict_s *ent);
+void     g_ClientThink(edict_s *ent, usercmd_s *cmd);
+void     SaveClientData();
+qboolean OnSameTeam(edict_s *ent1, edict_s *ent2);
 // The player's spawn points.
 void               SP_info_player_start(edict_s *ent);
 void               SP_info_player_deathmatch(edict_s *ent);

@@ -11,7 +11,7 @@
 // Player flag set whenever something carries or knocks the player.
 constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
 
-static void InitField(edict_s *self)
+void InitField(edict_s *self)
 {
     if (!VectorCompare(self->entstate.angles, vec3_origin))
         G_SetMovedir(self->entstate.angles, self->move_dir);

@@ -114,6 +114,9 @@ void SP_trigger_Damage(edict_s *ent);
 void SP_trigger_Gravity(edict_s *ent);
 void SP_trigger_MonsterJump(edict_s *ent);
 void SP_flamethrower(edict_s *ent);
+void SP_trigger_goto_buoy(edict_s *ent);
+void InitField(edict_s *self);  // an invisible volume acting on what touches it
+void SP_info_buoy(edict_s *ent);
 void TrigPushStaticsInit();
 void TrigDamageStaticsInit();
 void FlameThrowerStaticsInit();
