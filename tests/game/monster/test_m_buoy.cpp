@@ -84,6 +84,15 @@ TEST_F(BuoyNetworkTest, BuoysThatNameEachOtherLinkOnceEachWay)
     EXPECT_NE(text.find("3 buoys processed by ROVANE! Navigation System(tm) (0 bad : 0 fixed)"), std::string::npos)
         << text;
     EXPECT_EQ(Named("info_buoy"), nullptr) << "without showbuoys the buoy entities are freed";
+
+    // The developer listing of the buoys round a point: only b lies within 64.
+    PrintLocalBuoyInfo(std::array<float, 3>{10, 0, 24}.data());
+    const std::string listing = capture.Text();
+    EXPECT_NE(listing.find("BUOY b\nat (0 0 24)\nconnections: "), std::string::npos) << listing;
+    const std::string links = listing.substr(listing.find("connections: "));
+    EXPECT_NE(links.find("a"), std::string::npos);
+    EXPECT_NE(links.find("c"), std::string::npos);
+    EXPECT_EQ(listing.find("BUOY a"), std::string::npos);
 }
 
 TEST_F(BuoyNetworkTest, BadBuoysAreMarkedAndCountedAndNeverStopTheLevel)
@@ -354,6 +363,41 @@ TEST_F(MazeTest, ACreatureTeleportsOnlyWhereNoPlayerCanSeeUnlessForced)
     const float *far = level.buoys[Index("top_mid")].origin;
     EXPECT_TRUE(MG_MonsterAttemptTeleport(c, far, true));
     EXPECT_LT(Horizontal(c->entstate.origin, far), 1);
+}
+
+// Two halves of the room sealed from each other by a wall; a buoy in each,
+// linked across the wall as a map may link them.
+class SealedHalvesTest : public CreatureTest {
+protected:
+    std::string WorldBrushes() const override { return forge::BoxBrush({-8, -512, 0}, {8, 512, 384}); }
+};
+
+TEST_F(SealedHalvesTest, TheSpawnerTeleportsItsCreatureToABuoyThePlayerCannotSee)
+{
+    StartCreatureLevel({"+set", "developer", "1", "+set", "showbuoys", "1"});
+    Buoy("west", -200, 0, 24, "east");
+    Buoy("east", 200, 0, 24);
+    edict_s *p = Player(std::array<float, 3>{150, 0, 24}.data());
+    Frames(2);
+    ASSERT_EQ(level.buoy_count, 2);
+
+    nvtest::Capture capture;
+    edict_s        *spawner = G_Spawn();
+    spawner->classname = const_cast<char *>("func_monsterspawner");
+    spawner->targetname = const_cast<char *>("spawner");
+    spawner->style = 2;       // a plague elf
+    spawner->spawnflags = 2;  // teleported to a buoy out of the player's sight
+    VectorSet(spawner->entstate.origin, 300, 300, 100);
+    SP_func_monsterspawner(spawner);
+    ASSERT_TRUE(spawner->use);
+    spawner->use(spawner, p, p);
+
+    EXPECT_NE(capture.Text().find("monsterspawn-teleported to buoy west"), std::string::npos);
+    edict_s *made = Named("monster_plagueElf");
+    ASSERT_NE(made, nullptr);
+    EXPECT_LT(Horizontal(made->entstate.origin, level.buoys[0].origin), 1);
+    EXPECT_GE(made->monsterinfo.mintel, 3);
+    EXPECT_LE(made->monsterinfo.mintel, 7);
 }
 
 }  // namespace
