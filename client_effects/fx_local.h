@@ -283,6 +283,14 @@ void PreCachePuzzleItems();
 void PreCachePickup();
 void PreCacheArmorHit();
 
+// Mace balls and the ripper (fx_maceball.cpp)
+
+void FXMaceball(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMaceballBounce(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMaceballExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheMaceball();
+
 // Server entities in the view (fx_server_ents.cpp)
 
 void AddServerEntities(void *frame);
