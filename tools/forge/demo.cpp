@@ -95,7 +95,8 @@ void WeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
     AddNamed(s, named);
 }
 
-// What the hellstaff, the two bows and their storms and lightning play.
+// What the hellstaff, the two bows and their storms and lightning play, and
+// the thud of a vault kick.
 void RangedWeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
 {
     static const named_s named[] = {
@@ -110,6 +111,7 @@ void RangedWeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
         {"weapons/Lightning.wav", Tone::Square, 1200, 0.25},
         {"weapons/LightningPower.wav", Tone::Square, 900, 0.40},
         {"weapons/crow.wav", Tone::Chirp, 1100, 0.40},
+        {"monsters/plagueElf/hamhit.wav", Tone::Noise, 0, 0.15},
     };
     AddNamed(s, named);
 }
@@ -420,7 +422,7 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
     }
     if (!Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error))
         return false;
-    return DemoSprites(out, error);
+    return DemoSprites(out, error) && DemoWeaponEffectSprites(out, error);
 }
 
 }  // namespace forge
