@@ -192,6 +192,19 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
 }
 
+TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)
+{
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    // the train, the paddle, the platform and the doors pass through every
+    // think they have within a few seconds
+    for (int frame = 0; frame < 120; frame++) {
+        ge->RunFrame();
+        if (frame % 3 == 0)
+            ASSERT_TRUE(Save()) << "at frame " << frame;
+    }
+}
+
 TEST_F(SaveTest, DamagedSavesAreRefusedAndTheRunningLevelStaysAsItWas)
 {
     StartTwoRooms();
@@ -372,10 +385,12 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
     int frames = RunToTheEnd();
     EXPECT_FALSE(Frozen()) << "the scene never ended";
     EXPECT_GT(frames, 30) << "a walk, a bow and the line take seconds";
-    EXPECT_EQ(Where("stranger"), "-420.0 200.0 yaw 180") << "the stranger walks 160 units toward the player";
+    EXPECT_EQ(Where("stranger"), "-460.0 -60.0 yaw 180") << "the stranger walks 160 units toward the player";
     EXPECT_EQ(Player()->entstate.modelindex, model) << "the player comes back";
     EXPECT_EQ(Player()->solid, SOLID_BBOX);
     EXPECT_EQ(Player()->client->playerinfo.in_scene, 0);
+    ASSERT_NE(message_text[10].text, nullptr);
+    EXPECT_EQ(std::string(message_text[10].text).rfind("A stranger bows:", 0), 0u) << "the scene's line moved";
     ASSERT_EQ(ge->entity_count > 0, true);
     for (CScript *s : Scripts)
         if (!strcmp(s->GetName(), "ds/scene.os"))
@@ -390,8 +405,8 @@ TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
         ge->RunFrame();
     ASSERT_TRUE(Frozen());
     const std::string halfway = Where("stranger");
-    ASSERT_NE(halfway, "-260.0 200.0 yaw 180") << "not under way yet";
-    ASSERT_NE(halfway, "-420.0 200.0 yaw 180") << "already there";
+    ASSERT_NE(halfway, "-300.0 -60.0 yaw 180") << "not under way yet";
+    ASSERT_NE(halfway, "-460.0 -60.0 yaw 180") << "already there";
     ASSERT_TRUE(Save());
     const int         frames = RunToTheEnd();
     const std::string end = Where("stranger");
