@@ -121,6 +121,13 @@ protected:
 
     bool Save() { return SV_WriteLevelFile() && SV_WriteServerFile(false); }
 
+    // The status bar's layout, which runs on over several slots.
+    static std::string StatusBar()
+    {
+        const char *start = sv.configstrings[CS_STATUSBAR];
+        return std::string(start, strnlen(start, (CS_MAXCLIENTS - CS_STATUSBAR) * MAX_CONFIGSTRING_CHARS));
+    }
+
     std::string Current(const char *file) { return SV_SavePath("current", file); }
 
     // Where the movers are after each of n frames.
@@ -159,8 +166,11 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
 
     const vec3_t origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
     const std::vector<std::string> before = Run(40);
+    const std::string              statusbar = StatusBar();
+    ASSERT_GT(statusbar.size(), size_t(MAX_CONFIGSTRING_CHARS)) << "the status bar spans several slots";
 
     LoadFresh();
+    EXPECT_EQ(StatusBar(), statusbar) << "the HUD's layout came back cut at its first slot";
     edict_s *p = Player();
     ASSERT_TRUE(p->in_use);
     EXPECT_EQ(p->health, 73);
