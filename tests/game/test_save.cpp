@@ -414,20 +414,31 @@ TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
     for (int i = 0; i < 6; i++)  // the stranger on its way
         ge->RunFrame();
     ASSERT_TRUE(Frozen());
-    const std::string halfway = Where("stranger");
+    const std::string halfway = Where("stranger"), there = "-460.0 -60.0 yaw 180";
     ASSERT_NE(halfway, "-300.0 -60.0 yaw 180") << "not under way yet";
-    ASSERT_NE(halfway, "-460.0 -60.0 yaw 180") << "already there";
+    ASSERT_NE(halfway, there) << "already there";
     ASSERT_TRUE(Save());
-    const int         frames = RunToTheEnd();
-    const std::string end = Where("stranger");
+    const int frames = RunToTheEnd();
     ASSERT_FALSE(Frozen());
 
     LoadFresh();
     EXPECT_EQ(Where("stranger"), halfway);
     EXPECT_TRUE(Frozen()) << "the load keeps the world still for the scene";
     EXPECT_EQ(RunToTheEnd(), frames) << "the loaded scene did not run on as the saved one";
-    EXPECT_EQ(Where("stranger"), end);
+    EXPECT_EQ(Where("stranger"), there);
     EXPECT_NE(Player()->entstate.modelindex, 0) << "the player comes back after a loaded scene too";
+
+    // Saved in the frame the walk ends, the bow the script has just asked
+    // for waits in the stranger's queue and must come back with it.
+    LoadFresh();
+    int walked = 1;
+    for (; Where("stranger") != there && walked < 100; walked++)
+        ge->RunFrame();
+    ASSERT_TRUE(Frozen());
+    ASSERT_TRUE(Save());
+    const int rest = RunToTheEnd();
+    LoadFresh();
+    EXPECT_EQ(RunToTheEnd(), rest) << "the bow asked for before the save was lost";
 }
 
 }  // namespace
