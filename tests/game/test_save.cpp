@@ -395,7 +395,7 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
     int frames = RunToTheEnd();
     EXPECT_FALSE(Frozen()) << "the scene never ended";
     EXPECT_GT(frames, 30) << "a walk, a bow and the line take seconds";
-    EXPECT_EQ(Where("stranger"), "-460.0 -60.0 yaw 180") << "the stranger walks 160 units toward the player";
+    EXPECT_EQ(Where("stranger"), "-200.0 -48.0 yaw 270") << "the stranger walks 120 units toward the player";
     EXPECT_EQ(Player()->entstate.modelindex, model) << "the player comes back";
     EXPECT_EQ(Player()->solid, SOLID_BBOX);
     EXPECT_EQ(Player()->client->playerinfo.in_scene, 0);
@@ -414,8 +414,8 @@ TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
     for (int i = 0; i < 6; i++)  // the stranger on its way
         ge->RunFrame();
     ASSERT_TRUE(Frozen());
-    const std::string halfway = Where("stranger"), there = "-460.0 -60.0 yaw 180";
-    ASSERT_NE(halfway, "-300.0 -60.0 yaw 180") << "not under way yet";
+    const std::string halfway = Where("stranger"), there = "-200.0 -48.0 yaw 270";
+    ASSERT_NE(halfway, "-200.0 72.0 yaw 270") << "not under way yet";
     ASSERT_NE(halfway, there) << "already there";
     ASSERT_TRUE(Save());
     const int frames = RunToTheEnd();
