@@ -609,6 +609,21 @@ bool ReadPersistentEffects(SaveReader &s, std::vector<persistent_effect_s> &out)
     return true;
 }
 
+// The next index of an increasing list of entity indexes ended by -1;
+// `index` is -1 at its end, and false means the list is damaged.
+bool NextIndex(SaveReader &s, int &last, int &index, const char *what)
+{
+    index = s.r.I32();
+    if (!s.r.Ok())
+        return s.Cut();
+    if (index == -1)
+        return true;
+    if (index <= last || index >= game.max_entities)
+        return s.Fail("it has %s %d after %d (of %d)", what, index, last, game.max_entities);
+    last = index;
+    return true;
+}
+
 // Messages posted and not yet handled (a scene's order to a character, a
 // creature's next move) go with the level. A vector travels by address,
 // which no save can keep: such a message is left out, with a word.
@@ -669,14 +684,11 @@ bool ReadMessages(SaveReader &s, std::vector<std::pair<int, std::vector<queuedms
 {
     int last = -1;
     for (;;) {
-        int index = s.r.I32();
-        if (!s.r.Ok())
-            return s.Cut();
+        int index;
+        if (!NextIndex(s, last, index, "messages for entity"))
+            return false;
         if (index == -1)
             return true;
-        if (index <= last || index >= game.max_entities)
-            return s.Fail("it has messages for entity %d after %d", index, last);
-        last = index;
         uint32_t count = s.r.U32();
         if (!s.r.Ok())
             return s.Cut();
@@ -731,14 +743,11 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
         return s.Fail("it has %d buoys", l.level->buoy_count);
     int last = -1;
     for (;;) {
-        int index = s.r.I32();
-        if (!s.r.Ok())
-            return s.Cut();
+        int index;
+        if (!NextIndex(s, last, index, "entity"))
+            return false;
         if (index == -1)
             break;
-        if (index <= last || index >= game.max_entities)
-            return s.Fail("it has entity %d after %d (of %d)", index, last, game.max_entities);
-        last = index;
         StagedEntity &e = l.entities.emplace_back();
         e.index = index;
         e.linked = s.r.I32();
