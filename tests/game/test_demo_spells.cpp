@@ -532,3 +532,87 @@ TEST_F(SpellDamageTest, AShotTurnedByTheReflectionShrineBelongsToTheReflector)
 }
 
 }  // namespace
+
+namespace {
+
+// The edges of the casts: the ripper's star starts an eighth of a half turn
+// right of the aim; a tornado near a player start fizzles; a full barrier
+// costs nothing and plays nothing; the dead do not teleport.
+TEST_F(SpellDamageTest, TheRipperStarTheTornadoNearAStartAFullBarrierAndADeadTeleport)
+{
+    Face(2000);  // nobody in the way: the strike meets the wall
+    vec3_t start;
+    Hand(start);
+    SpellCastRipper(pa, start, pa->client->aimangles);
+    std::vector<edict_s *> balls;
+    for (edict_s *e = Named("Spell_Ripper"); e; e = Named("Spell_Ripper", e))
+        balls.push_back(e);
+    ASSERT_EQ(balls.size(), 8u);
+    for (size_t i = 0; i < balls.size(); i++) {
+        SCOPED_TRACE(i);
+        const float want = static_cast<float>(16 * 0.02454369260617026 + 0.7853981633974483 * static_cast<double>(i));
+        EXPECT_NEAR(std::atan2(balls[i]->move_dir[1], balls[i]->move_dir[0]), std::remainder(want, 6.283185307179586f),
+                    1e-4);
+        EXPECT_NEAR(VectorLength(balls[i]->velocity), 500, 0.5f);
+    }
+
+    edict_s *spot = Named("info_player_deathmatch");
+    ASSERT_NE(spot, nullptr);
+    SpellCastDropTornado(pa, spot->entstate.origin);
+    Run(2);
+    EXPECT_EQ(Count("Spell_Tornado_time"), 0) << "dropped by a player start";
+    EXPECT_EQ(Count("Spell_Tornado"), 0);
+
+    Face(300);
+    playerinfo_s &pi = pa->client->playerinfo;
+    pi.persistent.defence = pe->FindItem("meteor");
+    pi.defence_ammo_index = pe->GetItemIndex(pe->FindItem("Def-mana"));
+    Mana(pa, "Def-mana") = 100;
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    EXPECT_EQ(Mana(pa, "Def-mana"), 80);
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    EXPECT_EQ(Mana(pa, "Def-mana"), 80) << "every slot was full";
+    EXPECT_EQ(Count("Spell_MeteorBarrier"), 4);
+
+    pb->dead_state = 2;
+    SpellCastTeleport(pb);
+    EXPECT_EQ(pb->client->playerinfo.player_flags & 0x10000, 0) << "the dead teleported";
+    pb->dead_state = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A maceball that enters a ring works for the ring's caster from then on,
+// on the same course; a chicken who reads the tome is changed back and gains
+// no powered time.
+TEST_F(SpellDamageTest, ARingTakesOverAMaceballAndTheTomeEndsAChickensForm)
+{
+    Face(180);
+    pa->health = 5000;
+    vec3_t       start = {pb->entstate.origin[0] - 20, pb->entstate.origin[1], pb->entstate.origin[2]};
+    const vec3_t aim = {0, 180, 0};
+    SpellCastMaceball(pb, start, aim);
+    edict_s *ball = Named("Spell_Maceball");
+    ASSERT_NE(ball, nullptr);
+    SpellCastBlueRing(pa);
+    for (int i = 0; i < 6 && ball->owner != pa; i++)
+        Run(1);
+    EXPECT_EQ(ball->owner, pa) << "not taken over";
+    EXPECT_EQ(ball->enemy, pb);
+    EXPECT_LT(ball->velocity[0], 0) << "its course changed";
+
+    Face(300);
+    playerinfo_s &pi = pa->client->playerinfo;
+    pa->entity_flags |= FL_CHICKEN;
+    pa->shrine_type = static_cast<int>(level.time + 30);
+    SpellCastPowerup(pa);
+    EXPECT_LE(pa->shrine_type, level.time) << "the chicken's form goes on";
+    EXPECT_LE(pi.powerup_end, level.time) << "a chicken gained powered time";
+    pa->entity_flags &= ~FL_CHICKEN;
+    SpellCastPowerup(pa);
+    EXPECT_FLOAT_EQ(pi.powerup_end, level.time + 30);
+}
+
+}  // namespace

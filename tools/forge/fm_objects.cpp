@@ -118,6 +118,8 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/pipes/metalchunks/tris.fm", {-10, -26, -4}, {10, 26, 4}, 3, kStill, 2, 3},
     {"models/objects/rocks/rock1/tris.fm", {-12, -13, -4}, {12, 13, 4}, 1, kStill, 2, 1},
     {"models/objects/rocks/rock2/tris.fm", {-34, -40, -19}, {34, 40, 19}, 1, kStill, 2, 1},
+    // The chicken: a creature's moves and, from frame 1768 on, a chicken player's.
+    {"models/monsters/chicken2/tris.fm", {-12, -12, -16}, {12, 12, 16}, 1913, kSway, 1, 4},
     {"models/objects/chairs/queen/tris.fm", {-40, -56, -49}, {40, 56, 49}, 1, kStill, 2, 1},
     {"models/objects/chairs/smallchair/tris.fm", {-30, -28, -31}, {30, 28, 31}, 1, kStill, 2, 1},
     {"models/objects/shrine/tris.fm", {-26, -38, -38}, {26, 38, 38}, 1, kStill, 2, 1},
@@ -384,13 +386,7 @@ bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::strin
 
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
 {
-    struct objectsound_s {
-        const char *name;
-        Tone        tone;
-        double      hertz, seconds;
-        bool        loop;
-    };
-    static const objectsound_s sounds[] = {
+    static const table_sound_s sounds[] = {
         // What breaks, by material.
         {"misc/breakstone.wav", Tone::Noise, 0, 0.45, false},
         {"misc/tearcloth.wav", Tone::Noise, 0, 0.25, false},
@@ -487,8 +483,13 @@ std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
         {"monsters/chicken/pain2.wav", Tone::Chirp, 800, 0.25, false},
         {"monsters/pssithra/land.wav", Tone::Noise, 0, 0.30, false},
     };
+    return TableSounds(sounds);
+}
+
+std::vector<std::pair<std::string, Wave>> TableSounds(std::span<const table_sound_s> sounds)
+{
     std::vector<std::pair<std::string, Wave>> out;
-    for (const objectsound_s &s : sounds) {
+    for (const table_sound_s &s : sounds) {
         Wave w = MakeTone(s.tone, s.hertz, s.seconds, 22050, 16, 0.4, s.loop ? 0 : 0.05);
         if (s.loop)
             w.loop_start = 0;
