@@ -183,6 +183,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     WeaponSounds(s);
     for (auto &object : DemoObjectSounds())
         s.push_back(std::move(object));
+    for (auto &effect : DemoEffectSounds())
+        s.push_back(std::move(effect));
     return s;
 }
 
