@@ -341,6 +341,7 @@ const savefield_s edict_fields[] = {
     {"misc_vector", offsetof(edict_s, misc_vector), SF_VECTOR, 1, 0, nullptr},
     {"reflections_left", offsetof(edict_s, reflections_left), SF_INT, 1, 0, nullptr},
     {"ring_repel_time", offsetof(edict_s, ring_repel_time), SF_FLOAT, 1, 0, nullptr},
+    {"red_rain_count", offsetof(edict_s, red_rain_count), SF_INT, 1, 0, nullptr},
     {"mover", offsetof(edict_s, mover), SF_STRUCT, 1, sizeof(moverinfo_s), moverinfo_fields},
     {"monsterinfo", offsetof(edict_s, monsterinfo), SF_STRUCT, 1, sizeof(monsterinfo_s), monsterinfo_fields},
     {nullptr, 0, 0, 0, 0, nullptr},

@@ -28,9 +28,9 @@ static void G_PlayerActionSpellArray(playerinfo_s *, int) {}
 static void G_PlayerActionSpellSphereCreate(playerinfo_s *, int *) {}
 static void G_PlayerActionSpellFirewall(playerinfo_s *, int) {}
 static void G_PlayerActionSpellBigBall(playerinfo_s *, int) {}
-static void G_PlayerActionRedRainBowAttack(playerinfo_s *, int) {}
-static void G_PlayerActionPhoenixBowAttack(playerinfo_s *, int) {}
-static void G_PlayerActionHellstaffAttack(playerinfo_s *, int) {}
+static void G_PlayerActionRedRainBowAttack(playerinfo_s *pi, int) { WeaponThink_RedRainBow(pi->self_ent); }
+static void G_PlayerActionPhoenixBowAttack(playerinfo_s *pi, int) { WeaponThink_PhoenixBow(pi->self_ent); }
+static void G_PlayerActionHellstaffAttack(playerinfo_s *pi, int) { WeaponThink_HellStaff(pi->self_ent); }
 
 // The entity in the player's target (set by the button and lever triggers)
 // when it is of the class, near enough and in front of the aim.

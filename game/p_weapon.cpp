@@ -113,6 +113,24 @@ void ChargeWeaponCost(playerinfo_s *pi, int cost)
     pi->persistent.inventory[idx] = std::max(0, pi->persistent.inventory[idx] - cost);
 }
 
+void ChargeCurrentWeapon(edict_s *player)
+{
+    if (!player->client)
+        return;
+    playerinfo_s &pi = player->client->playerinfo;
+    if (pi.persistent.weapon)
+        ChargeWeaponCost(&pi, pi.persistent.weapon->quantity);
+}
+
+void BowLaunchPoint(edict_s *player, float forward, float right, float up, vec3_t out)
+{
+    vec3_t f, r;
+    AngleVectors(player->client->aimangles, f, r, nullptr);
+    VectorMA(player->entstate.origin, forward, f, out);
+    VectorMA(out, right, r, out);
+    out[2] += static_cast<float>(player->eye_height) + up;
+}
+
 void WeaponThink_SwordStaff(edict_s *player, int row)
 {
     gameclient_s *cl = player->client;

@@ -138,6 +138,33 @@ void Create_rand_relect_vect(const vec3_t in, vec3_t out)
     VectorCopy(back, out);
 }
 
+void SpellLaunchVelocity(edict_s *caster, const vec3_t start, float speed, const vec3_t aim_angles, vec3_t out)
+{
+    vec3_t forward, end;
+    AngleVectors(aim_angles, forward, nullptr, nullptr);
+    VectorMA(start, speed, forward, end);
+    trace_s tr;
+    gi.trace(start, vec3_origin, vec3_origin, end, caster, 0x2020003, &tr);
+    if (tr.ent && tr.ent != g_edicts && ok_to_autotarget(caster, tr.ent))
+        VectorScale(forward, speed, out);
+    else
+        GetAimVelocity(caster->enemy, start, speed, aim_angles, out);
+}
+
+bool SpellLaunchBlocked(edict_s *caster, edict_s *shot, trace_s *tr)
+{
+    gi.trace(caster->entstate.origin, shot->box_min, shot->box_max, shot->entstate.origin, caster, 0x2010003, tr);
+    if (tr->startsolid) {
+        VectorCopy(caster->entstate.origin, shot->entstate.origin);
+        return true;
+    }
+    if (tr->fraction < 0.99f) {
+        VectorCopy(tr->endpos, shot->entstate.origin);
+        return true;
+    }
+    return false;
+}
+
 void SpellCastFlyingFist(edict_s *caster, const vec3_t start, const vec3_t aim_angles, const vec3_t, float)
 {
     playerinfo_s *pi = caster->client ? &caster->client->playerinfo : nullptr;
@@ -165,15 +192,8 @@ void SpellCastFlyingFist(edict_s *caster, const vec3_t start, const vec3_t aim_a
     if (weak)
         fist->entity_flags |= FL_WEAK_SHOT;
 
-    vec3_t forward, end;
-    AngleVectors(aim_angles, forward, nullptr, nullptr);
-    VectorMA(start, FIST_SPEED, forward, end);
+    SpellLaunchVelocity(caster, start, FIST_SPEED, aim_angles, fist->velocity);
     trace_s tr;
-    gi.trace(start, vec3_origin, vec3_origin, end, caster, 0x2020003, &tr);
-    if (tr.ent && tr.ent != g_edicts && ok_to_autotarget(caster, tr.ent))
-        VectorScale(forward, FIST_SPEED, fist->velocity);
-    else
-        GetAimVelocity(caster->enemy, start, FIST_SPEED, aim_angles, fist->velocity);
     fist->owner = caster;
     fist->enemy = caster->enemy;
     VectorNormalize2(fist->velocity, fist->move_dir);
