@@ -239,9 +239,12 @@ void PutClientInServer(edict_s *ent)
 
 void SpawnInitialPlayerEffects(edict_s *ent)
 {
-    // The player's standing persistent effect is not sent: a joining client
-    // that cannot read persistent effects would lose the rest of its first
-    // messages.
+    // The player's standing effects (shadows, crosshair, underwater motes):
+    // one stored effect, replaced at every spawn.
+    if (ent->persistent_fx)
+        gi.RemovePersistantEffect(ent->persistent_fx, 14);
+    ent->persistent_fx = gi.CreatePersistantEffect(ent, FX_PLAYER_PERSISTANT, CEF_OWNERS_ORIGIN | CEF_BROADCAST,
+                                                   nullptr, "");
     if (deathmatch->value || coop->value)
         player_leader_effect();
 }

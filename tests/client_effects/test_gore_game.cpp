@@ -15,7 +15,9 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
 
 namespace {
 
-constexpr int FX_BLOOD = 6, FX_DEBRIS = 54;
+constexpr int FX_BLOOD = 6, FX_WATER_ENTRY = 49, FX_DEBRIS = 54;
+// Pixels that differ between frames of the same moment (water warps on).
+constexpr int kNoise = 24;
 constexpr int DMGF_NO_PROTECTION = 0x10;  // past the newcomer's protection
 
 std::vector<uint16_t> Screen()
@@ -30,37 +32,66 @@ std::vector<uint16_t> Screen()
 fx_export_s                                  library;
 std::function<bool(const client_entity_s *)> hidden;
 
-// The view pass without the free entities `hidden` picks.
-void AddEffectsWithout(qboolean freeze)
+// The view pass without the entities `hidden` picks, free or owned.
+void Split(client_entity_s **list, client_entity_s **away)
 {
-    client_entity_s *kept = nullptr, *away = nullptr;
-    while (client_entity_s *e = clientEnts) {
-        clientEnts = e->next;
-        AddEffectToList(hidden(e) ? &away : &kept, e);
+    client_entity_s *kept = nullptr;
+    while (client_entity_s *e = *list) {
+        *list = e->next;
+        AddEffectToList(hidden(e) ? away : &kept, e);
     }
-    clientEnts = kept;
-    library.AddEffects(freeze);
-    while (client_entity_s *e = away) {
-        away = e->next;
-        AddEffectToList(&clientEnts, e);
+    *list = kept;
+}
+void Join(client_entity_s **list, client_entity_s **away)
+{
+    while (client_entity_s *e = *away) {
+        *away = e->next;
+        AddEffectToList(list, e);
     }
 }
-
-// Pixels that differ between the screen as drawn and drawn without the
-// entities `which` picks.
-int PixelsDrawnBy(std::function<bool(const client_entity_s *)> which)
+// Both view passes run with the hidden entities taken out of their lists.
+template <typename F> void Without(F pass)
 {
-    SCR_UpdateScreen();
-    const std::vector<uint16_t> with = Screen();
+    static client_entity_s *away[MAX_NETWORKABLE_EDICTS + 1];
+    Split(&clientEnts, &away[MAX_NETWORKABLE_EDICTS]);
+    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
+        Split(&cl_entities[i].effects, &away[i]);
+    pass();
+    Join(&clientEnts, &away[MAX_NETWORKABLE_EDICTS]);
+    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
+        Join(&cl_entities[i].effects, &away[i]);
+}
+void AddEffectsWithout(qboolean freeze)
+{
+    Without([&] { library.AddEffects(freeze); });
+}
+void AddPacketEntitiesWithout(void *frame)
+{
+    Without([&] { library.AddPacketEntities(frame); });
+}
+
+std::vector<uint16_t> Drawn(const std::function<bool(const client_entity_s *)> *without)
+{
     library = fxe;
-    hidden = std::move(which);
-    fxe.AddEffects = AddEffectsWithout;
+    if (without) {
+        hidden = *without;
+        fxe.AddEffects = AddEffectsWithout;
+        fxe.AddPacketEntities = AddPacketEntitiesWithout;
+    }
     SCR_UpdateScreen();
     fxe = library;
-    const std::vector<uint16_t> without = Screen();
+    return Screen();
+}
+
+// Pixels that the entities `which` picks change. The screen also drifts
+// with real time (a fading flash, warping water), so a pixel counts only
+// where the frames drawn with them before and after one without agree.
+int PixelsDrawnBy(const std::function<bool(const client_entity_s *)> &which)
+{
+    const std::vector<uint16_t> before = Drawn(nullptr), without = Drawn(&which), after = Drawn(nullptr);
     int                         n = 0;
-    for (size_t i = 0; i < with.size(); i++)
-        n += with[i] != without[i];
+    for (size_t i = 0; i < before.size(); i++)
+        n += before[i] == after[i] && before[i] != without[i];
     return n;
 }
 
@@ -85,7 +116,7 @@ TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
     T_Damage(player, world, world, from, at, vec3_origin, 10, 0, DMGF_NO_PROTECTION, 0);
     Frames(2);
     EXPECT_GE(FX_SpawnCount(FX_BLOOD), 1);
-    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_BLOOD; }), 0)
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_BLOOD; }), 4 * kNoise)
         << "the spray is seen";
 
     // A barrel set down in front of the player, broken.
@@ -109,6 +140,52 @@ TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
     for (client_entity_s *e = clientEnts; e; e = e->next)
         chunks += e->msg_handler != nullptr;
     EXPECT_GT(chunks, 0);
-    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->msg_handler != nullptr; }), 0)
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->msg_handler != nullptr; }), 4 * kNoise)
         << "the chunks are seen";
+}
+
+TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
+{
+    Start({"+set", "r_detail", "2", "+set", "crosshair", "1"});
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    clentity_s      &player = cl_entities[cl.playernum + 1];
+    client_entity_s *crosshair = nullptr;
+    int              shadows = 0;
+    for (client_entity_s *e = player.effects; e; e = e->next) {
+        if (e->effect_id == FX_CROSSHAIR)
+            crosshair = e;
+        shadows += e->effect_id == 56;
+    }
+    ASSERT_NE(crosshair, nullptr);
+    EXPECT_EQ(shadows, 3);
+    EXPECT_FALSE(crosshair->flags & (CEF_NO_DRAW | CEF_DISAPPEARED));
+    EXPECT_LT(PixelsDrawnBy([](const client_entity_s *) { return false; }), kNoise) << "the measure itself";
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_CROSSHAIR; }), 4 * kNoise)
+        << "the crosshair is seen";
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == 56; }), 4 * kNoise)
+        << "the shadows are seen";
+}
+
+TEST_F(FxGoreGame, ThePlayersFeetSplashWhereTheyEnterThePool)
+{
+    Start({"+set", "r_detail", "2"});
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    edict_s *player = EDICT_NUM(cl.playernum + 1);
+    FX_ResetSpawnCounts();
+    const vec3_t pool = {416, 0, 100};  // above the pool: the player drops in
+    VectorCopy(pool, player->entstate.origin);
+    VectorCopy(pool, player->client->playerinfo.origin);
+    SV_LinkEdict(player);
+    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_WATER_ENTRY) > 0; }, 20));
+    Frames(1);
+    int rings = 0;
+    for (client_entity_s *e = clientEnts; e; e = e->next)
+        rings += e->effect_id == FX_WATER_ENTRY && !(e->flags & CEF_NO_DRAW);
+    EXPECT_GT(rings, 0);
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_WATER_ENTRY; }), 4 * kNoise)
+        << "the splash is seen";
 }

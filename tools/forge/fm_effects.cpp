@@ -21,6 +21,9 @@ struct SpriteRow {
     Look        look;
     int         frames, size;
     uint8_t     r, g, b;
+    // Drawn added over everything, which the renderer does from paletted
+    // pictures only: black where the sprite adds nothing.
+    bool paletted = false;
 };
 
 // clang-format off
@@ -32,7 +35,7 @@ constexpr SpriteRow kSprites[] = {
     {"fx/steamhalf", Look::Glow, 1, 32, 230, 230, 230},
     {"fx/steam", Look::Glow, 1, 32, 240, 240, 240},
     {"fx/waterdrop", Look::Drop, 1, 16, 190, 210, 255},
-    {"fx/crosshair", Look::Cross, 3, 32, 255, 240, 200},
+    {"fx/crosshair", Look::Cross, 3, 32, 255, 240, 200, true},
     {"fx/scorchmark", Look::Splat, 1, 32, 20, 16, 12},
     {"fx/ysplat", Look::Splat, 5, 32, 150, 170, 20},
     {"fx/bluestreak", Look::Streak, 1, 32, 90, 140, 255},
@@ -42,16 +45,16 @@ constexpr SpriteRow kSprites[] = {
     {"fx/ripple_add", Look::Ring, 1, 32, 160, 120, 255},
     {"fx/portal1", Look::HardGlow, 1, 32, 160, 120, 255},
     {"spells/patball", Look::Streak, 1, 32, 200, 160, 255},
-    {"lens/halo1", Look::Glow, 1, 32, 255, 240, 200},
-    {"lens/halo2", Look::HardGlow, 1, 32, 255, 255, 255},
-    {"lens/halo3", Look::Glow, 1, 32, 255, 200, 160},
-    {"lens/blind1", Look::Glow, 1, 64, 255, 255, 240},
-    {"lens/flare1", Look::HardGlow, 1, 32, 255, 230, 170},
-    {"lens/flare2", Look::Ring, 1, 32, 200, 255, 200},
-    {"lens/flare3", Look::Glow, 1, 32, 170, 200, 255},
-    {"lens/flare4", Look::Ring, 1, 32, 255, 180, 120},
-    {"lens/flare5", Look::Glow, 1, 32, 255, 160, 255},
-    {"lens/flare6", Look::HardGlow, 1, 32, 220, 160, 255},
+    {"lens/halo1", Look::Glow, 1, 32, 255, 240, 200, true},
+    {"lens/halo2", Look::HardGlow, 1, 32, 255, 255, 255, true},
+    {"lens/halo3", Look::Glow, 1, 32, 255, 200, 160, true},
+    {"lens/blind1", Look::Glow, 1, 64, 255, 255, 240, true},
+    {"lens/flare1", Look::HardGlow, 1, 32, 255, 230, 170, true},
+    {"lens/flare2", Look::Ring, 1, 32, 200, 255, 200, true},
+    {"lens/flare3", Look::Glow, 1, 32, 170, 200, 255, true},
+    {"lens/flare4", Look::Ring, 1, 32, 255, 180, 120, true},
+    {"lens/flare5", Look::Glow, 1, 32, 255, 160, 255, true},
+    {"lens/flare6", Look::HardGlow, 1, 32, 220, 160, 255, true},
     {"fx/segment_rope", Look::Rope, 1, 32, 150, 110, 60},
     {"fx/segment_chain", Look::Chain, 1, 32, 150, 150, 160},
     {"fx/segment_vine", Look::Vine, 1, 32, 60, 140, 40},
@@ -354,9 +357,16 @@ bool DemoEffectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::strin
             for (int y = 0; y < row.size; y++)
                 for (int x = 0; x < row.size; x++)
                     Texel(row, f, x, y, img.At(x, y));
-            const std::string picture = std::string(row.path) + (row.frames > 1 ? std::to_string(f) : "") + ".m32";
-            Bytes             pic;
-            if (!WritePicture(MakeM32(img, false), pic, error))
+            const std::string picture = std::string(row.path) + (row.frames > 1 ? std::to_string(f) : "") +
+                                        (row.paletted ? ".m8" : ".m32");
+            if (row.paletted)
+                for (size_t i = 0; i < img.rgba.size(); i += 4) {
+                    for (int k = 0; k < 3; k++)
+                        img.rgba[i + size_t(k)] = uint8_t(img.rgba[i + size_t(k)] * img.rgba[i + 3] / 255);
+                    img.rgba[i + 3] = 255;
+                }
+            Bytes pic;
+            if (!WritePicture(row.paletted ? MakeM8(img, false) : MakeM32(img, false), pic, error))
                 return false;
             out.emplace_back("sprites/" + picture, std::move(pic));
             frames.push_back({row.size, row.size, row.size / 2, row.size / 2, picture});
