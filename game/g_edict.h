@@ -260,11 +260,13 @@ struct edict_s {
     touch_t            oldtouch;
     int                shrine_type;  // also the morph's word: a chicken player's end second, a fade's steps left
     int                buoy_words[2];
-    edict_s           *usable_ent;        // the trigger or object a player can use now
-    vec3_t             misc_vector;       // a spell's or a bleeder's own vector
-    int                reflections_left;  // a spell projectile's bounces still allowed
-    float              ring_repel_time;   // the ring of repulsion leaves the shot alone until then
-    int                red_rain_count;    // red-rain storms this caster has made and that still burn
+    edict_s           *usable_ent;         // the trigger or object a player can use now
+    vec3_t             misc_vector;        // a spell's or a bleeder's own vector
+    int                reflections_left;   // a spell projectile's bounces still allowed
+    float              ring_repel_time;    // the ring of repulsion leaves the shot alone until then
+    float              damage_stamp;       // the newest spell burst that has struck it, by its level time
+    float              caster_spawn_time;  // the caster's spawn time when cast: a reused slot will not match
+    int                red_rain_count;     // red-rain storms this caster has made and that still burn
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

@@ -46,6 +46,9 @@ struct gameclient_s {
     float  tele_fade[3];  // teleport and morph fade
     vec3_t tele_dest;
     int    tele_count;
+    vec3_t teleport_angles;     // where the teleport turns the player
+    int    teleport_fx_option;  // 1 for the spell, 0 for a map teleporter
+    float  teleport_far_clip;   // the far clip to put back when the fade ends, 0 none
 
     edict_s *staff_last_hit;
     vec3_t   staff_blade_point;

@@ -5,6 +5,7 @@
 // the "ip" key is the server's, written from the address it recorded.
 #include "g_save.h"
 #include "p_local.h"
+#include "spl_local.h"
 
 #include <cstdio>
 #include <cstring>
@@ -336,6 +337,7 @@ void ClientDisconnect(edict_s *ent)
         gi.RemoveEffects(ent, FX_LEADER);
     }
     ent->leader_fx = 0;
+    SpellsCasterGone(ent);
     if ((cl->playerinfo.player_flags & PLAYER_FLAG_ONROPE) && ent->team_chain) {
         edict_s *rope = ent->team_chain;
         rope->count = 0;

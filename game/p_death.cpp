@@ -166,6 +166,8 @@ void ReleaseRope(edict_s *self)
     pi.player_flags &= ~PLAYER_FLAG_ONROPE;
 }
 
+}  // namespace
+
 // Meteors circling the dead player go with it.
 void ClearMeteors(edict_s *self)
 {
@@ -183,7 +185,10 @@ void ClearMeteors(edict_s *self)
         G_SetToFree(meteor);
     }
     cl->playerinfo.meteor_bits = 0;
+    self->entstate.loop_sound = 0;
 }
+
+namespace {
 
 // The chicken bursts and the player form comes back, dead.
 void PlayerChickenDeath(edict_s *self)

@@ -19,9 +19,13 @@ struct defence_row_s {
     bool           charges;  // the meteor barrier charges per meteor itself
 };
 
+void CastTornado(edict_s *player) { SpellCastDropTornado(player, player->entstate.origin); }
+void CastMeteors(edict_s *player) { SpellCastMeteorBarrier(player, player->entstate.origin); }
+
 constexpr defence_row_s kDefences[] = {
-    {"tornado", nullptr, true}, {"powerup", nullptr, true}, {"ring", nullptr, true},    {"lshield", nullptr, true},
-    {"tele", nullptr, true},    {"morph", nullptr, true},   {"meteor", nullptr, false},
+    {"tornado", CastTornado, true},     {"powerup", SpellCastPowerup, true}, {"ring", SpellCastBlueRing, true},
+    {"lshield", SpellCastShield, true}, {"tele", SpellCastTeleport, true},   {"morph", nullptr, true},
+    {"meteor", CastMeteors, false},
 };
 
 const defence_row_s *RowFor(const item_s *item)
@@ -87,4 +91,4 @@ void G_PlayerActionSpellDefensive(playerinfo_s *pi)
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(p_defence, G_CALLBACK(DefenceThink));
+G_CALLBACKS(p_defence, G_CALLBACK(DefenceThink), G_CALLBACK(CastTornado), G_CALLBACK(CastMeteors));

@@ -15,19 +15,18 @@
 static int  G_BranchLwrClimbing(playerinfo_s *) { return 0; }
 static int  G_PlayerActionCheckRopeGrab(playerinfo_s *, float) { return 0; }
 static void G_PlayerClimbingMoveFunc(playerinfo_s *, float, float, float) {}
-static int  G_HandleTeleport(playerinfo_s *) { return 0; }
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
-static void G_PlayerSpellShieldAttack(playerinfo_s *) {}
-static void G_PlayerSpellStopShieldAttack(playerinfo_s *) {}
 static void G_PlayerVaultKick(playerinfo_s *) {}
 static int  G_PlayerActionCheckRopeMove(playerinfo_s *) { return 0; }
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
-static void G_PlayerActionSpellBlast(playerinfo_s *, int) {}
-static void G_PlayerActionSpellArray(playerinfo_s *, int) {}
-static void G_PlayerActionSpellSphereCreate(playerinfo_s *, int *) {}
-static void G_PlayerActionSpellFirewall(playerinfo_s *, int) {}
-static void G_PlayerActionSpellBigBall(playerinfo_s *, int) {}
+static void G_PlayerActionSpellBlast(playerinfo_s *pi, int) { WeaponThink_Blast(pi->self_ent); }
+static void G_PlayerActionSpellArray(playerinfo_s *pi, int n) { WeaponThink_MagicMissileSpread(pi->self_ent, n); }
+// The sphere reads the charging word from its caster's record itself, through
+// a checked handle, so the word's address is not kept.
+static void G_PlayerActionSpellSphereCreate(playerinfo_s *pi, int *) { WeaponThink_SphereOfAnnihilation(pi->self_ent); }
+static void G_PlayerActionSpellFirewall(playerinfo_s *pi, int) { WeaponThink_Firewall(pi->self_ent); }
+static void G_PlayerActionSpellBigBall(playerinfo_s *pi, int) { WeaponThink_Maceballs(pi->self_ent); }
 static void G_PlayerActionRedRainBowAttack(playerinfo_s *pi, int) { WeaponThink_RedRainBow(pi->self_ent); }
 static void G_PlayerActionPhoenixBowAttack(playerinfo_s *pi, int) { WeaponThink_PhoenixBow(pi->self_ent); }
 static void G_PlayerActionHellstaffAttack(playerinfo_s *pi, int) { WeaponThink_HellStaff(pi->self_ent); }

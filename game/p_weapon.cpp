@@ -105,6 +105,8 @@ bool StaffDuel(edict_s *player, edict_s *victim, int swing, const vec3_t end, in
 
 bool InfiniteMana() { return deathmatch->value != 0 && (static_cast<int>(dmflags->value) & 0x800); }
 
+int WeaponCost(const playerinfo_s *pi) { return pi->persistent.weapon ? pi->persistent.weapon->quantity : 0; }
+
 void ChargeWeaponCost(playerinfo_s *pi, int cost)
 {
     int idx = pi->weapon_ammo_index;

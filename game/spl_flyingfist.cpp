@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int   FX_FLYING_FIST = 16, FX_FLYING_FIST_EXPLODE = 17, FX_LIGHTNING_HIT = 129;
+constexpr int   FX_FLYING_FIST = 16, FX_FLYING_FIST_EXPLODE = 17;
 constexpr float FIST_SPEED = 1000, FIST_REFLECT_SPEED = 500;
 constexpr int   MOD_FIREBALL = 2;
 
@@ -29,6 +29,8 @@ void CreateFlyingFist(edict_s *fist)
 }
 
 bool Weak(const edict_s *fist) { return (fist->entity_flags & FL_WEAK_SHOT) != 0; }
+
+}  // namespace
 
 edict_s *FlyingFistReflect(edict_s *fist, edict_s *reflector, const vec3_t velocity)
 {
@@ -51,6 +53,8 @@ edict_s *FlyingFistReflect(edict_s *fist, edict_s *reflector, const vec3_t veloc
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);
     return copy;
 }
+
+namespace {
 
 void FlyingFistTouch(edict_s *fist, edict_s *other, plane_s *plane, surface_s *surface)
 {

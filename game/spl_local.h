@@ -6,6 +6,8 @@
 #include "g_local.h"
 #include "qcommon/msg_effects.h"
 
+#include <vector>
+
 constexpr unsigned FL_WEAK_SHOT = 0x800;      // cast with less mana than the spell costs
 constexpr unsigned EF_OWNED_EFFECTS = 0x800;  // the client draws the effects the entity owns
 
@@ -47,6 +49,58 @@ void WeaponThink_HellStaff(edict_s *player);
 void WeaponThink_PhoenixBow(edict_s *player);
 void WeaponThink_RedRainBow(edict_s *player);
 
+constexpr int FX_LIGHTNING = 115, FX_LIGHTNING_HIT = 129;
+
+// A cast is powered while the caster's tome of power lasts.
+inline bool SpellPowered(const edict_s *caster)
+{
+    return caster && caster->client && level.time < caster->client->playerinfo.powerup_end;
+}
+inline void SpellSound(edict_s *ent, int channel, const char *name, float volume = 1)
+{
+    gi.sound(ent, channel, gi.soundindex(name), volume, ATTN_NORM, 0);
+}
+// An angle as the effects carry it: 65536 units to the turn, truncated.
+inline int AngleShort(float degrees) { return static_cast<short>(static_cast<int>(degrees * 182.04444f)); }
+
+// Reflection: each reflectable projectile class names the function that
+// makes its turned-back copy, owned by the reflector (spl_ring.cpp).
+using reflect_t = edict_s *(*)(edict_s *shot, edict_s *reflector, const vec3_t velocity);
+reflect_t ReflectFor(const char *classname);
+edict_s  *FlyingFistReflect(edict_s *fist, edict_s *reflector, const vec3_t velocity);
+edict_s  *MagicMissileReflect(edict_s *missile, edict_s *reflector, const vec3_t velocity);
+edict_s  *MeteorBarrierReflect(edict_s *meteor, edict_s *reflector, const vec3_t velocity);
+edict_s  *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocity);
+// What a ring (or the tornado) takes within the radius of the centre this
+// step; each one is then left alone for 0.6 s.
+std::vector<edict_s *> findringradius(const vec3_t centre, float radius, edict_s *ring);
+
+// The point of a box of the half-width `size` round `base` that faces the
+// direction.
+void GetCollisionPoint(const vec3_t direction, const vec3_t base, float size, vec3_t result);
+
+// The spells the weapon and defence thinks cast.
+void SpellCastBlueRing(edict_s *caster);
+void SpellCastBlast(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
+void SpellCastMagicMissile(edict_s *caster, const vec3_t start, const vec3_t angles, const vec3_t forward);
+void SpellCastMaceball(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
+void SpellCastRipper(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
+void SpellCastMeteorBarrier(edict_s *caster, const vec3_t start);
+void SpellCastPowerup(edict_s *caster);
+void SpellCastShield(edict_s *caster);
+void SpellLightningShieldAttack(edict_s *caster);
+void SpellCastSphereOfAnnihilation(edict_s *caster, const vec3_t aim_angles);
+void SpellCastTeleport(edict_s *caster);
+void SpellCastDropTornado(edict_s *caster, const vec3_t position);
+void SpellCastWall(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
+// A caster leaving the game takes its meteors and its shield with it.
+void SpellsCasterGone(edict_s *caster);
+void ClearMeteors(edict_s *self);
+// The teleport's fade, run by the player library every frame.
+int  G_HandleTeleport(playerinfo_s *pi);
+void G_PlayerSpellShieldAttack(playerinfo_s *pi);
+void G_PlayerSpellStopShieldAttack(playerinfo_s *pi);
+
 // p_weapon.cpp: the weapon thinks the attack hooks call.
 void WeaponThink_SwordStaff(edict_s *player, int row);
 void WeaponThink_FlyingFist(edict_s *player);
@@ -54,6 +108,14 @@ void WeaponFiringPoint(edict_s *player, const vec3_t offset, vec3_t out);
 // True when infinite mana is on: the thinks then charge nothing.
 bool InfiniteMana();
 void ChargeWeaponCost(playerinfo_s *pi, int cost);
+// The spell files' weapon thinks.
+void WeaponThink_Blast(edict_s *player);
+void WeaponThink_MagicMissileSpread(edict_s *player, int n);
+void WeaponThink_Maceballs(edict_s *player);
+void WeaponThink_SphereOfAnnihilation(edict_s *player);
+void WeaponThink_Firewall(edict_s *player);
+// The cost of the current weapon item, 0 without one.
+int WeaponCost(const playerinfo_s *pi);
 
 // p_defence.cpp: the defence rows' use and think, and the defend hook.
 void Use_Defence(playerinfo_s *pi, item_s *item);

@@ -151,14 +151,12 @@ void PlayerAnimLowerIdle(playerinfo_s *pi)
 int PlayerAnimWeaponSwitch(playerinfo_s *pi)
 {
     clientpers_s &p = pi->persistent;
-    int target = pi->switch_ready_kind != p.ready_kind ? pi->switch_ready_kind : (p.new_weapon ? p.new_weapon->tag : 0);
+    // A change within one kind (spell to spell, bow to bow) readies that kind
+    // again: an item's tag numbers its slot, not a kind, and would pick
+    // another kind's sequence or none at all.
+    int target = pi->switch_ready_kind != p.ready_kind || p.new_weapon ? pi->switch_ready_kind : 0;
     if (!BranchCheckDismemberAction(pi, target))
         return 0;
-    // One bow for the other: the phoenix bow's tag lies past the table, and
-    // the change would wait for ever.
-    const bool bow_pending = p.new_weapon && (p.new_weapon->tag == 4 || p.new_weapon->tag == 6);
-    if (bow_pending && p.ready_kind == WEAPON_READY_BOW && pi->switch_ready_kind == WEAPON_READY_BOW)
-        target = WEAPON_READY_BOW;
     if (p.ready_kind < 0 || p.ready_kind > 5 || target < 0 || target > 5)
         return 0;
     int seq = PlayerAnimWeaponSwitchSeq[p.ready_kind * 6 + target];

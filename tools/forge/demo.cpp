@@ -185,6 +185,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
         s.push_back(std::move(object));
     for (auto &effect : DemoEffectSounds())
         s.push_back(std::move(effect));
+    for (auto &spell : DemoSpellSounds())
+        s.push_back(std::move(spell));
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "forge.h"
 
 #include <cmath>
+#include <span>
 
 namespace forge {
 
@@ -31,6 +32,17 @@ constexpr ItemLook kItems[] = {
     {"puzzles/townkey", Shape::Rod, 8, 240, 200, 60},
 };
 
+// The spells' own models: "models/spells/<dir>/tris.fm".
+constexpr ItemLook kSpells[] = {
+    {"maceball", Shape::Gem, 90, 120, 120, 130},
+};
+
+struct look_set_s {
+    const char               *folder;
+    std::span<const ItemLook> looks;
+};
+constexpr look_set_s kLookSets[] = {{"models/items/", kItems}, {"models/spells/", kSpells}};
+
 std::vector<Vec3f> ShapeVerts(Shape shape, float s)
 {
     switch (shape) {
@@ -54,11 +66,10 @@ std::vector<std::array<int, 3>> ShapeTris(Shape shape)
             {1, 5, 6}, {1, 6, 2}, {2, 6, 7}, {2, 7, 3}, {3, 7, 4}, {3, 4, 0}};
 }
 
-FlexModel ItemModel(const ItemLook &look)
+FlexModel ItemModel(const ItemLook &look, const std::string &base)
 {
     FlexModel m;
     m.skin_width = m.skin_height = 16;
-    const std::string base = std::string("models/items/") + look.dir + "/";
     m.skins = {base + "skin.m8", base + "skin2.m8"};
     const std::vector<Vec3f> verts = ShapeVerts(look.shape, look.size);
     for (size_t i = 0; i < verts.size(); i++)
@@ -103,19 +114,23 @@ FmSkin ItemSkin(const ItemLook &look, bool second)
 std::vector<std::pair<std::string, FlexModel>> DemoItemModels()
 {
     std::vector<std::pair<std::string, FlexModel>> models;
-    for (const ItemLook &look : kItems)
-        models.emplace_back(std::string("models/items/") + look.dir + "/tris.fm", ItemModel(look));
+    for (const look_set_s &set : kLookSets)
+        for (const ItemLook &look : set.looks) {
+            const std::string base = std::string(set.folder) + look.dir + "/";
+            models.emplace_back(base + "tris.fm", ItemModel(look, base));
+        }
     return models;
 }
 
 std::vector<std::pair<std::string, FmSkin>> DemoItemSkins()
 {
     std::vector<std::pair<std::string, FmSkin>> skins;
-    for (const ItemLook &look : kItems) {
-        const std::string base = std::string("models/items/") + look.dir + "/";
-        skins.emplace_back(base + "skin.m8", ItemSkin(look, false));
-        skins.emplace_back(base + "skin2.m8", ItemSkin(look, true));
-    }
+    for (const look_set_s &set : kLookSets)
+        for (const ItemLook &look : set.looks) {
+            const std::string base = std::string(set.folder) + look.dir + "/";
+            skins.emplace_back(base + "skin.m8", ItemSkin(look, false));
+            skins.emplace_back(base + "skin2.m8", ItemSkin(look, true));
+        }
     return skins;
 }
 

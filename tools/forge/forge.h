@@ -100,6 +100,8 @@ Wave MakeTone(Tone kind, double frequency, double seconds, int rate = 22050, int
 std::vector<std::pair<std::string, Wave>> DemoSounds();
 // The sounds of the world objects, their debris and the emitters (part of the above).
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds();
+// The spells' sounds (part of the above).
+std::vector<std::pair<std::string, Wave>> DemoSpellSounds();
 
 // ---------------------------------------------------------------------------
 // Message tables ("gamemsg.txt", "levelmsg.txt"): one entry a line, ended by

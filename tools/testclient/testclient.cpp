@@ -327,14 +327,17 @@ bool Client::ParseFrame(msgbuf_s *msg)
                 ++oldit;
             continue;
         }
-        entstate_s to{};
+        entstate_s     to{};
+        delta_extras_s extras;
         if (have_old) {
-            ReadDeltaEntity(msg, &oldit->second, &to, number, bits);
+            ReadDeltaEntity(msg, &oldit->second, &to, number, bits, &extras);
             ++oldit;
         } else {
-            ReadDeltaEntity(msg, &baselines[number % MAX_NETWORKABLE_EDICTS], &to, number, bits);
+            ReadDeltaEntity(msg, &baselines[number % MAX_NETWORKABLE_EDICTS], &to, number, bits, &extras);
         }
         f.entities[number] = to;
+        if (extras.effect_count && !ParseOwnedEffects(extras, number))
+            return false;
     }
     while (oldit != oldend)
         f.entities.insert(*oldit++);
@@ -404,6 +407,23 @@ bool Client::ParseEffects(msgbuf_s *msg, int count, bool demo)
             return false;
         }
         effects.push_back(std::move(fx));
+    }
+    return true;
+}
+
+// The effects an entity carried in its delta: each is the entity's own.
+bool Client::ParseOwnedEffects(delta_extras_s &extras, int number)
+{
+    msgbuf_s block{};
+    block.data = extras.effects.data();
+    block.max_size = block.cur_size = static_cast<int>(extras.effects.size());
+    const size_t first = effects.size();
+    if (!ParseEffects(&block, extras.effect_count, false))
+        return false;
+    for (size_t i = first; i < effects.size(); i++) {
+        effects[i].reliable = false;
+        if (effects[i].owner < 0)
+            effects[i].owner = number;
     }
     return true;
 }

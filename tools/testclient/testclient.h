@@ -118,7 +118,7 @@ public:
     // read by the shared table; an id outside it ends the message with an
     // error), and what arrived.
     std::map<int, std::string> effect_formats;
-    std::vector<effect_s>      effects;
+    std::vector<effect_s>      effects;        // an entity's own effects carry its number as owner
     std::vector<int>           frame_numbers;  // svc_framenum values
     int                        packets = 0;
 
@@ -130,6 +130,7 @@ private:
     void ParseServerMessage(msgbuf_s *msg);
     bool ParseFrame(msgbuf_s *msg);
     bool ParseEffects(msgbuf_s *msg, int count, bool demo);
+    bool ParseOwnedEffects(delta_extras_s &extras, int number);
     void StuffText(const std::string &text);
     bool ReceiveRaw(msgbuf_s *msg);
 

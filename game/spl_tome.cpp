@@ -1,0 +1,32 @@
+// The tome of power: thirty seconds of powered spells. Every spell reads the
+// powered state at its cast from the caster's record.
+#include "p_local.h"
+#include "spl_local.h"
+
+#include "g_save.h"
+
+namespace {
+
+constexpr int   FX_TOME_OF_POWER = 90;
+constexpr float TOME_TIME = 30;
+constexpr int   EF_POWERED = 0x40000;
+
+}  // namespace
+
+void SpellCastPowerup(edict_s *caster)
+{
+    if (!caster || !caster->client)
+        return;
+    gi.RemoveEffects(caster, FX_TOME_OF_POWER);
+    playerinfo_s &pi = caster->client->playerinfo;
+    if (!(caster->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN))) {
+        pi.powerup_end = level.time + TOME_TIME;
+        caster->entstate.effect_flags |= EF_POWERED;
+        pi.effects |= EF_POWERED;
+        gi.CreateEffect(caster, FX_TOME_OF_POWER, FXF_AT_OWNER, nullptr, "");
+    }
+    SpellSound(caster, 3, "items/shrine5.wav");
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(spl_tome, G_CALLBACK(SpellCastPowerup));

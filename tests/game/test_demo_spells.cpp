@@ -1,0 +1,310 @@
+// The spells in a deathmatch on the arena, through the dedicated server and
+// two test clients: every spell lies in the map and is picked up and cast
+// with the buttons, unpowered and under the tome; a game is won with
+// spells; the ring turns a fist back onto its caster and credits the ring's
+// caster; meteors end with their caster; the teleport puts the far clip back.
+#include "game/g_world.h"
+#include "game/spl_local.h"
+#include "server/protocol_fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using testclient::Client;
+
+class DemoSpellsTest : public nvtest::ProtocolTest {
+protected:
+    void StartArena(std::vector<std::string> extra = {})
+    {
+        StartServer(std::move(extra));
+        SV_SpawnServer("arena", "", ss_game, false, false);
+        port = NET_SocketPort(NS_SERVER);
+    }
+
+    void JoinBoth()
+    {
+        ASSERT_TRUE(Join(a, "\\name\\alder")) << a.error;
+        ASSERT_TRUE(Join(b, "\\name\\birch")) << b.error;
+        Frames(40, {&a, &b});  // past the spawn protection
+        pa = EDICT_NUM(1);
+        pb = EDICT_NUM(2);
+        ASSERT_TRUE(pa->client && pb->client);
+    }
+
+    void Run(int frames) { Frames(frames, {&a, &b}); }
+
+    static edict_s *Named(const char *classname, edict_s *after = nullptr)
+    {
+        for (int i = after ? NUM_FOR_EDICT(after) + 1 : 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, classname))
+                return e;
+        }
+        return nullptr;
+    }
+
+    static int Count(const char *classname)
+    {
+        int n = 0;
+        for (edict_s *e = Named(classname); e; e = Named(classname, e))
+            n++;
+        return n;
+    }
+
+    // Puts a player at a point of the open floor, looking along the yaw.
+    static void Place(edict_s *p, Client &c, float x, float y, float yaw)
+    {
+        const vec3_t at = {x, y, 40};
+        VectorCopy(at, p->entstate.origin);
+        VectorCopy(at, p->client->playerinfo.origin);
+        VectorClear(p->velocity);
+        VectorClear(p->client->playerinfo.velocity);
+        for (int i = 0; i < 3; i++) {
+            p->client->ps.pmove.origin[i] = static_cast<short>(at[i] * 8);
+            p->client->ps.pmove.velocity[i] = 0;
+        }
+        gi.linkentity(p);
+        for (int i = 0; i < 3; i++)
+            c.cmd.camera_origin[i] = static_cast<short>(at[i] * 8);
+        c.cmd.angles[YAW] = c.cmd.aim_angles[YAW] = static_cast<short>(static_cast<int>(yaw * 65536 / 360));
+        c.cmd.angles[PITCH] = c.cmd.aim_angles[PITCH] = 0;
+    }
+
+    static int &Mana(edict_s *p, const char *kind)
+    {
+        return p->client->playerinfo.persistent.inventory[pe->GetItemIndex(pe->FindItem(kind))];
+    }
+
+    static bool Received(const Client &c, int type)
+    {
+        for (const testclient::effect_s &fx : c.effects)
+            if (fx.type == type)
+                return true;
+        return false;
+    }
+
+    // Presses the button for some frames, then lets go and lets it play out.
+    void Press(Client &c, int button, int held, int after)
+    {
+        c.cmd.buttons = static_cast<short>(button);
+        Run(held);
+        c.cmd.buttons = 0;
+        Run(after);
+    }
+
+    Client   a{2401}, b{2402};
+    edict_s *pa = nullptr, *pb = nullptr;
+};
+
+// Each spell item of the arena, the command that readies it, and what its
+// cast leaves: an entity class or an effect the clients receive.
+struct spell_case_s {
+    const char *item, *use;
+    bool        defence;
+    const char *cast_class;  // unpowered; null when only an effect shows it
+    int         cast_effect;
+    const char *powered_class;  // under the tome, null when the same
+    int         powered_effect = 0;
+};
+constexpr spell_case_s kSpells[] = {
+    {"item_weapon_magicmissile", "array", false, nullptr, 33, "Spell_MagicMissile"},
+    {"item_weapon_firewall", "fwall", false, "Spell_FireBlast", 47, "Spell_FireWall"},
+    {"item_weapon_sphereofannihilation", "sphere", false, "Spell_SphereOfAnnihilation", 26, nullptr, 29},
+    {"item_weapon_maceballs", "mace", false, "Spell_Ripper", 48, "Spell_Maceball"},
+    {"item_defense_ringofrepulsion", "ring", true, "Spell_Ring", 18, nullptr},
+    {"item_defense_shield", "lshield", true, nullptr, 25, nullptr},
+    {"item_defense_teleport", "tele", true, nullptr, 87, nullptr},
+    {"item_defense_meteorbarrier", "meteor", true, "Spell_MeteorBarrier", 19, nullptr},
+    {"item_defense_tornado", "tornado", true, "Spell_Tornado_time", 139, nullptr},
+    {"item_defense_powerup", "powerup", true, nullptr, 90, nullptr},
+};
+
+TEST_F(DemoSpellsTest, EverySpellIsPickedUpInTheArenaAndCastWithTheButtons)
+{
+    StartArena();
+    JoinBoth();
+    for (const spell_case_s &c : kSpells) {
+        SCOPED_TRACE(c.item);
+        edict_s *item = Named(c.item);
+        ASSERT_NE(item, nullptr) << "not in the arena";
+        ASSERT_NE(item->touch, nullptr);
+        item->touch(item, pa, nullptr, nullptr);
+        EXPECT_GT(Mana(pa, c.use), 0) << "not picked up";
+    }
+    for (bool powered : {false, true}) {
+        for (const spell_case_s &c : kSpells) {
+            SCOPED_TRACE(std::string(c.item) + (powered ? ", powered" : ""));
+            if (powered && !c.powered_class && !c.powered_effect)
+                continue;
+            Place(pa, a, 220, 260, 0);
+            Place(pb, b, 700, -700, 90);
+            pa->client->playerinfo.powerup_end = powered ? level.time + 60 : 0;
+            pa->client->playerinfo.shield_end = 0;
+            Mana(pa, "Off-mana") = Mana(pa, "Def-mana") = 100;
+            a.effects.clear();
+            b.effects.clear();
+            a.Command(std::string("use ") + c.use);
+            Run(12);
+            const char *cls = powered ? c.powered_class : c.cast_class;
+            // Watched frame by frame: some casts come at the release, some
+            // things they make live only a few frames.
+            bool made = false;
+            a.cmd.buttons = static_cast<short>(c.defence ? BUTTON_DEFEND : BUTTON_ATTACK);
+            for (int frame = 0; frame < 16; frame++) {
+                if (frame == (c.defence ? 2 : 8))
+                    a.cmd.buttons = 0;
+                Run(1);
+                made = made || (cls && Count(cls) > 0);
+            }
+            if (cls)
+                EXPECT_TRUE(made) << cls << " not made";
+            const int effect = powered ? c.powered_effect : c.cast_effect;
+            if (effect)
+                EXPECT_TRUE(Received(a, effect) || Received(b, effect)) << "effect " << effect << " not received";
+            EXPECT_TRUE(Mana(pa, "Off-mana") < 100 || Mana(pa, "Def-mana") < 100) << "nothing was spent";
+            Run(40);  // let it play out
+            pa->health = pb->health = 100;
+        }
+    }
+}
+
+// Two players, the first to one kill wins: the ripper's strike and its
+// balls kill, the kill is scored for the caster and the level ends.
+TEST_F(DemoSpellsTest, ADeathmatchIsWonWithSpells)
+{
+    StartArena({"+set", "fraglimit", "1"});
+    JoinBoth();
+    edict_s *mace = Named("item_weapon_maceballs");
+    ASSERT_NE(mace, nullptr);
+    mace->touch(mace, pa, nullptr, nullptr);
+    a.Command("use mace");
+    Run(12);
+    for (int volley = 0; volley < 20 && pa->client->resp.score < 1; volley++) {
+        Place(pa, a, 220, 260, 0);
+        Place(pb, b, 420, 260, 180);
+        Mana(pa, "Off-mana") = 100;
+        Press(a, BUTTON_ATTACK, 6, 6);
+    }
+    EXPECT_EQ(pa->client->resp.score, 1);
+    EXPECT_LE(pb->client->resp.score, 0);
+    Run(3);
+    EXPECT_NE(level.intermission_time, 0) << "the frag limit did not end the game";
+}
+
+// A fist thrown at a ring's caster comes back and kills its thrower; the
+// ring's push kills too. Both kills are the ring caster's.
+TEST_F(DemoSpellsTest, TheRingTurnsAFistBackOntoItsThrowerAndCreditsTheRingsCaster)
+{
+    StartArena();
+    JoinBoth();
+    Place(pa, a, 220, 260, 0);
+    Place(pb, b, 520, 260, 180);
+    Run(2);
+    pb->health = 5;
+    // Level with the ring's centre, so the mirror sends it straight back.
+    vec3_t start = {pb->entstate.origin[0] - 20, pb->entstate.origin[1], pa->entstate.origin[2]};
+    vec3_t aim = {0, 180, 0}, forward;
+    AngleVectors(aim, forward, nullptr, nullptr);
+    SpellCastFlyingFist(pb, start, aim, forward, 0);
+    SpellCastBlueRing(pa);
+    bool turned = false;
+    for (int i = 0; i < 12 && pb->health > 0; i++) {
+        Run(1);
+        for (edict_s *f = Named("Spell_FlyingFist"); f; f = Named("Spell_FlyingFist", f))
+            turned = turned || f->owner == pa;
+    }
+    EXPECT_TRUE(turned) << "the fist was not turned back";
+    EXPECT_LE(pb->health, 0) << "the turned fist did not strike its thrower";
+    EXPECT_EQ(pa->client->resp.score, 1);
+
+    Run(40);  // the thrower respawns, and his spawn protection runs out
+    b.cmd.buttons = BUTTON_ATTACK;
+    Run(3);
+    b.cmd.buttons = 0;
+    Run(40);
+    Place(pa, a, 220, 260, 0);
+    Place(pb, b, 260, 260, 180);
+    Run(1);
+    pb->health = 1;
+    SpellCastBlueRing(pa);
+    Run(3);
+    EXPECT_LE(pb->health, 0) << "the ring's push did not hurt";
+    EXPECT_EQ(pa->client->resp.score, 2) << "the ring's own kill was not credited to its caster";
+}
+
+// The meteors' orbit effects the server keeps for clients that join later.
+int OrbitEffects()
+{
+    int n = 0;
+    for (const persistent_effect_s &fx : Persistant_Effects_Array)
+        n += fx.in_use && fx.fx_type >= 19 && fx.fx_type <= 22;
+    return n;
+}
+
+TEST_F(DemoSpellsTest, MeteorsAndTheirEffectsEndWhenTheCasterDiesOrLeaves)
+{
+    StartArena();
+    JoinBoth();
+    Place(pa, a, 220, 260, 0);
+    Place(pb, b, 700, -700, 90);
+    pa->client->playerinfo.persistent.defence = pe->FindItem("meteor");
+    pa->client->playerinfo.defence_ammo_index = pe->GetItemIndex(pe->FindItem("Def-mana"));
+    Mana(pa, "Def-mana") = 12;
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    EXPECT_EQ(Count("Spell_MeteorBarrier"), 2) << "mana for two meteors";
+    EXPECT_EQ(Mana(pa, "Def-mana"), 2);
+    EXPECT_EQ(pa->client->playerinfo.meteor_bits, 3);
+    EXPECT_EQ(OrbitEffects(), 2);
+    Run(3);
+    EXPECT_TRUE(Received(b, 19) || Received(a, 19)) << "the orbit effect";
+
+    const vec3_t up = {0, 0, 1};
+    pa->client->means_of_death = 1;
+    T_Damage(pa, pb, pb, up, pa->entstate.origin, vec3_origin, 1000, 0, 0, 1);
+    Run(2);
+    EXPECT_EQ(Count("Spell_MeteorBarrier"), 0) << "the caster died";
+    EXPECT_EQ(pa->client->playerinfo.meteor_bits, 0);
+    EXPECT_EQ(OrbitEffects(), 0);
+
+    // Back in the game, cast again, then leave.
+    a.cmd.buttons = BUTTON_ATTACK;
+    Run(3);
+    a.cmd.buttons = 0;
+    Run(10);
+    ASSERT_GT(pa->health, 0);
+    pa->client->playerinfo.persistent.defence = pe->FindItem("meteor");
+    pa->client->playerinfo.defence_ammo_index = pe->GetItemIndex(pe->FindItem("Def-mana"));
+    Mana(pa, "Def-mana") = 100;
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    EXPECT_EQ(Count("Spell_MeteorBarrier"), 4)
+        << "health " << pa->health << " bits " << int(pa->client->playerinfo.meteor_bits);
+    SV_DropClient(Slot(0));
+    Run(3);
+    EXPECT_EQ(Count("Spell_MeteorBarrier"), 0) << "the caster left";
+    EXPECT_EQ(OrbitEffects(), 0);
+}
+
+TEST_F(DemoSpellsTest, ATeleportMovesThePlayerToASpawnPointAndPutsTheFarClipBack)
+{
+    StartArena();
+    JoinBoth();
+    Cvar_Set("r_farclipdist", "1500");
+    Place(pa, a, 220, 260, 0);
+    Run(1);
+    SpellCastTeleport(pa);
+    bool far_clip_opened = false;
+    for (int i = 0; i < 14; i++) {
+        Run(1);
+        far_clip_opened = far_clip_opened || Cvar_VariableValue("r_farclipdist") == 4096;
+    }
+    EXPECT_TRUE(far_clip_opened);
+    EXPECT_FLOAT_EQ(Cvar_VariableValue("r_farclipdist"), 1500) << "not put back";
+    vec3_t d = {pa->entstate.origin[0] - 220, pa->entstate.origin[1] - 260, 0};
+    EXPECT_GT(VectorLength(d), 100) << "not moved";
+    EXPECT_EQ(pa->client->playerinfo.player_flags & 0x10000, 0) << "still teleporting";
+    EXPECT_EQ(pa->entstate.color[3], 255);
+}
+
+}  // namespace
