@@ -149,7 +149,7 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
     Start({"+set", "r_detail", "2", "+set", "crosshair", "1"});
     Run("map tworooms\n");
     ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
-    Frames(10);
+    Frames(40);
     clentity_s      &player = cl_entities[cl.playernum + 1];
     client_entity_s *crosshair = nullptr;
     int              shadows = 0;
