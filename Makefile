@@ -3,7 +3,8 @@ BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 DEBS     := build-essential cmake ninja-build pkg-config ccache \
             libsdl1.2-dev libsmpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            clang llvm clang-format xvfb libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core
+            clang llvm clang-format xvfb libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core \
+            ffmpeg
 
 .PHONY: all deps configure build test sanitize run format format-check clean
 

@@ -442,3 +442,7 @@ void CL_SaveNamedCfg(const char *name)
         return;
     Com_Printf("Saved personal config file to %s ok.\n", path);
 }
+
+// The menus' configuration and sound pages run these as their commands do.
+void M_SaveCfg() { CL_SaveCfg_f(); }
+void M_SndRestart() { CL_Snd_Restart_f(); }

@@ -4,6 +4,7 @@
 // anyone: replies are taken only from the server asked, or while a query
 // the user started is waiting for them.
 #include "cl_local.h"
+#include "menu.h"
 
 #include <cstring>
 #include <string>
@@ -52,7 +53,9 @@ void CL_ConnectionlessPacket()
     if (c == "info") {
         if (!QueryOpen())
             return;  // nobody asked
-        Com_Printf("%s\n", MSG_ReadString(&net_message));
+        const char *info = MSG_ReadString(&net_message);
+        Com_Printf("%s\n", info);
+        M_AddToServerList(net_from, info);
         return;
     }
     if (c == "cmd") {

@@ -500,6 +500,9 @@ void CL_SendCmd()
 
     if (cls.state < ca_connected)
         return;
+    // a key skips a film once it has run a second
+    if (anykeydown && cl.cinematictime > 0 && !cl.attractloop && cls.realtime - SCR_CinematicStarted() > 1000)
+        SCR_FinishCinematic();
     if (cls.state == ca_connected) {
         // the handshake's commands, and a sign of life every second
         if (cls.netchan.message.cur_size || Netchan_NeedReliable(&cls.netchan) ||

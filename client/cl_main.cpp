@@ -115,6 +115,7 @@ void CL_Init()
     CL_InitLocal();
     V_Init();
     SCR_Init();
+    CL_InitCinematics();
     CL_ClearState();  // the entity records start blank, without skeletons
     CL_InitInput();
     IN_Init();
@@ -140,7 +141,7 @@ int CL_MsecUntilDue()
     int due = static_cast<int>(gate);
     while (static_cast<float>(due) < gate)
         due++;
-    if (cls.state == ca_connected && due < 100)
+    if (cls.state == ca_connected && cl.cinematictime <= 0 && due < 100)
         due = 100;
     return due - extratime > 1 ? due - extratime : 1;
 }
@@ -153,8 +154,9 @@ void CL_Frame(int msec)
     WriteStatsLog(msec);
     extratime += msec;
     if (!timedemo->value) {
-        if (cls.state == ca_connected && extratime < 100)
-            return;  // the handshake needs no more than ten frames a second
+        // the handshake needs no more than ten frames a second; a film does
+        if (cls.state == ca_connected && cl.cinematictime <= 0 && extratime < 100)
+            return;
         if (static_cast<float>(extratime) < 1000.0f / cl_maxfps->value)
             return;
     }
@@ -192,6 +194,7 @@ void CL_Frame(int msec)
     if (!cl.refresh_prepared && cls.state == ca_active && cl.configstrings[CS_MODELS + 1][0])
         CL_PrepRefresh();
     SCR_UpdateScreen();
+    SCR_RunCinematic();
     if (cls.state == ca_active && cl.refresh_prepared) {
         S_Update(cl.refdef.view_origin, cl.v_forward, cl.v_right, cl.v_up);
     } else {

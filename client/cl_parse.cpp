@@ -229,7 +229,7 @@ void CL_ParseServerData()
 
     cl.playernum = playernum;
     if (playernum == -1) {
-        Com_DPrintf("cinematic level %s: movies are not played yet\n", levelname.c_str());
+        SCR_PlayCinematic(levelname.c_str());
         return;
     }
     Com_Printf("\n%s\n\n", levelname.c_str());

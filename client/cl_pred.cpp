@@ -183,7 +183,7 @@ void CL_LoadPredictRecord(const playerstate_s &ps)
     pi.self_ent = reinterpret_cast<edict_s *>(&cl_entities[(cl.playernum + 1) & (MAX_NETWORKABLE_EDICTS - 1)]);
     pi.world_gravity = ps.pmove.gravity;
     pi.cinematic_freeze = ps.cinematic_freeze;
-    int target = ps.view_short_1;
+    int target = static_cast<short>(ps.view_word);
     pi.aim_target = target >= 1 && target < MAX_NETWORKABLE_EDICTS ? &cl_entities[target].current : nullptr;
     bool chicken = (ps.entity_flags & CHICKEN_FLAGS) != 0;
     SetHalf(ps.upper_sequence, ps.upper_frame, true, chicken);

@@ -457,6 +457,14 @@ void SCR_UpdateScreen()
     bool                 playing = cls.state == ca_active && cl.refresh_prepared;
     for (int eye = 0; eye < eyes; eye++) {
         re.BeginFrame(separation[eye]);
+        if (SCR_DrawCinematic()) {
+            // the film player draws the frames; only the menu or console goes over them
+            if (cls.key_dest == key_menu)
+                M_Draw();
+            else if (cls.key_dest == key_console)
+                DrawConsole();
+            continue;
+        }
         CalcVrect();
         TileClear();
         if (playing) {

@@ -39,7 +39,6 @@ void VID_Restart_f() { vid_refresh_required = true; }
 void VID_Nothing_f() {}
 
 qboolean VID_GetModeInfo(int *, int *, int) { return true; }
-void     VID_MenuInit() {}
 
 void ApplyMouseMode()
 {
@@ -293,7 +292,6 @@ void VID_Init()
     Cmd_AddCommand("vid_showmodes", VID_Nothing_f);
     setenv("FX_GLIDE_NO_SPLASH", "0", 1);
     setenv("MESA_GLX_FX", "fullscreen", 1);
-    VID_MenuInit();
     VID_CheckChanges();
 }
 

@@ -389,7 +389,7 @@ qboolean Get_Crosshair(vec3_t origin, byte *type)
     vec3_t dir;
     VectorCopy(forward, dir);
     float dist = 256;
-    int   target = ps.view_short_1;
+    int   target = static_cast<short>(ps.view_word);
     if (Autoaiming && target >= 1 && target < MAX_NETWORKABLE_EDICTS && weapon != 4 && weapon != 6 && weapon != 9) {
         VectorSubtract(cl_entities[target].lerp_origin, start, dir);
         dist = VectorNormalize(dir);

@@ -237,6 +237,17 @@ void                 M_Menu_Main_f();
 void                 M_Keydown(int key);
 void                 M_ForceMenuOff();
 
+// Cinematic levels (cl_cin.cpp): a film the server names, shown full screen.
+void SCR_PlayCinematic(const char *name);
+void SCR_RunCinematic();
+int  SCR_DrawCinematic();  // 1 while a film plays
+void SCR_FinishCinematic();
+void SCR_StopCinematic();
+int  SCR_CinematicStarted();  // real time of the start
+// A film name from outside: a bare name of a file in video/.
+bool CL_CinematicNameAllowed(const char *name);
+void CL_InitCinematics();
+
 // The client-effects library (cl_fx.cpp).
 #include "qcommon/resourcemanager.h"
 struct fx_export_s;

@@ -280,3 +280,5 @@ void JoyAxis_Event(int axis, float value, unsigned)
         return;
     in.joy_axes[axis] = value;
 }
+
+int IN_SetMouseMode() { return IN_SetMouse(); }

@@ -8,7 +8,9 @@
 #include "cl_view.h"
 #include "sound.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 int  m_display_menudepth;
 int  menu_state;
@@ -99,6 +101,40 @@ constexpr menuvar_s kMenuVars[] = {
     {"m_item_detail", "Detail Level"},
     {"m_item_fullscreen", "Fullscreen"},
     {"m_item_palettedtextures", "Paletted Textures"},
+    {"m_item_refresh", "Refresh Server List"},
+    {"m_item_begin", "Start the Slaughter"},
+    {"m_item_startmap", "Initial Map"},
+    {"m_item_rules", "Rules"},
+    {"m_item_timelimit", "Time Limit"},
+    {"m_item_fraglimit", "Frag Limit"},
+    {"m_item_maxplayers", "Max Players"},
+    {"m_item_hostname", "Hostname"},
+    {"m_item_deathmatch", "Deathmatch"},
+    {"m_item_coop", "Cooperative"},
+    {"m_item_mousespeedx", "Mouse Horizontal Speed"},
+    {"m_item_mousespeedy", "Mouse Vertical Speed"},
+    {"m_item_alwaysrun", "Always run"},
+    {"m_item_mouseinvert", "Invert Mouse"},
+    {"m_item_lookspring", "Lookspring"},
+    {"m_item_freelook", "Freelook"},
+    {"m_item_crosshair", "Crosshair"},
+    {"m_item_noalttab", "Disable Alt-Tab"},
+    {"m_item_joystick", "Use Joystick"},
+    {"m_item_defaults", "Reset to Defaults"},
+    {"m_item_autotarget", "Auto Target"},
+    {"m_item_caption", "Captioning"},
+    {"m_item_violence", "Violence Level"},
+    {"m_item_yawspeed", "Key Turn Speed"},
+    {"m_item_console", "Go to console"},
+    {"m_item_snddll", "Sound System"},
+    {"m_item_effectsvol", "Effects Volume"},
+    {"m_item_cdmusic", "CD Music"},
+    {"m_item_soundquality", "Sound Quality"},
+    {"m_item_name", "Name"},
+    {"m_item_skin", "Skin"},
+    {"m_item_shownames", "Show Player Names"},
+    {"m_item_autoweapon", "Auto Weapon Change"},
+    {"m_item_cameradamp", "Camera Stiffness"},
 };
 
 void SetSide() { m_display_menudepth = (m.depth & 1) ^ 1; }
@@ -142,6 +178,51 @@ void M_FormatLabel(char *out, int font, const char *var)
     Q_strncpyz(out + 1, Cvar_VariableString(var), 63);
 }
 
+void M_DrawCharacter(int x, int y, int c, uint32_t colour)
+{
+    if (re.Draw_Char)
+        re.Draw_Char(x + (viddef.width - 320) / 2, y + (viddef.height - 240) / 2, c, colour);
+}
+
+void M_Print(int x, int y, int message, uint32_t colour)
+{
+    const char *text = CL_GetGameString(static_cast<unsigned>(message));
+    for (int cx = x; text && *text; text++) {
+        if (*text == '\n') {
+            cx = x;
+            y += 8;
+            continue;
+        }
+        M_DrawCharacter(cx, y, static_cast<byte>(*text), colour);
+        cx += 8;
+    }
+}
+
+void M_DrawTextBox(int x, int y, int width, int lines)
+{
+    constexpr uint32_t box = 0xFFFFFFFF;
+    auto               row = [&](int cy, int left, int middle, int right) {
+        M_DrawCharacter(x, cy, left, box);
+        for (int i = 1; i <= width; i++)
+            M_DrawCharacter(x + 8 * i, cy, middle, box);
+        M_DrawCharacter(x + 8 * (width + 1), cy, right, box);
+    };
+    row(y, 18, 19, 20);
+    for (int l = 1; l <= lines; l++)
+        row(y + 8 * l, 21, 22, 23);
+    row(y + 8 * (lines + 1), 24, 25, 26);
+}
+
+void M_ShowNotice(int lines, int message, uint32_t colour)
+{
+    M_DrawTextBox(8, 72, 36, lines);
+    M_Print(32, 80, message, colour);
+    S_StopAllSounds_Sounding();
+    if (re.EndFrame)
+        re.EndFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
 int   M_MenuDepth() { return m.depth; }
 float M_GetMenuAlpha() { return cls.menu_alpha; }
 
@@ -183,6 +264,11 @@ void M_SetNextMenu(menudraw_f draw, menukey_f key)
 
 void M_PushMenu(menudraw_f draw, menukey_f key)
 {
+    // the key that would open a menu skips a film instead
+    if (cl.cinematictime > 0) {
+        SCR_FinishCinematic();
+        return;
+    }
     if (SCR_Loading() || m.inhibit || CL_CurrentPlayerState().cinematic_freeze)
         return;
     m.inhibit = true;
@@ -216,6 +302,7 @@ void M_ForceMenuOff()
     if (cls.key_dest == key_menu)
         cls.key_dest = key_game;
     Key_ClearStates();
+    SCR_StopCinematic();
     Cvar_Set("paused", "0");
     Cvar_Set("menus_active", "0");
     m.inhibit = false;
@@ -387,4 +474,6 @@ void M_Init()
         Cvar_Get(v.name, v.value, 0);
     M_InitPages();
     M_InitInfoPages();
+    M_InitOptionPages();
+    M_InitMultiplayerPages();
 }

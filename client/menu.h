@@ -88,7 +88,19 @@ extern int  m_display_menudepth;
 extern int  menu_state;
 extern char m_generic_texts[6][64];  // no, yes, off, on, low, high
 
-// Items (menu_items.cpp).
+// Small characters on a 320 x 240 grid centred in the screen; a
+// message-table text; a frame of width x lines cells.
+void M_DrawCharacter(int x, int y, int c, uint32_t colour);
+void M_Print(int x, int y, int message, uint32_t colour);
+void M_DrawTextBox(int x, int y, int width, int lines);
+// A notice shown at once and held for half a second while the client works.
+void M_ShowNotice(int lines, int message, uint32_t colour);
+
+// Items (menu_items.cpp). Menu_InitItem fills the common fields; the label,
+// 64 bytes, is the font-1 selector byte and the variable's text (or left as
+// it is when `var` is null).
+void        Menu_InitItem(menuitem_s *item, int kind, int y, char *label, const char *var, unsigned flags = 0,
+                          void (*callback)(menuitem_s *) = nullptr);
 void        Menu_AddItem(menupage_s *page, menuitem_s *item);
 void        Menu_Center(menupage_s *page);
 menuitem_s *Menu_ItemAtCursor(menupage_s *page);
@@ -100,6 +112,15 @@ void        Draw_MenuString(int x, int y, const char *text, float alpha, bool se
 bool        Field_Key(fielditem_s *field, int key);
 int         M_RealX(int x);
 int         M_RealY(int y);
+
+// The key pages' state, read by the key-binding rows' drawing.
+extern int bind_grab, doubletap;
+void       M_FindKeysForCommand(int row, int keys[2]);
+
+// Client commands the pages run.
+void M_SaveCfg();        // "savecfg"
+void M_SndRestart();     // "snd_restart"
+int  IN_SetMouseMode();  // the mouse's mode from "in_mouse"
 
 // The world map, shared with the loading screen (cl_screen.cpp).
 const levelmap_s *M_WorldMapRow();
@@ -114,3 +135,15 @@ void M_Menu_SaveGame_f();
 void M_Menu_Credits_f();
 void M_Menu_Quit_f();
 void M_Menu_Info_f();
+void M_InitOptionPages();
+void M_InitMultiplayerPages();
+void M_Menu_Video_f();
+void M_Menu_Options_f();
+void M_Menu_Multiplayer_f();
+// Every server-info reply the client hears: the join page's list.
+void M_AddToServerList(const netaddr_s &address, const char *info);
+// The map list "<m_dmlist or m_cooplist>.lst" of the start-server page:
+// titles and file names; the count, 0 when none.
+int M_LoadMapNames(bool coop);
+// A map or spawn name that may go into a command: [A-Za-z0-9_-], not empty.
+bool M_PlainMapName(const char *name);

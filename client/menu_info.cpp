@@ -144,14 +144,34 @@ void StartVoice(const char *wav)
         S_StartLocalSound(wav);
 }
 
+// The player state carries the two objectives as level message numbers.
 void Objectives_Draw()
 {
     M_DrawBackground();
     if (cls.menu_alpha == 0)
         return;
-    // no level messages are carried to this client: the empty page
-    PrintObjectiveHeader("m_banner_objectives");
-    PrintObjective(Cvar_VariableString("m_item_none"), LineLength());
+    const playerstate_s &ps = CL_CurrentPlayerState();
+    const unsigned       numbers[2] = {static_cast<uint16_t>(ps.view_short_1), static_cast<uint16_t>(ps.view_short_2)};
+    bool                 shown = false, voiced = false;
+    for (int i = 0; i < 2; i++) {
+        const char *text = numbers[i] ? CL_GetLevelString(numbers[i]) : nullptr;
+        if (text && *text) {
+            PrintObjectiveHeader("m_banner_objectives");
+            PrintObjective(text, LineLength());
+            shown = true;
+        }
+        const char *wav = numbers[i] ? CL_GetLevelWav(numbers[i]) : nullptr;
+        if (wav && *wav && !voiced) {
+            StartVoice(wav);
+            voiced = true;
+        }
+        m_display_menudepth ^= 1;
+    }
+    if (!shown) {
+        PrintObjectiveHeader("m_banner_objectives");
+        PrintObjective(Cvar_VariableString("m_item_none"), LineLength());
+    }
+    voices_started = true;
 }
 
 void Help_Draw()
@@ -279,7 +299,11 @@ template <size_t N> void BuildActions(menupage_s &page, menuitem_s (&items)[N], 
 
 void M_Menu_World_Map_f() { M_PushMenu(WorldMap_Draw, ClosePageKey); }
 void M_Menu_City_Map_f() { M_PushMenu(CityMap_Draw, ClosePageKey); }
-void M_Menu_Objectives_f() { M_PushMenu(Objectives_Draw, ClosePageKey); }
+void M_Menu_Objectives_f()
+{
+    voices_started = false;
+    M_PushMenu(Objectives_Draw, ClosePageKey);
+}
 
 void M_Menu_Help_f()
 {

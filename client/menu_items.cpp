@@ -80,6 +80,41 @@ void Spin_DrawItem(spinitem_s *s, int y, bool selected)
         DrawCentred(y + 20, brk + 1, selected);
 }
 
+// A row of a key page: the label on this side, its keys on the other.
+void KeyBind_Draw(menuitem_s *item, int y, bool selected)
+{
+    int keys[2];
+    M_FindKeysForCommand(item->index, keys);
+    char text[64];
+    if (keys[0] < 0) {
+        Q_strncpyz(text, "???", sizeof(text));
+    } else if (keys[1] < 0) {
+        Q_strncpyz(text, Key_KeynumToString(keys[0]), sizeof(text));
+    } else {
+        snprintf(text, sizeof(text), "%c%s or %s", 2, Key_KeynumToString(keys[0]), Key_KeynumToString(keys[1]));
+    }
+    DrawCentred(y, item->name ? item->name : "", selected);
+    m_display_menudepth ^= 1;
+    float alpha = M_GetMenuAlpha();
+    if (selected && bind_grab)
+        alpha *= std::fabs(std::cos(static_cast<float>(Sys_Milliseconds()) * 0.005f));
+    Draw_MenuString(M_GetMenuX(BigWidth(text)), y, text, alpha, selected);
+    m_display_menudepth ^= 1;
+}
+
+// The skin's icon above its choice, in virtual-screen units.
+void Skin_DrawPicture(menuitem_s *item, int y)
+{
+    (void)item;
+    if (!re.Draw_StretchPic)
+        return;
+    char name[MAX_QPATH];
+    if (snprintf(name, sizeof(name), "/%s/%s_i.m8", Cvar_VariableString("playerdir"),
+                 Cvar_VariableString("skin_temp")) >= static_cast<int>(sizeof(name)))
+        return;
+    re.Draw_StretchPic(M_GetMenuX(64), y - 160, 64, 128, name, M_GetMenuAlpha(), true);
+}
+
 void Field_Draw(fielditem_s *f, int y, bool selected)
 {
     if (f->generic.name) {
@@ -126,6 +161,21 @@ void Draw_MenuString(int x, int y, const char *text, float alpha, bool selected)
     re.Draw_BigFont(x, y, text, alpha * 0.2f);
     re.Draw_BigFont(x + 1, y - 1, text, alpha * 0.5f);
     re.Draw_BigFont(x + 2, y - 2, text, alpha);
+}
+
+void Menu_InitItem(menuitem_s *item, int kind, int y, char *label, const char *var, unsigned flags,
+                   void (*callback)(menuitem_s *))
+{
+    if (var && label)
+        M_FormatLabel(label, 2, var);
+    item->kind = kind;
+    item->y = y;
+    item->name = label;
+    item->width = label ? BigWidth(label) : 0;
+    item->parent = nullptr;
+    item->index = 0;
+    item->flags = flags;
+    item->callback = callback;
 }
 
 void Menu_AddItem(menupage_s *page, menuitem_s *item)
@@ -209,9 +259,15 @@ void Menu_Draw(menupage_s *page)
         case MIK_FIELD:
             Field_Draw(reinterpret_cast<fielditem_s *>(item), y, selected);
             break;
-        case MIK_SPIN:
         case MIK_SKIN:
+            Skin_DrawPicture(item, y);
             Spin_DrawItem(reinterpret_cast<spinitem_s *>(item), y, selected);
+            break;
+        case MIK_SPIN:
+            Spin_DrawItem(reinterpret_cast<spinitem_s *>(item), y, selected);
+            break;
+        case MIK_KEYBIND:
+            KeyBind_Draw(item, y, selected);
             break;
         default:
             Action_Draw_BF(item, y, selected);

@@ -33,6 +33,9 @@ void              VID_Printf(int level, const char *fmt, ...) PRINTF_LIKE(2, 3);
 [[noreturn]] void VID_Error(int kind, const char *fmt, ...) PRINTF_LIKE(2, 3);
 // Renderer library names are plain: [a-z0-9_], at most 32 characters.
 bool VID_RefNameAllowed(const char *name);
+// The video settings page's variables, and building the page (menu_video.cpp).
+void VID_PreMenuInit();
+void VID_MenuInit();
 
 // Input glue entries the video driver reports to: mouse motion, joystick
 // axes, window activation, and the per-frame event pump.

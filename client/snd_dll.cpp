@@ -178,3 +178,9 @@ void SNDEAX_SetEnvironmentLevel(int level)
     if (snd_export.SetEnvironmentLevel)
         snd_export.SetEnvironmentLevel(level);
 }
+
+void S_RawSamples(int frames, int rate, int width, int channels, const byte *data)
+{
+    if (snd_export.RawSamples)
+        snd_export.RawSamples(frames, rate, width, channels, data);
+}

@@ -41,3 +41,4 @@ sfx_s *S_FindName(const char *name, qboolean create);
 void   S_A3D_ExportRenderGeom(void *data);
 void   SNDEAX_SetEnvironment(int preset);
 void   SNDEAX_SetEnvironmentLevel(int level);
+void   S_RawSamples(int frames, int rate, int width, int channels, const byte *data);

@@ -151,7 +151,12 @@ void T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *att
 static void ReportDeath(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage)
 {
     vec3_t zero = {0, 0, 0};
-    if (ClassReceives(targ, GMSG_DEATH))
+    // An entity with a death of its own whose class takes no pain messages
+    // (a prop that cries out as it breaks) dies through it before its
+    // class's receiver; a death is never left without someone to hear it.
+    if (targ->die && !ClassReceives(targ, GMSG_PAIN))
+        targ->die(targ, inflictor, attacker, damage, zero);
+    else if (ClassReceives(targ, GMSG_DEATH))
         QPostMessage(targ, GMSG_DEATH, PRI_DIRECTIVE, "eeei", targ, inflictor, attacker, damage);
     else if (targ->die)
         targ->die(targ, inflictor, attacker, damage, zero);

@@ -179,6 +179,11 @@ void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage
     vec3_t spot;
     BodyPartSpot(self, offset, spot);
     int flags = (Burning(self) ? FXF_BURNING : 0) | (self->materialtype == MAT_INSECT ? FXF_INSECT : 0);
+    if (give_head_to_harpy && take_head_from == self) {
+        harpy_take_head(give_head_to_harpy, self, node_mask, frame, flags);
+        SprayDebris(self, spot, 5);
+        return;
+    }
     gi.CreateEffect(nullptr, FX_BODY_PART, flags, spot, "ssbbb", frame, node_mask, damage & 0xff,
                     static_cast<int>(self->entstate.modelindex), G_EntityNumber(self) & 0xff);
 }

@@ -123,8 +123,8 @@ struct monsterinfo_s {
     think_t      post_think;
     int          forced_buoy;
     float        navigate_time;
-    int          buoy_marker1, buoy_marker2;
-    float        death_height;  // half the box height at death
+    edict_s     *buoy_markers[2];  // buoy entities marked for the current and the end buoy
+    float        death_height;     // half the box height at death
     char        *wakeup_target;
     char        *pain_target;
     char        *homebuoy;
@@ -140,13 +140,16 @@ struct monsterinfo_s {
     float        player_attention_time;  // level time until which a player attacker holds its eye
     float        grudge_time;
     unsigned     buoy_flags;
-    qboolean     object_busy;      // a prop busy with a move of its own
-    float        move_scale;       // every step is scaled by it when not 0
-    float        dir_change_time;  // detour: -1 turn first, 0 none, else when it ends
-    float        best_move_yaw;    // the detour's yaw
-    int          current_buoy;     // buoy headed for, -1 none
-    int          last_buoy;        // buoy left last, -1 none
-    vec3_t       jump_velocity;    // a decided jump, released by the jump frame
+    qboolean     object_busy;           // a prop busy with a move of its own
+    float        move_scale;            // every step is scaled by it when not 0
+    float        dir_change_time;       // detour: -1 turn first, 0 none, else when it ends
+    float        best_move_yaw;         // the detour's yaw
+    int          current_buoy;          // buoy headed for, -1 none
+    int          last_buoy;             // buoy left last, -1 none
+    vec3_t       jump_velocity;         // a decided jump, released by the jump frame
+    edict_s     *route_enemy;           // the enemy the last route was planned for
+    float        buoy_time;             // when current_buoy was assigned
+    float        attack_debounce_time;  // earliest time the mood may choose another attack
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).

@@ -618,6 +618,7 @@ void G_RegisterWorldStatics()
     G_classStaticsInits[12] = BBrushStaticsInit;
     G_classStaticsInits[13] = FuncRotateStaticsInit;
     G_classStaticsInits[14] = FuncDoorStaticsInit;
+    G_classStaticsInits[23] = TeleporterStaticsInit;
     G_classStaticsInits[26] = ButtonStaticsInit;
     G_classStaticsInits[32] = LeverStaticsInit;
     G_classStaticsInits[33] = FlameThrowerStaticsInit;

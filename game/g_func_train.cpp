@@ -29,6 +29,7 @@ void SP_path_corner(edict_s *ent)
     VectorSet(ent->box_min, -8, -8, -8);
     VectorSet(ent->box_max, 8, 8, 8);
     ent->server_flags |= SVF_NOCLIENT;
+    ent->touch = path_corner_touch;
     gi.linkentity(ent);
 }
 

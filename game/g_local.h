@@ -133,10 +133,22 @@ void DefaultReceiver_Unsuspend(edict_s *self, qmessage_s *msg);
 // ---------------------------------------------------------------------------
 // Global records
 
+// A row of the level's buoy network; links and the jump target are row
+// indexes, -1 for none.
 struct buoy_s {
+    int    next[3];
+    int    spawnflags;  // BUOY_JUMP, BUOY_ACTIVATE, BUOY_ONEWAY as spawned
+    int    opflags;     // BUOY_BROKEN, BUOY_VISITED
     vec3_t origin;
-    int    number;
-    char  *name;
+    int    contents;
+    int    id;
+    char  *pathtarget;
+    float  wait, delay;
+    float  creature_dist, goal_dist;  // scratch of route planning
+    float  jump_fspeed, jump_yaw, jump_uspeed;
+    int    jump_target_id;
+    char  *target, *targetname, *jumptarget;
+    float  print_time;  // next time the developer listing may show it
 };
 
 struct alertent_s {
@@ -222,6 +234,7 @@ extern jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];
 extern cvar_s *maxentities, *maxclients, *deathmatch, *coop, *skill, *dmflags, *fraglimit, *timelimit;
 extern cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinematic;
 extern cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
+extern cvar_s *showbuoys, *deactivate_buoys, *cheating_monsters;
 
 // Level times are floats of whole frames of 0.1 s, so a deadline set a frame
 // ahead can land a rounding step after the frame it names, more often the
@@ -611,9 +624,13 @@ void SpawnDebris(edict_s *self, float size, const vec3_t spot);
 // weapon thrown off the entity's model (offsets from its origin).
 void SprayDebris(edict_s *self, const vec3_t spot, int count);
 void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
-void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+// The harpy waiting for a victim's head, and its victim (both null when none
+// waits); the thrown head then goes to the harpy (monster/m_harpy_head.cpp).
+extern edict_s *give_head_to_harpy, *take_head_from;
+void            harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, int effect_flags);
+void            ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void            KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void            KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
 
 // World objects (g_obj.cpp, g_obj_use.cpp), breakable brushes and
 // environment emitters (g_breakable.cpp).
@@ -649,6 +666,46 @@ void SP_shrine(edict_s *self);
 void PlayerRandomShrineEffect(edict_s *player, int kind);
 void PlayerKillShrineFX(edict_s *player);
 void PlayerRestartShrineFX(edict_s *player);
+
+// Teleporters, their destinations and the magic portal (g_teleport.cpp).
+void SP_misc_teleporter(edict_s *self);
+void SP_misc_teleporter_dest(edict_s *self);
+void SP_misc_magic_portal(edict_s *self);
+void TeleporterStaticsInit();
+void teleporter_touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
+
+// Ambient sounds, the remote camera and the fire sparker (g_ambient.cpp).
+void SP_sound_ambient_silverspring(edict_s *self);
+void SP_sound_ambient_swampcanyon(edict_s *self);
+void SP_sound_ambient_andoria(edict_s *self);
+void SP_sound_ambient_hive(edict_s *self);
+void SP_sound_ambient_mine(edict_s *self);
+void SP_sound_ambient_cloudfortress(edict_s *self);
+void SP_misc_remote_camera(edict_s *self);
+void SP_misc_fire_sparker(edict_s *self);
+
+// Water and environment objects and the flag (g_water.cpp).
+void SP_env_water_drip(edict_s *self);
+void SP_env_water_fountain(edict_s *self);
+void SP_env_waterfall_base(edict_s *self);
+void SP_env_mist(edict_s *self);
+void SP_env_bubbler(edict_s *self);
+void SP_misc_flag(edict_s *self);
+
+// Ropes and the hanging chicken (g_rope.cpp); the player's hold on a rope
+// is p_rope.cpp's.
+void SP_obj_rope(edict_s *self);
+bool IsPlainRope(const edict_s *rope);  // a rope a player can take
+
+// Plain map entities (g_misc.cpp).
+void SP_info_null(edict_s *self);  // also func_group
+void SP_info_notnull(edict_s *self);
+void SP_point_combat(edict_s *self);
+void SP_func_wall(edict_s *self);
+void SP_func_object(edict_s *self);
+void SP_item_spitter(edict_s *self);
+void misc_update_spawner(edict_s *self);
+void path_corner_touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 
 // Creature AI flags and class ids the damage rules test.
 constexpr unsigned AI_NO_PAIN = 0x800;

@@ -20,6 +20,7 @@ static char *messagebuf;
 cvar_s *maxentities, *maxclients, *deathmatch, *coop, *skill, *dmflags, *fraglimit, *timelimit;
 cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinematic;
 cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
+cvar_s *showbuoys, *deactivate_buoys, *cheating_monsters;
 
 // Client effect that marks a fire put out by water.
 constexpr int FX_ENVSMOKE = 84;
@@ -115,13 +116,13 @@ const gamecvar_s game_cvars[] = {
     {&checkanim, "checkanim", "0", 0},
     {nullptr, "allowillegalskins", "0", CVAR_ARCHIVE},
     {nullptr, "pvs_cull", "1", 0},
-    {nullptr, "showbuoys", "0", 0},
+    {&showbuoys, "showbuoys", "0", 0},
     {nullptr, "showlitebuoys", "0", 0},
     {nullptr, "mgai_debug", "0", 0},
-    {nullptr, "deactivate_buoys", "0", 0},
+    {&deactivate_buoys, "deactivate_buoys", "0", 0},
     {nullptr, "anarchy", "0", 0},
     {&impact_damage, "impact_damage", "1", 0},
-    {nullptr, "cheating_monsters", "1", 0},
+    {&cheating_monsters, "cheating_monsters", "1", 0},
     {nullptr, "singing_ogles", "0", 0},
     {nullptr, "no_runshrine", "0", 0},
     {nullptr, "no_tornado", "0", 0},

@@ -155,7 +155,16 @@ void cauldron_setup(edict_s *self)
         LoopSound(self, "ambient/cauldronbubble.wav");
 }
 
-void firepot_setup(edict_s *self) { LoopSound(self, "ambient/fireplace.wav"); }
+void firepot_setup(edict_s *self)
+{
+    LoopSound(self, "ambient/fireplace.wav");
+    if (!(self->spawnflags & 2))
+        return;
+    vec3_t spot;
+    VectorCopy(self->entstate.origin, spot);
+    spot[2] += 30;
+    SpawnFlame(self, spot);
+}
 
 void bigcrystal_setup(edict_s *self)
 {

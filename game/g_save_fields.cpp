@@ -174,8 +174,7 @@ static const savefield_s monsterinfo_fields[] = {
     {"post_think", offsetof(monsterinfo_s, post_think), SF_FUNCTION, 1, 0, nullptr},
     {"forced_buoy", offsetof(monsterinfo_s, forced_buoy), SF_INT, 1, 0, nullptr},
     {"navigate_time", offsetof(monsterinfo_s, navigate_time), SF_FLOAT, 1, 0, nullptr},
-    {"buoy_marker1", offsetof(monsterinfo_s, buoy_marker1), SF_INT, 1, 0, nullptr},
-    {"buoy_marker2", offsetof(monsterinfo_s, buoy_marker2), SF_INT, 1, 0, nullptr},
+    {"buoy_markers", offsetof(monsterinfo_s, buoy_markers), SF_EDICT, ARRAY_COUNT(monsterinfo_s, buoy_markers), 0, nullptr},
     {"death_height", offsetof(monsterinfo_s, death_height), SF_FLOAT, 1, 0, nullptr},
     {"wakeup_target", offsetof(monsterinfo_s, wakeup_target), SF_LSTRING, 1, 0, nullptr},
     {"pain_target", offsetof(monsterinfo_s, pain_target), SF_LSTRING, 1, 0, nullptr},
@@ -199,6 +198,9 @@ static const savefield_s monsterinfo_fields[] = {
     {"current_buoy", offsetof(monsterinfo_s, current_buoy), SF_INT, 1, 0, nullptr},
     {"last_buoy", offsetof(monsterinfo_s, last_buoy), SF_INT, 1, 0, nullptr},
     {"jump_velocity", offsetof(monsterinfo_s, jump_velocity), SF_VECTOR, 1, 0, nullptr},
+    {"route_enemy", offsetof(monsterinfo_s, route_enemy), SF_EDICT, 1, 0, nullptr},
+    {"buoy_time", offsetof(monsterinfo_s, buoy_time), SF_FLOAT, 1, 0, nullptr},
+    {"attack_debounce_time", offsetof(monsterinfo_s, attack_debounce_time), SF_FLOAT, 1, 0, nullptr},
     {nullptr, 0, 0, 0, 0, nullptr},
 };
 // not saved: area_link, msg_queue
@@ -639,9 +641,25 @@ const savefield_s gamestate_fields[] = {
 };
 // not saved: nothing
 static const savefield_s buoy_fields[] = {
+    {"next", offsetof(buoy_s, next), SF_INT, ARRAY_COUNT(buoy_s, next), 0, nullptr},
+    {"spawnflags", offsetof(buoy_s, spawnflags), SF_INT, 1, 0, nullptr},
+    {"opflags", offsetof(buoy_s, opflags), SF_INT, 1, 0, nullptr},
     {"origin", offsetof(buoy_s, origin), SF_VECTOR, 1, 0, nullptr},
-    {"number", offsetof(buoy_s, number), SF_INT, 1, 0, nullptr},
-    {"name", offsetof(buoy_s, name), SF_LSTRING, 1, 0, nullptr},
+    {"contents", offsetof(buoy_s, contents), SF_INT, 1, 0, nullptr},
+    {"id", offsetof(buoy_s, id), SF_INT, 1, 0, nullptr},
+    {"pathtarget", offsetof(buoy_s, pathtarget), SF_LSTRING, 1, 0, nullptr},
+    {"wait", offsetof(buoy_s, wait), SF_FLOAT, 1, 0, nullptr},
+    {"delay", offsetof(buoy_s, delay), SF_FLOAT, 1, 0, nullptr},
+    {"creature_dist", offsetof(buoy_s, creature_dist), SF_FLOAT, 1, 0, nullptr},
+    {"goal_dist", offsetof(buoy_s, goal_dist), SF_FLOAT, 1, 0, nullptr},
+    {"jump_fspeed", offsetof(buoy_s, jump_fspeed), SF_FLOAT, 1, 0, nullptr},
+    {"jump_yaw", offsetof(buoy_s, jump_yaw), SF_FLOAT, 1, 0, nullptr},
+    {"jump_uspeed", offsetof(buoy_s, jump_uspeed), SF_FLOAT, 1, 0, nullptr},
+    {"jump_target_id", offsetof(buoy_s, jump_target_id), SF_INT, 1, 0, nullptr},
+    {"target", offsetof(buoy_s, target), SF_LSTRING, 1, 0, nullptr},
+    {"targetname", offsetof(buoy_s, targetname), SF_LSTRING, 1, 0, nullptr},
+    {"jumptarget", offsetof(buoy_s, jumptarget), SF_LSTRING, 1, 0, nullptr},
+    {"print_time", offsetof(buoy_s, print_time), SF_FLOAT, 1, 0, nullptr},
     {nullptr, 0, 0, 0, 0, nullptr},
 };
 // not saved: current_entity, alerts, alert_count, alert_head, alert_tail

@@ -11,7 +11,7 @@
 // Player flag set whenever something carries or knocks the player.
 constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
 
-static void InitField(edict_s *self)
+void InitField(edict_s *self)
 {
     if (!VectorCompare(self->entstate.angles, vec3_origin))
         G_SetMovedir(self->entstate.angles, self->move_dir);
@@ -137,15 +137,11 @@ void TrigDamageStaticsInit()
 void SP_trigger_Damage(edict_s *ent)
 {
     if (deathmatch->value && ent->dmg > 100) {
-        // In deathmatch a deadly field is a way out: a teleporter, once
-        // that class exists; until then it stays a field.
-        for (const spawn_s *s = spawns; s->classname; s++) {
-            if (!strcmp(s->classname, "misc_teleporter") && s->spawn) {
-                ent->spawnflags = 2;
-                s->spawn(ent);
-                return;
-            }
-        }
+        // In deathmatch a deadly field is a way out: a teleporter to a
+        // spawn point.
+        ent->spawnflags = 2;
+        SP_misc_teleporter(ent);
+        return;
     }
     InitField(ent);
     ent->msgHandler = DefaultMsgHandler;

@@ -105,6 +105,8 @@ void SP_trigger_lightning(edict_s *ent);
 void SP_trigger_quake(edict_s *ent);
 void SP_trigger_farclip(edict_s *ent);
 void SP_trigger_endgame(edict_s *ent);
+void SP_trigger_mission_give(edict_s *ent);  // g_mission.cpp
+void SP_trigger_mission_take(edict_s *ent);
 void TriggerStaticsInit();
 
 void SP_trigger_push(edict_s *ent);
@@ -112,6 +114,9 @@ void SP_trigger_Damage(edict_s *ent);
 void SP_trigger_Gravity(edict_s *ent);
 void SP_trigger_MonsterJump(edict_s *ent);
 void SP_flamethrower(edict_s *ent);
+void SP_trigger_goto_buoy(edict_s *ent);
+void InitField(edict_s *self);  // an invisible volume acting on what touches it
+void SP_info_buoy(edict_s *ent);
 void TrigPushStaticsInit();
 void TrigDamageStaticsInit();
 void FlameThrowerStaticsInit();

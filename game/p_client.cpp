@@ -213,8 +213,8 @@ void SaveClientData()
         if (coop->value && p.saved_health < 25)
             p.saved_health = 25;
         p.saved_max_health = ent->health_max;
-        p.mission_msg[0] = cl->ps.stats[0];
-        p.mission_msg[1] = cl->ps.stats[1];
+        p.mission_msg[0] = cl->ps.view_short_1;
+        p.mission_msg[1] = cl->ps.view_short_2;
         if (coop->value)
             p.coop_score = cl->resp.score;
     }
@@ -228,8 +228,8 @@ void FetchClientEntData(edict_s *ent)
     if (coop->value && ent->health < 25)
         ent->health = 25;
     ent->health_max = p.saved_max_health;
-    cl->ps.stats[0] = p.mission_msg[0];
-    cl->ps.stats[1] = p.mission_msg[1];
+    cl->ps.view_short_1 = p.mission_msg[0];
+    cl->ps.view_short_2 = p.mission_msg[1];
     if (coop->value)
         cl->resp.score = p.coop_score;
 }

@@ -590,6 +590,7 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
     gi.CreatePersistantEffect(self, FX_REMOVE_EFFECTS, CEF_OWNERS_ORIGIN | CEF_BROADCAST, nullptr, "s", 0);
     for (int fx : {FX_SHADOW, FX_WATER_PARTICLES, FX_FIRE_HANDS})
         gi.RemoveEffects(self, fx);
+    PlayerKillShrineFX(self);
     gi.sound(self, 1, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
 
     if (self->health < -40 && !IsChickenPlayer(self)) {

@@ -12,12 +12,8 @@
 // ---------------------------------------------------------------------------
 // Game hooks for the library
 
-static int  G_BranchLwrClimbing(playerinfo_s *) { return 0; }
-static int  G_PlayerActionCheckRopeGrab(playerinfo_s *, float) { return 0; }
-static void G_PlayerClimbingMoveFunc(playerinfo_s *, float, float, float) {}
 static void G_PlayerActionChickenBite(playerinfo_s *) {}
 static void G_PlayerVaultKick(playerinfo_s *) {}
-static int  G_PlayerActionCheckRopeMove(playerinfo_s *) { return 0; }
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
 static void G_PlayerActionSpellBlast(playerinfo_s *pi, int) { WeaponThink_Blast(pi->self_ent); }

@@ -68,6 +68,12 @@ int      canthrownode_player(edict_s *self, int node, int *bits);
 edict_s *SpawnBleeder(edict_s *self, edict_s *attacker, const vec3_t direction, const vec3_t offset);
 void     BleederThink(edict_s *bleeder);
 
+// p_rope.cpp: the library's rope hooks.
+int  G_PlayerActionCheckRopeGrab(playerinfo_s *pi, float);
+void G_PlayerClimbingMoveFunc(playerinfo_s *pi, float distance, float, float);
+int  G_PlayerActionCheckRopeMove(playerinfo_s *pi);
+int  G_BranchLwrClimbing(playerinfo_s *pi);
+
 // p_fall.cpp: the library's falling-damage hook.
 void G_PlayerFallingDamage(playerinfo_s *pi, float amount);
 

@@ -209,7 +209,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
     ent->seen_light = ucmd->light_level;
 
     ent->enemy = nullptr;
-    cl->ps.view_short_1 = 0;  // the aim target's entity number
+    cl->ps.view_word = 0;  // the aim target's entity number
     if (pi.autoaim_on) {
         vec3_t eye;
         VectorCopy(ent->entstate.origin, eye);
@@ -218,7 +218,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
                                                            nullptr, nullptr);
         if (target) {
             ent->enemy = target;
-            cl->ps.view_short_1 = static_cast<short>(G_EntityNumber(target));
+            cl->ps.view_word = static_cast<short>(G_EntityNumber(target));
         }
     }
     CalculatePIV(ent);

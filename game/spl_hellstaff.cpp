@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int FX_HELLBOLT = 70, FX_HELLBOLT_EXPLODE = 71, FX_HELLSTAFF_POWER = 72, FX_HELLSTAFF_POWER_BURN = 73,
-              FX_LIGHTNING_HIT = 129;
+constexpr int FX_HELLBOLT = 70, FX_HELLBOLT_EXPLODE = 71, FX_HELLSTAFF_POWER = 72, FX_HELLSTAFF_POWER_BURN = 73;
+
 constexpr float BOLT_SPEED = 1000, BOLT_REFLECT_SPEED = 500, LASER_RANGE = 1024;
 constexpr int   MOD_HELLSTAFF = 11, MOD_HELLSTAFF_POWER = 22;
 constexpr int   LASER_HITS = 8;
@@ -30,6 +30,8 @@ void create_hellbolt(edict_s *bolt)
     bolt->dmg = irand(7, 10);
 }
 
+}  // namespace
+
 edict_s *HellboltReflect(edict_s *bolt, edict_s *reflector, const vec3_t velocity)
 {
     edict_s *copy = G_Spawn();
@@ -48,6 +50,8 @@ edict_s *HellboltReflect(edict_s *bolt, edict_s *reflector, const vec3_t velocit
         gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);
     return copy;
 }
+
+namespace {
 
 void HellboltTouch(edict_s *bolt, edict_s *other, plane_s *plane, surface_s *surface)
 {

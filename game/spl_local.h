@@ -71,6 +71,9 @@ edict_s  *FlyingFistReflect(edict_s *fist, edict_s *reflector, const vec3_t velo
 edict_s  *MagicMissileReflect(edict_s *missile, edict_s *reflector, const vec3_t velocity);
 edict_s  *MeteorBarrierReflect(edict_s *meteor, edict_s *reflector, const vec3_t velocity);
 edict_s  *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocity);
+edict_s  *HellboltReflect(edict_s *bolt, edict_s *reflector, const vec3_t velocity);
+edict_s  *PhoenixMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
+edict_s  *RedRainMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
 // What a ring (or the tornado) takes within the radius of the centre this
 // step; each one is then left alone for 0.6 s.
 std::vector<edict_s *> findringradius(const vec3_t centre, float radius, edict_s *ring);
@@ -91,6 +94,10 @@ void SpellCastShield(edict_s *caster);
 void SpellLightningShieldAttack(edict_s *caster);
 void SpellCastSphereOfAnnihilation(edict_s *caster, const vec3_t aim_angles);
 void SpellCastTeleport(edict_s *caster);
+// The fade every teleport runs, for the spell and the map's teleporters: who
+// may go (a living player in no fade) and the start of the fade-out.
+bool CanTeleport(const edict_s *player);
+void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, int fx_option);
 void SpellCastDropTornado(edict_s *caster, const vec3_t position);
 void SpellCastWall(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
 // A caster leaving the game takes its meteors and its shield with it.

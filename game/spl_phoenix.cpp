@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int   FX_PHOENIX_MISSILE = 40, FX_PHOENIX_EXPLODE = 41, FX_LIGHTNING_HIT = 129;
+constexpr int   FX_PHOENIX_MISSILE = 40, FX_PHOENIX_EXPLODE = 41;
 constexpr float ARROW_SPEED = 640, ARROW_REFLECT_SPEED = 320;
 constexpr int   MOD_PHOENIX = 10, MOD_PHOENIX_POWER = 21;
 constexpr int   TRAVEL_SOUND_DATA = 0xf9;
@@ -32,6 +32,8 @@ void StartTravelSound(edict_s *arrow)
     arrow->entstate.loop_sound_data = TRAVEL_SOUND_DATA;
 }
 
+}  // namespace
+
 edict_s *PhoenixMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity)
 {
     edict_s *copy = G_Spawn();
@@ -53,6 +55,8 @@ edict_s *PhoenixMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t 
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);
     return copy;
 }
+
+namespace {
 
 void PhoenixMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface_s *surface)
 {

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int FX_RED_RAIN_MISSILE = 34, FX_RED_RAIN = 35, FX_RED_RAIN_GLOW = 36, FX_LIGHTNING = 115,
-              FX_POWER_LIGHTNING = 116, FX_LIGHTNING_HIT = 129;
+              FX_POWER_LIGHTNING = 116;
 constexpr float    ARROW_SPEED = 1000, ARROW_REFLECT_SPEED = 500;
 constexpr int      MOD_RED_RAIN = 8, MOD_RED_RAIN_POWER = 19;
 constexpr float    STORM_TICK = 0.25f, STORM_FADE = 1.0f;
@@ -32,6 +32,8 @@ void create_redarrow(edict_s *arrow)
 }
 
 bool Powered(const edict_s *ent) { return ent->health != 0; }
+
+}  // namespace
 
 edict_s *RedRainMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity)
 {
@@ -56,6 +58,8 @@ edict_s *RedRainMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t 
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);
     return copy;
 }
+
+namespace {
 
 bool StormTarget(const edict_s *storm, const edict_s *e)
 {

@@ -21,9 +21,9 @@ struct reflect_row_s {
     reflect_t   reflect;
 };
 const reflect_row_s kReflectable[] = {
-    {"Spell_MeteorBarrier", MeteorBarrierReflect},
-    {"Spell_SphereOfAnnihilation", SphereReflect},
-    {"Spell_MagicMissile", MagicMissileReflect},
+    {"Spell_RedRainArrow", RedRainMissileReflect}, {"Spell_PhoenixArrow", PhoenixMissileReflect},
+    {"Spell_Hellbolt", HellboltReflect},           {"Spell_MeteorBarrier", MeteorBarrierReflect},
+    {"Spell_SphereOfAnnihilation", SphereReflect}, {"Spell_MagicMissile", MagicMissileReflect},
     {"Spell_FlyingFist", FlyingFistReflect},
 };
 

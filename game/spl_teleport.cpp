@@ -10,45 +10,14 @@
 
 namespace {
 
-constexpr int      FX_PLAYER_TELEPORT_IN = 10, FX_PLAYER_TELEPORT_OUT = 87;
 constexpr int      kTeleporting = 0x10000, kMorphing = 0x20000, kTeleportMoved = 0x10000000;
 constexpr int      PMF_TELEPORT = 0x40;
 constexpr unsigned FL_TELEPORTING = 0x2000;
-
-bool CanTeleport(const edict_s *player)
-{
-    if (!player || !player->client || !player->in_use)
-        return false;
-    const playerinfo_s &pi = player->client->playerinfo;
-    return !(pi.player_flags & (kTeleporting | kMorphing)) && !(player->dead_state & 0x3);
-}
 
 void SetColour(edict_s *player, int alpha)
 {
     player->entstate.color[0] = player->entstate.color[1] = player->entstate.color[2] = 255;
     player->entstate.color[3] = static_cast<byte>(std::clamp(alpha, 0, 255));
-}
-
-void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, int fx_option)
-{
-    gameclient_s *cl = player->client;
-    playerinfo_s &pi = cl->playerinfo;
-    VectorCopy(origin, cl->tele_dest);
-    VectorCopy(angles, cl->teleport_angles);
-    pi.player_flags |= kTeleporting;
-    pi.pm_flags |= PMF_TELEPORT;
-    cl->ps.pmove.move_flags |= PMF_TELEPORT;
-    cl->tele_count = 5;
-    cl->protect_until = level.time + 10;
-    cl->teleport_fx_option = fx_option;
-    VectorClear(player->velocity);
-    VectorClear(pi.velocity);
-    cl->ps.pmove.move_time = 50;
-    player->entity_flags |= FL_TELEPORTING;
-    pi.flags |= static_cast<int>(FL_TELEPORTING);
-    SetColour(player, 255);
-    gi.CreateEffect(player, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER | (fx_option << 5), nullptr, "");
-    SpellSound(player, 2, "weapons/teleport.wav");
 }
 
 void Perform_Teleport(edict_s *player)
@@ -111,6 +80,36 @@ bool HasSpawnPoint()
 }
 
 }  // namespace
+
+bool CanTeleport(const edict_s *player)
+{
+    if (!player || !player->client || !player->in_use)
+        return false;
+    const playerinfo_s &pi = player->client->playerinfo;
+    return !(pi.player_flags & (kTeleporting | kMorphing)) && !(player->dead_state & 0x3);
+}
+
+void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, int fx_option)
+{
+    gameclient_s *cl = player->client;
+    playerinfo_s &pi = cl->playerinfo;
+    VectorCopy(origin, cl->tele_dest);
+    VectorCopy(angles, cl->teleport_angles);
+    pi.player_flags |= kTeleporting;
+    pi.pm_flags |= PMF_TELEPORT;
+    cl->ps.pmove.move_flags |= PMF_TELEPORT;
+    cl->tele_count = 5;
+    cl->protect_until = level.time + 10;
+    cl->teleport_fx_option = fx_option;
+    VectorClear(player->velocity);
+    VectorClear(pi.velocity);
+    cl->ps.pmove.move_time = 50;
+    player->entity_flags |= FL_TELEPORTING;
+    pi.flags |= static_cast<int>(FL_TELEPORTING);
+    SetColour(player, 255);
+    gi.CreateEffect(player, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER | (fx_option << 5), nullptr, "");
+    SpellSound(player, 2, "weapons/teleport.wav");
+}
 
 void SpellCastTeleport(edict_s *caster)
 {

@@ -19,7 +19,11 @@ void SpellCastPowerup(edict_s *caster)
         return;
     gi.RemoveEffects(caster, FX_TOME_OF_POWER);
     playerinfo_s &pi = caster->client->playerinfo;
-    if (!(caster->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN))) {
+    if (caster->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN)) {
+        // A chicken's morph word holds the second its form ends: put it just
+        // past, so the next chicken think changes him back.
+        caster->shrine_type = static_cast<int>(level.time - 0.1f);
+    } else {
         pi.powerup_end = level.time + TOME_TIME;
         caster->entstate.effect_flags |= EF_POWERED;
         pi.effects |= EF_POWERED;

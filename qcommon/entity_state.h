@@ -87,10 +87,10 @@ struct playerstate_s {
     vec3_t extra_angles;
     float  fov;
     int    view_flags;  // only the low byte travels
-    int    view_word;   // only the low 16 bits travel
+    int    view_word;   // the aim target's entity number; only the low 16 bits travel
     byte   view_byte;
-    float  fog_density;  // the density the view's fog fades toward; 0 none
-    short  view_short_1, view_short_2;
+    float  fog_density;                 // the density the view's fog fades toward; 0 none
+    short  view_short_1, view_short_2;  // the two mission objectives (level message numbers)
     byte   cinematic_freeze;
     int    players_in_view;  // bit n: slot n's player is in this player's view
 

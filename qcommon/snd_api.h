@@ -79,6 +79,8 @@ struct sound_export_s {
     void (*SetEnvironmentGeom)(void *data);
     void (*SetEnvironment)(int preset);
     void (*SetEnvironmentLevel)(int level);
+    // Streamed sound (a film's) into the mixer's raw-sample ring.
+    void (*RawSamples)(int frames, int rate, int width, int channels, const byte *data);
 };
 
 // The module's entry: keeps a copy of the imports, returns its exports.

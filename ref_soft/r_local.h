@@ -448,3 +448,11 @@ void     RSW_Draw_BigFont(int x, int y, const char *text, float alpha);
 int      RSW_BF_Strlen(const char *text);
 void     RSW_Draw_Name(const vec3_t point, const char *text, uint32_t colour);
 void     RSW_Draw_Cinematic(int columns, int rows, const byte *frame, const byte *palette, float intensity);
+// Film playback (r_cin.cpp).
+int  RSW_Draw_Cin_Init();
+int  RSW_Draw_Cin_OpenFile(const char *path);
+void RSW_Draw_Cin_Pause(qboolean on);
+int  RSW_Draw_Cin_NextFrame();
+int  RSW_Draw_Cin_Close();
+void RSW_Draw_Cin_Shutdown();
+void RSW_Draw_Cin_ClearScreen();

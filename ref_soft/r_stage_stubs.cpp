@@ -1,5 +1,4 @@
-// The export table's entries, with cinematic playback standing in as the
-// least the lifecycle and frame driver need.
+// The export table's entries beyond the lifecycle and the frame driver.
 #include "r_surf_local.h"
 #include "rw_local.h"
 
@@ -7,10 +6,6 @@ namespace {
 
 void Nothing() {}
 void InitCinematic(int, int, const char *, const char *) {}
-int  CinOne() { return 1; }
-int  CinOpen(const char *) { return 0; }
-void CinPause(qboolean) {}
-int  CinNextFrame() { return 0; }
 
 }  // namespace
 
@@ -37,10 +32,10 @@ void RSW_R_FillExports(ref_export_s &re)
     re.Draw_CloseCinematic = Nothing;
     re.Draw_Cinematic = RSW_Draw_Cinematic;
     re.Draw_Name = RSW_Draw_Name;
-    re.Draw_Cin_Init = CinOne;
-    re.Draw_Cin_OpenFile = CinOpen;
-    re.Draw_Cin_Pause = CinPause;
-    re.Draw_Cin_NextFrame = CinNextFrame;
-    re.Draw_Cin_Close = CinOne;
-    re.Draw_Cin_Shutdown = Nothing;
+    re.Draw_Cin_Init = RSW_Draw_Cin_Init;
+    re.Draw_Cin_OpenFile = RSW_Draw_Cin_OpenFile;
+    re.Draw_Cin_Pause = RSW_Draw_Cin_Pause;
+    re.Draw_Cin_NextFrame = RSW_Draw_Cin_NextFrame;
+    re.Draw_Cin_Close = RSW_Draw_Cin_Close;
+    re.Draw_Cin_Shutdown = RSW_Draw_Cin_Shutdown;
 }

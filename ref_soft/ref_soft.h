@@ -5,3 +5,8 @@
 #include "qcommon/ref_api.h"
 
 ref_export_s RSW_GetRefAPI(ref_import_s imports);
+
+// Where a playing film's sound goes (the mixer's stream): frames, rate, bytes
+// per sample, channels, the samples. None: the sound is taken and dropped.
+using cinematic_sound_f = void (*)(int frames, int rate, int width, int channels, const byte *data);
+void RSW_SetCinematicSound(cinematic_sound_f sound);

@@ -210,5 +210,6 @@ sound_export_s GetSfxAPI(sound_import_s imports)
     e.SetEnvironmentGeom = SND_SetEnvironmentGeom;
     e.SetEnvironment = SND_SetEnvironment;
     e.SetEnvironmentLevel = SND_SetEnvironmentLevel;
+    e.RawSamples = SND_RawSamples;
     return e;
 }

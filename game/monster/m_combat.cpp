@@ -306,7 +306,7 @@ float MG_ChangePitch(edict_s *self, float ideal, float speed)
 int MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    const int      next = self->buoy_index;
+    const int      next = mi.current_buoy;
     vec3_t         point;
     if (mi.buoy_mode == 1 && next >= 0 && next < level.buoy_count) {
         VectorCopy(level.buoys[next].origin, mi.nav_goal);

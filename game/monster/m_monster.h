@@ -65,13 +65,37 @@ constexpr unsigned AI_HUNT_DIRECT = 0x4000000;  // straight for the enemy, no bu
 constexpr unsigned AIF_NIGHTEYE = 0x8000000;
 constexpr unsigned AIF_NOALERT = 0x10000000;
 
-constexpr int AMF_MISSILE = 0x01;
-constexpr int AMF_MELEE = 0x02;
-constexpr int AMF_PREDICT = 0x08;
-constexpr int AMF_GOTO_BUOY = 0x20;
-constexpr int AMF_PATHFINDING = 0x40;
-constexpr int AMF_AMBUSH = 0x80;
-constexpr int AMF_NO_FLEE_BUOY = 0x100;
+// Navigation names of the AI flags above.
+constexpr unsigned AI_SMALL_STEP = AIF_NOSTEP;
+constexpr unsigned AI_EATING = AIF_EATING;
+constexpr unsigned AI_FLEE_TIMED = AIF_FLEEING;
+constexpr unsigned AI_COWARD = AIF_COWARD;
+constexpr unsigned AI_HELD = AIF_HELD;
+constexpr unsigned AI_JUMPING = AIF_JUMPING;
+constexpr unsigned AI_NO_MELEE = AIF_NOMELEE;
+constexpr unsigned AI_NO_MISSILE = AIF_NOMISSILE;
+constexpr unsigned AI_USE_BUOYS = AIF_USEBUOYS;
+
+// Mood flags (ai_mood_flags).
+constexpr int MOODF_MISSILE = 0x01;
+constexpr int MOODF_MELEE = 0x02;
+constexpr int MOODF_PREDICT = 0x08;
+constexpr int MOODF_FORCED_BUOY = 0x20;
+constexpr int MOODF_NAVIGATE = 0x40;  // keep following buoys, no bump attacks
+constexpr int MOODF_AMBUSH = 0x80;
+constexpr int MOODF_NO_WANDER_ROUTE = 0x100;
+constexpr int MOODF_HOLD_AT_BUOY = 0x200;
+constexpr int MOODF_STAND_AT_BUOY = 0x400;
+constexpr int MOODF_WANDER_AT_BUOY = 0x800;
+constexpr int MOODF_ROUTE_FAILED = 0x1000;
+constexpr int MOODF_ROUTE_RETRIED = 0x2000;
+constexpr int AMF_MISSILE = MOODF_MISSILE;
+constexpr int AMF_MELEE = MOODF_MELEE;
+constexpr int AMF_PREDICT = MOODF_PREDICT;
+constexpr int AMF_GOTO_BUOY = MOODF_FORCED_BUOY;
+constexpr int AMF_PATHFINDING = MOODF_NAVIGATE;
+constexpr int AMF_AMBUSH = MOODF_AMBUSH;
+constexpr int AMF_NO_FLEE_BUOY = MOODF_NO_WANDER_ROUTE;
 
 enum {
     MOOD_ATTACK = 1,
@@ -111,6 +135,73 @@ constexpr int   CID_FISH = 5;
 constexpr int   CID_PLAGUE_SSITHRA = 16;
 constexpr int   CID_SERAPH_OVERLORD = 20;
 constexpr int   CID_TRIAL_BEAST = 30;
+
+// ---------------------------------------------------------------------------
+// The buoy network (m_buoy.cpp). Maps place "info_buoy" entities; at level
+// start they become rows of level.buoys, linked by name a tick later.
+
+constexpr int BUOY_JUMP = 0x1;  // spawnflags of a buoy
+constexpr int BUOY_ACTIVATE = 0x2;
+constexpr int BUOY_ONEWAY = 0x8;
+constexpr int BUOY_BROKEN = 0x40;  // opflags
+constexpr int BUOY_VISITED = 0x80;
+constexpr int MAX_BUOY_EXPANSIONS = 1024;  // per path search
+constexpr int MAX_BUOY_DEEPENING = 20;
+
+int  insert_buoy(edict_s *self);  // the new row, -1 when the table is full
+void info_buoy_link(edict_s *self);
+void assign_nextbuoy(edict_s *self, edict_s *other);
+void assign_jumpbuoy(edict_s *self, edict_s *other);
+// The neighbour of `start` to head for on a path to `end` within the
+// creature's search depth (mintel); null when there is none.
+buoy_s  *find_next_buoy(edict_s *self, int start, int end);
+buoy_s  *find_next_buoy_2(edict_s *self, int start, int end);
+bool     check_buoy_path(edict_s *self, int from, int current, int end);
+void     PrintLocalBuoyInfo(const vec3_t point);
+bool     ValidBuoy(int index);             // a row of the level's network
+edict_s *MG_BuoyEntity(const char *name);  // the buoy entity of that name while buoys are shown
+bool     BuoysDeactivated();
+float    ShowBuoys();  // the "showbuoys" level
+
+// ---------------------------------------------------------------------------
+// Route planning over the network (m_route.cpp)
+
+float    MG_ReachRadius(const edict_s *ent);  // a buoy is reached within it horizontally
+int      Clear_Path(edict_s *ent, const vec3_t point);
+int      MG_SetFirstBuoy(edict_s *ent);  // nearest reachable buoy, -1 none
+void     MG_AssignMonsterNextBuoy(edict_s *self, buoy_s *buoy, buoy_s *end);
+qboolean MG_ValidBestBuoyForEnt(edict_s *ent, buoy_s *buoy);
+qboolean MG_ResolveBuoyConnection(edict_s *self, buoy_s *start, buoy_s *end, const vec3_t end_point,
+                                  qboolean avoid_last, qboolean forced);
+qboolean MG_MakeStartForcedConnection(edict_s *self, int start, qboolean avoid_last, qboolean forced);
+qboolean MG_MakeForcedConnection(edict_s *self, int target, qboolean avoid_last, qboolean forced);
+qboolean MG_MakeNormalConnection(edict_s *self, qboolean avoid_last, qboolean forced);
+// 1 a route toward the enemy's or the forced buoy, 2 toward the client
+// enemy's last buoy, 0 none (the mood then falls back).
+int      MG_MakeConnection(edict_s *self, buoy_s *start, qboolean forced);
+qboolean MG_GoToRandomBuoy(edict_s *self);
+
+// ---------------------------------------------------------------------------
+// Moods (m_mood.cpp): MG_InitMoods installs MG_GenericMoodSet, which a kind
+// calls from its pause functions and turns into one of its own messages.
+
+void MG_InitMoods(edict_s *self);
+void MG_GenericMoodSet(edict_s *self);
+void MG_BuoysSeen();  // a level with buoys switches navigation back on
+// The halves the mood and the run-time navigation share.
+bool MG_TargetAndFlight(edict_s *self, bool valid);  // false: fixed in place without a target
+bool MG_FleeOrWander(edict_s *self);                 // true when it decided
+void MG_HomeBuoy(edict_s *self);
+
+// ---------------------------------------------------------------------------
+// Buoy following at run time (m_pathfind.cpp)
+
+void     MG_Pathfind(edict_s *self, qboolean check_clear_path);
+void     MG_BuoyNavigate(edict_s *self);
+qboolean MG_MonsterAttemptTeleport(edict_s *self, const vec3_t spot, qboolean forced);
+void     MG_MonsterFirePathTarget(edict_s *self, const char *pathtarget);
+void     MG_AddBuoyEffect(edict_s *self, int which);  // 0 the current buoy's marker, 1 the end's
+// MG_RemoveBuoyEffects (g_local.h) hides both markers again.
 
 // ---------------------------------------------------------------------------
 // Per-class tables, indexed by class id
@@ -205,7 +296,7 @@ void        ClearLastAlerts(const alertent_s *alert);
 void        ClearAlerts();  // level start and game load
 
 // ---------------------------------------------------------------------------
-// The older step mover and the plain mood (m_move.cpp)
+// The older step mover (m_move.cpp)
 
 // Turns `angle` toward `ideal` (0..360) the short way by at most `speed`;
 // the change made.
@@ -216,7 +307,6 @@ qboolean SV_movestep(edict_s *self, vec3_t move, qboolean relink);
 qboolean M_walkmove(edict_s *self, float yaw, float dist);
 qboolean M_movetoside(edict_s *self, float yaw, float dist);
 void     SV_FixCheckBottom(edict_s *self);
-void     MG_InitMoods(edict_s *self);
 
 // ---------------------------------------------------------------------------
 // Stepping and ground checks (m_step.cpp). A step's trace carries `moved`
@@ -235,7 +325,7 @@ qboolean MG_GetTargOrg(edict_s *self, vec3_t out);
 float    MG_FaceGoal(edict_s *self, qboolean turn);
 qboolean MG_StepDirection(edict_s *self, float yaw, float dist);
 qboolean MG_NewDir(edict_s *self, float dist);
-qboolean MG_ReachedBuoy(const edict_s *self, const float *point);
+qboolean MG_ReachedBuoy(const edict_s *self, const float *point);  // point null: nav_goal
 
 // ---------------------------------------------------------------------------
 // Goal steering (m_steer.cpp)

@@ -221,59 +221,6 @@ qboolean M_movetoside(edict_s *self, float yaw, float dist) { return M_walkmove(
 
 void SV_FixCheckBottom(edict_s *self) { self->entity_flags |= FL_PARTIALGROUND; }
 
-// The plain mood: attack what is in reach and in sight, else pursue.
-static void PlainMood(edict_s *self)
-{
-    monsterinfo_s &mi = self->monsterinfo;
-    mi.ai_mood_flags &= ~(AMF_MELEE | AMF_MISSILE);
-    if (!self->enemy) {
-        mi.ai_mood = MOOD_STAND;
-        return;
-    }
-    const float dist = M_DistanceToTarget(self, self->enemy);
-    const bool  seen = visible(self, self->enemy);
-    if (seen)
-        mi.last_seen_time = level.time;
-    if (seen && !(mi.aiflags & AIF_NOMELEE) && mi.melee_range > 0 && dist >= mi.min_melee_range &&
-        dist <= mi.melee_range + self->box_max[0] + self->enemy->box_max[0]) {
-        mi.ai_mood = MOOD_ATTACK;
-        mi.ai_mood_flags |= AMF_MELEE;
-    } else if (seen && !(mi.aiflags & AIF_NOMISSILE) && mi.missile_range > 0 && dist <= mi.missile_range &&
-               dist >= mi.min_missile_range && irand(0, 100) >= mi.bypass_missile_chance) {
-        mi.ai_mood = MOOD_ATTACK;
-        mi.ai_mood_flags |= AMF_MISSILE;
-    } else {
-        mi.ai_mood = MOOD_PURSUE;
-    }
-}
-
-void MG_InitMoods(edict_s *self)
-{
-    monsterinfo_s        &mi = self->monsterinfo;
-    const int             cid = self->class_id >= 0 && self->class_id < NUM_CLASSIDS ? self->class_id : 0;
-    const attackranges_s &r = AttackRangesForClass[static_cast<size_t>(cid)];
-    mi.mood_think = PlainMood;
-    mi.current_buoy = -1;
-    mi.last_buoy = -1;
-    mi.buoy_mode = 0;
-    if (!mi.melee_range)
-        mi.melee_range = r.melee;
-    if (!mi.missile_range)
-        mi.missile_range = r.missile;
-    if (!mi.min_missile_range)
-        mi.min_missile_range = r.min_missile;
-    if (!mi.bypass_missile_chance)
-        mi.bypass_missile_chance = r.bypass_chance;
-    if (!mi.jump_chance)
-        mi.jump_chance = JumpChanceForClass[static_cast<size_t>(cid)];
-    if (!mi.mintel)
-        mi.mintel = MaxBuoysForClass[static_cast<size_t>(cid)];
-    if (!mi.wakeup_distance)
-        mi.wakeup_distance = 1000;
-    if (mi.mintel)
-        mi.aiflags |= AIF_USEBUOYS;
-}
-
 // Callbacks a saved game may name.
-G_CALLBACKS(m_move, G_CALLBACK(M_CheckBottom), G_CALLBACK(SV_movestep), G_CALLBACK(M_walkmove), G_CALLBACK(PlainMood),
-            G_CALLBACK(MG_InitMoods), G_CALLBACK(Blocked), G_CALLBACK(M_movetoside), G_CALLBACK(SV_FixCheckBottom));
+G_CALLBACKS(m_move, G_CALLBACK(M_CheckBottom), G_CALLBACK(SV_movestep), G_CALLBACK(M_walkmove), G_CALLBACK(Blocked),
+            G_CALLBACK(M_movetoside), G_CALLBACK(SV_FixCheckBottom));

@@ -286,27 +286,28 @@ qboolean MG_SwimFlyToGoal(edict_s *self, float dist) { return Steer(self, dist, 
 void ai_run(edict_s *self, float dist)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (!M_ValidTarget(self, self->enemy)) {
-        QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
-        return;
-    }
-    // The mood is asked at its own pace; an attack mood becomes the kind's message.
-    if (mi.mood_think && mi.mood_time >= 0 && level.time >= mi.mood_time) {
-        mi.mood_think(self);
-        mi.mood_time = level.time + FRAMETIME;
-        if (mi.ai_mood == MOOD_ATTACK && level.time >= mi.attack_finished) {
-            QPostMessage(self, (mi.ai_mood_flags & AMF_MELEE) ? GMSG_MELEE : GMSG_MISSILE, PRI_DIRECTIVE, nullptr);
-            MG_FaceGoal(self, true);
-            return;
-        }
-    }
-
-    const bool buoys = (mi.aiflags & AIF_USEBUOYS) && level.buoy_count > 0;
+    const bool     buoys = (mi.aiflags & AI_USE_BUOYS) && !BuoysDeactivated();
     if (!buoys) {
-        if ((mi.aiflags & AIF_COWARD) || ((mi.aiflags & AIF_FLEEING) && level.time <= mi.flee_until)) {
+        if ((mi.aiflags & AI_COWARD) || ((mi.aiflags & AI_FLEE_TIMED) && level.time <= mi.flee_until)) {
             ai_flee(self, dist);
             return;
         }
+        // Without buoys there is nowhere to run to once the target is gone.
+        if (!M_ValidTarget(self, self->enemy)) {
+            QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
+            return;
+        }
+    }
+    if (mi.ai_mood_flags & MOODF_NO_WANDER_ROUTE) {
+        if (!MG_GoToRandomBuoy(self)) {
+            ai_flee(self, dist);
+            return;
+        }
+        mi.buoy_mode = 1;
+    }
+    if (buoys && !(mi.aiflags & AI_HUNT_DIRECT) && level.time >= mi.navigate_time) {
+        MG_BuoyNavigate(self);
+        mi.navigate_time = level.time + FRAMETIME;
     }
     if (mi.aiflags & AI_HOLD_POSITION) {
         ai_face_goal(self);

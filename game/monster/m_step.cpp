@@ -32,8 +32,6 @@ void Link(edict_s *self, bool touch)
         G_TouchTriggers(self);
 }
 
-bool ValidBuoy(int index) { return index >= 0 && index < level.buoy_count; }
-
 float StepHeight(const edict_s *self)
 {
     if (self->monsterinfo.aiflags & AIF_NOSTEP)

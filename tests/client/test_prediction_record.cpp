@@ -32,7 +32,7 @@ playerstate_s MakeState(int i)
     ps.pmove.move_flags = r.Byte();
     ps.pmove.swim_flags = r.Byte();
     ps.cinematic_freeze = r.Byte();
-    ps.view_short_1 = static_cast<short>(r.Below(2000) - 500);
+    ps.view_word = static_cast<short>(r.Below(2000) - 500);
     ps.own_frame = static_cast<short>(r.Below(1000));
     ps.own_second_frame = static_cast<short>(r.Below(1000));
     ps.own_effect_flags = r.Next();

@@ -6,6 +6,7 @@
 #include "game/monster/m_monster.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,50 @@ TEST_F(DebrisTest, BodyPartsAndSpraysNameTheirPieces)
     EXPECT_EQ(sent[0].type, 54);
     EXPECT_EQ(sent[0].bytes[0], 3) << "a hundredth of the count";
     EXPECT_EQ(sent[0].bytes[1], MAT_WOOD);
+}
+
+TEST_F(DebrisTest, AWaitingHarpyTakesItsVictimsHeadAndDropsItWhenItDies)
+{
+    Begin();
+    edict_s *victim = Prop(MAT_FLESH);
+    edict_s *other = Prop(MAT_FLESH);
+    edict_s *harpy = G_Spawn();
+    harpy->health = 50;
+    VectorSet(harpy->entstate.origin, 0, 0, 300);
+    give_head_to_harpy = harpy;
+    take_head_from = victim;
+
+    const vec3_t up = {0, 0, 20};
+    ThrowBodyPart(other, up, 0x8, 30, 4);
+    ASSERT_EQ(sent.size(), 1u) << "another's part flies as ever";
+    EXPECT_EQ(sent[0].type, 86);
+
+    sent.clear();
+    ThrowBodyPart(victim, up, 0x8, 30, 4);
+    EXPECT_EQ(give_head_to_harpy, nullptr) << "the hand-over is done";
+    EXPECT_EQ(take_head_from, nullptr);
+    ASSERT_EQ(sent.size(), 2u) << "the carried head and a spray at the wound";
+    EXPECT_EQ(sent[0].type, 86);
+    EXPECT_EQ(sent[0].bytes, (std::vector<int>{4, 0x8, 0, 3, G_EntityNumber(victim)}));
+    EXPECT_EQ(sent[1].type, 54);
+    EXPECT_FLOAT_EQ(harpy->velocity[2], 20) << "off it flies";
+
+    edict_s *head = nullptr;
+    for (int i = 0; i < globals.entity_count && !head; i++)
+        if (g_edicts[i].in_use && g_edicts[i].classname && !strcmp(g_edicts[i].classname, "harpy_head"))
+            head = &g_edicts[i];
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->owner, harpy);
+    EXPECT_EQ(head->solid, SOLID_NOT);
+    head->think(head);
+    EXPECT_FLOAT_EQ(head->entstate.origin[2], 300 - 8) << "carried below the harpy";
+    harpy->health = 0;
+    harpy->dead_state = 1;
+    head->think(head);
+    EXPECT_EQ(head->think, nullptr);
+    EXPECT_EQ(head->solid, SOLID_BBOX) << "it drops";
+    EXPECT_EQ(head->movetype, PHYSICSTYPE_STEP);
+    EXPECT_NE(head->die, nullptr) << "and can be broken";
 }
 
 }  // namespace

@@ -186,4 +186,60 @@ TEST_F(GalleryTest, UsingOpeningAndBreakingThingsShowsInTheSnapshots)
     }
 }
 
+TEST_F(GalleryTest, EveryWorldEntityClassIsThereAndTheTeleporterTakesThePlayerAcross)
+{
+    StartGallery();
+    for (const char *cls : {"misc_teleporter",
+                            "misc_teleporter_dest",
+                            "misc_magic_portal",
+                            "sound_ambient_silverspring",
+                            "sound_ambient_swampcanyon",
+                            "sound_ambient_andoria",
+                            "sound_ambient_hive",
+                            "sound_ambient_mine",
+                            "sound_ambient_cloudfortress",
+                            "misc_remote_camera",
+                            "misc_fire_sparker",
+                            "env_water_drip",
+                            "env_water_fountain",
+                            "env_waterfall_base",
+                            "env_mist",
+                            "env_bubbler",
+                            "misc_flag",
+                            "obj_rope",
+                            "QUOR",
+                            "func_wall",
+                            "func_object",
+                            "item_spitter",
+                            "point_combat",
+                            "info_notnull",
+                            "misc_update_spawner",
+                            "light_walltorch",
+                            "env_fire"})
+        EXPECT_NE(Named(cls), nullptr) << cls;
+
+    Client c(2402);
+    ASSERT_TRUE(Join(c)) << c.error;
+    Frames(3, {&c});
+    edict_s *player = EDICT_NUM(1);
+    edict_s *pad = Named("misc_teleporter");
+    edict_s *dest = Named("misc_teleporter_dest", "farhall");
+    ASSERT_TRUE(pad && dest && pad->touch);
+    pad->touch(pad, player, nullptr, nullptr);
+    Frames(15, {&c});
+    ASSERT_TRUE(c.error.empty()) << c.error;
+    EXPECT_NEAR(player->entstate.origin[0], dest->misc_vector[0], 1);
+    EXPECT_NEAR(player->entstate.origin[1], dest->misc_vector[1], 1);
+    EXPECT_NEAR(player->entstate.origin[2], dest->misc_vector[2], 2);
+    EXPECT_NEAR(anglemod(player->entstate.angles[YAW]), 270, 1) << "facing the destination's way";
+    EXPECT_EQ(player->entstate.color[3], 255) << "faded in again";
+    ASSERT_TRUE(c.current);
+    EXPECT_NEAR(c.current->ps.pmove.origin[1] / 8.0f, dest->misc_vector[1], 1) << "the client is told";
+
+    for (const std::string &file : NamedFiles()) {
+        SCOPED_TRACE(file);
+        EXPECT_GT(FS_LoadFile(file.c_str(), nullptr), 0) << "not in the demo data";
+    }
+}
+
 }  // namespace

@@ -94,6 +94,7 @@ protected:
         Run(after);
     }
 
+public:
     Client   a{2401}, b{2402};
     edict_s *pa = nullptr, *pb = nullptr;
 };
@@ -106,19 +107,20 @@ struct spell_case_s {
     const char *cast_class;  // unpowered; null when only an effect shows it
     int         cast_effect;
     const char *powered_class;  // under the tome, null when the same
-    int         powered_effect = 0;
+    int         powered_effect;
+    int         cost, powered_cost;  // mana spent; negative: at least that much
 };
 constexpr spell_case_s kSpells[] = {
-    {"item_weapon_magicmissile", "array", false, nullptr, 33, "Spell_MagicMissile"},
-    {"item_weapon_firewall", "fwall", false, "Spell_FireBlast", 47, "Spell_FireWall"},
-    {"item_weapon_sphereofannihilation", "sphere", false, "Spell_SphereOfAnnihilation", 26, nullptr, 29},
-    {"item_weapon_maceballs", "mace", false, "Spell_Ripper", 48, "Spell_Maceball"},
-    {"item_defense_ringofrepulsion", "ring", true, "Spell_Ring", 18, nullptr},
-    {"item_defense_shield", "lshield", true, nullptr, 25, nullptr},
-    {"item_defense_teleport", "tele", true, nullptr, 87, nullptr},
-    {"item_defense_meteorbarrier", "meteor", true, "Spell_MeteorBarrier", 19, nullptr},
-    {"item_defense_tornado", "tornado", true, "Spell_Tornado_time", 139, nullptr},
-    {"item_defense_powerup", "powerup", true, nullptr, 90, nullptr},
+    {"item_weapon_magicmissile", "array", false, nullptr, 33, "Spell_MagicMissile", 31, 3, 3},
+    {"item_weapon_firewall", "fwall", false, "Spell_FireBlast", 47, "Spell_FireWall", 45, 5, 5},
+    {"item_weapon_sphereofannihilation", "sphere", false, "Spell_SphereOfAnnihilation", 26, nullptr, 29, -7, -7},
+    {"item_weapon_maceballs", "mace", false, "Spell_Ripper", 48, "Spell_Maceball", 0, 12, 24},
+    {"item_defense_ringofrepulsion", "ring", true, "Spell_Ring", 18, nullptr, 0, 5, 0},
+    {"item_defense_shield", "lshield", true, nullptr, 25, nullptr, 0, 20, 0},
+    {"item_defense_teleport", "tele", true, nullptr, 87, nullptr, 0, 15, 0},
+    {"item_defense_meteorbarrier", "meteor", true, "Spell_MeteorBarrier", 19, nullptr, 0, 20, 0},
+    {"item_defense_tornado", "tornado", true, "Spell_Tornado_time", 139, nullptr, 0, 30, 0},
+    {"item_defense_powerup", "powerup", true, nullptr, 90, nullptr, 0, 60, 0},
 };
 
 TEST_F(DemoSpellsTest, EverySpellIsPickedUpInTheArenaAndCastWithTheButtons)
@@ -153,7 +155,7 @@ TEST_F(DemoSpellsTest, EverySpellIsPickedUpInTheArenaAndCastWithTheButtons)
             bool made = false;
             a.cmd.buttons = static_cast<short>(c.defence ? BUTTON_DEFEND : BUTTON_ATTACK);
             for (int frame = 0; frame < 16; frame++) {
-                if (frame == (c.defence ? 2 : 8))
+                if (frame == 2)
                     a.cmd.buttons = 0;
                 Run(1);
                 made = made || (cls && Count(cls) > 0);
@@ -163,7 +165,12 @@ TEST_F(DemoSpellsTest, EverySpellIsPickedUpInTheArenaAndCastWithTheButtons)
             const int effect = powered ? c.powered_effect : c.cast_effect;
             if (effect)
                 EXPECT_TRUE(Received(a, effect) || Received(b, effect)) << "effect " << effect << " not received";
-            EXPECT_TRUE(Mana(pa, "Off-mana") < 100 || Mana(pa, "Def-mana") < 100) << "nothing was spent";
+            const int spent = 200 - Mana(pa, "Off-mana") - Mana(pa, "Def-mana");
+            const int cost = powered ? c.powered_cost : c.cost;
+            if (cost < 0)
+                EXPECT_GE(spent, -cost) << "mana spent";
+            else
+                EXPECT_EQ(spent, cost) << "mana spent";
             Run(40);  // let it play out
             pa->health = pb->health = 100;
         }
@@ -305,6 +312,223 @@ TEST_F(DemoSpellsTest, ATeleportMovesThePlayerToASpawnPointAndPutsTheFarClipBack
     EXPECT_GT(VectorLength(d), 100) << "not moved";
     EXPECT_EQ(pa->client->playerinfo.player_flags & 0x10000, 0) << "still teleporting";
     EXPECT_EQ(pa->entstate.color[3], 255);
+}
+
+}  // namespace
+
+namespace {
+
+// A target standing 100 units before the caster, at a skill where players
+// take the damage as dealt.
+class SpellDamageTest : public DemoSpellsTest {
+protected:
+    void SetUp() override
+    {
+        DemoSpellsTest::SetUp();
+        StartArena({"+set", "skill", "2"});
+        JoinBoth();
+    }
+
+public:
+    void Face(float gap)
+    {
+        Run(20);               // what the last case left plays out
+        if (pb->dead_state) {  // back in the game, past the spawn protection
+            b.cmd.buttons = BUTTON_ATTACK;
+            Run(2);
+            b.cmd.buttons = 0;
+            Run(40);
+        }
+        Place(pa, a, 220, 260, 0);
+        Place(pb, b, 220 + gap, 260, 180);
+        Run(3);  // landed
+        pa->health = 100;
+        pb->health = 1000;
+        pb->burn_time = 0;  // the fire spells set him alight
+        pb->damage_stamp = 0;
+        pa->client->playerinfo.powerup_end = 0;
+    }
+
+    void Wield(const char *weapon)
+    {
+        playerinfo_s &pi = pa->client->playerinfo;
+        pi.persistent.weapon = pe->FindItem(weapon);
+        pi.weapon_ammo_index = pe->GetItemIndex(pe->FindItem("Off-mana"));
+        Mana(pa, "Off-mana") = 100;
+    }
+
+    // The caster's hand height, straight ahead.
+    void Hand(vec3_t start) const
+    {
+        VectorCopy(pa->entstate.origin, start);
+        start[0] += 20;
+        start[2] += static_cast<float>(pa->eye_height) - 14;
+    }
+};
+
+struct damage_case_s {
+    const char *what;
+    float       gap;
+    void (*cast)(SpellDamageTest &t, edict_s *caster);
+    int frames, low, high;
+};
+
+TEST_F(SpellDamageTest, EachSpellHurtsAPlayerInFrontByItsDeathmatchDamage)
+{
+    static const damage_case_s cases[] = {
+        {"blast: five rays of 7 to 11", 100,
+         [](SpellDamageTest &t, edict_s *p) {
+             t.Wield("array");
+             WeaponThink_Blast(p);
+         },
+         1, 35, 55},
+        {"one magic missile: 15 to 20 and up to 20 splash", 100,
+         [](SpellDamageTest &t, edict_s *p) {
+             vec3_t start, f;
+             t.Hand(start);
+             AngleVectors(p->client->aimangles, f, nullptr, nullptr);
+             SpellCastMagicMissile(p, start, p->client->aimangles, f);
+         },
+         3, 15, 40},
+        {"ripper strike: 40 to 50, and its balls", 100,
+         [](SpellDamageTest &t, edict_s *p) {
+             vec3_t start;
+             t.Hand(start);
+             SpellCastRipper(p, start, p->client->aimangles);
+         },
+         3, 40, 40 + 50 + 8 * 20},
+        {"fire blast: 48, less 3 a think", 100,
+         [](SpellDamageTest &, edict_s *p) { SpellCastWall(p, p->entstate.origin, p->client->aimangles); }, 5, 32, 48},
+        {"fire wall: one of two waves, 75 less 3 a think, and the worm's 30", 100,
+         [](SpellDamageTest &, edict_s *p) {
+             p->client->playerinfo.powerup_end = level.time + 30;
+             SpellCastWall(p, p->entstate.origin, p->client->aimangles);
+         },
+         15, 80, 105},
+        {"sphere released at once: 100, spared by its shell", 100,
+         [](SpellDamageTest &, edict_s *p) {
+             p->client->playerinfo.sphere_charging = 0;
+             SpellCastSphereOfAnnihilation(p, p->client->aimangles);
+         },
+         8, 100, 100},
+        {"powered sphere: two beams, one stamp, 100 once", 100,
+         [](SpellDamageTest &, edict_s *p) {
+             p->client->playerinfo.powerup_end = level.time + 30;
+             p->client->playerinfo.sphere_charging = 0;
+             SpellCastSphereOfAnnihilation(p, p->client->aimangles);
+         },
+         3, 100, 100},
+        {"ring at 40: 4", 40, [](SpellDamageTest &, edict_s *p) { SpellCastBlueRing(p); }, 3, 4, 4},
+        {"tornado on him: 20 a pass", 100,
+         [](SpellDamageTest &t, edict_s *) { SpellCastDropTornado(t.pa, t.pb->entstate.origin); }, 7, 20, 40},
+    };
+    for (const damage_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Face(c.gap);
+        c.cast(*this, pa);
+        Run(c.frames);
+        const int dealt = 1000 - pb->health;
+        EXPECT_GE(dealt, c.low);
+        EXPECT_LE(dealt, c.high);
+        EXPECT_EQ(pa->health, 100) << "the caster was hurt";
+    }
+}
+
+// The maceball crushes a player for 1000; a holder of the teleport with the
+// mana for it is carried away instead and pays for it.
+TEST_F(SpellDamageTest, TheMaceballCrushesAPlayerUnlessHeTeleportsAway)
+{
+    for (bool teleports : {false, true}) {
+        SCOPED_TRACE(teleports ? "with the teleport" : "without");
+        Face(120);
+        playerinfo_s &vi = pb->client->playerinfo;
+        vi.persistent.defence = teleports ? pe->FindItem("tele") : nullptr;
+        Mana(pb, "tele") = teleports ? 1 : 0;
+        Mana(pb, "Def-mana") = 20;
+        vec3_t start;
+        Hand(start);
+        SpellCastMaceball(pa, start, pa->client->aimangles);
+        ASSERT_EQ(Count("Spell_Maceball"), 1);
+        for (int i = 0; i < 60 && pb->health == 1000 && !(vi.player_flags & 0x10000); i++)
+            Run(1);
+        if (teleports) {
+            EXPECT_EQ(pb->health, 1000);
+            EXPECT_TRUE(vi.player_flags & 0x10000) << "not teleported";
+            EXPECT_EQ(Mana(pb, "Def-mana"), 5);
+        } else {
+            EXPECT_LE(pb->health, 0) << "not crushed";
+        }
+        Run(40);
+    }
+}
+
+// The shield strikes a player in deathmatch, now and then, for 15 to 20;
+// the meteors home in on him for half their 35 to 40.
+TEST_F(SpellDamageTest, TheShieldAndTheMeteorsStrikeAPlayerNearby)
+{
+    Face(60);
+    int i = 0;
+    for (; i < 40 && pb->health == 1000; i++)
+        SpellLightningShieldAttack(pa);
+    EXPECT_LT(i, 40) << "never struck";
+    EXPECT_GE(1000 - pb->health, 15);
+    EXPECT_LE(1000 - pb->health, 20);
+
+    Face(150);
+    pa->client->playerinfo.persistent.defence = pe->FindItem("meteor");
+    pa->client->playerinfo.defence_ammo_index = pe->GetItemIndex(pe->FindItem("Def-mana"));
+    Mana(pa, "Def-mana") = 5;
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    for (i = 0; i < 300 && pb->health == 1000; i++)
+        Run(1);
+    EXPECT_GE(1000 - pb->health, 17);
+    EXPECT_LE(1000 - pb->health, 20);
+}
+
+// A shot thrown at a player under the reflection shrine is turned off him in
+// a random direction: the copy is his, so whatever it strikes is scored for
+// him, and he is not hurt.
+struct reflect_case_s {
+    const char *what, *classname;
+    void (*throw_shot)(edict_s *thrower, const vec3_t start, const vec3_t aim);
+};
+
+TEST_F(SpellDamageTest, AShotTurnedByTheReflectionShrineBelongsToTheReflector)
+{
+    static const reflect_case_s cases[] = {
+        {"flying fist", "Spell_FlyingFist",
+         [](edict_s *p, const vec3_t s, const vec3_t aim) {
+             vec3_t f;
+             AngleVectors(aim, f, nullptr, nullptr);
+             SpellCastFlyingFist(p, s, aim, f, 0);
+         }},
+        {"magic missile", "Spell_MagicMissile",
+         [](edict_s *p, const vec3_t s, const vec3_t aim) {
+             vec3_t f;
+             AngleVectors(aim, f, nullptr, nullptr);
+             SpellCastMagicMissile(p, s, aim, f);
+         }},
+    };
+    for (const reflect_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Face(300);
+        pa->client->playerinfo.reflect_end = level.time + 5;
+        const vec3_t start = {pb->entstate.origin[0] - 20, pb->entstate.origin[1], pa->entstate.origin[2]};
+        const vec3_t aim = {0, 180, 0};
+        c.throw_shot(pb, start, aim);
+        edict_s *turned = nullptr;
+        for (int i = 0; i < 10 && !turned; i++) {
+            Run(1);
+            for (edict_s *e = Named(c.classname); e; e = Named(c.classname, e))
+                if (e->owner == pa)
+                    turned = e;
+        }
+        ASSERT_NE(turned, nullptr) << "not turned";
+        EXPECT_EQ(turned->enemy, pb);
+        EXPECT_EQ(turned->reflections_left, 7);
+        EXPECT_EQ(pa->health, 100);
+        pa->client->playerinfo.reflect_end = 0;
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ protected:
         e += Entity({{"classname", "obj_statue_techeckriktomb"}, {"origin", "300 -100 15"}, {"targetname", "tomb"}});
         e += Entity({{"classname", "obj_chest1"}, {"origin", "0 -300 20"}, {"spawnflags", "8"}});
         e += Entity({{"classname", "obj_barrel"}, {"origin", "100 100 30"}});
+        e += Entity({{"classname", "obj_firepot"}, {"origin", "-200 -200 12"}, {"spawnflags", "2"}});
+        e += Entity({{"classname", "obj_firepot"}, {"origin", "-100 -200 12"}});
+        e += Entity({{"classname", "obj_dying_elf"}, {"origin", "200 -200 4"}});
         return e;
     }
 };
@@ -177,6 +180,40 @@ TEST_F(ObjectTest, APushableBarrelDropsToTheFloorAndIsWalkedAlongByWhatTouchesIt
     pusher->groundentity = nullptr;
     barrel->touch(barrel, pusher, nullptr, nullptr);
     EXPECT_NEAR(barrel->entstate.origin[0] - x, 4.0f, 0.01f) << "one in the air pushes nothing";
+}
+
+TEST_F(ObjectTest, AFirepotWithSpawnFlag2BurnsAFlame30UnitsAboveIt)
+{
+    StartLevel();
+    edict_s *lit = Named("obj_firepot");
+    edict_s *cold = Named("obj_firepot", 1);
+    ASSERT_TRUE(lit && cold);
+    ASSERT_NE(lit->enemy, nullptr) << "the flame's touch";
+    EXPECT_FLOAT_EQ(lit->enemy->entstate.origin[2], 12 + 30);
+    EXPECT_NE(lit->persistent_fx, 0);
+    EXPECT_NE(lit->entstate.loop_sound, 0);
+    EXPECT_EQ(cold->enemy, nullptr);
+    EXPECT_EQ(cold->persistent_fx, 0);
+}
+
+std::vector<int> g_sounds;
+
+TEST_F(ObjectTest, TheDyingElfCriesOutAsItDiesAndBreaks)
+{
+    StartLevel();
+    edict_s *elf = Named("obj_dying_elf");
+    ASSERT_NE(elf, nullptr);
+    g_sounds.clear();
+    gi.sound = [](edict_s *, int, int index, float, float, float) { g_sounds.push_back(index); };
+    const vec3_t up = {0, 0, 1};
+    T_Damage(elf, g_edicts, g_edicts, up, elf->entstate.origin, up, 1000, 0, 0, 0);
+    Frames(1);
+    bool cried = false;
+    for (int n = 1; n <= 3; n++)
+        for (int s : g_sounds)
+            cried = cried || s == gi.soundindex(va("monsters/plagueElf/death%d.wav", n));
+    EXPECT_TRUE(cried) << "its own death comes before its class's";
+    EXPECT_FALSE(elf->in_use && elf->solid != SOLID_NOT) << "broken";
 }
 
 }  // namespace

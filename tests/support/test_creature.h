@@ -29,6 +29,25 @@ inline void Strike(edict_s *self)
 
 inline void BackToRun(edict_s *self) { QPostMessage(self, GMSG_RUN, PRI_DIRECTIVE, nullptr); }
 
+// The end of a run cycle: ask the mood and act on it as a kind does.
+inline void Pause(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (mi.mood_think)
+        mi.mood_think(self);
+    switch (mi.ai_mood) {
+    case MOOD_ATTACK:
+        QPostMessage(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE, PRI_DIRECTIVE, nullptr);
+        break;
+    case MOOD_STAND:
+    case MOOD_DELAY:
+        QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
+        break;
+    default:  // pursue, navigate, walk, wander, flee: keep running
+        break;
+    }
+}
+
 inline const animframe_s frames_stand[] = {
     {FIRST_STAND + 0, nullptr, 0, 0, 0, ai_stand, 0, nullptr},
     {FIRST_STAND + 1, nullptr, 0, 0, 0, ai_stand, 0, nullptr},
@@ -53,7 +72,7 @@ inline const animframe_s frames_death[] = {
 };
 
 inline const animmove_s move_stand = {4, frames_stand, nullptr};
-inline const animmove_s move_run = {6, frames_run, nullptr};
+inline const animmove_s move_run = {6, frames_run, Pause};
 inline const animmove_s move_melee = {4, frames_melee, BackToRun};
 inline const animmove_s move_death = {6, frames_death, M_EndDeath};
 
@@ -90,8 +109,9 @@ inline void StaticsInit()
     M_RegisterMoves(move_names);
 }
 
-// Spawns one at `origin` facing `yaw`, as a map would.
-inline edict_s *Spawn(const vec3_t origin, float yaw = 0)
+// Spawns one at `origin` facing `yaw`, as a map would; a search depth
+// (`mintel`) makes it navigate by buoys.
+inline edict_s *Spawn(const vec3_t origin, float yaw = 0, int mintel = 0)
 {
     if (!Cid_init[CID_TEST]) {
         StaticsInit();
@@ -116,6 +136,7 @@ inline edict_s *Spawn(const vec3_t origin, float yaw = 0)
     VectorSet(self->box_max, 16, 16, 32);
     self->yaw_speed = 20;
     self->monsterinfo.melee_range = REACH;
+    self->monsterinfo.mintel = mintel;
     MG_InitMoods(self);
     QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
     gi.linkentity(self);

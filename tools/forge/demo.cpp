@@ -212,7 +212,7 @@ constexpr TextureRow kTextures[] = {
     {"demo/ceiling", "ceiling"}, {"demo/crate", "crate"},   {"demo/door", "door"},     {"demo/floor", "floor"},
     {"demo/lava", "lava"},       {"demo/pillar", "pillar"}, {"demo/portal", "portal"}, {"demo/ramp", "step"},
     {"demo/sky", "sky_up"},      {"demo/step", "step"},     {"demo/stone", "stone"},   {"demo/wall", "wall"},
-    {"demo/trigger", "portal"},  {"demo/water", "water"},   {"demo/glass", "glass"},
+    {"demo/trigger", "portal"},  {"demo/water", "water"},   {"demo/glass", "glass"},   {"demo/origin", "portal"},
 };
 
 // Sky faces by suffix, for the sky the game names when a map names none.

@@ -98,6 +98,15 @@ Wave MakeTone(Tone kind, double frequency, double seconds, int rate = 22050, int
 // in several of the formats the game reads (8 and 16 bits, the three rates,
 // with and without a loop).
 std::vector<std::pair<std::string, Wave>> DemoSounds();
+
+// The demo film before encoding: 24-bit RGB frames one after another, top
+// row first, and its sound (mono, 16 bits, 44100 Hz).
+struct Film {
+    int   width = 320, height = 240, rate = 25, seconds = 3;
+    Bytes pixels;
+    Wave  sound;
+};
+Film DemoFilm();
 // The sounds of the world objects, their debris and the emitters (part of the above).
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds();
 // The spells' sounds (part of the above).

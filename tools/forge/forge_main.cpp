@@ -24,6 +24,7 @@ const char kUsage[] =
     "  forge png <in.m8|in.m32> <out.png>                   level 0 of a picture as a PNG\n"
     "  forge font <font.ttf> <pixels> <out>                 a big font: <out>.m32 and <out>.fnt\n"
     "  forge pictures <folder>                              write the demo pictures below a folder\n"
+    "  forge film <out.rgb> <out.wav>                       the demo film's raw frames and sound\n"
     "  recipes: ";
 
 std::string RecipeList()
@@ -137,6 +138,19 @@ int Sounds(const std::vector<std::string> &args)
         if (!forge::WriteWave(wave, image, &error) || !forge::WriteFile(path, image, &error))
             return Fail(path + ": " + error);
     }
+    return 0;
+}
+
+int Film(const std::vector<std::string> &args)
+{
+    if (args.size() != 2)
+        return Usage("film needs a frames file and a sound file");
+    forge::Film  film = forge::DemoFilm();
+    forge::Bytes wave;
+    std::string  error;
+    if (!forge::WriteFile(args[0], film.pixels, &error) || !forge::WriteWave(film.sound, wave, &error) ||
+        !forge::WriteFile(args[1], wave, &error))
+        return Fail(error);
     return 0;
 }
 
@@ -309,6 +323,8 @@ int main(int argc, char **argv)
         return Text(args);
     if (cmd == "script")
         return Script(args);
+    if (cmd == "film")
+        return Film(args);
     if (cmd == "sounds")
         return Sounds(args);
     if (cmd == "models")
