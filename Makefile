@@ -27,8 +27,8 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A test that fails is run again up to twice before it counts as failed: the
-# real-window tests now and then lose their Xvfb connection on a loaded
-# machine. A test that fails every time still fails the run.
+# few tests that measure the program's own timing can miss on a heavily
+# loaded machine. A test that fails every time still fails the run.
 CTEST_REPEAT := --repeat until-pass:3
 
 test: build

@@ -1,7 +1,8 @@
 // Creature thinking: a hundred awake test creatures chasing a player
 // across the forged arena, each game frame seeing, steering and stepping
 // every one of them. The whole frame is timed, on a level that holds only
-// the creatures and the player.
+// the creatures and the player. Route planning on a full network of 256
+// buoys: the path search alone, and a whole plan with its reach searches.
 #include "bench_engine.h"
 #include "server/server.h"
 #include "tests/support/test_creature.h"
@@ -84,5 +85,86 @@ void BM_GameFrame100CreaturesChasing(benchmark::State &state)
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_GameFrame100CreaturesChasing)->Unit(benchmark::kMicrosecond);
+
+// 16 x 16 buoys 120 units apart over the arena's floor, each linked to its
+// row neighbours and to one neighbour above or below, as in a brick wall:
+// three links at most, every buoy reachable.
+constexpr int GRID = 16;
+
+void BrickNetwork()
+{
+    level.buoy_count = GRID * GRID;
+    for (int r = 0; r < GRID; r++)
+        for (int c = 0; c < GRID; c++) {
+            buoy_s &b = level.buoys[r * GRID + c];
+            b = buoy_s{};
+            b.id = r * GRID + c;
+            b.jump_target_id = -1;
+            VectorSet(b.origin, -900.0f + 120 * c, -900.0f + 120 * r, 24);
+            const int up = (r + c) % 2 ? r - 1 : r + 1;
+            b.next[0] = c > 0 ? b.id - 1 : -1;
+            b.next[1] = c + 1 < GRID ? b.id + 1 : -1;
+            b.next[2] = up >= 0 && up < GRID ? up * GRID + c : -1;
+        }
+}
+
+edict_s *Planner(int mintel)
+{
+    if (!nvbench::StartServerEngine())
+        return nullptr;
+    nvbench::GameOnArena();
+    static edict_s *planner;
+    if (!planner) {
+        SV_ClearWorld();
+        ge->SpawnEntities("svbench", "", "", false);
+        ge->ConstructEntities();
+        gi.modelindex = [](const char *) { return 1; };
+        const vec3_t at = {-890, -890, 26};
+        planner = tc::Spawn(at, 0, mintel);
+        planner->enemy = Quarry();
+        VectorSet(planner->enemy->entstate.origin, 890, 890, 24);
+        gi.linkentity(planner->enemy);
+    }
+    BrickNetwork();
+    gi.cvar_set("deactivate_buoys", "0");  // the bare arena's first mood switched them off
+    planner->monsterinfo.mintel = mintel;
+    return planner;
+}
+
+void BM_BuoyPathSearch256(benchmark::State &state)
+{
+    edict_s *self = Planner(64);
+    if (!self) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    const int goal = static_cast<int>(state.range(0));
+    int       found = 0;
+    for (auto _ : state) {
+        self->monsterinfo.last_buoy = -1;
+        found += find_next_buoy(self, 0, goal) != nullptr;
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+// A goal ten links away, and the far corner thirty away, where the
+// expansion budget ends most searches.
+BENCHMARK(BM_BuoyPathSearch256)->Arg(5 * GRID + 5)->Arg(GRID *GRID - 1)->Unit(benchmark::kMicrosecond);
+
+void BM_BuoyRoutePlan256(benchmark::State &state)
+{
+    edict_s *self = Planner(64);
+    if (!self) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    int planned = 0;
+    for (auto _ : state) {
+        self->monsterinfo.last_buoy = self->monsterinfo.current_buoy = -1;
+        self->monsterinfo.route_enemy = nullptr;
+        planned += MG_MakeNormalConnection(self, false, false);
+    }
+    state.counters["planned"] = benchmark::Counter(planned, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BuoyRoutePlan256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

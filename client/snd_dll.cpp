@@ -128,10 +128,22 @@ void S_StopAllSounds()
         snd_export.StopAllSounds();
 }
 
+static_assert(MAX_PARSE_ENTITIES == SND_PARSE_ENTITIES, "the module walks the client's ring of parsed entities");
+static_assert(MAX_CONFIGSTRING_CHARS == SND_CONFIGSTRING_CHARS, "the module reads the client's configstrings");
+
 void S_Update(const vec3_t origin, const vec3_t forward, const vec3_t right, const vec3_t up)
 {
     snd_cls.state = cls.state;
     snd_cls.disable_screen = cls.disable_screen;
+    // The frame's entities carry the looping sounds the module mixes.
+    snd_cl.playernum = cl.playernum;
+    snd_cl.frame_servertime = cl.frame.servertime;
+    snd_cl.frame_num_entities = cl.frame.valid ? cl.frame.num_entities : 0;
+    snd_cl.frame_parse_entities = cl.frame.parse_entities;
+    snd_cl.sound_prepped = cl.sound_prepared;
+    snd_cl.sound_precache = cl.sound_precache;
+    snd_cl.configstrings = cl.configstrings;
+    snd_cl_parse_entities = cl_parse_entities;
     if (snd_export.Update)
         snd_export.Update(origin, forward, right, up);
 }

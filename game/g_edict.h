@@ -15,6 +15,7 @@ struct gameclient_s;
 struct animmove_s;
 struct qmessage_s;
 struct alertent_s;
+class CScript;
 
 // Solid kinds.
 enum { SOLID_NOT = 0, SOLID_TRIGGER = 1, SOLID_BBOX = 2, SOLID_BSP = 3 };
@@ -271,6 +272,7 @@ struct edict_s {
     float              damage_stamp;       // the newest spell burst that has struck it, by its level time
     float              caster_spawn_time;  // the caster's spawn time when cast: a reused slot will not match
     int                red_rain_count;     // red-rain storms this caster has made and that still burn
+    CScript           *Script;             // a script runner's script, owned by the script list
 
     moverinfo_s   mover;
     monsterinfo_s monsterinfo;

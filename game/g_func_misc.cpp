@@ -3,7 +3,9 @@
 // it has been checked against them.
 #include "g_save.h"
 #include "g_world.h"
+#include "monster/m_monster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -82,29 +84,43 @@ static int SpawnerClassId(int style)
     return CIDForSpawnerStyle[style];
 }
 
-// Buoy search depth when the map gives the spawner none; the creature code
-// keeps the per-class figures, and until it does every class searches the
-// middle depth.
-constexpr int DEFAULT_SPAWNER_MINTEL = 5;
-
-// The spot of a buoy-teleported creature. The buoy network belongs to the
-// creature code; a level without buoys has no hidden spot, so the creature
-// is not made.
+// The spot of a buoy-teleported creature: a buoy near the goal that the
+// goal cannot see and from which a short route leads to the goal's own
+// buoy. A level without buoys has no such spot; the creature is not made.
 static bool PlaceAtHiddenBuoy(edict_s *spawner, edict_s *creature)
 {
     edict_s *goal = spawner->enemy && spawner->enemy->client ? spawner->enemy : level.watched_client;
     if (!goal || level.buoy_count <= 0)
         return false;
+    monsterinfo_s &mi = creature->monsterinfo;
     for (int tries = 0; tries < 100; tries++) {
-        const buoy_s &buoy = level.buoys[irand(0, level.buoy_count - 1)];
-        vec3_t        d;
+        buoy_s &buoy = level.buoys[irand(0, level.buoy_count - 1)];
+        vec3_t  d;
         VectorSubtract(buoy.origin, goal->entstate.origin, d);
         if (DotProduct(d, d) > 250000)
             continue;
-        if (creature->class_id != CID_ASSASSIN && gi.inPVS(buoy.origin, goal->entstate.origin))
+        if (creature->class_id != CID_ASSASSIN && visible_pos(goal, buoy.origin))
             continue;
-        VectorCopy(buoy.origin, creature->entstate.origin);
-        return true;
+        const int slot = static_cast<int>(goal - g_edicts) - 1;
+        int       goal_buoy = slot >= 0 && slot < MAX_CLIENTS ? level.client_buoy[slot] : -1;
+        if (!ValidBuoy(goal_buoy))
+            goal_buoy = MG_SetFirstBuoy(goal);
+        if (goal_buoy < 0)
+            return false;
+        mi.current_buoy = -1;
+        const int mintel = mi.mintel;
+        mi.mintel = (mintel + 1) / 2;
+        const bool route = find_next_buoy(creature, buoy.id, goal_buoy) != nullptr;
+        mi.mintel = std::clamp(mintel, 3, 7);
+        if (!route)
+            continue;
+        creature->clip_mask = MASK_MONSTERSOLID;
+        if (MG_MonsterAttemptTeleport(creature, buoy.origin, false)) {
+            if (showbuoys && showbuoys->value)
+                gi.dprintf("%s monsterspawn-teleported to buoy %s\n", creature->classname,
+                           buoy.targetname ? buoy.targetname : "");
+            return true;
+        }
     }
     return false;
 }
@@ -134,7 +150,8 @@ static void monsterspawner_go(edict_s *self)
     edict_s *creature = G_Spawn();
     creature->classname = ED_NewString(MonsterSpawnerClassname[style]);
     creature->class_id = SpawnerClassId(style);
-    creature->monsterinfo.mintel = self->monsterinfo.mintel ? self->monsterinfo.mintel : DEFAULT_SPAWNER_MINTEL;
+    const int cid = creature->class_id >= 0 && creature->class_id < NUM_CLASSIDS ? creature->class_id : 0;
+    creature->monsterinfo.mintel = (self->monsterinfo.mintel ? self->monsterinfo.mintel : MaxBuoysForClass[cid]) & 0xff;
     creature->monsterinfo.melee_range = self->monsterinfo.melee_range;
     creature->monsterinfo.missile_range = self->monsterinfo.missile_range;
     creature->monsterinfo.min_missile_range = self->monsterinfo.min_missile_range;
@@ -142,6 +159,9 @@ static void monsterspawner_go(edict_s *self)
     creature->monsterinfo.jump_chance = self->monsterinfo.jump_chance;
     creature->monsterinfo.wakeup_distance = self->monsterinfo.wakeup_distance;
     creature->entstate.scale = self->entstate.scale;
+    const float scale = self->entstate.scale ? self->entstate.scale : 1;
+    VectorScale(STDMinsForClass[cid], scale, creature->box_min);
+    VectorScale(STDMaxsForClass[cid], scale, creature->box_max);
 
     if (self->attenuation) {
         // A point on a vertical circle round the spawner.

@@ -721,17 +721,27 @@ extern int MonsterAdvanceFrame;
 void       AI_SetSightClient();
 void       ProcessScripts();
 void       ShutdownScripts(qboolean complete);
-void       ClientBeginServerFrame(edict_s *ent);
-void       ClientEndServerFrame(edict_s *ent);
-void       BeginIntermission(edict_s *targ);
-void       InitBodyQue();
-qboolean   ClientConnect(edict_s *ent, char *userinfo);
-void       ClientBegin(edict_s *ent);
-void       ClientUserinfoChanged(edict_s *ent, char *userinfo);
-void       ClientDisconnect(edict_s *ent);
-void       g_ClientThink(edict_s *ent, usercmd_s *cmd);
-void       SaveClientData();
-qboolean   OnSameTeam(edict_s *ent1, edict_s *ent2);
+void       SP_script_runner(edict_s *self);
+// The level outside a scene leaves the stage while a cinematic runs and
+// comes back after it (g_cinematic.cpp); a scene character takes on a
+// player's looks.
+void     remove_non_cinematic_entites(edict_s *owner);
+void     reinstate_non_cinematic_entites(edict_s *owner);
+void     c_swapplayer(edict_s *player, edict_s *character);
+void     SP_character(edict_s *self);  // every scene-character class
+void     G_RegisterCharacterStatics();
+void     Use_Multi(edict_s *self, edict_s *other, edict_s *activator);  // a trigger's use: it fires
+void     ClientBeginServerFrame(edict_s *ent);
+void     ClientEndServerFrame(edict_s *ent);
+void     BeginIntermission(edict_s *targ);
+void     InitBodyQue();
+qboolean ClientConnect(edict_s *ent, char *userinfo);
+void     ClientBegin(edict_s *ent);
+void     ClientUserinfoChanged(edict_s *ent, char *userinfo);
+void     ClientDisconnect(edict_s *ent);
+void     g_ClientThink(edict_s *ent, usercmd_s *cmd);
+void     SaveClientData();
+qboolean OnSameTeam(edict_s *ent1, edict_s *ent2);
 // The player's spawn points.
 void               SP_info_player_start(edict_s *ent);
 void               SP_info_player_deathmatch(edict_s *ent);

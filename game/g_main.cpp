@@ -165,6 +165,7 @@ void InitGame()
 
     G_InitResourceManagers();
     G_RegisterWorldStatics();
+    G_RegisterCharacterStatics();
     RegisterCvars();
     G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters

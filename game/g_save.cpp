@@ -12,6 +12,7 @@
 #include "qcommon/bytes.h"
 #include "qcommon/files.h"
 #include "qcommon/msg_effects.h"
+#include "script/script.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +27,7 @@ namespace {
 constexpr char     GAME_MAGIC[] = "NVSG";
 constexpr char     LEVEL_MAGIC[] = "NVSL";
 constexpr char     END_MAGIC[] = "END!";
-constexpr int      SAVE_VERSION = 2;
+constexpr int      SAVE_VERSION = 3;  // 3: the script blocks
 constexpr int      MAX_SAVE_STRING = 4096;
 constexpr long     MAX_SAVE_FILE = 64 << 20;
 constexpr uint32_t FNV_BASIS = 2166136261u, FNV_PRIME = 16777619u;
@@ -319,11 +320,12 @@ const char *EntityName(const edict_s *e)
 // Reading
 
 struct SaveReader {
-    ByteReader              r;
-    std::string             error;
-    std::deque<std::string> strings;  // the staged level strings
+    ByteReader               r;
+    std::span<const uint8_t> bytes;
+    std::string              error;
+    std::deque<std::string>  strings;  // the staged level strings
 
-    explicit SaveReader(std::span<const uint8_t> bytes) : r(bytes) {}
+    explicit SaveReader(std::span<const uint8_t> b) : r(b), bytes(b) {}
 
     template <typename... A> bool Fail(const char *fmt, A... a)
     {
@@ -514,7 +516,21 @@ bool ReadEnd(SaveReader &s)
 struct StagedGame {
     gamestate_s               game{};
     std::vector<gameclient_s> clients;
+    std::span<const uint8_t>  scripts;  // the global script variables
 };
+
+// A script block is checked whole where it lies, and read again once the
+// rest of its file has replaced the running game.
+bool ParseScripts(SaveReader &s, bool globals, std::span<const uint8_t> &block)
+{
+    std::string why;
+    size_t      used = 0;
+    if (!LoadScripts(s.bytes.subspan(s.r.Pos()), globals, false, why, used))
+        return s.Fail("%s", why.c_str());
+    block = s.bytes.subspan(s.r.Pos(), used);
+    s.r.Skip(used);
+    return true;
+}
 
 bool ParseGame(SaveReader &s, StagedGame &g)
 {
@@ -532,6 +548,8 @@ bool ParseGame(SaveReader &s, StagedGame &g)
     for (int i = 0; i < game.max_clients; i++)
         if (!ReadFields(s, gameclient_fields, reinterpret_cast<uint8_t *>(&g.clients[i]), "a player"))
             return false;
+    if (!ParseScripts(s, true, g.scripts))
+        return false;
     return ReadEnd(s);
 }
 
@@ -545,6 +563,7 @@ struct StagedLevel {
     std::unique_ptr<levelstate_s>    level = std::make_unique<levelstate_s>();
     std::vector<StagedEntity>        entities;
     std::vector<persistent_effect_s> effects;
+    std::span<const uint8_t>         scripts;
 };
 
 // The server's persistent effects go with the level. Which clients had them
@@ -623,7 +642,19 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
     }
     if (!ReadPersistentEffects(s, l.effects))
         return false;
+    if (!ParseScripts(s, false, l.scripts))
+        return false;
     return ReadEnd(s);
+}
+
+// The block was read whole once already; a second read differs only in
+// where the entities it names now stand.
+void CommitScripts(std::span<const uint8_t> block, bool globals)
+{
+    std::string why;
+    size_t      used = 0;
+    if (!LoadScripts(block, globals, true, why, used))
+        gi.dprintf("The saved scripts could not be restored: %s\n", why.c_str());
 }
 
 bool LoadAndParse(const char *path, SaveReader *&s, std::vector<uint8_t> &bytes)
@@ -659,6 +690,7 @@ qboolean WriteGame(const char *filename, qboolean autosave)
     game.autosaved = 0;
     for (int i = 0; i < game.max_clients; i++)
         WriteFields(w, gameclient_fields, reinterpret_cast<const uint8_t *>(&game.clients[i]), "a player");
+    SaveScripts(w.out, true);
     w.Tag(END_MAGIC);
     return WriteFile(filename, w);
 }
@@ -680,6 +712,7 @@ qboolean ReadGame(const char *filename)
     game.autosaved = 0;
     for (int i = 0; i < game.max_clients; i++)
         game.clients[i] = g.clients[i];
+    CommitScripts(g.scripts, true);
     return true;
 }
 
@@ -704,6 +737,7 @@ qboolean WriteLevel(const char *filename)
     }
     w.U32(0xffffffffu);
     WritePersistentEffects(w);
+    SaveScripts(w.out, false);
     w.Tag(END_MAGIC);
     return WriteFile(filename, w);
 }
@@ -776,6 +810,7 @@ qboolean ReadLevel(const char *filename)
     gi.cvar_set("r_farclipdist", va("%f", level.far_clip));
     gi.cvar_set("r_fog", va("%f", level.fog));
     gi.cvar_set("r_fog_density", va("%f", level.fog_density));
+    gi.cvar_set("sv_cinematicfreeze", level.cinematic_script_active ? "1" : "0");
 
     for (int i = 0; i < game.max_clients; i++) {
         edict_s *ent = &g_edicts[i + 1];
@@ -791,6 +826,7 @@ qboolean ReadLevel(const char *filename)
         if (e->in_use && e->classname && !strcmp(e->classname, "target_crosslevel_target"))
             e->think_time = level.time + e->delay;
     }
+    CommitScripts(l.scripts, false);
     return true;
 }
 

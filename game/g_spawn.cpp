@@ -189,26 +189,26 @@ const spawn_s spawns[] = {
     {"monster_chicken", nullptr, 15},
     {"monster_tcheckrik_male", nullptr, 25},
     {"monster_gkrokon", nullptr, 4},
-    {"character_aldwin1", nullptr, 28},
-    {"character_aldwin2", nullptr, 47},
-    {"character_aldwin3", nullptr, 48},
-    {"character_aldwin4", nullptr, 49},
-    {"character_aldwin5", nullptr, 50},
-    {"character_aldwin6", nullptr, 51},
-    {"character_aldwin7", nullptr, 52},
-    {"character_aldwin8", nullptr, 53},
-    {"character_aldwin9", nullptr, 54},
-    {"character_vodivo", nullptr, 37},
-    {"character_elflord", nullptr, 40},
-    {"character_highpriestess", nullptr, 43},
-    {"character_highpriestess2", nullptr, 44},
-    {"character_riruravave", nullptr, 46},
+    {"character_aldwin1", SP_character, 28},
+    {"character_aldwin2", SP_character, 47},
+    {"character_aldwin3", SP_character, 48},
+    {"character_aldwin4", SP_character, 49},
+    {"character_aldwin5", SP_character, 50},
+    {"character_aldwin6", SP_character, 51},
+    {"character_aldwin7", SP_character, 52},
+    {"character_aldwin8", SP_character, 53},
+    {"character_aldwin9", SP_character, 54},
+    {"character_vodivo", SP_character, 37},
+    {"character_elflord", SP_character, 40},
+    {"character_highpriestess", SP_character, 43},
+    {"character_highpriestess2", SP_character, 44},
+    {"character_riruravave", SP_character, 46},
     {"character_sidhe_guard", SP_character_sidhe_guard, 3},
-    {"character_zerorad1", nullptr, 41},
-    {"character_zerorad2", nullptr, 42},
-    {"character_ssithra_scout", nullptr, 36},
-    {"character_ssithra_victim", nullptr, 35},
-    {"character_tome", nullptr, 45},
+    {"character_zerorad1", SP_character, 41},
+    {"character_zerorad2", SP_character, 42},
+    {"character_ssithra_scout", SP_character, 36},
+    {"character_ssithra_victim", SP_character, 35},
+    {"character_tome", SP_character, 45},
     {"breakable_brush", SP_breakable_brush, 12},
     {"light_walltorch", SP_light_fixture, 7},
     {"light_floortorch", SP_light_fixture, 7},
@@ -409,7 +409,7 @@ const spawn_s spawns[] = {
     {"shrine_powerup", SP_shrine, 8},
     {"shrine_speed", SP_shrine, 8},
     {"shrine_random", SP_shrine, 8},
-    {"script_runner", nullptr, 8},
+    {"script_runner", SP_script_runner, 8},
     {nullptr, nullptr, 0},
 };
 // clang-format on
@@ -652,6 +652,10 @@ void SpawnEntities(const char *mapname, const char *entities, const char *spawnp
 
     SaveClientData();
     ShutdownScripts(false);
+    // A scene cut short by the level change must not keep the new level
+    // frozen; a loaded level freezes again if it was saved in a scene.
+    if (cinematicfreeze && cinematicfreeze->value)
+        gi.cvar_set("sv_cinematicfreeze", "0");
     give_head_to_harpy = take_head_from = nullptr;  // they named the last level's entities
     gi.FreeTags(TAG_LEVEL_MEM);
 

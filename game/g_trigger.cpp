@@ -78,7 +78,7 @@ static void Touch_Multi(edict_s *self, edict_s *other, plane_s *, surface_s *)
     TriggerActivated(self);
 }
 
-static void Use_Multi(edict_s *self, edict_s *, edict_s *activator)
+void Use_Multi(edict_s *self, edict_s *, edict_s *activator)
 {
     self->activator = activator;
     TriggerActivated(self);

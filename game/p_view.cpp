@@ -3,10 +3,14 @@
 // sends: movement, inventory changes and the block prediction needs.
 #include "g_save.h"
 #include "p_local.h"
+#include "monster/m_monster.h"
 #include "qcommon/player_mirror.h"
 
 #include <cmath>
 #include <cstring>
+
+// The command flag that asks for the listing of the buoys round the player.
+constexpr int CMD_FLAG_BUOY_INFO = 4;
 
 static edict_s      *current_player;
 static gameclient_s *current_client;
@@ -270,6 +274,8 @@ void ClientEndServerFrame(edict_s *ent)
 
         SetupPlayerinfo(ent);
         pe->PlayerUpdateCmdFlags(&pi);
+        if (showbuoys && showbuoys->value && pi.cmd_flags[CMD_FLAG_BUOY_INFO])
+            PrintLocalBuoyInfo(ent->entstate.origin);
         pe->PlayerUpdate(&pi);
         pe->AnimUpdateFrame(&pi);
         PlayerTimerUpdate(ent);

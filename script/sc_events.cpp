@@ -3,6 +3,7 @@
 // entity is freed the entry is dropped, so a slot handed to a new entity
 // never receives the old one's completion.
 #include "sc_local.h"
+#include "game/g_save.h"
 
 #include <cfloat>
 #include <cmath>
@@ -32,8 +33,10 @@ bool MoveDoneEvent::Process(CScript *script)
 {
     if (time_ > level.time)
         return false;
-    if (edict_s *ent = ent_.Live())
+    if (edict_s *ent = ent_.Live()) {
+        script->Move_Done(ent);
         move_signaler(ent);
+    }
     return true;
 }
 
@@ -41,8 +44,10 @@ bool RotateDoneEvent::Process(CScript *script)
 {
     if (time_ > level.time)
         return false;
-    if (edict_s *ent = ent_.Live())
+    if (edict_s *ent = ent_.Live()) {
+        script->Rotate_Done(ent);
         rotate_signaler(ent);
+    }
     return true;
 }
 
@@ -212,24 +217,10 @@ void move_signaler(edict_s *ent) { script_signaler(ent, SIGNAL_MOVE); }
 void rotate_signaler(edict_s *ent) { script_signaler(ent, SIGNAL_ROTATE); }
 void animate_signaler(edict_s *ent) { script_signaler(ent, SIGNAL_ANIMATE); }
 
-void ProcessScripts()
-{
-    for (size_t i = 0; i < Scripts.size(); i++)
-        Scripts[i]->Think();
-}
-
-void ShutdownScripts(qboolean complete)
-{
-    std::vector<CScript *> going;
-    going.swap(Scripts);
-    for (CScript *s : going)
-        delete s;
-    if (complete)
-        GlobalVariables.clear();
-}
-
 void ScriptListsConstructDestroy(bool construct)
 {
     if (!construct)
         ShutdownScripts(true);
 }
+
+G_CALLBACKS(sc_events, G_CALLBACK(animate_signaler), G_CALLBACK(move_signaler), G_CALLBACK(rotate_signaler));

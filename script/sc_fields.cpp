@@ -52,10 +52,12 @@ const scriptfield_s scriptfields[] = {
 
 }  // namespace
 
-FieldDef::FieldDef(CScript *script)
+FieldDef::FieldDef(CScript *script) : FieldDef(script->ReadString(), 0) { type_ = script->ReadByte(); }
+
+FieldDef::FieldDef(std::string_view name, int type)
 {
-    Script_CopyName(name_, script->ReadString());
-    type_ = script->ReadByte();
+    Script_CopyName(name_, name);
+    type_ = type;
     offset_ = OFS_X;
     field_type_ = F_IGNORE;
     width_ = 4;

@@ -104,22 +104,43 @@ bool CScript::Statement()
         HandleDebugStatement();
         return true;
     case 25:
+        HandleMove();
+        break;
     case 27:
+        HandleUse();
+        break;
     case 28:
+        HandleRotate();
+        break;
     case 29:
+        HandlePrint();
+        break;
     case 30:
+        HandlePlaySound();
+        break;
     case 31:
     case 32:
+        HandleFeature(op == 31);
+        break;
     case 33:
+        HandleAnimate();
+        break;
     case 35:
+        HandleCacheSound();
+        break;
     case 36:
+        HandleCopyPlayerAttributes();
+        break;
     case 37:
+        HandleSetViewAngles();
+        break;
     case 38:
-        Error("Statement %d of script %s at %d acts on the world, which this game cannot do", op, name_.c_str(),
-              position_ - 1);
+        HandleSetCacheSize();
+        break;
     default:
         return false;  // 39 and above end the run
     }
+    return true;
 }
 
 VarPtr CScript::Pop(const char *what)

@@ -14,12 +14,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CScript;
 class FieldDef;
+struct ScriptArchive;
 
 enum VariableT { TYPE_INT = 0, TYPE_FLOAT = 1, TYPE_VECTOR = 2, TYPE_ENTITY = 3, TYPE_STRING = 4, TYPE_UNKNOWN = 5 };
 enum EventT { EVENT_MOVE_DONE = 0, EVENT_ROTATE_DONE = 1, EVENT_WAIT = 2, EVENT_EXECUTE = 3 };
@@ -55,6 +57,7 @@ struct entref_s {
 
 class Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     explicit Variable(std::string_view name = {}, VariableT type = TYPE_UNKNOWN);
     virtual ~Variable() = default;
     Variable(const Variable &) = delete;
@@ -92,6 +95,7 @@ protected:
 
 class IntVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     IntVar(std::string_view name = {}, int value = 0) : Variable(name, TYPE_INT), value_(value) {}
 
     int   GetIntValue() override { return value_; }
@@ -119,6 +123,7 @@ private:
 
 class FloatVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     FloatVar(std::string_view name = {}, float value = 0) : Variable(name, TYPE_FLOAT), value_(value) {}
 
     int   GetIntValue() override;
@@ -144,6 +149,7 @@ private:
 
 class VectorVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     VectorVar(std::string_view name = {}, float x = 0, float y = 0, float z = 0);
     explicit VectorVar(const float (&v)[3]) : VectorVar({}, v[0], v[1], v[2]) {}
 
@@ -171,6 +177,7 @@ private:
 
 class EntityVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     // Entity number -1 for none; a number outside the entity array holds none.
     EntityVar(std::string_view name = {}, int number = -1);
     explicit EntityVar(edict_s *ent) : Variable({}, TYPE_ENTITY), value_(ent) {}
@@ -190,6 +197,7 @@ private:
 
 class StringVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     StringVar(std::string_view name = {}, std::string_view value = {});
 
     const char *GetStringValue() override { return value_; }
@@ -204,6 +212,7 @@ private:
 // type once read, and passes every operation on to it.
 class VariableVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     explicit VariableVar(std::string_view name = {}) : Variable(name, TYPE_UNKNOWN) {}
 
     int         GetIntValue() override { return value_->GetIntValue(); }
@@ -239,6 +248,7 @@ private:
 // A field of the entity held by a variable (push kind 6).
 class FieldVariableVar : public Variable {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     explicit FieldVariableVar(std::string_view name = {}) : Variable(name, TYPE_UNKNOWN) {}
 
     int         GetIntValue() override;
@@ -274,7 +284,9 @@ private:
 
 class FieldDef {
 public:
+    friend struct ScriptArchive;         // saving and restoring
     explicit FieldDef(CScript *script);  // reads name and declared type
+    FieldDef(std::string_view name, int type);
 
     int         GetIntValue(Variable *var);
     float       GetFloatValue(Variable *var);
@@ -303,6 +315,7 @@ private:
 
 class Event {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     Event(float time, EventT type, int priority);
     virtual ~Event() = default;
     // True once the event has acted and may be removed.
@@ -320,6 +333,7 @@ protected:
 
 class MoveDoneEvent : public Event {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     MoveDoneEvent(float time, edict_s *ent) : Event(time, EVENT_MOVE_DONE, 10), ent_(ent) {}
     bool Process(CScript *script) override;
 
@@ -329,6 +343,7 @@ private:
 
 class RotateDoneEvent : public Event {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     RotateDoneEvent(float time, edict_s *ent) : Event(time, EVENT_ROTATE_DONE, 10), ent_(ent) {}
     bool Process(CScript *script) override;
 
@@ -344,6 +359,7 @@ public:
 
 class ExecuteEvent : public Event {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     ExecuteEvent(float time, edict_s *other, edict_s *activator)
         : Event(time, EVENT_EXECUTE, 0), other_(other), activator_(activator)
     {
@@ -356,6 +372,7 @@ private:
 
 class Signaler {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     Signaler(edict_s *ent, VarPtr var, SignalT type) : ent_(ent), var_(std::move(var)), type_(type) {}
     virtual ~Signaler() = default;
 
@@ -380,6 +397,7 @@ private:
 
 class CScript {
 public:
+    friend struct ScriptArchive;  // saving and restoring
     CScript(const char *name, edict_s *owner);
     ~CScript();
     CScript(const CScript &) = delete;
@@ -422,6 +440,13 @@ public:
     Variable *VarSlot(int slot);
     FieldDef *FieldSlot(int slot);
 
+    // Moves and turns take whole tenths of a second; their done events
+    // place the entity and stop it.
+    void Move(edict_s *ent, const float *dest);
+    void Move_Done(edict_s *ent);
+    void Rotate(edict_s *ent);
+    void Rotate_Done(edict_s *ent);
+
     void StartDebug();
     void EndDebug();
     void DebugLine(const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -458,6 +483,22 @@ private:
     void HandleDebugStatement();
     void HandleBuiltinFunction();
     void HandleSpawn();
+
+    // Statements that act on the level.
+    struct Timing;
+    void PopTiming(Timing &t, const char *what);
+    void HandleMove();
+    void HandleUse();
+    void HandleRotate();
+    void HandlePrint();
+    void HandlePlaySound();
+    void HandleFeature(bool on);
+    void HandleTrigger(bool on);
+    void HandleAnimate();
+    void HandleCacheSound();
+    void HandleCopyPlayerAttributes();
+    void HandleSetViewAngles();
+    void HandleSetCacheSize();
     // A declaration whose name this script already holds: its slot takes
     // the object already owned, and that object the new value.
     void   Redeclare(int slot, Variable *held, Variable *fresh);
@@ -503,6 +544,13 @@ void script_signaler(edict_s *ent, SignalT type);
 void move_signaler(edict_s *ent);
 void rotate_signaler(edict_s *ent);
 void animate_signaler(edict_s *ent);
+
+// The script block of a saved game: the globals go with the game file, the
+// scripts with the level file. A block is read twice: once to check it
+// whole before anything changes, then (commit) to replace the running
+// scripts, after the level's entities are in place.
+void SaveScripts(std::vector<uint8_t> &out, bool globals);
+bool LoadScripts(std::span<const uint8_t> block, bool globals, bool commit, std::string &error, size_t &used);
 
 // Debug flags.
 constexpr int DEBUG_MOVE = 2;

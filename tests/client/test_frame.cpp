@@ -1,7 +1,8 @@
 // The client frame's rate gates and the time they hand on, the stall rule, the particle detail scale,
-// and the drop. Time is the frame's msec argument only.
+// the drop, and the client state each sound update hands the module. Time is the frame's msec argument only.
 #include "client_fixture.h"
 #include "client/cl_view.h"
+#include "client/sound.h"
 
 using nvtest::ClientTest;
 using ClFrame = nvtest::ClientTest;
@@ -112,4 +113,28 @@ TEST_F(ClFrame, TheMainLoopsWaitsEndWhenTheNextFrameOrPacketFallsDue)
     // Waits end where something happens, and are long: the loop idles.
     EXPECT_GE(ended_by_something * 10, waits * 9) << ended_by_something << " of " << waits;
     EXPECT_GE(elapsed / waits, 10) << waits << " waits";
+}
+
+TEST_F(ClFrame, EachSoundUpdateHandsTheModuleTheFramesEntitiesAndSounds)
+{
+    Start();
+    cl.playernum = 3;
+    cl.frame.valid = true;
+    cl.frame.servertime = 1200;
+    cl.frame.num_entities = 7;
+    cl.frame.parse_entities = 1019;
+    cl.sound_prepared = true;
+    const vec3_t forward = {1, 0, 0}, right = {0, -1, 0}, up = {0, 0, 1};
+    S_Update(vec3_origin, forward, right, up);
+    EXPECT_EQ(snd_cl.playernum, 3);
+    EXPECT_EQ(snd_cl.frame_servertime, 1200);
+    EXPECT_EQ(snd_cl.frame_num_entities, 7) << "the looping sounds ride on these";
+    EXPECT_EQ(snd_cl.frame_parse_entities, 1019);
+    EXPECT_TRUE(snd_cl.sound_prepped);
+    EXPECT_EQ(snd_cl.sound_precache, cl.sound_precache);
+    EXPECT_EQ(snd_cl_parse_entities, cl_parse_entities);
+
+    cl.frame.valid = false;
+    S_Update(vec3_origin, forward, right, up);
+    EXPECT_EQ(snd_cl.frame_num_entities, 0) << "no frame, no entities";
 }

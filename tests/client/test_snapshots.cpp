@@ -49,7 +49,8 @@ void ExpectDecoded(const entstate_s &server, const entstate_s &client)
     EXPECT_EQ(0, memcmp(client.absLight, server.absLight, 3));
     for (int i = 0; i < 3; i++) {
         EXPECT_FLOAT_EQ(client.origin[i], std::trunc(server.origin[i] * 8) / 8);
-        EXPECT_NEAR(client.angles[i], server.angles[i], 360.0f / 256);
+        // an angle travels in a byte, so 180 comes back as -180
+        EXPECT_NEAR(std::remainder(client.angles[i] - server.angles[i], 360.0f), 0, 360.0f / 256);
     }
     for (int n = 1; n < MAX_MESH_NODES; n++) {
         EXPECT_EQ(client.mesh_nodes[n].frame, server.mesh_nodes[n].frame) << "node " << n;

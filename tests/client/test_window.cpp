@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +51,7 @@ protected:
         // a server that came up without taking clients (a display number
         // whose last server was still leaving) is replaced by a fresh one
         std::string display;
-        for (int attempt = 0; attempt < 3 && display.empty(); attempt++)
+        for (int attempt = 0; attempt < 5 && display.empty(); attempt++)
             display = StartServer();
         ASSERT_FALSE(display.empty()) << "Xvfb did not start or takes no clients";
         setenv("DISPLAY", display.c_str(), 1);
@@ -93,12 +94,31 @@ protected:
         probe = nullptr;
         for (int i = 0; n > 0 && i < 100 && !(probe = XOpenDisplay(display.c_str())); i++)
             usleep(50 * 1000);
-        if (probe)
+        // Another test's server that is still shutting down can hold the
+        // display's socket after its lock file is gone: ours then names that
+        // display without listening on it, and the window would open on the
+        // dying server. Only a connection to our own server counts.
+        if (probe && ServerPid(probe) == xvfb)
             return display;
+        if (probe) {
+            fprintf(stderr, "the display %s is another server's (pid %d): starting a fresh one\n", display.c_str(),
+                    static_cast<int>(ServerPid(probe)));
+            XCloseDisplay(probe);
+            probe = nullptr;
+        }
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
         xvfb = 0;
         return {};
+    }
+
+    static pid_t ServerPid(Display *dpy)
+    {
+        ucred     cred{};
+        socklen_t len = sizeof(cred);
+        if (getsockopt(ConnectionNumber(dpy), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+            return -1;
+        return cred.pid;
     }
 
     void TearDown() override

@@ -6,6 +6,7 @@
 #include "qcommon/name_tokens.h"
 #include "server/protocol_fixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -240,6 +241,51 @@ TEST_F(GalleryTest, EveryWorldEntityClassIsThereAndTheTeleporterTakesThePlayerAc
         SCOPED_TRACE(file);
         EXPECT_GT(FS_LoadFile(file.c_str(), nullptr), 0) << "not in the demo data";
     }
+}
+
+TEST_F(GalleryTest, TheRopeHoldsAPlayerWhoJumpsAtItAndTheCameraLendsItsView)
+{
+    StartGallery();
+    Client c(2403);
+    ASSERT_TRUE(Join(c)) << c.error;
+    Frames(3, {&c});
+    edict_s      *player = EDICT_NUM(1);
+    playerinfo_s &pi = player->client->playerinfo;
+
+    // In the air beside the climbing rope, the player takes hold of it and
+    // hangs there instead of falling to the floor.
+    edict_s *rope = nullptr;
+    for (edict_s *e = nullptr; (e = G_Find(e, FOFS(classname), "obj_rope"));)
+        if (!(e->spawnflags & 8))
+            rope = e;
+    ASSERT_NE(rope, nullptr);
+    const vec3_t at = {rope->entstate.origin[0] + 10, rope->entstate.origin[1], 260};
+    VectorCopy(at, player->entstate.origin);
+    VectorCopy(at, pi.origin);
+    VectorClear(player->velocity);
+    VectorClear(pi.velocity);
+    player->groundentity = nullptr;
+    gi.linkentity(player);
+    Frames(20, {&c});
+    ASSERT_TRUE(c.error.empty()) << c.error;
+    EXPECT_TRUE(pi.player_flags & PLAYER_FLAG_ONROPE) << "on the rope";
+    EXPECT_EQ(rope->enemy, player);
+    EXPECT_GT(player->entstate.origin[2], 200) << "held up, not fallen to the floor";
+    EXPECT_LT(std::fabs(player->entstate.origin[0] - rope->entstate.origin[0]), 64);
+
+    // The plate by the camera: every player looks through it for its three
+    // seconds, then has the view back.
+    edict_s *camera = Named("misc_remote_camera");
+    edict_s *plate = G_Find(nullptr, FOFS(target), "showcam");
+    ASSERT_TRUE(camera && plate && plate->touch);
+    plate->touch(plate, player, nullptr, nullptr);
+    Frames(3, {&c});
+    ASSERT_TRUE(c.current);
+    EXPECT_EQ(c.current->ps.remote_id, NUM_FOR_EDICT(camera)) << "the view is the camera's";
+    EXPECT_NEAR(c.current->ps.remote_view_origin[0] / 8, camera->entstate.origin[0], 1);
+    Frames(35, {&c});
+    EXPECT_EQ(c.current->ps.remote_id, -1) << "and given back";
+    EXPECT_EQ(player->client->camera_count, 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // stone and a player in the air with an inventory is written, loaded into a
 // freshly started level and runs on as the original did; damaged files are
 // refused without touching the running level; a full disk keeps the old
-// save; the server file sets only latched variables that exist.
+// save; the server file sets only latched variables that exist. The map's
+// scene plays to its end and gives play back, and a scene saved part way
+// plays on after a load to the same end.
 #include "game/g_save.h"
 #include "qcommon/msg_effects.h"
+#include "script/script.h"
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
 
@@ -305,6 +308,101 @@ TEST_F(SaveTest, TheServerFileSetsOnlyLatchedVariablesThatExist)
     EXPECT_FALSE(SV_CheckServerFile("current", nullptr));
     Put(Current("server.ssv"), std::vector<uint8_t>(64 + 128, 0));
     EXPECT_FALSE(SV_CheckServerFile("current", nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// The demo map's scene
+
+class SceneTest : public SaveTest {
+protected:
+    // The scene started as walking into its trigger starts it.
+    void StartScene()
+    {
+        ASSERT_TRUE(Join(c)) << c.error;
+        edict_s *trigger = nullptr;
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->target && !strcmp(e->target, "scene"))
+                trigger = e;
+        }
+        ASSERT_NE(trigger, nullptr);
+        ASSERT_NE(trigger->use, nullptr);
+        trigger->use(trigger, Player(), Player());
+    }
+
+    static bool Frozen() { return Cvar_VariableValue("sv_cinematicfreeze") != 0; }
+
+    // Frames until the scene gives play back, at most `limit`.
+    int RunToTheEnd(int limit = 400)
+    {
+        int n = 0;
+        do {
+            ge->RunFrame();
+            n++;
+        } while (Frozen() && n < limit);
+        return n;
+    }
+
+    std::string Where(const char *targetname)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->targetname && !strcmp(e->targetname, targetname)) {
+                char text[96];
+                snprintf(text, sizeof(text), "%.1f %.1f yaw %.0f", e->entstate.origin[0], e->entstate.origin[1],
+                         e->entstate.angles[YAW]);
+                return text;
+            }
+        }
+        return "gone";
+    }
+};
+
+TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
+{
+    StartTwoRooms();
+    StartScene();
+    int model = Player()->entstate.modelindex;
+    ASSERT_NE(model, 0);
+    ge->RunFrame();
+    ASSERT_TRUE(Frozen()) << "the scene did not start";
+    EXPECT_EQ(Player()->entstate.modelindex, 0) << "the player leaves the stage";
+    EXPECT_EQ(Player()->solid, SOLID_NOT);
+
+    int frames = RunToTheEnd();
+    EXPECT_FALSE(Frozen()) << "the scene never ended";
+    EXPECT_GT(frames, 30) << "a walk, a bow and the line take seconds";
+    EXPECT_EQ(Where("stranger"), "-420.0 200.0 yaw 180") << "the stranger walks 160 units toward the player";
+    EXPECT_EQ(Player()->entstate.modelindex, model) << "the player comes back";
+    EXPECT_EQ(Player()->solid, SOLID_BBOX);
+    EXPECT_EQ(Player()->client->playerinfo.in_scene, 0);
+    ASSERT_EQ(ge->entity_count > 0, true);
+    for (CScript *s : Scripts)
+        if (!strcmp(s->GetName(), "ds/scene.os"))
+            EXPECT_EQ(s->GetRunState(), SCRIPT_FINISHED);
+}
+
+TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
+{
+    StartTwoRooms();
+    StartScene();
+    for (int i = 0; i < 6; i++)  // the stranger on its way
+        ge->RunFrame();
+    ASSERT_TRUE(Frozen());
+    const std::string halfway = Where("stranger");
+    ASSERT_NE(halfway, "-260.0 200.0 yaw 180") << "not under way yet";
+    ASSERT_NE(halfway, "-420.0 200.0 yaw 180") << "already there";
+    ASSERT_TRUE(Save());
+    const int         frames = RunToTheEnd();
+    const std::string end = Where("stranger");
+    ASSERT_FALSE(Frozen());
+
+    LoadFresh();
+    EXPECT_EQ(Where("stranger"), halfway);
+    EXPECT_TRUE(Frozen()) << "the load keeps the world still for the scene";
+    EXPECT_EQ(RunToTheEnd(), frames) << "the loaded scene did not run on as the saved one";
+    EXPECT_EQ(Where("stranger"), end);
+    EXPECT_NE(Player()->entstate.modelindex, 0) << "the player comes back after a loaded scene too";
 }
 
 }  // namespace

@@ -89,8 +89,12 @@ TEST_F(ScriptTest, ADamagedFileEndsInItsScriptError)
         {"a parameter with no value given", Os().Decl(4, "p", 0, 0).b, "Missing Parameter"},
         {"a local declared again with another type", Os().Decl(2, "v", 0, 0).Decl(2, "v", 1, 1).b,
          "Variable v of script ds/test.os is declared again with another type"},
-        {"a statement that acts on the world", Os().U8(27).b,
-         "Statement 27 of script ds/test.os at 4 acts on the world, which this game cannot do"},
+        {"a use with nothing on the stack", Os().U8(27).b, "Invalid stack for Use"},
+        {"a print with nothing on the stack", Os().U8(29).U8(0).b, "Invalid stack for Print"},
+        {"a sound without its entity", Os().U8(17).U8(4).Str("a.wav").U8(30).U8(1).b, "Invalid stack for PlaySound"},
+        {"an animation past the table", Os().U8(17).U8(3).I32(-1).U8(17).U8(0).I32(108).U8(33).U8(0).b,
+         "Animation 108 of script ds/test.os is outside 0 to 107"},
+        {"a move cut before its flags", Os().U8(25).b, "Script ds/test.os ends inside a statement at 5"},
     };
     for (const damaged_s &c : cases) {
         SCOPED_TRACE(c.what);

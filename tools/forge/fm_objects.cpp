@@ -176,6 +176,27 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/labs/labfish2/tris.fm", {-8, -2, -4}, {8, 2, 4}, 61, kSway, 2, 4},
     {"models/objects/labs/labfish3/tris.fm", {-10, -3, -5}, {10, 3, 5}, 101, kSway, 2, 4},
     {"models/monsters/bee/tris.fm", {-4, -4, -3}, {4, 4, 3}, 61, kSway, 2, 11},
+    // Scene characters: a figure filling each class's box, swaying through
+    // every frame its moves name.
+    {"models/player/victim_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 183, kSway, 2, 4},
+    {"models/player/watcher_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 161, kSway, 2, 4},
+    {"models/player/highpriestess_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 456, kSway, 2, 4},
+    {"models/player/scout_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 206, kSway, 2, 4},
+    {"models/player/vodivo_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 223, kSway, 2, 4},
+    {"models/player/sewer_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 296, kSway, 2, 4},
+    {"models/player/riruravave_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 149, kSway, 2, 4},
+    {"models/player/zerorad_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 485, kSway, 2, 4},
+    {"models/player/t'chekrikscene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 322, kSway, 2, 4},
+    {"models/monsters/plaguelf/vodivo/tris.fm", {-16, -16, -32}, {16, 16, 32}, 454, kSway, 2, 4},
+    {"models/monsters/elflord/cinematic/tris.fm", {-24, -24, -78}, {24, 24, 16}, 485, kSway, 2, 4},
+    {"models/monsters/riruravave/cinematic/tris.fm", {-24, -24, -46}, {24, 24, 46}, 483, kSway, 2, 4},
+    {"models/monsters/highpriestess/cinematic/tris.fm", {-16, -16, -32}, {16, 16, 32}, 845, kSway, 2, 4},
+    {"models/monsters/highpriestess/pod_scene/tris.fm", {-16, -16, -38}, {16, 16, 38}, 470, kSway, 2, 4},
+    {"models/monsters/zerorad/standing/tris.fm", {-10, -10, -20}, {10, 10, 20}, 830, kSway, 2, 4},
+    {"models/monsters/zerorad/laying/tris.fm", {-17, -25, 0}, {22, 12, 16}, 130, kSway, 2, 4},
+    {"models/monsters/ssithra/scout_scene/tris.fm", {-26, -16, -13}, {26, 16, 13}, 591, kSway, 2, 4},
+    {"models/spells/book/tris.fm", {-4, -8, -12}, {4, 8, 12}, 31, kSway, 2, 8},
+    {"models/monsters/Ssithra/cinematics/tris.fm", {-40, -16, -2}, {40, 16, 2}, 458, kSway, 2, 4},
 };
 // clang-format on
 
@@ -400,6 +421,12 @@ std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
         {"monsters/plagueElf/pelfpant.wav", Tone::Noise, 0, 0.40, false},
         {"monsters/plagueElf/pelfshiv.wav", Tone::Sine, 240, 0.30, false},
         {"monsters/plagueElf/pelfsigh.wav", Tone::Sine, 190, 0.50, false},
+        // Scene characters and the demo scene's spoken line.
+        {"monsters/plagueElf/pain1.wav", Tone::Chirp, 260, 0.35, false},
+        {"monsters/plagueElf/gib2.wav", Tone::Noise, 0, 0.40, false},
+        {"monsters/elflord/death1.wav", Tone::Chirp, 120, 0.70, false},
+        {"weapons/SphereImpact.wav", Tone::Noise, 0, 0.50, false},
+        {"scene/greeting.wav", Tone::Sine, 220, 1.20, false},
         {"monsters/plagueElf/voices/getawayb.wav", Tone::Sine, 300, 0.50, false},
         {"monsters/plagueElf/voices/leavemeb.wav", Tone::Sine, 280, 0.50, false},
         {"monsters/plagueElf/voices/mercyp.wav", Tone::Sine, 320, 0.50, false},

@@ -78,7 +78,25 @@ const std::map<std::string, int> kPlain = {
     {"end", 20},
     {"stop", 21},
     {"wait_time", 22},
+    {"use", 27},
+    {"cache_sound", 35},
+    {"copy_player", 36},
+    {"view_angles", 37},
+    {"cache_size", 38},
 };
+// Statements with a flag byte, by their word, and the words of their bits.
+struct FlagStatement {
+    int                                      op;
+    std::vector<std::pair<std::string, int>> bits;
+};
+const std::map<std::string, FlagStatement> kFlagged = {
+    {"move", {25, {{"duration", 1}, {"speed", 2}, {"signal", 4}, {"to", 8}}}},
+    {"rotate", {28, {{"duration", 1}, {"speed", 2}, {"signal", 4}, {"to", 8}}}},
+    {"print", {29, {{"entity", 1}, {"center", 2}, {"level", 4}, {"caption", 8}}}},
+    {"sound", {30, {{"entity", 1}, {"volume", 2}, {"attenuation", 4}, {"channel", 8}, {"offset", 16}}}},
+    {"animate", {33, {{"count", 1}, {"second", 2}, {"first", 4}, {"signal", 8}, {"ignored", 16}}}},
+};
+const std::map<std::string, int> kFeatures = {{"trigger", 0}, {"cinematic", 2}};
 // The built-in functions of "push builtin".
 const std::map<std::string, int> kBuiltins = {{"find_targetname", 0},   {"sin", 1},   {"cos", 2},
                                               {"find_scripttarget", 3}, {"spawn", 4}, {"other", 5},
@@ -341,6 +359,32 @@ private:
             if (w.size() != 2 || !Byte(w[1], b))
                 return Why("debug <byte>");
             w_.U8(26), w_.U8(b);
+            return true;
+        }
+        if (kFlagged.count(op)) {
+            const FlagStatement &f = kFlagged.at(op);
+            int                  flags = 0;
+            for (size_t i = 1; i < w.size(); i++) {
+                int bit = 0;
+                for (auto &[word, b] : f.bits)
+                    if (w[i] == word)
+                        bit = b;
+                if (!bit)
+                    return Why(op + " has no operand " + w[i]);
+                flags |= bit;
+            }
+            w_.U8(f.op), w_.U8(flags);
+            return true;
+        }
+        if (op == "feature") {
+            int n;
+            if (w.size() != 3 || (w[1] != "on" && w[1] != "off"))
+                return Why("feature on|off <trigger|cinematic|number>");
+            if (kFeatures.count(w[2]))
+                n = kFeatures.at(w[2]);
+            else if (!Byte(w[2], n))
+                return false;
+            w_.U8(w[1] == "on" ? 31 : 32), w_.U8(n);
             return true;
         }
         if (op == "say") {

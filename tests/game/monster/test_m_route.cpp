@@ -2,6 +2,7 @@
 // record: a line, a ring, a dead end, two islands and a long chain. Links
 // are tried in random order and the search deepens half the time, so each
 // question is asked many times and every answer seen must be a right one.
+#include "game/g_world.h"
 #include "game/game_fixture.h"
 #include "game/monster/m_monster.h"
 
@@ -163,6 +164,32 @@ TEST_F(BuoyRouteTest, LinksThatNameNoBuoyAreSkipped)
     EXPECT_EQ(Answers(0, 2), std::set<int>{1});
     EXPECT_EQ(find_next_buoy(self, 0, 500), nullptr);
     EXPECT_EQ(find_next_buoy(self, -1, 2), nullptr);
+}
+
+TEST_F(BuoyRouteTest, ALevelWithoutBuoysSwitchesThemOffUntilALevelThatHasThem)
+{
+    level.buoy_count = 0;
+    self->monsterinfo.mood_time = level.time;
+    nvtest::Capture capture;
+    MG_GenericMoodSet(self);
+    MG_GenericMoodSet(self);
+    EXPECT_EQ(Cvar_VariableValue("deactivate_buoys"), 1);
+    const std::string text = capture.Text();
+    EXPECT_EQ(text.find("WARNING: no buoys on this map!!!"), text.rfind("WARNING: no buoys on this map!!!"))
+        << "warned more than once";
+
+    // The next level's first buoy brings navigation back.
+    edict_s *b = G_Spawn();
+    b->classname = const_cast<char *>("info_buoy");
+    SP_info_buoy(b);
+    EXPECT_EQ(level.buoy_count, 1);
+    EXPECT_EQ(Cvar_VariableValue("deactivate_buoys"), 0);
+
+    // One the player switched off stays off.
+    Cvar_Set("deactivate_buoys", "1");
+    level.buoy_count = 0;
+    SP_info_buoy(G_Spawn());
+    EXPECT_EQ(Cvar_VariableValue("deactivate_buoys"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// What every scene character shares: the scene message and its five
+// parameters, the frame move that walks a set distance and turns toward a
+// set yaw, the cycle end that decides whether a move plays again, calls the
+// script back or falls into idle, the two start-ups and the player's looks
+// copied onto a double. The characters have no mind of their own.
+#include "m_character.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int   SCENE_IDLE = 73;
+constexpr float DOUBLE_MINS[3] = {-16, -16, -34}, DOUBLE_MAXS[3] = {16, 16, 25};
+
+// Angles are kept in 16-bit steps, so a turn ends within one of them.
+bool SameYaw(const edict_s *self) { return EqualAngle(self->entstate.angles[YAW], self->ideal_yaw, 0.01f); }
+
+void CharacterCommon(edict_s *self)
+{
+    self->msgHandler = DefaultMsgHandler;
+    self->think = walkmonster_start_go;
+    if (!self->health)
+        self->health = 30;
+    self->yaw_speed = 20;
+    VectorClear(self->velocity);
+    self->mass = 300;
+}
+
+void CharacterTail(edict_s *self)
+{
+    if (!self->monsterinfo.base_scale) {
+        self->monsterinfo.base_scale = 1.0f;
+        self->entstate.scale = 1.0f;
+    }
+    self->materialtype = MAT_FLESH;
+    self->clip_mask = MASK_MONSTERSOLID;
+    self->count = self->entstate.modelindex;  // what makes a hidden character visible again
+    self->takedamage = 0;
+    if (self->spawnflags & 0x1) {  // starts hidden
+        self->entstate.modelindex = 0;
+        self->solid = SOLID_NOT;
+        self->movetype = PHYSICSTYPE_NONE;
+    } else {
+        self->solid = SOLID_BBOX;
+        self->movetype = PHYSICSTYPE_STEP;
+    }
+}
+
+void SetBox(edict_s *self, const float *mins, const float *maxs)
+{
+    VectorCopy(mins, self->box_min);
+    VectorCopy(maxs, self->box_max);
+    VectorCopy(mins, self->intent_min);
+    VectorCopy(maxs, self->intent_max);
+}
+
+}  // namespace
+
+void ai_c_readmessage(edict_s *self, qmessage_s *msg)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    int            turn = 0;
+    void          *callback = nullptr;
+    edict_s       *target = nullptr;
+    ParseMsgParms(msg, "iiige", &mi.c_dist, &turn, &mi.c_repeat, &callback, &target);
+    mi.c_callback = reinterpret_cast<think_t>(callback);
+    mi.c_target = target;
+    self->ideal_yaw = anglemod(static_cast<float>(turn) + self->entstate.angles[YAW]);
+}
+
+void ai_c_move(edict_s *self, float dist, float, float)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    M_ChangeYaw(self);
+    if (dist == 0)
+        return;
+    // A distance against the direction the frames step in would grow
+    // without end: the walk is over.
+    if (mi.c_dist != 0 && (mi.c_dist > 0) != (dist > 0)) {
+        mi.c_dist = 0;
+        if (mi.c_flags & C_FLAG_DISTANCE)
+            ai_c_cycleend(self);
+        return;
+    }
+    if (std::fabs(static_cast<float>(mi.c_dist)) < std::fabs(dist))
+        dist = static_cast<float>(mi.c_dist);
+    float  yaw = self->entstate.angles[YAW] * static_cast<float>(M_PI / 180);
+    vec3_t move = {std::cos(yaw) * dist, std::sin(yaw) * dist, 0};
+    MG_MoveStep(self, move, true);
+    mi.c_dist = static_cast<int>(static_cast<float>(mi.c_dist) - dist);
+    if (mi.c_dist == 0 && (mi.c_flags & C_FLAG_DISTANCE))
+        ai_c_cycleend(self);
+}
+
+void ai_c_cycleend(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if ((mi.c_flags & C_FLAG_DISTANCE) && (mi.c_dist != 0 || !SameYaw(self)))
+        return;
+    if ((mi.c_flags & C_FLAG_REPEAT) && mi.c_repeat != 0) {
+        int was = mi.c_repeat--;
+        if (was != 1)
+            return;
+    }
+    if (mi.c_flags & C_FLAG_HOLD) {
+        self->think_time = -1;
+        self->think = nullptr;
+        if (mi.c_callback)
+            mi.c_callback(self);
+        return;
+    }
+    if (mi.c_callback)
+        mi.c_callback(self);
+    else if (!(mi.c_flags & C_FLAG_NO_IDLE))
+        QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
+}
+
+void c_aldwin_init(edict_s *self, int classId)
+{
+    self->class_id = classId;
+    if (classStatics[classId].resInfo)
+        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
+    if (!monster_start(self))
+        return;
+    CharacterCommon(self);
+    SetBox(self, DOUBLE_MINS, DOUBLE_MAXS);
+    self->eye_height = static_cast<int>(DOUBLE_MAXS[2] * 0.8f);
+    CharacterTail(self);
+    MG_InitMoods(self);
+    VectorClear(self->velocity);
+    self->monsterinfo.c_mode = 1;
+}
+
+void c_character_init(edict_s *self, int classId)
+{
+    self->class_id = classId;
+    if (classStatics[classId].resInfo)
+        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
+    if (!monster_start(self))
+        return;
+    CharacterCommon(self);
+    SetBox(self, self->box_min, self->box_max);
+    self->eye_height = static_cast<int>(self->box_max[2] * 0.8f);
+    CharacterTail(self);
+    BboxYawAndScale(self);
+    MG_InitMoods(self);
+    VectorClear(self->velocity);
+    self->monsterinfo.c_mode = 1;
+    QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
+}
+
+void ai_c_gib(edict_s *self, qmessage_s *)
+{
+    gi.sound(self, 4, gi.soundindex("monsters/plagueElf/gib2.wav"), 1, 1, 0);
+    self->think = BecomeDebris;
+    self->think_time = level.time + 0.1f;
+}
+
+void c_swapplayer(edict_s *player, edict_s *character)
+{
+    if (!player || !player->client || !character)
+        return;
+    playerinfo_s &pi = player->client->playerinfo;
+    if (pe && pe->PlayerUpdateModelAttributes)
+        pe->PlayerUpdateModelAttributes(&pi);
+    character->entstate.skinnum = 2 * pi.plague_level + player->entstate.skinnum;
+    for (int i = 0; i < MAX_MESH_NODES; i++) {
+        character->entstate.mesh_nodes[i].flags = player->entstate.mesh_nodes[i].flags;
+        character->entstate.mesh_nodes[i].skin = player->entstate.mesh_nodes[i].skin;
+    }
+    meshnode_s *n = character->entstate.mesh_nodes;
+    n[6].flags &= ~C_NODE_HIDDEN;
+    n[11].flags &= ~C_NODE_HIDDEN;
+    if (!(n[12].flags & C_NODE_HIDDEN))
+        n[3].flags &= ~C_NODE_HIDDEN;
+    if (!(n[7].flags & C_NODE_HIDDEN))
+        n[2].flags &= ~C_NODE_HIDDEN;
+    for (int k : {8, 9, 12, 7})
+        n[k].flags |= C_NODE_HIDDEN;
+}
+
+G_CALLBACKS(m_character, G_CALLBACK(ai_c_cycleend), G_CALLBACK(ai_c_gib), G_CALLBACK(c_swapplayer));

@@ -1,0 +1,180 @@
+// Scene characters: every class's written moves read back to their frame
+// counts, and characters in a forged room walk, turn, repeat and hold as
+// their scene messages ask, calling the script back at the end.
+#include "game/monster/m_character.h"
+#include "support/creature_world.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+TEST(CharacterTable, EveryClassMoveReadsToItsFrameCountAndEveryMessageStartsOne)
+{
+    std::set<int> ids;
+    for (const c_class_s &c : C_Classes()) {
+        SCOPED_TRACE(c.classname);
+        EXPECT_TRUE(ids.insert(c.class_id).second) << "class id used twice";
+        for (const c_move_s &m : c.moves) {
+            std::vector<c_frame_s> frames;
+            std::string            why;
+            EXPECT_TRUE(C_ParseMove(m, frames, why)) << m.name << ": " << why;
+        }
+        for (const c_msg_s &msg : c.msgs) {
+            EXPECT_GE(msg.id, 44);
+            EXPECT_LT(msg.id, 108);
+            EXPECT_LT(msg.move, static_cast<int>(c.moves.size())) << "message " << msg.id;
+        }
+        EXPECT_LT(c.fallback_move, static_cast<int>(c.moves.size()));
+    }
+    EXPECT_EQ(ids.size(), 19u);
+}
+
+TEST(CharacterTable, AFrameListReadsAsWritten)
+{
+    struct {
+        const char        *seq;
+        int                count;
+        std::vector<int>   frames;  // empty: refused
+        std::vector<float> dists;
+        bool               moves = true;
+    } cases[] = {
+        {"61-64", 4, {61, 62, 63, 64}, {0, 0, 0, 0}},
+        {"118-117 backwards", 2, {118, 117}, {0, 0}},
+        {"0 held", 3, {0, 0, 0}, {0, 0, 0}},
+        {"2 x 1-2, 7", 5, {1, 2, 1, 2, 7}, {0, 0, 0, 0, 0}},
+        {"2 x (1-2, 5), 9", 7, {1, 2, 5, 1, 2, 5, 9}, {0, 0, 0, 0, 0, 0, 0}},
+        {"254, 2 x 9", 3, {254, 9, 9}, {0, 0, 0}},
+        {"1-3; 4 each", 3, {1, 2, 3}, {4, 4, 4}},
+        {"3-1 backwards; -8 each", 3, {3, 2, 1}, {-8, -8, -8}},
+        {"1-4; 6, 8 x2, 4", 4, {1, 2, 3, 4}, {6, 8, 8, 4}},
+        {"115; no move function", 1, {115}, {0}, false},
+        {"1-3", 4, {}, {}},        // fewer frames than the move has
+        {"1-3; 2, 2", 3, {}, {}},  // fewer steps than frames
+        {"1-3 x", 3, {}, {}},      // a stray word
+        {"2 x (1-2", 4, {}, {}},   // an open group
+        {"", 1, {}, {}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.seq);
+        std::vector<c_frame_s> out;
+        std::string            why;
+        bool                   ok = C_ParseMove({"m", c.count, c.seq}, out, why);
+        ASSERT_EQ(ok, !c.frames.empty()) << why;
+        for (size_t i = 0; ok && i < out.size(); i++) {
+            EXPECT_EQ(out[i].frame, c.frames[i]);
+            EXPECT_EQ(out[i].dist, c.dists[i]);
+            EXPECT_EQ(out[i].moves, c.moves);
+        }
+    }
+}
+
+int  callbacks;
+void Callback(edict_s *) { callbacks++; }
+
+class CharacterTest : public nvtest::CreatureTest {
+protected:
+    void SetUp() override
+    {
+        CreatureTest::SetUp();
+        StartCreatureLevel();
+        callbacks = 0;
+    }
+
+    edict_s *Character(const char *classname, float x = 0, float y = 0)
+    {
+        edict_s *e = G_Spawn();
+        e->classname = const_cast<char *>(classname);
+        VectorSet(e->entstate.origin, x, y, 40);
+        SP_character(e);
+        Frames(3);  // start-up, drop to the floor, the idle
+        return e;
+    }
+
+    static void Post(edict_s *e, int id, int dist, int turn, int repeat, bool call_back = true)
+    {
+        QPostMessage(e, id, PRI_DIRECTIVE, "iiige", dist, turn, repeat,
+                     call_back ? reinterpret_cast<void *>(Callback) : nullptr, nullptr);
+    }
+};
+
+TEST_F(CharacterTest, AWalkEndsWhenItsDistanceIsWalkedAndCallsTheScriptBack)
+{
+    struct {
+        const char *what;
+        int         dist, turn;
+        float       low, high;  // how far from the start it ends
+    } cases[] = {
+        {"100 units on steps of 10 to 17", 100, 0, 99.5f, 100.5f},
+        {"a distance against the steps ends at once", -50, 0, 0, 0.5f},
+        {"a walk turning 90 on its way bends its path", 40, 90, 30, 39.9f},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        callbacks = 0;
+        edict_s *e = Character("character_aldwin1");
+        vec3_t   start;
+        VectorCopy(e->entstate.origin, start);
+        Post(e, 100, c.dist, c.turn, 0);  // walk1
+        int n = FramesUntil([] { return callbacks > 0; }, 100);
+        EXPECT_LT(n, 100) << "the walk never ended";
+        vec3_t d;
+        VectorSubtract(e->entstate.origin, start, d);
+        EXPECT_GE(VectorLength(d), c.low);
+        EXPECT_LE(VectorLength(d), c.high);
+        EXPECT_EQ(e->monsterinfo.c_dist, 0);
+        EXPECT_TRUE(EqualAngle(e->entstate.angles[YAW], static_cast<float>(c.turn), 0.1f));
+        G_FreeEdict(e);
+    }
+}
+
+TEST_F(CharacterTest, ARepeatCountPlaysTheMoveThatManyTimes)
+{
+    for (int repeat : {0, 1, 3}) {
+        SCOPED_TRACE(repeat);
+        callbacks = 0;
+        edict_s *e = Character("character_aldwin1");
+        Post(e, 44, 0, 0, repeat);  // action1: 4 frames, flag 0x2
+        int n = FramesUntil([] { return callbacks > 0; }, 100);
+        EXPECT_NEAR(n, 4 * std::max(repeat, 1), 1);
+        G_FreeEdict(e);
+    }
+}
+
+TEST_F(CharacterTest, FinishedWithoutACallbackACharacterFallsIntoItsIdle)
+{
+    edict_s *e = Character("character_aldwin1");
+    Post(e, 44, 0, 0, 0, false);
+    Frames(8);
+    EXPECT_EQ(e->anim_id, 4) << "idle1";
+    int frame = e->entstate.frame;
+    EXPECT_GE(frame, 0);
+    EXPECT_LE(frame, 22);
+}
+
+TEST_F(CharacterTest, CharactersStartInTheirOwnIdle)
+{
+    edict_s *z = Character("character_zerorad1", 0, 0);
+    EXPECT_EQ(z->entstate.frame, 821) << "idle3 holds frame 821";
+    EXPECT_EQ(z->entstate.scale, 1.2f);
+    edict_s *v = Character("character_ssithra_victim", 200, 0);
+    EXPECT_EQ(v->anim_id, 0) << "action1 loops";
+    EXPECT_LE(v->entstate.frame, 19);
+    edict_s *lord = Character("character_elflord", -200, 0);
+    EXPECT_EQ(lord->entstate.scale, 2.0f);
+}
+
+TEST_F(CharacterTest, TheTeleportingDoubleVanishesAtTheEndOfItsActionAndComesBackWalking)
+{
+    edict_s *e = Character("character_aldwin3");
+    int      model = e->entstate.modelindex;
+    ASSERT_NE(model, 0);
+    Post(e, 59, 0, 0, 0);  // action16: 149 frames
+    FramesUntil([] { return callbacks > 0; }, 200);
+    EXPECT_EQ(e->entstate.modelindex, 0);
+    Post(e, 102, 0, 0, 0);  // walk3
+    Frames(3);
+    EXPECT_EQ(e->entstate.modelindex, model);
+}
+
+}  // namespace
