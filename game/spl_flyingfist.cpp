@@ -37,17 +37,7 @@ edict_s *FlyingFistReflect(edict_s *fist, edict_s *reflector, const vec3_t veloc
     edict_s *copy = G_Spawn();
     VectorCopy(fist->entstate.origin, copy->entstate.origin);
     CreateFlyingFist(copy);
-    VectorCopy(velocity, copy->velocity);
-    VectorCopy(velocity, copy->move_dir);
-    VectorNormalize(copy->move_dir);
-    vectoangles(copy->move_dir, copy->entstate.angles);
-    copy->owner = reflector;
-    copy->health = fist->health;
-    copy->enemy = fist->owner;
-    copy->entity_flags |= fist->entity_flags & FL_WEAK_SHOT;
-    copy->reflections_left = fist->reflections_left - 1;
-    copy->ring_repel_time = fist->ring_repel_time;
-    G_LinkMissile(copy);
+    SpellTurnedCopy(fist, copy, reflector, velocity);
     gi.CreateEffect(copy, FX_FLYING_FIST, FXF_AT_OWNER | FXF_OPTION1, nullptr, "t", copy->velocity);
     G_SetToFree(fist);
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);
@@ -124,6 +114,20 @@ void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, 
 }
 
 void SkyFly(edict_s *self) { G_SetToFree(self); }
+
+void SpellTurnedCopy(const edict_s *shot, edict_s *copy, edict_s *reflector, const vec3_t velocity)
+{
+    VectorCopy(velocity, copy->velocity);
+    VectorNormalize2(velocity, copy->move_dir);
+    vectoangles(copy->move_dir, copy->entstate.angles);
+    copy->owner = reflector;
+    copy->health = shot->health;
+    copy->enemy = shot->owner;
+    copy->entity_flags |= shot->entity_flags & FL_WEAK_SHOT;
+    copy->reflections_left = shot->reflections_left - 1;
+    copy->ring_repel_time = shot->ring_repel_time;
+    G_LinkMissile(copy);
+}
 
 // A random direction off the incoming one, never straight back along it.
 void Create_rand_relect_vect(const vec3_t in, vec3_t out)

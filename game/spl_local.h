@@ -25,6 +25,10 @@ inline float SpellDistance(const vec3_t a, const vec3_t b)
 void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, touch_t touch, think_t think);
 void SkyFly(edict_s *self);
 void Create_rand_relect_vect(const vec3_t in, vec3_t out);
+// The reflected copy of a shot, once made by the shot's create function:
+// the new flight, the reflector as its owner, the thrower as its enemy, one
+// reflection less, the shot's own state kept; linked.
+void SpellTurnedCopy(const edict_s *shot, edict_s *copy, edict_s *reflector, const vec3_t velocity);
 
 // The launch velocity of a shot: straight along the aim when the line ahead
 // meets a target the caster may aim at, else led toward the caster's enemy.

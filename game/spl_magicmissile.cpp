@@ -76,16 +76,7 @@ edict_s *MagicMissileReflect(edict_s *missile, edict_s *reflector, const vec3_t 
     edict_s *copy = G_Spawn();
     VectorCopy(missile->entstate.origin, copy->entstate.origin);
     create_magic(copy);
-    VectorCopy(velocity, copy->velocity);
-    VectorNormalize2(velocity, copy->move_dir);
-    vectoangles(copy->move_dir, copy->entstate.angles);
-    copy->owner = reflector;
-    copy->health = missile->health;
-    copy->enemy = missile->owner;
-    copy->entity_flags |= missile->entity_flags & FL_WEAK_SHOT;
-    copy->reflections_left = missile->reflections_left - 1;
-    copy->ring_repel_time = missile->ring_repel_time;
-    G_LinkMissile(copy);
+    SpellTurnedCopy(missile, copy, reflector, velocity);
     StartFlight(copy, FXF_AT_OWNER | FXF_OPTION1);
     G_SetToFree(missile);
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);

@@ -79,6 +79,38 @@ TEST_F(DeathTest, AKillInDeathmatchScoresTellsEveryoneAndLeadsToTheScoreboard)
     EXPECT_EQ(victim->health, -1);
 }
 
+TEST_F(DeathTest, DeathEndsTheShrinesPowersAndASpawnRelightsTheLooksThatStillRun)
+{
+    Start({"+set", "coop", "1"});
+    edict_s *p = Fighter(0);
+    level.time = 20;
+    playerinfo_s &pi = p->client->playerinfo;
+    pi.light_end = pi.reflect_end = pi.ghost_end = pi.powerup_end = 60;
+    pi.persistent.armour_kind = ARMOR_GOLD;
+    pi.persistent.armour_amount = 100;
+    pi.persistent.staff_level = 3;
+    p->entstate.effect_flags |= 0x200000 | 0x40000 | 0x80000;  // light, power-up, speed
+    p->health = -5;
+    player_die(p, g_edicts, g_edicts, 50, vec3_origin);
+    EXPECT_LT(pi.light_end, level.time);
+    EXPECT_LT(pi.reflect_end, level.time);
+    EXPECT_LT(pi.ghost_end, level.time);
+    EXPECT_LT(pi.powerup_end, level.time);
+    EXPECT_EQ(pi.persistent.armour_kind, ARMOR_NONE);
+    EXPECT_EQ(pi.persistent.staff_level, 1);
+    EXPECT_EQ(p->entstate.effect_flags & (0x200000 | 0x40000 | 0x80000), 0u);
+
+    // A player who still carries looks (a level loaded or entered) has them
+    // sent again as he spawns.
+    edict_s *q = Fighter(1);
+    q->entstate.effect_flags |= 0x200000 | 0x80000;
+    Record().effects.clear();
+    SpawnInitialPlayerEffects(q);
+    EXPECT_EQ(Count(89), 1) << "the torch";
+    EXPECT_EQ(Count(141), 1) << "the feet trail";
+    EXPECT_EQ(Count(90), 0) << "no power-up runs";
+}
+
 TEST_F(DeathTest, EachCausePrintsItsOwnObituary)
 {
     Start({"+set", "coop", "1"});

@@ -218,6 +218,10 @@ TEST_F(GalleryTest, EveryWorldEntityClassIsThereAndTheTeleporterTakesThePlayerAc
                             "light_walltorch",
                             "env_fire"})
         EXPECT_NE(Named(cls), nullptr) << cls;
+    // The shrines go by their touch's name once spawned: one of every kind.
+    for (const char *kind : {"mana", "lungs", "armor silver", "armor gold", "light", "run", "health", "staff", "ghost",
+                             "reflect", "powerup", "chaos"})
+        EXPECT_NE(Named((std::string(kind) + " shrine touch").c_str()), nullptr) << kind;
 
     Client c(2402);
     ASSERT_TRUE(Join(c)) << c.error;

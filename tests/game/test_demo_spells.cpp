@@ -532,3 +532,52 @@ TEST_F(SpellDamageTest, AShotTurnedByTheReflectionShrineBelongsToTheReflector)
 }
 
 }  // namespace
+
+namespace {
+
+// The edges of the casts: the ripper's star starts an eighth of a half turn
+// right of the aim; a tornado near a player start fizzles; a full barrier
+// costs nothing and plays nothing; the dead do not teleport.
+TEST_F(SpellDamageTest, TheRipperStarTheTornadoNearAStartAFullBarrierAndADeadTeleport)
+{
+    Face(2000);  // nobody in the way: the strike meets the wall
+    vec3_t start;
+    Hand(start);
+    SpellCastRipper(pa, start, pa->client->aimangles);
+    std::vector<edict_s *> balls;
+    for (edict_s *e = Named("Spell_Ripper"); e; e = Named("Spell_Ripper", e))
+        balls.push_back(e);
+    ASSERT_EQ(balls.size(), 8u);
+    for (size_t i = 0; i < balls.size(); i++) {
+        SCOPED_TRACE(i);
+        const float want = static_cast<float>(16 * 0.02454369260617026 + 0.7853981633974483 * static_cast<double>(i));
+        EXPECT_NEAR(std::atan2(balls[i]->move_dir[1], balls[i]->move_dir[0]), std::remainder(want, 6.283185307179586f),
+                    1e-4);
+        EXPECT_NEAR(VectorLength(balls[i]->velocity), 500, 0.5f);
+    }
+
+    edict_s *spot = Named("info_player_deathmatch");
+    ASSERT_NE(spot, nullptr);
+    SpellCastDropTornado(pa, spot->entstate.origin);
+    Run(2);
+    EXPECT_EQ(Count("Spell_Tornado_time"), 0) << "dropped by a player start";
+    EXPECT_EQ(Count("Spell_Tornado"), 0);
+
+    Face(300);
+    playerinfo_s &pi = pa->client->playerinfo;
+    pi.persistent.defence = pe->FindItem("meteor");
+    pi.defence_ammo_index = pe->GetItemIndex(pe->FindItem("Def-mana"));
+    Mana(pa, "Def-mana") = 100;
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    EXPECT_EQ(Mana(pa, "Def-mana"), 80);
+    SpellCastMeteorBarrier(pa, pa->entstate.origin);
+    EXPECT_EQ(Mana(pa, "Def-mana"), 80) << "every slot was full";
+    EXPECT_EQ(Count("Spell_MeteorBarrier"), 4);
+
+    pb->dead_state = 2;
+    SpellCastTeleport(pb);
+    EXPECT_EQ(pb->client->playerinfo.player_flags & 0x10000, 0) << "the dead teleported";
+    pb->dead_state = 0;
+}
+
+}  // namespace

@@ -384,13 +384,7 @@ bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::strin
 
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
 {
-    struct objectsound_s {
-        const char *name;
-        Tone        tone;
-        double      hertz, seconds;
-        bool        loop;
-    };
-    static const objectsound_s sounds[] = {
+    static const table_sound_s sounds[] = {
         // What breaks, by material.
         {"misc/breakstone.wav", Tone::Noise, 0, 0.45, false},
         {"misc/tearcloth.wav", Tone::Noise, 0, 0.25, false},
@@ -487,8 +481,13 @@ std::vector<std::pair<std::string, Wave>> DemoObjectSounds()
         {"monsters/chicken/pain2.wav", Tone::Chirp, 800, 0.25, false},
         {"monsters/pssithra/land.wav", Tone::Noise, 0, 0.30, false},
     };
+    return TableSounds(sounds);
+}
+
+std::vector<std::pair<std::string, Wave>> TableSounds(std::span<const table_sound_s> sounds)
+{
     std::vector<std::pair<std::string, Wave>> out;
-    for (const objectsound_s &s : sounds) {
+    for (const table_sound_s &s : sounds) {
         Wave w = MakeTone(s.tone, s.hertz, s.seconds, 22050, 16, 0.4, s.loop ? 0 : 0.05);
         if (s.loop)
             w.loop_start = 0;

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,6 +110,14 @@ struct Film {
 Film DemoFilm();
 // The sounds of the world objects, their debris and the emitters (part of the above).
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds();
+// A table of short tones by name; a looping one loops from its start.
+struct table_sound_s {
+    const char *name;
+    Tone        tone;
+    double      hertz, seconds;
+    bool        loop;
+};
+std::vector<std::pair<std::string, Wave>> TableSounds(std::span<const table_sound_s> sounds);
 // The spells' sounds (part of the above).
 std::vector<std::pair<std::string, Wave>> DemoSpellSounds();
 

@@ -7,13 +7,7 @@ namespace forge {
 
 std::vector<std::pair<std::string, Wave>> DemoSpellSounds()
 {
-    struct spellsound_s {
-        const char *name;
-        Tone        tone;
-        double      hertz, seconds;
-        bool        loop;
-    };
-    static const spellsound_s sounds[] = {
+    static const table_sound_s sounds[] = {
         {"weapons/BlastFire.wav", Tone::Noise, 0, 0.30, false},
         {"weapons/MagicMissileSpreadFire.wav", Tone::Chirp, 700, 0.30, false},
         {"weapons/MagicMissileHit.wav", Tone::Square, 300, 0.20, false},
@@ -39,14 +33,7 @@ std::vector<std::pair<std::string, Wave>> DemoSpellSounds()
         {"weapons/FirewallCast.wav", Tone::Noise, 0, 0.40, false},
         {"weapons/FirewallDamage.wav", Tone::Chirp, 260, 0.20, false},
     };
-    std::vector<std::pair<std::string, Wave>> out;
-    for (const spellsound_s &s : sounds) {
-        Wave w = MakeTone(s.tone, s.hertz, s.seconds, 22050, 16, 0.4, s.loop ? 0 : 0.05);
-        if (s.loop)
-            w.loop_start = 0;
-        out.emplace_back(s.name, std::move(w));
-    }
-    return out;
+    return TableSounds(sounds);
 }
 
 }  // namespace forge

@@ -304,6 +304,62 @@ TEST_F(MazeTest, AMoodChangeSwitchesTheGoalBetweenThePlayerAndABuoy)
     EXPECT_EQ(mi.buoy_mode, 0);
 }
 
+TEST_F(MazeTest, TheMoodFollowsDistanceSightAndItsFlags)
+{
+    StartCreatureLevel();
+    edict_s *p = Player(std::array<float, 3>{0, 0, 24}.data());
+    p->groundentity = g_edicts;
+    edict_s *c = tc::Spawn(std::array<float, 3>{-300, 0, 24}.data(), 0, MINTEL);
+    Frames(2);
+    monsterinfo_s &mi = c->monsterinfo;
+    const unsigned base_ai = mi.aiflags;
+    struct Case {
+        const char *what;
+        float       ahead;       // the player's distance in front, origin to origin
+        float       player_yaw;  // 180 looks back at the creature
+        int         mood_flags;
+        unsigned    ai_flags;
+        float       melee_range;
+        int         mood, flags_after;
+    } cases[] = {
+        {"at exactly its melee range it strikes", 24 + 16, 0, 0, 0, tc::REACH, MOOD_ATTACK, MOODF_MELEE},
+        {"a little farther it closes in", 60, 0, 0, 0, tc::REACH, MOOD_PURSUE, 0},
+        {"in ambush it waits while the player looks its way", 216, 180, MOODF_AMBUSH, 0, tc::REACH, MOOD_DELAY,
+         MOODF_AMBUSH},
+        {"an ambush springs once the player is within 128", 100, 180, MOODF_AMBUSH, 0, tc::REACH, MOOD_PURSUE, 0},
+        {"an ambush holds no longer once the player looks away", 216, 0, MOODF_AMBUSH, 0, tc::REACH, MOOD_PURSUE,
+         MOODF_AMBUSH},
+        {"eating, it eats on while the enemy is beyond waking", 300, 0, 0, AI_EATING, tc::REACH, MOOD_EAT, 0},
+        {"keeping its distance, it flees a while when too close", 60, 0, 0, 0, -72, MOOD_PURSUE, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        VectorSet(p->entstate.origin, c->entstate.origin[0] + k.ahead, 0, 24);
+        p->entstate.angles[YAW] = k.player_yaw;
+        gi.linkentity(p);
+        c->enemy = p;
+        c->entstate.angles[YAW] = 0;
+        mi.aiflags = base_ai | k.ai_flags;
+        mi.ai_mood_flags = k.mood_flags;
+        mi.melee_range = k.melee_range;
+        mi.wakeup_distance = 100;
+        mi.awake = false;
+        mi.attack_debounce_time = mi.attack_finished = mi.flee_until = 0;
+        mi.mood_time = level.time;
+        MG_GenericMoodSet(c);
+        EXPECT_EQ(mi.ai_mood, k.mood);
+        EXPECT_EQ(mi.ai_mood_flags & (MOODF_MELEE | MOODF_MISSILE | MOODF_AMBUSH), k.flags_after);
+        if (k.melee_range < 0) {
+            EXPECT_NE(mi.aiflags & AI_FLEE_TIMED, 0u);
+            EXPECT_GE(mi.flee_until, level.time + 3);
+            EXPECT_LE(mi.flee_until, level.time + 6);
+        }
+        if (k.mood == MOOD_ATTACK)
+            EXPECT_NEAR(mi.attack_debounce_time, level.time + (3 - skill->value) * 0.5f, 0.001f)
+                << "no new attack for a while, the shorter the harder the skill";
+    }
+}
+
 TEST_F(MazeTest, TheGotoTriggerSendsACreatureToItsBuoyWhereItStands)
 {
     StartCreatureLevel({"+set", "developer", "1"});
