@@ -323,6 +323,10 @@ void Cmd_Give_f(edict_s *ent)
         RefreshModel(ent);
         return;
     }
+    if (!Q_stricmp(name, "chicken")) {
+        MorphPlayerToChicken(ent);
+        return;
+    }
     if (!Q_stricmp(name, "lungs")) {
         pi.lung_time = 20;
         ent->air_until = level.time + 20;

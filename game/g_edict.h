@@ -272,6 +272,7 @@ struct edict_s {
     float              damage_stamp;       // the newest spell burst that has struck it, by its level time
     float              caster_spawn_time;  // the caster's spawn time when cast: a reused slot will not match
     int                red_rain_count;     // red-rain storms this caster has made and that still burn
+    edict_s           *morph_original;     // a morphed creature's chicken: the creature, kept out of the world
     CScript           *Script;             // a script runner's script, owned by the script list
 
     moverinfo_s   mover;

@@ -353,6 +353,21 @@ extern spawntemp_s   st;
 extern const field_s fields[];
 extern const spawn_s spawns[];
 
+// True for a class of the spawn table that is a creature with code.
+bool G_IsCreatureClass(const char *classname);
+// Copies every key a map can set (but the class name, origin and angles).
+void G_CopyMapKeys(const edict_s *from, edict_s *to);
+// The chicken (monster/m_chicken.cpp).
+void SP_monster_chicken(edict_s *self);
+void ChickenStaticsInit();
+// The morph (spl_morph.cpp): a player's change, the creatures' fades, and the
+// creature a morphed chicken turns back into.
+void     MorphPlayerToChicken(edict_s *player);
+void     MorphFadeOut(edict_s *self);
+void     MorphFadeIn(edict_s *self);
+void     MorphKeepOriginal(edict_s *creature, edict_s *chicken);
+edict_s *MorphSpawnOriginal(edict_s *chicken);
+
 void        SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame);
 const char *ED_ParseEdict(const char *data, edict_s *ent);
 void        ED_ParseField(const char *key, const char *value, edict_s *ent);

@@ -165,6 +165,7 @@ void InitGame()
 
     G_InitResourceManagers();
     G_RegisterWorldStatics();
+    G_classStaticsInits[15] = ChickenStaticsInit;
     G_RegisterCharacterStatics();
     RegisterCvars();
     G_InitItems();

@@ -347,6 +347,7 @@ const savefield_s edict_fields[] = {
     {"damage_stamp", offsetof(edict_s, damage_stamp), SF_FLOAT, 1, 0, nullptr},
     {"caster_spawn_time", offsetof(edict_s, caster_spawn_time), SF_FLOAT, 1, 0, nullptr},
     {"red_rain_count", offsetof(edict_s, red_rain_count), SF_INT, 1, 0, nullptr},
+    {"morph_original", offsetof(edict_s, morph_original), SF_EDICT, 1, 0, nullptr},
     {"mover", offsetof(edict_s, mover), SF_STRUCT, 1, sizeof(moverinfo_s), moverinfo_fields},
     {"monsterinfo", offsetof(edict_s, monsterinfo), SF_STRUCT, 1, sizeof(monsterinfo_s), monsterinfo_fields},
     {nullptr, 0, 0, 0, 0, nullptr},

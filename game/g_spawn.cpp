@@ -186,7 +186,7 @@ const spawn_s spawns[] = {
     {"monster_harpy", nullptr, 9},
     {"monster_spreader", nullptr, 10},
     {"monster_assassin", nullptr, 22},
-    {"monster_chicken", nullptr, 15},
+    {"monster_chicken", SP_monster_chicken, 15},
     {"monster_tcheckrik_male", nullptr, 25},
     {"monster_gkrokon", nullptr, 4},
     {"character_aldwin1", SP_character, 28},
@@ -599,6 +599,53 @@ void ED_CallSpawn(edict_s *ent)
     }
     ent->class_id = s->class_id >= 0 ? s->class_id : 0;
     s->spawn(ent);
+}
+
+bool G_IsCreatureClass(const char *classname)
+{
+    if (!classname || strncmp(classname, "monster_", 8))
+        return false;
+    for (const spawn_s *s = spawns; s->classname; s++)
+        if (!strcmp(s->classname, classname))
+            return s->spawn != nullptr;
+    return false;
+}
+
+void G_CopyMapKeys(const edict_s *from, edict_s *to)
+{
+    const byte *src = reinterpret_cast<const byte *>(from);
+    byte       *dst = reinterpret_cast<byte *>(to);
+    for (const field_s *f = fields; f->key; f++) {
+        if (f->flags & (FFL_SPAWNTEMP | FFL_NOSPAWN))
+            continue;
+        if (f->ofs == FOFS(classname) || f->ofs == FOFS(entstate.origin) || f->ofs == FOFS(entstate.angles))
+            continue;
+        size_t size = 0;
+        switch (f->type) {
+        case F_INT:
+            size = (f->flags & FFL_SHORT) ? sizeof(short) : sizeof(int);
+            break;
+        case F_FLOAT:
+            size = sizeof(float);
+            break;
+        case F_LSTRING:
+            size = sizeof(char *);
+            break;
+        case F_VECTOR:
+            size = sizeof(vec3_t);
+            break;
+        case F_RGBA:
+            size = 4;
+            break;
+        case F_RGB:
+            size = 3;
+            break;
+        default:
+            break;
+        }
+        if (size)
+            memcpy(dst + f->ofs, src + f->ofs, size);
+    }
 }
 
 void G_FindTeams()

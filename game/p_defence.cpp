@@ -13,6 +13,8 @@ namespace {
 // The casts of the defences; a row without one only charges its cost.
 using defence_cast_t = void (*)(edict_s *player);
 
+void CastMorph(edict_s *player) { SpellCastMorph(player, player->entstate.origin, player->client->aimangles); }
+
 struct defence_row_s {
     const char    *pickup_name;
     defence_cast_t cast;
@@ -24,7 +26,7 @@ void CastMeteors(edict_s *player) { SpellCastMeteorBarrier(player, player->entst
 
 constexpr defence_row_s kDefences[] = {
     {"tornado", CastTornado, true},     {"powerup", SpellCastPowerup, true}, {"ring", SpellCastBlueRing, true},
-    {"lshield", SpellCastShield, true}, {"tele", SpellCastTeleport, true},   {"morph", nullptr, true},
+    {"lshield", SpellCastShield, true}, {"tele", SpellCastTeleport, true},   {"morph", CastMorph, true},
     {"meteor", CastMeteors, false},
 };
 

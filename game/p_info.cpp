@@ -8,11 +8,13 @@
 #include "g_save.h"
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Game hooks for the library
 
-static void G_PlayerActionChickenBite(playerinfo_s *) {}
+constexpr int MOD_CHICKEN = 27;
+
 static void G_PlayerVaultKick(playerinfo_s *) {}
 static void G_SetJointAngles(playerinfo_s *) {}
 static void G_ResetJointAngles(playerinfo_s *) {}
@@ -104,6 +106,27 @@ static void G_PlayerActionMoveItem(playerinfo_s *pi, float speed)
     it->think = PushPull_stop;
     it->think_time = level.time + 0.2f;
     it->usable_ent = pi->self_ent;
+}
+
+// The chicken's bite: a super chicken's kills, a chicken's only annoys.
+static void G_PlayerActionChickenBite(playerinfo_s *pi)
+{
+    edict_s *player = pi->self_ent;
+    vec3_t   f, end, mins;
+    AngleVectors(pi->aim_angles, f, nullptr, nullptr);
+    VectorMA(player->entstate.origin, 64, f, end);
+    VectorCopy(player->box_min, mins);
+    mins[2] += 18;
+    trace_s tr;
+    gi.trace(player->entstate.origin, mins, player->box_max, end, player, 0x6000003, &tr);
+    const bool  super = (player->entity_flags & FL_SUPER_CHICKEN) != 0;
+    const char *folder = super ? "monsters/superchicken/" : "monsters/chicken/";
+    const char *sound = irand(0, 1) ? "2.wav" : "1.wav";
+    bool        bit = tr.ent && tr.ent != g_edicts && tr.ent->takedamage;
+    if (bit)
+        T_Damage(tr.ent, player, player, f, tr.endpos, tr.plane.normal, super ? 500 : 1, 0, DMGF_NO_ARMOR, MOD_CHICKEN);
+    gi.sound(player, 1, gi.soundindex((std::string(folder) + (bit ? "bite" : "peck") + sound).c_str()), 1, ATTN_NORM,
+             0);
 }
 
 static void G_PlayerActionSwordAttack(playerinfo_s *pi, int row) { WeaponThink_SwordStaff(pi->self_ent, row); }

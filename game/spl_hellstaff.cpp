@@ -198,7 +198,7 @@ void CastLaser(edict_s *caster, const vec3_t start_in, vec3_t aim_angles)
 
 void SpellCastHellstaff(edict_s *caster, const vec3_t start, vec3_t aim_angles, float)
 {
-    bool powered = caster->client && level.time < caster->client->playerinfo.powerup_end;
+    bool powered = SpellPowered(caster);
     if (powered)
         CastLaser(caster, start, aim_angles);
     else

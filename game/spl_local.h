@@ -53,6 +53,18 @@ void WeaponThink_HellStaff(edict_s *player);
 void WeaponThink_PhoenixBow(edict_s *player);
 void WeaponThink_RedRainBow(edict_s *player);
 
+// The polymorph (spl_morph.cpp): the ring, and the change's mid-point and
+// end steps the fade hook runs.
+void SpellCastMorph(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
+void MorphChickenToPlayer(edict_s *player);
+void Perform_Morph(edict_s *player);
+void reset_morph_to_elf(edict_s *player);
+void CleanUpMorph(edict_s *player);
+// Flags and looks the player library mirrors, set on the entity and its record.
+void SetFlags(edict_s *player, unsigned set, unsigned clear);
+void SetLooks(edict_s *player, unsigned effects_set, unsigned effects_clear, unsigned render_set,
+              unsigned render_clear);
+
 constexpr int FX_LIGHTNING = 115, FX_LIGHTNING_HIT = 129;
 
 // A cast is powered while the caster's tome of power lasts.
@@ -78,6 +90,7 @@ edict_s  *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t veloci
 edict_s  *HellboltReflect(edict_s *bolt, edict_s *reflector, const vec3_t velocity);
 edict_s  *PhoenixMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
 edict_s  *RedRainMissileReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
+edict_s  *MorphReflect(edict_s *arrow, edict_s *reflector, const vec3_t velocity);
 // What a ring (or the tornado) takes within the radius of the centre this
 // step; each one is then left alone for 0.6 s.
 std::vector<edict_s *> findringradius(const vec3_t centre, float radius, edict_s *ring);

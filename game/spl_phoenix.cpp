@@ -107,7 +107,7 @@ void SpellCastPhoenix(edict_s *caster, const vec3_t start, const vec3_t aim_angl
     G_LinkMissile(arrow);
     StartTravelSound(arrow);
 
-    bool powered = caster->client && level.time < caster->client->playerinfo.powerup_end;
+    bool powered = SpellPowered(caster);
     gi.sound(caster, 1, gi.soundindex(powered ? "weapons/PhoenixPowerFire.wav" : "weapons/PhoenixFire.wav"), 1,
              ATTN_NORM, 0);
     arrow->health = powered ? 1 : 0;

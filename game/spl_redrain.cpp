@@ -247,7 +247,7 @@ void SpellCastRedRain(edict_s *caster, const vec3_t start, const vec3_t aim_angl
 {
     edict_s *arrow = G_Spawn();
     caster->red_rain_count++;
-    bool powered = caster->client && level.time < caster->client->playerinfo.powerup_end;
+    bool powered = SpellPowered(caster);
     arrow->health = powered ? 1 : 0;
     VectorCopy(start, arrow->entstate.origin);
     SpellLaunchVelocity(caster, start, ARROW_SPEED, aim_angles, arrow->velocity);

@@ -24,7 +24,7 @@ const reflect_row_s kReflectable[] = {
     {"Spell_RedRainArrow", RedRainMissileReflect}, {"Spell_PhoenixArrow", PhoenixMissileReflect},
     {"Spell_Hellbolt", HellboltReflect},           {"Spell_MeteorBarrier", MeteorBarrierReflect},
     {"Spell_SphereOfAnnihilation", SphereReflect}, {"Spell_MagicMissile", MagicMissileReflect},
-    {"Spell_FlyingFist", FlyingFistReflect},
+    {"Spell_FlyingFist", FlyingFistReflect},       {"Spell_MorphArrow", MorphReflect},
 };
 
 bool FriendlyToCaster(edict_s *e, edict_s *caster)

@@ -1,4 +1,4 @@
-// The teleport spell and the fade every teleport runs: the player fades out
+// The teleport spell and the fade every teleport and morph runs: the player fades out
 // where he stands (immune and held), is moved at the mid-point to a spawn
 // point, and fades in there. The far clip the move widens for the view is
 // put back when the fade ends.
@@ -123,21 +123,29 @@ void SpellCastTeleport(edict_s *caster)
 int G_HandleTeleport(playerinfo_s *pi)
 {
     edict_s *player = pi->self_ent;
-    if (!(pi->player_flags & kTeleporting) || !player || !player->client)
+    if (!(pi->player_flags & (kTeleporting | kMorphing)) || !player || !player->client)
         return 0;
     gameclient_s *cl = player->client;
+    const bool    morph = (pi->player_flags & kMorphing) != 0;
     if (cl->tele_dest[0] != -1) {
         if (cl->tele_count > 0) {
             cl->tele_count--;
             SetColour(player, player->entstate.color[3] - 51);
             return 1;
         }
-        Perform_Teleport(player);
+        if (!morph)
+            Perform_Teleport(player);
+        else if (player->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN))
+            reset_morph_to_elf(player);
+        else
+            Perform_Morph(player);
         return 1;
     }
     if (cl->tele_count > 0) {
         cl->tele_count--;
         SetColour(player, player->entstate.color[3] + 63);
+    } else if (morph) {
+        CleanUpMorph(player);
     } else {
         CleanUpTeleport(player);
     }

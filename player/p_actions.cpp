@@ -337,5 +337,3 @@ void SpawnDustPuff(playerinfo_s *pi)
 }
 
 void PlayerActionDustPuff(playerinfo_s *pi, float) { SpawnDustPuff(pi); }
-
-void PlayerChickenJump(playerinfo_s *pi) { PlayerAnimLowerUpdate(pi); }

@@ -686,6 +686,3 @@ int BranchIdle(playerinfo_s *pi)
         return 150;
     }
 }
-
-// The chicken's branches come with the chicken actions.
-int ChickenBranchLwrStanding(playerinfo_s *) { return 0; }

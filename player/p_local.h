@@ -265,7 +265,15 @@ void PlayerActionScratch(playerinfo_s *pi, float value);
 void PlayerActionSigh(playerinfo_s *pi, float value);
 void SpawnDustPuff(playerinfo_s *pi);
 void PlayerActionDustPuff(playerinfo_s *pi, float value);
+
+// p_chicken.cpp: the chicken form's branches and frame functions
+void ChickenBranchidle(playerinfo_s *pi);
 void PlayerChickenJump(playerinfo_s *pi);
+void PlayerChickenCheckFlap(playerinfo_s *pi);
+void PlayerChickenFlap(playerinfo_s *pi);
+void PlayerChickenCluck(playerinfo_s *pi, float x);
+void ChickenStepSound(playerinfo_s *pi, float);
+void PlayerChickenBite(playerinfo_s *pi);
 
 // p_locomotion.cpp: the checks that re-decide on every frame of a move
 void PlayerSwapLowerSeq(playerinfo_s *pi, int seq);

@@ -2768,112 +2768,112 @@ static const panimframe_s chickenp_move_frames_dummy[] = {
 const panimmove_s chickenp_move_dummy = {1, chickenp_move_frames_dummy, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_stand[] = {
-    {1769, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1770, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1771, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1772, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1773, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1774, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1769, nullptr, 0.0f, 0.0f, 0.0f, PlayerChickenCluck, 0.0f, ChickenBranchidle},
+    {1770, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1771, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1772, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1773, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1774, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
 };
 const panimmove_s chickenp_move_stand = {6, chickenp_move_frames_stand, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_stand1[] = {
-    {1775, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1776, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1777, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1778, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1779, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1780, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1781, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1782, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1783, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1784, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1785, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1786, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1787, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1788, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1789, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1790, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1791, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1792, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1793, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1794, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1795, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1796, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1797, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1798, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1799, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1800, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1801, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1802, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1803, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1775, nullptr, 0.0f, 0.0f, 0.0f, PlayerChickenCluck, 0.0f, ChickenBranchidle},
+    {1776, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1777, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1778, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1779, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1780, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1781, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1782, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1783, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1784, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1785, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1786, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1787, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1788, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1789, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1790, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1791, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1792, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1793, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1794, nullptr, 0.0f, 0.0f, 0.0f, PlayerChickenCluck, 0.0f, ChickenBranchidle},
+    {1795, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1796, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1797, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1798, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1799, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1800, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1801, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1802, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1803, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
 };
 const panimmove_s chickenp_move_stand1 = {29, chickenp_move_frames_stand1, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_stand2[] = {
-    {1804, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1805, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1806, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1807, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1808, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1809, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1810, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1811, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1812, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1813, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1814, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1815, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1816, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1817, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1818, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1819, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1820, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1821, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1822, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1804, nullptr, 0.0f, 0.0f, 0.0f, PlayerChickenCluck, 0.0f, ChickenBranchidle},
+    {1805, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1806, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1807, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1808, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1809, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1810, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1811, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1812, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1813, nullptr, 0.0f, 0.0f, 0.0f, PlayerChickenCluck, 1.0f, ChickenBranchidle},
+    {1814, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1815, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1816, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1817, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1818, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1819, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1820, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1821, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
+    {1822, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, ChickenBranchidle},
 };
 const panimmove_s chickenp_move_stand2 = {19, chickenp_move_frames_stand2, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_run[] = {
-    {1823, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1824, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1825, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1826, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1827, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1828, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1823, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1824, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1825, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1826, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1827, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1828, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_run = {6, chickenp_move_frames_run, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_walk[] = {
-    {1829, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1830, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1831, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1832, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1833, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1834, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1835, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1836, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1829, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1830, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1831, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1832, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1833, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1834, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1835, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1836, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_walk = {8, chickenp_move_frames_walk, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_runb[] = {
-    {1837, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1838, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1839, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1840, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1841, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1842, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1837, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1838, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1839, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1840, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1841, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1842, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_runb = {6, chickenp_move_frames_runb, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_back[] = {
-    {1843, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1844, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1845, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1846, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1847, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1848, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1849, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1850, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1843, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1844, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1845, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1846, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1847, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1848, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1849, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1850, PlayerMoveFunc, -240.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_back = {8, chickenp_move_frames_back, PlayerAnimLowerUpdate};
 
@@ -2894,32 +2894,32 @@ static const panimframe_s chickenp_move_frames_bite[] = {
 const panimmove_s chickenp_move_bite = {12, chickenp_move_frames_bite, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_strafel[] = {
-    {1863, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1864, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1865, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1866, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1867, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1868, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1863, PlayerMoveFunc, 0.0f, -185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1864, PlayerMoveFunc, 0.0f, -185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1865, PlayerMoveFunc, 0.0f, -185.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1866, PlayerMoveFunc, 0.0f, -185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1867, PlayerMoveFunc, 0.0f, -185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1868, PlayerMoveFunc, 0.0f, -185.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_strafel = {6, chickenp_move_frames_strafel, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_strafer[] = {
-    {1869, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1870, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1871, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1872, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1873, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1874, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1869, PlayerMoveFunc, 0.0f, 185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1870, PlayerMoveFunc, 0.0f, 185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1871, PlayerMoveFunc, 0.0f, 185.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1872, PlayerMoveFunc, 0.0f, 185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1873, PlayerMoveFunc, 0.0f, 185.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1874, PlayerMoveFunc, 0.0f, 185.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_strafer = {6, chickenp_move_frames_strafer, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_jump_loop[] = {
-    {1875, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1875, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerChickenCheckFlap},
 };
 const panimmove_s chickenp_move_jump_loop = {1, chickenp_move_frames_jump_loop, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_jump_flap[] = {
-    {1876, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1876, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerChickenFlap},
 };
 const panimmove_s chickenp_move_jump_flap = {1, chickenp_move_frames_jump_flap, PlayerAnimLowerUpdate};
 
@@ -2928,35 +2928,35 @@ static const panimframe_s chickenp_move_frames_attack[] = {
     {1878, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1879, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
     {1880, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1881, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1881, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerChickenBite},
     {1882, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s chickenp_move_attack = {6, chickenp_move_frames_attack, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_runattack[] = {
-    {1883, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1884, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1885, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1886, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1887, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1888, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1883, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerChickenBite},
+    {1884, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1885, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
+    {1886, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1887, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1888, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, ChickenStepSound, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_runattack = {6, chickenp_move_frames_runattack, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_swim_idle[] = {
-    {1889, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1890, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1891, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1892, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1893, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1894, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1889, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1890, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1891, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1892, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1893, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1894, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
 };
 const panimmove_s chickenp_move_swim_idle = {6, chickenp_move_frames_swim_idle, PlayerAnimLowerUpdate};
 
 static const panimframe_s chickenp_move_frames_swim[] = {
-    {1895, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1896, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1897, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1895, PlayerMoveFunc, 75.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1896, PlayerMoveFunc, 150.0f, 0.0f, 0.0f, nullptr, 0.0f, PlayerAnimLowerUpdate},
+    {1897, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s chickenp_move_swim = {3, chickenp_move_frames_swim, PlayerAnimLowerUpdate};
 
@@ -2968,16 +2968,16 @@ static const panimframe_s chickenp_move_frames_jump[] = {
 const panimmove_s chickenp_move_jump = {3, chickenp_move_frames_jump, PlayerChickenJump};
 
 static const panimframe_s chickenp_move_frames_wjump[] = {
-    {1901, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1902, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1903, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1901, PlayerMoveFunc, 120.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1902, PlayerMoveFunc, 240.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1903, PlayerMoveFunc, 480.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s chickenp_move_wjump = {3, chickenp_move_frames_wjump, PlayerChickenJump};
 
 static const panimframe_s chickenp_move_frames_rjump[] = {
-    {1904, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1905, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1906, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1904, PlayerMoveFunc, 150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1905, PlayerMoveFunc, 300.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1906, PlayerMoveFunc, 600.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s chickenp_move_rjump = {3, chickenp_move_frames_rjump, PlayerChickenJump};
 
@@ -2989,8 +2989,8 @@ static const panimframe_s chickenp_move_frames_wjumpb[] = {
 const panimmove_s chickenp_move_wjumpb = {3, chickenp_move_frames_wjumpb, PlayerChickenJump};
 
 static const panimframe_s chickenp_move_frames_rjumpb[] = {
-    {1910, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1911, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
-    {1912, nullptr, 0.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1910, PlayerMoveFunc, -600.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1911, PlayerMoveFunc, -300.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
+    {1912, PlayerMoveFunc, -150.0f, 0.0f, 0.0f, nullptr, 0.0f, nullptr},
 };
 const panimmove_s chickenp_move_rjumpb = {3, chickenp_move_frames_rjumpb, PlayerChickenJump};

@@ -19,6 +19,7 @@ protected:
         StartServer({"+set", "cheats", "1"});
         SV_SpawnServer("arena", "", ss_game, false, false);
         port = NET_SocketPort(NS_SERVER);
+        shooter.cmd.msec = target.cmd.msec = 100;  // each move covers its server frame
         ASSERT_TRUE(Join(shooter, "\\name\\shooter")) << shooter.error;
         ASSERT_TRUE(Join(target, "\\name\\target")) << target.error;
         me = EDICT_NUM(shooter.player_num + 1);
@@ -40,6 +41,17 @@ protected:
         gi.linkentity(p);
     }
 
+    // A client's view and aim, in the absolute angles the server works in.
+    static void Face(Client &c, const edict_s *p, float pitch, float yaw)
+    {
+        const float ang[3] = {pitch, yaw, 0};
+        for (int i = 0; i < 3; i++) {
+            auto s = static_cast<short>(static_cast<int>(ang[i] * 65536.0f / 360.0f) & 0xffff);
+            c.cmd.aim_angles[i] = s;
+            c.cmd.angles[i] = static_cast<short>(s - p->client->ps.pmove.angle_offsets[i]);
+        }
+    }
+
     // The shooter's aim at the target's chest, sent in every move.
     void AimAtTarget()
     {
@@ -50,12 +62,7 @@ protected:
         to[2] += 8;
         VectorSubtract(to, from, d);
         vectoangles(d, ang);
-        ang[PITCH] = -ang[PITCH];  // the angles of a direction look up; an aim pitch looks down
-        for (int i = 0; i < 3; i++) {
-            auto s = static_cast<short>(static_cast<int>(ang[i] * 65536.0f / 360.0f) & 0xffff);
-            shooter.cmd.aim_angles[i] = s;
-            shooter.cmd.angles[i] = static_cast<short>(s - me->client->ps.pmove.angle_offsets[i]);
-        }
+        Face(shooter, me, -ang[PITCH], ang[YAW]);  // a direction's pitch looks up, an aim's down
     }
 
     int &Owned(edict_s *p, const char *pickup)
@@ -119,13 +126,79 @@ TEST_F(DuelTest, TheStaffWinsTheDuel)
     Place(them, -900, -560);
     Frames(3, {&shooter, &target});
     ASSERT_TRUE(Arm("staff", "staff", 1));
-    them->health = 20;
+    them->health = 8;  // one swing kills: its knock-back puts him out of reach
     AimAtTarget();
     shooter.cmd.buttons = BUTTON_ATTACK;
     for (int i = 0; i < 60 && me->client->resp.score == 0; i++)
         Frames(1, {&shooter, &target});
     EXPECT_EQ(me->client->resp.score, 1) << "the struck player was not killed";
     EXPECT_NE(them->dead_state, 0);
+}
+
+TEST_F(DuelTest, AMorphArrowMakesTheOtherPlayerAChickenThatRunsFlapsPecksAndComesBack)
+{
+    StartDuel();
+    Owned(them, "Off-mana") = 77;
+
+    const int max_health = them->health_max;
+    vec3_t    start, aim = {0, 90, 0};  // north, at the target
+    VectorCopy(me->entstate.origin, start);
+    SpellCastMorph(me, start, aim);
+    auto chicken = [&] { return (them->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN)) != 0; };
+    for (int i = 0; i < 30 && !chicken(); i++)
+        Frames(1, {&shooter, &target});
+    ASSERT_TRUE(chicken()) << "the struck player did not change";
+    const bool super = (them->entity_flags & FL_SUPER_CHICKEN) != 0;
+    EXPECT_EQ(them->health, super ? 999 : 1);
+    EXPECT_EQ(them->entstate.modelindex, gi.modelindex("models/monsters/chicken2/tris.fm"));
+    Frames(6, {&shooter, &target});  // faded in
+    EXPECT_EQ(them->client->playerinfo.player_flags & PLAYER_FLAG_MORPHING, 0);
+
+    // It runs north, away from the shooter, then flaps in the air.
+    const float y = them->entstate.origin[1];
+    Face(target, them, 0, 90);
+    target.cmd.forward_move = 400;
+    Frames(10, {&shooter, &target});
+    EXPECT_GT(them->entstate.origin[1], y + 40) << "the chicken did not run";
+    target.cmd.forward_move = 0;
+    target.cmd.up_move = 400;
+    bool flapped = false;
+    for (int i = 0; i < 20 && !flapped; i++) {
+        Frames(1, {&shooter, &target});
+        flapped = them->client->playerinfo.lower_seq == 96;
+    }
+    EXPECT_TRUE(flapped) << "no flap in the air";
+    target.cmd.up_move = 0;
+    Frames(20, {&shooter, &target});
+
+    // It turns and pecks the shooter.
+    Place(them, -900, -560);
+    me->health = 100;
+    Face(target, them, 0, 270);
+    target.cmd.buttons = BUTTON_ATTACK;
+    for (int i = 0; i < 30 && me->health == 100; i++)
+        Frames(1, {&shooter, &target});
+    target.cmd.buttons = 0;
+    EXPECT_LT(me->health, 100) << "the bite never landed";
+
+    // Thirty seconds on it is itself again, its mana kept, at full health.
+    for (int i = 0; i < 330 && chicken(); i++)
+        Frames(1, {&shooter, &target});
+    EXPECT_FALSE(chicken()) << "it stayed a chicken";
+    Frames(8, {&shooter, &target});
+    EXPECT_EQ(them->entstate.modelindex, 255);
+    EXPECT_EQ(them->health, max_health);
+    EXPECT_EQ(Owned(them, "Off-mana"), 77);
+}
+
+TEST_F(DuelTest, GiveChickenMorphsThePlayerWhoAsks)
+{
+    StartDuel();
+    shooter.Command("hollowmere chicken");
+    for (int i = 0; i < 12; i++)
+        Frames(1, {&shooter, &target});
+    EXPECT_TRUE(me->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN));
+    EXPECT_FALSE(them->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN));
 }
 
 }  // namespace

@@ -95,6 +95,43 @@ void WeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
     AddNamed(s, named);
 }
 
+// What the hellstaff, the two bows and their storms and lightning play.
+void RangedWeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
+{
+    static const named_s named[] = {
+        {"weapons/HellFire.wav", Tone::Chirp, 520, 0.20},
+        {"weapons/HellLaserFire.wav", Tone::Chirp, 880, 0.40},
+        {"weapons/PhoenixFire.wav", Tone::Chirp, 300, 0.35},
+        {"weapons/PhoenixPowerFire.wav", Tone::Chirp, 220, 0.50},
+        {"weapons/PhoenixTravel.wav", Tone::Noise, 0, 1.00},
+        {"weapons/RedRainFire.wav", Tone::Chirp, 340, 0.30},
+        {"weapons/RedRainPowerFire.wav", Tone::Chirp, 260, 0.45},
+        {"weapons/RedRainFall.wav", Tone::Noise, 0, 1.00},
+        {"weapons/Lightning.wav", Tone::Square, 1200, 0.25},
+        {"weapons/LightningPower.wav", Tone::Square, 900, 0.40},
+        {"weapons/crow.wav", Tone::Chirp, 1100, 0.40},
+    };
+    AddNamed(s, named);
+}
+
+// The chicken's clucks, pecks, bites, cries and jumps, the super chicken's
+// lower ones and the large beast's steps it borrows.
+void ChickenSounds(std::vector<std::pair<std::string, Wave>> &s)
+{
+    static const char *const names[] = {"cluck1", "cluck2", "pain1", "pain2", "die",   "bite1",
+                                        "bite2",  "peck1",  "peck2", "jump1", "jump2", "jump3"};
+    int                      pitch = 900;
+    for (const char *n : names) {
+        s.emplace_back(std::string("monsters/chicken/") + n + ".wav",
+                       MakeTone(Tone::Chirp, pitch, 0.15, 22050, 16, 0.4));
+        s.emplace_back(std::string("monsters/superchicken/") + n + ".wav",
+                       MakeTone(Tone::Chirp, pitch / 3, 0.25, 22050, 16, 0.4));
+        pitch += 40;
+    }
+    s.emplace_back("monsters/tbeast/step1.wav", MakeTone(Tone::Noise, 0, 0.20, 22050, 16, 0.5));
+    s.emplace_back("monsters/tbeast/step2.wav", MakeTone(Tone::Noise, 0, 0.18, 22050, 16, 0.5));
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Wave>> DemoSounds()
@@ -181,6 +218,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
         s.emplace_back(w.name, MakeTone(w.tone, w.hertz, w.seconds, 22050, 16, 0.4));
     PlayerSounds(s);
     WeaponSounds(s);
+    RangedWeaponSounds(s);
+    ChickenSounds(s);
     for (auto &object : DemoObjectSounds())
         s.push_back(std::move(object));
     for (auto &effect : DemoEffectSounds())

@@ -118,6 +118,8 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/pipes/metalchunks/tris.fm", {-10, -26, -4}, {10, 26, 4}, 3, kStill, 2, 3},
     {"models/objects/rocks/rock1/tris.fm", {-12, -13, -4}, {12, 13, 4}, 1, kStill, 2, 1},
     {"models/objects/rocks/rock2/tris.fm", {-34, -40, -19}, {34, 40, 19}, 1, kStill, 2, 1},
+    // The chicken: a creature's moves and, from frame 1768 on, a chicken player's.
+    {"models/monsters/chicken2/tris.fm", {-12, -12, -16}, {12, 12, 16}, 1913, kSway, 1, 4},
     {"models/objects/chairs/queen/tris.fm", {-40, -56, -49}, {40, 56, 49}, 1, kStill, 2, 1},
     {"models/objects/chairs/smallchair/tris.fm", {-30, -28, -31}, {30, 28, 31}, 1, kStill, 2, 1},
     {"models/objects/shrine/tris.fm", {-26, -38, -38}, {26, 38, 38}, 1, kStill, 2, 1},

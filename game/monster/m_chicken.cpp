@@ -1,0 +1,339 @@
+// The chicken: a small harmless creature that wanders, clucks, pecks at the
+// ground and bites barrels and whoever attacks it. A chicken made by the
+// morph remembers the creature it was and, when its time comes, fades out
+// and gives that creature back. A map's "map" key may only name a creature.
+#include "m_monster.h"
+
+#include "game/g_save.h"
+#include "qcommon/msg_effects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int CID_CHICKEN = 15;
+constexpr int FX_CHICKEN_EXPLODE = 111, FX_PLAYER_TELEPORT_IN = 10, FX_PLAYER_TELEPORT_OUT = 87;
+
+enum { ANIM_STAND1, ANIM_WALK, ANIM_RUN, ANIM_CLUCK, ANIM_ATTACK, ANIM_EAT, ANIM_JUMP, NUM_ANIMS };
+
+// Sound slots; 2 and 8 hold nothing, and a step asking for slot 2 plays nothing.
+enum {
+    SND_CLUCK1,
+    SND_CLUCK2,
+    SND_STEP,
+    SND_PAIN1,
+    SND_PAIN2,
+    SND_DIE,
+    SND_BITE1,
+    SND_BITE2,
+    SND_UNUSED,
+    SND_PECK1,
+    SND_PECK2,
+    SND_JUMP1,
+    SND_JUMP2,
+    SND_JUMP3,
+    NUM_SOUNDS
+};
+constexpr const char *kSoundFiles[NUM_SOUNDS] = {
+    "monsters/chicken/cluck1.wav", "monsters/chicken/cluck2.wav", nullptr,
+    "monsters/chicken/pain1.wav",  "monsters/chicken/pain2.wav",  "monsters/chicken/die.wav",
+    "monsters/chicken/bite1.wav",  "monsters/chicken/bite2.wav",  nullptr,
+    "monsters/chicken/peck1.wav",  "monsters/chicken/peck2.wav",  "monsters/chicken/jump1.wav",
+    "monsters/chicken/jump2.wav",  "monsters/chicken/jump3.wav",
+};
+int sounds[NUM_SOUNDS];
+
+void Sound(edict_s *self, int channel, int slot, float attenuation = ATTN_NORM)
+{
+    if (slot < 0 || slot >= NUM_SOUNDS || !sounds[slot])
+        return;
+    gi.sound(self, channel, sounds[slot], 1, attenuation, 0);
+}
+
+void chickenSound(edict_s *self, float channel, float slot, float attenuation)
+{
+    Sound(self, static_cast<int>(channel), static_cast<int>(slot), attenuation);
+}
+
+void Post(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
+
+void MorphChickenOut(edict_s *self);
+
+// Only a chicken with something to turn back into checks its time: one a map
+// placed without a "map" key stays a chicken.
+void chicken_check(edict_s *self)
+{
+    if (!self->morph_original && !(self->map && self->map[0]))
+        return;
+    if (level.time < self->time || self->think == MorphChickenOut)
+        return;
+    gi.CreateEffect(self, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER, nullptr, "");
+    self->think = MorphChickenOut;
+    self->think_time = level.time + 0.1f;
+    VectorClear(self->velocity);
+    self->touch = nullptr;
+    self->shrine_type = 5;
+}
+
+void chicken_bite(edict_s *self)
+{
+    edict_s *enemy = self->enemy;
+    if (!enemy)
+        return;
+    vec3_t d;
+    VectorSubtract(enemy->entstate.origin, self->entstate.origin, d);
+    if (VectorLength(d) > self->box_max[0] + enemy->box_max[0] + 24)
+        return;
+    static const vec3_t ahead = {20, 0, 5};
+    vec3_t              at;
+    VectorGetOffsetOrigin(ahead, self->entstate.origin, self->entstate.angles[YAW], at);
+    T_Damage(enemy, self, self, vec3_origin, at, vec3_origin, 1, 0, 0, MOD_CREATURE);
+    Sound(self, 2, irand(0, 1) ? SND_BITE2 : SND_BITE1);
+}
+
+void chicken_pause(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (mi.mood_think)
+        mi.mood_think(self);
+    switch (mi.ai_mood) {
+    case 0:
+        FindTarget(self);
+        if (self->enemy) {
+            vec3_t d;
+            VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, d);
+            Post(self, VectorLength(d) > 60 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
+        }
+        return;
+    case MOOD_ATTACK:
+        Post(self, GMSG_MELEE);
+        return;
+    default:
+        break;
+    }
+    int r = irand(0, 10);
+    if (r == 0) {
+        Post(self, GMSG_WATCH);
+        return;
+    }
+    if (r == 1) {
+        Post(self, GMSG_EAT);
+        return;
+    }
+    switch (mi.ai_mood) {
+    case MOOD_NAVIGATE:
+        Post(self, GMSG_WALK);
+        break;
+    case MOOD_STAND:
+        Post(self, GMSG_STAND);
+        break;
+    case MOOD_PURSUE:
+        Post(self, GMSG_RUN);
+        break;
+    case MOOD_JUMP:
+        VectorCopy(self->move_dir, self->velocity);
+        VectorNormalize(self->move_dir);
+        SetAnim(self, ANIM_JUMP);
+        break;
+    case MOOD_EAT:
+        Post(self, GMSG_EAT);
+        break;
+    default:
+        break;
+    }
+}
+
+void chicken_eat_again(edict_s *self)
+{
+    if (irand(0, 2))
+        Post(self, GMSG_EAT);
+    else
+        chicken_pause(self);
+}
+
+// clang-format off
+#define STAND(n, think) {n, nullptr, 0, 0, 0, ai_stand, 0, think}
+const animframe_s frames_stand1[] = {
+    STAND(169, chicken_check), STAND(170, nullptr), STAND(171, nullptr),
+    STAND(172, chicken_check), STAND(173, nullptr), STAND(174, nullptr),
+};
+#define WALK(n, move, think) {n, move, 4, 2, 1, ai_walk, 32, think}
+const animframe_s frames_walk[] = {
+    WALK(175, nullptr, chicken_check), WALK(176, nullptr, nullptr), WALK(177, chickenSound, chicken_check),
+    WALK(178, nullptr, nullptr), WALK(179, nullptr, nullptr), WALK(180, nullptr, nullptr),
+    WALK(181, chickenSound, chicken_check), WALK(182, nullptr, nullptr),
+};
+#define RUN(n, move, think) {n, move, 4, 2, 1, ai_run, 64, think}
+const animframe_s frames_run[] = {
+    RUN(163, nullptr, chicken_check), RUN(164, nullptr, nullptr), RUN(165, chickenSound, nullptr),
+    RUN(166, nullptr, chicken_check), RUN(167, nullptr, nullptr), RUN(168, chickenSound, nullptr),
+};
+const animframe_s frames_cluck[] = {
+    STAND(7, chicken_check), STAND(8, nullptr), STAND(9, nullptr), STAND(10, chicken_check), STAND(11, nullptr),
+    STAND(12, nullptr), STAND(13, chicken_check), STAND(14, nullptr), STAND(15, nullptr), STAND(16, chicken_check),
+    STAND(17, nullptr), STAND(18, nullptr), STAND(19, chicken_check), STAND(20, nullptr), STAND(21, nullptr),
+    STAND(22, chicken_check), STAND(23, nullptr), STAND(24, nullptr), STAND(25, chicken_check),
+};
+const animframe_s frames_attack[] = {
+    STAND(1, chicken_check), STAND(2, nullptr), STAND(3, chicken_check),
+    STAND(4, nullptr), STAND(5, chicken_bite), STAND(6, chicken_check),
+};
+const animframe_s frames_eat[] = {
+    STAND(128, chicken_check), STAND(129, nullptr), STAND(130, nullptr), STAND(131, chicken_check),
+    STAND(132, nullptr), STAND(133, nullptr), STAND(134, chicken_check), STAND(135, nullptr),
+    STAND(136, nullptr), STAND(137, chicken_check), STAND(138, nullptr), STAND(139, nullptr),
+    STAND(140, chicken_check), STAND(141, nullptr), STAND(142, nullptr), STAND(143, chicken_check),
+    STAND(144, nullptr), STAND(145, nullptr), STAND(146, chicken_check), STAND(147, nullptr),
+    STAND(148, nullptr), STAND(149, chicken_check), STAND(150, nullptr), STAND(151, nullptr),
+    STAND(152, chicken_check), STAND(153, nullptr), STAND(154, nullptr), STAND(155, chicken_check),
+    STAND(156, nullptr),
+};
+#define JUMP(n) {n, nullptr, 0, 0, 0, ai_walk, 8, nullptr}
+const animframe_s frames_jump[] = {JUMP(116), JUMP(117), JUMP(118), JUMP(119), JUMP(120), JUMP(121)};
+#undef STAND
+#undef WALK
+#undef RUN
+#undef JUMP
+// clang-format on
+
+const animmove_s chicken_move_stand1 = {6, frames_stand1, chicken_pause};
+const animmove_s chicken_move_walk = {8, frames_walk, chicken_pause};
+const animmove_s chicken_move_run = {6, frames_run, chicken_pause};
+const animmove_s chicken_move_cluck = {19, frames_cluck, chicken_eat_again};
+const animmove_s chicken_move_attack = {6, frames_attack, chicken_pause};
+const animmove_s chicken_move_eat = {29, frames_eat, chicken_eat_again};
+const animmove_s chicken_move_jump = {6, frames_jump, chicken_pause};
+
+const animmove_s *const animations[NUM_ANIMS] = {
+    &chicken_move_stand1, &chicken_move_walk, &chicken_move_run,  &chicken_move_cluck,
+    &chicken_move_attack, &chicken_move_eat,  &chicken_move_jump,
+};
+const MoveName move_names[] = {
+    {"chicken_move_stand1", &chicken_move_stand1}, {"chicken_move_walk", &chicken_move_walk},
+    {"chicken_move_run", &chicken_move_run},       {"chicken_move_cluck", &chicken_move_cluck},
+    {"chicken_move_attack", &chicken_move_attack}, {"chicken_move_eat", &chicken_move_eat},
+    {"chicken_move_jump", &chicken_move_jump},
+};
+
+classresource_s resources = {NUM_ANIMS, animations, 0, NUM_SOUNDS, sounds};
+
+void chicken_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND1); }
+void chicken_walk(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_WALK); }
+void chicken_run(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_RUN); }
+void chicken_attack(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_ATTACK); }
+
+void chicken_jump(edict_s *self, qmessage_s *)
+{
+    Sound(self, 2, irand(0, 2) == 0 ? SND_JUMP1 : (irand(0, 1) ? SND_JUMP3 : SND_JUMP2));
+    SetAnim(self, ANIM_JUMP);
+}
+
+void chicken_cluck(edict_s *self, qmessage_s *)
+{
+    Sound(self, 2, irand(0, 1) ? SND_CLUCK2 : SND_CLUCK1);
+    SetAnim(self, ANIM_CLUCK);
+}
+
+void chicken_eat(edict_s *self, qmessage_s *)
+{
+    Sound(self, 2, irand(0, 1) ? SND_PECK2 : SND_PECK1);
+    SetAnim(self, ANIM_EAT);
+}
+
+void chicken_death(edict_s *self, qmessage_s *)
+{
+    self->msgHandler = DeadMsgHandler;
+    Sound(self, 4, SND_DIE);
+    self->dead_state = 2;
+    gi.CreateEffect(self, FX_CHICKEN_EXPLODE, FXF_AT_OWNER, nullptr, "");
+    if (self->morph_original && self->morph_original->in_use)
+        G_FreeEdict(self->morph_original);  // it died as a chicken
+    self->morph_original = nullptr;
+    BecomeDebris(self);
+}
+
+void MorphOriginalIn(edict_s *self)
+{
+    self->entstate.color[3] = static_cast<byte>(std::min(255, self->entstate.color[3] + 51));
+    self->think_time = level.time + 0.1f;
+    if (self->shrine_type-- == 1)
+        self->think = self->oldthink;
+}
+
+void MorphChickenOut(edict_s *self)
+{
+    self->entstate.color[3] = static_cast<byte>(std::max(0, self->entstate.color[3] - 51));
+    self->think_time = level.time + 0.1f;
+    if (self->shrine_type-- != 1)
+        return;
+
+    edict_s *back = MorphSpawnOriginal(self);
+    if (back) {
+        for (int i = 0; i < 3; i++)
+            back->entstate.color[i] = 255;
+        back->entstate.color[3] = 0;
+        back->oldthink = back->think;
+        back->think = MorphOriginalIn;
+        back->think_time = level.time + 0.1f;
+        back->shrine_type = 5;
+        back->target = self->target;
+        // It appears in the chicken's small box and grows once there is room.
+        VectorCopy(back->box_min, back->intent_min);
+        VectorCopy(back->box_max, back->intent_max);
+        VectorCopy(self->box_min, back->box_min);
+        VectorCopy(self->box_max, back->box_max);
+        back->physics_flags |= PHF_RESIZE_BOX;
+        gi.linkentity(back);
+        gi.sound(back, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+        gi.CreateEffect(back, FX_PLAYER_TELEPORT_IN, FXF_AT_OWNER, nullptr, "");
+    }
+    G_FreeEdict(self);
+}
+
+}  // namespace
+
+void ChickenStaticsInit()
+{
+    msghandler_t *r = classStatics[CID_CHICKEN].msgReceivers;
+    r[GMSG_STAND] = chicken_stand;
+    r[GMSG_WALK] = chicken_walk;
+    r[GMSG_RUN] = chicken_run;
+    r[GMSG_JUMP] = chicken_jump;
+    r[GMSG_MELEE] = chicken_attack;
+    r[GMSG_WATCH] = chicken_cluck;
+    r[GMSG_EAT] = chicken_eat;
+    r[GMSG_DEATH] = chicken_death;
+    resources.modelindex = gi.modelindex("models/monsters/chicken2/tris.fm");
+    for (int i = 0; i < NUM_SOUNDS; i++)
+        sounds[i] = kSoundFiles[i] ? gi.soundindex(kSoundFiles[i]) : 0;
+    classStatics[CID_CHICKEN].resInfo = &resources;
+    M_RegisterMoves(move_names);
+}
+
+void SP_monster_chicken(edict_s *self)
+{
+    if (!walkmonster_start(self))
+        return;
+    self->health = 10;
+    self->health_max = 10;
+    self->mass = 30;
+    self->materialtype = MAT_FLESH;
+    self->yaw_speed = 20;
+    VectorSet(self->box_min, -12, -12, -16);
+    VectorSet(self->box_max, 12, 12, 16);
+    self->monsterinfo.base_scale = 0.25f;
+    self->movetype = PHYSICSTYPE_STEP;
+    self->solid = SOLID_BBOX;
+    VectorClear(self->added_velocity);
+    self->monsterinfo.rival_classname = const_cast<char *>("obj_barrel");
+    self->msgHandler = DefaultMsgHandler;
+    self->entstate.modelindex = static_cast<byte>(resources.modelindex);
+    MG_InitMoods(self);
+    Post(self, GMSG_STAND);
+    gi.linkentity(self);
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_chicken, G_CALLBACK(chicken_check), G_CALLBACK(chicken_bite), G_CALLBACK(chicken_pause),
+            G_CALLBACK(chicken_eat_again), G_CALLBACK(MorphChickenOut), G_CALLBACK(MorphOriginalIn),
+            G_CALLBACK(ChickenStaticsInit), G_CALLBACK(SP_monster_chicken));
