@@ -292,6 +292,10 @@ void VID_Init()
     Cmd_AddCommand("vid_showmodes", VID_Nothing_f);
     setenv("FX_GLIDE_NO_SPLASH", "0", 1);
     setenv("MESA_GLX_FX", "fullscreen", 1);
+    // The video page's variables exist from the start, so opening the page
+    // never restarts the video; the window keeps its usual first mode.
+    Cvar_Get("vid_mode", "3", CVAR_ARCHIVE);
+    VID_PreMenuInit();
     VID_CheckChanges();
 }
 

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "menu.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -426,6 +427,14 @@ bool IsFolder(const char *path)
     return std::filesystem::is_directory(path, ec);
 }
 
+bool Listed(const std::string &skin)
+{
+    for (int i = 0; i < num_skins; i++)
+        if (!Q_stricmp(skin_names[i], skin.c_str()))
+            return true;
+    return false;
+}
+
 void FindSkins()
 {
     num_skins = 0;
@@ -443,6 +452,7 @@ void FindSkins()
             if (IsFolder(s))
                 found.emplace_back(s);
         Sys_FindClose();
+        std::sort(found.begin(), found.end());
         for (const std::string &folder : found) {
             if (folders++ >= MAX_SKIN_FOLDERS)
                 break;
@@ -451,11 +461,12 @@ void FindSkins()
             for (const char *s = Sys_FindFirst((folder + "/*_i.m8").c_str(), 0, 0); s; s = Sys_FindNext(0, 0))
                 icons.emplace_back(s);
             Sys_FindClose();
+            std::sort(icons.begin(), icons.end());  // the folder's own order is no order
             for (const std::string &icon : icons) {
                 std::string file = icon.substr(icon.rfind('/') + 1);
                 std::string skin = name + "/" + file.substr(0, file.size() - 5);
-                if (num_skins >= MAX_SKINS || skin.size() >= sizeof(skin_names[0]))
-                    continue;
+                if (num_skins >= MAX_SKINS || skin.size() >= sizeof(skin_names[0]) || Listed(skin))
+                    continue;  // a folder reached by two search paths lists its skins once
                 int w = 0, h = 0, iw = 0, ih = 0;
                 if (re.Draw_GetPicSize) {
                     re.Draw_GetPicSize(&w, &h, va("/%s/%s.m8", playerdir, skin.c_str()));

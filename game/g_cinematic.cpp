@@ -64,12 +64,14 @@ void RemoveMeteorBarrier(edict_s *barrier)
 
 void remove_non_cinematic_entites(edict_s *owner)
 {
-    for (auto [name, effect] : {std::pair{"Spell_RedRain", FX_RED_RAIN}, {"Spell_RedRainArrow", FX_RED_RAIN_MISSILE}})
-        EachSpell(name, owner, [effect](edict_s *e) {
+    for (auto kind : {std::pair{"Spell_RedRain", FX_RED_RAIN}, {"Spell_RedRainArrow", FX_RED_RAIN_MISSILE}}) {
+        const int effect = kind.second;  // clang does not capture a structured binding
+        EachSpell(kind.first, owner, [effect](edict_s *e) {
             Silence(e, CHAN_VOICE);
             gi.RemoveEffects(e, effect);
             G_SetToFree(e);
         });
+    }
     EachSpell("Spell_Maceball", owner, [](edict_s *e) { G_FreeEdict(e); });
     for (const char *name : {"Spell_PhoenixArrow", "Spell_SphereOfAnnihilation"})
         EachSpell(name, owner, [](edict_s *e) {

@@ -239,3 +239,17 @@ TEST_F(Cinematic, TheFilmPlayerRefusesWhatItCannotOpenAndClosesWhenNothingIsOpen
     EXPECT_NE(out.find("Unable to replay file"), std::string::npos) << out;
     EXPECT_EQ(cl.cinematictime, 0);
 }
+
+// A renderer that cannot open films has not opened one: the start fails
+// and nothing is left playing.
+TEST_F(Cinematic, ARendererWithoutTheOpenEntryFailsTheStart)
+{
+    Start({"+set", "vid_mode", "3"});
+    auto open = re.Draw_Cin_OpenFile;
+    re.Draw_Cin_OpenFile = nullptr;
+    std::string out = Run("cinematic demo\n");
+    re.Draw_Cin_OpenFile = open;
+    EXPECT_NE(out.find("Bummer. Can't open MPEG file"), std::string::npos) << out;
+    EXPECT_NE(out.find("Unable to replay file"), std::string::npos) << out;
+    EXPECT_EQ(cl.cinematictime, 0);
+}

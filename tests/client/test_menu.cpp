@@ -198,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MenuKeys,
                              {{K_ENTER, D, D, D, D, D, K_ENTER}, "Game", "Save Game"},
                              {{K_ESCAPE}, "", ""},
                              {{K_ENTER, K_ESCAPE, K_ESCAPE}, "", ""},
+                             // the main page's other entries open their pages
+                             {{D, K_ENTER}, "Multiplayer", "Join Server"},
+                             {{D, D, K_ENTER}, "Options", "Action Keys"},
+                             {{D, D, D, K_ENTER}, "Video Settings", "Renderer"},
+                             {{D, D, D, D, K_ENTER}, "Sound Settings", "Sound System"},
+                             {{D, K_ENTER, D, K_ENTER, K_ESCAPE}, "Multiplayer", "Start Server"},
                          }));
 
 void WriteFile(const std::filesystem::path &p, const std::string &bytes)

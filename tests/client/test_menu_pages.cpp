@@ -3,6 +3,7 @@
 // writes, the start-server page starting a server on the chosen map and the
 // join page finding a real server by its "info" reply and joining it.
 #include "menu_fixture.h"
+#include "client/cl_hud.h"
 #include "support/udp_peer.h"
 
 #include <chrono>
@@ -444,4 +445,61 @@ TEST_F(MenuJoin, TheJoinPageListsALocalServerFromItsInfoReplyAndJoinsIt)
     }
     EXPECT_TRUE(active) << ReadAll(server_home / "server.log");
     EXPECT_STREQ(cl.configstrings[CS_MODELS + 1], "maps/tworooms.bsp");
+}
+
+// Skins are the folders' "*_i.m8" icons whose big picture is 256 x 256.
+TEST_F(MenuPages, ThePlayerPageListsTheSkinsWhosePictureIs256By256AndSetsTheChosenOne)
+{
+    std::filesystem::path male = data / "base" / "players" / "male";
+    std::filesystem::create_directories(male);
+    for (const char *name : {"Guard", "Small", "Warden"}) {
+        std::ofstream(male / (std::string(name) + ".m8")) << "x";
+        std::ofstream(male / (std::string(name) + "_i.m8")) << "x";
+    }
+    re.Draw_GetPicSize = [](int *w, int *h, const char *name) {
+        std::string n = name;
+        bool        icon = n.find("_i.m8") != std::string::npos;
+        *w = *h = icon ? 32 : n.find("Small") != std::string::npos ? 128 : 256;
+    };
+    Cvar_Set("skin", "male/Warden");
+    Cvar_Set("name", "Tester");
+    Open("menu_playerconfig");
+    ASSERT_EQ(Title(), "Player Config");
+    EXPECT_STREQ(Cvar_VariableString("skin_temp"), "male/Warden");
+    std::set<std::string> texts;
+    DrawPage();
+    for (const bigcall_s &c : BigCalls())
+        texts.insert(c.text);
+    EXPECT_TRUE(texts.count("male/Warden")) << "the current skin is the choice";
+    ASSERT_TRUE(CursorTo("Skin"));
+    Press(K_LEFTARROW);
+    EXPECT_STREQ(Cvar_VariableString("skin_temp"), "male/Guard");
+    Press(K_LEFTARROW);
+    EXPECT_STREQ(Cvar_VariableString("skin_temp"), "male/Guard") << "Small is not listed; Guard is the first";
+    DrawPage();
+    auto icons = recorder->Of("stretch");
+    ASSERT_FALSE(icons.empty());
+    EXPECT_EQ(icons.back().name, "/players/male/Guard_i.m8");
+    Press(K_ESCAPE);
+    EXPECT_STREQ(Cvar_VariableString("skin"), "male/Guard");
+    EXPECT_STREQ(Cvar_VariableString("name"), "Tester");
+}
+
+// The gallery gives its mission at the start; the client's objectives page
+// shows the level message the player state names.
+TEST_F(MenuPages, AMissionGivenInTheGalleryShowsOnTheObjectivesPage)
+{
+    Run("map gallery\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && CL_CurrentPlayerState().view_short_1 != 0; }, 200));
+    EXPECT_EQ(CL_CurrentPlayerState().view_short_1, 8);
+    EXPECT_EQ(CL_CurrentPlayerState().view_short_2, 0);
+
+    Open("menu_objectives");
+    DrawPage();
+    std::string drawn;
+    for (const auto &c : recorder->Of("char"))
+        if (c.c != ' ')
+            drawn += static_cast<char>(c.c);
+    EXPECT_NE(drawn.find("Crossthegallery"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("Noobjectives"), std::string::npos);
 }

@@ -36,3 +36,35 @@ Film DemoFilm()
 }
 
 }  // namespace forge
+
+namespace forge {
+
+// The player page lists skins found as loose files: a 256 x 256 picture
+// and its icon. The model reads its skin from the top left 64 x 64, so that
+// corner is the player's tiles; the rest frames them for the page.
+std::vector<std::pair<std::string, FmSkin>> DemoPageSkins()
+{
+    std::vector<std::pair<std::string, FmSkin>> out;
+    const struct {
+        const char *name;
+        int         which;
+    } kSkins[] = {{"Guard", 0}, {"Warden", 1}};
+    for (const auto &k : kSkins) {
+        FmSkin tile = DemoPlayerSkin(k.which), big, icon;
+        big.width = big.height = 256;
+        big.palette = icon.palette = tile.palette;
+        big.pixels.assign(256 * 256, tile.pixels[0]);
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++)
+                big.pixels[size_t(y * 256 + x)] = tile.pixels[size_t(y * 64 + x)];
+        icon.width = icon.height = 32;
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++)
+                icon.pixels.push_back(tile.pixels[size_t(2 * y * 64 + 2 * x)]);
+        out.emplace_back(std::string("players/male/") + k.name + ".m8", big);
+        out.emplace_back(std::string("players/male/") + k.name + "_i.m8", icon);
+    }
+    return out;
+}
+
+}  // namespace forge

@@ -108,6 +108,9 @@ struct Film {
     Wave  sound;
 };
 Film DemoFilm();
+// The player page's skins, loose beside the pack: pictures and icons by file name.
+struct FmSkin;
+std::vector<std::pair<std::string, FmSkin>> DemoPageSkins();
 // The sounds of the world objects, their debris and the emitters (part of the above).
 std::vector<std::pair<std::string, Wave>> DemoObjectSounds();
 // A table of short tones by name; a looping one loops from its start.

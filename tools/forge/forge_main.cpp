@@ -25,6 +25,7 @@ const char kUsage[] =
     "  forge font <font.ttf> <pixels> <out>                 a big font: <out>.m32 and <out>.fnt\n"
     "  forge pictures <folder>                              write the demo pictures below a folder\n"
     "  forge film <out.rgb> <out.wav>                       the demo film's raw frames and sound\n"
+    "  forge skins <folder>                                 the player page's skins below a folder\n"
     "  recipes: ";
 
 std::string RecipeList()
@@ -151,6 +152,20 @@ int Film(const std::vector<std::string> &args)
     if (!forge::WriteFile(args[0], film.pixels, &error) || !forge::WriteWave(film.sound, wave, &error) ||
         !forge::WriteFile(args[1], wave, &error))
         return Fail(error);
+    return 0;
+}
+
+int PageSkins(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage("skins needs an output folder");
+    for (auto &[name, skin] : forge::DemoPageSkins()) {
+        forge::Bytes image;
+        std::string  error;
+        std::string  path = (std::filesystem::path(args[0]) / name).string();
+        if (!forge::WritePicture(forge::SkinPicture(skin), image, &error) || !forge::WriteFile(path, image, &error))
+            return Fail(path + ": " + error);
+    }
     return 0;
 }
 
@@ -325,6 +340,8 @@ int main(int argc, char **argv)
         return Script(args);
     if (cmd == "film")
         return Film(args);
+    if (cmd == "skins")
+        return PageSkins(args);
     if (cmd == "sounds")
         return Sounds(args);
     if (cmd == "models")
