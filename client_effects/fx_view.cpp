@@ -15,7 +15,9 @@ static vec3_t viewDir;
 static float  viewFOV;
 
 // Collision traces wait here for their messages, which are read at the next
-// update pass; far more than one pass posts.
+// update pass; far more than one pass posts. One pass moves at most
+// MAX_CLIENT_COLLISIONS colliding entities; the rest wait a frame.
+constexpr int  MAX_CLIENT_COLLISIONS = 99;
 constexpr int  MAX_PENDING_COLLISIONS = 1024;
 static trace_s collision_traces[MAX_PENDING_COLLISIONS];
 static int     next_trace;
@@ -168,7 +170,7 @@ int UpdateEffects(client_entity_s **list, clentity_s *owner)
     if (!fx_FreezeWorld)
         ParticleUpdateTime = now;
 
-    int visited = 0;
+    int visited = 0, collisions = 0;
     for (client_entity_s **link = list; *link;) {
         client_entity_s *ent = *link;
         visited++;
@@ -212,9 +214,14 @@ int UpdateEffects(client_entity_s **list, clentity_s *owner)
             if (r.root_joint == SPRITE_LINE) {
                 MoveLineSprite(ent, dt, h);
             } else if (ent->flags & CEF_COLLIDES) {
-                // A posted collision keeps its trace until the message is read.
-                if (Physics_MoveEnt(ent, dt, h, &collision_traces[next_trace]))
+                if (collisions >= MAX_CLIENT_COLLISIONS) {
+                    fxi.Com_Printf("Max Client Collisions exceeded by %d\n", collisions - MAX_CLIENT_COLLISIONS);
+                    collisions++;
+                } else if (Physics_MoveEnt(ent, dt, h, &collision_traces[next_trace])) {
+                    // A posted collision keeps its trace until the message is read.
                     next_trace = (next_trace + 1) % MAX_PENDING_COLLISIONS;
+                    collisions++;
+                }
             } else {
                 for (int i = 0; i < 3; i++) {
                     r.origin[i] += ent->velocity[i] * dt + ent->acceleration[i] * h;

@@ -603,6 +603,7 @@ const savefield_s gameclient_fields[] = {
     {"complete_reset", offsetof(gameclient_s, complete_reset), SF_INT, 1, 0, nullptr},
     {"camera_count", offsetof(gameclient_s, camera_count), SF_INT, 1, 0, nullptr},
     {"camera_ent", offsetof(gameclient_s, camera_ent), SF_INT, 1, 0, nullptr},
+    {"map_percentage", offsetof(gameclient_s, map_percentage), SF_INT, 1, 0, nullptr},
     {"tele_fade", offsetof(gameclient_s, tele_fade), SF_FLOAT, ARRAY_COUNT(gameclient_s, tele_fade), 0, nullptr},
     {"tele_dest", offsetof(gameclient_s, tele_dest), SF_VECTOR, 1, 0, nullptr},
     {"tele_count", offsetof(gameclient_s, tele_count), SF_INT, 1, 0, nullptr},

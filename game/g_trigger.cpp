@@ -42,8 +42,8 @@ void TriggerActivated(edict_s *self)
         return;  // waiting to re-arm
     if (self->TriggerActivated)
         self->TriggerActivated(self, self->activator, self->activator);
-    if (!self->in_use)
-        return;
+    if (!self->in_use || self->think == G_FreeEdict)
+        return;  // the action spent the trigger (a lock takes its use volume)
     if (self->wait > 0) {
         self->think = multi_wait;
         self->think_time = level.time + self->wait;
@@ -314,6 +314,98 @@ void SP_trigger_Activate(edict_s *ent)
 }
 
 // ---------------------------------------------------------------------------
+// Key puzzles and the map's progress
+
+constexpr unsigned PUZZLE_NO_MESSAGE = 1, PUZZLE_KEEP_ITEM = 2;
+constexpr unsigned USEPUZZLE_STAYS = 32;
+constexpr int      FX_PICKUP = 81;
+
+// What a used key takes from the world in coop: the first copy of the key
+// still lying about, so a second player cannot pick up what the first spent.
+static void RemoveWorldCopy(const item_s *item)
+{
+    edict_s *copy = G_Find(nullptr, FOFS(classname), item->classname);
+    if (!copy)
+        return;
+    if (item->pickup_sound)
+        gi.sound(copy, 3, gi.soundindex(item->pickup_sound), 1, 1, 0);
+    gi.CreateEffect(nullptr, FX_PICKUP, 0, copy->entstate.origin, "");
+    copy->solid = SOLID_NOT;
+    gi.RemoveEffects(copy, 0);
+    G_SetToFree(copy);
+}
+
+static void trigger_key_use(edict_s *self, edict_s *other, edict_s *activator)
+{
+    const item_s *item = self->item_record;
+    if (!item || !activator || !activator->client)
+        return;
+    int index = pe && pe->GetItemIndex ? pe->GetItemIndex(item) : -1;
+    if (index < 0 || index >= MAX_PLAYER_INVENTORY)
+        return;
+    if (activator->client->playerinfo.persistent.inventory[index] == 0) {
+        if (level.time < self->touch_time)
+            return;
+        self->touch_time = level.time + 5;
+        if (!(self->spawnflags & PUZZLE_NO_MESSAGE))
+            gi.gamemsg_centerprintf(activator, item->msg_nouse);
+        return;
+    }
+    if (!(self->spawnflags & PUZZLE_KEEP_ITEM)) {
+        if (coop->value)
+            RemoveWorldCopy(item);
+        for (int i = 1; i <= game.max_clients; i++) {
+            edict_s *e = &g_edicts[i];
+            if (e->in_use && e->client)
+                e->client->playerinfo.persistent.inventory[index] = 0;
+        }
+    }
+    gi.sound(self, 0, gi.soundindex("player/useobject.wav"), 1, 2, 0);
+    G_UseTargets(self, activator);
+    self->use = nullptr;  // a lock opens once
+    if (other && other != self && !(other->spawnflags & USEPUZZLE_STAYS)) {
+        G_SetToFree(other);
+        activator->usable_ent = nullptr;
+        activator->client->playerinfo.usable_ent = nullptr;
+        activator->target_entity = nullptr;
+    }
+}
+
+void SP_trigger_puzzle(edict_s *ent)
+{
+    ent->class_id = 8;
+    if (!st.item) {
+        gi.dprintf("no key item for trigger_key at %s\n", vtos(ent->entstate.origin));
+        return;
+    }
+    ent->item_record = pe && pe->FindItemByClassname ? pe->FindItemByClassname(st.item) : nullptr;
+    if (!ent->item_record) {
+        gi.dprintf("item %s not found for trigger_key at %s\n", st.item, vtos(ent->entstate.origin));
+        return;
+    }
+    if (!ent->target) {
+        gi.dprintf("%s at %s has no target\n", ent->classname, vtos(ent->entstate.origin));
+        return;
+    }
+    ent->use = trigger_key_use;
+}
+
+static void MapPercentageAction(edict_s *self, edict_s *, edict_s *activator)
+{
+    if (activator && activator->client)
+        activator->client->map_percentage = self->count;
+    G_UseTargets(self, self);
+}
+
+void SP_trigger_mappercentage(edict_s *ent)
+{
+    InitTrigger(ent);
+    if (ent->count > 100)
+        ent->count = 100;
+    ent->TriggerActivated = MapPercentageAction;
+}
+
+// ---------------------------------------------------------------------------
 // Music, menus, weather
 
 static void ChangeTrackForAll(edict_s *self)
@@ -546,4 +638,6 @@ G_CALLBACKS(g_trigger, G_CALLBACK(Trigger_Sounds), G_CALLBACK(multi_wait), G_CAL
             G_CALLBACK(QuakeSoundEnd), G_CALLBACK(QuakeAction), G_CALLBACK(SP_trigger_quake), G_CALLBACK(FarClipTouch),
             G_CALLBACK(SP_trigger_farclip), G_CALLBACK(NewCoopGame), G_CALLBACK(EndGame), G_CALLBACK(EndGameTouch),
             G_CALLBACK(EndGameUse), G_CALLBACK(SP_trigger_endgame), G_CALLBACK(FireTargets),
-            G_CALLBACK(DeactivateAction), G_CALLBACK(ActivateAction), G_CALLBACK(CDTrackUse));
+            G_CALLBACK(DeactivateAction), G_CALLBACK(ActivateAction), G_CALLBACK(CDTrackUse),
+            G_CALLBACK(trigger_key_use), G_CALLBACK(SP_trigger_puzzle), G_CALLBACK(MapPercentageAction),
+            G_CALLBACK(SP_trigger_mappercentage));

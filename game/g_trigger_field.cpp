@@ -25,6 +25,21 @@ void InitField(edict_s *self)
 }
 
 // ---------------------------------------------------------------------------
+// Fog
+
+static void FogDensity_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
+{
+    if (other->client)
+        other->client->ps.fog_density = self->target ? static_cast<float>(strtod(self->target, nullptr)) : 0;
+}
+
+void SP_trigger_fogdensity(edict_s *ent)
+{
+    InitField(ent);
+    ent->touch = FogDensity_touch;
+}
+
+// ---------------------------------------------------------------------------
 // Push
 
 static void push_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
@@ -300,10 +315,11 @@ void SP_flamethrower(edict_s *ent)
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(g_trigger_field, G_CALLBACK(InitField), G_CALLBACK(push_touch), G_CALLBACK(push_touch_trigger),
-            G_CALLBACK(push_suspend), G_CALLBACK(push_unsuspend), G_CALLBACK(SP_trigger_push),
-            G_CALLBACK(DamageField_Touch), G_CALLBACK(DamageField_Use), G_CALLBACK(damage_suspend),
-            G_CALLBACK(damage_unsuspend), G_CALLBACK(SP_trigger_Damage), G_CALLBACK(GravityField_Touch),
-            G_CALLBACK(SP_trigger_Gravity), G_CALLBACK(MonsterJumpField_Touch), G_CALLBACK(SP_trigger_MonsterJump),
-            G_CALLBACK(flamethrower_trigger), G_CALLBACK(flamethrower_use), G_CALLBACK(flamethrower_touch),
-            G_CALLBACK(flamethrower_suspend), G_CALLBACK(flamethrower_unsuspend), G_CALLBACK(SP_flamethrower));
+G_CALLBACKS(g_trigger_field, G_CALLBACK(InitField), G_CALLBACK(FogDensity_touch), G_CALLBACK(SP_trigger_fogdensity),
+            G_CALLBACK(push_touch), G_CALLBACK(push_touch_trigger), G_CALLBACK(push_suspend),
+            G_CALLBACK(push_unsuspend), G_CALLBACK(SP_trigger_push), G_CALLBACK(DamageField_Touch),
+            G_CALLBACK(DamageField_Use), G_CALLBACK(damage_suspend), G_CALLBACK(damage_unsuspend),
+            G_CALLBACK(SP_trigger_Damage), G_CALLBACK(GravityField_Touch), G_CALLBACK(SP_trigger_Gravity),
+            G_CALLBACK(MonsterJumpField_Touch), G_CALLBACK(SP_trigger_MonsterJump), G_CALLBACK(flamethrower_trigger),
+            G_CALLBACK(flamethrower_use), G_CALLBACK(flamethrower_touch), G_CALLBACK(flamethrower_suspend),
+            G_CALLBACK(flamethrower_unsuspend), G_CALLBACK(SP_flamethrower));

@@ -105,6 +105,9 @@ void SP_trigger_lightning(edict_s *ent);
 void SP_trigger_quake(edict_s *ent);
 void SP_trigger_farclip(edict_s *ent);
 void SP_trigger_endgame(edict_s *ent);
+void SP_trigger_puzzle(edict_s *ent);
+void SP_trigger_mappercentage(edict_s *ent);
+void SP_trigger_fogdensity(edict_s *ent);
 void SP_trigger_mission_give(edict_s *ent);  // g_mission.cpp
 void SP_trigger_mission_take(edict_s *ent);
 void TriggerStaticsInit();

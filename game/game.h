@@ -43,6 +43,8 @@ struct gameclient_s {
     int camera_count;  // looking through a remote camera: no damage
     int camera_ent;
 
+    int map_percentage;  // how much of the map the player has done, 0..100
+
     float  tele_fade[3];  // teleport and morph fade
     vec3_t tele_dest;
     int    tele_count;

@@ -70,6 +70,10 @@ int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e,
             mins[i] = f.translate[i];
             maxs[i] = f.translate[i] + f.scale[i] * 255;
         }
+    } else if (frame < 0 || size_t(frame) >= m.frame_groups.size()) {
+        ri.VID_Printf(PRINT_ALL, "no frame to group mapping for alias frame\n");
+        VectorClear(mins);
+        VectorClear(maxs);
     } else {
         const fmcompgroup_s &g = m.comp_groups[size_t(m.frame_groups[size_t(frame)])];
         VectorCopy(g.bmin, mins);

@@ -6,6 +6,8 @@
 #include "support/fx_fixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using FxUtils = nvtest::FxTest;
 
@@ -101,6 +103,28 @@ TEST_F(FxPhysics, FreeFallMovesUntilTheFloorThenPostsOneCollisionPerHit)
     cl.time += 100;
     fxe.UpdateEffects();  // the message is read at the next update pass
     EXPECT_EQ(collisions, 1);
+}
+
+TEST_F(FxPhysics, OnePassMovesAtMostNinetyNineCollidingEntitiesAndTheRestWaitAFrame)
+{
+    std::vector<client_entity_s *> pieces;
+    for (int i = 0; i < 102; i++)
+        pieces.push_back(Falling(50));
+    world.floor_z = 9;  // every piece hits the floor in its first step
+    nvtest::Capture cap;
+    fxe.UpdateEffects();
+    int moved = 0;
+    for (client_entity_s *e : pieces)
+        moved += e->r.origin[2] != 10;
+    EXPECT_EQ(moved, 99);
+    const std::string text = cap.Text();
+    for (int over = 0; over < 3; over++)
+        EXPECT_NE(text.find("Max Client Collisions exceeded by " + std::to_string(over) + "\n"), std::string::npos)
+            << text;
+    EXPECT_EQ(text.find("exceeded by 3"), std::string::npos) << text;
+    cl.time += 100;
+    fxe.UpdateEffects();
+    EXPECT_EQ(collisions, 99) << "each moved piece posted its hit, read at the next pass";
 }
 
 TEST_F(FxPhysics, LandingInWaterSinksTheFirstTimeAndCollidesTheNext)

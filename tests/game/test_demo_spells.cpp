@@ -581,3 +581,38 @@ TEST_F(SpellDamageTest, TheRipperStarTheTornadoNearAStartAFullBarrierAndADeadTel
 }
 
 }  // namespace
+
+namespace {
+
+// A maceball that enters a ring works for the ring's caster from then on,
+// on the same course; a chicken who reads the tome is changed back and gains
+// no powered time.
+TEST_F(SpellDamageTest, ARingTakesOverAMaceballAndTheTomeEndsAChickensForm)
+{
+    Face(180);
+    pa->health = 5000;
+    vec3_t       start = {pb->entstate.origin[0] - 20, pb->entstate.origin[1], pb->entstate.origin[2]};
+    const vec3_t aim = {0, 180, 0};
+    SpellCastMaceball(pb, start, aim);
+    edict_s *ball = Named("Spell_Maceball");
+    ASSERT_NE(ball, nullptr);
+    SpellCastBlueRing(pa);
+    for (int i = 0; i < 6 && ball->owner != pa; i++)
+        Run(1);
+    EXPECT_EQ(ball->owner, pa) << "not taken over";
+    EXPECT_EQ(ball->enemy, pb);
+    EXPECT_LT(ball->velocity[0], 0) << "its course changed";
+
+    Face(300);
+    playerinfo_s &pi = pa->client->playerinfo;
+    pa->entity_flags |= FL_CHICKEN;
+    pa->shrine_type = static_cast<int>(level.time + 30);
+    SpellCastPowerup(pa);
+    EXPECT_LE(pa->shrine_type, level.time) << "the chicken's form goes on";
+    EXPECT_LE(pi.powerup_end, level.time) << "a chicken gained powered time";
+    pa->entity_flags &= ~FL_CHICKEN;
+    SpellCastPowerup(pa);
+    EXPECT_FLOAT_EQ(pi.powerup_end, level.time + 30);
+}
+
+}  // namespace

@@ -155,6 +155,7 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     s.emplace_back("misc/null.wav", MakeTone(Tone::Sine, 0, 0.05, 11025, 8, 0));
     s.emplace_back("player/picup.wav", MakeTone(Tone::Chirp, 520, 0.2, 44100, 16, 0.4));
     s.emplace_back("player/getweapon.wav", MakeTone(Tone::Chirp, 330, 0.3, 22050, 16, 0.4));
+    s.emplace_back("player/useobject.wav", MakeTone(Tone::Chirp, 260, 0.25, 22050, 16, 0.4));
     // A hum whose loop covers its middle: cue at 0.25 s, one second looped.
     Wave hum = MakeTone(Tone::Sine, 110, 1.5, 22050, 16, 0.3, 0.02);
     hum.loop_start = 22050 / 4;
