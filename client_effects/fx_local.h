@@ -356,6 +356,24 @@ void PreCachePuzzleItems();
 void PreCachePickup();
 void PreCacheArmorHit();
 
+// Mace balls and the ripper (fx_maceball.cpp)
+
+void FXMaceball(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMaceballBounce(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMaceballExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheMaceball();
+
+// The staff (fx_staff.cpp)
+
+void FXStaff(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXStaffCreate(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXStaffCreatePoof(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXStaffRemove(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXStaffStrike(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheStaff();
+void PreCacheStaffHit();
+
 // Server entities in the view (fx_server_ents.cpp)
 
 void AddServerEntities(void *frame);

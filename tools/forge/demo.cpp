@@ -420,7 +420,7 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
     }
     if (!Add(out, "pics/menu/num_neg.m32", MakeM32(CellPicture(chars, '-', kGold), false), error))
         return false;
-    return DemoSprites(out, error);
+    return DemoSprites(out, error) && DemoWeaponEffectSprites(out, error);
 }
 
 }  // namespace forge

@@ -390,6 +390,8 @@ bool WriteBook(int page_width, int page_height, const std::vector<SpriteFrame> &
                std::string *error = nullptr);
 // The demo set's sprites, books and their pictures, by path.
 bool DemoSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
+// The sprites of the weapons' and spells' effects, with their pictures.
+bool DemoWeaponEffectSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
 
 // ---------------------------------------------------------------------------
 // Pictures: ".m8" (version 2: palette indexes) and ".m32" (version 4: red,

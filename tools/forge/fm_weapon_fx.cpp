@@ -1,0 +1,86 @@
+// The sprites the weapons' and spells' effects draw: tinted glows, beams
+// and blade ghosts, each a few frames so that frame 1 differs from frame 0.
+#include "forge.h"
+
+#include <cmath>
+
+namespace forge {
+
+namespace {
+
+struct tint_s {
+    uint8_t r, g, b;
+};
+
+enum class Shape { Orb, Ring, Beam, Blade };
+
+// A shape in one colour, with alpha falling to its edge; `hard` sharpens it.
+Image Shaped(Shape shape, int w, int h, tint_s c, float hard)
+{
+    Image img(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            float       a = 0;
+            switch (shape) {
+            case Shape::Orb:
+                a = d >= 1 ? 0 : std::pow(1 - d, hard);
+                break;
+            case Shape::Ring:
+                a = std::fmax(0.0f, 1 - std::fabs(d - 0.7f) * 4) * hard;
+                break;
+            case Shape::Beam:
+                a = std::pow(std::fmax(0.0f, 1 - std::fabs(dx)), hard);
+                break;
+            case Shape::Blade:
+                a = std::fmax(0.0f, 1 - std::fabs(dx) * 2 - std::fabs(dy) * std::fabs(dy)) * hard;
+                break;
+            }
+            uint8_t *p = img.At(x, y);
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            p[3] = uint8_t(std::fmin(a, 1.0f) * 255);
+        }
+    return img;
+}
+
+struct spriterow_s {
+    const char *name;  // under sprites/, without the extension
+    Shape       shape;
+    int         w, h;
+    tint_s      tint;
+};
+
+constexpr spriterow_s kSprites[] = {
+    {"spells/maceball", Shape::Orb, 32, 32, {255, 240, 120}},
+    {"spells/maceballring", Shape::Beam, 8, 32, {255, 220, 90}},
+    {"spells/maceballexp", Shape::Orb, 64, 64, {255, 180, 60}},
+    {"spells/ripperbeam", Shape::Beam, 16, 64, {250, 120, 255}},
+    {"spells/ripperghost", Shape::Blade, 32, 32, {220, 140, 255}},
+    {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
+    {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
+};
+
+}  // namespace
+
+bool DemoWeaponEffectSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *error)
+{
+    for (const spriterow_s &s : kSprites) {
+        std::vector<SpriteFrame> frames;
+        for (int f = 0; f < 2; f++) {
+            const std::string picture = std::string(s.name) + std::to_string(f) + ".m32";
+            Bytes             file;
+            if (!WritePicture(MakeM32(Shaped(s.shape, s.w, s.h, s.tint, f ? 1.0f : 2.0f), false), file, error))
+                return false;
+            out.emplace_back("sprites/" + picture, std::move(file));
+            frames.push_back({s.w, s.h, s.w / 2, s.h / 2, picture});
+        }
+        Bytes sprite;
+        if (!WriteSprite(frames, sprite, error))
+            return false;
+        out.emplace_back(std::string("sprites/") + s.name + ".sp2", std::move(sprite));
+    }
+    return true;
+}
+
+}  // namespace forge
