@@ -227,6 +227,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
         s.push_back(std::move(object));
     for (auto &creature : DemoCreatureSounds())
         s.push_back(std::move(creature));
+    for (auto &effect : DemoEffectSounds())
+        s.push_back(std::move(effect));
     for (auto &spell : DemoSpellSounds())
         s.push_back(std::move(spell));
     return s;
