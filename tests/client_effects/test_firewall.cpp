@@ -12,13 +12,7 @@ namespace {
 constexpr int      FX_WAVE = 45, FX_WORM = 46, FX_BURST = 47, FX_HANDS = 105;
 constexpr unsigned EF_STOPPED = 0x400, EF_HANDS_BURN = 0x2000;
 
-int Count(const client_entity_s *list, int type)
-{
-    int n = 0;
-    for (; list; list = list->next)
-        n += list->effect_id == type;
-    return n;
-}
+using nvtest::CountOfType;
 
 }  // namespace
 
@@ -59,11 +53,11 @@ TEST_F(FxFireWall, TheWaveMovesByItsOptionsAndStopsWithOneBurst)
         RemoveEffectList(&clientEnts);
         owner.current.effect_flags = EF_STOPPED;
         ASSERT_EQ(wave->update(wave, &owner), 1);
-        EXPECT_EQ(Count(clientEnts, FX_WAVE), 4) << "the stop burst";
+        EXPECT_EQ(CountOfType(clientEnts, FX_WAVE), 4) << "the stop burst";
         EXPECT_FLOAT_EQ(VectorLength(wave->velocity), 0);
         const float light = wave->dlight->intensity;
         ASSERT_EQ(wave->update(wave, &owner), 1);
-        EXPECT_EQ(Count(clientEnts, FX_WAVE), 4) << "made once";
+        EXPECT_EQ(CountOfType(clientEnts, FX_WAVE), 4) << "made once";
         EXPECT_FLOAT_EQ(wave->dlight->intensity, light - 20);
         cl.time += 1001;
         EXPECT_EQ(wave->update(wave, &owner), 0);
@@ -106,7 +100,7 @@ TEST_F(FxFireWall, TheBlastFansItsFlamesWithLightsAtBothEnds)
     client_entity_s *blast = owner.effects;
     ASSERT_NE(blast, nullptr);
     EXPECT_NEAR(blast->velocity[0], 480, 1e-2f);
-    ASSERT_EQ(Count(clientEnts, FX_BURST), 1) << "the launch flash";
+    ASSERT_EQ(CountOfType(clientEnts, FX_BURST), 1) << "the launch flash";
     int flash_parts = 0;
     for (client_particle_s *p = clientEnts->particles; p; p = p->next)
         flash_parts++;
@@ -115,7 +109,7 @@ TEST_F(FxFireWall, TheBlastFansItsFlamesWithLightsAtBothEnds)
     RemoveEffectList(&clientEnts);
     ASSERT_EQ(blast->update(blast, &owner), 1);
     const int n = GetScaledCount(8) + 4;
-    EXPECT_EQ(Count(clientEnts, FX_BURST), n);
+    EXPECT_EQ(CountOfType(clientEnts, FX_BURST), n);
     int lights = 0;
     for (client_entity_s *e = clientEnts; e; e = e->next)
         lights += e->dlight != nullptr;
@@ -148,7 +142,7 @@ TEST_F(FxFireWall, HandsBurnByOptionUntilTheirEndOrTheOwnersBit)
         const vec3_t at = {0, 0, 0};
         PF_WriteEffect(nullptr, FX_HANDS, c.flags, at, "b", c.duration);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
-        EXPECT_EQ(Count(owner.effects, FX_HANDS), c.hands);
+        EXPECT_EQ(CountOfType(owner.effects, FX_HANDS), c.hands);
         client_entity_s *hand = owner.effects;
         cl.time += c.after_ms;
         refs->last_update = float(cl.time) * 0.001f;
