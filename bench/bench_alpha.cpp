@@ -79,7 +79,7 @@ void BM_AlphaFrame(benchmark::State &state)
     std::vector<int16_t>  depth(size_t(kWidth) * kHeight);
     R_SetFrameBuffer(frame.data(), kWidth, kHeight, kWidth, true);
     R_SetDepthBuffer(depth.data());
-    D_InitCaches(kWidth, kHeight);
+    R_InitCaches(kWidth, kHeight);
     sw.mmx_active = mmx;
     R_SelectSpanDrawers(true, mmx, true);
     static scene_s    scene(RSW_R_RegisterModel("sprites/fx/halo.sp2"));

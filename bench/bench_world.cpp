@@ -100,7 +100,7 @@ void Run(benchmark::State &state, Stage stage)
     std::vector<int16_t>  depth(size_t(w) * h);
     R_SetFrameBuffer(frame.data(), w, h, w, true);
     R_SetDepthBuffer(depth.data());
-    D_InitCaches(w, h);
+    R_InitCaches(w, h);
     sw.mmx_active = mmx;
     R_SelectSpanDrawers(true, mmx, true);
     double  walk = 0, scan = 0, surf = 0;

@@ -39,9 +39,18 @@ struct predictor_s {
 
 playerinfo_s &pi = cl_predictinfo;
 
-void Nothing(playerinfo_s *) {}
-void NothingInt(playerinfo_s *, int) {}
-void NothingCharging(playerinfo_s *, int *) {}
+// The server performs every attack; the predicted player only plays its animation.
+void CL_PlayerActionSwordAttack(playerinfo_s *, int) {}
+void CL_PlayerActionSpellFireball(playerinfo_s *, int) {}
+void CL_PlayerActionSpellBlast(playerinfo_s *, int) {}
+void CL_PlayerActionSpellArray(playerinfo_s *, int) {}
+void CL_PlayerActionSpellSphereCreate(playerinfo_s *, int *) {}
+void CL_PlayerActionSpellFirewall(playerinfo_s *, int) {}
+void CL_PlayerActionSpellBigBall(playerinfo_s *, int) {}
+void CL_PlayerActionRedRainBowAttack(playerinfo_s *, int) {}
+void CL_PlayerActionPhoenixBowAttack(playerinfo_s *, int) {}
+void CL_PlayerActionHellstaffAttack(playerinfo_s *, int) {}
+void CL_PlayerActionSpellDefensive(playerinfo_s *) {}
 
 int CL_irand(playerinfo_s *p, int low, int high)
 {
@@ -254,17 +263,17 @@ void CL_InitPrediction()
     pi.point_contents = CL_PMpointcontents;
     pi.set_joint_angles = CL_SetJointAngles;
     pi.reset_joint_angles = CL_ResetJointAngles;
-    pi.act_sword_attack = NothingInt;
-    pi.act_fireball = NothingInt;
-    pi.act_blast = NothingInt;
-    pi.act_array = NothingInt;
-    pi.act_sphere_create = NothingCharging;
-    pi.act_firewall = NothingInt;
-    pi.act_big_ball = NothingInt;
-    pi.act_red_rain_bow = NothingInt;
-    pi.act_phoenix_bow = NothingInt;
-    pi.act_hellstaff = NothingInt;
-    pi.act_defensive = Nothing;
+    pi.act_sword_attack = CL_PlayerActionSwordAttack;
+    pi.act_fireball = CL_PlayerActionSpellFireball;
+    pi.act_blast = CL_PlayerActionSpellBlast;
+    pi.act_array = CL_PlayerActionSpellArray;
+    pi.act_sphere_create = CL_PlayerActionSpellSphereCreate;
+    pi.act_firewall = CL_PlayerActionSpellFirewall;
+    pi.act_big_ball = CL_PlayerActionSpellBigBall;
+    pi.act_red_rain_bow = CL_PlayerActionRedRainBowAttack;
+    pi.act_phoenix_bow = CL_PlayerActionPhoenixBowAttack;
+    pi.act_hellstaff = CL_PlayerActionHellstaffAttack;
+    pi.act_defensive = CL_PlayerActionSpellDefensive;
     pi.rand_int = CL_irand;
     if (pxe.InitItems)
         pxe.InitItems();

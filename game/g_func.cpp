@@ -667,4 +667,4 @@ G_CALLBACKS(g_func, G_CALLBACK(Mover_StartSound), G_CALLBACK(Mover_StopSound), G
             G_CALLBACK(button_return), G_CALLBACK(button_wait), G_CALLBACK(button_fire), G_CALLBACK(button_use),
             G_CALLBACK(button_touch), G_CALLBACK(button_killed2), G_CALLBACK(SP_func_button),
             G_CALLBACK(Use_Areaportal), G_CALLBACK(SP_func_areaportal), G_CALLBACK(mover_suspend),
-            G_CALLBACK(mover_unsuspend), G_CALLBACK(G_SetRotationAxis));
+            G_CALLBACK(mover_unsuspend), G_CALLBACK(G_SetRotationAxis), G_CALLBACK(plat_go_down));

@@ -428,4 +428,4 @@ G_CALLBACKS(g_func_door, G_CALLBACK(door_use_areaportals), G_CALLBACK(door_hit_t
             G_CALLBACK(Think_SpawnDoorTrigger), G_CALLBACK(door_blocked), G_CALLBACK(door_killed),
             G_CALLBACK(door_touch), G_CALLBACK(DoorChooseThink), G_CALLBACK(door_shootable_or_message),
             G_CALLBACK(DoorDefaults), G_CALLBACK(SP_func_door), G_CALLBACK(SP_func_door_rotating),
-            G_CALLBACK(SP_func_water));
+            G_CALLBACK(SP_func_water), G_CALLBACK(door_go_down));

@@ -493,4 +493,6 @@ G_CALLBACKS(g_func_train, G_CALLBACK(SP_path_corner), G_CALLBACK(StopTrain), G_C
             G_CALLBACK(SP_func_train), G_CALLBACK(rotating_touch), G_CALLBACK(rotating_blocked),
             G_CALLBACK(rotating_use), G_CALLBACK(SP_func_rotating), G_CALLBACK(SecretSound),
             G_CALLBACK(door_secret_use), G_CALLBACK(door_secret_blocked), G_CALLBACK(door_secret_die),
-            G_CALLBACK(SP_func_door_secret));
+            G_CALLBACK(SP_func_door_secret), G_CALLBACK(door_secret_move2), G_CALLBACK(door_secret_move4),
+            G_CALLBACK(door_secret_move6), G_CALLBACK(train_anim), G_CALLBACK(train_animbackwards),
+            G_CALLBACK(train_next));

@@ -597,4 +597,5 @@ void DoRespawn(edict_s *ent)
 // Callbacks a saved game may name.
 G_CALLBACKS(g_items, G_CALLBACK(UseItem), G_CALLBACK(Touch_DroppedItem), G_CALLBACK(Think_DroppedItem),
             G_CALLBACK(SpawnItemEffect), G_CALLBACK(itemsdroptofloor), G_CALLBACK(SpawnItem), G_CALLBACK(Touch_Item),
-            G_CALLBACK(SetRespawn), G_CALLBACK(RespawnedThink));
+            G_CALLBACK(SetRespawn), G_CALLBACK(RespawnedThink), G_CALLBACK(DoRespawn), G_CALLBACK(PreRespawnThink),
+            G_CALLBACK(Use_Defence));

@@ -8,6 +8,8 @@
 #include "qcommon/player_api.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 constexpr const char *GAMEVERSION = "NightveilDmo";
 
@@ -124,11 +126,21 @@ void ProcessMessages(edict_s *ent);
 void ClearMessageQueue(edict_s *ent);
 void ClearMessageQueues();
 void DefaultMsgHandler(edict_s *self, qmessage_s *msg);
-void DefaultReceiver_Repulse(edict_s *self, qmessage_s *msg);
-void DefaultReceiver_SetAnim(edict_s *self, qmessage_s *msg);
-void DefaultReceiver_RemoveSelf(edict_s *self, qmessage_s *msg);
-void DefaultReceiver_Suspend(edict_s *self, qmessage_s *msg);
-void DefaultReceiver_Unsuspend(edict_s *self, qmessage_s *msg);
+// A queued message as a saved level holds it: the parameters are the raw
+// values, which the save turns into numbers.
+struct queuedmsg_s {
+    int                                 id, priority;
+    std::string                         format;
+    std::vector<SinglyLinkedListType_t> parms;
+};
+std::vector<queuedmsg_s> G_QueuedMessages(const edict_s *ent);  // the next to be handled first
+void                     G_RequeueMessages(edict_s *ent, const std::vector<queuedmsg_s> &msgs);
+bool                     G_ValidMessageFormat(const char *format);
+void                     DefaultReceiver_Repulse(edict_s *self, qmessage_s *msg);
+void                     DefaultReceiver_SetAnim(edict_s *self, qmessage_s *msg);
+void                     DefaultReceiver_RemoveSelf(edict_s *self, qmessage_s *msg);
+void                     DefaultReceiver_Suspend(edict_s *self, qmessage_s *msg);
+void                     DefaultReceiver_Unsuspend(edict_s *self, qmessage_s *msg);
 
 // ---------------------------------------------------------------------------
 // Global records

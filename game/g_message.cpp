@@ -267,6 +267,59 @@ void DefaultMsgHandler(edict_s *self, qmessage_s *msg)
         receiver(self, msg);
 }
 
+// ---------------------------------------------------------------------------
+// The queues of a saved level
+
+std::vector<queuedmsg_s> G_QueuedMessages(const edict_s *ent)
+{
+    std::vector<queuedmsg_s>  out;
+    const SinglyLinkedList_s &queue = ent->msg_queue;
+    if (!queue.front)
+        return out;
+    for (const SinglyLinkedListNode_s *n = queue.front; n && n != queue.rearSentinel; n = n->next) {
+        const auto  *msg = static_cast<const qmessage_s *>(n->value.t_void_p);
+        queuedmsg_s &m = out.emplace_back();
+        m.id = msg->id;
+        m.priority = msg->priority;
+        m.format = msg->format;
+        const SinglyLinkedListNode_s *p = msg->parameters.front;
+        for (size_t i = 0; i < m.format.size() && p && p != msg->parameters.rearSentinel; i++, p = p->next)
+            m.parms.push_back(p->value);
+        m.parms.resize(m.format.size(), SLList_Value(0));
+    }
+    return out;
+}
+
+void G_RequeueMessages(edict_s *ent, const std::vector<queuedmsg_s> &msgs)
+{
+    if (!ent->msg_queue.front)
+        SLList_DefaultCon(&ent->msg_queue);
+    // The queue takes the newest at its front: the last saved goes in first.
+    for (auto it = msgs.rbegin(); it != msgs.rend(); ++it) {
+        auto *msg = static_cast<qmessage_s *>(ResMngr_AllocateResource(&g_MsgMngr, sizeof(qmessage_s)));
+        msg->id = it->id;
+        msg->priority = it->priority;
+        Q_strncpyz(msg->format, it->format.c_str(), sizeof(msg->format));
+        SLList_DefaultCon(&msg->parameters);
+        SLList_PushEmpty(&msg->parameters);
+        SLList_Front(&msg->parameters);
+        for (size_t i = 0; i < it->parms.size(); i++) {
+            if (i == 0) {
+                if (SLList_AtEnd(&msg->parameters))
+                    SLList_InsertAfter(&msg->parameters, it->parms[i]);
+                else
+                    SLList_ReplaceCurrent(&msg->parameters, it->parms[i]);
+            } else {
+                SLList_InsertAfter(&msg->parameters, it->parms[i]);
+                SLList_Increment(&msg->parameters);
+            }
+        }
+        QueueMessage(&ent->msg_queue, msg);
+    }
+}
+
+bool G_ValidMessageFormat(const char *format) { return strlen(format) <= MAX_MESSAGE_PARMS && ValidFormat(format); }
+
 // Callbacks a saved game may name.
 G_CALLBACKS(g_message, G_CALLBACK(QPostMessage), G_CALLBACK(PostGameMessage), G_CALLBACK(ProcessMessages),
             G_CALLBACK(ClearMessageQueue), G_CALLBACK(DefaultReceiver_Repulse), G_CALLBACK(DefaultReceiver_SetAnim),

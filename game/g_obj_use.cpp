@@ -785,5 +785,5 @@ G_CALLBACKS(g_obj_use, G_CALLBACK(Sound), G_CALLBACK(Think), G_CALLBACK(barrel_e
             G_CALLBACK(ironmaiden_setup), G_CALLBACK(biotank_setup), G_CALLBACK(hangingdude_setup),
             G_CALLBACK(hanging_ogle_setup), G_CALLBACK(larva_setup), G_CALLBACK(shrine_setup), G_CALLBACK(lever_used),
             G_CALLBACK(chest1_setup), G_CALLBACK(cog1_setup), G_CALLBACK(cactus_setup), G_CALLBACK(tomb_setup),
-            G_CALLBACK(tcheckrik_setup), G_CALLBACK(statue_tchecktrik_bust_setup),
-            G_CALLBACK(statue_sithraguard_setup));
+            G_CALLBACK(tcheckrik_setup), G_CALLBACK(statue_tchecktrik_bust_setup), G_CALLBACK(statue_sithraguard_setup),
+            G_CALLBACK(ironmaiden_touch));

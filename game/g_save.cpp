@@ -560,10 +560,11 @@ struct StagedEntity {
 };
 
 struct StagedLevel {
-    std::unique_ptr<levelstate_s>    level = std::make_unique<levelstate_s>();
-    std::vector<StagedEntity>        entities;
-    std::vector<persistent_effect_s> effects;
-    std::span<const uint8_t>         scripts;
+    std::unique_ptr<levelstate_s>                         level = std::make_unique<levelstate_s>();
+    std::vector<StagedEntity>                             entities;
+    std::vector<persistent_effect_s>                      effects;
+    std::span<const uint8_t>                              scripts;
+    std::vector<std::pair<int, std::vector<queuedmsg_s>>> messages;
 };
 
 // The server's persistent effects go with the level. Which clients had them
@@ -608,6 +609,129 @@ bool ReadPersistentEffects(SaveReader &s, std::vector<persistent_effect_s> &out)
     return true;
 }
 
+// The next index of an increasing list of entity indexes ended by -1;
+// `index` is -1 at its end, and false means the list is damaged.
+bool NextIndex(SaveReader &s, int &last, int &index, const char *what)
+{
+    index = s.r.I32();
+    if (!s.r.Ok())
+        return s.Cut();
+    if (index == -1)
+        return true;
+    if (index <= last || index >= game.max_entities)
+        return s.Fail("it has %s %d after %d (of %d)", what, index, last, game.max_entities);
+    last = index;
+    return true;
+}
+
+// Messages posted and not yet handled (a scene's order to a character, a
+// creature's next move) go with the level. A vector travels by address,
+// which no save can keep: such a message is left out, with a word.
+void WriteMessages(SaveWriter &w)
+{
+    for (int i = 0; i < globals.entity_count; i++) {
+        edict_s *e = &g_edicts[i];
+        if (!e->in_use)
+            continue;
+        std::vector<queuedmsg_s> msgs = G_QueuedMessages(e);
+        std::erase_if(msgs, [e](const queuedmsg_s &m) {
+            bool by_address = m.format.find('v') != std::string::npos;
+            if (by_address)
+                gi.dprintf("Message %d to %s is not saved: it holds a vector\n", m.id, EntityName(e));
+            return by_address;
+        });
+        if (msgs.empty())
+            continue;
+        w.U32(static_cast<uint32_t>(i));
+        w.U32(static_cast<uint32_t>(msgs.size()));
+        for (const queuedmsg_s &m : msgs) {
+            w.U32(static_cast<uint32_t>(m.id));
+            w.U32(static_cast<uint32_t>(m.priority));
+            w.U8(static_cast<uint32_t>(m.format.size()));
+            w.Raw(m.format.data(), m.format.size());
+            for (size_t k = 0; k < m.format.size(); k++) {
+                const SinglyLinkedListType_t &v = m.parms[k];
+                switch (m.format[k]) {
+                case 'f':
+                    w.F32(v.t_float);
+                    break;
+                case 'c':
+                case 'e': {
+                    auto *ent = static_cast<edict_s *>(v.t_void_p);
+                    bool  ours = ent >= g_edicts && ent < g_edicts + game.max_entities;
+                    w.U32(ours ? static_cast<uint32_t>(ent - g_edicts) : 0xffffffffu);
+                    break;
+                }
+                case 'g': {
+                    int n = G_CallbackNumber(reinterpret_cast<void (*)()>(v.t_void_p));
+                    if (n < 0)
+                        w.Fail("Couldn't save: message %d to %s names a callback that is not registered.", m.id,
+                               EntityName(e));
+                    w.U32(static_cast<uint32_t>(n));
+                    break;
+                }
+                default:
+                    w.U32(static_cast<uint32_t>(v.t_int));
+                    break;
+                }
+            }
+        }
+    }
+    w.U32(0xffffffffu);
+}
+
+bool ReadMessages(SaveReader &s, std::vector<std::pair<int, std::vector<queuedmsg_s>>> &out)
+{
+    int last = -1;
+    for (;;) {
+        int index;
+        if (!NextIndex(s, last, index, "messages for entity"))
+            return false;
+        if (index == -1)
+            return true;
+        uint32_t count = s.r.U32();
+        if (!s.r.Ok())
+            return s.Cut();
+        if (count > s.r.Left())
+            return s.Fail("entity %d has %u messages", index, count);
+        auto &msgs = out.emplace_back(index, std::vector<queuedmsg_s>()).second;
+        for (uint32_t n = 0; n < count; n++) {
+            queuedmsg_s &m = msgs.emplace_back();
+            m.id = s.r.I32();
+            m.priority = s.r.I32();
+            uint32_t                 len = s.r.U8();
+            std::span<const uint8_t> f = s.r.Bytes(len);
+            if (!s.r.Ok())
+                return s.Cut();
+            m.format.assign(reinterpret_cast<const char *>(f.data()), f.size());
+            if (m.id < 0 || m.id >= NUM_MESSAGES || m.format.find('\0') != std::string::npos ||
+                !G_ValidMessageFormat(m.format.c_str()) || m.format.find('v') != std::string::npos)
+                return s.Fail("message %u of entity %d is damaged", n, index);
+            for (char letter : m.format) {
+                SinglyLinkedListType_t v = SLList_Value(0);
+                if (letter == 'f') {
+                    v.t_float = s.r.F32();
+                } else if (letter == 'c' || letter == 'e') {
+                    int e = s.r.I32();
+                    if (e < -1 || e >= game.max_entities)
+                        return s.Fail("a message names entity %d", e);
+                    v.t_void_p = e < 0 ? nullptr : &g_edicts[e];
+                } else if (letter == 'g') {
+                    int cb = s.r.I32();
+                    if (cb < 0 || cb > G_CallbackCount())
+                        return s.Fail("a message names the callback %d", cb);
+                    v.t_void_p = reinterpret_cast<void *>(G_CallbackByNumber(cb));
+                } else {
+                    v.t_int = s.r.I32();
+                }
+                m.parms.push_back(v);
+            }
+            if (!s.r.Ok())
+                return s.Cut();
+        }
+    }
+}
+
 bool ParseLevel(SaveReader &s, StagedLevel &l)
 {
     if (!ReadHeader(s, LEVEL_MAGIC))
@@ -619,14 +743,11 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
         return s.Fail("it has %d buoys", l.level->buoy_count);
     int last = -1;
     for (;;) {
-        int index = s.r.I32();
-        if (!s.r.Ok())
-            return s.Cut();
+        int index;
+        if (!NextIndex(s, last, index, "entity"))
+            return false;
         if (index == -1)
             break;
-        if (index <= last || index >= game.max_entities)
-            return s.Fail("it has entity %d after %d (of %d)", index, last, game.max_entities);
-        last = index;
         StagedEntity &e = l.entities.emplace_back();
         e.index = index;
         e.linked = s.r.I32();
@@ -641,6 +762,8 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
             return s.Fail("entity %d has the class %d", index, e.ent.class_id);
     }
     if (!ReadPersistentEffects(s, l.effects))
+        return false;
+    if (!ReadMessages(s, l.messages))
         return false;
     if (!ParseScripts(s, false, l.scripts))
         return false;
@@ -737,6 +860,7 @@ qboolean WriteLevel(const char *filename)
     }
     w.U32(0xffffffffu);
     WritePersistentEffects(w);
+    WriteMessages(w);
     SaveScripts(w.out, false);
     w.Tag(END_MAGIC);
     return WriteFile(filename, w);
@@ -826,6 +950,9 @@ qboolean ReadLevel(const char *filename)
         if (e->in_use && e->classname && !strcmp(e->classname, "target_crosslevel_target"))
             e->think_time = level.time + e->delay;
     }
+    for (auto &[index, msgs] : l.messages)
+        if (g_edicts[index].in_use)
+            G_RequeueMessages(&g_edicts[index], msgs);
     CommitScripts(l.scripts, false);
     return true;
 }

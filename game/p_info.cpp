@@ -5,6 +5,8 @@
 #include "p_local.h"
 #include "spl_local.h"
 
+#include "monster/m_monster.h"
+
 #include "g_save.h"
 #include <cstring>
 #include <initializer_list>
@@ -13,11 +15,36 @@
 // ---------------------------------------------------------------------------
 // Game hooks for the library
 
-constexpr int MOD_CHICKEN = 27;
+constexpr int MOD_CHICKEN = 27, MOD_VAULT_KICK = 23;
 
-static void G_PlayerVaultKick(playerinfo_s *) {}
-static void G_SetJointAngles(playerinfo_s *) {}
-static void G_ResetJointAngles(playerinfo_s *) {}
+// The head and torso joints turn toward the aim at a quarter turn a second;
+// with the head alone aiming the torso goes back to rest.
+constexpr float JOINT_TURN_SPEED = 0.78539816f;
+static void     TurnJoint(int joint, float pitch, float yaw)
+{
+    G_SetJointAngVel(joint, 0, pitch, JOINT_TURN_SPEED);
+    G_SetJointAngVel(joint, 2, yaw, JOINT_TURN_SPEED);
+}
+
+static void G_SetJointAngles(playerinfo_s *pi)
+{
+    const int j = pi->self_ent ? pi->self_ent->entstate.root_joint : -1;
+    if (j < 0)
+        return;
+    TurnJoint(j + 2, pi->joint_aim_pitch, pi->joint_aim_yaw);
+    const bool head = pi->joint_aim_head_only != 0;
+    for (int k : {j + 1, j})
+        TurnJoint(k, head ? 0 : pi->joint_aim_pitch, head ? 0 : pi->joint_aim_yaw);
+}
+
+static void G_ResetJointAngles(playerinfo_s *pi)
+{
+    const int j = pi->self_ent ? pi->self_ent->entstate.root_joint : -1;
+    if (j < 0)
+        return;
+    for (int k : {j + 2, j + 1, j})
+        TurnJoint(k, 0, 0);
+}
 static void G_PlayerActionSpellBlast(playerinfo_s *pi, int) { WeaponThink_Blast(pi->self_ent); }
 static void G_PlayerActionSpellArray(playerinfo_s *pi, int n) { WeaponThink_MagicMissileSpread(pi->self_ent, n); }
 // The sphere reads the charging word from its caster's record itself, through
@@ -127,6 +154,29 @@ static void G_PlayerActionChickenBite(playerinfo_s *pi)
         T_Damage(tr.ent, player, player, f, tr.endpos, tr.plane.normal, super ? 500 : 1, 0, DMGF_NO_ARMOR, MOD_CHICKEN);
     gi.sound(player, 1, gi.soundindex((std::string(folder) + (bit ? "bite" : "peck") + sound).c_str()), 1, ATTN_NORM,
              0);
+}
+
+// A vault into an enemy kicks it: damage by a quarter of the speed, thrown
+// on along the kick, a player in front of the kicker maybe knocked down.
+static void G_PlayerVaultKick(playerinfo_s *pi)
+{
+    edict_s *player = pi->self_ent;
+    vec3_t   f, end, yaw = {0, player->entstate.angles[YAW], 0};
+    AngleVectors(yaw, f, nullptr, nullptr);
+    VectorMA(player->entstate.origin, 30, f, end);
+    trace_s tr;
+    gi.trace(player->entstate.origin, player->box_min, player->box_max, end, player, 0x2010003, &tr);
+    edict_s *hit = tr.ent;
+    if (tr.fraction >= 1 || tr.startsolid || tr.allsolid || !hit || hit == g_edicts || !hit->takedamage)
+        return;
+    const float k = VectorLength(player->velocity) * 0.25f;
+    gi.sound(player, 1, gi.soundindex("monsters/plagueElf/hamhit.wav"), 1, ATTN_NORM, 0);
+    T_Damage(hit, player, player, f, tr.endpos, tr.plane.normal, static_cast<int>(k), static_cast<int>(2 * k), 0,
+             MOD_VAULT_KICK);
+    VectorMA(hit->velocity, static_cast<float>(irand(300, 500)), f, hit->velocity);
+    hit->velocity[2] = 150;
+    if (hit->client && hit->health > 0 && infront(hit, player) && irand(0, 2) == 0 && pe && pe->KnockDownPlayer)
+        pe->KnockDownPlayer(&hit->client->playerinfo);
 }
 
 static void G_PlayerActionSwordAttack(playerinfo_s *pi, int row) { WeaponThink_SwordStaff(pi->self_ent, row); }

@@ -14,26 +14,26 @@ namespace {
 constexpr int kBoxOutside = 8;
 
 struct fmdraw_s {
-    matrix34_t      worldtransform;     // model to world at origin
-    matrix34_t      oldworldtransform;  // the same at prev_origin
-    matrix34_t      aliastransform;     // model to view
+    matrix34_t      aliastransform;  // model to view
     vec3_t          forward, right, up;
-    int             ambientlight;  // inverted
-    float           shadelight;
-    vec3_t          lightvec;
     const fmskin_s *entity_skin;
 };
 
 fmdraw_s    d;
+matrix34_t  aliasworldtransform;     // model to world at origin
+matrix34_t  aliasoldworldtransform;  // the same at prev_origin
+int         r_ambientlight;          // inverted
+float       r_shadelight;
+vec3_t      r_plightvec;
 modelvert_s finalverts[MAX_FM_VERTS];
 
-void TransformVector(const vec3_t in, vec3_t out, const matrix34_t m)
+void R_FMTransformVector(const vec3_t in, vec3_t out, const matrix34_t m)
 {
     for (int i = 0; i < 3; i++)
         out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2] + m[i][3];
 }
 
-void SetUpTransform(const fmview_s &view, const fmentity_s &e)
+void R_FMSetUpTransform(const fmview_s &view, const fmentity_s &e)
 {
     vec3_t angles = {-e.angles[0], e.angles[1], e.angles[2]};
     for (float &a : angles)
@@ -41,11 +41,11 @@ void SetUpTransform(const fmview_s &view, const fmentity_s &e)
             a = 0;
     RealAngleVectors(angles, d.forward, d.right, d.up);
     for (int i = 0; i < 3; i++) {
-        d.worldtransform[i][0] = d.oldworldtransform[i][0] = d.forward[i];
-        d.worldtransform[i][1] = d.oldworldtransform[i][1] = -d.right[i];
-        d.worldtransform[i][2] = d.oldworldtransform[i][2] = d.up[i];
-        d.worldtransform[i][3] = e.origin[i] - view.origin[i];
-        d.oldworldtransform[i][3] = e.prev_origin[i] - view.origin[i];
+        aliasworldtransform[i][0] = aliasoldworldtransform[i][0] = d.forward[i];
+        aliasworldtransform[i][1] = aliasoldworldtransform[i][1] = -d.right[i];
+        aliasworldtransform[i][2] = aliasoldworldtransform[i][2] = d.up[i];
+        aliasworldtransform[i][3] = e.origin[i] - view.origin[i];
+        aliasoldworldtransform[i][3] = e.prev_origin[i] - view.origin[i];
     }
     matrix34_t viewmatrix;
     for (int i = 0; i < 3; i++) {
@@ -54,14 +54,15 @@ void SetUpTransform(const fmview_s &view, const fmentity_s &e)
         viewmatrix[2][i] = view.vpn[i];
     }
     viewmatrix[0][3] = viewmatrix[1][3] = viewmatrix[2][3] = 0;
-    R_ConcatTransforms(viewmatrix, d.worldtransform, d.aliastransform);
+    R_ConcatTransforms(viewmatrix, aliasworldtransform, d.aliastransform);
     for (int i = 0; i < 3; i++) {
-        d.worldtransform[i][3] = e.origin[i];
-        d.oldworldtransform[i][3] = e.prev_origin[i];
+        aliasworldtransform[i][3] = e.origin[i];
+        aliasoldworldtransform[i][3] = e.prev_origin[i];
     }
 }
 
-int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, const matrix34_t transform)
+int R_FMCheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame,
+                       const matrix34_t transform)
 {
     vec3_t mins, maxs;
     if (!m.frames.empty()) {
@@ -84,8 +85,8 @@ int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e,
         VectorScale(maxs, e.bbox_scale, maxs);
     }
     vec3_t a, b;
-    TransformVector(mins, a, d.aliastransform);
-    TransformVector(maxs, b, d.aliastransform);
+    R_FMTransformVector(mins, a, d.aliastransform);
+    R_FMTransformVector(maxs, b, d.aliastransform);
     if (a[2] < ALIAS_Z_CLIP_PLANE && b[2] < ALIAS_Z_CLIP_PLANE)
         return kBoxOutside;
 
@@ -94,7 +95,7 @@ int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e,
         vec3_t p = {(corner & 1) ? mins[0] : maxs[0], (corner & 2) ? mins[1] : maxs[1],
                     (corner & 4) ? mins[2] : maxs[2]};
         vec3_t w;
-        TransformVector(p, w, transform);
+        R_FMTransformVector(p, w, transform);
         int flags = 0;
         for (int i = 0; i < 4; i++)
             if (DotProduct(w, view.frustum[i].normal) - view.frustum[i].dist < 0)
@@ -107,12 +108,12 @@ int CheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e,
     return any ? 1 : 0;
 }
 
-int CheckBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, int prev)
+int R_FMCheckBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, int prev)
 {
-    int a = CheckFrameBBox(m, view, e, frame, d.worldtransform);
+    int a = R_FMCheckFrameBBox(m, view, e, frame, aliasworldtransform);
     if (e.prev_weight == 0)
         return a == 0 ? 0 : a == kBoxOutside ? kBoxOutside : 1;
-    int b = CheckFrameBBox(m, view, e, prev, d.oldworldtransform);
+    int b = R_FMCheckFrameBBox(m, view, e, prev, aliasoldworldtransform);
     if (a == 0 && b == 0)
         return 0;
     if (a == kBoxOutside && b == kBoxOutside)
@@ -129,13 +130,13 @@ const fmskin_s *ModelSkin(const fmskinset_s &skins, int n)
     return skins.skins[n] ? skins.skins[n] : skins.skins[0];
 }
 
-const fmskin_s *SelectSkin(const fmskinset_s &skins, const fmentity_s &e)
+const fmskin_s *R_FMSelectSkin(const fmskinset_s &skins, const fmentity_s &e)
 {
     return e.skin ? e.skin : ModelSkin(skins, e.skin_index);
 }
 
 // The entity's skin table holds MAX_FM_SKINS entries.
-const fmskin_s *SelectNodeSkin(const fmskinset_s &skins, const fmentity_s &e, int node_skin)
+const fmskin_s *R_FMSelectNodeSkin(const fmskinset_s &skins, const fmentity_s &e, int node_skin)
 {
     if (e.skin && e.skin_table) {
         const fmskin_s *s = node_skin >= 0 && node_skin < MAX_FM_SKINS ? e.skin_table[node_skin] : nullptr;
@@ -144,7 +145,7 @@ const fmskin_s *SelectNodeSkin(const fmskinset_s &skins, const fmentity_s &e, in
     return ModelSkin(skins, node_skin);
 }
 
-void SetupLighting(const fmview_s &view, fmentity_s &e, fmdrawstats_s *stats)
+void R_FMSetupLighting(const fmview_s &view, fmentity_s &e, fmdrawstats_s *stats)
 {
     vec3_t light = {1, 1, 1};
     if (!(e.flags & RF_LIGHT_FULL) && !view.fullbright) {
@@ -172,9 +173,9 @@ void SetupLighting(const fmview_s &view, fmentity_s &e, fmdrawstats_s *stats)
     if (ambient + shade > 192)
         shade = 192 - ambient;
     ambient = std::max(ambient, 5);
-    d.ambientlight = std::max((255 - ambient) * 64, 5);
-    d.shadelight = float(std::max(shade, 0) * 64);
-    VectorSet(d.lightvec, -d.forward[0], d.right[0], -d.up[0]);
+    r_ambientlight = std::max((255 - ambient) * 64, 5);
+    r_shadelight = float(std::max(shade, 0) * 64);
+    VectorSet(r_plightvec, -d.forward[0], d.right[0], -d.up[0]);
 }
 
 // One light for every vertex, from the first vertex's normal. Compressed
@@ -187,19 +188,19 @@ int ModelLight(const fmodel_s &m, int frame)
         normal = m.FrameVerts(frame)[0].normal;
     else if (!m.normals.empty())
         normal = m.normals[0];
-    int l = d.ambientlight;
+    int l = r_ambientlight;
     if (normal >= 0) {
         const float(*normals)[3] = RSW_VertexNormals();
         if (normal >= FM_NUM_VERTEX_NORMALS)
             normal = 0;
-        float c = DotProduct(normals[normal], d.lightvec);
+        float c = DotProduct(normals[normal], r_plightvec);
         if (c < 0)
-            l = std::max(l + int(c * d.shadelight), 0);
+            l = std::max(l + int(c * r_shadelight), 0);
     }
     return l;
 }
 
-fmspankind_e HandleTrans(const fmentity_s &e, const fmskin_s &skin, int alpha)
+fmspankind_e RSW_HandleTrans(const fmentity_s &e, const fmskin_s &skin, int alpha)
 {
     if (e.flags & RF_BLEND_ADD)
         return FMSPANS_ADDED;
@@ -288,17 +289,17 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
     const int frame = FM_ClampFrame(m, e.frame);
     const int prev = FM_ClampFrame(m, e.prev_frame);
 
-    SetUpTransform(view, e);
-    if (CheckBBox(m, view, e, frame, prev) == kBoxOutside)
+    R_FMSetUpTransform(view, e);
+    if (R_FMCheckBBox(m, view, e, frame, prev) == kBoxOutside)
         return false;
-    d.entity_skin = SelectSkin(skins, e);
+    d.entity_skin = R_FMSelectSkin(skins, e);
     if (!d.entity_skin) {
         ri.VID_Printf(PRINT_DEVELOPER, "R_FMDrawModel - NULL skin found\n");
         return false;
     }
     if (stats)
         stats->models_drawn++;
-    SetupLighting(view, e, stats);
+    R_FMSetupLighting(view, e, stats);
     if (e.flags & RF_ALPHA_FROM_LIGHT)
         alpha = e.light_level / 2;
 
@@ -325,7 +326,7 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
     for (int i = 0; i < fl.num_verts; i++) {
         modelvert_s &v = finalverts[i];
         float        out[3];
-        TransformVector(fl.verts[i], out, d.aliastransform);
+        R_FMTransformVector(fl.verts[i], out, d.aliastransform);
         for (int c = 0; c < 3; c++)
             v.view[c] = std::isfinite(out[c]) ? out[c] : 0;
         v.light = light;
@@ -338,7 +339,7 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
 
     auto select = [&](const fmskin_s *skin) {
         ps.skin = skin;
-        ps.spans = HandleTrans(e, *skin, alpha);
+        ps.spans = RSW_HandleTrans(e, *skin, alpha);
     };
     select(d.entity_skin);
     if (m.mesh_nodes.empty()) {
@@ -351,7 +352,7 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
                 continue;
             const bool own = (flags & FMNODE_OWN_SKIN) != 0;
             if (own) {
-                const fmskin_s *skin = SelectNodeSkin(skins, e, info->skin);
+                const fmskin_s *skin = R_FMSelectNodeSkin(skins, e, info->skin);
                 if (!skin)
                     continue;
                 select(skin);

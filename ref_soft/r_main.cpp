@@ -147,7 +147,7 @@ void R_InitGraphics(int width, int height)
     if (!vid_fullscreen->value && height > 0)
         sw.r_warpbuffer += static_cast<size_t>(height - 1) * static_cast<size_t>(width) * 4;
 
-    D_InitCaches(width, height);
+    R_InitCaches(width, height);
     R_initlight_tab();
     SetupMMX();
 }

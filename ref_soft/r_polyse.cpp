@@ -29,7 +29,7 @@ struct trispan_s {
     int64_t sfrac, tfrac, light, zi;
 };
 
-struct edgetable_s {
+struct triedgetable_s {
     int isflattop;
     int numleftedges;
     int left[3];  // indexes into r_p, -1 none
@@ -37,7 +37,7 @@ struct edgetable_s {
     int right[3];
 };
 
-const edgetable_s edgetables[12] = {
+const triedgetable_s edgetables[12] = {
     {0, 1, {0, 2, -1}, 2, {0, 1, 2}},  {0, 2, {1, 0, 2}, 1, {1, 2, -1}},  {1, 1, {0, 2, -1}, 1, {1, 2, -1}},
     {0, 1, {1, 0, -1}, 2, {1, 2, 0}},  {0, 2, {0, 2, 1}, 1, {0, 1, -1}},  {0, 1, {2, 1, -1}, 1, {2, 0, -1}},
     {0, 1, {2, 1, -1}, 2, {2, 0, 1}},  {0, 2, {2, 1, 0}, 1, {2, 0, -1}},  {0, 1, {1, 0, -1}, 1, {1, 2, -1}},
@@ -91,27 +91,29 @@ std::array<trispan_s, kMaxSpanLines + 1> a_spans;
 
 // The state of one triangle's rasterisation.
 struct raster_s {
-    fmpolyset_s       &ps;
-    polyvert_s         p[3];
-    const edgetable_s *table = nullptr;
-    double             xdenom = 0;
+    fmpolyset_s          &ps;
+    polyvert_s            p[3];
+    const triedgetable_s *pedgetable = nullptr;
+    double                d_xdenom = 0;
 
-    int64_t sstepx = 0, sstepy = 0, tstepx = 0, tstepy = 0, lstepx = 0, lstepy = 0, zistepx = 0, zistepy = 0;
+    int64_t r_sstepx = 0, r_sstepy = 0, r_tstepx = 0, r_tstepy = 0, r_lstepx = 0, r_lstepy = 0, r_zistepx = 0,
+            r_zistepy = 0;
 
-    int64_t aspancount = 0, countextrastep = 0, ubasestep = 0, errorterm = 0, erroradjustup = 0, erroradjustdown = 0;
-    int64_t pdest = 0, pz = 0, ptex = 0, sfrac = 0, tfrac = 0, light = 0, zi = 0;
-    int64_t pdestbasestep = 0, pdestextrastep = 0, pzbasestep = 0, pzextrastep = 0, ptexbasestep = 0, ptexextrastep = 0,
-            sfracbasestep = 0, sfracextrastep = 0, tfracbasestep = 0, tfracextrastep = 0, lightbasestep = 0,
-            lightextrastep = 0, zibasestep = 0, ziextrastep = 0;
+    int64_t d_aspancount = 0, d_countextrastep = 0, ubasestep = 0, errorterm = 0, erroradjustup = 0,
+            erroradjustdown = 0;
+    int64_t d_pdest = 0, d_pz = 0, d_ptex = 0, d_sfrac = 0, d_tfrac = 0, d_light = 0, d_zi = 0;
+    int64_t d_pdestbasestep = 0, d_pdestextrastep = 0, d_pzbasestep = 0, d_pzextrastep = 0, d_ptexbasestep = 0,
+            d_ptexextrastep = 0, d_sfracbasestep = 0, d_sfracextrastep = 0, d_tfracbasestep = 0, d_tfracextrastep = 0,
+            d_lightbasestep = 0, d_lightextrastep = 0, d_zibasestep = 0, d_ziextrastep = 0;
 
     std::array<trispan_s, kMaxSpanLines + 1> &spans = a_spans;
-    trispan_s                                *out = nullptr;
+    trispan_s                                *d_pedgespanpackage = nullptr;
 
     explicit raster_s(fmpolyset_s &polyset) : ps(polyset) {}
 
     int SkinWidth() const { return ps.skin->width; }
 
-    void SetEdgeTable()
+    void R_PolysetSetEdgeTable()
     {
         int64_t ra = p[0].v, rb = p[1].v, rc = p[2].v;
         int     e;
@@ -126,14 +128,14 @@ struct raster_s {
             else
                 e = k + (ra > rc ? 2 : 0) + (rb > rc ? 4 : 0);
         }
-        table = &edgetables[e];
+        pedgetable = &edgetables[e];
     }
 
-    void CalcGradients()
+    void R_PolysetCalcGradients()
     {
         const polyvert_s &P = p[0], &Q = p[1], &R = p[2];
         double dxP = double(P.u - R.u), dyP = double(P.v - R.v), dxQ = double(Q.u - R.u), dyQ = double(Q.v - R.v);
-        double k = 1.0 / xdenom;
+        double k = 1.0 / d_xdenom;
         auto   grad = [&](int64_t a, int64_t b, int64_t c, bool ceiling, int64_t &x, int64_t &y) {
             double tP = double(a - c), tQ = double(b - c);
             double gx = (tQ * dyP - tP * dyQ) * k;
@@ -141,11 +143,11 @@ struct raster_s {
             x = Clamp32(ceiling ? std::ceil(gx) : std::trunc(gx));
             y = Clamp32(ceiling ? std::ceil(gy) : std::trunc(gy));
         };
-        // The ceiling keeps light from stepping below zero.
-        grad(P.l, Q.l, R.l, true, lstepx, lstepy);
-        grad(P.s, Q.s, R.s, false, sstepx, sstepy);
-        grad(P.t, Q.t, R.t, false, tstepx, tstepy);
-        grad(P.zi, Q.zi, R.zi, false, zistepx, zistepy);
+        // The ceiling keeps d_light from stepping below zero.
+        grad(P.l, Q.l, R.l, true, r_lstepx, r_lstepy);
+        grad(P.s, Q.s, R.s, false, r_sstepx, r_sstepy);
+        grad(P.t, Q.t, R.t, false, r_tstepx, r_tstepy);
+        grad(P.zi, Q.zi, R.zi, false, r_zistepx, r_zistepy);
     }
 
     static void FloorDivMod(double numer, double denom, int64_t &q, int64_t &r)
@@ -159,7 +161,7 @@ struct raster_s {
         r = int64_t(numer - fq * denom);
     }
 
-    void SetUpForLineScan(int64_t startu, int64_t startv, int64_t endu, int64_t endv)
+    void R_PolysetSetUpForLineScan(int64_t startu, int64_t startv, int64_t endu, int64_t endv)
     {
         errorterm = -1;
         int64_t du = endu - startu, dv = endv - startv;
@@ -173,21 +175,21 @@ struct raster_s {
         erroradjustdown = dv;
     }
 
-    void WriteSpan() { *out++ = {pdest, pz, aspancount, ptex, sfrac, tfrac, light, zi}; }
+    void WriteSpan() { *d_pedgespanpackage++ = {d_pdest, d_pz, d_aspancount, d_ptex, d_sfrac, d_tfrac, d_light, d_zi}; }
 
     void StartEdge(const polyvert_s &top, const polyvert_s &righttop, bool keep_fractions)
     {
-        aspancount = top.u - righttop.u;
-        ptex = (top.s >> 16) + (top.t >> 16) * SkinWidth();
-        sfrac = keep_fractions ? top.s & 0xFFFF : 0;
-        tfrac = keep_fractions ? top.t & 0xFFFF : 0;
-        light = top.l;
-        zi = top.zi;
-        pdest = top.v * ps.fb.pitch + top.u;
-        pz = top.v * ps.zb.pitch + top.u;
+        d_aspancount = top.u - righttop.u;
+        d_ptex = (top.s >> 16) + (top.t >> 16) * SkinWidth();
+        d_sfrac = keep_fractions ? top.s & 0xFFFF : 0;
+        d_tfrac = keep_fractions ? top.t & 0xFFFF : 0;
+        d_light = top.l;
+        d_zi = top.zi;
+        d_pdest = top.v * ps.fb.pitch + top.u;
+        d_pz = top.v * ps.zb.pitch + top.u;
     }
 
-    void ScanLeftEdge(int64_t height)
+    void R_PolysetScanLeftEdge_C(int64_t height)
     {
         do {
             WriteSpan();
@@ -195,20 +197,20 @@ struct raster_s {
             bool extra = errorterm >= 0;
             if (extra)
                 errorterm -= erroradjustdown;
-            pdest += extra ? pdestextrastep : pdestbasestep;
-            pz += extra ? pzextrastep : pzbasestep;
-            aspancount += extra ? countextrastep : ubasestep;
-            ptex += extra ? ptexextrastep : ptexbasestep;
-            sfrac += extra ? sfracextrastep : sfracbasestep;
-            ptex += sfrac >> 16;
-            sfrac &= 0xFFFF;
-            tfrac += extra ? tfracextrastep : tfracbasestep;
-            if (tfrac & 0x10000) {
-                ptex += SkinWidth();
-                tfrac &= 0xFFFF;
+            d_pdest += extra ? d_pdestextrastep : d_pdestbasestep;
+            d_pz += extra ? d_pzextrastep : d_pzbasestep;
+            d_aspancount += extra ? d_countextrastep : ubasestep;
+            d_ptex += extra ? d_ptexextrastep : d_ptexbasestep;
+            d_sfrac += extra ? d_sfracextrastep : d_sfracbasestep;
+            d_ptex += d_sfrac >> 16;
+            d_sfrac &= 0xFFFF;
+            d_tfrac += extra ? d_tfracextrastep : d_tfracbasestep;
+            if (d_tfrac & 0x10000) {
+                d_ptex += SkinWidth();
+                d_tfrac &= 0xFFFF;
             }
-            light += extra ? lightextrastep : lightbasestep;
-            zi += extra ? ziextrastep : zibasestep;
+            d_light += extra ? d_lightextrastep : d_lightbasestep;
+            d_zi += extra ? d_ziextrastep : d_zibasestep;
         } while (--height);
     }
 
@@ -221,27 +223,27 @@ struct raster_s {
             WriteSpan();
             return;
         }
-        SetUpForLineScan(top.u, top.v, bottom.u, bottom.v);
+        R_PolysetSetUpForLineScan(top.u, top.v, bottom.u, bottom.v);
         const int64_t w = SkinWidth();
-        pdestbasestep = ps.fb.pitch + ubasestep;
-        pdestextrastep = pdestbasestep + 1;
-        pzbasestep = ps.zb.pitch + ubasestep;
-        pzextrastep = pzbasestep + 1;
-        int64_t lstep = ubasestep < 0 ? lstepx - 1 : lstepx;
-        countextrastep = ubasestep + 1;
+        d_pdestbasestep = ps.fb.pitch + ubasestep;
+        d_pdestextrastep = d_pdestbasestep + 1;
+        d_pzbasestep = ps.zb.pitch + ubasestep;
+        d_pzextrastep = d_pzbasestep + 1;
+        int64_t lstep = ubasestep < 0 ? r_lstepx - 1 : r_lstepx;
+        d_countextrastep = ubasestep + 1;
         auto steps = [&](int64_t n, int64_t &ptexstep, int64_t &sstep, int64_t &tstep) {
-            int64_t s = sstepy + sstepx * n, t = tstepy + tstepx * n;
+            int64_t s = r_sstepy + r_sstepx * n, t = r_tstepy + r_tstepx * n;
             ptexstep = (s >> 16) + (t >> 16) * w;
             sstep = s & 0xFFFF;
             tstep = t & 0xFFFF;
         };
-        steps(ubasestep, ptexbasestep, sfracbasestep, tfracbasestep);
-        steps(ubasestep + 1, ptexextrastep, sfracextrastep, tfracextrastep);
-        lightbasestep = lstepy + lstep * ubasestep;
-        lightextrastep = lightbasestep + lstep;
-        zibasestep = zistepy + zistepx * ubasestep;
-        ziextrastep = zibasestep + zistepx;
-        ScanLeftEdge(height);
+        steps(ubasestep, d_ptexbasestep, d_sfracbasestep, d_tfracbasestep);
+        steps(ubasestep + 1, d_ptexextrastep, d_sfracextrastep, d_tfracextrastep);
+        d_lightbasestep = r_lstepy + lstep * ubasestep;
+        d_lightextrastep = d_lightbasestep + lstep;
+        d_zibasestep = r_zistepy + r_zistepx * ubasestep;
+        d_ziextrastep = d_zibasestep + r_zistepx;
+        R_PolysetScanLeftEdge_C(height);
     }
 
     // The span routine of the model's drawing kind; none before the graphics start.
@@ -266,7 +268,7 @@ struct raster_s {
     // when s and t move in opposite directions, so the corners are tested.
     bool InsideSkin(const trispan_s &span, int64_t length, int64_t texels) const
     {
-        const int64_t send = span.sfrac + sstepx * length, tend = span.tfrac + tstepx * length;
+        const int64_t send = span.sfrac + r_sstepx * length, tend = span.tfrac + r_tstepx * length;
         // The routines step s and t in 32 bits.
         if (send < INT32_MIN || send > INT32_MAX || tend < INT32_MIN || tend > INT32_MAX)
             return false;
@@ -288,13 +290,13 @@ struct raster_s {
         if (!routine)
             return;
         for (; span->count != kSpanEnd; span++) {
-            int64_t lcount = aspancount - span->count;
+            int64_t lcount = d_aspancount - span->count;
             errorterm += erroradjustup;
             if (errorterm >= 0) {
-                aspancount += countextrastep;
+                d_aspancount += d_countextrastep;
                 errorterm -= erroradjustdown;
             } else {
-                aspancount += ubasestep;
+                d_aspancount += ubasestep;
             }
             if (lcount <= 0 || !InsideSkin(*span, lcount, texels))
                 continue;
@@ -308,10 +310,10 @@ struct raster_s {
             ds.zdest = ps.zb.z + (row * ps.zb.pitch + col);
             ds.s = int32_t(span->sfrac);
             ds.t = int32_t(span->tfrac);
-            ds.sstep = int32_t(sstepx);
-            ds.tstep = int32_t(tstepx);
+            ds.sstep = int32_t(r_sstepx);
+            ds.tstep = int32_t(r_tstepx);
             ds.izi = int32_t(std::clamp<int64_t>(span->zi, INT32_MIN, INT32_MAX));
-            ds.izistep = int32_t(zistepx);
+            ds.izistep = int32_t(r_zistepx);
             ds.count = int32_t(lcount);
             ds.texwidth = skin.width;
             ds.light = uint8_t(lightbyte);
@@ -327,15 +329,15 @@ struct raster_s {
         }
     }
 
-    void Rasterize()
+    void R_RasterizeAliasPolySmooth()
     {
-        const edgetable_s &e = *table;
-        const polyvert_s  &l0 = p[e.left[0]], &l1 = p[e.left[1]];
-        const polyvert_s  &r0 = p[e.right[0]], &r1 = p[e.right[1]];
-        int64_t            rightheight = r1.v - r0.v;
+        const triedgetable_s &e = *pedgetable;
+        const polyvert_s     &l0 = p[e.left[0]], &l1 = p[e.left[1]];
+        const polyvert_s     &r0 = p[e.right[0]], &r1 = p[e.right[1]];
+        int64_t               rightheight = r1.v - r0.v;
 
-        CalcGradients();
-        out = spans.data();
+        R_PolysetCalcGradients();
+        d_pedgespanpackage = spans.data();
         StartEdge(l0, r0, true);
         WalkLeftEdge(l0, l1);
         if (e.numleftedges == 2) {
@@ -344,14 +346,14 @@ struct raster_s {
             WalkLeftEdge(l1, l2);
         }
 
-        int64_t total = out - spans.data();
+        int64_t total = d_pedgespanpackage - spans.data();
         if (rightheight < 0 || rightheight > total)
             return;
         int lightbyte = 255 - LitTable()[size_t((spans[0].light >> 6) & 0xFF)];
 
-        SetUpForLineScan(r0.u, r0.v, r1.u, r1.v);
-        aspancount = 0;
-        countextrastep = ubasestep + 1;
+        R_PolysetSetUpForLineScan(r0.u, r0.v, r1.u, r1.v);
+        d_aspancount = 0;
+        d_countextrastep = ubasestep + 1;
         int64_t saved = spans[size_t(rightheight)].count;
         spans[size_t(rightheight)].count = kSpanEnd;
         DrawSpans(spans.data(), lightbyte);
@@ -362,9 +364,9 @@ struct raster_s {
                 return;
             trispan_s *start = &spans[size_t(rightheight)];
             start->count = saved;
-            aspancount = r1.u - r0.u;
-            SetUpForLineScan(r1.u, r1.v, r2.u, r2.v);
-            countextrastep = ubasestep + 1;
+            d_aspancount = r1.u - r0.u;
+            R_PolysetSetUpForLineScan(r1.u, r1.v, r2.u, r2.v);
+            d_countextrastep = ubasestep + 1;
             spans[size_t(rightheight + height)].count = kSpanEnd;
             DrawSpans(start, lightbyte);
         }
@@ -389,7 +391,7 @@ int RectFlags(const fmpolyset_s &ps, const modelvert_s &v)
 
 int Round(double v) { return int(Clamp32(std::trunc(v + 0.5))); }
 
-void ClipZ(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
+void R_Alias_clip_z(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
 {
     double scale = (ALIAS_Z_CLIP_PLANE - a.view[2]) / (b.view[2] - a.view[2]);
     out.view[0] = float(a.view[0] + (b.view[0] - a.view[0]) * scale);
@@ -433,7 +435,7 @@ int R_AliasClip(const fmpolyset_s &ps, const modelvert_s *in, modelvert_s *out, 
             v = in[j];
             switch (clip) {
             case CLIP_Z:
-                ClipZ(ps, in[j], in[i], v);
+                R_Alias_clip_z(ps, in[j], in[i], v);
                 break;
             case CLIP_LEFT:
                 ClipEdge(in[j], in[i], v, true, ps.left);
@@ -490,9 +492,9 @@ void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b,
     r.p[0] = ToPoly(a);
     r.p[1] = ToPoly(b);
     r.p[2] = ToPoly(c);
-    r.xdenom = xdenom;
-    r.SetEdgeTable();
-    r.Rasterize();
+    r.d_xdenom = xdenom;
+    r.R_PolysetSetEdgeTable();
+    r.R_RasterizeAliasPolySmooth();
 }
 
 void R_AliasClipTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c)

@@ -10,39 +10,40 @@
 
 namespace {
 
-struct skyface_s {
+// Per face: the axis of its plane and the sign of the plane's offset from the eye.
+struct skyboxplane_s {
     int   axis;
-    float sign;   // of the plane's offset from the eye
-    int   flags;  // before FACE_SKYBOX
-    float s[3], t[3];
+    float sign;
 };
 
-const skyface_s kFaces[6] = {
-    {2, -1, 0x00, {0, -1, 0}, {-1, 0, 0}}, {0, -1, 0x00, {0, 1, 0}, {0, 0, -1}}, {2, 1, 0x02, {0, -1, 0}, {1, 0, 0}},
-    {1, 1, 0x02, {1, 0, 0}, {0, 0, -1}},   {0, 1, 0x02, {0, -1, 0}, {0, 0, -1}}, {1, -1, 0x00, {-1, 0, 0}, {0, 0, -1}},
+const skyboxplane_s skybox_planes[6] = {{2, -1}, {0, -1}, {2, 1}, {1, 1}, {0, 1}, {1, -1}};
+const int           box_faces[6] = {0x00, 0x00, 0x02, 0x02, 0x02, 0x00};  // before FACE_SKYBOX
+const float         box_vecs[6][2][3] = {
+            {{0, -1, 0}, {-1, 0, 0}}, {{0, 1, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}},
+            {{1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {0, 0, -1}}, {{-1, 0, 0}, {0, 0, -1}},
 };
 // The last two corners are in the order the edge table walks them: each
 // face is then a square wound clockwise as seen from the eye inside.
-const float       kCorners[8][3] = {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1},
-                                    {-1, -1, 1},  {-1, 1, 1},  {1, -1, 1}, {1, 1, 1}};
-const int         kEdges[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {5, 6},
-                                   {6, 2}, {7, 8}, {8, 6}, {5, 7}, {8, 3}, {7, 4}};
-const int         kSurfedges[6][4] = {{1, 2, 3, 4},     {-1, 5, 6, 7},     {8, 9, -6, 10},
-                                      {-2, -7, -9, 11}, {12, -3, -11, -8}, {-12, -10, -5, -4}};
-const char *const kSuffix[6] = {"rt", "bk", "lf", "ft", "up", "dn"};
-const int         kSideImage[6] = {5, 2, 4, 1, 0, 3};
+const float       box_verts[8][3] = {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1},
+                                     {-1, -1, 1},  {-1, 1, 1},  {1, -1, 1}, {1, 1, 1}};
+const int         box_edges[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}, {5, 6},
+                                      {6, 2}, {7, 8}, {8, 6}, {5, 7}, {8, 3}, {7, 4}};
+const int         box_surfedges[6][4] = {{1, 2, 3, 4},     {-1, 5, 6, 7},     {8, 9, -6, 10},
+                                         {-2, -7, -9, 11}, {12, -3, -11, -8}, {-12, -10, -5, -4}};
+const char *const RSW_suf[6] = {"rt", "bk", "lf", "ft", "up", "dn"};
+const int         r_skysideimage[6] = {5, 2, 4, 1, 0, 3};
 
-struct sky_s {
-    mapface_s                  *faces;  // the six appended to the world
-    mapvertex_s                *verts;
-    model_s                    *world;
-    int                         frame = -1;
-    char                        name[64];
-    float                       rotate;
-    vec3_t                      axis;
-    std::array<mapplane_s, 6>   planes;
-    std::array<maptexinfo_s, 6> texinfo;
-} sky;
+mapface_s                  *r_skyfaces;  // the six appended to the world
+mapvertex_s                *r_skyverts;
+mapedge_s                  *r_skyedges;
+int                        *r_skysurfedges;
+model_s                    *r_skyworld;  // the model the cube was appended to
+int                         r_skyframe = -1;
+char                        skyname[64];
+float                       skyrotate;
+vec3_t                      skyaxis;
+std::array<mapplane_s, 6>   r_skyplanes;
+std::array<maptexinfo_s, 6> r_skytexinfo;
 
 // The stand-in picture: a plain gradient of pixels, sky side sized, with a
 // palette so the scan treats it as opaque.
@@ -85,28 +86,30 @@ void R_InitSkyBox(model_s *m)
         m->numedges = 1;
     if (m->numsurfaces + 6 > 65536 || m->numvertexes + 8 > 65536 || m->numedges + 12 > 128000)
         Mod_LoadError("InitSkyBox: map overflow");
-    sky.world = m;
-    sky.faces = m->surfaces + m->numsurfaces;
-    sky.verts = m->vertexes + m->numvertexes;
+    r_skyworld = m;
+    r_skyfaces = m->surfaces + m->numsurfaces;
+    r_skyverts = m->vertexes + m->numvertexes;
     const int firstvert = m->numvertexes, firstedge = m->numedges, firstsurfedge = m->numsurfedges;
     m->numsurfaces += 6;
     m->numvertexes += 8;
     m->numedges += 12;
     m->numsurfedges += 24;
-    sky.frame = -1;
+    r_skyedges = m->edges + firstedge;
+    r_skysurfedges = m->surfedges + firstsurfedge;
+    r_skyframe = -1;
 
     image_s *stand_in = Fallback();
     for (int i = 0; i < 6; i++) {
-        mapplane_s &p = sky.planes[size_t(i)];
+        mapplane_s &p = r_skyplanes[size_t(i)];
         p = mapplane_s{};
-        p.normal[kFaces[i].axis] = 1;
-        p.dist = 128 * kFaces[i].sign;
-        p.type = byte(kFaces[i].axis);
-        maptexinfo_s &t = sky.texinfo[size_t(i)];
+        p.normal[skybox_planes[i].axis] = 1;
+        p.dist = 128 * skybox_planes[i].sign;
+        p.type = byte(skybox_planes[i].axis);
+        maptexinfo_s &t = r_skytexinfo[size_t(i)];
         t = maptexinfo_s{};
         for (int k = 0; k < 3; k++) {
-            t.vecs[0][k] = kFaces[i].s[k];
-            t.vecs[1][k] = kFaces[i].t[k];
+            t.vecs[0][k] = box_vecs[i][0][k];
+            t.vecs[1][k] = box_vecs[i][1][k];
         }
         t.mipadjust = 1;
         t.numframes = 1;
@@ -114,73 +117,73 @@ void R_InitSkyBox(model_s *m)
         // Pictures of an earlier map may be freed: the client names them again.
         t.image = stand_in;
 
-        mapface_s &f = sky.faces[i];
+        mapface_s &f = r_skyfaces[i];
         f = mapface_s{};
         f.plane = &p;
         f.texinfo = &t;
         f.numedges = 4;
         f.firstedge = firstsurfedge + 4 * i;
-        f.flags = kFaces[i].flags | FACE_SKYBOX;
+        f.flags = box_faces[i] | FACE_SKYBOX;
         f.texturemins[0] = f.texturemins[1] = -128;
         f.extents[0] = f.extents[1] = 256;
         for (byte &s : f.styles)
             s = 255;
         for (int k = 0; k < 4; k++) {
-            const int e = kSurfedges[i][k];
-            m->surfedges[firstsurfedge + 4 * i + k] = e > 0 ? firstedge + e - 1 : -(firstedge - e - 1);
+            const int e = box_surfedges[i][k];
+            r_skysurfedges[4 * i + k] = e > 0 ? firstedge + e - 1 : -(firstedge - e - 1);
         }
     }
     for (int i = 0; i < 12; i++) {
-        mapedge_s &e = m->edges[firstedge + i];
-        e.v[0] = uint16_t(firstvert + kEdges[i][0] - 1);
-        e.v[1] = uint16_t(firstvert + kEdges[i][1] - 1);
+        mapedge_s &e = r_skyedges[i];
+        e.v[0] = uint16_t(firstvert + box_edges[i][0] - 1);
+        e.v[1] = uint16_t(firstvert + box_edges[i][1] - 1);
         e.cachededgeoffset = 0;
     }
     for (int i = 0; i < 8; i++)
-        VectorClear(sky.verts[i].position);
+        VectorClear(r_skyverts[i].position);
 }
 
 void RSW_R_SetSky(const char *name, float rotate, const vec3_t axis)
 {
-    Q_strncpyz(sky.name, name ? name : "", sizeof(sky.name));
-    sky.rotate = rotate;
+    Q_strncpyz(skyname, name ? name : "", sizeof(skyname));
+    skyrotate = rotate;
     if (axis)
-        VectorCopy(axis, sky.axis);
+        VectorCopy(axis, skyaxis);
     image_s *stand_in = nullptr;
     for (int i = 0; i < 6; i++) {
         char path[MAX_QPATH];
-        Com_sprintf(path, sizeof(path), "pics/skies/%s%s.m8", sky.name, kSuffix[kSideImage[i]]);
+        Com_sprintf(path, sizeof(path), "pics/skies/%s%s.m8", skyname, RSW_suf[r_skysideimage[i]]);
         image_s *image = R_FindImage(path, IMGKIND_SKY);
         if (!IsSkyPicture(image)) {
             ri.VID_Printf(PRINT_DEVELOPER, "R_SetSky: no sky picture %s, using a plain one\n", path);
             image = stand_in ? stand_in : (stand_in = Fallback());
         }
-        sky.texinfo[size_t(i)].image = image;
-        sky.texinfo[size_t(i)].alpha = 255;
+        r_skytexinfo[size_t(i)].image = image;
+        r_skytexinfo[size_t(i)].alpha = 255;
     }
 }
 
 void R_EmitSkyBox()
 {
-    if (insubmodel || sky.frame == r_framecount)
+    if (insubmodel || r_skyframe == r_framecount)
         return;
     model_s *w = r_worldmodel;
     // The cube belongs to the world it was appended to.
-    if (!w || sky.world != w || !sky.faces || sky.faces + 6 != w->surfaces + w->numsurfaces)
+    if (!w || r_skyworld != w || !r_skyfaces || r_skyfaces + 6 != w->surfaces + w->numsurfaces)
         return;
-    sky.frame = r_framecount;
+    r_skyframe = r_framecount;
     for (int i = 0; i < 8; i++)
         for (int k = 0; k < 3; k++)
-            sky.verts[i].position[k] = r_origin[k] + 128 * kCorners[i][k];
+            r_skyverts[i].position[k] = r_origin[k] + 128 * box_verts[i][k];
     for (int i = 0; i < 6; i++) {
-        sky.planes[size_t(i)].dist = r_origin[kFaces[i].axis] + 128 * kFaces[i].sign;
-        maptexinfo_s &t = sky.texinfo[size_t(i)];
+        r_skyplanes[size_t(i)].dist = r_origin[skybox_planes[i].axis] + 128 * skybox_planes[i].sign;
+        maptexinfo_s &t = r_skytexinfo[size_t(i)];
         t.vecs[0][3] = -DotProduct(r_origin, t.vecs[0]);
         t.vecs[1][3] = -DotProduct(r_origin, t.vecs[1]);
     }
     const int key = r_currentkey;
     r_currentkey = 0x7FFFFFF0;
     for (int i = 0; i < 6; i++)
-        R_RenderFace(&sky.faces[i], 15);
+        R_RenderFace(&r_skyfaces[i], 15);
     r_currentkey = key;
 }

@@ -67,7 +67,7 @@ struct surfcachestats_s {
 extern surfcachestats_s sc_stats;
 
 // The pool for a screen of this size ("sw_surfcacheoverride" gives bytes).
-void          D_InitCaches(int width, int height);
+void          R_InitCaches(int width, int height);
 void          D_FlushCaches();
 void          D_FreeCaches();
 cachedsurf_s *D_SCAlloc(int width, int size);

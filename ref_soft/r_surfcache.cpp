@@ -22,21 +22,19 @@ static_assert(sizeof(cachedsurf_s) <= size_t(kHeader));
 constexpr int kMaxBlockBytes = 0x40000;
 constexpr int kMinPool = ((kHeader + MAX_LIGHT_EXTENT * MAX_LIGHT_EXTENT * 2) + 8191) & ~8191;
 
-struct pool_s {
-    byte         *base;
-    int           size;
-    cachedsurf_s *rover;
-} sc;
+byte         *sc_base;
+int           sc_size;
+cachedsurf_s *sc_rover;
 
-cachedsurf_s *Block(int offset) { return reinterpret_cast<cachedsurf_s *>(sc.base + offset); }
-int           Offset(const cachedsurf_s *b) { return int(reinterpret_cast<const byte *>(b) - sc.base); }
+cachedsurf_s *Block(int offset) { return reinterpret_cast<cachedsurf_s *>(sc_base + offset); }
+int           Offset(const cachedsurf_s *b) { return int(reinterpret_cast<const byte *>(b) - sc_base); }
 
 void Reset()
 {
     cachedsurf_s *b = Block(0);
     *b = cachedsurf_s{};
-    b->size = sc.size;
-    sc.rover = b;
+    b->size = sc_size;
+    sc_rover = b;
 }
 
 // A face slot of the current world, or of a map already freed, whose
@@ -68,13 +66,13 @@ void Disown(cachedsurf_s *b)
 enum class lightform_e { inverted, plain, mmx };
 
 struct build_s {
-    const byte     *source;  // the level's first texel
-    int             tw, th;  // level size
+    const byte     *r_source;         // the level's first texel
+    int             sourcetstep, th;  // level size
     const uint32_t *palette;
     uint16_t       *dest;
-    int             rowpixels;
+    int             surfrowbytes;
     int             level;
-    int             lightwidth;
+    int             r_lightwidth;
     bool            is565;
     bool            unlit;  // inverted form with sw_nolightmaps
 };
@@ -112,26 +110,27 @@ template <bool is565, lightform_e form> inline uint16_t Light(uint32_t c, int li
 // texture's bottom.
 template <bool is565, lightform_e form> void BuildColumn(const build_s &b, int col, int startrow, int blocks)
 {
-    const int  blocksize = 16 >> b.level, shuffle = 4 - b.level;
-    const int *lightptr = blocklights + col;
-    uint16_t  *dest = b.dest + col * blocksize;
+    const int  blocksize = 16 >> b.level, blockdivshift = 4 - b.level;
+    const int *r_lightptr = blocklights + col;
+    uint16_t  *prowdestbase = b.dest + col * blocksize;
     int        row = startrow;
     for (int v = 0; v < blocks; v++) {
-        int        lightleft = lightptr[0], lightright = lightptr[1];
-        const int *below = lightptr + b.lightwidth;
-        const int  leftstep = (below[0] - lightleft) >> shuffle, rightstep = (below[1] - lightright) >> shuffle;
-        lightptr = below;
+        int        lightleft = r_lightptr[0], lightright = r_lightptr[1];
+        const int *below = r_lightptr + b.r_lightwidth;
+        const int  lightleftstep = (below[0] - lightleft) >> blockdivshift,
+                  lightrightstep = (below[1] - lightright) >> blockdivshift;
+        r_lightptr = below;
         for (int i = 0; i < blocksize; i++) {
-            const byte *src = b.source + size_t(row) * b.tw;
-            const int   step = (lightleft - lightright) >> shuffle;
+            const byte *pbasesource = b.r_source + size_t(row) * b.sourcetstep;
+            const int   step = (lightleft - lightright) >> blockdivshift;
             int         light = lightright;
             for (int k = blocksize - 1; k >= 0; k--) {
-                dest[k] = Light<is565, form>(b.palette[src[k]], light, b.unlit);
+                prowdestbase[k] = Light<is565, form>(b.palette[pbasesource[k]], light, b.unlit);
                 light += step;
             }
-            dest += b.rowpixels;
-            lightleft += leftstep;
-            lightright += rightstep;
+            prowdestbase += b.surfrowbytes;
+            lightleft += lightleftstep;
+            lightright += lightrightstep;
             if (++row >= b.th)
                 row = 0;
         }
@@ -142,7 +141,7 @@ template <bool is565, lightform_e form> void BuildColumn(const build_s &b, int c
 
 // ---------------------------------------------------------------------------
 
-void D_InitCaches(int width, int height)
+void R_InitCaches(int width, int height)
 {
     D_FreeCaches();
     const cvar_s *over = ri.Cvar_Get("sw_surfcacheoverride", "0", 0);
@@ -158,17 +157,17 @@ void D_InitCaches(int width, int height)
         size = 0x40000000;
     size = (size + 8191) & ~int64_t(8191);
     ri.VID_Printf(PRINT_ALL, "%ik surface cache\n", int(size / 1024));
-    sc.base = static_cast<byte *>(std::calloc(size_t(size), 1));
-    if (!sc.base)
-        R_Error(ERR_FATAL, "D_InitCaches: no memory for a surface cache of %d bytes", int(size));
-    sc.size = int(size);
-    sc_stats.pool_bytes = sc.size;
+    sc_base = static_cast<byte *>(std::calloc(size_t(size), 1));
+    if (!sc_base)
+        R_Error(ERR_FATAL, "R_InitCaches: no memory for a surface cache of %d bytes", int(size));
+    sc_size = int(size);
+    sc_stats.pool_bytes = sc_size;
     Reset();
 }
 
 void D_FlushCaches()
 {
-    if (!sc.base)
+    if (!sc_base)
         return;
     for (cachedsurf_s *b = Block(0); b; b = b->next)
         if (b->owner && OwnerIsLive(b->owner))
@@ -179,8 +178,10 @@ void D_FlushCaches()
 void D_FreeCaches()
 {
     D_FlushCaches();
-    std::free(sc.base);
-    sc = pool_s{};
+    std::free(sc_base);
+    sc_base = nullptr;
+    sc_size = 0;
+    sc_rover = nullptr;
     sc_stats.pool_bytes = 0;
 }
 
@@ -190,15 +191,15 @@ cachedsurf_s *D_SCAlloc(int width, int size)
         R_Error(ERR_FATAL, "D_SCAlloc: bad cache width %d\n", width);
     if (size <= 0 || size > kMaxBlockBytes)
         R_Error(ERR_FATAL, "D_SCAlloc: bad cache size %d\n", size);
-    if (!sc.base)
-        D_InitCaches(vid.width, vid.height);
+    if (!sc_base)
+        R_InitCaches(vid.width, vid.height);
     const int need = (size + kHeader + 15) & ~15;
-    if (need > sc.size)
-        R_Error(ERR_FATAL, "D_SCAlloc: %i > cache size of %i", need, sc.size);
+    if (need > sc_size)
+        R_Error(ERR_FATAL, "D_SCAlloc: %i > cache size of %i", need, sc_size);
 
-    if (!sc.rover || Offset(sc.rover) > sc.size - need)
-        sc.rover = Block(0);
-    cachedsurf_s *b = sc.rover;
+    if (!sc_rover || Offset(sc_rover) > sc_size - need)
+        sc_rover = Block(0);
+    cachedsurf_s *b = sc_rover;
     Disown(b);
     while (b->size < need) {
         cachedsurf_s *next = b->next;
@@ -215,9 +216,9 @@ cachedsurf_s *D_SCAlloc(int width, int size)
         rest->next = b->next;
         b->next = rest;
         b->size = need;
-        sc.rover = rest;
+        sc_rover = rest;
     } else {
-        sc.rover = b->next;
+        sc_rover = b->next;
     }
     b->width = width;
     b->height = width ? size / (2 * width) : 0;
@@ -260,17 +261,26 @@ const byte *Level(const image_s *image, int level)
     return levels[level];
 }
 
+// The six block builders: output layout by light form.
+constexpr auto R_DrawSurfaceBlock8_mip_16_vak_C555 = BuildColumn<false, lightform_e::inverted>;
+constexpr auto R_DrawSurfaceBlock8_mip_16_vak_C565 = BuildColumn<true, lightform_e::inverted>;
+constexpr auto R_DrawSurfaceBlock8_mip_16_vak_nommx555 = BuildColumn<false, lightform_e::plain>;
+constexpr auto R_DrawSurfaceBlock8_mip_16_vak_nommx565 = BuildColumn<true, lightform_e::plain>;
+constexpr auto R_DrawSurfaceBlock8_mip_16_vak_mmx555 = BuildColumn<false, lightform_e::mmx>;
+constexpr auto R_DrawSurfaceBlock8_mip_16_vak_mmx565 = BuildColumn<true, lightform_e::mmx>;
+
 template <bool is565> void BuildAll(lightform_e form, const build_s &b, int col, int row, int blocks)
 {
     switch (form) {
     case lightform_e::inverted:
-        BuildColumn<is565, lightform_e::inverted>(b, col, row, blocks);
+        (is565 ? R_DrawSurfaceBlock8_mip_16_vak_C565 : R_DrawSurfaceBlock8_mip_16_vak_C555)(b, col, row, blocks);
         break;
     case lightform_e::plain:
-        BuildColumn<is565, lightform_e::plain>(b, col, row, blocks);
+        (is565 ? R_DrawSurfaceBlock8_mip_16_vak_nommx565 : R_DrawSurfaceBlock8_mip_16_vak_nommx555)(b, col, row,
+                                                                                                    blocks);
         break;
     case lightform_e::mmx:
-        BuildColumn<is565, lightform_e::mmx>(b, col, row, blocks);
+        (is565 ? R_DrawSurfaceBlock8_mip_16_vak_mmx565 : R_DrawSurfaceBlock8_mip_16_vak_mmx555)(b, col, row, blocks);
         break;
     }
 }
@@ -285,22 +295,22 @@ void R_DrawSurface(const mapface_s *face, const image_s *image, int level, cache
         return;
     }
     build_s b{};
-    b.tw = image->width >> level;
+    b.sourcetstep = image->width >> level;
     b.th = image->height >> level;
-    b.source = Level(image, level);
+    b.r_source = Level(image, level);
     b.palette = image->palette;
     b.dest = cache->data();
-    b.rowpixels = w;
+    b.surfrowbytes = w;
     b.level = level;
-    b.lightwidth = (face->extents[0] >> 4) + 1;
+    b.r_lightwidth = (face->extents[0] >> 4) + 1;
     b.is565 = pixfmt.is565;
     const bool direct = R_DirectLight();
     b.unlit = !direct && ri.Cvar_Get("sw_nolightmaps", "0", 0)->value != 0;
     const lightform_e form = !direct ? lightform_e::inverted : sw.mmx_active ? lightform_e::mmx : lightform_e::plain;
 
-    const int blockshift = 4 - level, blocksize = 16 >> level;
-    const int hblocks = w >> blockshift, vblocks = h >> blockshift;
-    const int startcol = int(((face->texturemins[0] >> level) + int64_t(b.tw) * 65536) % b.tw);
+    const int blockdivshift = 4 - level, blocksize = 16 >> level;
+    const int r_numhblocks = w >> blockdivshift, r_numvblocks = h >> blockdivshift;
+    const int startcol = int(((face->texturemins[0] >> level) + int64_t(b.sourcetstep) * 65536) % b.sourcetstep);
     const int startrow = int(((face->texturemins[1] >> level) + int64_t(b.th) * 65536) % b.th);
 
     // Each block column reads blocksize texels from its source column; a
@@ -308,23 +318,24 @@ void R_DrawSurface(const mapface_s *face, const image_s *image, int level, cache
     // row copy that wraps.
     std::vector<byte> wrapped;
     int               texcol = startcol;
-    for (int u = 0; u < hblocks; u++) {
+    for (int u = 0; u < r_numhblocks; u++) {
         build_s col = b;
-        if (texcol + blocksize <= b.tw) {
-            col.source = b.source + texcol;
+        if (texcol + blocksize <= b.sourcetstep) {
+            col.r_source = b.r_source + texcol;
         } else {
             wrapped.resize(size_t(b.th) * blocksize);
             for (int y = 0; y < b.th; y++)
                 for (int k = 0; k < blocksize; k++)
-                    wrapped[size_t(y) * blocksize + k] = b.source[size_t(y) * b.tw + (texcol + k) % b.tw];
-            col.source = wrapped.data();
-            col.tw = blocksize;
+                    wrapped[size_t(y) * blocksize + k] =
+                        b.r_source[size_t(y) * b.sourcetstep + (texcol + k) % b.sourcetstep];
+            col.r_source = wrapped.data();
+            col.sourcetstep = blocksize;
         }
         if (b.is565)
-            BuildAll<true>(form, col, u, startrow, vblocks);
+            BuildAll<true>(form, col, u, startrow, r_numvblocks);
         else
-            BuildAll<false>(form, col, u, startrow, vblocks);
-        texcol = (texcol + blocksize) % b.tw;
+            BuildAll<false>(form, col, u, startrow, r_numvblocks);
+        texcol = (texcol + blocksize) % b.sourcetstep;
     }
 }
 

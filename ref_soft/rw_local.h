@@ -109,7 +109,7 @@ void sort_draw_surf_and_entities();
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive);
 void RSW_R_SetLightLevel();
 void R_PrintAliasStats_Counts();
-void D_InitCaches(int width, int height);
+void R_InitCaches(int width, int height);
 void D_FlushCaches();
 void D_FreeCaches();
 void R_SelectSpanDrawers(bool fast, bool mmx, bool is565);

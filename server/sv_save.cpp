@@ -286,9 +286,12 @@ bool SV_ReadLevelFile()
     if (!ge->ReadLevel(SV_SavePath("current", SV_LevelFileName(sv.name, ".sav").c_str()).c_str()))
         return false;
 
+    // Every value ends within its slot, except the status bar, which runs
+    // on through the slots before the player count and ends by the last.
     for (int i = 0; i < MAX_CONFIGSTRINGS; i++) {
         memcpy(sv.configstrings[i], bytes.data() + i * MAX_CONFIGSTRING_CHARS, MAX_CONFIGSTRING_CHARS);
-        sv.configstrings[i][MAX_CONFIGSTRING_CHARS - 1] = 0;
+        if (i < CS_STATUSBAR || i >= CS_MAXCLIENTS - 1)
+            sv.configstrings[i][MAX_CONFIGSTRING_CHARS - 1] = 0;
     }
     FILE *tmp = tmpfile();
     if (tmp) {

@@ -477,6 +477,44 @@ TEST(ClientPrediction, TheRandomDrawIsTheGamesAndAnEmptyRangeIsItsBound)
     EXPECT_EQ(CL_PredictRandom(0, 9), (t >> 7 ^ t >> 10 ^ t >> 5) % 10);
 }
 
+TEST(ClientPrediction, PredictedAttacksAreLeftToTheServer)
+{
+    CL_InitPrediction();
+    playerinfo_s &pi = cl_predictinfo;
+    pi.level_time = 4.5f;
+    pi.origin[0] = 7;
+    int charging = 1;
+    // A null word would crash the library's attack frames on the client.
+    struct {
+        const char *what;
+        bool        set;
+    } words[] = {
+        {"sword", pi.act_sword_attack != nullptr},   {"fireball", pi.act_fireball != nullptr},
+        {"blast", pi.act_blast != nullptr},          {"array", pi.act_array != nullptr},
+        {"sphere", pi.act_sphere_create != nullptr}, {"firewall", pi.act_firewall != nullptr},
+        {"big ball", pi.act_big_ball != nullptr},    {"red rain", pi.act_red_rain_bow != nullptr},
+        {"phoenix", pi.act_phoenix_bow != nullptr},  {"hellstaff", pi.act_hellstaff != nullptr},
+        {"defensive", pi.act_defensive != nullptr},
+    };
+    for (const auto &w : words)
+        ASSERT_TRUE(w.set) << w.what;
+    pi.act_sword_attack(&pi, 2);
+    pi.act_fireball(&pi, 1);
+    pi.act_blast(&pi, 1);
+    pi.act_array(&pi, 3);
+    pi.act_sphere_create(&pi, &charging);
+    pi.act_firewall(&pi, 1);
+    pi.act_big_ball(&pi, 1);
+    pi.act_red_rain_bow(&pi, 1);
+    pi.act_phoenix_bow(&pi, 1);
+    pi.act_hellstaff(&pi, 1);
+    pi.act_defensive(&pi);
+    EXPECT_EQ(charging, 1);
+    EXPECT_FLOAT_EQ(pi.level_time, 4.5f);
+    EXPECT_FLOAT_EQ(pi.origin[0], 7.0f);
+    EXPECT_EQ(clientPredEffects.count, 0) << "no predicted effect is queued for an attack";
+}
+
 TEST_F(ClientView, TheDebugGraphDrawsItsNewestSampleAtTheRightEdge)
 {
     Start();

@@ -121,6 +121,13 @@ protected:
 
     bool Save() { return SV_WriteLevelFile() && SV_WriteServerFile(false); }
 
+    // The status bar's layout, which runs on over several slots.
+    static std::string StatusBar()
+    {
+        const char *start = sv.configstrings[CS_STATUSBAR];
+        return std::string(start, strnlen(start, (CS_MAXCLIENTS - CS_STATUSBAR) * MAX_CONFIGSTRING_CHARS));
+    }
+
     std::string Current(const char *file) { return SV_SavePath("current", file); }
 
     // Where the movers are after each of n frames.
@@ -159,8 +166,11 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
 
     const vec3_t origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
     const std::vector<std::string> before = Run(40);
+    const std::string              statusbar = StatusBar();
+    ASSERT_GT(statusbar.size(), size_t(MAX_CONFIGSTRING_CHARS)) << "the status bar spans several slots";
 
     LoadFresh();
+    EXPECT_EQ(StatusBar(), statusbar) << "the HUD's layout came back cut at its first slot";
     edict_s *p = Player();
     ASSERT_TRUE(p->in_use);
     EXPECT_EQ(p->health, 73);
@@ -190,6 +200,19 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     std::string text(game_bytes.begin(), game_bytes.end());
     EXPECT_EQ(text.find("hush-hush"), std::string::npos) << "the password went into the save";
     EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
+}
+
+TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)
+{
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    // the train, the paddle, the platform and the doors pass through every
+    // think they have within a few seconds
+    for (int frame = 0; frame < 120; frame++) {
+        ge->RunFrame();
+        if (frame % 3 == 0)
+            ASSERT_TRUE(Save()) << "at frame " << frame;
+    }
 }
 
 TEST_F(SaveTest, DamagedSavesAreRefusedAndTheRunningLevelStaysAsItWas)
@@ -372,10 +395,12 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
     int frames = RunToTheEnd();
     EXPECT_FALSE(Frozen()) << "the scene never ended";
     EXPECT_GT(frames, 30) << "a walk, a bow and the line take seconds";
-    EXPECT_EQ(Where("stranger"), "-420.0 200.0 yaw 180") << "the stranger walks 160 units toward the player";
+    EXPECT_EQ(Where("stranger"), "-200.0 -48.0 yaw 270") << "the stranger walks 120 units toward the player";
     EXPECT_EQ(Player()->entstate.modelindex, model) << "the player comes back";
     EXPECT_EQ(Player()->solid, SOLID_BBOX);
     EXPECT_EQ(Player()->client->playerinfo.in_scene, 0);
+    ASSERT_NE(message_text[10].text, nullptr);
+    EXPECT_EQ(std::string(message_text[10].text).rfind("A stranger bows:", 0), 0u) << "the scene's line moved";
     ASSERT_EQ(ge->entity_count > 0, true);
     for (CScript *s : Scripts)
         if (!strcmp(s->GetName(), "ds/scene.os"))
@@ -389,20 +414,31 @@ TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
     for (int i = 0; i < 6; i++)  // the stranger on its way
         ge->RunFrame();
     ASSERT_TRUE(Frozen());
-    const std::string halfway = Where("stranger");
-    ASSERT_NE(halfway, "-260.0 200.0 yaw 180") << "not under way yet";
-    ASSERT_NE(halfway, "-420.0 200.0 yaw 180") << "already there";
+    const std::string halfway = Where("stranger"), there = "-200.0 -48.0 yaw 270";
+    ASSERT_NE(halfway, "-200.0 72.0 yaw 270") << "not under way yet";
+    ASSERT_NE(halfway, there) << "already there";
     ASSERT_TRUE(Save());
-    const int         frames = RunToTheEnd();
-    const std::string end = Where("stranger");
+    const int frames = RunToTheEnd();
     ASSERT_FALSE(Frozen());
 
     LoadFresh();
     EXPECT_EQ(Where("stranger"), halfway);
     EXPECT_TRUE(Frozen()) << "the load keeps the world still for the scene";
     EXPECT_EQ(RunToTheEnd(), frames) << "the loaded scene did not run on as the saved one";
-    EXPECT_EQ(Where("stranger"), end);
+    EXPECT_EQ(Where("stranger"), there);
     EXPECT_NE(Player()->entstate.modelindex, 0) << "the player comes back after a loaded scene too";
+
+    // Saved in the frame the walk ends, the bow the script has just asked
+    // for waits in the stranger's queue and must come back with it.
+    LoadFresh();
+    int walked = 1;
+    for (; Where("stranger") != there && walked < 100; walked++)
+        ge->RunFrame();
+    ASSERT_TRUE(Frozen());
+    ASSERT_TRUE(Save());
+    const int rest = RunToTheEnd();
+    LoadFresh();
+    EXPECT_EQ(RunToTheEnd(), rest) << "the bow asked for before the save was lost";
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
         rf.currententity = nullptr;
         std::string why;
         ASSERT_TRUE(nvtest::LoadWorldMap("tworooms", nvtest::DemoMapSource("tworooms"), &why)) << why;
-        D_InitCaches(320, 240);
+        R_InitCaches(320, 240);
         Cvar_Set("vid_mode", "3");
         SetupSpanRoutines(false, true);
         RSW_Draw_InitLocal();

@@ -241,7 +241,7 @@ TEST(SurfaceCache, AllocationRefusesBadSizesAndAPoolTooSmallIsRaisedToOneBlock)
 {
     nvtest::StartRefData();
     Cvar_Set("sw_surfcacheoverride", "1000");
-    D_InitCaches(320, 240);
+    R_InitCaches(320, 240);
     EXPECT_NE(nvtest::RefFiles::Printed().find("raised"), std::string::npos);
     EXPECT_GE(sc_stats.pool_bytes, 256 * 256 * 2);
     // The largest face's block always fits.
@@ -251,10 +251,10 @@ TEST(SurfaceCache, AllocationRefusesBadSizesAndAPoolTooSmallIsRaisedToOneBlock)
     EXPECT_EQ(nvtest::RefErrorOf([] { D_SCAlloc(16, 0x40001); }), "D_SCAlloc: bad cache size 262145\n");
     Cvar_Set("sw_surfcacheoverride", "0");
     D_FreeCaches();
-    D_InitCaches(160, 120);
+    R_InitCaches(160, 120);
     EXPECT_EQ(sc_stats.pool_bytes, 0x300000);
     D_FreeCaches();
-    D_InitCaches(640, 480);
+    R_InitCaches(640, 480);
     EXPECT_EQ(sc_stats.pool_bytes, (640 * 480 * 3 + 2953728 + 8191) / 8192 * 8192);
     D_FreeCaches();
 }
@@ -290,7 +290,7 @@ protected:
     {
         std::string why;
         ASSERT_TRUE(nvtest::LoadWorldMap(name, nvtest::DemoMapSource(name), &why)) << why;
-        D_InitCaches(320, 240);
+        R_InitCaches(320, 240);
     }
     // The loaded map's first brush entity with faces (tworooms: its door).
     static model_s *FirstBrushEntityModel()
@@ -459,7 +459,7 @@ TEST_F(SurfTest, AStarvedCacheStillDrawsEveryFrameCompletelyAndAlike)
         Screen                s(320, 240);
         std::vector<uint16_t> roomy = Draw(s, c.camera);
         Cvar_Set("sw_surfcacheoverride", "1");
-        D_InitCaches(320, 240);
+        R_InitCaches(320, 240);
         sc_stats.evicted = 0;
         std::vector<uint16_t> starved = Draw(s, c.camera);
         EXPECT_EQ(starved, roomy);

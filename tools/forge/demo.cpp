@@ -95,7 +95,8 @@ void WeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
     AddNamed(s, named);
 }
 
-// What the hellstaff, the two bows and their storms and lightning play.
+// What the hellstaff, the two bows and their storms and lightning play, and
+// the thud of a vault kick.
 void RangedWeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
 {
     static const named_s named[] = {
@@ -110,6 +111,7 @@ void RangedWeaponSounds(std::vector<std::pair<std::string, Wave>> &s)
         {"weapons/Lightning.wav", Tone::Square, 1200, 0.25},
         {"weapons/LightningPower.wav", Tone::Square, 900, 0.40},
         {"weapons/crow.wav", Tone::Chirp, 1100, 0.40},
+        {"monsters/plagueElf/hamhit.wav", Tone::Noise, 0, 0.15},
     };
     AddNamed(s, named);
 }
