@@ -191,7 +191,8 @@ void CL_Frame(int msec)
     if (cl_predict->value)
         CL_UpdatePredictionResults();
     VID_CheckChanges();
-    if (!cl.refresh_prepared && cls.state == ca_active && cl.configstrings[CS_MODELS + 1][0])
+    // A minimised window prepares nothing: the level's pictures wait until it is shown.
+    if (!cl.refresh_prepared && cls.state == ca_active && IN_AppActive() && cl.configstrings[CS_MODELS + 1][0])
         CL_PrepRefresh();
     SCR_UpdateScreen();
     SCR_RunCinematic();

@@ -72,6 +72,7 @@ void               IN_Frame();
 void               IN_GetInput();
 void               IN_Move(usercmd_s *cmd);
 void               IN_Activate(int state);
+bool               IN_AppActive();  // false while the window is minimised
 int                IN_SetDevice(const char *device, const char *mode);
 void               Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned time);
 void               JoyAxis_Event(int axis, float value, unsigned time);

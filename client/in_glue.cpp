@@ -23,8 +23,8 @@ struct input_glue_s {
     float joy_axes[JOY_AXES];
     int   joy_map[JOY_AXES];
     bool  mlooking;
-    bool  app_active;
-    int   repeat;  // -1 unknown, 0 norepeat, 1 repeat
+    bool  app_active = true;  // until the window says it was minimised
+    int   repeat;             // -1 unknown, 0 norepeat, 1 repeat
 } in;
 
 cvar_s *in_mouse, *in_joystick, *m_filter, *freelook, *lookstrafe, *sensitivity_x, *sensitivity_y, *m_pitch, *m_yaw,
@@ -213,7 +213,9 @@ void IN_Init()
     Cmd_AddCommand("-mlook", MLookUp_f);
     Cmd_AddCommand("force_centerview", ForceCenterView_f);
 
+    const bool active = in.app_active;
     in = input_glue_s{};
+    in.app_active = active;
     in.repeat = -1;
     for (int i = 0; i < JOY_AXES; i++)
         in.joy_map[i] = static_cast<int>(joy_advaxis[i]->value) & 0x0f;
@@ -264,6 +266,8 @@ void IN_Move(usercmd_s *cmd)
 }
 
 void IN_Activate(int state) { in.app_active = state == 1; }
+
+bool IN_AppActive() { return in.app_active; }
 
 void Motion_Event(int dx, int dy, int a, int b, int c, int d, int e, int f, unsigned)
 {

@@ -393,6 +393,10 @@ void VID_GetInput()
         case SDL_KEYUP:
             SendKey(Vid_TranslateKey(ev.key.keysym.sym), false, time);
             break;
+        case SDL_ACTIVEEVENT:
+            if ((ev.active.state & SDL_APPACTIVE) && vi.IN_Activate)
+                vi.IN_Activate(ev.active.gain ? 1 : 0);
+            break;
         case SDL_MOUSEMOTION:
             if (ctx.mouse_mode == 1 && vi.Motion_Event)
                 vi.Motion_Event(ev.motion.xrel, ev.motion.yrel, 0, 0, 0, 0, 0, 0, time);

@@ -439,6 +439,19 @@ TEST_F(ClientView, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
     PlayerEntPtr = saved;
 }
 
+TEST_F(ClientView, AMinimisedWindowPreparesTheLevelOnlyOnceItIsShownAgain)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    IN_Activate(0);
+    cl.refresh_prepared = false;  // as a video restart leaves it
+    Frames(10);
+    EXPECT_FALSE(cl.refresh_prepared);
+    IN_Activate(1);
+    EXPECT_TRUE(FramesUntil([] { return cl.refresh_prepared; }, 20));
+}
+
 TEST_F(ClientView, PredictedEffectsStayInsideTheirBlock)
 {
     Start();

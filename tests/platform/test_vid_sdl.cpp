@@ -24,10 +24,12 @@ struct keyevent_s {
 std::vector<keyevent_s>            keys;
 std::vector<std::pair<int, int>>   motions;
 std::vector<std::pair<int, float>> axes;
+std::vector<int>                   activations;
 
 void RecordKey(int key, qboolean down, unsigned) { keys.push_back({key, down != 0}); }
 void RecordMotion(int dx, int dy, int, int, int, int, int, int, unsigned) { motions.push_back({dx, dy}); }
 void RecordAxis(int axis, float value, unsigned) { axes.push_back({axis, value}); }
+void RecordActivation(qboolean active) { activations.push_back(active); }
 
 class VidSdlTest : public EngineTest {
 protected:
@@ -38,12 +40,14 @@ protected:
         keys.clear();
         motions.clear();
         axes.clear();
+        activations.clear();
         vid_import_s vi{};
         vi.Com_Printf = Com_Printf;
         vi.Cvar_Get = Cvar_Get;
         vi.Key_Event = RecordKey;
         vi.Motion_Event = RecordMotion;
         vi.JoyAxis_Event = RecordAxis;
+        vi.IN_Activate = RecordActivation;
         vex = GetVidAPI(&vi);
     }
     void TearDown() override
@@ -110,6 +114,23 @@ TEST_F(VidSdlTest, TheContextHandsOutASixteenBitFrameBufferWithItsMasks)
     EXPECT_EQ(g, 0x7E0u);
     EXPECT_EQ(pixels, vex->GetSDLSurface()->pixels);
     vex->SwapBuffers();
+}
+
+TEST_F(VidSdlTest, MinimisingAndRestoringTheWindowReachTheEngineButFocusChangesDoNot)
+{
+    Open();
+    auto push = [](int state, int gain) {
+        SDL_Event ev{};
+        ev.type = SDL_ACTIVEEVENT;
+        ev.active.state = static_cast<Uint8>(state);
+        ev.active.gain = static_cast<Uint8>(gain);
+        Push(ev);
+    };
+    push(SDL_APPACTIVE, 0);
+    push(SDL_APPINPUTFOCUS, 1);
+    push(SDL_APPMOUSEFOCUS | SDL_APPACTIVE, 1);
+    vex->GetInput();
+    EXPECT_EQ(activations, (std::vector<int>{0, 1}));
 }
 
 TEST_F(VidSdlTest, KeysAreTranslatedByTheTable)
