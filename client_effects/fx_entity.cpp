@@ -35,9 +35,12 @@ void CE_ReleaseManagers()
     ResMngr_Des(&MsgMngr);
 }
 
-// The debris family brings its collision receiver; until then a collision
-// message to debris is dropped.
-void CE_InitClassStatics() { memset(ce_classStatics, 0, sizeof(ce_classStatics)); }
+// Debris (class 0) hears its collisions.
+void CE_InitClassStatics()
+{
+    memset(ce_classStatics, 0, sizeof(ce_classStatics));
+    ce_classStatics[0][MSG_COLLISION] = FXDebris_Collision;
+}
 
 // ---------------------------------------------------------------------------
 // Creation and deletion

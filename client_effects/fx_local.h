@@ -15,6 +15,7 @@ struct LERPedReferences_s;
 struct trace_s;
 
 #include <cstdint>
+#include <cstring>
 
 extern fx_import_s fxi;
 
@@ -250,17 +251,89 @@ void FX_ClearCircularList(float detail);
 void InsertInCircularList(client_entity_s *self);
 void FX_ForgetDecal(const client_entity_s *self);
 
-// Small effects set off by others (fx_small.cpp)
+// What the effect families share (fx_utils.cpp): sounds by name (a "%c" in
+// a pattern drawn between two characters), a trace that reports nothing hit
+// when the client has no world, colour words (red in the low byte) and float
+// values kept in the words of effect_data.
+void FX_PlaySound(const char *name, const vec3_t at, float volume = 1.0f, int attenuation = 3, int entnum = -1,
+                  int channel = 0);
+void FX_PlayOneOf(const char *pattern, char first, char last, const vec3_t at, float volume = 1.0f, int attenuation = 3,
+                  int entnum = -1, int channel = 0);
+void FX_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
+              trace_s *out);
+// A message shown only with "developer" set, for refused effects.
+void FX_DevPrintf(const char *fmt, ...);
+// Registers an effect model or sprite; a name the data lacks is counted.
+model_s    *FX_Model(const char *name);
+int         FX_MissingModels();
+void        FX_ResetMissingModels();
+inline void FX_Colour(uint32_t word, byte out[4])
+{
+    for (int i = 0; i < 4; i++)
+        out[i] = byte(word >> (8 * i));
+}
+inline float WordF(const client_entity_s *e, int i)
+{
+    float f;
+    std::memcpy(&f, &e->effect_data[i], sizeof(f));
+    return f;
+}
+inline void SetWordF(client_entity_s *e, int i, float f)
+{
+    e->effect_data[i] = 0;
+    std::memcpy(&e->effect_data[i], &f, sizeof(f));
+}
+// The client entity of a server entity's current state, or null.
+inline int OwnerNumber(const clentity_s *owner) { return owner ? owner->current.entity_number : -1; }
 
-int  FXDebris_Remove(client_entity_s *self, clentity_s *owner);
-int  FXDebris_Vanish(client_entity_s *self, clentity_s *owner);
+constexpr int CONTENTS_MEASURE = 0x3b;  // solid, window and the three liquids
+constexpr int TRACE_WORLD_ONLY = 0x08000000;
+constexpr int TRACE_WITH_ENTITIES = 0x10000000;
+
+// Water (fx_water.cpp)
+
 void FXDoWaterEntrySplash(clentity_s *owner, int type, int flags, const vec3_t origin, int size, const vec3_t dir);
+void FXWaterRipples(clentity_s *owner, int type, int flags, vec3_t point);
 void FXBubble(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXDarkSmoke(const vec3_t origin, float scale, float range);
-void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t dir);
+void DoWaterSplash(client_entity_s *ent, uint32_t colour, int count);
+void MakeBubble(const vec3_t point, client_entity_s *ent);
+
+// The view's small effects (fx_screen.cpp)
+
 void FXPlayerShadow(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWaterParticles(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXCrosshair(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXClientScorchmark(vec3_t point, vec3_t dir);
+
+// Blood (fx_blood.cpp)
+
+client_entity_s *DoBloodSplash(const vec3_t origin, int count, bool insect);
+void             DoBloodTrail(client_entity_s *ent, int count);
+void             ThrowBlood(const vec3_t origin, const vec3_t normal, bool dark, bool insect, bool no_trace);
+
+// Debris and body parts (fx_debris.cpp)
+
+int              FXDebris_Remove(client_entity_s *self, clentity_s *owner);
+int              FXDebris_Vanish(client_entity_s *self, clentity_s *owner);
+void             FXDebris_Collision(client_entity_s *self, ce_message_s *msg);
+client_entity_s *FXDebris_Throw(const vec3_t origin, int material, const vec3_t dir, float energy, float scale,
+                                int flags, bool skin_variant);
+
+// Fire, smoke and dust (fx_fire.cpp)
+
+void FXSmoke(const vec3_t origin, float scale, float range);
+void FXDarkSmoke(const vec3_t origin, float scale, float range);
+void CreateSinglePuff(const vec3_t origin, float scale);
+
+// World emitters (fx_emitters.cpp)
+
+void GenericSparks(clentity_s *owner, int type, int flags, vec3_t origin, const vec3_t dir);
+void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t dir);
+
+// Underwater motes and trails (fx_trails.cpp)
+
+void FXWaterParticles(clentity_s *owner, int type, int flags, const vec3_t origin);
+// The shared table of hit-puff models: slots 0 to 5.
+extern model_s *genfx_models[8];
 
 // Item pickups and the player's persistent effect (fx_pickup.cpp)
 

@@ -330,6 +330,10 @@ void FXPlayerPersistant(clentity_s *owner, int type, int flags, const vec3_t ori
     fxi.Cvar_SetValue("clfx_gravity", 675.0f);
     if (!owner)
         return;
+    // One set of standing effects a player, however often the effect is sent.
+    for (const client_entity_s *e = owner->effects; e; e = e->next)
+        if (e->effect_id == type)
+            return;
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 17);
     e->update = nullptr;
     e->add_to_view = PlayerFirstSeenInit;

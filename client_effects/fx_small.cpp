@@ -28,37 +28,6 @@ void Particle(client_entity_s *holder, const vec3_t at, const vec3_t velocity, c
 
 }  // namespace
 
-int FXDebris_Remove(client_entity_s *, clentity_s *) { return 0; }
-
-// Kept while it still shows: faded out or shrunk away, it goes.
-int FXDebris_Vanish(client_entity_s *self, clentity_s *)
-{
-    self->update_period = 100;
-    return self->alpha > 0 && self->r.scale > 0;
-}
-
-void FXDoWaterEntrySplash(clentity_s *, int type, int, const vec3_t origin, int size, const vec3_t dir)
-{
-    client_entity_s *e = FreeHolder(type, origin, 800);
-    const int        n = GetScaledCount(size / 8 > 0 ? size / 8 : 1);
-    const byte       white[4] = {200, 220, 255, 255};
-    for (int i = 0; i < n; i++) {
-        const float a = 2 * float(M_PI) * float(i) / float(n);
-        vec3_t      v = {std::cos(a) * size * 0.5f, std::sin(a) * size * 0.5f, flrand(40, 80)};
-        VectorMA(v, 30, dir, v);
-        Particle(e, origin, v, white, 600, 2);
-    }
-}
-
-void FXBubble(clentity_s *, int type, int, const vec3_t origin)
-{
-    client_entity_s *e = FreeHolder(type, origin, 1000);
-    const byte       blue[4] = {160, 200, 255, 200};
-    const vec3_t     up = {0, 0, 40};
-    Particle(e, origin, up, blue, 900, 1);
-    e->particles->acceleration[2] = 0;
-}
-
 void FXDarkSmoke(const vec3_t origin, float scale, float range)
 {
     client_entity_s *e = FreeHolder(0, origin, 1000);
@@ -96,15 +65,13 @@ void PlayerHolder(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 }  // namespace
 
-void FXPlayerShadow(clentity_s *owner, int type, int flags, const vec3_t origin)
-{
-    PlayerHolder(owner, type, flags, origin);
-}
 void FXWaterParticles(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     PlayerHolder(owner, type, flags, origin);
 }
-void FXCrosshair(clentity_s *owner, int type, int flags, const vec3_t origin)
+void FXSmoke(const vec3_t origin, float scale, float range) { FXDarkSmoke(origin, scale, range); }
+void CreateSinglePuff(const vec3_t origin, float scale) { FXDarkSmoke(origin, scale * 0.05f, 20); }
+void GenericSparks(clentity_s *owner, int type, int flags, vec3_t origin, const vec3_t dir)
 {
-    PlayerHolder(owner, type, flags, origin);
+    FireSparks(owner, type, flags, origin, dir);
 }

@@ -4,6 +4,44 @@
 // row's parameters, so the stream stays in step, and creates nothing.
 #include "fx_local.h"
 
+// The families' spawners and precache functions, by file.
+void FXBlood(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBloodTrail(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBodyPart(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBubbleEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBubbler(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXDebris(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXDripper(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFleshDebris(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFountain(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXGenericHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLightningHit(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLinkedBlood(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXOgleHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXQuake(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRandWaterBubble(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRemoteCamera(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXScorchmark(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShadow(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWaterEntrySplash(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWaterRipplesEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWaterWake(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWaterfallBase(clentity_s *owner, int type, int flags, const vec3_t origin);
+void GenericGibTrail(clentity_s *owner, int type, int flags, const vec3_t origin);
+void WaterSplash(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheBubbler();
+void PreCacheCrosshair();
+void PreCacheDebris();
+void PreCacheDripper();
+void PreCacheHitPuff();
+void PreCacheRipples();
+void PreCacheScorch();
+void PreCacheSplat();
+void PreCacheWake();
+void PreCacheWaterSplash();
+void PrecacheOgleHitPuff();
+void PrecacheShadow();
+
 namespace {
 
 // Reads the parameters before anything else, so that no early return can
@@ -39,11 +77,11 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*   1 */ {FXNotYet, nullptr, nullptr, "FXflametest"},
     /*   2 */ {GenericExplosion1, nullptr, nullptr, "GenericExplosion1"},
     /*   3 */ {GenericExplosion2, nullptr, nullptr, "GenericExplosion2"},
-    /*   4 */ {FXNotYet, nullptr, "b", "WaterSplash"},
-    /*   5 */ {FXNotYet, nullptr, nullptr, "GenericGibTrail"},
-    /*   6 */ {FXNotYet, nullptr, "ub", "FXBlood"},
-    /*   7 */ {FXNotYet, nullptr, "d", "FXBloodTrail"},
-    /*   8 */ {FXNotYet, nullptr, "bb", "FXLinkedBlood"},
+    /*   4 */ {WaterSplash, PreCacheWaterSplash, "b", "WaterSplash"},
+    /*   5 */ {GenericGibTrail, nullptr, nullptr, "GenericGibTrail"},
+    /*   6 */ {FXBlood, PreCacheSplat, "ub", "FXBlood"},
+    /*   7 */ {FXBloodTrail, PreCacheSplat, "d", "FXBloodTrail"},
+    /*   8 */ {FXLinkedBlood, nullptr, "bb", "FXLinkedBlood"},
     /*   9 */ {FXNotYet, nullptr, "d", "FXGenericSparks"},
     /*  10 */ {FXNotYet, nullptr, nullptr, "PlayerTeleportin"},
     /*  11 */ {FXHealthPickup, PreCacheHealth, nullptr, "FXHealthPickup"},
@@ -84,18 +122,18 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  46 */ {FXFireWaveWorm, nullptr, "t", "FXFireWaveWorm"},
     /*  47 */ {FXFireBurst, nullptr, "ss", "FXFireBurst"},
     /*  48 */ {FXRipperExplode, nullptr, "vbssssssss", "FXRipperExplode"},
-    /*  49 */ {FXNotYet, nullptr, "bd", "FXWaterEntrySplash"},
-    /*  50 */ {FXNotYet, nullptr, nullptr, "FXWaterRipples"},
-    /*  51 */ {FXNotYet, nullptr, "sbv", "FXWaterWake"},
-    /*  52 */ {FXNotYet, nullptr, "b", "FXBubbler"},
-    /*  53 */ {FXNotYet, nullptr, "d", "FXScorchmark"},
-    /*  54 */ {FXNotYet, nullptr, "bbdb", "FXDebris"},
-    /*  55 */ {FXNotYet, nullptr, "bdb", "FXFleshDebris"},
-    /*  56 */ {FXNotYet, nullptr, "f", "FXShadow"},
+    /*  49 */ {FXWaterEntrySplash, nullptr, "bd", "FXWaterEntrySplash"},
+    /*  50 */ {FXWaterRipplesEffect, PreCacheRipples, nullptr, "FXWaterRipples"},
+    /*  51 */ {FXWaterWake, PreCacheWake, "sbv", "FXWaterWake"},
+    /*  52 */ {FXBubbler, PreCacheBubbler, "b", "FXBubbler"},
+    /*  53 */ {FXScorchmark, PreCacheScorch, "d", "FXScorchmark"},
+    /*  54 */ {FXDebris, PreCacheDebris, "bbdb", "FXDebris"},
+    /*  55 */ {FXFleshDebris, PreCacheDebris, "bdb", "FXFleshDebris"},
+    /*  56 */ {FXShadow, PrecacheShadow, "f", "FXShadow"},
     /*  57 */ {FXNotYet, nullptr, "bbbv", "FXAnimate"},
-    /*  58 */ {FXNotYet, nullptr, "vsb", "FXFountain"},
-    /*  59 */ {FXNotYet, nullptr, "bbb", "FXWaterfallBase"},
-    /*  60 */ {FXNotYet, nullptr, "bb", "FXDripper"},
+    /*  58 */ {FXFountain, nullptr, "vsb", "FXFountain"},
+    /*  59 */ {FXWaterfallBase, nullptr, "bbb", "FXWaterfallBase"},
+    /*  60 */ {FXDripper, PreCacheDripper, "bb", "FXDripper"},
     /*  61 */ {FXNotYet, nullptr, "b", "FXMist"},
     /*  62 */ {FXNotYet, nullptr, "vb", "FXPlagueMist"},
     /*  63 */ {FXNotYet, nullptr, "b", "FXPlagueMistExplode"},
@@ -104,7 +142,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  66 */ {FXStaff, PreCacheStaff, "bb", "FXStaff"},
     /*  67 */ {FXNotYet, nullptr, nullptr, "FXSpoo"},
     /*  68 */ {FXNotYet, nullptr, nullptr, "FXHalo"},
-    /*  69 */ {FXNotYet, nullptr, "s", "FXRemoteCamera"},
+    /*  69 */ {FXRemoteCamera, nullptr, "s", "FXRemoteCamera"},
     /*  70 */ {FXNotYet, nullptr, "t", "FXHellbolt"},
     /*  71 */ {FXNotYet, nullptr, "d", "FXHellboltExplode"},
     /*  72 */ {FXNotYet, nullptr, "tb", "FXHellstaffPower"},
@@ -117,11 +155,11 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  79 */ {FXNotYet, nullptr, "b", "FXFire"},
     /*  80 */ {FXNotYet, nullptr, "bbbb", "FXSound"},
     /*  81 */ {FXPickup, PreCachePickup, nullptr, "FXPickup"},
-    /*  82 */ {FXNotYet, nullptr, "db", "FXGenericHitPuff"},
+    /*  82 */ {FXGenericHitPuff, nullptr, "db", "FXGenericHitPuff"},
     /*  83 */ {FXNotYet, nullptr, "bdb", "FXDust"},
     /*  84 */ {FXNotYet, nullptr, "bdbbb", "FXEnvSmoke"},
     /*  85 */ {FXNotYet, nullptr, "d", "FXSpooSplat"},
-    /*  86 */ {FXNotYet, nullptr, "ssbbb", "FXBodyPart"},
+    /*  86 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
     /*  87 */ {FXNotYet, nullptr, nullptr, "PlayerTeleportout"},
     /*  88 */ {FXPlayerPersistant, nullptr, nullptr, "FXPlayerPersistant"},
     /*  89 */ {FXNotYet, nullptr, nullptr, "FXplayertorch"},
@@ -143,35 +181,35 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 105 */ {FXFireHands, nullptr, "b", "FXFireHands"},
     /* 106 */ {FXNotYet, nullptr, "db", "FXShrineBall"},
     /* 107 */ {FXNotYet, nullptr, "db", "FXShrineBallExplode"},
-    /* 108 */ {FXNotYet, nullptr, "v", "FXOgleHitPuff"},
+    /* 108 */ {FXOgleHitPuff, PrecacheOgleHitPuff, "v", "FXOgleHitPuff"},
     /* 109 */ {FXNotYet, nullptr, "vb", "FXHPMissile"},
     /* 110 */ {FXNotYet, nullptr, "bv", "FXIEffects"},
     /* 111 */ {FXNotYet, nullptr, nullptr, "FXChickenExplode"},
     /* 112 */ {FXNotYet, nullptr, "df", "FXFlamethrower"},
     /* 113 */ {FXNotYet, nullptr, nullptr, "FXTeleportPad"},
-    /* 114 */ {FXNotYet, nullptr, "bbb", "FXQuake"},
+    /* 114 */ {FXQuake, nullptr, "bbb", "FXQuake"},
     /* 115 */ {FXNotYet, nullptr, "vbb", "FXLightning"},
     /* 116 */ {FXNotYet, nullptr, "vb", "FXPowerLightning"},
-    /* 117 */ {FXNotYet, nullptr, nullptr, "FXBubble"},
+    /* 117 */ {FXBubbleEffect, PreCacheBubbler, nullptr, "FXBubble"},
     /* 118 */ {FXNotYet, nullptr, nullptr, "FXTPortSmoke"},
     /* 119 */ {FXNotYet, nullptr, nullptr, "FXWaterParticles"},
     /* 120 */ {FXNotYet, nullptr, "bv", "FXMEffects"},
     /* 121 */ {FXNotYet, nullptr, "bs", "FXHPStaff"},
-    /* 122 */ {FXNotYet, nullptr, nullptr, "FXRandWaterBubble"},
+    /* 122 */ {FXRandWaterBubble, nullptr, nullptr, "FXRandWaterBubble"},
     /* 123 */ {FXNotYet, nullptr, "vbb", "FXMagicPortal"},
     /* 124 */ {FXNotYet, nullptr, "bv", "FXTBEffects"},
     /* 125 */ {FXTestBBox, nullptr, "fff", "FXTestBBox"},
-    /* 126 */ {FXNotYet, nullptr, "ssbbb", "FXBodyPart"},
+    /* 126 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
     /* 127 */ {FXNotYet, nullptr, "bv", "FXSsithraArrow"},
     /* 128 */ {FXNotYet, nullptr, "bv", "FXPESpell"},
-    /* 129 */ {FXNotYet, nullptr, "t", "FXLightningHit"},
+    /* 129 */ {FXLightningHit, PreCacheHitPuff, "t", "FXLightningHit"},
     /* 130 */ {NullEffect, nullptr, nullptr, "NullEffect"},
     /* 131 */ {NullEffect, nullptr, nullptr, "NullEffect"},
     /* 132 */ {FXStaffStrike, PreCacheStaffHit, "db", "FXStaffStrike"},
     /* 133 */ {FXCreateArmorHit, PreCacheArmorHit, "d", "FXCreateArmorHit"},
     /* 134 */ {FXNotYet, nullptr, nullptr, "FXBarrelExplode"},
     /* 135 */ {FXNotYet, nullptr, "bv", "FXCWatcherEffects"},
-    /* 136 */ {FXNotYet, nullptr, nullptr, "FXCorpseRemove"},
+    /* 136 */ {FXNotYet, PreCacheCrosshair, nullptr, "FXCorpseRemove"},
     /* 137 */ {FXNotYet, nullptr, nullptr, "FXLeader"},
     /* 138 */ {FXNotYet, nullptr, nullptr, "FXTornado"},
     /* 139 */ {FXNotYet, nullptr, nullptr, "FXTornadoBall"},

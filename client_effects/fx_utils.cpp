@@ -8,6 +8,8 @@
 #include "qcommon/references.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -25,20 +27,10 @@ constexpr int    MAX_CIRCLE = 71;
 client_entity_s *circular_list[MAX_CIRCLE];
 int              total_circle_entries = 70, current_circle;
 
-void PlaySound(const char *name, const vec3_t at)
-{
-    if (!fxi.S_RegisterSound || !fxi.S_StartSound)
-        return;
-    if (void *sfx = fxi.S_RegisterSound(name))
-        fxi.S_StartSound(at, -1, 0, sfx, 1.0f, 3, 0);
-}
+void PlaySound(const char *name, const vec3_t at) { FX_PlaySound(name, at); }
+void PlayOneOf(const char *pattern, char first, char last, const vec3_t at) { FX_PlayOneOf(pattern, first, last, at); }
 
-void PlayOneOf(const char *pattern, char first, char last, const vec3_t at)
-{
-    char name[MAX_QPATH];
-    Com_sprintf(name, sizeof(name), pattern, char(irand(first, last)));
-    PlaySound(name, at);
-}
+int missing_models;
 
 intptr_t &Material(client_entity_s *e) { return e->effect_data[11]; }
 
@@ -53,6 +45,30 @@ void Replace(client_entity_s *e, ce_update_t update)
 void Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
            trace_s *out)
 {
+    FX_Trace(start, mins, maxs, end, mask, flags, out);
+}
+
+}  // namespace
+
+void FX_PlaySound(const char *name, const vec3_t at, float volume, int attenuation, int entnum, int channel)
+{
+    if (!fxi.S_RegisterSound || !fxi.S_StartSound)
+        return;
+    if (void *sfx = fxi.S_RegisterSound(name))
+        fxi.S_StartSound(at, entnum, channel, sfx, volume, attenuation, 0);
+}
+
+void FX_PlayOneOf(const char *pattern, char first, char last, const vec3_t at, float volume, int attenuation,
+                  int entnum, int channel)
+{
+    char name[MAX_QPATH];
+    Com_sprintf(name, sizeof(name), pattern, char(irand(first, last)));
+    FX_PlaySound(name, at, volume, attenuation, entnum, channel);
+}
+
+void FX_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
+              trace_s *out)
+{
     *out = trace_s{};
     out->fraction = 1;
     VectorCopy(end, out->endpos);
@@ -60,7 +76,29 @@ void Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_
         fxi.Trace(start, mins, maxs, end, mask, flags, out);
 }
 
-}  // namespace
+void FX_DevPrintf(const char *fmt, ...)
+{
+    if (!fxi.Cvar_VariableValue || !fxi.Cvar_VariableValue("developer"))
+        return;
+    char    text[1024];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof(text), fmt, args);
+    va_end(args);
+    fxi.Com_Printf("%s", text);
+}
+
+model_s *FX_Model(const char *name)
+{
+    auto *m = static_cast<model_s *>(fxi.RegisterModel(name));
+    if (!m) {
+        missing_models++;
+        fxi.Com_Printf("Effect model %s is missing\n", name);
+    }
+    return m;
+}
+int  FX_MissingModels() { return missing_models; }
+void FX_ResetMissingModels() { missing_models = 0; }
 
 int KeepSelfAI(client_entity_s *, clentity_s *) { return 1; }
 

@@ -243,6 +243,7 @@ struct edict_s {
     int                materialtype;
     int                persistent_fx;  // persistent client effect, 0 none
     int                leader_fx;
+    int                standing_fx;  // a player's shadows, crosshair and motes as a stored effect; 0 none
     vec3_t             velocity, angle_velocity, added_velocity;
     float              speed;
     int                water_contents;  // 8 = lava

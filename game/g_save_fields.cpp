@@ -312,6 +312,7 @@ const savefield_s edict_fields[] = {
     {"materialtype", offsetof(edict_s, materialtype), SF_INT, 1, 0, nullptr},
     {"persistent_fx", offsetof(edict_s, persistent_fx), SF_INT, 1, 0, nullptr},
     {"leader_fx", offsetof(edict_s, leader_fx), SF_INT, 1, 0, nullptr},
+    {"standing_fx", offsetof(edict_s, standing_fx), SF_INT, 1, 0, nullptr},
     {"velocity", offsetof(edict_s, velocity), SF_VECTOR, 1, 0, nullptr},
     {"angle_velocity", offsetof(edict_s, angle_velocity), SF_VECTOR, 1, 0, nullptr},
     {"added_velocity", offsetof(edict_s, added_velocity), SF_VECTOR, 1, 0, nullptr},

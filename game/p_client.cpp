@@ -337,6 +337,9 @@ void ClientDisconnect(edict_s *ent)
         gi.RemoveEffects(ent, FX_LEADER);
     }
     ent->leader_fx = 0;
+    if (ent->standing_fx)
+        gi.RemovePersistantEffect(ent->standing_fx, 14);
+    ent->standing_fx = 0;
     SpellsCasterGone(ent);
     if ((cl->playerinfo.player_flags & PLAYER_FLAG_ONROPE) && ent->team_chain) {
         edict_s *rope = ent->team_chain;

@@ -5,6 +5,7 @@
 #include "g_save.h"
 #include "p_local.h"
 
+#include <algorithm>
 #include <cstring>
 
 const vec3_t player_mins = {PLAYER_BOX_MIN[0], PLAYER_BOX_MIN[1], PLAYER_BOX_MIN[2]};
@@ -240,9 +241,12 @@ void PutClientInServer(edict_s *ent)
 void SpawnInitialPlayerEffects(edict_s *ent)
 {
     PlayerRestartShrineFX(ent);
-    // The player's standing persistent effect is not sent: a joining client
-    // that cannot read persistent effects would lose the rest of its first
-    // messages.
+    // The player's standing effects (shadows, crosshair, underwater motes):
+    // one stored effect, replaced at every spawn.
+    if (ent->standing_fx)
+        gi.RemovePersistantEffect(ent->standing_fx, 14);
+    ent->standing_fx = std::max(0, gi.CreatePersistantEffect(ent, FX_PLAYER_PERSISTANT,
+                                                             CEF_OWNERS_ORIGIN | CEF_BROADCAST, nullptr, ""));
     if (deathmatch->value || coop->value)
         player_leader_effect();
 }

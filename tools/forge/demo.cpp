@@ -225,6 +225,8 @@ std::vector<std::pair<std::string, Wave>> DemoSounds()
     ChickenSounds(s);
     for (auto &object : DemoObjectSounds())
         s.push_back(std::move(object));
+    for (auto &effect : DemoEffectSounds())
+        s.push_back(std::move(effect));
     for (auto &spell : DemoSpellSounds())
         s.push_back(std::move(spell));
     return s;

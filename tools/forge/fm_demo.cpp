@@ -374,6 +374,8 @@ std::vector<std::pair<std::string, FlexModel>> DemoModels()
         models.push_back(std::move(row));
     for (auto &item : DemoItemModels())
         models.push_back(std::move(item));
+    for (auto &effect : DemoEffectModels())
+        models.push_back(std::move(effect));
     return models;
 }
 
@@ -417,6 +419,8 @@ std::vector<std::pair<std::string, FmSkin>> DemoModelSkins()
         skins.push_back(std::move(row));
     for (auto &item : DemoItemSkins())
         skins.push_back(std::move(item));
+    for (auto &effect : DemoEffectSkins())
+        skins.push_back(std::move(effect));
     return skins;
 }
 

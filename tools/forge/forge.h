@@ -358,6 +358,13 @@ std::vector<std::pair<std::string, FlexModel>> DemoObjectModels();
 std::vector<std::pair<std::string, FmSkin>>    DemoObjectSkins();
 // The world objects' sprites, with their pictures, by path in the data folder.
 bool DemoObjectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
+// The effects' part: every sprite the client effects name with its pictures,
+// the debris chunks, the shadow, the fireball and the animated props, and
+// the sounds the effects play.
+bool DemoEffectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
+std::vector<std::pair<std::string, FlexModel>> DemoEffectModels();
+std::vector<std::pair<std::string, FmSkin>>    DemoEffectSkins();
+std::vector<std::pair<std::string, Wave>>      DemoEffectSounds();
 // File names and skins of the demo data set: every skin name the models
 // carry, and the player skins under the names the client and game look for
 // ("players/male/Aldwin.m8", its damaged form and the reflection).

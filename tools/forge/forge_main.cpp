@@ -189,7 +189,7 @@ int Models(const std::vector<std::string> &args)
     }
     std::vector<std::pair<std::string, forge::Bytes>> sprites;
     std::string                                       error;
-    if (!forge::DemoObjectFiles(sprites, &error))
+    if (!forge::DemoObjectFiles(sprites, &error) || !forge::DemoEffectFiles(sprites, &error))
         return Fail(error);
     for (auto &[name, data] : sprites) {
         std::string path = (std::filesystem::path(args[0]) / name).string();

@@ -1,0 +1,191 @@
+// Blood and debris in a running game on the demo map: hurting the player
+// sprays blood and breaking a barrel in front of the camera throws its
+// chunks, and both are drawn into the frame buffer.
+#include "client/client_fixture.h"
+#include "client_effects/fx_local.h"
+#include "ref_soft/r_local.h"  // the frame buffer
+
+#include <functional>
+
+using FxGoreGame = nvtest::ClientTest;
+
+// The game's damage entry, as the game defines it.
+void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t dir, const vec3_t point,
+              const vec3_t normal, int damage, int knockback, int dflags, int mod);
+
+namespace {
+
+constexpr int FX_BLOOD = 6, FX_WATER_ENTRY = 49, FX_DEBRIS = 54;
+// Pixels that differ between frames of the same moment (water warps on).
+constexpr int kNoise = 24;
+constexpr int DMGF_NO_PROTECTION = 0x10;  // past the newcomer's protection
+
+std::vector<uint16_t> Screen()
+{
+    std::vector<uint16_t> out;
+    for (int y = 0; y < vid.height; y++)
+        out.insert(out.end(), vid.buffer + size_t(y) * vid.rowpixels,
+                   vid.buffer + size_t(y) * vid.rowpixels + vid.width);
+    return out;
+}
+
+fx_export_s                                  library;
+std::function<bool(const client_entity_s *)> hidden;
+
+// The view pass without the entities `hidden` picks, free or owned.
+void Split(client_entity_s **list, client_entity_s **away)
+{
+    client_entity_s *kept = nullptr;
+    while (client_entity_s *e = *list) {
+        *list = e->next;
+        AddEffectToList(hidden(e) ? away : &kept, e);
+    }
+    *list = kept;
+}
+void Join(client_entity_s **list, client_entity_s **away)
+{
+    while (client_entity_s *e = *away) {
+        *away = e->next;
+        AddEffectToList(list, e);
+    }
+}
+// Both view passes run with the hidden entities taken out of their lists.
+template <typename F> void Without(F pass)
+{
+    static client_entity_s *away[MAX_NETWORKABLE_EDICTS + 1];
+    Split(&clientEnts, &away[MAX_NETWORKABLE_EDICTS]);
+    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
+        Split(&cl_entities[i].effects, &away[i]);
+    pass();
+    Join(&clientEnts, &away[MAX_NETWORKABLE_EDICTS]);
+    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
+        Join(&cl_entities[i].effects, &away[i]);
+}
+void AddEffectsWithout(qboolean freeze)
+{
+    Without([&] { library.AddEffects(freeze); });
+}
+void AddPacketEntitiesWithout(void *frame)
+{
+    Without([&] { library.AddPacketEntities(frame); });
+}
+
+std::vector<uint16_t> Drawn(const std::function<bool(const client_entity_s *)> *without)
+{
+    library = fxe;
+    if (without) {
+        hidden = *without;
+        fxe.AddEffects = AddEffectsWithout;
+        fxe.AddPacketEntities = AddPacketEntitiesWithout;
+    }
+    SCR_UpdateScreen();
+    fxe = library;
+    return Screen();
+}
+
+// Pixels that the entities `which` picks change. The screen also drifts
+// with real time (a fading flash, warping water), so a pixel counts only
+// where the frames drawn with them before and after one without agree.
+int PixelsDrawnBy(const std::function<bool(const client_entity_s *)> &which)
+{
+    const std::vector<uint16_t> before = Drawn(nullptr), without = Drawn(&which), after = Drawn(nullptr);
+    int                         n = 0;
+    for (size_t i = 0; i < before.size(); i++)
+        n += before[i] == after[i] && before[i] != without[i];
+    return n;
+}
+
+}  // namespace
+
+TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
+{
+    Start({"+set", "r_detail", "2"});
+    Run("map gallery\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    ASSERT_TRUE(fxlib_active);
+    ASSERT_NE(vid.buffer, nullptr);
+    edict_s *player = EDICT_NUM(cl.playernum + 1);
+    edict_s *world = EDICT_NUM(0);
+
+    FX_ResetSpawnCounts();
+    const vec3_t from = {1, 0, 0};
+    vec3_t       at;
+    VectorCopy(player->entstate.origin, at);
+    at[2] += 16;
+    T_Damage(player, world, world, from, at, vec3_origin, 10, 0, DMGF_NO_PROTECTION, 0);
+    Frames(2);
+    EXPECT_GE(FX_SpawnCount(FX_BLOOD), 1);
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_BLOOD; }), 4 * kNoise)
+        << "the spray is seen";
+
+    // A barrel set down in front of the player, broken.
+    const int barrel_model = SV_ModelIndex("models/objects/barrel/normal/tris.fm");
+    edict_s  *barrel = nullptr;
+    for (int i = 1; i < ge->entity_count && !barrel; i++)
+        if (EDICT_NUM(i)->entstate.modelindex == barrel_model)
+            barrel = EDICT_NUM(i);
+    ASSERT_NE(barrel, nullptr);
+    vec3_t forward;
+    AngleVectors(cl.refdef.view_angles, forward, nullptr, nullptr);
+    forward[2] = 0;
+    VectorNormalize(forward);
+    VectorMA(player->entstate.origin, 96, forward, barrel->entstate.origin);
+    SV_LinkEdict(barrel);
+    FX_ResetSpawnCounts();
+    T_Damage(barrel, world, world, forward, barrel->entstate.origin, vec3_origin, 1000, 0, 0, 0);
+    Frames(2);
+    EXPECT_EQ(FX_SpawnCount(FX_DEBRIS), 1);
+    int chunks = 0;
+    for (client_entity_s *e = clientEnts; e; e = e->next)
+        chunks += e->msg_handler != nullptr;
+    EXPECT_GT(chunks, 0);
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->msg_handler != nullptr; }), 4 * kNoise)
+        << "the chunks are seen";
+}
+
+TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
+{
+    Start({"+set", "r_detail", "2", "+set", "crosshair", "1"});
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(40);
+    clentity_s      &player = cl_entities[cl.playernum + 1];
+    client_entity_s *crosshair = nullptr;
+    int              shadows = 0;
+    for (client_entity_s *e = player.effects; e; e = e->next) {
+        if (e->effect_id == FX_CROSSHAIR)
+            crosshair = e;
+        shadows += e->effect_id == 56;
+    }
+    ASSERT_NE(crosshair, nullptr);
+    EXPECT_EQ(shadows, 3);
+    EXPECT_FALSE(crosshair->flags & (CEF_NO_DRAW | CEF_DISAPPEARED));
+    EXPECT_LT(PixelsDrawnBy([](const client_entity_s *) { return false; }), kNoise) << "the measure itself";
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_CROSSHAIR; }), 4 * kNoise)
+        << "the crosshair is seen";
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == 56; }), 4 * kNoise)
+        << "the shadows are seen";
+}
+
+TEST_F(FxGoreGame, ThePlayersFeetSplashWhereTheyEnterThePool)
+{
+    Start({"+set", "r_detail", "2"});
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    edict_s *player = EDICT_NUM(cl.playernum + 1);
+    FX_ResetSpawnCounts();
+    const vec3_t pool = {416, 0, 100};  // above the pool: the player drops in
+    VectorCopy(pool, player->entstate.origin);
+    VectorCopy(pool, player->client->playerinfo.origin);
+    SV_LinkEdict(player);
+    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_WATER_ENTRY) > 0; }, 20));
+    Frames(1);
+    int rings = 0;
+    for (client_entity_s *e = clientEnts; e; e = e->next)
+        rings += e->effect_id == FX_WATER_ENTRY && !(e->flags & CEF_NO_DRAW);
+    EXPECT_GT(rings, 0);
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_WATER_ENTRY; }), 4 * kNoise)
+        << "the splash is seen";
+}
