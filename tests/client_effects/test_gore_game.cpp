@@ -146,7 +146,8 @@ TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
 
 TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
 {
-    Start({"+set", "r_detail", "2", "+set", "crosshair", "1"});
+    // Without the map's creatures, which would step into the aim.
+    Start({"+set", "r_detail", "2", "+set", "crosshair", "1", "+set", "nomonsters", "1"});
     Run("map tworooms\n");
     ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
     Frames(40);
