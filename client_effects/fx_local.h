@@ -386,6 +386,14 @@ void FXStaffStrike(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheStaff();
 void PreCacheStaffHit();
 
+// The fire wall and burning hands (fx_firewall.cpp)
+
+void FXFireWave(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFireWaveWorm(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheWall();
+
 // Server entities in the view (fx_server_ents.cpp)
 
 void AddServerEntities(void *frame);

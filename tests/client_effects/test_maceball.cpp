@@ -11,13 +11,7 @@ namespace {
 
 constexpr int FX_MACEBALL = 37, FX_BOUNCE = 38, FX_EXPLODE = 39, FX_RIPPER = 48;
 
-int Count(const client_entity_s *list, int type)
-{
-    int n = 0;
-    for (; list; list = list->next)
-        n += list->effect_id == type;
-    return n;
-}
+using nvtest::CountOfType;
 
 }  // namespace
 
@@ -135,7 +129,7 @@ TEST_F(FxMaceball, TheRipperPutsBladesOnItsMissilesAndABeamByDistance)
             EXPECT_NEAR(first->velocity[0], 0, 1e-2f) << "byte 64 is a quarter turn";
             EXPECT_NEAR(first->velocity[1], 500, 1e-2f);
             first->update(first, &cl_entities[10]);
-            EXPECT_EQ(Count(clientEnts, FX_RIPPER) - c.sparks - c.beams - 13, 4) << "four ghosts";
+            EXPECT_EQ(CountOfType(clientEnts, FX_RIPPER) - c.sparks - c.beams - 13, 4) << "four ghosts";
         }
         int beams = 0;
         for (client_entity_s *e = clientEnts; e; e = e->next)
@@ -145,7 +139,7 @@ TEST_F(FxMaceball, TheRipperPutsBladesOnItsMissilesAndABeamByDistance)
         for (client_entity_s *e = clientEnts; e; e = e->next)
             ring += (e->flags & CEF_END_MOVES) != 0;
         EXPECT_EQ(ring, 12);
-        EXPECT_EQ(Count(clientEnts, FX_RIPPER), 12 + 1 + c.beams + c.sparks + (c.blade0 == 10 ? 4 : 0));
+        EXPECT_EQ(CountOfType(clientEnts, FX_RIPPER), 12 + 1 + c.beams + c.sparks + (c.blade0 == 10 ? 4 : 0));
     }
 }
 

@@ -158,6 +158,15 @@ inline std::vector<byte> ServerEffect(int type, int flags, const vec3_t origin, 
     return bytes;
 }
 
+// The client entities of effect `type` in a list.
+inline int CountOfType(const client_entity_s *list, int type)
+{
+    int n = 0;
+    for (; list; list = list->next)
+        n += list->effect_id == type;
+    return n;
+}
+
 // A block of effects: the count byte, then the effects back to back.
 inline std::vector<byte> Block(const std::vector<std::vector<byte>> &effects)
 {

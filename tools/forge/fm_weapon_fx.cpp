@@ -57,6 +57,7 @@ constexpr spriterow_s kSprites[] = {
     {"spells/maceballexp", Shape::Orb, 64, 64, {255, 180, 60}},
     {"spells/ripperbeam", Shape::Beam, 16, 64, {250, 120, 255}},
     {"spells/ripperghost", Shape::Blade, 32, 32, {220, 140, 255}},
+    {"spells/wflame", Shape::Blade, 32, 48, {255, 110, 20}},
     {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
     {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
 };

@@ -1,0 +1,77 @@
+// The weapons' and spells' effects in a running game on the demo map, sent
+// by the server in front of the player's camera: each changes the frame
+// buffer well beyond what the idle scene does by itself.
+#include "client/client_fixture.h"
+#include "client_effects/fx_local.h"
+#include "ref_soft/r_local.h"  // the frame buffer
+#include "server/server.h"
+
+#include <vector>
+
+using FxWeaponsDrawn = nvtest::ClientTest;
+
+namespace {
+
+std::vector<uint16_t> Shot()
+{
+    std::vector<uint16_t> out;
+    for (int y = 0; y < vid.height; y++)
+        for (int x = 0; x < vid.width; x++)
+            out.push_back(vid.buffer[size_t(y) * size_t(vid.rowpixels) + size_t(x)]);
+    return out;
+}
+
+int Changed(const std::vector<uint16_t> &a, const std::vector<uint16_t> &b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        n += a[i] != b[i];
+    return n;
+}
+
+}  // namespace
+
+TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    ASSERT_TRUE(fxlib_active);
+    ASSERT_NE(vid.buffer, nullptr);
+
+    struct {
+        const char *what;
+        int         type;
+        const char *format;
+    } cases[] = {
+        {"mace ball bounce", 38, "d"}, {"mace ball end", 39, "d"}, {"ripper", 48, "v"},
+        {"staff strike", 132, "d"},    {"fire worm", 46, "t"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fxe.Clear();
+        Frames(3);
+        const auto before = Shot();
+        Frames(1);
+        const int idle = Changed(before, Shot());
+
+        vec3_t forward, at, fire_point;
+        AngleVectors(cl.refdef.view_angles, forward, nullptr, nullptr);
+        VectorMA(cl.refdef.view_origin, 96.0f, forward, at);
+        VectorMA(cl.refdef.view_origin, 16.0f, forward, fire_point);
+        const vec3_t up = {0, 0, 1};
+        vec3_t       facing;  // a surface facing the camera shows the bounce ring whole
+        VectorScale(forward, -1.0f, facing);
+        if (c.type == 48)
+            PF_WriteEffect(nullptr, c.type, 0, at, "vbssssssss", fire_point, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        else if (c.type == 132)
+            PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 3);
+        else
+            PF_WriteEffect(nullptr, c.type, 0, at, c.format, c.type == 46 ? forward : c.type == 38 ? facing : up);
+        const auto start = Shot();
+        Frames(2);
+        EXPECT_GT(FX_SpawnCount(c.type), 0) << "the server's effect arrived";
+        EXPECT_GT(Changed(start, Shot()), idle + 300) << "idle change " << idle;
+    }
+}
