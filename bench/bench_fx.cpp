@@ -83,4 +83,39 @@ void BM_EffectsViewAndUpdate(benchmark::State &state)
 }
 BENCHMARK(BM_EffectsViewAndUpdate)->Unit(benchmark::kMicrosecond);
 
+// The effect families in a steady stream: every frame a wound's spray, two
+// chunks thrown, a smoke puff and a shower of fire sparks start, and the
+// passes run over everything still alive (about a second's worth).
+void BM_EffectFamiliesSteadyState(benchmark::State &state)
+{
+    if (!StartEffects()) {
+        state.SkipWithError("engine start-up failed");
+        return;
+    }
+    fxe.Clear();
+    cl.time = 1000;
+    cls.frametime = 0.016f;
+    const vec3_t up = {0, 0, 1};
+    int          frame = 0;
+    for (auto _ : state) {
+        const vec3_t at = {300.0f + float(frame % 40) * 10, float(frame % 17) * 10 - 80, 0};
+        DoBloodSplash(at, 8, frame % 5 == 0);
+        for (int i = 0; i < 2; i++)
+            FXDebris_Throw(at, frame % 12, up, 40000, 1.0f, 0, false);
+        FXSmoke(at, 1.0f, 40);
+        FireSparks(nullptr, 9, 0, at, up);
+        cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
+        cls.r_numparticles = cls.r_num_alpha_particles = 0;
+        PrepAddEffectsToView();
+        fxe.AddEffects(false);
+        fxe.UpdateEffects();
+        cl.time += 16;
+        frame++;
+        benchmark::DoNotOptimize(cls.r_numparticles);
+    }
+    state.counters["entities"] = CountEffects(clientEnts);
+    fxe.Clear();
+}
+BENCHMARK(BM_EffectFamiliesSteadyState);
+
 }  // namespace

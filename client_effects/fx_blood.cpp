@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-model_s *genfx_models[8];
-
 namespace {
 
 constexpr uint32_t WHITE = 0xffffffff, POINT_RED = 0xff0000ff;
@@ -500,18 +498,6 @@ void FXOgleHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin)
         e->update = PebbleUpdate;
         AddEffect(nullptr, e);
     }
-}
-
-// The hit puffs' models: a soft puff, four small stones and a flash.
-void PreCacheGenericModels()
-{
-    genfx_models[0] = FX_Model("sprites/fx/steam.sp2");
-    for (int i = 1; i <= 4; i++) {
-        char name[MAX_QPATH];
-        Com_sprintf(name, sizeof(name), "models/debris/stone/schunk%d/tris.fm", i);
-        genfx_models[i] = FX_Model(name);
-    }
-    genfx_models[5] = FX_Model("sprites/fx/halo.sp2");
 }
 
 void PreCacheSplat()

@@ -2,8 +2,10 @@
 // the lists owned by server entities, their message queues and their lights.
 // Every record comes from a block allocator that grows and never fails.
 #include "fx_local.h"
+
 #include "qcommon/message.h"
 #include "qcommon/references.h"
+#include <climits>
 
 #include <cstdarg>
 #include <cstring>
@@ -81,7 +83,8 @@ client_entity_s *ClientEntity_new(int type, uint32_t flags, const vec3_t origin,
     ent->flags = flags | CEF_CULLED;
     ent->update_period = update_period;
     ent->start_time = now;
-    ent->next_think_time = now + update_period;
+    // A period meant as "never" must not wrap into the past.
+    ent->next_think_time = update_period > INT_MAX - now ? INT_MAX : now + update_period;
     ent->update = RemoveSelfAI;
     return ent;
 }

@@ -283,6 +283,12 @@ inline void SetWordF(client_entity_s *e, int i, float f)
     e->effect_data[i] = 0;
     std::memcpy(&e->effect_data[i], &f, sizeof(f));
 }
+inline float Distance(const vec3_t a, const vec3_t b)
+{
+    vec3_t d;
+    VectorSubtract(a, b, d);
+    return VectorLength(d);
+}
 // The client entity of a server entity's current state, or null.
 inline int OwnerNumber(const clentity_s *owner) { return owner ? owner->current.entity_number : -1; }
 
@@ -334,6 +340,12 @@ void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, con
 void FXWaterParticles(clentity_s *owner, int type, int flags, const vec3_t origin);
 // The shared table of hit-puff models: slots 0 to 5.
 extern model_s *genfx_models[8];
+void            PreCacheGenericModels();
+
+// Fireballs (fx_emitters.cpp)
+
+int              FXPhoenixExplosionBallThink(client_entity_s *self, clentity_s *owner);
+client_entity_s *CreatePhoenixSmallExplosion(const vec3_t origin);
 
 // Item pickups and the player's persistent effect (fx_pickup.cpp)
 

@@ -41,6 +41,41 @@ void PreCacheWake();
 void PreCacheWaterSplash();
 void PrecacheOgleHitPuff();
 void PrecacheShadow();
+void FXAnimate(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBarrelExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXCorpseRemove(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXDust(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXDustPuffOnGround(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXEnvSmoke(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFeetTrail(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFire(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFireOnEntity(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFlamethrower(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFlareup(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXGenericSparks(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHalo(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLeader(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLensFlare(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMagicPortal(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMist(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPlagueMist(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPlagueMistExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRope(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSound(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXWaterParticlesEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXflametest(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheFXAnimate();
+void PreCacheFlare();
+void PreCacheFlareup();
+void PreCacheHalos();
+void PreCacheMist();
+void PreCacheObjects();
+void PreCachePortal();
+void PreCacheRockchunks();
+void PreCacheRope();
+void PreCacheSmoke();
+void PreCacheSparks();
+void PreCacheWaterParticles();
 
 namespace {
 
@@ -60,21 +95,11 @@ void RemoveEffects(clentity_s *owner, int type, int flags, const vec3_t)
         RemoveEffectTypeList(&owner->effects, id, owner);
 }
 
-// The rope builds nothing. It reads its parameters as a broadcast always;
-// the reader keeps it on the carrier its header came from.
-void FXRope(clentity_s *owner, int type, int, const vec3_t)
-{
-    short  grab, end;
-    byte   kind;
-    vec3_t top, grab_at, end_at;
-    FX_GetEffect(owner, FXF_TO_ALL, clientEffectSpawners[type].format, &grab, &end, &kind, top, grab_at, end_at);
-}
-
 }  // namespace
 
 const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*   0 */ {RemoveEffects, nullptr, "s", "RemoveEffects"},
-    /*   1 */ {FXNotYet, nullptr, nullptr, "FXflametest"},
+    /*   1 */ {FXflametest, nullptr, nullptr, "FXflametest"},
     /*   2 */ {GenericExplosion1, nullptr, nullptr, "GenericExplosion1"},
     /*   3 */ {GenericExplosion2, nullptr, nullptr, "GenericExplosion2"},
     /*   4 */ {WaterSplash, PreCacheWaterSplash, "b", "WaterSplash"},
@@ -82,7 +107,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*   6 */ {FXBlood, PreCacheSplat, "ub", "FXBlood"},
     /*   7 */ {FXBloodTrail, PreCacheSplat, "d", "FXBloodTrail"},
     /*   8 */ {FXLinkedBlood, nullptr, "bb", "FXLinkedBlood"},
-    /*   9 */ {FXNotYet, nullptr, "d", "FXGenericSparks"},
+    /*   9 */ {FXGenericSparks, PreCacheSparks, "d", "FXGenericSparks"},
     /*  10 */ {FXNotYet, nullptr, nullptr, "PlayerTeleportin"},
     /*  11 */ {FXHealthPickup, PreCacheHealth, nullptr, "FXHealthPickup"},
     /*  12 */ {FXWeaponPickup, PreCacheItemWeapons, "b", "FXWeaponPickup"},
@@ -130,18 +155,18 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  54 */ {FXDebris, PreCacheDebris, "bbdb", "FXDebris"},
     /*  55 */ {FXFleshDebris, PreCacheDebris, "bdb", "FXFleshDebris"},
     /*  56 */ {FXShadow, PrecacheShadow, "f", "FXShadow"},
-    /*  57 */ {FXNotYet, nullptr, "bbbv", "FXAnimate"},
+    /*  57 */ {FXAnimate, PreCacheFXAnimate, "bbbv", "FXAnimate"},
     /*  58 */ {FXFountain, nullptr, "vsb", "FXFountain"},
     /*  59 */ {FXWaterfallBase, nullptr, "bbb", "FXWaterfallBase"},
     /*  60 */ {FXDripper, PreCacheDripper, "bb", "FXDripper"},
-    /*  61 */ {FXNotYet, nullptr, "b", "FXMist"},
-    /*  62 */ {FXNotYet, nullptr, "vb", "FXPlagueMist"},
-    /*  63 */ {FXNotYet, nullptr, "b", "FXPlagueMistExplode"},
+    /*  61 */ {FXMist, PreCacheMist, "b", "FXMist"},
+    /*  62 */ {FXPlagueMist, nullptr, "vb", "FXPlagueMist"},
+    /*  63 */ {FXPlagueMistExplode, nullptr, "b", "FXPlagueMistExplode"},
     /*  64 */ {FXNotYet, nullptr, "b", "FXSpellHands"},
-    /*  65 */ {FXNotYet, nullptr, "bbbf", "FXLensFlare"},
+    /*  65 */ {FXLensFlare, PreCacheFlare, "bbbf", "FXLensFlare"},
     /*  66 */ {FXStaff, PreCacheStaff, "bb", "FXStaff"},
     /*  67 */ {FXNotYet, nullptr, nullptr, "FXSpoo"},
-    /*  68 */ {FXNotYet, nullptr, nullptr, "FXHalo"},
+    /*  68 */ {FXHalo, PreCacheHalos, nullptr, "FXHalo"},
     /*  69 */ {FXRemoteCamera, nullptr, "s", "FXRemoteCamera"},
     /*  70 */ {FXNotYet, nullptr, "t", "FXHellbolt"},
     /*  71 */ {FXNotYet, nullptr, "d", "FXHellboltExplode"},
@@ -151,21 +176,21 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  75 */ {FXStaffCreate, nullptr, nullptr, "FXStaffCreate"},
     /*  76 */ {FXStaffCreatePoof, nullptr, nullptr, "FXStaffCreatePoof"},
     /*  77 */ {FXStaffRemove, nullptr, nullptr, "FXStaffRemove"},
-    /*  78 */ {FXNotYet, nullptr, nullptr, "FXDustPuffOnGround"},
-    /*  79 */ {FXNotYet, nullptr, "b", "FXFire"},
-    /*  80 */ {FXNotYet, nullptr, "bbbb", "FXSound"},
+    /*  78 */ {FXDustPuffOnGround, nullptr, nullptr, "FXDustPuffOnGround"},
+    /*  79 */ {FXFire, nullptr, "b", "FXFire"},
+    /*  80 */ {FXSound, nullptr, "bbbb", "FXSound"},
     /*  81 */ {FXPickup, PreCachePickup, nullptr, "FXPickup"},
     /*  82 */ {FXGenericHitPuff, nullptr, "db", "FXGenericHitPuff"},
-    /*  83 */ {FXNotYet, nullptr, "bdb", "FXDust"},
-    /*  84 */ {FXNotYet, nullptr, "bdbbb", "FXEnvSmoke"},
+    /*  83 */ {FXDust, PreCacheRockchunks, "bdb", "FXDust"},
+    /*  84 */ {FXEnvSmoke, PreCacheSmoke, "bdbbb", "FXEnvSmoke"},
     /*  85 */ {FXNotYet, nullptr, "d", "FXSpooSplat"},
     /*  86 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
     /*  87 */ {FXNotYet, nullptr, nullptr, "PlayerTeleportout"},
     /*  88 */ {FXPlayerPersistant, nullptr, nullptr, "FXPlayerPersistant"},
     /*  89 */ {FXNotYet, nullptr, nullptr, "FXplayertorch"},
     /*  90 */ {FXNotYet, nullptr, nullptr, "FXTomeOfPower"},
-    /*  91 */ {FXNotYet, nullptr, "bbb", "FXFireOnEntity"},
-    /*  92 */ {FXNotYet, nullptr, nullptr, "FXFlareup"},
+    /*  91 */ {FXFireOnEntity, nullptr, "bbb", "FXFireOnEntity"},
+    /*  92 */ {FXFlareup, PreCacheFlareup, nullptr, "FXFlareup"},
     /*  93 */ {FXNotYet, nullptr, "b", "FXShrinePlayerEffect"},
     /*  94 */ {FXNotYet, nullptr, nullptr, "FXShrineManaEffect"},
     /*  95 */ {FXNotYet, nullptr, nullptr, "FXShrineLungsEffect"},
@@ -177,7 +202,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 101 */ {FXNotYet, nullptr, nullptr, "FXShrineGhostEffect"},
     /* 102 */ {FXNotYet, nullptr, nullptr, "FXShrineSpeedEffect"},
     /* 103 */ {FXNotYet, nullptr, nullptr, "FXShrinePowerUpEffect"},
-    /* 104 */ {FXRope, nullptr, "ssbvvv", "FXRope"},
+    /* 104 */ {FXRope, PreCacheRope, "ssbvvv", "FXRope"},
     /* 105 */ {FXFireHands, nullptr, "b", "FXFireHands"},
     /* 106 */ {FXNotYet, nullptr, "db", "FXShrineBall"},
     /* 107 */ {FXNotYet, nullptr, "db", "FXShrineBallExplode"},
@@ -185,18 +210,18 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 109 */ {FXNotYet, nullptr, "vb", "FXHPMissile"},
     /* 110 */ {FXNotYet, nullptr, "bv", "FXIEffects"},
     /* 111 */ {FXNotYet, nullptr, nullptr, "FXChickenExplode"},
-    /* 112 */ {FXNotYet, nullptr, "df", "FXFlamethrower"},
+    /* 112 */ {FXFlamethrower, nullptr, "df", "FXFlamethrower"},
     /* 113 */ {FXNotYet, nullptr, nullptr, "FXTeleportPad"},
     /* 114 */ {FXQuake, nullptr, "bbb", "FXQuake"},
     /* 115 */ {FXNotYet, nullptr, "vbb", "FXLightning"},
     /* 116 */ {FXNotYet, nullptr, "vb", "FXPowerLightning"},
     /* 117 */ {FXBubbleEffect, PreCacheBubbler, nullptr, "FXBubble"},
     /* 118 */ {FXNotYet, nullptr, nullptr, "FXTPortSmoke"},
-    /* 119 */ {FXNotYet, nullptr, nullptr, "FXWaterParticles"},
+    /* 119 */ {FXWaterParticlesEffect, PreCacheWaterParticles, nullptr, "FXWaterParticles"},
     /* 120 */ {FXNotYet, nullptr, "bv", "FXMEffects"},
     /* 121 */ {FXNotYet, nullptr, "bs", "FXHPStaff"},
     /* 122 */ {FXRandWaterBubble, nullptr, nullptr, "FXRandWaterBubble"},
-    /* 123 */ {FXNotYet, nullptr, "vbb", "FXMagicPortal"},
+    /* 123 */ {FXMagicPortal, PreCachePortal, "vbb", "FXMagicPortal"},
     /* 124 */ {FXNotYet, nullptr, "bv", "FXTBEffects"},
     /* 125 */ {FXTestBBox, nullptr, "fff", "FXTestBBox"},
     /* 126 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
@@ -207,14 +232,14 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 131 */ {NullEffect, nullptr, nullptr, "NullEffect"},
     /* 132 */ {FXStaffStrike, PreCacheStaffHit, "db", "FXStaffStrike"},
     /* 133 */ {FXCreateArmorHit, PreCacheArmorHit, "d", "FXCreateArmorHit"},
-    /* 134 */ {FXNotYet, nullptr, nullptr, "FXBarrelExplode"},
+    /* 134 */ {FXBarrelExplode, PreCacheObjects, nullptr, "FXBarrelExplode"},
     /* 135 */ {FXNotYet, nullptr, "bv", "FXCWatcherEffects"},
-    /* 136 */ {FXNotYet, PreCacheCrosshair, nullptr, "FXCorpseRemove"},
-    /* 137 */ {FXNotYet, nullptr, nullptr, "FXLeader"},
+    /* 136 */ {FXCorpseRemove, PreCacheCrosshair, nullptr, "FXCorpseRemove"},
+    /* 137 */ {FXLeader, nullptr, nullptr, "FXLeader"},
     /* 138 */ {FXNotYet, nullptr, nullptr, "FXTornado"},
     /* 139 */ {FXNotYet, nullptr, nullptr, "FXTornadoBall"},
     /* 140 */ {FXNotYet, nullptr, nullptr, "FXTornadoBallExplode"},
-    /* 141 */ {FXNotYet, nullptr, nullptr, "FXFeetTrail"},
-    /* 142 */ {FXNotYet, nullptr, "d", "FXGenericSparks"},
+    /* 141 */ {FXFeetTrail, nullptr, nullptr, "FXFeetTrail"},
+    /* 142 */ {FXGenericSparks, PreCacheSparks, "d", "FXGenericSparks"},
     /* 143 */ {nullptr, nullptr, nullptr, "FXCrosshair"},
 };

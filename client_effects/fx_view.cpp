@@ -3,7 +3,9 @@
 // pass that runs their messages and callbacks, rates and motion. Every list
 // is bounded; what does not fit is refused and tried again next frame.
 #include "fx_local.h"
+
 #include "qcommon/cmodel.h"
+#include <climits>
 
 #include <cmath>
 
@@ -179,13 +181,13 @@ int UpdateEffects(client_entity_s **list, clentity_s *owner)
 
         if (ent->update && ent->next_think_time <= now) {
             if ((ent->flags & (CEF_CULLED | CEF_THINK_IN_VIEW)) == (CEF_CULLED | CEF_THINK_IN_VIEW)) {
-                ent->next_think_time = now + ent->update_period;
+                ent->next_think_time = ent->update_period > INT_MAX - now ? INT_MAX : now + ent->update_period;
             } else if (!ent->update(ent, owner)) {
                 *link = ent->next;
                 ClientEntity_delete(ent, owner);
                 continue;
             } else {
-                ent->next_think_time = now + ent->update_period;
+                ent->next_think_time = ent->update_period > INT_MAX - now ? INT_MAX : now + ent->update_period;
             }
         }
 

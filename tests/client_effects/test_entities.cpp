@@ -2,6 +2,8 @@
 // first think, their messages and their lights.
 #include "support/fx_fixture.h"
 
+#include <climits>
+
 using nvtest::FxTest;
 using FxEntities = nvtest::FxTest;
 
@@ -123,4 +125,17 @@ TEST_F(FxEntities, TheLibraryReportsItsVersionAndRegistersItsVariables)
     for (const char *name : {"r_farclipdist", "r_nearclipdist", "r_detail", "clfx_gravity", "cl_lerpdist2", "fxTest4"})
         EXPECT_NE(Cvar_FindVar(name), nullptr) << name;
     EXPECT_EQ(Cvar_VariableValue("cl_lerpdist2"), 10000);
+}
+
+TEST_F(FxEntities, AnEntityThatNeverThinksDoesNotWrapIntoThePast)
+{
+    const vec3_t     at = {0, 0, 0};
+    client_entity_s *e = ClientEntity_new(1, 0, at, nullptr, INT_MAX);
+    EXPECT_EQ(e->next_think_time, INT_MAX);
+    e->update = KeepSelfAI;
+    e->next_think_time = cl.time;
+    AddEffect(nullptr, e);
+    PostRenderUpdate();
+    EXPECT_EQ(e->next_think_time, INT_MAX) << "its next think stays at never";
+    RemoveEffectList(&clientEnts);
 }

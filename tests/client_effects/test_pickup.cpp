@@ -108,8 +108,10 @@ TEST_F(FxPickup, ThePlayersPersistentEffectAttachesByDetailOnceThePlayerModelSho
 {
     struct {
         const char      *detail;
-        std::vector<int> ids;                                                             // besides the holder
-    } cases[] = {{"0", {143}}, {"1", {56, 56, 56, 143}}, {"2", {56, 56, 56, 119, 143}}};  // body and two feet
+        std::vector<int> ids;  // besides the holder
+    } cases[] = {{"0", {143}},
+                 {"1", {56, 56, 56, 143}},
+                 {"2", {56, 56, 56, 119, 119, 143}}};  // body and two feet; motes and bubbles
     for (auto &c : cases) {
         SCOPED_TRACE(c.detail);
         Cvar_Set("r_detail", c.detail);

@@ -268,21 +268,21 @@ FlexModel ShadowModel()
     return m;
 }
 
-// A fireball: a many-sided ball.
-FlexModel FireballModel()
+// A fireball: a many-sided ball (the inner one half the size).
+FlexModel FireballModel(const char *folder, float radius)
 {
-    FlexModel     m = SkinnedShell("models/fx/explosion/outer/", 1);
+    FlexModel     m = SkinnedShell(folder, 1);
     FmFrame       f;
     constexpr int kRings = 4, kSides = 8;
     f.name = "ball";
-    f.verts.push_back({0, 0, 16});
+    f.verts.push_back({0, 0, radius});
     for (int r = 1; r < kRings; r++)
         for (int s = 0; s < kSides; s++) {
             const float lat = float(r) * kPi / kRings, lon = float(s) * 2 * kPi / kSides;
-            f.verts.push_back(
-                {16 * std::sin(lat) * std::cos(lon), 16 * std::sin(lat) * std::sin(lon), 16 * std::cos(lat)});
+            f.verts.push_back({radius * std::sin(lat) * std::cos(lon), radius * std::sin(lat) * std::sin(lon),
+                               radius * std::cos(lat)});
         }
-    f.verts.push_back({0, 0, -16});
+    f.verts.push_back({0, 0, -radius});
     AddSt(m, f.verts.size());
     auto      at = [](int r, int s) { return 1 + (r - 1) * kSides + (s % kSides); };
     const int bottom = int(f.verts.size()) - 1;
@@ -386,7 +386,8 @@ std::vector<std::pair<std::string, FlexModel>> DemoEffectModels()
     for (const ChunkRow &row : kChunks)
         models.emplace_back(std::string("models/debris/") + row.dir + "/tris.fm", ChunkModel(row, seed++));
     models.emplace_back("models/fx/shadow/tris.fm", ShadowModel());
-    models.emplace_back("models/fx/explosion/outer/tris.fm", FireballModel());
+    models.emplace_back("models/fx/explosion/outer/tris.fm", FireballModel("models/fx/explosion/outer/", 16));
+    models.emplace_back("models/fx/explosion/inner/tris.fm", FireballModel("models/fx/explosion/inner/", 8));
     for (const PropRow &row : kProps)
         models.emplace_back(row.path, PropModel(row));
     return models;
@@ -403,6 +404,7 @@ std::vector<std::pair<std::string, FmSkin>> DemoEffectSkins()
     }
     skins.emplace_back("models/fx/shadow/skin.m8", PlainSkin(10, 10, 10, 0));
     skins.emplace_back("models/fx/explosion/outer/skin.m8", PlainSkin(255, 150, 40, 0));
+    skins.emplace_back("models/fx/explosion/inner/skin.m8", PlainSkin(255, 220, 90, 0));
     for (const PropRow &row : kProps) {
         const std::string path = row.path, base = path.substr(0, path.size() - 7);
         skins.emplace_back(base + "skin.m8", PlainSkin(row.r, row.g, row.b, 0));
