@@ -105,6 +105,39 @@ protected:
     int                     levels = 0;
 };
 
+TEST_F(LairTest, EveryKindTheHallPlacesSpawnsFromItsRow)
+{
+    nvtest::Capture cap;
+    StartLair();
+    EXPECT_EQ(cap.Text().find("doesn't have a spawn function"), std::string::npos) << cap.Text();
+    struct {
+        const char *classname;
+        int         class_id;
+        bool        creature;
+    } kinds[] = {
+        {"monster_rat", 1, true},
+        {"monster_rat_giant", 1, true},
+        {"monster_plagueElf", 3, true},
+        {"monster_palace_plague_guard", 3, true},
+        {"monster_palace_plague_guard_invisible", 3, true},
+        {"monster_bee", 27, false},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.classname);
+        int found = 0;
+        for (int i = 1; i < ge->entity_count; i++) {
+            const edict_s *e = EDICT_NUM(i);
+            if (!e->in_use || !e->classname || strcmp(e->classname, k.classname))
+                continue;
+            found++;
+            EXPECT_EQ(e->class_id, k.class_id);
+            EXPECT_EQ((e->server_flags & SVF_MONSTER) != 0, k.creature);
+            EXPECT_NE(e->entstate.modelindex, 0);
+        }
+        EXPECT_GT(found, 0) << "none spawned";
+    }
+}
+
 TEST_F(LairTest, ThePlayersStaffAndFlyingFistKillARatAndAPlagueElf)
 {
     struct {
