@@ -60,6 +60,14 @@ constexpr spriterow_s kSprites[] = {
     {"spells/wflame", Shape::Blade, 32, 48, {255, 110, 20}},
     {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
     {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
+    {"spells/spheretrail", Shape::Orb, 32, 32, {90, 120, 255}},
+    {"spells/sphere", Shape::Orb, 64, 64, {140, 170, 255}},
+    {"spells/glowball", Shape::Orb, 16, 16, {170, 170, 255}},
+    {"spells/spherecore", Shape::Orb, 64, 64, {200, 220, 255}},
+    {"spells/sphereflash", Shape::Ring, 64, 64, {180, 200, 255}},
+    {"spells/spherebeam", Shape::Beam, 16, 64, {120, 160, 255}},
+    {"spells/beamglow", Shape::Orb, 64, 64, {150, 180, 255}},
+    {"spells/spherespark", Shape::Orb, 8, 8, {220, 230, 255}},
 };
 
 }  // namespace
