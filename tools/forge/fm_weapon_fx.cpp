@@ -61,6 +61,7 @@ constexpr spriterow_s kSprites[] = {
     {"spells/wflame", Shape::Blade, 32, 48, {255, 110, 20}},
     {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
     {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
+    {"fx/core_b", Shape::Orb, 32, 32, {17, 102, 255}},
     {"spells/spheretrail", Shape::Orb, 32, 32, {90, 120, 255}},
     {"spells/sphere", Shape::Orb, 64, 64, {140, 170, 255}},
     {"spells/glowball", Shape::Orb, 16, 16, {170, 170, 255}},
