@@ -5,10 +5,10 @@
 // what is timed is what is checked.
 #pragma once
 
+#include "ref_world.h"
 #include "ref_soft/r_fm_local.h"
 #include "ref_soft/r_surf_local.h"
 #include "ref_soft/rw_local.h"
-#include "support/ref_world.h"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +77,7 @@ struct FrameScene {
     // The world pass and the creatures for one camera.
     void Draw(const camera_s &c)
     {
-        std::fill(pixels.begin(), pixels.end(), uint16_t(0));
+        // as the frame driver does: the depth cleared, the pixels left to the world
         std::fill(depth.begin(), depth.end(), int16_t(0));
         R_SetFrameBuffer(pixels.data(), width, height, width, is565);
         R_SetDepthBuffer(depth.data());
