@@ -101,7 +101,7 @@ void Run(benchmark::State &state, Stage stage)
     R_SetFrameBuffer(frame.data(), w, h, w, true);
     R_SetDepthBuffer(depth.data());
     R_InitCaches(w, h);
-    sw.mmx_active = mmx;
+    sw.MMXActive = mmx;
     R_SelectSpanDrawers(true, mmx, true);
     double  walk = 0, scan = 0, surf = 0;
     int64_t frames = 0;
@@ -130,7 +130,7 @@ void Run(benchmark::State &state, Stage stage)
                    (mmx ? " mmx" : " plain"));
     R_SetDepthBuffer(nullptr);
     D_FreeCaches();
-    sw.mmx_active = false;
+    sw.MMXActive = false;
 }
 
 void BM_WorldWalk(benchmark::State &state) { Run(state, Stage::walk); }
