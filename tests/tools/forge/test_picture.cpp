@@ -281,6 +281,13 @@ TEST(Fonts, ConsoleCharactersFillTheirCells)
     EXPECT_GT(ink('A'), 6);
     EXPECT_GT(ink('g'), 4);
     EXPECT_EQ(ink('A' + 128), ink('A'));  // the upper half repeats the lower
+    // The menus' slider and text-field frames and the cursor are drawn from
+    // control characters; a blank cell there left the frames invisible.
+    for (int c : {1, 2, 3, 10, 11, 15, 18, 19, 20, 24, 25, 26}) {
+        EXPECT_GT(ink(c), 3) << "control character " << c;
+        EXPECT_EQ(ink(c + 128), ink(c)) << "control character " << c;
+    }
+    EXPECT_EQ(ink(0), 0);
 }
 
 class PictureCommand : public ::testing::Test {
