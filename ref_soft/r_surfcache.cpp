@@ -153,10 +153,11 @@ template <bool is565, lightform_e form> void BuildColumn(const build_s &b, int c
 void R_InitCaches(int width, int height)
 {
     D_FreeCaches();
+    // Four times 3 MB, and 3 bytes a pixel beyond 64000: room for every block
+    // a full turn on the demo maps shows, so turning rebuilds nothing.
     const cvar_s *over = ri.Cvar_Get("sw_surfcacheoverride", "0", 0);
-    int64_t       size = over->value > 0                    ? int64_t(over->value)
-                         : int64_t(width) * height <= 64000 ? 0x300000
-                                                            : int64_t(width) * height * 3 + 2953728;
+    const int64_t pixels = int64_t(width) * height;
+    int64_t size = over->value > 0 ? int64_t(over->value) : 4 * (pixels <= 64000 ? 0x300000 : pixels * 3 + 2953728);
     if (size < kMinPool) {
         ri.VID_Printf(PRINT_ALL, "surface cache of %d bytes raised to %d, the largest face's block\n", int(size),
                       kMinPool);

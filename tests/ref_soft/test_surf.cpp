@@ -252,10 +252,10 @@ TEST(SurfaceCache, AllocationRefusesBadSizesAndAPoolTooSmallIsRaisedToOneBlock)
     Cvar_Set("sw_surfcacheoverride", "0");
     D_FreeCaches();
     R_InitCaches(160, 120);
-    EXPECT_EQ(sc_stats.pool_bytes, 0x300000);
+    EXPECT_EQ(sc_stats.pool_bytes, 4 * 0x300000);
     D_FreeCaches();
     R_InitCaches(640, 480);
-    EXPECT_EQ(sc_stats.pool_bytes, (640 * 480 * 3 + 2953728 + 8191) / 8192 * 8192);
+    EXPECT_EQ(sc_stats.pool_bytes, (4 * (640 * 480 * 3 + 2953728) + 8191) / 8192 * 8192);
     D_FreeCaches();
 }
 
