@@ -324,6 +324,10 @@ void             FXDebris_Collision(client_entity_s *self, ce_message_s *msg);
 client_entity_s *FXDebris_Throw(const vec3_t origin, int material, const vec3_t dir, float energy, float scale,
                                 int flags, bool skin_variant);
 
+// Chunks of a material thrown from random points of a box about `origin`.
+void FXDebris_SpawnChunks(int flags, const vec3_t origin, int count, int material, const vec3_t dir, float energy,
+                          const vec3_t box, float scale, bool skin_variant);
+
 // Fire, smoke and dust (fx_fire.cpp)
 
 void FXSmoke(const vec3_t origin, float scale, float range);

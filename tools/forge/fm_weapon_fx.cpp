@@ -60,6 +60,12 @@ constexpr spriterow_s kSprites[] = {
     {"spells/wflame", Shape::Blade, 32, 48, {255, 110, 20}},
     {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
     {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
+    {"spells/flyingfist", Shape::Orb, 32, 32, {255, 150, 60}},
+    {"spells/spellhands_red", Shape::Orb, 32, 32, {255, 60, 30}},
+    {"spells/hellstafproj", Shape::Blade, 32, 32, {255, 110, 60}},
+    {"fx/helllaser", Shape::Beam, 16, 64, {255, 70, 40}},
+    {"spells/teleport_1", Shape::Ring, 64, 64, {255, 170, 170}},
+    {"spells/teleport_2", Shape::Ring, 64, 64, {170, 255, 170}},
 };
 
 }  // namespace
