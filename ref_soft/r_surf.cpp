@@ -6,6 +6,9 @@
 // is read, whatever the gradients.
 #include "r_surf_local.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,7 +46,16 @@ inline int32_t Saturate(double v)
         return std::numeric_limits<int32_t>::min();
     return int32_t(v);
 }
-inline int32_t RoundFix(double v) { return Saturate(std::nearbyint(v)); }
+// Rounds to nearest in the processor's mode, as nearbyint does, held to
+// int32 (NaN at 0): one conversion instruction in the inner loops, no
+// library call. Clamping first to whole ends cannot change the result.
+inline int32_t RoundFix(double v)
+{
+    if (!(v == v))
+        return 0;
+    v = std::min(std::max(v, -2147483648.0), 2147483647.0);
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+}
 
 // s or t at a span point: the divide, the block's adjustment, held to the block.
 inline int TexCoord(float divz, float z, int adjust, int lo, int hi)
@@ -259,9 +271,25 @@ void D_CalcGradients(const mapface_s *face, int miplevel)
     bbextentt = int((int64_t(face->extents[1]) * 65536) >> miplevel) - 1;
 }
 
+namespace {
+
+// n texels along a straight line through the block; s and t are 16.16.
+inline void CopyTexels(uint16_t *dest, const uint16_t *block, int width, int s, int t, int sstep, int tstep, int n)
+{
+    for (int i = 0; i < n; i++) {
+        dest[i] = block[(s >> 16) + (t >> 16) * width];
+        s += sstep;
+        t += tstep;
+    }
+}
+
+}  // namespace
+
 void D_DrawSpans16_16_ga(const span_s *span)
 {
-    const float sdivz16 = d_sdivzstepu * 16, tdivz16 = d_tdivzstepu * 16, zi16 = d_zistepu * 16;
+    const float           sdivz16 = d_sdivzstepu * 16, tdivz16 = d_tdivzstepu * 16, zi16 = d_zistepu * 16;
+    const uint16_t *const block = cacheblock;
+    const int             width = cachewidth, sadj = sadjust, tadj = tadjust, smax = bbextents, tmax = bbextentt;
     for (; span; span = span->pnext) {
         if (span->count <= 0)
             continue;
@@ -271,51 +299,41 @@ void D_DrawSpans16_16_ga(const span_s *span)
         float       tdivz = d_tdivzorigin + dv * d_tdivzstepv + du * d_tdivzstepu;
         float       zi = d_ziorigin + dv * d_zistepv + du * d_zistepu;
         float       z = 65536.0f / zi;
-        int         s = TexCoord(sdivz, z, sadjust, 0, bbextents);
-        int         t = TexCoord(tdivz, z, tadjust, 0, bbextentt);
+        int         s = TexCoord(sdivz, z, sadj, 0, smax);
+        int         t = TexCoord(tdivz, z, tadj, 0, tmax);
         int         count = span->count;
-        while (count > 0) {
-            int n, snext = s, tnext = t, sstep = 0, tstep = 0;
-            if (count > 16) {
-                n = 16;
-                sdivz += sdivz16;
-                tdivz += tdivz16;
-                zi += zi16;
-                z = 65536.0f / zi;
-                snext = TexCoord(sdivz, z, sadjust, 4096, bbextents);
-                tnext = TexCoord(tdivz, z, tadjust, 4096, bbextentt);
-                sstep = (snext - s) >> 4;
-                tstep = (tnext - t) >> 4;
-            } else {
-                n = count;
-                if (n > 1) {
-                    Advance(float(n - 1), sdivz, tdivz, zi);
-                    z = 65536.0f / zi;
-                    snext = TexCoord(sdivz, z, sadjust, 4096, bbextents);
-                    tnext = TexCoord(tdivz, z, tadjust, 4096, bbextentt);
-                    sstep = StepOver(snext - s, n - 1);
-                    tstep = StepOver(tnext - t, n - 1);
-                }
-            }
-            for (int i = 0; i < n; i++) {
-                *dest++ = cacheblock[(s >> 16) + (t >> 16) * cachewidth];
-                s += sstep;
-                t += tstep;
-            }
+        for (; count > 16; count -= 16, dest += 16) {
+            sdivz += sdivz16;
+            tdivz += tdivz16;
+            zi += zi16;
+            z = 65536.0f / zi;
+            const int snext = TexCoord(sdivz, z, sadj, 4096, smax);
+            const int tnext = TexCoord(tdivz, z, tadj, 4096, tmax);
+            CopyTexels(dest, block, width, s, t, (snext - s) >> 4, (tnext - t) >> 4, 16);
             s = snext;
             t = tnext;
-            count -= n;
         }
+        int sstep = 0, tstep = 0;
+        if (count > 1) {
+            Advance(float(count - 1), sdivz, tdivz, zi);
+            z = 65536.0f / zi;
+            sstep = StepOver(TexCoord(sdivz, z, sadj, 4096, smax) - s, count - 1);
+            tstep = StepOver(TexCoord(tdivz, z, tadj, 4096, tmax) - t, count - 1);
+        }
+        CopyTexels(dest, block, width, s, t, sstep, tstep, count);
     }
 }
 
 // A span nearer than depth 2 is written flat at 0x4000; the step of the
-// surface stays for the spans after it.
+// surface stays for the spans after it. Eight entries a store: the upper
+// halves of eight running values, which fit int16 once shifted.
 void D_DrawZSpans_16_ga(const span_s *span)
 {
     if (!d_pzbuffer)
         return;
     const uint32_t izistep = uint32_t(RoundFix(double(d_zistepu_z) * 2147483648.0));
+    const __m128i  step4 = _mm_set1_epi32(int(izistep * 4)), step8 = _mm_set1_epi32(int(izistep * 8));
+    const __m128i  ramp = _mm_set_epi32(int(izistep * 3), int(izistep * 2), int(izistep), 0);
     for (; span; span = span->pnext) {
         if (span->count <= 0)
             continue;
@@ -327,7 +345,16 @@ void D_DrawZSpans_16_ga(const span_s *span)
             continue;
         }
         uint32_t izi = uint32_t(RoundFix(double(zi) * 2147483648.0));
-        for (int i = 0; i < span->count; i++) {
+        int      i = 0;
+        __m128i  lo = _mm_add_epi32(_mm_set1_epi32(int(izi)), ramp);
+        for (; i + 8 <= span->count; i += 8) {
+            const __m128i hi = _mm_add_epi32(lo, step4);
+            const __m128i z = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dest + i), z);
+            lo = _mm_add_epi32(lo, step8);
+        }
+        izi += izistep * uint32_t(i);
+        for (; i < span->count; i++) {
             dest[i] = short(izi >> 16);
             izi += izistep;
         }

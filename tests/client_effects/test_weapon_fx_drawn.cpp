@@ -45,8 +45,10 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
         int         type;
         const char *format;
     } cases[] = {
-        {"mace ball bounce", 38, "d"}, {"mace ball end", 39, "d"}, {"ripper", 48, "v"},
-        {"staff strike", 132, "d"},    {"fire worm", 46, "t"},
+        {"mace ball bounce", 38, "d"}, {"mace ball end", 39, "d"},
+        {"ripper", 48, "v"},           {"staff strike", 132, "d"},
+        {"fire worm", 46, "t"},        {"sphere explosion", 28, "db"},
+        {"sphere beam", 29, "xbb"},    {"sphere's larger explosion", 30, "db"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,6 +69,10 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
             PF_WriteEffect(nullptr, c.type, 0, at, "vbssssssss", fire_point, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         else if (c.type == 132)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 3);
+        else if (c.type == 28 || c.type == 30)
+            PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 9);
+        else if (c.type == 29)
+            PF_WriteEffect(nullptr, c.type, 0, fire_point, "xbb", forward, 9, 20);
         else
             PF_WriteEffect(nullptr, c.type, 0, at, c.format, c.type == 46 ? forward : c.type == 38 ? facing : up);
         const auto start = Shot();

@@ -1,5 +1,6 @@
 // The sprites the weapons' and spells' effects draw: tinted glows, beams
-// and blade ghosts, each a few frames so that frame 1 differs from frame 0.
+// and blade ghosts, and the motes that circle the defensive spells lying in
+// the world, each a few frames so that frame 1 differs from frame 0.
 #include "forge.h"
 
 #include <cmath>
@@ -66,6 +67,20 @@ constexpr spriterow_s kSprites[] = {
     {"fx/helllaser", Shape::Beam, 16, 64, {255, 70, 40}},
     {"spells/teleport_1", Shape::Ring, 64, 64, {255, 170, 170}},
     {"spells/teleport_2", Shape::Ring, 64, 64, {170, 255, 170}},
+    {"spells/spheretrail", Shape::Orb, 32, 32, {90, 120, 255}},
+    {"spells/sphere", Shape::Orb, 64, 64, {140, 170, 255}},
+    {"spells/glowball", Shape::Orb, 16, 16, {170, 170, 255}},
+    {"spells/spherecore", Shape::Orb, 64, 64, {200, 220, 255}},
+    {"spells/sphereflash", Shape::Ring, 64, 64, {180, 200, 255}},
+    {"spells/spherebeam", Shape::Beam, 16, 64, {120, 160, 255}},
+    {"spells/beamglow", Shape::Orb, 64, 64, {150, 180, 255}},
+    {"spells/spherespark", Shape::Orb, 8, 8, {220, 230, 255}},
+    {"items/defense/repulsion", Shape::Ring, 16, 16, {170, 200, 255}},
+    {"items/defense/meteor", Shape::Orb, 16, 16, {255, 140, 40}},
+    {"items/defense/polymorph", Shape::Orb, 16, 16, {120, 255, 120}},
+    {"items/defense/teleport", Shape::Ring, 16, 16, {200, 120, 255}},
+    {"items/defense/shield", Shape::Orb, 16, 16, {140, 220, 255}},
+    {"items/defense/tornado", Shape::Blade, 16, 16, {230, 230, 210}},
 };
 
 }  // namespace

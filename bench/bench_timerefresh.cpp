@@ -1,0 +1,115 @@
+// The refresh timed as the game's "timerefresh" times it: 128 views turning
+// a full circle at the player start of tworooms, arena and gallery, the world
+// and forged creatures drawn (tests/support/frame_path.h), at 320x240,
+// 640x480 and 1280x1024. Each iteration draws the turn with the drawers as
+// they stood before the speed-up and with today's, so both figures and their
+// ratio come from the same moments of one run; the counters are medians over
+// the iterations.
+#include "bench/start/start_drawers.h"
+#include "tests/support/frame_path.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kViews = 128;
+const int     kSizes[][2] = {{320, 240}, {640, 480}, {1280, 1024}};
+
+bool UseMap(int map, benchmark::State &state)
+{
+    static int loaded = -1;
+    if (loaded == map)
+        return true;
+    const char *name = nvtest::FrameMaps()[size_t(map)].map;
+    std::string why;
+    if (!nvtest::LoadWorldMap(name, nvtest::DemoMapSource(name), &why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    RSW_R_SetSky("desert", 0, vec3_origin);
+    loaded = map;
+    return true;
+}
+
+// The pool the cache had before: 3 MB up to 64000 pixels, 3 bytes a pixel
+// more beyond.
+int StartPoolBytes(int w, int h) { return w * h <= 64000 ? 0x300000 : 3 * w * h + 2953728; }
+
+struct turn_s {
+    double seconds;
+    int    blocks;
+};
+
+// One full turn from an empty cache, drawn the old way or today's.
+turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool start)
+{
+    if (start)
+        Cvar_Set("sw_surfcacheoverride", std::to_string(StartPoolBytes(scene.width, scene.height)).c_str());
+    R_InitCaches(scene.width, scene.height);
+    Cvar_Set("sw_surfcacheoverride", "0");
+    d_drawsurface = start ? nvstart::D_DrawSurface : D_DrawSurface;
+    sc_stats.built = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kViews; i++) {
+        nvtest::camera_s c = nvtest::FrameCamera(spot, 0);
+        c.angles[1] = float(i) * 2.8125f;
+        scene.Draw(c);
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    d_drawsurface = D_DrawSurface;
+    benchmark::DoNotOptimize(scene.pixels.data());
+    return {std::chrono::duration<double>(t1 - t0).count(), sc_stats.built};
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// range(0) map, range(1) size
+void BM_TimeRefresh(benchmark::State &state)
+{
+    const int map = int(state.range(0)), w = kSizes[state.range(1)][0], h = kSizes[state.range(1)][1];
+    if (!UseMap(map, state))
+        return;
+    nvtest::FrameScene scene(w, h, true);
+    if (!scene.model_ok) {
+        state.SkipWithError("the creature model did not load");
+        return;
+    }
+    nvtest::UseFrameVariant(nvtest::kFrameVariants[0], w, h);
+    const nvtest::framespot_s &spot = nvtest::FrameMaps()[size_t(map)].spots[0];
+    std::vector<double>        before, after;
+    int                        blocks_before = 0, blocks_after = 0;
+    for (auto _ : state) {
+        const turn_s old_turn = Turn(scene, spot, true);
+        const turn_s new_turn = Turn(scene, spot, false);
+        before.push_back(old_turn.seconds);
+        after.push_back(new_turn.seconds);
+        blocks_before = old_turn.blocks;
+        blocks_after = new_turn.blocks;
+        state.SetIterationTime(new_turn.seconds);
+    }
+    nvtest::LeaveFrameVariant();
+    const double b = Median(before), a = Median(after);
+    state.counters["before_fps"] = kViews / b;
+    state.counters["after_fps"] = kViews / a;
+    state.counters["ratio"] = b / a;
+    state.counters["blocks_before"] = blocks_before;
+    state.counters["blocks_after"] = blocks_after;
+    state.SetLabel(std::string(nvtest::FrameMaps()[size_t(map)].map) + " " + std::to_string(w) + "x" +
+                   std::to_string(h));
+}
+BENCHMARK(BM_TimeRefresh)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(getenv("P58_ITERS") ? atoi(getenv("P58_ITERS")) : 7);
+
+}  // namespace
