@@ -268,12 +268,6 @@ void LandingSound(client_entity_s *self, const trace_s *t)
 
 }  // namespace
 
-void FXDebris_SpawnChunks(int flags, const vec3_t origin, int count, int material, const vec3_t dir, float energy,
-                          const vec3_t box, float scale, bool skin_variant)
-{
-    SpawnChunks(flags, origin, count, material, dir, energy, box, scale, skin_variant);
-}
-
 // ---------------------------------------------------------------------------
 // Shared callbacks
 

@@ -2,13 +2,12 @@
 // drawn when the server sends it, a cast fist seen flying on after its
 // entity stops being sent and gone once it bursts, and a shrine's light
 // taken on use and put out by death.
+#include "fx_drawn.h"
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
-#include "ref_soft/r_local.h"  // the frame buffer
 #include "server/server.h"
 
 #include <cstring>
-#include <vector>
 
 using FxSpellsInGame = nvtest::ClientTest;
 
@@ -19,31 +18,6 @@ edict_s *CastFistAhead(edict_s *player);  // game_acts.cpp
 namespace {
 
 constexpr int FX_FIST = 16, FX_FIST_EXPLODE = 17, FX_TORCH = 89;
-
-std::vector<uint16_t> Shot()
-{
-    std::vector<uint16_t> out;
-    for (int y = 0; y < vid.height; y++)
-        for (int x = 0; x < vid.width; x++)
-            out.push_back(vid.buffer[size_t(y) * size_t(vid.rowpixels) + size_t(x)]);
-    return out;
-}
-
-int Changed(const std::vector<uint16_t> &a, const std::vector<uint16_t> &b)
-{
-    int n = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); i++)
-        n += a[i] != b[i];
-    return n;
-}
-
-// Every client entity, free or owned; the light styles stay.
-void RemoveAllEffects()
-{
-    RemoveEffectList(&clientEnts);
-    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
-        RemoveEffectList(&cl_entities[i].effects);
-}
 
 edict_s *Player() { return EDICT_NUM(cl.playernum + 1); }
 
@@ -155,20 +129,8 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
         Frames(c.frames);
         EXPECT_GT(FX_SpawnCount(c.type), 0) << "the server's effect arrived";
 
-        // Paused, the scene holds still (only the effects' own pieces may
-        // move): what goes with them is what they drew.
-        Cvar_Set("paused", "1");
-        Frames(1);
-        const auto with = Shot();
-        RemoveAllEffects();
-        Frames(1);
-        const auto without = Shot();
-        Frames(1);
-        const auto still = Shot();
-        Cvar_Set("paused", "0");
-        if (c.type != 99)  // the health lightning's screen flash outlasts its pieces
-            EXPECT_EQ(Changed(without, still), 0) << "nothing else moves while paused";
-        EXPECT_GT(Changed(with, without), 100) << "drawn";
+        // Everything the library holds is this case's, the world's light styles apart.
+        EXPECT_GT(nvtest::PixelsDrawnBy([](const client_entity_s *) { return true; }), 100) << "drawn";
     }
 }
 
@@ -185,8 +147,7 @@ TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
     const vec3_t aim = {0, player->entstate.angles[YAW], 0};
     AngleVectors(aim, forward, nullptr, nullptr);
     FX_ResetSpawnCounts();
-    const auto before = Shot();
-    edict_s   *fist = nvtest::CastFistAhead(player);
+    edict_s *fist = nvtest::CastFistAhead(player);
     ASSERT_NE(fist, nullptr);
     const int number = NUM_FOR_EDICT(fist);
 
@@ -201,7 +162,7 @@ TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
     VectorSubtract(ball->r.origin, was, moved);
     EXPECT_GT(DotProduct(moved, forward), 50) << "it flies on by itself";
     EXPECT_GT(CountOfType(clientEnts, FX_FIST), 0) << "shedding its puffs";
-    EXPECT_GT(Changed(before, Shot()), 200);
+    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_FIST)), 100) << "and drawn";
 
     ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_FIST_EXPLODE) > 0; }, 40)) << "it bursts on a wall";
     EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_FIST); }, 10)) << "and the ball goes with its entity";
