@@ -41,6 +41,31 @@ void PreCacheWake();
 void PreCacheWaterSplash();
 void PrecacheOgleHitPuff();
 void PrecacheShadow();
+void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBlueRing(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLightning(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLightningShield(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMagicMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMagicMissileExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMeteorBarrier(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMeteorBarrierExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMeteorBarrierTravel(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPhoenixMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRedRain(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRedRainMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpellChange(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpellHands(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheArray();
+void PreCacheBluering();
+void PreCacheHands();
+void PreCacheLightning();
+void PreCacheMeteor();
+void PreCachePhoenix();
+void PreCacheRedrain();
+void PreCacheShield();
 void FXAnimate(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXBarrelExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXCorpseRemove(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -148,30 +173,30 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  15 */ {FXAmmoPickup, PreCacheItemAmmo, "b", "FXAmmoPickup"},
     /*  16 */ {FXFlyingFist, PreCacheFist, "t", "FXFlyingFist"},
     /*  17 */ {FXFlyingFistExplode, nullptr, "d", "FXFlyingFistExplode"},
-    /*  18 */ {FXNotYet, nullptr, nullptr, "FXBlueRing"},
-    /*  19 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  20 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  21 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  22 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  23 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrierTravel"},
-    /*  24 */ {FXNotYet, nullptr, "d", "FXMeteorBarrierExplode"},
-    /*  25 */ {FXNotYet, nullptr, nullptr, "FXLightningShield"},
+    /*  18 */ {FXBlueRing, PreCacheBluering, nullptr, "FXBlueRing"},
+    /*  19 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  20 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  21 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  22 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  23 */ {FXMeteorBarrierTravel, PreCacheMeteor, nullptr, "FXMeteorBarrierTravel"},
+    /*  24 */ {FXMeteorBarrierExplode, nullptr, "d", "FXMeteorBarrierExplode"},
+    /*  25 */ {FXLightningShield, PreCacheShield, nullptr, "FXLightningShield"},
     /*  26 */ {FXSphereOfAnnihilation, PreCacheSphere, "s", "FXSphereOfAnnihilation"},
     /*  27 */ {FXSphereOfAnnihilationGlowballs, nullptr, "s", "FXSphereOfAnnihilationGlowballs"},
     /*  28 */ {FXSphereOfAnnihilationExplode, nullptr, "db", "FXSphereOfAnnihilationExplode"},
     /*  29 */ {FXSphereOfAnnihilationPower, nullptr, "xbb", "FXSphereOfAnnihilationPower"},
     /*  30 */ {FXSpherePlayerExplode, nullptr, "db", "FXSpherePlayerExplode"},
-    /*  31 */ {FXNotYet, nullptr, "ss", "FXMagicMissile"},
-    /*  32 */ {FXNotYet, nullptr, "d", "FXMagicMissileExplode"},
-    /*  33 */ {FXNotYet, nullptr, "sssssss", "FXBlast"},
-    /*  34 */ {FXNotYet, nullptr, "t", "FXRedRainMissile"},
-    /*  35 */ {FXNotYet, nullptr, nullptr, "FXRedRain"},
-    /*  36 */ {FXNotYet, nullptr, "b", "FXRedRainGlow"},
+    /*  31 */ {FXMagicMissile, PreCacheArray, "ss", "FXMagicMissile"},
+    /*  32 */ {FXMagicMissileExplode, nullptr, "d", "FXMagicMissileExplode"},
+    /*  33 */ {FXBlast, nullptr, "sssssss", "FXBlast"},
+    /*  34 */ {FXRedRainMissile, PreCacheRedrain, "t", "FXRedRainMissile"},
+    /*  35 */ {FXRedRain, nullptr, nullptr, "FXRedRain"},
+    /*  36 */ {FXRedRainGlow, nullptr, "b", "FXRedRainGlow"},
     /*  37 */ {FXMaceball, PreCacheMaceball, nullptr, "FXMaceball"},
     /*  38 */ {FXMaceballBounce, nullptr, "d", "FXMaceballBounce"},
     /*  39 */ {FXMaceballExplode, nullptr, "d", "FXMaceballExplode"},
-    /*  40 */ {FXNotYet, nullptr, "t", "FXPhoenixMissile"},
-    /*  41 */ {FXNotYet, nullptr, "td", "FXPhoenixExplode"},
+    /*  40 */ {FXPhoenixMissile, PreCachePhoenix, "t", "FXPhoenixMissile"},
+    /*  41 */ {FXPhoenixExplode, nullptr, "td", "FXPhoenixExplode"},
     /*  42 */ {FXMorphMissile, PreCacheMorph, "bb", "FXMorphMissile"},
     /*  43 */ {FXMorphMissile_initial, nullptr, "bssssss", "FXMorphMissile_initial"},
     /*  44 */ {FXMorphExplode, nullptr, "d", "FXMorphExplode"},
@@ -194,7 +219,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  61 */ {FXMist, PreCacheMist, "b", "FXMist"},
     /*  62 */ {FXPlagueMist, nullptr, "vb", "FXPlagueMist"},
     /*  63 */ {FXPlagueMistExplode, nullptr, "b", "FXPlagueMistExplode"},
-    /*  64 */ {FXNotYet, nullptr, "b", "FXSpellHands"},
+    /*  64 */ {FXSpellHands, PreCacheHands, "b", "FXSpellHands"},
     /*  65 */ {FXLensFlare, PreCacheFlare, "bbbf", "FXLensFlare"},
     /*  66 */ {FXStaff, PreCacheStaff, "bb", "FXStaff"},
     /*  67 */ {FXNotYet, nullptr, nullptr, "FXSpoo"},
@@ -204,7 +229,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  71 */ {FXHellboltExplode, nullptr, "d", "FXHellboltExplode"},
     /*  72 */ {FXHellstaffPower, PreCacheHellstaff, "tb", "FXHellstaffPower"},
     /*  73 */ {FXHellstaffPowerBurn, nullptr, "t", "FXHellstaffPowerBurn"},
-    /*  74 */ {FXNotYet, nullptr, "db", "FXSpellChange"},
+    /*  74 */ {FXSpellChange, nullptr, "db", "FXSpellChange"},
     /*  75 */ {FXStaffCreate, nullptr, nullptr, "FXStaffCreate"},
     /*  76 */ {FXStaffCreatePoof, nullptr, nullptr, "FXStaffCreatePoof"},
     /*  77 */ {FXStaffRemove, nullptr, nullptr, "FXStaffRemove"},
@@ -245,8 +270,8 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 112 */ {FXFlamethrower, nullptr, "df", "FXFlamethrower"},
     /* 113 */ {FXTeleportPad, nullptr, nullptr, "FXTeleportPad"},
     /* 114 */ {FXQuake, nullptr, "bbb", "FXQuake"},
-    /* 115 */ {FXNotYet, nullptr, "vbb", "FXLightning"},
-    /* 116 */ {FXNotYet, nullptr, "vb", "FXPowerLightning"},
+    /* 115 */ {FXLightning, PreCacheLightning, "vbb", "FXLightning"},
+    /* 116 */ {FXPowerLightning, PreCacheLightning, "vb", "FXPowerLightning"},
     /* 117 */ {FXBubbleEffect, PreCacheBubbler, nullptr, "FXBubble"},
     /* 118 */ {FXNotYet, nullptr, nullptr, "FXTPortSmoke"},
     /* 119 */ {FXWaterParticlesEffect, PreCacheWaterParticles, nullptr, "FXWaterParticles"},

@@ -193,6 +193,15 @@ inline int CountOfType(const client_entity_s *list, int type)
     return n;
 }
 
+// The particles of one client entity.
+inline int ParticlesOf(const client_entity_s *e)
+{
+    int n = 0;
+    for (const client_particle_s *p = e->particles; p; p = p->next)
+        n++;
+    return n;
+}
+
 // A block of effects: the count byte, then the effects back to back.
 inline std::vector<byte> Block(const std::vector<std::vector<byte>> &effects)
 {

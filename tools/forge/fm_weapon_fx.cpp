@@ -53,6 +53,20 @@ struct spriterow_s {
 };
 
 constexpr spriterow_s kSprites[] = {
+    {"spells/spark_red", Shape::Orb, 16, 16, {255, 60, 40}},
+    {"spells/spark_green", Shape::Orb, 16, 16, {120, 255, 60}},
+    {"spells/spark_blue", Shape::Orb, 16, 16, {90, 140, 255}},
+    {"spells/spark_ind", Shape::Orb, 16, 16, {140, 80, 255}},
+    {"spells/rsteam", Shape::Orb, 32, 32, {220, 60, 60}},
+    {"fx/redraindrop", Shape::Beam, 8, 32, {255, 60, 60}},
+    {"spells/bluering", Shape::Ring, 32, 32, {90, 140, 255}},
+    {"fx/steam_add", Shape::Orb, 32, 32, {200, 200, 200}},
+    {"spells/phoenix", Shape::Blade, 32, 48, {255, 160, 40}},
+    {"fx/lightning", Shape::Beam, 16, 64, {160, 190, 255}},
+    {"fx/rlightning", Shape::Beam, 16, 64, {255, 90, 90}},
+    {"fx/plightning", Shape::Beam, 16, 64, {170, 255, 120}},
+    {"spells/halo_ind", Shape::Orb, 32, 32, {150, 90, 255}},
+    {"spells/indigostreak", Shape::Beam, 16, 64, {130, 80, 255}},
     {"spells/maceball", Shape::Orb, 32, 32, {255, 240, 120}},
     {"spells/maceballring", Shape::Beam, 8, 32, {255, 220, 90}},
     {"spells/maceballexp", Shape::Orb, 64, 64, {255, 180, 60}},
