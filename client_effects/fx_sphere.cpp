@@ -409,7 +409,6 @@ void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t 
     core->add_to_view = SpherePlayerExplodeSpin;
     core->update = SpherePlayerExplodeUpdate;
     core->update_period = grow;
-    core->next_think_time = now + grow;
     core->effect_data[END_TIME] = now + grow;
     core->effect_data[LAST_PLACED] = now;
     AddEffect(nullptr, core);
