@@ -42,11 +42,20 @@ constexpr ItemLook kSpells[] = {
     {"meteorbarrier", Shape::Gem, 8, 255, 120, 40},
 };
 
+// What the effects throw: "models/objects/<dir>/tris.fm".
+constexpr ItemLook kEffectObjects[] = {
+    {"eggs/chickenegg", Shape::Gem, 3, 240, 235, 210},
+    {"feathers/feather1", Shape::Rod, 4, 250, 250, 245},
+    {"feathers/feather2", Shape::Rod, 3, 230, 200, 160},
+};
+
 struct look_set_s {
     const char               *folder;
     std::span<const ItemLook> looks;
 };
-constexpr look_set_s kLookSets[] = {{"models/items/", kItems}, {"models/spells/", kSpells}};
+constexpr look_set_s kLookSets[] = {{"models/items/", kItems},
+                                    {"models/spells/", kSpells},
+                                    {"models/objects/", kEffectObjects}};
 
 std::vector<Vec3f> ShapeVerts(Shape shape, float s)
 {
