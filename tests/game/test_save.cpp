@@ -407,6 +407,60 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
             EXPECT_EQ(s->GetRunState(), SCRIPT_FINISHED);
 }
 
+// The scene played again and again as a player meets it: standing a while
+// before walking into the corner, and a while after it gives play back. A
+// body left idle that long falls into a fidget, and a short step must still
+// move it; a fidget that ignored the keys until its end left the player
+// rooted after the scene.
+TEST_F(SceneTest, AfterTheSceneAShortStepMovesThePlayerHoweverLongItStood)
+{
+    StartTwoRooms();
+    const struct {
+        int before, after;  // tenths of a second standing still
+    } rounds[] = {{0, 0}, {0, 30}, {0, 60}, {20, 50}, {50, 10}, {70, 45}, {90, 80}, {120, 20}};
+    bool first = true;
+    for (const auto &r : rounds) {
+        char what[64];
+        snprintf(what, sizeof(what), "stood %.1f s before, %.1f s after", r.before / 10.0, r.after / 10.0);
+        SCOPED_TRACE(what);
+        if (!first) {
+            SV_Map(false, "tworooms", false);
+            for (int i = 0; i < 10 && c.state == testclient::state_e::spawned; i++)
+                Frames(1, {&c});
+            for (int i = 0; i < 100 && c.state != testclient::state_e::spawned; i++)
+                Frames(1, {&c});
+            Frames(2, {&c});
+        } else {
+            ASSERT_TRUE(Join(c)) << c.error;
+        }
+        first = false;
+        ASSERT_EQ(c.state, testclient::state_e::spawned);
+        c.cmd = usercmd_s{};
+        c.cmd.msec = 100;
+        Frames(r.before, {&c});
+
+        edict_s *p = Player();
+        VectorSet(p->entstate.origin, -200, -160, 34);
+        VectorCopy(p->entstate.origin, p->client->playerinfo.origin);  // the movement goes on from here
+        gi.linkentity(p);
+        Frames(2, {&c});
+        ASSERT_TRUE(Frozen()) << "the corner did not start the scene";
+        for (int n = 0; Frozen() && n < 400; n++)
+            Frames(1, {&c});
+        ASSERT_FALSE(Frozen()) << "the scene never ended";
+        Frames(r.after, {&c});
+
+        const vec3_t from = {p->entstate.origin[0], p->entstate.origin[1], p->entstate.origin[2]};
+        c.cmd.forward_move = -200;  // three tenths of a back step
+        Frames(3, {&c});
+        c.cmd.forward_move = 0;
+        Frames(3, {&c});
+        vec3_t moved;
+        VectorSubtract(p->entstate.origin, from, moved);
+        EXPECT_GT(VectorLength(moved), 8) << "the step was lost; lower sequence " << p->client->playerinfo.lower_seq;
+    }
+}
+
 TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
 {
     StartTwoRooms();
