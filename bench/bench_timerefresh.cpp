@@ -41,8 +41,9 @@ bool UseMap(int map, benchmark::State &state)
 int StartPoolBytes(int w, int h) { return w * h <= 64000 ? 0x300000 : 3 * w * h + 2953728; }
 
 struct turn_s {
-    double seconds;
-    int    blocks;
+    double   seconds;
+    int      blocks;
+    uint64_t last_frame;  // hash of the last view
 };
 
 // One full turn from an empty cache, drawn the old way or today's.
@@ -53,6 +54,7 @@ turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool sta
     R_InitCaches(scene.width, scene.height);
     Cvar_Set("sw_surfcacheoverride", "0");
     d_drawsurface = start ? nvstart::D_DrawSurface : D_DrawSurface;
+    (start ? nvstart::SetupSpanRoutines : SetupSpanRoutines)(false, true);
     sc_stats.built = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kViews; i++) {
@@ -62,8 +64,9 @@ turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool sta
     }
     auto t1 = std::chrono::steady_clock::now();
     d_drawsurface = D_DrawSurface;
+    SetupSpanRoutines(false, true);
     benchmark::DoNotOptimize(scene.pixels.data());
-    return {std::chrono::duration<double>(t1 - t0).count(), sc_stats.built};
+    return {std::chrono::duration<double>(t1 - t0).count(), sc_stats.built, nvtest::FrameHash(scene)};
 }
 
 double Median(std::vector<double> v)
@@ -95,6 +98,10 @@ void BM_TimeRefresh(benchmark::State &state)
         blocks_before = old_turn.blocks;
         blocks_after = new_turn.blocks;
         state.SetIterationTime(new_turn.seconds);
+        if (old_turn.last_frame != new_turn.last_frame) {
+            state.SkipWithError("the old and the new drawers' pictures differ");
+            break;
+        }
     }
     nvtest::LeaveFrameVariant();
     const double b = Median(before), a = Median(after);
