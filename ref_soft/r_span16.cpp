@@ -8,12 +8,62 @@
 #include <emmintrin.h>
 
 #include <array>
+#include <cstddef>
 
 spanroutine_t psOpaquePal, psConstAlphaPal, psConstAlpha32, psConstAlpha16Wrap, psConstAlphaAddPal,
     psConstAlphaAddPalNoDepth, psOpaque16Wrap, psConstAlpha16;
 spantexel_s spantexels[MAX_SPAN_TEXELS];
 
 namespace {
+
+// Four entries a step while S, T and the width fit 15 bits over the whole
+// span (every model skin and polygon texture): S + T x width from one
+// multiply-add, as in the world's span drawer, the same addresses as the
+// stepping below. False, with nothing written, outside that range.
+static_assert(sizeof(spantexel_s) == 16 && offsetof(spantexel_s, texel) == 0 && offsetof(spantexel_s, izi) == 8,
+              "the fast fill writes whole entries");
+
+template <typename T>
+bool FillFast(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
+              const T *base, int count)
+{
+    const int64_t send = s + int64_t(sstep) * (count - 1), tend = t + int64_t(tstep) * (count - 1);
+    if (s < 0 || t < 0 || send < 0 || tend < 0 || send > INT32_MAX || tend > INT32_MAX || width < 0 || width > 32767)
+        return false;
+    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
+    auto          lanes = [&](int32_t v, int32_t step) {
+        const __m128i st = _mm_set1_epi32(step);
+        return _mm_add_epi32(_mm_set1_epi32(v),
+                                      _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(st, 4), _mm_slli_si128(st, 8)),
+                                                    _mm_slli_si128(st, 12)));
+    };
+    __m128i       sv = lanes(s, sstep), tv = lanes(t, tstep), zv = lanes(izi, izistep);
+    const __m128i s4 = _mm_set1_epi32(int(uint32_t(sstep) * 4)), t4 = _mm_set1_epi32(int(uint32_t(tstep) * 4));
+    const __m128i z4 = _mm_set1_epi32(int(uint32_t(izistep) * 4));
+    const __m128i at = _mm_set1_epi64x(int64_t(reinterpret_cast<intptr_t>(base)));
+    constexpr int shift = sizeof(T) == 4 ? 2 : sizeof(T) == 2 ? 1 : 0;
+    int           i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i idx = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(sv, whole), _mm_srli_epi32(tv, 16)), mul);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i p01 = _mm_add_epi64(at, _mm_slli_epi64(_mm_unpacklo_epi32(idx, zero), shift));
+        const __m128i p23 = _mm_add_epi64(at, _mm_slli_epi64(_mm_unpackhi_epi32(idx, zero), shift));
+        const __m128i z01 = _mm_unpacklo_epi32(zv, zv), z23 = _mm_unpackhi_epi32(zv, zv);
+        auto         *out = reinterpret_cast<__m128i *>(spantexels + i);
+        _mm_storeu_si128(out, _mm_unpacklo_epi64(p01, z01));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(p01, z01));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(p23, z23));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(p23, z23));
+        sv = _mm_add_epi32(sv, s4);
+        tv = _mm_add_epi32(tv, t4);
+        zv = _mm_add_epi32(zv, z4);
+    }
+    for (; i < count; i++) {
+        const int32_t si = int32_t(s + int64_t(sstep) * i), ti = int32_t(t + int64_t(tstep) * i);
+        spantexels[i] = {base + ((si >> 16) + (ti >> 16) * intptr_t(width)), Span_Advance(izi, izistep, i)};
+    }
+    return true;
+}
 
 // Whole-texel steps chosen by the carry out of t's fraction, and one texel
 // more on the carry out of s's, so no multiply is needed per pixel.
@@ -25,6 +75,8 @@ void FillPlain(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width
     if (count <= 0)
         return;
     rf.PixelsDrawn += count;
+    if (FillFast(s, t, sstep, tstep, width, izi, izistep, base, count))
+        return;
     const intptr_t step = intptr_t(tstep >> 16) * width + (sstep >> 16);
     const intptr_t rowstep = step + width;
     const uint32_t sfstep = uint32_t(sstep) & 0xFFFF, tfstep = uint32_t(tstep) & 0xFFFF;

@@ -305,31 +305,33 @@ inline void CopyTexels(uint16_t *dest, const uint16_t *block, int width, int s, 
         }
         return;
     }
-    alignas(16) int32_t idx[16];
-    const __m128i       whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
-    const __m128i       ss = _mm_set1_epi32(sstep), ts = _mm_set1_epi32(tstep);
+    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
+    const __m128i ss = _mm_set1_epi32(sstep), ts = _mm_set1_epi32(tstep);
     // 0, 1, 2 and 3 steps, from the step shifted along the lanes
     __m128i sv = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(ss, 4), _mm_slli_si128(ss, 8)), _mm_slli_si128(ss, 12));
     __m128i tv = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(ts, 4), _mm_slli_si128(ts, 8)), _mm_slli_si128(ts, 12));
     sv = _mm_add_epi32(sv, _mm_set1_epi32(s));
     tv = _mm_add_epi32(tv, _mm_set1_epi32(t));
     const __m128i s4 = _mm_slli_epi32(ss, 2), t4 = _mm_slli_epi32(ts, 2);
-#pragma GCC unroll 4
-    for (int k = 0; k < 16; k += 4) {
-        const __m128i st = _mm_or_si128(_mm_and_si128(sv, whole), _mm_srli_epi32(tv, 16));
-        _mm_store_si128(reinterpret_cast<__m128i *>(idx + k), _mm_madd_epi16(st, mul));
+    int           i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i  idx = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(sv, whole), _mm_srli_epi32(tv, 16)), mul);
+        const uint64_t lo = uint64_t(_mm_cvtsi128_si64(idx)),
+                       hi = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx)));
+        dest[i] = block[int32_t(uint32_t(lo))];
+        dest[i + 1] = block[int32_t(uint32_t(lo >> 32))];
+        dest[i + 2] = block[int32_t(uint32_t(hi))];
+        dest[i + 3] = block[int32_t(uint32_t(hi >> 32))];
         sv = _mm_add_epi32(sv, s4);
         tv = _mm_add_epi32(tv, t4);
     }
-    if (n == 16) {
-#pragma GCC unroll 16
-        for (int i = 0; i < 16; i++)
-            dest[i] = block[idx[i]];
-        return;
+    s = _mm_cvtsi128_si32(sv);
+    t = _mm_cvtsi128_si32(tv);
+    for (; i < n; i++) {
+        dest[i] = block[(s >> 16) + (t >> 16) * width];
+        s += sstep;
+        t += tstep;
     }
-#pragma GCC unroll 4
-    for (int i = 0; i < n; i++)
-        dest[i] = block[idx[i]];
 }
 
 }  // namespace

@@ -39,6 +39,80 @@ namespace {
 // Whole-texel steps chosen by the carry out of t's fraction, and one texel
 // more on the carry out of s's, so no multiply is needed per pixel.
 template <typename T>
+void FillPlainStart(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
+                    const T *base, int count)
+{
+    count = std::min(count, MAX_SPAN_TEXELS);
+    if (count <= 0)
+        return;
+    rf.PixelsDrawn += count;
+    const intptr_t step = intptr_t(tstep >> 16) * width + (sstep >> 16);
+    const intptr_t rowstep = step + width;
+    const uint32_t sfstep = uint32_t(sstep) & 0xFFFF, tfstep = uint32_t(tstep) & 0xFFFF;
+    uint32_t       sfrac = uint32_t(s) & 0xFFFF, tfrac = uint32_t(t) & 0xFFFF, z = uint32_t(izi);
+    intptr_t       at = intptr_t(s >> 16) + intptr_t(t >> 16) * width;
+    for (int i = 0; i < count; i++) {
+        spantexels[i] = {base + at, int32_t(z)};
+        z += uint32_t(izistep);
+        sfrac += sfstep;
+        tfrac += tfstep;
+        at += (tfrac >> 16) ? rowstep : step;
+        at += sfrac >> 16;
+        sfrac &= 0xFFFF;
+        tfrac &= 0xFFFF;
+    }
+}
+
+// The old fills behind the old pixel loops (the wrapping fill is unchanged).
+inline void SpanFillStart(const drawspan_s *ds, spanfill_e fill, int first, int n)
+{
+    const int32_t s = Span_Advance(ds->s, ds->sstep, first), t = Span_Advance(ds->t, ds->tstep, first);
+    const int32_t izi = Span_Advance(ds->izi, ds->izistep, first);
+    switch (fill) {
+    case SPANFILL_8_PLAIN:
+        FillPlainStart(s, t, ds->sstep, ds->tstep, ds->texwidth, izi, ds->izistep, ds->tex8, n);
+        break;
+    case SPANFILL_32_PLAIN:
+        FillPlainStart(s, t, ds->sstep, ds->tstep, ds->texwidth, izi, ds->izistep, ds->tex32, n);
+        break;
+    case SPANFILL_16_PLAIN:
+        FillPlainStart(s, t, ds->sstep, ds->tstep, ds->texwidth, izi, ds->izistep, ds->tex16, n);
+        break;
+    default:
+        Span_Fill(ds, fill, first, n);
+        break;
+    }
+}
+
+// shade(texel address, destination pixel) gives the new pixel.
+template <spandepth_e rule, typename Shade> void Span_WalkStart(drawspan_s *ds, spanfill_e fill, Shade &&shade)
+{
+    for (int first = 0; first < ds->count; first += MAX_SPAN_TEXELS) {
+        const int n = std::min(ds->count - first, MAX_SPAN_TEXELS);
+        SpanFillStart(ds, fill, first, n);
+        uint16_t *dest = ds->dest + first;
+        int16_t  *zdest = ds->zdest + first;
+        for (int i = n - 1; i >= 0; i--) {
+            const spantexel_s &e = spantexels[i];
+            const auto         z = int16_t(uint16_t(uint32_t(e.izi) >> 16));
+            if constexpr (rule == SPANDEPTH_DRAW_NOT_FARTHER_STORE) {
+                if (z < zdest[i])
+                    continue;
+                zdest[i] = z;
+            } else if constexpr (rule == SPANDEPTH_DRAW_NEARER_KEEP) {
+                if (z <= zdest[i])
+                    continue;
+            } else if constexpr (rule == SPANDEPTH_NONE_STORE) {
+                zdest[i] = z;
+            }
+            dest[i] = shade(e.texel, dest[i]);
+        }
+    }
+}
+
+// Whole-texel steps chosen by the carry out of t's fraction, and one texel
+// more on the carry out of s's, so no multiply is needed per pixel.
+template <typename T>
 void FillPlain(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
                const T *base, int count)
 {
@@ -112,7 +186,7 @@ template <bool k565> void OpaquePal(drawspan_s *ds)
         return;
     const uint32_t *pal = ds->palette;
     const int       level = ds->light;
-    Span_Walk<SPANDEPTH_DRAW_NOT_FARTHER_STORE>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t) {
+    Span_WalkStart<SPANDEPTH_DRAW_NOT_FARTHER_STORE>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t) {
         return P::Pack(P::Lit(P::Colour(pal[Tex8(tx)]), level));
     });
 }
@@ -125,7 +199,7 @@ template <bool k565, bool lit> void ConstAlphaPal(drawspan_s *ds)
     const uint32_t *pal = ds->palette;
     const int       level = ds->light;
     const uint32_t  a = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t d) {
+    Span_WalkStart<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t d) {
         uint32_t s = P::Colour(pal[Tex8(tx)]);
         if constexpr (lit)
             s = P::Lit(s, level);
@@ -140,7 +214,7 @@ template <bool k565, bool lit> void ConstAlpha32(drawspan_s *ds)
         return;
     const int      level = ds->light;
     const uint32_t a16 = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_32_PLAIN, [=](const void *tx, uint16_t d) {
+    Span_WalkStart<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_32_PLAIN, [=](const void *tx, uint16_t d) {
         const uint32_t c = Tex32(tx);
         uint32_t       s = P::Colour(c);
         if constexpr (lit)
@@ -156,7 +230,7 @@ template <bool k565, bool scaled, spandepth_e rule> void AddPal(drawspan_s *ds)
         return;
     const uint32_t *pal = ds->palette;
     const int       a = ds->alpha;
-    Span_Walk<rule>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t d) {
+    Span_WalkStart<rule>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t d) {
         uint32_t s = P::Colour(pal[Tex8(tx)]);
         if constexpr (scaled)
             s = P::Lit(s, a);
@@ -170,7 +244,7 @@ template <bool k565> void ConstAlpha16Wrap(drawspan_s *ds)
     if (ds->count <= 0)
         return;
     const uint32_t a = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_WRAP, [=](const void *tx, uint16_t d) {
+    Span_WalkStart<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_WRAP, [=](const void *tx, uint16_t d) {
         return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a));
     });
 }
@@ -181,7 +255,7 @@ template <bool k565> void ConstAlpha16(drawspan_s *ds)
     if (ds->count <= 0)
         return;
     const uint32_t a = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_PLAIN, [=](const void *tx, uint16_t d) {
+    Span_WalkStart<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_PLAIN, [=](const void *tx, uint16_t d) {
         return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a));
     });
 }
@@ -267,7 +341,7 @@ void psOpaque16WrapNonMMX(drawspan_s *ds)
 {
     if (ds->count <= 0)
         return;
-    Span_Walk<SPANDEPTH_NONE_STORE>(ds, SPANFILL_16_WRAP, [](const void *tx, uint16_t) { return Tex16(tx); });
+    Span_WalkStart<SPANDEPTH_NONE_STORE>(ds, SPANFILL_16_WRAP, [](const void *tx, uint16_t) { return Tex16(tx); });
 }
 
 void SetupSpanRoutines(bool mmx, bool is565)
