@@ -109,7 +109,7 @@ void Run(benchmark::State &state, Stage stage)
         Cvar_Set("sw_surfcacheoverride", std::to_string(w * h <= 64000 ? 0x300000 : 3 * w * h + 2953728).c_str());
     R_InitCaches(w, h);
     Cvar_Set("sw_surfcacheoverride", "0");
-    sw.mmx_active = mmx;
+    sw.MMXActive = mmx;
     R_SelectSpanDrawers(true, mmx, true);
     double  walk = 0, scan = 0, surf = 0;
     int64_t frames = 0;
@@ -139,7 +139,7 @@ void Run(benchmark::State &state, Stage stage)
     timed_drawer = D_DrawSurface;
     R_SetDepthBuffer(nullptr);
     D_FreeCaches();
-    sw.mmx_active = false;
+    sw.MMXActive = false;
 }
 
 void BM_WorldWalk(benchmark::State &state) { Run(state, Stage::walk); }

@@ -284,7 +284,7 @@ protected:
         for (const auto &d : defaults)
             Cvar_Set(d[0], d[1]);
         RSW_ShutdownFonts();
-        sw.mmx_active = false;
+        sw.MMXActive = false;
     }
     void Load(const std::string &name)
     {
@@ -522,7 +522,7 @@ TEST_F(SurfTest, EachBlockBuilderCombinesColourAndLightByItsRule)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         R_SetPixelFormat(c.is565);
-        sw.mmx_active = c.mmx;
+        sw.MMXActive = c.mmx;
         Cvar_Set("asm_light", c.asm_light);
         Cvar_Set("sw_nolightmaps", c.nolightmaps);
         D_FlushCaches();

@@ -143,7 +143,7 @@ inline void UseFrameVariant(const framevariant_s &v, int width, int height)
     Cvar_Set("asm_light", v.direct_light ? "1" : "0");
     R_SetPixelFormat(v.is565);
     R_GammaAffect();  // sky and warp textures hold output pixels
-    sw.mmx_active = v.mmx;
+    sw.MMXActive = v.mmx;
     R_SelectSpanDrawers(true, v.mmx, v.is565);
     R_InitCaches(width, height);
 }
@@ -151,7 +151,7 @@ inline void UseFrameVariant(const framevariant_s &v, int width, int height)
 inline void LeaveFrameVariant()
 {
     D_FreeCaches();
-    sw.mmx_active = false;
+    sw.MMXActive = false;
     Cvar_Set("asm_light", "1");
     R_SetPixelFormat(true);
     R_SelectSpanDrawers(true, false, true);
