@@ -80,7 +80,7 @@ void BM_AlphaFrame(benchmark::State &state)
     R_SetFrameBuffer(frame.data(), kWidth, kHeight, kWidth, true);
     R_SetDepthBuffer(depth.data());
     R_InitCaches(kWidth, kHeight);
-    sw.mmx_active = mmx;
+    sw.MMXActive = mmx;
     R_SelectSpanDrawers(true, mmx, true);
     static scene_s    scene(RSW_R_RegisterModel("sprites/fx/halo.sp2"));
     const viewparms_s v = nvtest::ViewAt(kCamera, 0, 0, kWidth, kHeight);
@@ -108,7 +108,7 @@ void BM_AlphaFrame(benchmark::State &state)
     rf.r_newrefdef = viewdef_s{};
     R_SetDepthBuffer(nullptr);
     D_FreeCaches();
-    sw.mmx_active = false;
+    sw.MMXActive = false;
 }
 
 BENCHMARK(BM_AlphaFrame)

@@ -36,6 +36,7 @@ void BM_DrawTwentyModels(benchmark::State &state)
     fmview_s              view{};
     vec3_t                eye = {-260, 0, 30}, angles = {0, 0, 0};
     FM_SetupView(view, eye, angles, 90, W, H);
+    SetupSpanRoutines(false, true);  // without them the triangles are set up but never filled
 
     std::vector<fmentity_s> ents(20);
     for (size_t i = 0; i < ents.size(); i++) {

@@ -294,7 +294,7 @@ void CL_ParseFrame()
         Com_Error(ERR_DROP, "CL_ParseFrame: not playerinfo");
     if (cl_shownet->value >= 2)
         Com_Printf("%3i:%s\n", msg->read_pos - 1, "svc_playerinfo");
-    cl.playerstate_flags = CL_ParsePlayerstate(old, &cl.frame);
+    cl.PlayerStateFlags = CL_ParsePlayerstate(old, &cl.frame);
 
     if (MSG_ReadByte(msg) != svc_packetentities)
         Com_Error(ERR_DROP, "CL_ParseFrame: not packetentities");

@@ -213,6 +213,7 @@ void CL_LoadPredictRecord(const playerstate_s &ps)
     pi.w_flags = ps.pmove.swim_flags;
     pi.ground_contents = ps.ground_surface_flags;
     pi.ground_ent = ps.on_ground ? CL_WORLD_HIT : nullptr;
+    VectorCopy(ps.extra_angles, pi.offset_angles);
 }
 
 namespace {
@@ -445,6 +446,15 @@ void CL_DoPrediction()
     cl_predresults.render_flags = pi.render_flags;
     cl_predresults.skinnum = pi.skinnum;
     cl_predresults.flags = pi.flags;
+
+    // The view turns by what the library added to the remote-camera angles
+    // (a climb turning the body, say); when it added nothing there is no turn.
+    if (VectorCompare(pi.offset_angles, ps.extra_angles)) {
+        VectorClear(pi.offset_angles);
+        cl.PlayerStateFlags = 0;
+    } else {
+        cl.PlayerStateFlags = 1;
+    }
 }
 
 void CL_UpdatePredictionResults()

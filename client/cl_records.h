@@ -146,7 +146,7 @@ struct client_state_s {
 
     clframe_s frame;  // the one just read
     clframe_s frames[CL_UPDATE_BACKUP];
-    int       playerstate_flags;  // the remote-camera angles came with the frame
+    int       PlayerStateFlags;  // the remote-camera angles came with the frame
 
     usercmd_s cmd;  // the last one built
     usercmd_s cmds[CMD_BACKUP];

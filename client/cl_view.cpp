@@ -173,16 +173,17 @@ void CL_CalcViewValues()
         }
     }
 
-    if (cl.playerstate_flags) {
+    if (cl.PlayerStateFlags) {
         for (int i = 0; i < 3; i++) {
-            float change = ps.extra_angles[i] - ops->extra_angles[i];
+            float change = predicting ? cl_predictinfo.offset_angles[i] - ps.extra_angles[i]
+                                      : ps.extra_angles[i] - ops->extra_angles[i];
             if (change != remote_change[i]) {
                 cl.viewangles[i] += change;
                 cl.aimangles[i] += change;
             }
             remote_change[i] = change;
         }
-        cl.playerstate_flags = 0;
+        cl.PlayerStateFlags = 0;
     }
 
     int kind = ps.pmove.move_kind;

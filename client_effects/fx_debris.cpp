@@ -190,8 +190,10 @@ void RandomPosition(const vec3_t origin, const vec3_t box, vec3_t out)
         out[i] = origin[i] + flrand(-box[i], box[i]);
 }
 
-void SpawnChunks(int flags, const vec3_t origin, int count, int m, const vec3_t dir, float energy, const vec3_t box,
-                 float scale, bool skin_variant)
+}  // namespace
+
+void FXDebris_SpawnChunks(int flags, const vec3_t origin, int count, int m, const vec3_t dir, float energy,
+                          const vec3_t box, float scale, bool skin_variant)
 {
     flags = FireCheck(origin, flags);
     for (int i = 0; i < count; i++) {
@@ -208,6 +210,8 @@ void SpawnChunks(int flags, const vec3_t origin, int count, int m, const vec3_t 
             CreateSinglePuff(at, 20);
     }
 }
+
+namespace {
 
 void LandingSound(client_entity_s *self, const trace_s *t)
 {
@@ -376,8 +380,8 @@ void FXDebris(clentity_s *owner, int type, int flags, const vec3_t origin)
         b = std::fabs(b);
     const int    count = ClampI(size, 1, ChunkLimit());
     const vec3_t up = {0, 0, 1};
-    SpawnChunks(flags, origin, count, material, up, float(size) * 400 + 40000, box, std::sqrt(float(size) * 10) * 0.08f,
-                false);
+    FXDebris_SpawnChunks(flags, origin, count, material, up, float(size) * 400 + 40000, box,
+                         std::sqrt(float(size) * 10) * 0.08f, false);
 }
 
 void FXFleshDebris(clentity_s *owner, int type, int flags, const vec3_t origin)

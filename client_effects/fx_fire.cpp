@@ -574,8 +574,9 @@ void FXEnvSmoke(clentity_s *owner, int type, int flags, const vec3_t origin)
         FX_DevPrintf("FXEnvSmoke: scale divisor 0\n");
         return;
     }
-    client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr,
-                                          std::max(17, wait * 1000));
+    // The first puff comes at once, then one every wait.
+    client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr, 17);
+    e->update_period = std::max(17, wait * 1000);
     e->r.scale = 32.0f / float(divisor);
     SetWordF(e, SMOKE_RANGE, range);
     e->update = FXEnvSmokeThink;

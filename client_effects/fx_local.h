@@ -323,6 +323,8 @@ int              FXDebris_Vanish(client_entity_s *self, clentity_s *owner);
 void             FXDebris_Collision(client_entity_s *self, ce_message_s *msg);
 client_entity_s *FXDebris_Throw(const vec3_t origin, int material, const vec3_t dir, float energy, float scale,
                                 int flags, bool skin_variant);
+void FXDebris_SpawnChunks(int flags, const vec3_t origin, int count, int material, const vec3_t dir, float energy,
+                          const vec3_t box, float scale, bool skin_variant);
 
 // Fire, smoke and dust (fx_fire.cpp)
 
@@ -375,6 +377,15 @@ void FXMaceballBounce(clentity_s *owner, int type, int flags, const vec3_t origi
 void FXMaceballExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheMaceball();
+
+// The sphere of annihilation (fx_sphere.cpp)
+
+void FXSphereOfAnnihilation(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSphereOfAnnihilationGlowballs(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSphereOfAnnihilationExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSphereOfAnnihilationPower(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheSphere();
 
 // The staff (fx_staff.cpp)
 

@@ -1,7 +1,8 @@
 // The mace balls and the ripper: the growing ball, the ring and sparks of a
-// bounce, the ball's end, and the ripper's hit with its ring, its beam back
-// to the fire point and eight blades. Blade entity numbers come from the
-// stream and go through the one checked lookup; a bad one gets no blade.
+// bounce, the ball's end with its metal chunks, and the ripper's hit with its
+// ring, its beam back to the fire point and eight blades. Blade entity numbers
+// come from the stream and go through the one checked lookup; a bad one gets
+// no blade.
 #include "fx_local.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ constexpr uint32_t RING_FLAGS = CEF_ADDITIVE_PARTS | CEF_ABSOLUTE_PARTS | CEF_PU
 constexpr int   SPARK_SPRITE = 33;
 constexpr float RING_STEP = 0.5235987715423107f;  // 30 degrees
 constexpr int   FX_RIPPER = 48;
+constexpr int   MAT_METAL = 3;
 
 enum { BALL, FLASH, RING, EXPLODE, BEAM, BEAM_SPARK, GHOST, NUM_SPRITES };
 model_s *maceball_models[NUM_SPRITES];
@@ -184,6 +186,10 @@ void FXMaceballExplode(clentity_s *owner, int type, int flags, const vec3_t orig
     VectorScale(d, 8.0f, e->velocity);
     Sparks(e, 32, 1000, 0, -320, -256, 8.0f);
     AddEffect(nullptr, e);
+
+    const vec3_t box = {0.15f, 0.15f, 0.15f};
+    FXDebris_SpawnChunks(flags & ~(FXF_OPTION1 | FXF_OPTION2 | FXF_OPTION3), origin, 5, MAT_METAL, d, 80000, box, 1.5f,
+                         false);
 }
 
 void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin)

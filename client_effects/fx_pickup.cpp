@@ -1,5 +1,5 @@
 // Items as they lie in the world (a model that spins, bobs and throws off
-// sparks), the flash when one is taken, armour-hit streaks, two generic
+// sparks; motes circle a defensive spell), the flash when one is taken, armour-hit streaks, two generic
 // particle explosions, the test box and the persistent effect every player
 // carries. Kind bytes come from the stream: each is checked against its
 // table before it picks a model, and an unknown kind shows nothing.
@@ -15,8 +15,16 @@ constexpr float    BOB_STEP = 0.17453292f;           // 10 degrees a think
 constexpr int      ITEM_THINK = 50;
 constexpr uint32_t ITEM_FLAGS = RF_ALPHA | RF_LIGHT_PULSE;
 
-model_s *ammo_models[9], *defense_models[4], *health_models[2], *weapon_models[9], *puzzle_models[20];
-model_s *halo_model, *streak_model;
+model_s *ammo_models[9], *defense_models[6], *health_models[2], *weapon_models[9], *puzzle_models[20];
+// The motes that circle a defensive spell lying in the world, one look a kind.
+model_s              *defense_orbit_models[6];
+constexpr const char *DefenseOrbitSprites[6] = {
+    "sprites/items/defense/repulsion.sp2", "sprites/items/defense/meteor.sp2", "sprites/items/defense/polymorph.sp2",
+    "sprites/items/defense/teleport.sp2",  "sprites/items/defense/shield.sp2", "sprites/items/defense/tornado.sp2",
+};
+constexpr int   DEFENSE_ORBITERS = 4;
+constexpr float ORBIT_RADIUS = 10.0f;
+model_s        *halo_model, *streak_model;
 
 model_s *Register(const char *name) { return static_cast<model_s *>(fxi.RegisterModel(name)); }
 
@@ -127,6 +135,57 @@ int ItemThink(client_entity_s *self, clentity_s *owner)
     return 1;
 }
 
+// The orbiters keep the bob their item showed at its last think.
+float &Raise(client_entity_s *e) { return e->aux_a[2]; }
+
+// The heading (pitch, yaw) in `direction` turns by the rates in `velocity2`,
+// degrees a second, from the time of the last placement in effect_data[8].
+void OrbiterPlacement(client_entity_s *self, clentity_s *owner)
+{
+    const int   now = CL().time;
+    const float dt = float(now - int(self->effect_data[8])) * 0.001f;
+    self->effect_data[8] = now;
+    self->direction[PITCH] = std::fmod(self->direction[PITCH] + dt * self->velocity2[PITCH], 360.0f);
+    self->direction[YAW] = std::fmod(self->direction[YAW] + dt * self->velocity2[YAW], 360.0f);
+    if (!owner)
+        return;
+    vec3_t forward;
+    AngleVectors(self->direction, forward, nullptr, nullptr);
+    VectorMA(owner->current.origin, ORBIT_RADIUS, forward, self->r.origin);
+    self->r.origin[2] += Raise(self);
+}
+
+// Bobs in step with its item, which thinks as often.
+int OrbiterThink(client_entity_s *self, clentity_s *)
+{
+    Raise(self) = std::cos(Bob(self)) * 6.0f;
+    Bob(self) += BOB_STEP;
+    return 1;
+}
+
+// 180 to 360 degrees a second, either way.
+float OrbitRate() { return flrand(180, 360) * (irand(0, 1) ? 1.0f : -1.0f); }
+
+void NewOrbiters(clentity_s *owner, int type, uint32_t flags, const vec3_t origin, int kind)
+{
+    for (int i = 0; i < DEFENSE_ORBITERS; i++) {
+        client_entity_s *o = ClientEntity_new(type, flags, origin, nullptr, ITEM_THINK);
+        o->r.model = &defense_orbit_models[kind];
+        o->r.flags = RF_BLEND_ADD | RF_BLEND_EXTRA;
+        o->r.scale = 0.5f;
+        o->radius = 10.0f;
+        o->alpha = 0.1f;
+        o->d_alpha = 0.9f;  // fully lit after a second, then held
+        VectorSet(o->direction, flrand(0, 360), 90.0f * float(i), 0);
+        o->velocity2[PITCH] = OrbitRate();
+        o->velocity2[YAW] = OrbitRate();
+        o->effect_data[8] = CL().time;
+        o->update = OrbiterThink;
+        o->add_to_view = OrbiterPlacement;
+        AddEffect(owner, o);
+    }
+}
+
 client_entity_s *NewItem(clentity_s *owner, int type, int flags, const vec3_t origin, itemkind_e family, int kind,
                          model_s **model, float scale, float spin)
 {
@@ -170,7 +229,9 @@ void FXDefensePickup(clentity_s *owner, int type, int flags, const vec3_t origin
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind);
     if (kind >= std::size(defense_models) || !owner)
         return;
-    NewItem(owner, type, flags, origin, ITEM_DEFENSE, kind, &defense_models[kind], kind == 3 ? 1.25f : 1.0f, SPIN_SLOW);
+    client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_DEFENSE, kind, &defense_models[kind],
+                                 kind == 3 ? 1.25f : 1.0f, SPIN_SLOW);
+    NewOrbiters(owner, type, e->flags & ~CEF_CULLED, origin, kind);
 }
 
 void FXHealthPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
@@ -360,6 +421,9 @@ void PreCacheItemDefense()
     defense_models[1] = nullptr;
     defense_models[2] = Register("models/items/defense/polymorph/tris.fm");
     defense_models[3] = Register("models/items/defense/teleport/tris.fm");
+    defense_models[4] = defense_models[5] = nullptr;
+    for (int i = 0; i < 6; i++)
+        defense_orbit_models[i] = Register(DefenseOrbitSprites[i]);
 }
 
 void PreCacheHealth()

@@ -190,6 +190,12 @@ const spawn_s spawns[] = {
     {"monster_chicken", SP_monster_chicken, 15},
     {"monster_tcheckrik_male", nullptr, 25},
     {"monster_gkrokon", nullptr, 4},
+    // Kinds a map may also place; the creature spawner's styles 26 to 28
+    // name the first three and failed without them.
+    {"monster_rat_giant", SP_monster_rat_giant, 1},
+    {"monster_palace_plague_guard", SP_monster_palace_plague_guard, 3},
+    {"monster_palace_plague_guard_invisible", SP_monster_palace_plague_guard_invisible, 3},
+    {"monster_bee", SP_monster_bee, 27},
     {"character_aldwin1", SP_character, 28},
     {"character_aldwin2", SP_character, 47},
     {"character_aldwin3", SP_character, 48},

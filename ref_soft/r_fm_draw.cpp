@@ -17,6 +17,7 @@ struct fmdraw_s {
     matrix34_t      aliastransform;  // model to view
     vec3_t          forward, right, up;
     const fmskin_s *entity_skin;
+    int             frame, prev_frame;  // held to the model's frames
 };
 
 fmdraw_s    d;
@@ -108,12 +109,18 @@ int R_FMCheckFrameBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s
     return any ? 1 : 0;
 }
 
-int R_FMCheckBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e, int frame, int prev)
+void R_FMSetupFrames(const fmodel_s &m, const fmentity_s &e)
 {
-    int a = R_FMCheckFrameBBox(m, view, e, frame, aliasworldtransform);
+    d.frame = FM_ClampFrame(m, e.frame);
+    d.prev_frame = FM_ClampFrame(m, e.prev_frame);
+}
+
+int R_FMCheckBBox(const fmodel_s &m, const fmview_s &view, const fmentity_s &e)
+{
+    int a = R_FMCheckFrameBBox(m, view, e, d.frame, aliasworldtransform);
     if (e.prev_weight == 0)
         return a == 0 ? 0 : a == kBoxOutside ? kBoxOutside : 1;
-    int b = R_FMCheckFrameBBox(m, view, e, prev, aliasoldworldtransform);
+    int b = R_FMCheckFrameBBox(m, view, e, d.prev_frame, aliasoldworldtransform);
     if (a == 0 && b == 0)
         return 0;
     if (a == kBoxOutside && b == kBoxOutside)
@@ -190,23 +197,22 @@ int ModelLight(const fmodel_s &m, int frame)
         normal = m.normals[0];
     int l = r_ambientlight;
     if (normal >= 0) {
-        const float(*normals)[3] = RSW_VertexNormals();
         if (normal >= FM_NUM_VERTEX_NORMALS)
             normal = 0;
-        float c = DotProduct(normals[normal], r_plightvec);
+        float c = DotProduct(RSW_r_avertexnormals[normal], r_plightvec);
         if (c < 0)
             l = std::max(l + int(c * r_shadelight), 0);
     }
     return l;
 }
 
-fmspankind_e RSW_HandleTrans(const fmentity_s &e, const fmskin_s &skin, int alpha)
+polysetdrawspans_t RSW_HandleTrans(const fmentity_s &e, const tridesc_s &skin, int alpha)
 {
     if (e.flags & RF_BLEND_ADD)
-        return FMSPANS_ADDED;
-    if (skin.is32)
-        return FMSPANS_MULT_MAP;
-    return alpha == 255 ? FMSPANS_OPAQUE : FMSPANS_MULT;
+        return R_PolysetDrawSpans8_added_16;
+    if (skin.skin32)
+        return R_PolysetDrawSpans8_mult_map_16;
+    return alpha == 255 ? R_PolysetDrawSpans8_Opaque_16 : R_PolysetDrawSpans8_mult_16;
 }
 
 void DrawTriangles(fmpolyset_s &ps, const fmodel_s &m, const std::vector<short> &tris)
@@ -238,16 +244,91 @@ std::vector<short> AllTriangles(const fmodel_s &m)
 
 }  // namespace
 
-const float (*RSW_VertexNormals())[3]
+namespace {
+
+struct normaltable_s {
+    float v[FM_NUM_VERTEX_NORMALS][3];
+    normaltable_s() { FM_BuildVertexNormals(v); }
+};
+const normaltable_s normaltable;
+
+}  // namespace
+
+const float (*const RSW_r_avertexnormals)[3] = normaltable.v;
+
+void R_FMProjectAndClipTestFinalVert(const fmpolyset_s &ps, modelvert_s &v)
 {
-    static float table[FM_NUM_VERTEX_NORMALS][3];
-    static bool  built = false;
-    if (!built) {
-        FM_BuildVertexNormals(table);
-        built = true;
-    }
-    return table;
+    double zi = 1.0 / v.view[2];
+    v.zi = int(std::clamp(std::trunc(zi * ps.depth_scale), -2147483647.0, 2147483647.0));
+    // Far outside the view a vertex keeps a position that still fits the rasteriser's arithmetic.
+    v.u = int(std::clamp(std::trunc(zi * v.view[0] * ps.xscale + ps.xcenter), -1e7, 1e7));
+    v.v = int(std::clamp(std::trunc(zi * v.view[1] * ps.yscale + ps.ycenter), -1e7, 1e7));
+    v.flags = R_AliasClipFlags(ps, v);
 }
+
+namespace {
+
+// Every vertex gets the model's one light; those nearer than the near
+// limit are left for the clipper to project.
+void R_FMTransformFinalVerts(const fmpolyset_s &ps, const fmodel_s &m, int count, modelvert_s *out, const vec3_t *in)
+{
+    const int light = ModelLight(m, d.frame);
+    for (int i = 0; i < count; i++) {
+        modelvert_s &v = out[i];
+        float        view[3];
+        R_FMTransformVector(in[i], view, d.aliastransform);
+        for (int c = 0; c < 3; c++)
+            v.view[c] = std::isfinite(view[c]) ? view[c] : 0;
+        v.light = light;
+        v.flags = 0;
+        if (v.view[2] < ALIAS_Z_CLIP_PLANE)
+            v.flags = ALIAS_Z_CLIP;
+        else
+            R_FMProjectAndClipTestFinalVert(ps, v);
+    }
+}
+
+void R_FMUseSkin(fmpolyset_s &ps, const fmentity_s &e, const fmskin_s &skin)
+{
+    R_PolysetSetSkin(ps, skin);
+    ps.d_pdrawspans = RSW_HandleTrans(e, ps.r_affinetridesc, ps.alpha_mult_plus);
+}
+
+// Blends, transforms and projects the vertices, then draws the mesh
+// nodes' triangles. False when the view rectangle is empty.
+bool R_FMPreparePoints(fmpolyset_s &ps, const fmodel_s &m, const fmskinset_s &skins, fmentity_s &e,
+                       const fmview_s &view)
+{
+    const fmlerp_s &fl = RSW_FrameLerp(m, e, view, e.prev_weight);
+    if (ps.right < ps.left || ps.bottom < ps.top)
+        return false;
+    R_FMTransformFinalVerts(ps, m, fl.num_verts, finalverts, fl.verts);
+
+    R_FMUseSkin(ps, e, *d.entity_skin);
+    if (m.mesh_nodes.empty()) {
+        DrawTriangles(ps, m, AllTriangles(m));
+        return true;
+    }
+    for (size_t n = 0; n < m.mesh_nodes.size(); n++) {
+        const fmnodeinfo_s *info = e.mesh_nodes ? &e.mesh_nodes[n] : nullptr;
+        int                 flags = info ? info->flags & 0xFF : 0;
+        if (flags & FMNODE_HIDDEN)
+            continue;
+        const bool own = (flags & FMNODE_OWN_SKIN) != 0;
+        if (own) {
+            const fmskin_s *skin = R_FMSelectNodeSkin(skins, e, info->skin);
+            if (!skin)
+                continue;
+            R_FMUseSkin(ps, e, *skin);
+        }
+        DrawTriangles(ps, m, m.mesh_nodes[n].tris);
+        if (own)
+            R_FMUseSkin(ps, e, *d.entity_skin);
+    }
+    return true;
+}
+
+}  // namespace
 
 void FM_SetupView(fmview_s &view, const vec3_t origin, const vec3_t angles, float fov_x, int width, int height)
 {
@@ -279,18 +360,17 @@ void FM_SetupView(fmview_s &view, const vec3_t origin, const vec3_t angles, floa
 bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const fmview_s &view, const fmodel_s &m,
                          const fmskinset_s &skins, fmentity_s &e, fmdrawstats_s *stats)
 {
-    int alpha = e.color[3];
-    if (alpha == 0 || m.num_frames <= 0)
+    int alpha_mult_plus = e.color[3];
+    if (alpha_mult_plus == 0 || m.num_frames <= 0)
         return false;
     if (!view.lerpmodels)
         e.prev_weight = 0;
     if (!std::isfinite(e.prev_weight))
         e.prev_weight = 0;
-    const int frame = FM_ClampFrame(m, e.frame);
-    const int prev = FM_ClampFrame(m, e.prev_frame);
+    R_FMSetupFrames(m, e);
 
     R_FMSetUpTransform(view, e);
-    if (R_FMCheckBBox(m, view, e, frame, prev) == kBoxOutside)
+    if (R_FMCheckBBox(m, view, e) == kBoxOutside)
         return false;
     d.entity_skin = R_FMSelectSkin(skins, e);
     if (!d.entity_skin) {
@@ -301,14 +381,12 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
         stats->models_drawn++;
     R_FMSetupLighting(view, e, stats);
     if (e.flags & RF_ALPHA_FROM_LIGHT)
-        alpha = e.light_level / 2;
-
-    const fmlerp_s &fl = RSW_FrameLerp(m, e, view, e.prev_weight);
+        alpha_mult_plus = e.light_level / 2;
 
     fmpolyset_s ps{};
     ps.fb = fb;
     ps.zb = zb;
-    ps.alpha = alpha;
+    ps.alpha_mult_plus = alpha_mult_plus;
     // The view rectangle never reaches past the buffers drawn into.
     ps.left = std::max(view.left, 0);
     ps.top = std::max(view.top, 0);
@@ -319,49 +397,8 @@ bool RSW_R_DrawFlexModel(const fmframebuf_s &fb, const fmdepthbuf_s &zb, const f
     ps.xcenter = view.xcenter;
     ps.ycenter = view.ycenter;
     ps.depth_scale = (e.flags & RF_NEAR_DEPTH) ? 3.0f * 2147483648.0f : 2147483648.0f;
-    if (ps.right < ps.left || ps.bottom < ps.top)
+    if (!R_FMPreparePoints(ps, m, skins, e, view))
         return false;
-
-    const int light = ModelLight(m, frame);
-    for (int i = 0; i < fl.num_verts; i++) {
-        modelvert_s &v = finalverts[i];
-        float        out[3];
-        R_FMTransformVector(fl.verts[i], out, d.aliastransform);
-        for (int c = 0; c < 3; c++)
-            v.view[c] = std::isfinite(out[c]) ? out[c] : 0;
-        v.light = light;
-        v.flags = 0;
-        if (v.view[2] < ALIAS_Z_CLIP_PLANE)
-            v.flags = ALIAS_Z_CLIP;
-        else
-            R_FMProjectVert(ps, ps.depth_scale, v);
-    }
-
-    auto select = [&](const fmskin_s *skin) {
-        ps.skin = skin;
-        ps.spans = RSW_HandleTrans(e, *skin, alpha);
-    };
-    select(d.entity_skin);
-    if (m.mesh_nodes.empty()) {
-        DrawTriangles(ps, m, AllTriangles(m));
-    } else {
-        for (size_t n = 0; n < m.mesh_nodes.size(); n++) {
-            const fmnodeinfo_s *info = e.mesh_nodes ? &e.mesh_nodes[n] : nullptr;
-            int                 flags = info ? info->flags & 0xFF : 0;
-            if (flags & FMNODE_HIDDEN)
-                continue;
-            const bool own = (flags & FMNODE_OWN_SKIN) != 0;
-            if (own) {
-                const fmskin_s *skin = R_FMSelectNodeSkin(skins, e, info->skin);
-                if (!skin)
-                    continue;
-                select(skin);
-            }
-            DrawTriangles(ps, m, m.mesh_nodes[n].tris);
-            if (own)
-                select(d.entity_skin);
-        }
-    }
     if (stats)
         stats->pixels_drawn += ps.pixels_drawn;
     return true;

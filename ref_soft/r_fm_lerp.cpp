@@ -283,6 +283,14 @@ void RSW_CompressedFrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &v
 
 int ClampSwapFrame(const fmodel_s &m, int frame) { return frame < 0 || frame >= m.num_frames ? 0 : frame; }
 
+// The previous frame weighs `back_weight`, the current one the rest.
+void R_FMSetUpLerpData(const fmodel_s &m, float back_weight)
+{
+    fl.num_verts = m.num_xyz;
+    fl.back_weight = std::isfinite(back_weight) ? back_weight : 0.0f;
+    fl.front_weight = 1.0f - fl.back_weight;
+}
+
 }  // namespace
 
 const fmlerp_s &RSW_FrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &view, float back_weight)
@@ -307,9 +315,7 @@ const fmlerp_s &RSW_FrameLerp(const fmodel_s &m, fmentity_s &e, const fmview_s &
         fl.swap_cluster = &SkeletalClusters[m.root_cluster + k];
     }
     fl.references = m.reference_kind != -1 ? e.references : nullptr;
-    fl.num_verts = m.num_xyz;
-    fl.back_weight = std::isfinite(back_weight) ? back_weight : 0.0f;
-    fl.front_weight = 1.0f - fl.back_weight;
+    R_FMSetUpLerpData(m, back_weight);
 
     if (!m.frames.empty())
         RSW_StandardFrameLerp(m, e, view);

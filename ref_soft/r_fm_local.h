@@ -320,27 +320,79 @@ constexpr int   ALIAS_BOTTOM_CLIP = 0x8;
 constexpr int   ALIAS_Z_CLIP = 0x10;
 constexpr float ALIAS_Z_CLIP_PLANE = 4.0f;
 
-enum fmspankind_e { FMSPANS_OPAQUE, FMSPANS_MULT, FMSPANS_MULT_MAP, FMSPANS_ADDED };
+// The skin the triangles are textured from.
+struct tridesc_s {
+    const uint8_t  *pskin;    // indexes, or 32-bit texels
+    const uint32_t *palette;  // null for a 32-bit skin
+    int             skinwidth, skinheight;
+    int             skin32;  // 1 without a palette
+};
+
+// The three corners of the next triangle to rasterise.
+struct aliastriangleparms_s {
+    const modelvert_s *a, *b, *c;
+};
+
+// The rasteriser's state and its span list, private to it.
+struct polyraster_s;
+struct trispan_s;
+// Draws a run of spans ended by the end marker, with one blending kind.
+using polysetdrawspans_t = void (*)(polyraster_s &r, trispan_s *span);
+void R_PolysetDrawSpans8_Opaque_16(polyraster_s &r, trispan_s *span);
+void R_PolysetDrawSpans8_mult_16(polyraster_s &r, trispan_s *span);
+void R_PolysetDrawSpans8_mult_map_16(polyraster_s &r, trispan_s *span);
+void R_PolysetDrawSpans8_added_16(polyraster_s &r, trispan_s *span);
 
 // Everything one model's triangles are drawn with.
 struct fmpolyset_s {
-    fmframebuf_s    fb;
-    fmdepthbuf_s    zb;
-    const fmskin_s *skin;
-    fmspankind_e    spans;
-    int             alpha;  // 0..255
-    int             left, top, right, bottom;
-    float           xscale, yscale, xcenter, ycenter;
-    float           depth_scale;  // 2^31, or three times that for models drawn over the world
-    int             pixels_drawn;
+    fmframebuf_s         fb;
+    fmdepthbuf_s         zb;
+    tridesc_s            r_affinetridesc;
+    int                  skinwidth;  // kept by R_PolysetUpdateTables
+    polysetdrawspans_t   d_pdrawspans;
+    int                  alpha_mult_plus;  // 0..255
+    aliastriangleparms_s aliastriangleparms;
+    int                  left, top, right, bottom;
+    float                xscale, yscale, xcenter, ycenter;
+    float                depth_scale;  // 2^31, or three times that for models drawn over the world
+    int                  pixels_drawn;
 };
 
-// Rasterises a triangle whose vertices are all inside the view rectangle.
-void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c);
+// Takes the skin's width for the span walk after a change of skin.
+void R_PolysetUpdateTables(fmpolyset_s &ps);
+// Textures the following triangles with `skin`.
+inline void R_PolysetSetSkin(fmpolyset_s &ps, const fmskin_s &skin)
+{
+    ps.r_affinetridesc = {skin.pixels, skin.palette, skin.width, skin.height, skin.is32 ? 1 : 0};
+    R_PolysetUpdateTables(ps);
+}
+
+// Rasterises ps.aliastriangleparms, whose corners are all inside the view rectangle.
+void        R_DrawTriangle(fmpolyset_s &ps);
+inline void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c)
+{
+    ps.aliastriangleparms = {&a, &b, &c};
+    R_DrawTriangle(ps);
+}
 // Clips a triangle against the near limit and the rectangle, then draws it.
 void R_AliasClipTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c);
-// The projection of one view-space vertex, with its clip flags.
-void R_FMProjectVert(const fmpolyset_s &ps, float depth_scale, modelvert_s &v);
+
+// Which sides of the model view rectangle a screen position lies beyond.
+inline int R_AliasClipFlags(const fmpolyset_s &ps, const modelvert_s &v)
+{
+    int f = 0;
+    if (v.u < ps.left)
+        f |= ALIAS_LEFT_CLIP;
+    if (v.v < ps.top)
+        f |= ALIAS_TOP_CLIP;
+    if (v.u > ps.right)
+        f |= ALIAS_RIGHT_CLIP;
+    if (v.v > ps.bottom)
+        f |= ALIAS_BOTTOM_CLIP;
+    return f;
+}
+// The projection of one view-space vertex in front of the near limit, with its clip flags.
+void R_FMProjectAndClipTestFinalVert(const fmpolyset_s &ps, modelvert_s &v);
 
 // The light-normal directions that the normal index bytes of model files name.
-const float (*RSW_VertexNormals())[3];
+extern const float (*const RSW_r_avertexnormals)[3];

@@ -125,8 +125,8 @@ void SetupMMX()
         cpu_mmx = ri.Cvar_Get("cpu_mmx", "0", 0);
         sw.mmx_fetched = true;
     }
-    sw.mmx_active = cpu_mmx->value != 0;
-    R_SelectSpanDrawers(true, sw.mmx_active, pixfmt.is565);
+    sw.MMXActive = cpu_mmx->value != 0;
+    R_SelectSpanDrawers(true, sw.MMXActive, pixfmt.is565);
 }
 
 void R_InitGraphics(int width, int height)

@@ -21,27 +21,25 @@ struct polyvert_s {
     int64_t u, v, s, t, l, zi;
 };
 
-struct trispan_s {
-    int64_t pdest;  // pixel offset in the frame buffer
-    int64_t pz;     // entry offset in the depth buffer
-    int64_t count;
-    int64_t ptex;  // texel offset in the skin
-    int64_t sfrac, tfrac, light, zi;
-};
+// The corners of the triangle being rasterised; one triangle at a time.
+polyvert_s r_p0, r_p1, r_p2;
 
 struct triedgetable_s {
-    int isflattop;
-    int numleftedges;
-    int left[3];  // indexes into r_p, -1 none
-    int numrightedges;
-    int right[3];
+    int               isflattop;
+    int               numleftedges;
+    const polyvert_s *left[3];  // null none
+    int               numrightedges;
+    const polyvert_s *right[3];
 };
 
-const triedgetable_s edgetables[12] = {
-    {0, 1, {0, 2, -1}, 2, {0, 1, 2}},  {0, 2, {1, 0, 2}, 1, {1, 2, -1}},  {1, 1, {0, 2, -1}, 1, {1, 2, -1}},
-    {0, 1, {1, 0, -1}, 2, {1, 2, 0}},  {0, 2, {0, 2, 1}, 1, {0, 1, -1}},  {0, 1, {2, 1, -1}, 1, {2, 0, -1}},
-    {0, 1, {2, 1, -1}, 2, {2, 0, 1}},  {0, 2, {2, 1, 0}, 1, {2, 0, -1}},  {0, 1, {1, 0, -1}, 1, {1, 2, -1}},
-    {1, 1, {2, 1, -1}, 1, {0, 1, -1}}, {1, 1, {1, 0, -1}, 1, {2, 0, -1}}, {0, 1, {0, 2, -1}, 1, {0, 1, -1}},
+constexpr const polyvert_s *P0 = &r_p0, *P1 = &r_p1, *P2 = &r_p2;
+const triedgetable_s        edgetables[12] = {
+           {0, 1, {P0, P2, nullptr}, 2, {P0, P1, P2}},      {0, 2, {P1, P0, P2}, 1, {P1, P2, nullptr}},
+           {1, 1, {P0, P2, nullptr}, 1, {P1, P2, nullptr}}, {0, 1, {P1, P0, nullptr}, 2, {P1, P2, P0}},
+           {0, 2, {P0, P2, P1}, 1, {P0, P1, nullptr}},      {0, 1, {P2, P1, nullptr}, 1, {P2, P0, nullptr}},
+           {0, 1, {P2, P1, nullptr}, 2, {P2, P0, P1}},      {0, 2, {P2, P1, P0}, 1, {P2, P0, nullptr}},
+           {0, 1, {P1, P0, nullptr}, 1, {P1, P2, nullptr}}, {1, 1, {P2, P1, nullptr}, 1, {P0, P1, nullptr}},
+           {1, 1, {P1, P0, nullptr}, 1, {P2, P0, nullptr}}, {0, 1, {P0, P2, nullptr}, 1, {P0, P1, nullptr}},
 };
 
 struct adivtab_s {
@@ -86,15 +84,31 @@ const std::array<uint8_t, 256> &LitTable()
 
 int64_t Clamp32(double v) { return int64_t(std::clamp(v, -2147483647.0, 2147483647.0)); }
 
+}  // namespace
+
+struct trispan_s {
+    int64_t pdest;  // pixel offset in the frame buffer
+    int64_t pz;     // entry offset in the depth buffer
+    int64_t count;
+    int64_t ptex;  // texel offset in the skin
+    int64_t sfrac, tfrac, light, zi;
+};
+
+namespace {
+
 // One entry a scan line and the end marker; rewritten for every triangle.
 std::array<trispan_s, kMaxSpanLines + 1> a_spans;
 
+}  // namespace
+
 // The state of one triangle's rasterisation.
-struct raster_s {
+struct polyraster_s {
     fmpolyset_s          &ps;
-    polyvert_s            p[3];
     const triedgetable_s *pedgetable = nullptr;
     double                d_xdenom = 0;
+    const int64_t         r_screenwidth;  // frame-buffer pixels a row
+    const uint32_t       *pal = nullptr;  // the skin's palette, for the drawers
+    int                   lightbyte = 0;
 
     int64_t r_sstepx = 0, r_sstepy = 0, r_tstepx = 0, r_tstepy = 0, r_lstepx = 0, r_lstepy = 0, r_zistepx = 0,
             r_zistepy = 0;
@@ -109,13 +123,13 @@ struct raster_s {
     std::array<trispan_s, kMaxSpanLines + 1> &spans = a_spans;
     trispan_s                                *d_pedgespanpackage = nullptr;
 
-    explicit raster_s(fmpolyset_s &polyset) : ps(polyset) {}
+    explicit polyraster_s(fmpolyset_s &polyset) : ps(polyset), r_screenwidth(polyset.fb.pitch) {}
 
-    int SkinWidth() const { return ps.skin->width; }
+    int SkinWidth() const { return ps.skinwidth; }
 
     void R_PolysetSetEdgeTable()
     {
-        int64_t ra = p[0].v, rb = p[1].v, rc = p[2].v;
+        int64_t ra = r_p0.v, rb = r_p1.v, rc = r_p2.v;
         int     e;
         if (ra == rb) {
             e = ra < rc ? 2 : 5;
@@ -133,7 +147,7 @@ struct raster_s {
 
     void R_PolysetCalcGradients()
     {
-        const polyvert_s &P = p[0], &Q = p[1], &R = p[2];
+        const polyvert_s &P = r_p0, &Q = r_p1, &R = r_p2;
         double dxP = double(P.u - R.u), dyP = double(P.v - R.v), dxQ = double(Q.u - R.u), dyQ = double(Q.v - R.v);
         double k = 1.0 / d_xdenom;
         auto   grad = [&](int64_t a, int64_t b, int64_t c, bool ceiling, int64_t &x, int64_t &y) {
@@ -185,7 +199,7 @@ struct raster_s {
         d_tfrac = keep_fractions ? top.t & 0xFFFF : 0;
         d_light = top.l;
         d_zi = top.zi;
-        d_pdest = top.v * ps.fb.pitch + top.u;
+        d_pdest = top.v * r_screenwidth + top.u;
         d_pz = top.v * ps.zb.pitch + top.u;
     }
 
@@ -225,7 +239,7 @@ struct raster_s {
         }
         R_PolysetSetUpForLineScan(top.u, top.v, bottom.u, bottom.v);
         const int64_t w = SkinWidth();
-        d_pdestbasestep = ps.fb.pitch + ubasestep;
+        d_pdestbasestep = r_screenwidth + ubasestep;
         d_pdestextrastep = d_pdestbasestep + 1;
         d_pzbasestep = ps.zb.pitch + ubasestep;
         d_pzextrastep = d_pzbasestep + 1;
@@ -244,22 +258,6 @@ struct raster_s {
         d_zibasestep = r_zistepy + r_zistepx * ubasestep;
         d_ziextrastep = d_zibasestep + r_zistepx;
         R_PolysetScanLeftEdge_C(height);
-    }
-
-    // The span routine of the model's drawing kind; none before the graphics start.
-    spanroutine_t Routine() const
-    {
-        switch (ps.spans) {
-        case FMSPANS_OPAQUE:
-            return psOpaquePal;
-        case FMSPANS_MULT:
-            return psConstAlphaPal;
-        case FMSPANS_MULT_MAP:
-            return psConstAlpha32;
-        case FMSPANS_ADDED:
-            return psConstAlphaAddPal;
-        }
-        return nullptr;
     }
 
     // Every texel the span routine will read lies in the skin. s and t move
@@ -281,59 +279,11 @@ struct raster_s {
         return lo >= 0 && hi < texels;
     }
 
-    void DrawSpans(trispan_s *span, int lightbyte)
-    {
-        const fmskin_s     &skin = *ps.skin;
-        const int64_t       texels = int64_t(skin.width) * skin.height;
-        const int64_t       pixels = int64_t(ps.fb.pitch) * ps.fb.height;
-        const spanroutine_t routine = Routine();
-        if (!routine)
-            return;
-        for (; span->count != kSpanEnd; span++) {
-            int64_t lcount = d_aspancount - span->count;
-            errorterm += erroradjustup;
-            if (errorterm >= 0) {
-                d_aspancount += d_countextrastep;
-                errorterm -= erroradjustdown;
-            } else {
-                d_aspancount += ubasestep;
-            }
-            if (lcount <= 0 || !InsideSkin(*span, lcount, texels))
-                continue;
-            // The rectangle keeps spans in the buffer; a span that is not is refused, not drawn.
-            int64_t row = span->pdest / ps.fb.pitch, col = span->pdest % ps.fb.pitch;
-            if (span->pdest < 0 || span->pdest + lcount > pixels || col + lcount > ps.fb.width || row >= ps.fb.height)
-                continue;
-            const int64_t first = span->ptex;
-            drawspan_s    ds{};
-            ds.dest = ps.fb.pixels + span->pdest;
-            ds.zdest = ps.zb.z + (row * ps.zb.pitch + col);
-            ds.s = int32_t(span->sfrac);
-            ds.t = int32_t(span->tfrac);
-            ds.sstep = int32_t(r_sstepx);
-            ds.tstep = int32_t(r_tstepx);
-            ds.izi = int32_t(std::clamp<int64_t>(span->zi, INT32_MIN, INT32_MAX));
-            ds.izistep = int32_t(r_zistepx);
-            ds.count = int32_t(lcount);
-            ds.texwidth = skin.width;
-            ds.light = uint8_t(lightbyte);
-            if (ps.spans == FMSPANS_MULT_MAP) {
-                ds.tex32 = reinterpret_cast<const uint32_t *>(skin.pixels) + first;
-            } else {
-                ds.tex8 = skin.pixels + first;
-                ds.palette = skin.palette;
-            }
-            ds.alpha = ps.spans == FMSPANS_ADDED ? 255 : uint8_t(ps.alpha);
-            ps.pixels_drawn += ds.count;
-            routine(&ds);
-        }
-    }
-
     void R_RasterizeAliasPolySmooth()
     {
         const triedgetable_s &e = *pedgetable;
-        const polyvert_s     &l0 = p[e.left[0]], &l1 = p[e.left[1]];
-        const polyvert_s     &r0 = p[e.right[0]], &r1 = p[e.right[1]];
+        const polyvert_s     &l0 = *e.left[0], &l1 = *e.left[1];
+        const polyvert_s     &r0 = *e.right[0], &r1 = *e.right[1];
         int64_t               rightheight = r1.v - r0.v;
 
         R_PolysetCalcGradients();
@@ -341,7 +291,7 @@ struct raster_s {
         StartEdge(l0, r0, true);
         WalkLeftEdge(l0, l1);
         if (e.numleftedges == 2) {
-            const polyvert_s &l2 = p[e.left[2]];
+            const polyvert_s &l2 = *e.left[2];
             StartEdge(l1, r0, false);
             WalkLeftEdge(l1, l2);
         }
@@ -349,16 +299,17 @@ struct raster_s {
         int64_t total = d_pedgespanpackage - spans.data();
         if (rightheight < 0 || rightheight > total)
             return;
-        int lightbyte = 255 - LitTable()[size_t((spans[0].light >> 6) & 0xFF)];
+        lightbyte = 255 - LitTable()[size_t((spans[0].light >> 6) & 0xFF)];
 
         R_PolysetSetUpForLineScan(r0.u, r0.v, r1.u, r1.v);
         d_aspancount = 0;
         d_countextrastep = ubasestep + 1;
         int64_t saved = spans[size_t(rightheight)].count;
         spans[size_t(rightheight)].count = kSpanEnd;
-        DrawSpans(spans.data(), lightbyte);
+        pal = ps.r_affinetridesc.palette;
+        ps.d_pdrawspans(*this, spans.data());
         if (e.numrightedges == 2) {
-            const polyvert_s &r2 = p[e.right[2]];
+            const polyvert_s &r2 = *e.right[2];
             int64_t           height = r2.v - r1.v;
             if (rightheight + height > total)
                 return;
@@ -368,28 +319,76 @@ struct raster_s {
             R_PolysetSetUpForLineScan(r1.u, r1.v, r2.u, r2.v);
             d_countextrastep = ubasestep + 1;
             spans[size_t(rightheight + height)].count = kSpanEnd;
-            DrawSpans(start, lightbyte);
+            ps.d_pdrawspans(*this, start);
         }
     }
 };
 
-polyvert_s ToPoly(const modelvert_s &m) { return {m.u, m.v, m.s, m.t, m.light, m.zi}; }
+namespace {
 
-int RectFlags(const fmpolyset_s &ps, const modelvert_s &v)
+enum class spankind_e { opaque, mult, mult_map, added };
+
+// The drawers share one walk; each fixes its span routine and texel form.
+template <spankind_e kind> void DrawSpans(polyraster_s &r, trispan_s *span)
 {
-    int f = 0;
-    if (v.u < ps.left)
-        f |= ALIAS_LEFT_CLIP;
-    if (v.v < ps.top)
-        f |= ALIAS_TOP_CLIP;
-    if (v.u > ps.right)
-        f |= ALIAS_RIGHT_CLIP;
-    if (v.v > ps.bottom)
-        f |= ALIAS_BOTTOM_CLIP;
-    return f;
+    const spanroutine_t routine = kind == spankind_e::opaque     ? psOpaquePal
+                                  : kind == spankind_e::mult     ? psConstAlphaPal
+                                  : kind == spankind_e::mult_map ? psConstAlpha32
+                                                                 : psConstAlphaAddPal;
+    if (!routine)  // none before the graphics start
+        return;
+    const fmpolyset_s &ps = r.ps;
+    const tridesc_s   &skin = ps.r_affinetridesc;
+    const int64_t      texels = int64_t(skin.skinwidth) * skin.skinheight;
+    const int64_t      pixels = int64_t(ps.fb.pitch) * ps.fb.height;
+    for (; span->count != kSpanEnd; span++) {
+        int64_t lcount = r.d_aspancount - span->count;
+        r.errorterm += r.erroradjustup;
+        if (r.errorterm >= 0) {
+            r.d_aspancount += r.d_countextrastep;
+            r.errorterm -= r.erroradjustdown;
+        } else {
+            r.d_aspancount += r.ubasestep;
+        }
+        if (lcount <= 0 || !r.InsideSkin(*span, lcount, texels))
+            continue;
+        // The rectangle keeps spans in the buffer; a span that is not is refused, not drawn.
+        int64_t row = span->pdest / ps.fb.pitch, col = span->pdest % ps.fb.pitch;
+        if (span->pdest < 0 || span->pdest + lcount > pixels || col + lcount > ps.fb.width || row >= ps.fb.height)
+            continue;
+        const int64_t first = span->ptex;
+        drawspan_s    ds{};
+        ds.dest = ps.fb.pixels + span->pdest;
+        ds.zdest = ps.zb.z + (row * ps.zb.pitch + col);
+        ds.s = int32_t(span->sfrac);
+        ds.t = int32_t(span->tfrac);
+        ds.sstep = int32_t(r.r_sstepx);
+        ds.tstep = int32_t(r.r_tstepx);
+        ds.izi = int32_t(std::clamp<int64_t>(span->zi, INT32_MIN, INT32_MAX));
+        ds.izistep = int32_t(r.r_zistepx);
+        ds.count = int32_t(lcount);
+        ds.texwidth = r.SkinWidth();
+        ds.light = uint8_t(r.lightbyte);
+        if constexpr (kind == spankind_e::mult_map) {
+            ds.tex32 = reinterpret_cast<const uint32_t *>(skin.pskin) + first;
+        } else {
+            ds.tex8 = skin.pskin + first;
+            ds.palette = r.pal;
+        }
+        ds.alpha = kind == spankind_e::added ? 255 : uint8_t(ps.alpha_mult_plus);
+        r.ps.pixels_drawn += ds.count;
+        routine(&ds);
+    }
 }
 
+polyvert_s ToPoly(const modelvert_s &m) { return {m.u, m.v, m.s, m.t, m.light, m.zi}; }
+
 int Round(double v) { return int(Clamp32(std::trunc(v + 0.5))); }
+
+void R_AliasProjectAndClipTestFinalVert(const fmpolyset_s &ps, modelvert_s &v)
+{
+    R_FMProjectAndClipTestFinalVert(ps, v);
+}
 
 void R_Alias_clip_z(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
 {
@@ -400,11 +399,12 @@ void R_Alias_clip_z(const fmpolyset_s &ps, const modelvert_s &a, const modelvert
     out.s = int(Clamp32(std::trunc(a.s + (double(b.s) - a.s) * scale)));
     out.t = int(Clamp32(std::trunc(a.t + (double(b.t) - a.t) * scale)));
     out.light = int(Clamp32(std::trunc(a.light + (double(b.light) - a.light) * scale)));
-    R_FMProjectVert(ps, ps.depth_scale, out);
+    R_AliasProjectAndClipTestFinalVert(ps, out);
 }
 
-// From the vertex lower on screen, so both triangles of a shared edge cut it alike.
-void ClipEdge(const modelvert_s &a, const modelvert_s &b, modelvert_s &out, bool along_u, int boundary)
+// The point where a screen boundary cuts the edge, interpolated from the
+// vertex lower on screen, so both triangles of a shared edge cut it alike.
+void CutAtBoundary(const modelvert_s &a, const modelvert_s &b, modelvert_s &out, bool along_u, int boundary)
 {
     const modelvert_s &s = a.v >= b.v ? a : b;
     const modelvert_s &o = a.v >= b.v ? b : a;
@@ -418,9 +418,30 @@ void ClipEdge(const modelvert_s &a, const modelvert_s &b, modelvert_s &out, bool
     out.zi = Round(s.zi + (double(o.zi) - s.zi) * scale);
 }
 
-enum clipper_e { CLIP_Z, CLIP_LEFT, CLIP_RIGHT, CLIP_TOP, CLIP_BOTTOM };
+void R_Alias_clip_left(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
+{
+    CutAtBoundary(a, b, out, true, ps.left);
+}
 
-int R_AliasClip(const fmpolyset_s &ps, const modelvert_s *in, modelvert_s *out, int flag, int count, clipper_e clip)
+void R_Alias_clip_right(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
+{
+    CutAtBoundary(a, b, out, true, ps.right);
+}
+
+void R_Alias_clip_top(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
+{
+    CutAtBoundary(a, b, out, false, ps.top);
+}
+
+void R_Alias_clip_bottom(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out)
+{
+    CutAtBoundary(a, b, out, false, ps.bottom);
+}
+
+using aliasclipper_t = void (*)(const fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, modelvert_s &out);
+
+int R_AliasClip(const fmpolyset_s &ps, const modelvert_s *in, modelvert_s *out, int flag, int count,
+                aliasclipper_t clip)
 {
     int k = 0;
     for (int i = 0, j = count - 1; i < count; j = i, i++) {
@@ -433,24 +454,8 @@ int R_AliasClip(const fmpolyset_s &ps, const modelvert_s *in, modelvert_s *out, 
                 return 0;
             modelvert_s &v = out[k];
             v = in[j];
-            switch (clip) {
-            case CLIP_Z:
-                R_Alias_clip_z(ps, in[j], in[i], v);
-                break;
-            case CLIP_LEFT:
-                ClipEdge(in[j], in[i], v, true, ps.left);
-                break;
-            case CLIP_RIGHT:
-                ClipEdge(in[j], in[i], v, true, ps.right);
-                break;
-            case CLIP_TOP:
-                ClipEdge(in[j], in[i], v, false, ps.top);
-                break;
-            case CLIP_BOTTOM:
-                ClipEdge(in[j], in[i], v, false, ps.bottom);
-                break;
-            }
-            v.flags = RectFlags(ps, v);
+            clip(ps, in[j], in[i], v);
+            v.flags = R_AliasClipFlags(ps, v);
             k++;
         }
         if (!flags) {
@@ -464,34 +469,33 @@ int R_AliasClip(const fmpolyset_s &ps, const modelvert_s *in, modelvert_s *out, 
 
 }  // namespace
 
-void R_FMProjectVert(const fmpolyset_s &ps, float depth_scale, modelvert_s &v)
-{
-    double zi = 1.0 / v.view[2];
-    v.zi = int(Clamp32(std::trunc(zi * depth_scale)));
-    // Far outside the view a vertex keeps a position that still fits the rasteriser's arithmetic.
-    v.u = int(std::clamp(std::trunc(zi * v.view[0] * ps.xscale + ps.xcenter), -1e7, 1e7));
-    v.v = int(std::clamp(std::trunc(zi * v.view[1] * ps.yscale + ps.ycenter), -1e7, 1e7));
-    v.flags = RectFlags(ps, v);
-}
+void R_PolysetDrawSpans8_Opaque_16(polyraster_s &r, trispan_s *span) { DrawSpans<spankind_e::opaque>(r, span); }
+void R_PolysetDrawSpans8_mult_16(polyraster_s &r, trispan_s *span) { DrawSpans<spankind_e::mult>(r, span); }
+void R_PolysetDrawSpans8_mult_map_16(polyraster_s &r, trispan_s *span) { DrawSpans<spankind_e::mult_map>(r, span); }
+void R_PolysetDrawSpans8_added_16(polyraster_s &r, trispan_s *span) { DrawSpans<spankind_e::added>(r, span); }
 
-void R_DrawTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_s &b, const modelvert_s &c)
+void R_PolysetUpdateTables(fmpolyset_s &ps) { ps.skinwidth = ps.r_affinetridesc.skinwidth; }
+
+void R_DrawTriangle(fmpolyset_s &ps)
 {
+    const modelvert_s &a = *ps.aliastriangleparms.a, &b = *ps.aliastriangleparms.b, &c = *ps.aliastriangleparms.c;
     if ((a.u == b.u && a.v == b.v) || (a.u == c.u && a.v == c.v))
         return;
     double xdenom = double(a.u - c.u) * (a.v - b.v) - double(a.u - b.u) * (a.v - c.v);
     if (xdenom >= 0)
         return;
-    if (!ps.skin || !ps.skin->pixels || ps.skin->width <= 0 || ps.skin->height <= 0 || ps.fb.height > kMaxSpanLines)
+    const tridesc_s &skin = ps.r_affinetridesc;
+    if (!ps.d_pdrawspans || !skin.pskin || skin.skinwidth <= 0 || skin.skinheight <= 0 || ps.fb.height > kMaxSpanLines)
         return;
     // The palette kinds read indexes through a palette, the 32-bit kind texels:
     // an additive model with a 32-bit skin has neither and is not drawn.
-    const bool wants32 = ps.spans == FMSPANS_MULT_MAP;
-    if (wants32 != ps.skin->is32 || (!wants32 && !ps.skin->palette))
+    const bool wants32 = ps.d_pdrawspans == R_PolysetDrawSpans8_mult_map_16;
+    if (wants32 != (skin.skin32 != 0) || (!wants32 && !skin.palette))
         return;
-    raster_s r(ps);
-    r.p[0] = ToPoly(a);
-    r.p[1] = ToPoly(b);
-    r.p[2] = ToPoly(c);
+    polyraster_s r(ps);
+    r_p0 = ToPoly(a);
+    r_p1 = ToPoly(b);
+    r_p2 = ToPoly(c);
     r.d_xdenom = xdenom;
     r.R_PolysetSetEdgeTable();
     r.R_RasterizeAliasPolySmooth();
@@ -506,18 +510,18 @@ void R_AliasClipTriangle(fmpolyset_s &ps, const modelvert_s &a, const modelvert_
     int pingpong = 0, k = 3;
 
     if ((a.flags | b.flags | c.flags) & ALIAS_Z_CLIP) {
-        k = R_AliasClip(ps, fv[0], fv[1], ALIAS_Z_CLIP, 3, CLIP_Z);
+        k = R_AliasClip(ps, fv[0], fv[1], ALIAS_Z_CLIP, 3, R_Alias_clip_z);
         if (k == 0)
             return;
         pingpong = 1;
     }
     static const struct {
-        int       flag;
-        clipper_e clip;
-    } order[] = {{ALIAS_LEFT_CLIP, CLIP_LEFT},
-                 {ALIAS_RIGHT_CLIP, CLIP_RIGHT},
-                 {ALIAS_BOTTOM_CLIP, CLIP_BOTTOM},
-                 {ALIAS_TOP_CLIP, CLIP_TOP}};
+        int            flag;
+        aliasclipper_t clip;
+    } order[] = {{ALIAS_LEFT_CLIP, R_Alias_clip_left},
+                 {ALIAS_RIGHT_CLIP, R_Alias_clip_right},
+                 {ALIAS_BOTTOM_CLIP, R_Alias_clip_bottom},
+                 {ALIAS_TOP_CLIP, R_Alias_clip_top}};
     for (const auto &o : order) {
         int all = 0;
         for (int i = 0; i < k; i++)

@@ -6,6 +6,9 @@
 // is read, whatever the gradients.
 #include "r_surf_local.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,7 +46,16 @@ inline int32_t Saturate(double v)
         return std::numeric_limits<int32_t>::min();
     return int32_t(v);
 }
-inline int32_t RoundFix(double v) { return Saturate(std::nearbyint(v)); }
+// Rounds to nearest in the processor's mode, as nearbyint does, held to
+// int32 (NaN at 0): one conversion instruction in the inner loops, no
+// library call. Clamping first to whole ends cannot change the result.
+inline int32_t RoundFix(double v)
+{
+    if (!(v == v))
+        return 0;
+    v = std::min(std::max(v, -2147483648.0), 2147483647.0);
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+}
 
 // s or t at a span point: the divide, the block's adjustment, held to the block.
 inline int TexCoord(float divz, float z, int adjust, int lo, int hi)
@@ -259,9 +271,77 @@ void D_CalcGradients(const mapface_s *face, int miplevel)
     bbextentt = int((int64_t(face->extents[1]) * 65536) >> miplevel) - 1;
 }
 
+namespace {
+
+// s and t at a span point together, as TexCoord gives them one at a time:
+// the products rounded (NaN at 0) and held to int32, then adjusted and held
+// to lo .. hi, all exact in doubles.
+struct texpoint_s {
+    __m128d adjust, hi;
+};
+
+inline void TexCoords(float sdivz, float tdivz, float z, const texpoint_s &p, double lo, int &s, int &t)
+{
+    __m128d v = _mm_mul_pd(_mm_cvtps_pd(_mm_setr_ps(sdivz, tdivz, 0, 0)), _mm_set1_pd(double(z)));
+    v = _mm_and_pd(v, _mm_cmpord_pd(v, v));
+    v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-2147483648.0)), _mm_set1_pd(2147483647.0));
+    v = _mm_add_pd(_mm_cvtepi32_pd(_mm_cvtpd_epi32(v)), p.adjust);
+    const __m128i r = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_set1_pd(lo)), p.hi));
+    s = _mm_cvtsi128_si32(r);
+    t = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
+}
+
+// n (at most 16) texels along a straight line through the block. Short
+// runs step s and t pixel by pixel; longer ones take the indexes
+// (t >> 16) x width + (s >> 16) four at a time from one multiply-add, with
+// s's whole part in the upper and t's in the lower half of each lane.
+inline void CopyTexels(uint16_t *dest, const uint16_t *block, int width, int s, int t, int sstep, int tstep, int n)
+{
+    if (n < 8) {
+        for (int i = 0; i < n; i++) {
+            dest[i] = block[(s >> 16) + (t >> 16) * width];
+            s += sstep;
+            t += tstep;
+        }
+        return;
+    }
+    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
+    const __m128i ss = _mm_set1_epi32(sstep), ts = _mm_set1_epi32(tstep);
+    // 0, 1, 2 and 3 steps, from the step shifted along the lanes
+    __m128i sv = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(ss, 4), _mm_slli_si128(ss, 8)), _mm_slli_si128(ss, 12));
+    __m128i tv = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(ts, 4), _mm_slli_si128(ts, 8)), _mm_slli_si128(ts, 12));
+    sv = _mm_add_epi32(sv, _mm_set1_epi32(s));
+    tv = _mm_add_epi32(tv, _mm_set1_epi32(t));
+    const __m128i s4 = _mm_slli_epi32(ss, 2), t4 = _mm_slli_epi32(ts, 2);
+    int           i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i  idx = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(sv, whole), _mm_srli_epi32(tv, 16)), mul);
+        const uint64_t lo = uint64_t(_mm_cvtsi128_si64(idx)),
+                       hi = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx)));
+        dest[i] = block[int32_t(uint32_t(lo))];
+        dest[i + 1] = block[int32_t(uint32_t(lo >> 32))];
+        dest[i + 2] = block[int32_t(uint32_t(hi))];
+        dest[i + 3] = block[int32_t(uint32_t(hi >> 32))];
+        sv = _mm_add_epi32(sv, s4);
+        tv = _mm_add_epi32(tv, t4);
+    }
+    s = _mm_cvtsi128_si32(sv);
+    t = _mm_cvtsi128_si32(tv);
+    for (; i < n; i++) {
+        dest[i] = block[(s >> 16) + (t >> 16) * width];
+        s += sstep;
+        t += tstep;
+    }
+}
+
+}  // namespace
+
 void D_DrawSpans16_16_ga(const span_s *span)
 {
-    const float sdivz16 = d_sdivzstepu * 16, tdivz16 = d_tdivzstepu * 16, zi16 = d_zistepu * 16;
+    const float           sdivz16 = d_sdivzstepu * 16, tdivz16 = d_tdivzstepu * 16, zi16 = d_zistepu * 16;
+    const uint16_t *const block = cacheblock;
+    const int             width = cachewidth;
+    const texpoint_s      tp{_mm_setr_pd(sadjust, tadjust), _mm_setr_pd(bbextents, bbextentt)};
     for (; span; span = span->pnext) {
         if (span->count <= 0)
             continue;
@@ -271,51 +351,43 @@ void D_DrawSpans16_16_ga(const span_s *span)
         float       tdivz = d_tdivzorigin + dv * d_tdivzstepv + du * d_tdivzstepu;
         float       zi = d_ziorigin + dv * d_zistepv + du * d_zistepu;
         float       z = 65536.0f / zi;
-        int         s = TexCoord(sdivz, z, sadjust, 0, bbextents);
-        int         t = TexCoord(tdivz, z, tadjust, 0, bbextentt);
-        int         count = span->count;
-        while (count > 0) {
-            int n, snext = s, tnext = t, sstep = 0, tstep = 0;
-            if (count > 16) {
-                n = 16;
-                sdivz += sdivz16;
-                tdivz += tdivz16;
-                zi += zi16;
-                z = 65536.0f / zi;
-                snext = TexCoord(sdivz, z, sadjust, 4096, bbextents);
-                tnext = TexCoord(tdivz, z, tadjust, 4096, bbextentt);
-                sstep = (snext - s) >> 4;
-                tstep = (tnext - t) >> 4;
-            } else {
-                n = count;
-                if (n > 1) {
-                    Advance(float(n - 1), sdivz, tdivz, zi);
-                    z = 65536.0f / zi;
-                    snext = TexCoord(sdivz, z, sadjust, 4096, bbextents);
-                    tnext = TexCoord(tdivz, z, tadjust, 4096, bbextentt);
-                    sstep = StepOver(snext - s, n - 1);
-                    tstep = StepOver(tnext - t, n - 1);
-                }
-            }
-            for (int i = 0; i < n; i++) {
-                *dest++ = cacheblock[(s >> 16) + (t >> 16) * cachewidth];
-                s += sstep;
-                t += tstep;
-            }
+        int         s, t;
+        TexCoords(sdivz, tdivz, z, tp, 0, s, t);
+        int count = span->count;
+        for (; count > 16; count -= 16, dest += 16) {
+            sdivz += sdivz16;
+            tdivz += tdivz16;
+            zi += zi16;
+            z = 65536.0f / zi;
+            int snext, tnext;
+            TexCoords(sdivz, tdivz, z, tp, 4096, snext, tnext);
+            CopyTexels(dest, block, width, s, t, (snext - s) >> 4, (tnext - t) >> 4, 16);
             s = snext;
             t = tnext;
-            count -= n;
         }
+        int sstep = 0, tstep = 0;
+        if (count > 1) {
+            Advance(float(count - 1), sdivz, tdivz, zi);
+            z = 65536.0f / zi;
+            int snext, tnext;
+            TexCoords(sdivz, tdivz, z, tp, 4096, snext, tnext);
+            sstep = StepOver(snext - s, count - 1);
+            tstep = StepOver(tnext - t, count - 1);
+        }
+        CopyTexels(dest, block, width, s, t, sstep, tstep, count);
     }
 }
 
 // A span nearer than depth 2 is written flat at 0x4000; the step of the
-// surface stays for the spans after it.
+// surface stays for the spans after it. Eight entries a store: the upper
+// halves of eight running values, which fit int16 once shifted.
 void D_DrawZSpans_16_ga(const span_s *span)
 {
     if (!d_pzbuffer)
         return;
     const uint32_t izistep = uint32_t(RoundFix(double(d_zistepu_z) * 2147483648.0));
+    const __m128i  step4 = _mm_set1_epi32(int(izistep * 4)), step8 = _mm_set1_epi32(int(izistep * 8));
+    const __m128i  ramp = _mm_set_epi32(int(izistep * 3), int(izistep * 2), int(izistep), 0);
     for (; span; span = span->pnext) {
         if (span->count <= 0)
             continue;
@@ -327,7 +399,16 @@ void D_DrawZSpans_16_ga(const span_s *span)
             continue;
         }
         uint32_t izi = uint32_t(RoundFix(double(zi) * 2147483648.0));
-        for (int i = 0; i < span->count; i++) {
+        int      i = 0;
+        __m128i  lo = _mm_add_epi32(_mm_set1_epi32(int(izi)), ramp);
+        for (; i + 8 <= span->count; i += 8) {
+            const __m128i hi = _mm_add_epi32(lo, step4);
+            const __m128i z = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dest + i), z);
+            lo = _mm_add_epi32(lo, step8);
+        }
+        izi += izistep * uint32_t(i);
+        for (; i < span->count; i++) {
             dest[i] = short(izi >> 16);
             izi += izistep;
         }

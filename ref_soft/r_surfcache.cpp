@@ -65,9 +65,16 @@ void Disown(cachedsurf_s *b)
 
 enum class lightform_e { inverted, plain, mmx };
 
+// Rows of a block and the shift that divides by them, by mip level.
+constexpr int mip_count[4] = {16, 8, 4, 2};
+constexpr int mip_shuffle[4] = {4, 3, 2, 1};
+
+// One column of blocks as its builder reads it.
 struct build_s {
-    const byte     *r_source;         // the level's first texel
-    int             sourcetstep, th;  // level size
+    const byte     *r_source;     // the column's first texel
+    int             sourcetstep;  // texels from one texture row to the next
+    int             r_sourcemax;  // offset of the row past the texture's last
+    int             r_stepback;   // the texture's size, to wrap back to its top
     const uint32_t *palette;
     uint16_t       *dest;
     int             surfrowbytes;
@@ -110,29 +117,31 @@ template <bool is565, lightform_e form> inline uint16_t Light(uint32_t c, int li
 // texture's bottom.
 template <bool is565, lightform_e form> void BuildColumn(const build_s &b, int col, int startrow, int blocks)
 {
-    const int  blocksize = 16 >> b.level, blockdivshift = 4 - b.level;
+    const int  loop_count = mip_count[b.level], shuffle = mip_shuffle[b.level];
     const int *r_lightptr = blocklights + col;
-    uint16_t  *prowdestbase = b.dest + col * blocksize;
-    int        row = startrow;
+    uint16_t  *prowdestbase = b.dest + col * loop_count;
+    int        source = startrow * b.sourcetstep;
     for (int v = 0; v < blocks; v++) {
         int        lightleft = r_lightptr[0], lightright = r_lightptr[1];
         const int *below = r_lightptr + b.r_lightwidth;
-        const int  lightleftstep = (below[0] - lightleft) >> blockdivshift,
-                  lightrightstep = (below[1] - lightright) >> blockdivshift;
+        const int  lightleftstep = (below[0] - lightleft) >> shuffle,
+                  lightrightstep = (below[1] - lightright) >> shuffle;
         r_lightptr = below;
-        for (int i = 0; i < blocksize; i++) {
-            const byte *pbasesource = b.r_source + size_t(row) * b.sourcetstep;
-            const int   step = (lightleft - lightright) >> blockdivshift;
+        for (int i = 0; i < loop_count; i++) {
+            const byte *pbasesource = b.r_source + source;
+            const int   step = (lightleft - lightright) >> shuffle;
             int         light = lightright;
-            for (int k = blocksize - 1; k >= 0; k--) {
+            for (int k = loop_count - 1; k >= 0; k--) {
                 prowdestbase[k] = Light<is565, form>(b.palette[pbasesource[k]], light, b.unlit);
                 light += step;
             }
             prowdestbase += b.surfrowbytes;
             lightleft += lightleftstep;
             lightright += lightrightstep;
-            if (++row >= b.th)
-                row = 0;
+            // Wrapped every row, not every block: a texture may be shorter than a block.
+            source += b.sourcetstep;
+            if (source >= b.r_sourcemax)
+                source -= b.r_stepback;
         }
     }
 }
@@ -144,10 +153,11 @@ template <bool is565, lightform_e form> void BuildColumn(const build_s &b, int c
 void R_InitCaches(int width, int height)
 {
     D_FreeCaches();
+    // Four times 3 MB, and 3 bytes a pixel beyond 64000: room for every block
+    // a full turn on the demo maps shows, so turning rebuilds nothing.
     const cvar_s *over = ri.Cvar_Get("sw_surfcacheoverride", "0", 0);
-    int64_t       size = over->value > 0                    ? int64_t(over->value)
-                         : int64_t(width) * height <= 64000 ? 0x300000
-                                                            : int64_t(width) * height * 3 + 2953728;
+    const int64_t pixels = int64_t(width) * height;
+    int64_t size = over->value > 0 ? int64_t(over->value) : 4 * (pixels <= 64000 ? 0x300000 : pixels * 3 + 2953728);
     if (size < kMinPool) {
         ri.VID_Printf(PRINT_ALL, "surface cache of %d bytes raised to %d, the largest face's block\n", int(size),
                       kMinPool);
@@ -285,33 +295,47 @@ template <bool is565> void BuildAll(lightform_e form, const build_s &b, int col,
     }
 }
 
+// The block being built.
+struct drawsurf_s {
+    uint16_t        *surfdat;   // the block's texels
+    int              rowbytes;  // texels a row
+    const mapface_s *surf;
+    int              lightadj[MAX_LIGHTSTYLES_FACE];
+    const image_s   *image;
+    int              surfmip;
+    int              surfwidth, surfheight;
+};
+drawsurf_s r_drawsurf;
+
 // Texels of the block: the level's texture tiled from the face's minimum.
-void R_DrawSurface(const mapface_s *face, const image_s *image, int level, cachedsurf_s *cache)
+void R_DrawSurface()
 {
-    const int w = cache->width, h = cache->height;
+    const mapface_s *face = r_drawsurf.surf;
+    const image_s   *image = r_drawsurf.image;
+    const int        level = r_drawsurf.surfmip, w = r_drawsurf.surfwidth, h = r_drawsurf.surfheight;
     if (!image || image->texel_bytes != 1 || !image->palette || !Level(image, level) || (image->width >> level) < 1 ||
         (image->height >> level) < 1) {
-        FillGrey(cache->data(), w * h);
+        FillGrey(r_drawsurf.surfdat, w * h);
         return;
     }
-    build_s b{};
-    b.sourcetstep = image->width >> level;
-    b.th = image->height >> level;
+    const int tw = image->width >> level, th = image->height >> level;
+    build_s   b{};
+    b.sourcetstep = tw;
     b.r_source = Level(image, level);
     b.palette = image->palette;
-    b.dest = cache->data();
-    b.surfrowbytes = w;
+    b.dest = r_drawsurf.surfdat;
+    b.surfrowbytes = r_drawsurf.rowbytes;
     b.level = level;
     b.r_lightwidth = (face->extents[0] >> 4) + 1;
     b.is565 = pixfmt.is565;
     const bool direct = R_DirectLight();
     b.unlit = !direct && ri.Cvar_Get("sw_nolightmaps", "0", 0)->value != 0;
-    const lightform_e form = !direct ? lightform_e::inverted : sw.mmx_active ? lightform_e::mmx : lightform_e::plain;
+    const lightform_e form = !direct ? lightform_e::inverted : sw.MMXActive ? lightform_e::mmx : lightform_e::plain;
 
     const int blockdivshift = 4 - level, blocksize = 16 >> level;
     const int r_numhblocks = w >> blockdivshift, r_numvblocks = h >> blockdivshift;
-    const int startcol = int(((face->texturemins[0] >> level) + int64_t(b.sourcetstep) * 65536) % b.sourcetstep);
-    const int startrow = int(((face->texturemins[1] >> level) + int64_t(b.th) * 65536) % b.th);
+    const int startcol = int(((face->texturemins[0] >> level) + int64_t(tw) * 65536) % tw);
+    const int startrow = int(((face->texturemins[1] >> level) + int64_t(th) * 65536) % th);
 
     // Each block column reads blocksize texels from its source column; a
     // column that would run past the texture's right edge is built from a
@@ -320,22 +344,22 @@ void R_DrawSurface(const mapface_s *face, const image_s *image, int level, cache
     int               texcol = startcol;
     for (int u = 0; u < r_numhblocks; u++) {
         build_s col = b;
-        if (texcol + blocksize <= b.sourcetstep) {
+        if (texcol + blocksize <= tw) {
             col.r_source = b.r_source + texcol;
         } else {
-            wrapped.resize(size_t(b.th) * blocksize);
-            for (int y = 0; y < b.th; y++)
+            wrapped.resize(size_t(th) * blocksize);
+            for (int y = 0; y < th; y++)
                 for (int k = 0; k < blocksize; k++)
-                    wrapped[size_t(y) * blocksize + k] =
-                        b.r_source[size_t(y) * b.sourcetstep + (texcol + k) % b.sourcetstep];
+                    wrapped[size_t(y) * blocksize + k] = b.r_source[size_t(y) * tw + (texcol + k) % tw];
             col.r_source = wrapped.data();
             col.sourcetstep = blocksize;
         }
+        col.r_sourcemax = col.r_stepback = th * col.sourcetstep;
         if (b.is565)
             BuildAll<true>(form, col, u, startrow, r_numvblocks);
         else
             BuildAll<false>(form, col, u, startrow, r_numvblocks);
-        texcol = (texcol + blocksize) % b.sourcetstep;
+        texcol = (texcol + blocksize) % tw;
     }
 }
 
@@ -355,19 +379,29 @@ cachedsurf_s *D_CacheSurface(mapface_s *face, int miplevel)
         std::memcmp(cache->lightadj, lightadj, sizeof(lightadj)) == 0)
         return cache;
 
-    const int width = face->extents[0] >> miplevel, height = face->extents[1] >> miplevel;
+    const int   width = face->extents[0] >> miplevel, height = face->extents[1] >> miplevel;
+    const float surfscale = 1.0f / float(1 << miplevel);
     if (!cache) {
         cache = D_SCAlloc(width, width * height * 2);
         face->cachespots[miplevel] = cache;
         cache->owner = &face->cachespots[miplevel];
-        cache->mipscale = 1.0f / float(1 << miplevel);
+        cache->mipscale = surfscale;
     }
     cache->dlight = lit_now;
     cache->image = image;
     std::memcpy(cache->lightadj, lightadj, sizeof(lightadj));
+
+    r_drawsurf.surfdat = cache->data();
+    r_drawsurf.rowbytes = width;
+    r_drawsurf.surf = face;
+    std::memcpy(r_drawsurf.lightadj, lightadj, sizeof(lightadj));
+    r_drawsurf.image = image;
+    r_drawsurf.surfmip = miplevel;
+    r_drawsurf.surfwidth = width;
+    r_drawsurf.surfheight = height;
     sc_stats.built++;
     rf.c_surf++;
-    RSW_R_BuildLightMap(face, lightadj);
-    R_DrawSurface(face, image, miplevel, cache);
+    RSW_R_BuildLightMap(face, r_drawsurf.lightadj);
+    R_DrawSurface();
     return cache;
 }

@@ -21,7 +21,7 @@ constexpr unsigned GREEN_MASK_565 = 0x7E0;
 struct swstate_s {
     bool     swimp_up;  // the display is open
     int      sw_state;  // the last mode applied
-    bool     mmx_active;
+    bool     MMXActive;
     bool     mmx_fetched;
     int16_t *d_pzbuffer;       // width x height depth values
     byte    *real_warpbuffer;  // width x height x 4

@@ -1,5 +1,6 @@
-// The bee: a kind with a model and sounds but no behaviour of its own. No
-// map class and no spawner style makes one; spawned, it is a plain prop.
+// The bee: a kind with a model and sounds but no behaviour of its own. A
+// map may place one ("monster_bee"); no spawner style makes one. It is a
+// plain prop.
 #include "m_monster.h"
 #include "game/g_save.h"
 

@@ -218,3 +218,15 @@ TEST_F(ClientInput, KeyAndMouseEventsBecomeTheCommandsTheServerReceives)
     EXPECT_EQ(compared, 18);
     EXPECT_NE(cl.viewangles[YAW], 0) << "the mouse turned the view";
 }
+
+// Spells leave the player's hand beside the aim; the demo's configuration
+// turns auto target on so that they find the creature the crosshair is on.
+TEST_F(ClientInput, TheDemoConfigurationSendsAutoTargetInEveryMove)
+{
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active; }));
+    Frames(3);
+    EXPECT_EQ(Cvar_VariableValue("cl_doautoaim"), 1.0f);
+    EXPECT_NE(svs.clients[0].last_cmd.buttons & BUTTON_AUTOAIM, 0);
+}

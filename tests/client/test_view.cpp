@@ -24,6 +24,10 @@
 using namespace nvtest;
 using ClientView = nvtest::ClientTest;
 
+namespace nvtest {
+void TurnPlayerOffsetYaw(int slot, float by);
+}
+
 TEST(ViewOrder, EntitiesCloserThanOneUnitStillSortStrictly)
 {
     std::vector<rentity_s>   ents(6);
@@ -848,5 +852,31 @@ TEST_F(ClientView, TurningWhileRunningOrStandingPredictsWithoutAMissOverACleanLi
             EXPECT_GT(moved, 100) << "the player ran";
         EXPECT_GT(turned, 30) << "and turned";
         EXPECT_EQ(misses, 0) << text.substr(0, 2000);
+    }
+}
+
+// A turn of the remote-camera angles reaches the view once. With prediction
+// the view takes only what the predicting library added beyond the server's
+// angles, so a turn the server made alone, which the replay agrees with,
+// turns nothing twice.
+TEST_F(ClientView, RemoteCameraTurnsReachTheViewOnceWithoutPredictionAndOnlyFromTheLibraryWithIt)
+{
+    Start();
+    const int level = cl.servercount;
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+    struct {
+        const char *predict;
+        float       turned;
+    } cases[] = {{"0", 25}, {"1", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("cl_predict ") + c.predict);
+        Run(std::string("set cl_predict ") + c.predict + "\n");
+        Frames(5);
+        float before = cl.viewangles[YAW];
+        TurnPlayerOffsetYaw(0, 25);
+        Frames(10);
+        EXPECT_NEAR(cl.viewangles[YAW] - before, c.turned, 0.01f);
+        EXPECT_EQ(cl.PlayerStateFlags, 0);
     }
 }

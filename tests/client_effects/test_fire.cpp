@@ -170,14 +170,17 @@ TEST_F(FxFire, MistThinsAsTheEyeComesNear)
 TEST_F(FxFire, SmokeAndDustKeepTheirCountsAndTimes)
 {
     const vec3_t dir = {1, 1, 0};
-    // An emitter puffs once every wait; each puff fades as it rises its range.
+    // An emitter puffs at once and then once every wait; each puff fades as
+    // it rises its range.
     ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_ENV_SMOKE, 0, vec3_origin, "bdbbb", 16, dir, 5, 2, 100), 1));
     ASSERT_EQ(CountEffects(owner.effects), 1);
     EXPECT_EQ(owner.effects->update_period, 2000);
     EXPECT_FLOAT_EQ(owner.effects->r.scale, 2.0f);
-    nvtest::RunEffects(2000, 100);
-    ASSERT_EQ(CountEffects(clientEnts), 1);
+    nvtest::RunEffects(100, 100);
+    ASSERT_EQ(CountEffects(clientEnts), 1) << "the first puff";
     EXPECT_NEAR(clientEnts->d_alpha, -0.25f, 1e-3f) << "half alpha over the two seconds it takes to rise 100";
+    nvtest::RunEffects(1800, 100);
+    EXPECT_EQ(CountEffects(clientEnts), 1) << "no second puff before the wait";
 
     // A burst makes 34 puffs in all.
     fxe.Clear();

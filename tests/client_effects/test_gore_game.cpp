@@ -2,12 +2,10 @@
 // sprays blood and breaking a barrel in front of the camera throws its
 // chunks, and both are drawn into the frame buffer.
 #include "client/client_fixture.h"
-#include "client_effects/fx_local.h"
-#include "ref_soft/r_local.h"  // the frame buffer
-
-#include <functional>
+#include "client_effects/fx_drawn.h"
 
 using FxGoreGame = nvtest::ClientTest;
+using nvtest::PixelsDrawnBy;
 
 // The game's damage entry, as the game defines it.
 void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t dir, const vec3_t point,
@@ -19,81 +17,6 @@ constexpr int FX_BLOOD = 6, FX_WATER_ENTRY = 49, FX_DEBRIS = 54;
 // Pixels that differ between frames of the same moment (water warps on).
 constexpr int kNoise = 24;
 constexpr int DMGF_NO_PROTECTION = 0x10;  // past the newcomer's protection
-
-std::vector<uint16_t> Screen()
-{
-    std::vector<uint16_t> out;
-    for (int y = 0; y < vid.height; y++)
-        out.insert(out.end(), vid.buffer + size_t(y) * vid.rowpixels,
-                   vid.buffer + size_t(y) * vid.rowpixels + vid.width);
-    return out;
-}
-
-fx_export_s                                  library;
-std::function<bool(const client_entity_s *)> hidden;
-
-// The view pass without the entities `hidden` picks, free or owned.
-void Split(client_entity_s **list, client_entity_s **away)
-{
-    client_entity_s *kept = nullptr;
-    while (client_entity_s *e = *list) {
-        *list = e->next;
-        AddEffectToList(hidden(e) ? away : &kept, e);
-    }
-    *list = kept;
-}
-void Join(client_entity_s **list, client_entity_s **away)
-{
-    while (client_entity_s *e = *away) {
-        *away = e->next;
-        AddEffectToList(list, e);
-    }
-}
-// Both view passes run with the hidden entities taken out of their lists.
-template <typename F> void Without(F pass)
-{
-    static client_entity_s *away[MAX_NETWORKABLE_EDICTS + 1];
-    Split(&clientEnts, &away[MAX_NETWORKABLE_EDICTS]);
-    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
-        Split(&cl_entities[i].effects, &away[i]);
-    pass();
-    Join(&clientEnts, &away[MAX_NETWORKABLE_EDICTS]);
-    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
-        Join(&cl_entities[i].effects, &away[i]);
-}
-void AddEffectsWithout(qboolean freeze)
-{
-    Without([&] { library.AddEffects(freeze); });
-}
-void AddPacketEntitiesWithout(void *frame)
-{
-    Without([&] { library.AddPacketEntities(frame); });
-}
-
-std::vector<uint16_t> Drawn(const std::function<bool(const client_entity_s *)> *without)
-{
-    library = fxe;
-    if (without) {
-        hidden = *without;
-        fxe.AddEffects = AddEffectsWithout;
-        fxe.AddPacketEntities = AddPacketEntitiesWithout;
-    }
-    SCR_UpdateScreen();
-    fxe = library;
-    return Screen();
-}
-
-// Pixels that the entities `which` picks change. The screen also drifts
-// with real time (a fading flash, warping water), so a pixel counts only
-// where the frames drawn with them before and after one without agree.
-int PixelsDrawnBy(const std::function<bool(const client_entity_s *)> &which)
-{
-    const std::vector<uint16_t> before = Drawn(nullptr), without = Drawn(&which), after = Drawn(nullptr);
-    int                         n = 0;
-    for (size_t i = 0; i < before.size(); i++)
-        n += before[i] == after[i] && before[i] != without[i];
-    return n;
-}
 
 }  // namespace
 

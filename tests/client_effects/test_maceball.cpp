@@ -143,16 +143,29 @@ TEST_F(FxMaceball, TheRipperPutsBladesOnItsMissilesAndABeamByDistance)
     }
 }
 
-TEST_F(FxMaceball, TheBallsEndThrowsSparksAndShrinks)
+TEST_F(FxMaceball, TheBallsEndThrowsSparksMetalChunksAndShrinks)
 {
     const vec3_t at = {0, 0, 0}, up = {0, 0, 1};
     PF_WriteEffect(nullptr, FX_EXPLODE, 0, at, "d", up);
     ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
-    ASSERT_NE(clientEnts, nullptr);
+    client_entity_s *end = nullptr;
+    int              chunks = 0;
+    for (client_entity_s *e = clientEnts; e; e = e->next) {
+        if (e->effect_id == FX_EXPLODE)
+            end = e;
+        if (e->flags & CEF_COLLIDES) {
+            chunks++;
+            EXPECT_FLOAT_EQ(e->r.scale, 1.5f);
+            EXPECT_LE(Distance(e->r.origin, at), std::sqrt(3 * 0.15f * 0.15f) + 1e-4f) << "thrown from the ball";
+            EXPECT_GT(e->velocity[2], 0) << "along the direction";
+        }
+    }
+    EXPECT_EQ(chunks, 5);
+    ASSERT_NE(end, nullptr);
     int sparks = 0;
-    for (client_particle_s *p = clientEnts->particles; p; p = p->next)
+    for (client_particle_s *p = end->particles; p; p = p->next)
         sparks++;
     EXPECT_EQ(sparks, 32);
-    EXPECT_NEAR(clientEnts->velocity[2], 8, 1e-4f);
-    EXPECT_FLOAT_EQ(clientEnts->d_scale, -0.17f);
+    EXPECT_NEAR(end->velocity[2], 8, 1e-4f);
+    EXPECT_FLOAT_EQ(end->d_scale, -0.17f);
 }

@@ -1,6 +1,7 @@
 // Items' looks from their effects: the model, scale, spin, bob and sparks
-// each kind gets, kinds from the stream past their tables showing nothing,
-// and the player's persistent effect by detail.
+// each kind gets, the motes circling a defensive spell, kinds from the
+// stream past their tables showing nothing, and the player's persistent
+// effect by detail.
 #include "support/fx_fixture.h"
 
 #include <algorithm>
@@ -37,11 +38,12 @@ TEST_F(FxPickup, EachItemKindGetsItsModelScaleSpinAndSparks)
         int         skin;
         bool        drawn;
         int         sparks;  // 0 none, 1 points
+        int         orbiters = 0;
     } cases[] = {
         {"half mana", FX_AMMO, 0, 0, 1.0f, 0.0872665f, 1, true, 1},
         {"full mana", FX_AMMO, 0, 1, 1.25f, 0.0872665f, 1, true, 1},
         {"red-rain arrows", FX_AMMO, 0, 7, 1.0f, 0.0872665f, 0, true, 0},
-        {"teleport", FX_DEFENSE, 0, 3, 1.25f, 0.0872665f, 0, true, 0},
+        {"teleport", FX_DEFENSE, 0, 3, 1.25f, 0.0872665f, 0, true, 0, 4},
         {"small health", FX_HEALTH, 0, 0, 1.5f, 0.2617994f, 0, true, 1},
         {"big health", FX_HEALTH, FXF_OPTION1, 0, 1.0f, 0.2617994f, 0, true, 1},
         {"no weapon", FX_WEAPON, 0, 0, 0.5f, 0.2617994f, 0, false, 0},
@@ -54,9 +56,13 @@ TEST_F(FxPickup, EachItemKindGetsItsModelScaleSpinAndSparks)
         clentity_s &owner = cl_entities[4];
         VectorSet(owner.current.origin, 50, 60, 70);
         ASSERT_TRUE(ParseBuffer(&owner, ItemEffect(c.type, c.flags, c.kind), 1));
-        ASSERT_NE(owner.effects, nullptr);
+        // The look comes first, so it is last in the list.
         client_entity_s *e = owner.effects;
-        EXPECT_EQ(e->next, nullptr) << "one look per item";
+        ASSERT_NE(e, nullptr);
+        int made = 1;
+        for (; e->next; e = e->next)
+            made++;
+        EXPECT_EQ(made, 1 + c.orbiters) << "one look per item";
         EXPECT_FLOAT_EQ(e->r.scale, c.scale);
         EXPECT_EQ(e->r.skin_index, c.skin);
         EXPECT_EQ((e->flags & CEF_NO_DRAW) == 0, c.drawn);
@@ -86,11 +92,61 @@ TEST_F(FxPickup, EachItemKindGetsItsModelScaleSpinAndSparks)
     }
 }
 
+TEST_F(FxPickup, FourMotesCircleEachDefensiveSpellAndFadeInWithIt)
+{
+    clentity_s &owner = cl_entities[4];
+    for (int kind = 0; kind < 6; kind++) {
+        SCOPED_TRACE(kind);
+        fxe.Clear();
+        RemoveEffectList(&owner.effects);
+        owner.flags = 0;
+        VectorSet(owner.current.origin, 50, 60, 70);
+        ASSERT_TRUE(ParseBuffer(&owner, ItemEffect(FX_DEFENSE, 0, kind), 1));
+        std::vector<client_entity_s *> motes;
+        for (client_entity_s *e = owner.effects; e; e = e->next)
+            if (e->add_to_view)
+                motes.push_back(e);
+        ASSERT_EQ(motes.size(), 4u);
+        client_entity_s *m = motes[0];
+        ASSERT_NE(m->r.model, nullptr);
+        EXPECT_EQ(m->r.flags & (RF_BLEND_ADD | RF_BLEND_EXTRA), RF_BLEND_ADD | RF_BLEND_EXTRA);
+        EXPECT_TRUE(m->flags & CEF_NEEDS_OWNER) << "hidden with its item";
+        EXPECT_FLOAT_EQ(m->alpha, 0.1f);
+
+        // A second on: each mote is 10 units from the bobbing look, lit, and
+        // its heading has turned by its rates, 180 to 360 degrees a second on
+        // each axis.
+        client_entity_s *look = owner.effects;
+        while (look->next)
+            look = look->next;
+        const float pitch = m->direction[PITCH], yaw = m->direction[YAW];
+        for (int t = 0; t < 20; t++) {
+            cl.time += 50;
+            for (client_entity_s *e = owner.effects; e; e = e->next)
+                e->update(e, &owner);
+            UpdateEffects(&owner.effects, &owner);
+        }
+        for (client_entity_s *e : motes) {
+            e->add_to_view(e, &owner);
+            EXPECT_NEAR(Distance(e->r.origin, look->r.origin), 10, 1e-3f);
+            EXPECT_GT(e->alpha, 0.9f);
+        }
+        const float was[2] = {pitch, yaw};
+        for (int axis : {PITCH, YAW}) {
+            const float rate = m->velocity2[axis];
+            EXPECT_GE(std::fabs(rate), 180.0f);
+            EXPECT_LE(std::fabs(rate), 360.0f);
+            const float off = std::fmod(std::fabs(m->direction[axis] - (was[axis == YAW] + rate)), 360.0f);
+            EXPECT_NEAR(std::min(off, 360 - off), 0, 1e-2f);
+        }
+    }
+}
+
 TEST_F(FxPickup, KindsPastTheirTablesShowNothingAndTheStreamStaysInStep)
 {
     struct {
         int type, kind;
-    } cases[] = {{FX_AMMO, 9}, {FX_AMMO, 255}, {FX_DEFENSE, 4}, {FX_WEAPON, 9}, {FX_PUZZLE, 20}, {FX_PUZZLE, 200}};
+    } cases[] = {{FX_AMMO, 9}, {FX_AMMO, 255}, {FX_DEFENSE, 6}, {FX_WEAPON, 9}, {FX_PUZZLE, 20}, {FX_PUZZLE, 200}};
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.type << " kind " << c.kind);
         fxe.Clear();

@@ -1,5 +1,5 @@
-// Items in a running game on the demo map: each shows its look, and taking
-// one flashes once.
+// Items in a running game on the demo map: each shows its look, a defensive
+// spell its circling motes, and taking one flashes once.
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
 
@@ -7,7 +7,7 @@ using FxPickupGame = nvtest::ClientTest;
 
 namespace {
 
-constexpr int FX_HEALTH = 11, FX_AMMO = 15, FX_PICKUP = 81;
+constexpr int FX_HEALTH = 11, FX_DEFENSE = 13, FX_AMMO = 15, FX_PICKUP = 81;
 
 }  // namespace
 
@@ -31,6 +31,17 @@ TEST_F(FxPickupGame, AnItemShowsItsLookAndItsPickupFlashesOncePerPickup)
             }
     EXPECT_GE(looks, 5) << "the demo map's items";
     ASSERT_GT(item, 0);
+
+    // The polymorph's four motes, each with its look in the data.
+    int motes = 0, with_look = 0;
+    for (int i = 1; i < MAX_NETWORKABLE_EDICTS; i++)
+        for (client_entity_s *e = cl_entities[i].effects; e; e = e->next)
+            if (e->effect_id == FX_DEFENSE && e->add_to_view) {
+                motes++;
+                with_look += e->r.model && *e->r.model;
+            }
+    EXPECT_EQ(motes, 4);
+    EXPECT_EQ(with_look, 4);
 
     // Set a mana item down on the player (health is not taken at full health):
     // one pickup, one flash.

@@ -504,9 +504,9 @@ struct TriScene {
     {
         ps.fb = target.fb;
         ps.zb = target.zb;
-        ps.skin = &skin.skin;
-        ps.spans = FMSPANS_OPAQUE;
-        ps.alpha = 255;
+        R_PolysetSetSkin(ps, skin.skin);
+        ps.d_pdrawspans = R_PolysetDrawSpans8_Opaque_16;
+        ps.alpha_mult_plus = 255;
         ps.left = 0;
         ps.top = 0;
         ps.right = 63;
@@ -584,7 +584,7 @@ TEST(ModelTriangles, ATriangleCrossingTheNearLimitIsCutThere)
         if (view[i][2] < ALIAS_Z_CLIP_PLANE)
             v[i].flags = ALIAS_Z_CLIP;
         else
-            R_FMProjectVert(s.ps, s.ps.depth_scale, v[i]);
+            R_FMProjectAndClipTestFinalVert(s.ps, v[i]);
     }
     R_AliasClipTriangle(s.ps, v[0], v[1], v[2]);
     EXPECT_GT(s.target.DrawnCount(), 100);
@@ -629,14 +629,14 @@ modelvert_s Vert(int u, int v, int s, int t)
 }
 
 // A full-alpha polygon set over the whole 64x48 target.
-fmpolyset_s PolysetOver(nvtest::FmTarget &target, const fmskin_s *skin, fmspankind_e spans)
+fmpolyset_s PolysetOver(nvtest::FmTarget &target, const fmskin_s *skin, polysetdrawspans_t spans)
 {
     fmpolyset_s ps{};
     ps.fb = target.fb;
     ps.zb = target.zb;
-    ps.skin = skin;
-    ps.spans = spans;
-    ps.alpha = 255;
+    R_PolysetSetSkin(ps, *skin);
+    ps.d_pdrawspans = spans;
+    ps.alpha_mult_plus = 255;
     ps.right = 63;
     ps.bottom = 47;
     return ps;
@@ -654,7 +654,7 @@ TEST(ModelSpans, TrianglesDrawWithTheSetChosenAtTheFrameStart)
         nvtest::FmTarget target(64, 48, c.is565);
         SetupSpanRoutines(c.mmx, c.is565);
         OneColourSkin skin(16, 16, 0xFFFFFF, 0xFF0000);
-        fmpolyset_s   ps = PolysetOver(target, &skin.skin, FMSPANS_OPAQUE);
+        fmpolyset_s   ps = PolysetOver(target, &skin.skin, R_PolysetDrawSpans8_Opaque_16);
         R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
         EXPECT_GT(target.DrawnCount(), 300);
         for (int y = 0; y < 48; y++)
@@ -675,7 +675,7 @@ TEST(ModelSpans, SpansWhoseMiddleWouldLeaveTheSkinAreNotDrawn)
         nvtest::FmTarget target(64, 48, true);
         SetupSpanRoutines(mmx, true);
         OneColourSkin skin(16, 3, 0xFFFFFF, 0xFF0000);
-        fmpolyset_s   ps = PolysetOver(target, &skin.skin, FMSPANS_OPAQUE);
+        fmpolyset_s   ps = PolysetOver(target, &skin.skin, R_PolysetDrawSpans8_Opaque_16);
         const int     t0 = int(2.999 * 65536), t1 = int(1.9 * 65536);
         R_DrawTriangle(ps, Vert(10, 10, 0, t0), Vert(40, 10, 30 << 16, t1), Vert(10, 40, 0, t0));
         int inside = 0, beyond = 0;
@@ -696,10 +696,10 @@ TEST(ModelSpans, AnAdditiveModelWithAThirtyTwoBitSkinDrawsNothing)
     nvtest::FmTarget      target(64, 48, true);
     std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
     fmskin_s              skin{reinterpret_cast<const uint8_t *>(texels.data()), nullptr, 16, 16, true};
-    fmpolyset_s           ps = PolysetOver(target, &skin, FMSPANS_ADDED);
+    fmpolyset_s           ps = PolysetOver(target, &skin, R_PolysetDrawSpans8_added_16);
     R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
     EXPECT_EQ(target.DrawnCount(), 0);
-    ps.spans = FMSPANS_MULT_MAP;  // the same skin drawn as what it is
+    ps.d_pdrawspans = R_PolysetDrawSpans8_mult_map_16;  // the same skin drawn as what it is
     R_DrawTriangle(ps, Vert(10, 10, 0, 0), Vert(40, 10, 8 << 16, 0), Vert(10, 40, 0, 8 << 16));
     EXPECT_GT(target.DrawnCount(), 300);
 }

@@ -538,12 +538,12 @@ TEST(SpanDrawers, TheCpuMmxVariableChoosesTheSetAtTheNextFrameStart)
     R_SetPixelFormat(true);
     ri.Cvar_SetValue("cpu_mmx", 1);
     SetupMMX();
-    EXPECT_TRUE(sw.mmx_active);
+    EXPECT_TRUE(sw.MMXActive);
     EXPECT_EQ(psOpaquePal, psOpaquePalMMX565);
     R_SetPixelFormat(false);
     ri.Cvar_SetValue("cpu_mmx", 0);
     SetupMMX();
-    EXPECT_FALSE(sw.mmx_active);
+    EXPECT_FALSE(sw.MMXActive);
     EXPECT_EQ(psConstAlphaAddPal, psConstAlphaAddPalNonMMX555);
 }
 

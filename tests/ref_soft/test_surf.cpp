@@ -252,10 +252,10 @@ TEST(SurfaceCache, AllocationRefusesBadSizesAndAPoolTooSmallIsRaisedToOneBlock)
     Cvar_Set("sw_surfcacheoverride", "0");
     D_FreeCaches();
     R_InitCaches(160, 120);
-    EXPECT_EQ(sc_stats.pool_bytes, 0x300000);
+    EXPECT_EQ(sc_stats.pool_bytes, 4 * 0x300000);
     D_FreeCaches();
     R_InitCaches(640, 480);
-    EXPECT_EQ(sc_stats.pool_bytes, (640 * 480 * 3 + 2953728 + 8191) / 8192 * 8192);
+    EXPECT_EQ(sc_stats.pool_bytes, (4 * (640 * 480 * 3 + 2953728) + 8191) / 8192 * 8192);
     D_FreeCaches();
 }
 
@@ -284,7 +284,7 @@ protected:
         for (const auto &d : defaults)
             Cvar_Set(d[0], d[1]);
         RSW_ShutdownFonts();
-        sw.mmx_active = false;
+        sw.MMXActive = false;
     }
     void Load(const std::string &name)
     {
@@ -522,7 +522,7 @@ TEST_F(SurfTest, EachBlockBuilderCombinesColourAndLightByItsRule)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         R_SetPixelFormat(c.is565);
-        sw.mmx_active = c.mmx;
+        sw.MMXActive = c.mmx;
         Cvar_Set("asm_light", c.asm_light);
         Cvar_Set("sw_nolightmaps", c.nolightmaps);
         D_FlushCaches();

@@ -274,35 +274,92 @@ constexpr const char *kIcons[] = {
     "green-mana",  "green-mana2",  "blue-mana", "blue-mana2", "i_ammo-hellstaff", "i_ammo-phoen",    "i_ammo-redrain",
 };
 
+// The software renderer draws a particle in its picture's own colours (the
+// particle's colour word gives only its alpha), so each picture is drawn in
+// the colour of its use: 28-30 and 58-60 are flames, 12/13/17/25/56 red
+// blood, the insect pictures yellow-green, 26 the grey puff of smoke and
+// dust, 31 blue, 32 red and 33/52 green sparks.
+enum class Tint : uint8_t { White, Flame, Blood, Insect, Blue, Green, Water, Smoke };
+constexpr int kTints = 8;
+constexpr int kRampLevels = PIC_PALETTE_LEN / kTints;
+
+// Each tint's colour at full strength and where a fading flame ends.
+constexpr uint8_t kTintFull[kTints][3] = {{255, 255, 255}, {255, 160, 48}, {208, 16, 8},    {176, 208, 48},
+                                          {96, 128, 255},  {64, 255, 96},  {176, 216, 255}, {176, 176, 168}};
+constexpr uint8_t kFlameEdge[3] = {192, 40, 0};
+
+constexpr Tint W = Tint::White, F = Tint::Flame, R = Tint::Blood, I = Tint::Insect, B = Tint::Blue, G = Tint::Green,
+               A = Tint::Water, S = Tint::Smoke;
+constexpr Tint kParticleTints[PARTICLE_SHEET_PICS] = {
+    W, W, W, I, W, I, W, W, B, W, W, W,  // 0-11: sparks and specks
+    R, R, I, I, A, R, I, I, A, I,        // 12-21: drops, bubbles, the mist cloud
+    W, A, W, R, S, A, F, F, F, B,        // 22-31
+    R, G, W, W, W, W, W, W, W, W,        // 32-41
+    W, W, W, W, W, W, W, W, A, W,        // 42-51
+    G, W, W, W, R, I, F, F, F, I,        // 52-61
+};
+static_assert(std::size(kParticleTints) == PARTICLE_SHEET_PICS);
+
+// A tint's colour at blob strength a (0..1): a flame runs from a deep
+// orange edge to a pale yellow core, the others keep their colour.
+void TintAt(Tint tint, double a, uint8_t out[3])
+{
+    const uint8_t *full = kTintFull[int(tint)];
+    for (int c = 0; c < 3; c++)
+        out[c] = tint == Tint::Flame ? uint8_t(kFlameEdge[c] + (full[c] - kFlameEdge[c]) * a + 0.5) : full[c];
+}
+
+// Blob strength per texel of picture i's rectangle, in 0..1.
+template <typename F> void ForEachBlobTexel(int i, F &&texel)
+{
+    const uint8_t *r = PARTICLE_SHEET_RECTS[i];
+    double         cx = (r[0] + r[2]) / 2.0, cy = (r[1] + r[3]) / 2.0, rad = (r[2] - r[0]) / 2.0 + 0.5;
+    for (int y = r[1]; y < r[3]; y++)
+        for (int x = r[0]; x < r[2]; x++) {
+            double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / rad;
+            texel(x, y, d >= 1 ? 0 : (1 - d) * (1 - d));
+        }
+}
+
+}  // namespace
+
 Image ParticleSheet()
 {
     Image sheet(256, 256);
-    for (int i = 0; i < PARTICLE_SHEET_PICS; i++) {
-        const uint8_t *r = PARTICLE_SHEET_RECTS[i];
-        double         cx = (r[0] + r[2]) / 2.0, cy = (r[1] + r[3]) / 2.0, rad = (r[2] - r[0]) / 2.0 + 0.5;
-        for (int y = r[1]; y < r[3]; y++)
-            for (int x = r[0]; x < r[2]; x++) {
-                double   d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / rad;
-                double   a = d >= 1 ? 0 : (1 - d) * (1 - d);
-                uint8_t *p = sheet.At(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(a * 255 + 0.5);
-            }
-    }
+    for (int i = 0; i < PARTICLE_SHEET_PICS; i++)
+        ForEachBlobTexel(i, [&](int x, int y, double a) {
+            uint8_t *p = sheet.At(x, y);
+            TintAt(kParticleTints[i], a, p);
+            p[3] = uint8_t(a * 255 + 0.5);
+        });
     return sheet;
 }
 
-// The 8-bit sheet: the blobs' strength as a grey ramp (entry 0 black).
-PictureFile ParticleSheet8(const Image &sheet)
+// The additive sheet: one ramp of the palette per tint, from black up to
+// the tint at full strength, since its texels are added to the screen.
+PictureFile ParticleSheet8()
 {
     Palette pal{};
-    for (int e = 0; e < PIC_PALETTE_LEN; e++)
-        pal[e * 3] = pal[e * 3 + 1] = pal[e * 3 + 2] = uint8_t(e);
-    PictureFile pic = MakeM8(sheet, false, &pal);
-    for (size_t i = 0; i < pic.texels.size(); i++)
-        pic.texels[i] = sheet.rgba[i * 4 + 3];
+    for (int t = 0; t < kTints; t++)
+        for (int k = 0; k < kRampLevels; k++) {
+            const double a = double(k) / (kRampLevels - 1);
+            uint8_t      c[3];
+            TintAt(Tint(t), a, c);
+            for (int ch = 0; ch < 3; ch++)
+                pal[(t * kRampLevels + k) * 3 + ch] = uint8_t(c[ch] * a + 0.5);
+        }
+    Image       blank(256, 256);
+    PictureFile pic = MakeM8(blank, false, &pal);
+    std::fill(pic.texels.begin(), pic.texels.end(), uint8_t(0));
+    for (int i = 0; i < PARTICLE_SHEET_PICS; i++)
+        ForEachBlobTexel(i, [&](int x, int y, double a) {
+            pic.texels[size_t(y) * 256 + x] = uint8_t(int(kParticleTints[i]) * kRampLevels +
+                                                      int(a * (kRampLevels - 1) + 0.5));
+        });
     return pic;
 }
+
+namespace {
 
 // A console character's 8 x 8 cell, tinted: the status bar sets its digits
 // 8 pixels apart and 8 high, 24 above the screen's bottom, so a taller
@@ -372,7 +429,7 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
     }
     Image particles = ParticleSheet();
     if (!Add(out, "pics/misc/particle.m32", MakeM32(particles, false), error) ||
-        !Add(out, "pics/misc/aparticle.m8", ParticleSheet8(particles), error))
+        !Add(out, "pics/misc/aparticle.m8", ParticleSheet8(), error))
         return false;
 
     // World textures and sky faces.

@@ -34,7 +34,7 @@ constexpr SpriteRow kSprites[] = {
     {"fx/bubble", Look::Ring, 1, 16, 220, 240, 255},
     {"fx/steamhalf", Look::Glow, 1, 32, 230, 230, 230},
     {"fx/steam", Look::Glow, 1, 32, 240, 240, 240},
-    {"fx/waterdrop", Look::Drop, 1, 16, 190, 210, 255},
+    {"fx/waterdrop", Look::Drop, 1, 96, 190, 210, 255},  // drawn at a tenth
     {"fx/crosshair", Look::Cross, 3, 32, 255, 240, 200, true},
     {"fx/scorchmark", Look::Splat, 1, 32, 20, 16, 12},
     {"fx/ysplat", Look::Splat, 5, 32, 150, 170, 20},

@@ -107,6 +107,64 @@ bool ReadFontTable(const Bytes &file, FontTable &out, std::string *error)
     return r.Ok();
 }
 
+namespace {
+
+// The menus and the console draw their frames from the control characters:
+// the slider's ends, track and thumb, the text field's frame, the cursor.
+// The font has no glyphs there, so they are drawn as pixel art.
+void DrawControlGlyph(Image &img, int code, int cx, int cy)
+{
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++) {
+                uint8_t *p = img.At(cx + x, cy + y);
+                p[0] = p[1] = p[2] = p[3] = 255;
+            }
+    };
+    switch (code) {
+    case 15:  // slider, left end
+        fill(5, 1, 6, 6), fill(6, 3, 7, 4);
+        break;
+    case 1:  // slider track
+        fill(0, 3, 7, 4);
+        break;
+    case 2:  // slider, right end
+        fill(0, 3, 1, 4), fill(1, 1, 2, 6);
+        break;
+    case 3:  // slider thumb
+        fill(2, 0, 5, 7), fill(1, 1, 6, 6);
+        break;
+    case 10:  // cursor, dim phase
+        fill(0, 6, 7, 7);
+        break;
+    case 11:  // cursor, bright phase
+        fill(0, 0, 7, 7);
+        break;
+    case 18:  // field frame: top left, top, top right
+        fill(3, 2, 7, 2), fill(3, 2, 3, 7);
+        break;
+    case 19:
+        fill(0, 2, 7, 2);
+        break;
+    case 20:
+        fill(0, 2, 4, 2), fill(4, 2, 4, 7);
+        break;
+    case 24:  // field frame: bottom left, bottom, bottom right
+        fill(3, 5, 7, 5), fill(3, 0, 3, 5);
+        break;
+    case 25:
+        fill(0, 5, 7, 5);
+        break;
+    case 26:
+        fill(0, 5, 4, 5), fill(4, 0, 4, 5);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
 bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *error)
 {
     FontFace f;
@@ -115,9 +173,13 @@ bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *err
     Image img(128, 128);
     for (uint32_t c = 0; c < 256; c++) {
         uint32_t code = c & 127;  // the upper half repeats the lower, for tinted text
-        if (code < 33 || code > 126 || !f.Render(code))
+        int      cx = int(c & 15) * 8, cy = int(c >> 4) * 8;
+        if (code < 32) {
+            DrawControlGlyph(img, int(code), cx, cy);
             continue;
-        int cx = int(c & 15) * 8, cy = int(c >> 4) * 8;
+        }
+        if (code > 126 || !f.Render(code))
+            continue;
         int pen = cx + (8 - f.Advance()) / 2;
         f.Blit(img, pen, cy + 7, cx, cy, 8, 8);
     }

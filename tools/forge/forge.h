@@ -493,6 +493,10 @@ constexpr char kDemoFontDir[] = "/usr/share/fonts/truetype/dejavu";
 // name, sky faces and HUD pictures.
 bool DemoPictures(const std::string &font_dir, std::vector<std::pair<std::string, Bytes>> &out,
                   std::string *error = nullptr);
+// The particle sheets, 32-bit and additive 8-bit: a soft blob in each of
+// the sheet's rectangles, coloured for what the effects draw with it.
+Image       ParticleSheet();
+PictureFile ParticleSheet8();
 // The texture names (as maps write them) that the demo set has a texture for.
 std::vector<std::string> DemoTextureNames();
 

@@ -49,24 +49,22 @@ TEST_F(KindsTest, PlagueElvesAndGuardsSpawnWithTheirHealthBoxSkinAndTool)
     StartKindsLevel();
     struct row_s {
         const char *what, *classname;
-        void (*spawn)(edict_s *);
-        unsigned flags;
-        int      health;
-        bool     tool;
-        float    melee_range;
-        unsigned skin_or_any;  // 99: 0 or 2
+        unsigned    flags;
+        int         health;
+        bool        tool;
+        float       melee_range;
+        unsigned    skin_or_any;  // 99: 0 or 2
     } rows[] = {
-        {"elf", "monster_plagueElf", nullptr, 0, 50, true, 50, 99},
-        {"caster", "monster_plagueElf", nullptr, 0x10, 50, false, 50, 99},
-        {"guard", "monster_palace_plague_guard", SP_monster_palace_plague_guard, 0, 100, false, 50, 4},
-        {"invisible guard", "monster_palace_plague_guard_invisible", SP_monster_palace_plague_guard_invisible, 0, 100,
-         false, -64, 4},
+        {"elf", "monster_plagueElf", 0, 50, true, 50, 99},
+        {"caster", "monster_plagueElf", 0x10, 50, false, 50, 99},
+        {"guard", "monster_palace_plague_guard", 0, 100, false, 50, 4},
+        {"invisible guard", "monster_palace_plague_guard_invisible", 0, 100, false, -64, 4},
     };
     float y = -300;
     for (const row_s &r : rows) {
         SCOPED_TRACE(r.what);
         const vec3_t at = {0, y += 150, 8};
-        edict_s     *e = Kind(r.classname, at, 0, r.flags, r.spawn);
+        edict_s     *e = Kind(r.classname, at, 0, r.flags);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->health, MonsterHealth(r.health));
         EXPECT_EQ(e->mass, 150);
@@ -93,12 +91,6 @@ TEST_F(KindsTest, PlagueElvesAndGuardsSpawnWithTheirHealthBoxSkinAndTool)
     EXPECT_EQ(w->spawnflags & 0x2004, 0x2000u);
     Frames(1);
     EXPECT_TRUE(w->anim_id == 1 || w->anim_id == 2) << w->anim_id;
-
-    // The guards are no map class: a map naming one only gets the message.
-    edict_s *g = G_Spawn();
-    g->classname = const_cast<char *>("monster_palace_plague_guard");
-    ED_CallSpawn(g);
-    EXPECT_FALSE(g->server_flags & SVF_MONSTER);
 }
 
 // The tool hits for 2 to 4, one more with the first head, two more with the
@@ -347,14 +339,10 @@ TEST_F(KindsTest, TheInvisibleGuardFadesToNothingOrToFiftyAtSkillZeroAndADeadOne
 TEST_F(KindsTest, TheBeeIsAPlainProp)
 {
     StartKindsLevel();
-    if (!Cid_init[27]) {
-        G_classStaticsInits[27]();
-        Cid_init[27] = 1;
-    }
     const vec3_t at = {0, 0, 40};
-    edict_s     *bee = G_Spawn();
-    VectorCopy(at, bee->entstate.origin);
-    SP_monster_bee(bee);
+    edict_s     *bee = Kind("monster_bee", at);
+    ASSERT_NE(bee, nullptr);
+    EXPECT_EQ(bee->class_id, 27);
     EXPECT_FALSE(bee->server_flags & SVF_MONSTER);
     EXPECT_EQ(bee->health, 40);
     EXPECT_TRUE(VectorCompare(bee->box_min, std::array<float, 3>{-2, -2, -25}.data()));

@@ -72,7 +72,7 @@ TEST_F(KindsTest, RatsSpawnWithTheirHealthBoxAndFirstOrder)
     } rows[] = {
         {"rat", nullptr, "monster_rat", 0, 0, 10, 10, 1, 3, 10},
         {"eating rat", nullptr, "monster_rat", 4, 0, 10, 10, 1, 0, 2},
-        {"giant rat", SP_monster_rat_giant, "monster_rat_giant", 0, 1.5f, 40, 20, 2, 3, 10},
+        {"giant rat", nullptr, "monster_rat_giant", 0, 1.5f, 40, 20, 2, 3, 10},
     };
     float y = -300;
     for (const row_s &r : rows) {

@@ -281,6 +281,13 @@ TEST(Fonts, ConsoleCharactersFillTheirCells)
     EXPECT_GT(ink('A'), 6);
     EXPECT_GT(ink('g'), 4);
     EXPECT_EQ(ink('A' + 128), ink('A'));  // the upper half repeats the lower
+    // The menus' slider and text-field frames and the cursor are drawn from
+    // control characters; a blank cell there left the frames invisible.
+    for (int c : {1, 2, 3, 10, 11, 15, 18, 19, 20, 24, 25, 26}) {
+        EXPECT_GT(ink(c), 3) << "control character " << c;
+        EXPECT_EQ(ink(c + 128), ink(c)) << "control character " << c;
+    }
+    EXPECT_EQ(ink(0), 0);
 }
 
 class PictureCommand : public ::testing::Test {
@@ -385,6 +392,51 @@ TEST(DemoPictures, CoverStartUpPicturesAndEveryMapTexture)
             EXPECT_EQ(pic.width & (pic.width - 1), 0) << path;
         }
     }
+}
+
+// The renderer draws a particle in its picture's colours alone, so the
+// sheets carry them: each picture's centre has the hue of its use, in the
+// 32-bit sheet and through the additive sheet's palette alike.
+TEST(DemoPictures, ParticlePicturesAreColouredForWhatTheEffectsDrawWithThem)
+{
+    enum Hue { Grey, Orange, Red, Blue, Green };
+    const struct {
+        const char *what;
+        int         picture;
+        Hue         hue;
+    } cases[] = {
+        {"flame", 28, Orange},        {"flame", 30, Orange},         {"small flame", 59, Orange},
+        {"blood drop", 12, Red},      {"large blood drop", 17, Red}, {"blood splash", 56, Red},
+        {"smoke and dust", 26, Grey}, {"blue spark", 31, Blue},      {"red spark", 32, Red},
+        {"green spark", 33, Green},   {"green spark", 52, Green},
+    };
+    const forge::Image       sheet = forge::ParticleSheet();
+    const forge::PictureFile additive = forge::ParticleSheet8();
+    ASSERT_EQ(additive.width, sheet.width);
+    auto hue = [](const uint8_t *c) {
+        const int r = c[0], g = c[1], b = c[2];
+        if (r - b < 24 && g - b < 24 && b - r < 24)
+            return Grey;
+        if (r > g && g > b + 40)
+            return Orange;
+        if (r > 2 * g && r > 2 * b)
+            return Red;
+        if (b > r && b > g)
+            return Blue;
+        return g > r && g > b ? Green : Grey;
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.picture));
+        const uint8_t *rect = PARTICLE_SHEET_RECTS[c.picture];
+        const int      x = (rect[0] + rect[2]) / 2, y = (rect[1] + rect[3]) / 2;
+        const uint8_t *texel = sheet.At(x, y);
+        EXPECT_GT(texel[3], 100) << "the blob's centre is strong";
+        EXPECT_EQ(hue(texel), c.hue);
+        const uint8_t index = additive.texels[size_t(y) * size_t(additive.width) + size_t(x)];
+        EXPECT_EQ(hue(&additive.palette[size_t(index) * 3]), hue(texel));
+    }
+    // Outside every blob the additive sheet adds nothing.
+    EXPECT_EQ(additive.palette[size_t(additive.texels[0]) * 3], 0);
 }
 
 }  // namespace
