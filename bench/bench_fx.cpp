@@ -118,4 +118,43 @@ void BM_EffectFamiliesSteadyState(benchmark::State &state)
 }
 BENCHMARK(BM_EffectFamiliesSteadyState);
 
+// The spells' and shrines' heaviest particle makers in a steady stream on a
+// player: an arrival's 250 points every tenth frame, a healing shrine's
+// forked lightning every twentieth, a tornado's burst and a chicken's
+// feathers, with the passes over everything still alive.
+void BM_SpellFamiliesSteadyState(benchmark::State &state)
+{
+    if (!StartEffects()) {
+        state.SkipWithError("engine start-up failed");
+        return;
+    }
+    fxe.Clear();
+    cl.time = 1000;
+    cls.frametime = 0.016f;
+    clentity_s &player = cl_entities[1];
+    int         frame = 0;
+    for (auto _ : state) {
+        const vec3_t at = {300.0f + float(frame % 40) * 10, float(frame % 17) * 10 - 80, 0};
+        VectorCopy(at, player.lerp_origin);
+        const struct {
+            int type, every;
+        } starts[] = {{10, 10}, {99, 20}, {140, 10}, {111, 10}};
+        for (const auto &s : starts)
+            if (frame % s.every == 0)
+                clientEffectSpawners[s.type].spawn(&player, s.type, 0x01, at);
+        cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
+        cls.r_numparticles = cls.r_num_alpha_particles = 0;
+        PrepAddEffectsToView();
+        fxe.AddEffects(false);
+        fxe.UpdateEffects();
+        cl.time += 16;
+        frame++;
+        benchmark::DoNotOptimize(cls.r_numparticles);
+    }
+    state.counters["particles"] = numprocessedparticles;
+    RemoveEffectList(&player.effects);
+    fxe.Clear();
+}
+BENCHMARK(BM_SpellFamiliesSteadyState);
+
 }  // namespace
