@@ -50,6 +50,7 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
         {"ripper", 48, "v"},           {"staff strike", 132, "d"},
         {"fire worm", 46, "t"},        {"sphere explosion", 28, "db"},
         {"sphere beam", 29, "xbb"},    {"sphere's larger explosion", 30, "db"},
+        {"fire wall", 45, "ss"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,10 +75,12 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 9);
         else if (c.type == 29)
             PF_WriteEffect(nullptr, c.type, 0, fire_point, "xbb", forward, 9, 20);
+        else if (c.type == 45)
+            PF_WriteEffect(nullptr, c.type, 0, at, "ss", int(cl.refdef.view_angles[YAW] * 65536 / 360), 0);
         else
             PF_WriteEffect(nullptr, c.type, 0, at, c.format, c.type == 46 ? forward : c.type == 38 ? facing : up);
         const auto start = Shot();
-        Frames(2);
+        Frames(c.type == 45 ? 5 : 2);  // the wall's flames fade in after its first think
         EXPECT_GT(FX_SpawnCount(c.type), 0) << "the server's effect arrived";
         EXPECT_GT(Changed(start, Shot()), idle + 300) << "idle change " << idle;
     }
