@@ -101,6 +101,8 @@ void PreCacheRope();
 void PreCacheSmoke();
 void PreCacheSparks();
 void PreCacheWaterParticles();
+void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PrecachePESpell();
 
 void FXChickenExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXFlyingFist(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -283,7 +285,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 125 */ {FXTestBBox, nullptr, "fff", "FXTestBBox"},
     /* 126 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
     /* 127 */ {FXNotYet, nullptr, "bv", "FXSsithraArrow"},
-    /* 128 */ {FXNotYet, nullptr, "bv", "FXPESpell"},
+    /* 128 */ {FXPESpell, PrecachePESpell, "bv", "FXPESpell"},
     /* 129 */ {FXLightningHit, PreCacheHitPuff, "t", "FXLightningHit"},
     /* 130 */ {NullEffect, nullptr, nullptr, "NullEffect"},
     /* 131 */ {NullEffect, nullptr, nullptr, "NullEffect"},

@@ -76,6 +76,7 @@ constexpr spriterow_s kSprites[] = {
     {"spells/wflame", Shape::Blade, 32, 48, {255, 110, 20}},
     {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
     {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
+    {"fx/core_b", Shape::Orb, 32, 32, {17, 102, 255}},
     {"spells/flyingfist", Shape::Orb, 32, 32, {255, 150, 60}},
     {"spells/spellhands_red", Shape::Orb, 32, 32, {255, 60, 30}},
     {"spells/hellstafproj", Shape::Blade, 32, 32, {255, 110, 60}},
