@@ -1,18 +1,22 @@
-// Saved games on the demo map: a level with a door on its way, a thrown
-// stone and a player in the air with an inventory is written, loaded into a
-// freshly started level and runs on as the original did; damaged files are
+// Saved games on the demo map: a level with a door on its way, a rat in the
+// middle of a bite, a thrown stone and a player in the air with an inventory
+// is written, loaded into a freshly started level (and into a fresh
+// process) and runs on as the original did; damaged files are
 // refused without touching the running level; a full disk keeps the old
 // save; the server file sets only latched variables that exist. The map's
 // scene plays to its end and gives play back, and a scene saved part way
 // plays on after a load to the same end.
 #include "game/g_save.h"
+#include "game/monster/m_monster.h"
 #include "qcommon/msg_effects.h"
 #include "script/script.h"
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -77,10 +81,29 @@ protected:
 
     edict_s *Player() { return EDICT_NUM(1); }
 
-    // The door opens, a stone flies, the player jumps with a full pack.
+    static bool Attacking(const edict_s *e)
+    {
+        const char *move = M_MoveName(e->monsterinfo.currentmove);
+        return move && std::string(move).rfind("rat_move_melee", 0) == 0;
+    }
+
+    // A rat runs at the player and starts a bite, the door opens, a stone
+    // flies, the player jumps with a full pack.
     void SetTheScene()
     {
         ASSERT_TRUE(Join(c)) << c.error;
+        edict_s *rat = Named("monster_rat");
+        ASSERT_NE(rat, nullptr);
+        VectorSet(rat->entstate.origin, -290, 0, 16);  // the player stands at -400
+        rat->entstate.angles[YAW] = 180;
+        gi.linkentity(rat);
+        rat->enemy = Player();
+        FoundTarget(rat, true);
+        for (int i = 0; i < 200 && !Attacking(rat); i++)
+            ge->RunFrame();
+        ASSERT_TRUE(Attacking(rat)) << "the rat never went for the player";
+        ASSERT_EQ(rat->enemy, Player());
+
         edict_s *door = Named("func_door");
         ASSERT_NE(door, nullptr);
         ASSERT_NE(door->use, nullptr);
@@ -107,6 +130,8 @@ protected:
         // an effect no fresh start of the level makes
         stone->persistent_fx = gi.CreatePersistantEffect(stone, 12, FXF_TO_ALL, stone->entstate.origin, "b", 3);
         gi.linkentity(stone);
+
+        ASSERT_TRUE(Attacking(rat)) << "the bite is on its way when the level is saved";
 
         edict_s      *p = Player();
         gameclient_s *cl = p->client;
@@ -136,12 +161,18 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < n; i++) {
             ge->RunFrame();
-            edict_s *door = Named("func_door");
-            edict_s *stone = Named("test_stone");
-            char     line[160];
-            snprintf(line, sizeof(line), "door %.3f %.3f %.3f state %d stone %s %.2f %.2f", door->entstate.origin[0],
-                     door->entstate.origin[1], door->entstate.origin[2], door->mover.state, stone ? "yes" : "no",
-                     stone ? stone->entstate.origin[0] : 0.f, stone ? stone->entstate.origin[2] : 0.f);
+            edict_s    *door = Named("func_door");
+            edict_s    *stone = Named("test_stone");
+            edict_s    *rat = Named("monster_rat");
+            const char *move = rat ? M_MoveName(rat->monsterinfo.currentmove) : nullptr;
+            char        line[256];
+            snprintf(line, sizeof(line),
+                     "door %.3f %.3f %.3f state %d stone %s %.2f %.2f rat %.2f %.2f %s %d player health %d",
+                     door->entstate.origin[0], door->entstate.origin[1], door->entstate.origin[2], door->mover.state,
+                     stone ? "yes" : "no", stone ? stone->entstate.origin[0] : 0.f,
+                     stone ? stone->entstate.origin[2] : 0.f, rat ? rat->entstate.origin[0] : 0.f,
+                     rat ? rat->entstate.origin[1] : 0.f, move ? move : "none",
+                     rat ? rat->monsterinfo.currframeindex : -1, Player()->health);
             out.emplace_back(line);
         }
         return out;
@@ -164,12 +195,17 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     std::vector<uint8_t> game_bytes = Bytes(Current("game.ssv"));
     ASSERT_FALSE(level_bytes.empty());
 
-    const vec3_t origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
+    const vec3_t   origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
+    const edict_s *rat = Named("monster_rat");
+    const int      rat_frame = rat->monsterinfo.currframeindex;
+    const uint32_t dice = holdrand;  // the creatures draw the same numbers on both runs
     const std::vector<std::string> before = Run(40);
-    const std::string              statusbar = StatusBar();
+    EXPECT_LT(Player()->health, 73) << "the rat's bite never landed";
+    const std::string statusbar = StatusBar();
     ASSERT_GT(statusbar.size(), size_t(MAX_CONFIGSTRING_CHARS)) << "the status bar spans several slots";
 
     LoadFresh();
+    holdrand = dice;
     EXPECT_EQ(StatusBar(), statusbar) << "the HUD's layout came back cut at its first slot";
     edict_s *p = Player();
     ASSERT_TRUE(p->in_use);
@@ -178,6 +214,10 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_TRUE(VectorCompare(p->entstate.origin, origin));
     EXPECT_EQ(p->client->playerinfo.persistent.inventory[2], 7);
     EXPECT_EQ(p->client->playerinfo.persistent.inventory[5], 31);
+    rat = Named("monster_rat");
+    EXPECT_TRUE(Attacking(rat)) << "the rat's move came back as another";
+    EXPECT_EQ(rat->monsterinfo.currframeindex, rat_frame);
+    EXPECT_EQ(rat->enemy, p);
     edict_s *stone = Named("test_stone");
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->think, G_FreeEdict);
@@ -200,6 +240,54 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     std::string text(game_bytes.begin(), game_bytes.end());
     EXPECT_EQ(text.find("hush-hush"), std::string::npos) << "the password went into the save";
     EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
+}
+
+// The same round trip between two processes of this build: the test runs
+// itself once more as the writer, which saves the level and notes how it
+// ran on; this process, with its own addresses, loads the files. Every
+// field is the same (saved again, the file is the same byte for byte) and
+// the level runs on as it did in the writer.
+TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
+{
+    namespace fs = std::filesystem;
+    const char *files[] = {"game.ssv", "server.ssv", "tworooms.sav", "tworooms.sv2"};
+    if (const char *out = getenv("NV_SAVE_WRITER")) {
+        StartTwoRooms();
+        SetTheScene();
+        ASSERT_TRUE(Save());
+        for (const char *f : files)
+            fs::copy_file(Current(f), fs::path(out) / f, fs::copy_options::overwrite_existing);
+        std::ofstream run(fs::path(out) / "run.txt");
+        run << holdrand << "\n";
+        for (const std::string &line : Run(40))
+            run << line << "\n";
+        return;
+    }
+
+    const fs::path    dir = nvtest::MakeTempDir("writer");
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const auto r = nvtest::RunCommand(self, {"--gtest_filter=SaveTest.ALevelSavedInOneProcessLoadsInAnotherAndRunsOn"},
+                                      "", "NV_SAVE_WRITER=" + nvtest::ShellQuote(dir.string()), 120);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream            run(dir / "run.txt");
+    uint32_t                 dice = 0;
+    std::vector<std::string> written;
+    run >> dice;
+    run.ignore();
+    for (std::string line; std::getline(run, line);)
+        written.push_back(line);
+    ASSERT_EQ(written.size(), 40u) << "the writer did not note its run";
+
+    StartTwoRooms();
+    for (const char *f : files)
+        fs::copy_file(dir / f, Current(f), fs::copy_options::overwrite_existing);
+    LoadFresh();
+    holdrand = dice;
+    ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
+    EXPECT_EQ(Bytes(Current("again.sav")), Bytes((dir / "tworooms.sav").string()))
+        << "a field came back otherwise in the other process";
+    EXPECT_EQ(Run(40), written) << "the level did not run on as it did in the process that saved it";
+    fs::remove_all(dir);
 }
 
 TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)
@@ -405,6 +493,60 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
     for (CScript *s : Scripts)
         if (!strcmp(s->GetName(), "ds/scene.os"))
             EXPECT_EQ(s->GetRunState(), SCRIPT_FINISHED);
+}
+
+// The scene played again and again as a player meets it: standing a while
+// before walking into the corner, and a while after it gives play back. A
+// body left idle that long falls into a fidget, and a short step must still
+// move it; a fidget that ignored the keys until its end left the player
+// rooted after the scene.
+TEST_F(SceneTest, AfterTheSceneAShortStepMovesThePlayerHoweverLongItStood)
+{
+    StartTwoRooms();
+    const struct {
+        int before, after;  // tenths of a second standing still
+    } rounds[] = {{0, 0}, {0, 30}, {0, 60}, {20, 50}, {50, 10}, {70, 45}, {90, 80}, {120, 20}};
+    bool first = true;
+    for (const auto &r : rounds) {
+        char what[64];
+        snprintf(what, sizeof(what), "stood %.1f s before, %.1f s after", r.before / 10.0, r.after / 10.0);
+        SCOPED_TRACE(what);
+        if (!first) {
+            SV_Map(false, "tworooms", false);
+            for (int i = 0; i < 10 && c.state == testclient::state_e::spawned; i++)
+                Frames(1, {&c});
+            for (int i = 0; i < 100 && c.state != testclient::state_e::spawned; i++)
+                Frames(1, {&c});
+            Frames(2, {&c});
+        } else {
+            ASSERT_TRUE(Join(c)) << c.error;
+        }
+        first = false;
+        ASSERT_EQ(c.state, testclient::state_e::spawned);
+        c.cmd = usercmd_s{};
+        c.cmd.msec = 100;
+        Frames(r.before, {&c});
+
+        edict_s *p = Player();
+        VectorSet(p->entstate.origin, -200, -160, 34);
+        VectorCopy(p->entstate.origin, p->client->playerinfo.origin);  // the movement goes on from here
+        gi.linkentity(p);
+        Frames(2, {&c});
+        ASSERT_TRUE(Frozen()) << "the corner did not start the scene";
+        for (int n = 0; Frozen() && n < 400; n++)
+            Frames(1, {&c});
+        ASSERT_FALSE(Frozen()) << "the scene never ended";
+        Frames(r.after, {&c});
+
+        const vec3_t from = {p->entstate.origin[0], p->entstate.origin[1], p->entstate.origin[2]};
+        c.cmd.forward_move = -200;  // three tenths of a back step
+        Frames(3, {&c});
+        c.cmd.forward_move = 0;
+        Frames(3, {&c});
+        vec3_t moved;
+        VectorSubtract(p->entstate.origin, from, moved);
+        EXPECT_GT(VectorLength(moved), 8) << "the step was lost; lower sequence " << p->client->playerinfo.lower_seq;
+    }
 }
 
 TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)
