@@ -290,6 +290,66 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
     fs::remove_all(dir);
 }
 
+// Each kind of creature saved at every frame of its fight with the player:
+// loaded, it carries on with the same blow (or spell) to the same end.
+TEST_F(SaveTest, ACreatureSavedInTheMiddleOfItsFightCarriesOnWithIt)
+{
+    const struct {
+        const char *classname;
+        float       distance;  // from the player, straight ahead of the creature
+    } kinds[] = {{"monster_rat", 110}, {"monster_plagueElf", 60}, {"monster_plagueElf", 200}};
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(std::string(k.classname) + " at " + std::to_string(static_cast<int>(k.distance)));
+        edict_s *p = Player();
+        p->health = 100000;  // the fight goes on for as long as the test needs
+        edict_s *foe = nullptr;
+        for (int i = 1; i < ge->entity_count && !foe; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, k.classname) && e->health > 0)
+                foe = e;
+        }
+        ASSERT_NE(foe, nullptr);
+        const int foe_slot = G_EntityNumber(foe);
+        VectorSet(foe->entstate.origin, p->entstate.origin[0] + k.distance, p->entstate.origin[1],
+                  p->entstate.origin[2]);
+        foe->entstate.angles[YAW] = 180;
+        gi.linkentity(foe);
+        foe->enemy = p;
+        FoundTarget(foe, true);
+
+        auto track = [&](int frames) {
+            std::vector<std::string> out;
+            for (int i = 0; i < frames; i++) {
+                ge->RunFrame();
+                const edict_s *f = EDICT_NUM(foe_slot);
+                const char    *move = M_MoveName(f->monsterinfo.currentmove);
+                char           line[200];
+                snprintf(line, sizeof(line), "%.2f %.2f %.2f %s %d health %d player %d entities %d",
+                         f->entstate.origin[0], f->entstate.origin[1], f->entstate.origin[2], move ? move : "none",
+                         f->monsterinfo.currframeindex, f->health, Player()->health, ge->entity_count);
+                out.emplace_back(line);
+            }
+            return out;
+        };
+        int saves = 0;
+        for (int frame = 0; frame < 40; frame++) {
+            ASSERT_TRUE(Save()) << "at frame " << frame;
+            const uint32_t                 dice = holdrand;
+            const std::vector<std::string> on = track(6);
+            LoadFresh();
+            holdrand = dice;
+            EXPECT_EQ(track(6), on) << "loaded at frame " << frame;
+            saves++;
+            if (HasFailure())
+                break;
+        }
+        EXPECT_EQ(saves, 40);
+        EXPECT_LT(Player()->health, 100000) << "the creature never struck";
+    }
+}
+
 TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)
 {
     StartTwoRooms();
