@@ -218,13 +218,17 @@ void Span_Walk8(drawspan_s *ds, spanfill_e fill, Shade8 &&shade8, Shade &&shade)
         Span_Fill(ds, fill, first, n);
         uint16_t *dest = ds->dest + first;
         int16_t  *zdest = ds->zdest + first;
-        int       i = n - 8;
+        // the entries' depth values, izi + i izistep, made here rather than loaded
+        const __m128i zstep = _mm_set1_epi32(ds->izistep), zstep4 = _mm_slli_epi32(zstep, 2);
+        const __m128i zramp = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(zstep, 4), _mm_slli_si128(zstep, 8)),
+                                            _mm_slli_si128(zstep, 12));
+        int           i = n - 8;
         for (; i >= 0; i -= 8) {
             const spantexel_s *e = spantexels + i;
             __m128i            z = _mm_setzero_si128(), zbuf = z, pass = _mm_set1_epi16(-1);
             if constexpr (rule != SPANDEPTH_NONE_KEEP) {
-                const __m128i z0 = _mm_setr_epi32(e[0].izi, e[1].izi, e[2].izi, e[3].izi);
-                const __m128i z1 = _mm_setr_epi32(e[4].izi, e[5].izi, e[6].izi, e[7].izi);
+                const __m128i z0 = _mm_add_epi32(_mm_set1_epi32(Span_Advance(ds->izi, ds->izistep, first + i)), zramp);
+                const __m128i z1 = _mm_add_epi32(z0, zstep4);
                 z = _mm_packs_epi32(_mm_srai_epi32(z0, 16), _mm_srai_epi32(z1, 16));
             }
             if constexpr (rule == SPANDEPTH_DRAW_NOT_FARTHER_STORE || rule == SPANDEPTH_DRAW_NEARER_KEEP) {
