@@ -213,6 +213,7 @@ void CL_LoadPredictRecord(const playerstate_s &ps)
     pi.w_flags = ps.pmove.swim_flags;
     pi.ground_contents = ps.ground_surface_flags;
     pi.ground_ent = ps.on_ground ? CL_WORLD_HIT : nullptr;
+    VectorCopy(ps.extra_angles, pi.offset_angles);
 }
 
 namespace {
@@ -287,10 +288,14 @@ int CL_PredictRandom(int low, int high) { return CL_irand(&pi, low, high); }
 void CL_DoPrediction()
 {
     const playerstate_s &ps = cl.frame.playerstate;
-    if (paused->value || freezeworldset->value || ps.cinematic_freeze)
+    if (paused->value || freezeworldset->value)
         return;
+    // A scene's script turns the frozen player's view through the delta
+    // angles alone, so they apply while the freeze holds the movement.
     for (int i = 0; i < 3; i++)
         cl.predicted_angles[i] = cl.viewangles[i] + ps.pmove.angle_offsets[i] * SHORT2DEG;
+    if (ps.cinematic_freeze)
+        return;
     if (!cl_predict->value || cls.state != ca_active || !cl.frame.valid)
         return;
 
@@ -445,6 +450,15 @@ void CL_DoPrediction()
     cl_predresults.render_flags = pi.render_flags;
     cl_predresults.skinnum = pi.skinnum;
     cl_predresults.flags = pi.flags;
+
+    // The view turns by what the library added to the remote-camera angles
+    // (a climb turning the body, say); when it added nothing there is no turn.
+    if (VectorCompare(pi.offset_angles, ps.extra_angles)) {
+        VectorClear(pi.offset_angles);
+        cl.PlayerStateFlags = 0;
+    } else {
+        cl.PlayerStateFlags = 1;
+    }
 }
 
 void CL_UpdatePredictionResults()

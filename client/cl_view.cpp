@@ -175,7 +175,8 @@ void CL_CalcViewValues()
 
     if (cl.PlayerStateFlags) {
         for (int i = 0; i < 3; i++) {
-            float change = ps.extra_angles[i] - ops->extra_angles[i];
+            float change = predicting ? cl_predictinfo.offset_angles[i] - ps.extra_angles[i]
+                                      : ps.extra_angles[i] - ops->extra_angles[i];
             if (change != remote_change[i]) {
                 cl.viewangles[i] += change;
                 cl.aimangles[i] += change;

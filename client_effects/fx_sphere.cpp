@@ -42,7 +42,8 @@ byte &BallCount(client_entity_s *source) { return source->color[1]; }
 byte &Age(client_entity_s *ball) { return ball->color[0]; }
 int   Word(const client_entity_s *e, int i) { return int(e->effect_data[i]); }
 
-clentity_s *Caster(const client_entity_s *e) { return reinterpret_cast<clentity_s *>(e->extra); }
+// The record a piece keeps in `extra`: the caster of a source, the sphere of a ball.
+clentity_s *Extra(const client_entity_s *e) { return reinterpret_cast<clentity_s *>(e->extra); }
 
 void Forward(const vec3_t angles, vec3_t forward) { AngleVectors(angles, forward, nullptr, nullptr); }
 
@@ -87,7 +88,7 @@ int SphereTrailUpdate(client_entity_s *self, clentity_s *owner)
 
 int GlowballUpdate(client_entity_s *self, clentity_s *)
 {
-    clentity_s *owner = Caster(self);
+    clentity_s *owner = Extra(self);
     if (Charging(owner))
         Age(self)++;
     const int life = Detail() == 0 ? 300 : Detail() == 1 ? 400 : 500;
@@ -133,7 +134,7 @@ void BallStart(client_entity_s *source, const clentity_s *caster, vec3_t out)
 
 int GlowballSourceUpdate(client_entity_s *self, clentity_s *owner)
 {
-    clentity_s *caster = Caster(self);
+    clentity_s *caster = Extra(self);
     if (caster && !RefPointsValid(caster))
         return 1;
     if (!Charging(owner))
@@ -409,7 +410,6 @@ void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t 
     core->add_to_view = SpherePlayerExplodeSpin;
     core->update = SpherePlayerExplodeUpdate;
     core->update_period = grow;
-    core->next_think_time = now + grow;
     core->effect_data[END_TIME] = now + grow;
     core->effect_data[LAST_PLACED] = now;
     AddEffect(nullptr, core);

@@ -41,6 +41,31 @@ void PreCacheWake();
 void PreCacheWaterSplash();
 void PrecacheOgleHitPuff();
 void PrecacheShadow();
+void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXBlueRing(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLightning(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXLightningShield(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMagicMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMagicMissileExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMeteorBarrier(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMeteorBarrierExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMeteorBarrierTravel(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPhoenixMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRedRain(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXRedRainMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpellChange(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpellHands(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheArray();
+void PreCacheBluering();
+void PreCacheHands();
+void PreCacheLightning();
+void PreCacheMeteor();
+void PreCachePhoenix();
+void PreCacheRedrain();
+void PreCacheShield();
 void FXAnimate(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXBarrelExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXCorpseRemove(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -76,6 +101,40 @@ void PreCacheRope();
 void PreCacheSmoke();
 void PreCacheSparks();
 void PreCacheWaterParticles();
+void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PrecachePESpell();
+
+void FXChickenExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFlyingFist(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXFlyingFistExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHellbolt(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHellboltExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHellstaffPower(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHellstaffPowerBurn(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMorphExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMorphMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXMorphMissile_initial(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShrineBall(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShrineBallExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShrineBlessing(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShrineGhostEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShrineLightEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXShrinePlayerEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTeleportPad(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTomeOfPower(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTornado(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTornadoBall(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTornadoBallExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXplayertorch(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PlayerTeleportin(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PlayerTeleportout(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheFist();
+void PreCacheHellstaff();
+void PreCacheMorph();
+void PreCacheShrine();
+void PreCacheTeleport();
+void PreCacheTorch();
+void PreCacheTorn();
 
 namespace {
 
@@ -108,41 +167,41 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*   7 */ {FXBloodTrail, PreCacheSplat, "d", "FXBloodTrail"},
     /*   8 */ {FXLinkedBlood, nullptr, "bb", "FXLinkedBlood"},
     /*   9 */ {FXGenericSparks, PreCacheSparks, "d", "FXGenericSparks"},
-    /*  10 */ {FXNotYet, nullptr, nullptr, "PlayerTeleportin"},
+    /*  10 */ {PlayerTeleportin, PreCacheTeleport, nullptr, "PlayerTeleportin"},
     /*  11 */ {FXHealthPickup, PreCacheHealth, nullptr, "FXHealthPickup"},
     /*  12 */ {FXWeaponPickup, PreCacheItemWeapons, "b", "FXWeaponPickup"},
     /*  13 */ {FXDefensePickup, PreCacheItemDefense, "b", "FXDefensePickup"},
     /*  14 */ {FXPuzzlePickup, PreCachePuzzleItems, "bv", "FXPuzzlePickup"},
     /*  15 */ {FXAmmoPickup, PreCacheItemAmmo, "b", "FXAmmoPickup"},
-    /*  16 */ {FXNotYet, nullptr, "t", "FXFlyingFist"},
-    /*  17 */ {FXNotYet, nullptr, "d", "FXFlyingFistExplode"},
-    /*  18 */ {FXNotYet, nullptr, nullptr, "FXBlueRing"},
-    /*  19 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  20 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  21 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  22 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrier"},
-    /*  23 */ {FXNotYet, nullptr, nullptr, "FXMeteorBarrierTravel"},
-    /*  24 */ {FXNotYet, nullptr, "d", "FXMeteorBarrierExplode"},
-    /*  25 */ {FXNotYet, nullptr, nullptr, "FXLightningShield"},
+    /*  16 */ {FXFlyingFist, PreCacheFist, "t", "FXFlyingFist"},
+    /*  17 */ {FXFlyingFistExplode, nullptr, "d", "FXFlyingFistExplode"},
+    /*  18 */ {FXBlueRing, PreCacheBluering, nullptr, "FXBlueRing"},
+    /*  19 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  20 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  21 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  22 */ {FXMeteorBarrier, PreCacheMeteor, nullptr, "FXMeteorBarrier"},
+    /*  23 */ {FXMeteorBarrierTravel, PreCacheMeteor, nullptr, "FXMeteorBarrierTravel"},
+    /*  24 */ {FXMeteorBarrierExplode, nullptr, "d", "FXMeteorBarrierExplode"},
+    /*  25 */ {FXLightningShield, PreCacheShield, nullptr, "FXLightningShield"},
     /*  26 */ {FXSphereOfAnnihilation, PreCacheSphere, "s", "FXSphereOfAnnihilation"},
     /*  27 */ {FXSphereOfAnnihilationGlowballs, nullptr, "s", "FXSphereOfAnnihilationGlowballs"},
     /*  28 */ {FXSphereOfAnnihilationExplode, nullptr, "db", "FXSphereOfAnnihilationExplode"},
     /*  29 */ {FXSphereOfAnnihilationPower, nullptr, "xbb", "FXSphereOfAnnihilationPower"},
     /*  30 */ {FXSpherePlayerExplode, nullptr, "db", "FXSpherePlayerExplode"},
-    /*  31 */ {FXNotYet, nullptr, "ss", "FXMagicMissile"},
-    /*  32 */ {FXNotYet, nullptr, "d", "FXMagicMissileExplode"},
-    /*  33 */ {FXNotYet, nullptr, "sssssss", "FXBlast"},
-    /*  34 */ {FXNotYet, nullptr, "t", "FXRedRainMissile"},
-    /*  35 */ {FXNotYet, nullptr, nullptr, "FXRedRain"},
-    /*  36 */ {FXNotYet, nullptr, "b", "FXRedRainGlow"},
+    /*  31 */ {FXMagicMissile, PreCacheArray, "ss", "FXMagicMissile"},
+    /*  32 */ {FXMagicMissileExplode, nullptr, "d", "FXMagicMissileExplode"},
+    /*  33 */ {FXBlast, nullptr, "sssssss", "FXBlast"},
+    /*  34 */ {FXRedRainMissile, PreCacheRedrain, "t", "FXRedRainMissile"},
+    /*  35 */ {FXRedRain, nullptr, nullptr, "FXRedRain"},
+    /*  36 */ {FXRedRainGlow, nullptr, "b", "FXRedRainGlow"},
     /*  37 */ {FXMaceball, PreCacheMaceball, nullptr, "FXMaceball"},
     /*  38 */ {FXMaceballBounce, nullptr, "d", "FXMaceballBounce"},
     /*  39 */ {FXMaceballExplode, nullptr, "d", "FXMaceballExplode"},
-    /*  40 */ {FXNotYet, nullptr, "t", "FXPhoenixMissile"},
-    /*  41 */ {FXNotYet, nullptr, "td", "FXPhoenixExplode"},
-    /*  42 */ {FXNotYet, nullptr, "bb", "FXMorphMissile"},
-    /*  43 */ {FXNotYet, nullptr, "bssssss", "FXMorphMissile_initial"},
-    /*  44 */ {FXNotYet, nullptr, "d", "FXMorphExplode"},
+    /*  40 */ {FXPhoenixMissile, PreCachePhoenix, "t", "FXPhoenixMissile"},
+    /*  41 */ {FXPhoenixExplode, nullptr, "td", "FXPhoenixExplode"},
+    /*  42 */ {FXMorphMissile, PreCacheMorph, "bb", "FXMorphMissile"},
+    /*  43 */ {FXMorphMissile_initial, nullptr, "bssssss", "FXMorphMissile_initial"},
+    /*  44 */ {FXMorphExplode, nullptr, "d", "FXMorphExplode"},
     /*  45 */ {FXFireWave, PreCacheWall, "ss", "FXFireWave"},
     /*  46 */ {FXFireWaveWorm, nullptr, "t", "FXFireWaveWorm"},
     /*  47 */ {FXFireBurst, nullptr, "ss", "FXFireBurst"},
@@ -162,17 +221,17 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  61 */ {FXMist, PreCacheMist, "b", "FXMist"},
     /*  62 */ {FXPlagueMist, nullptr, "vb", "FXPlagueMist"},
     /*  63 */ {FXPlagueMistExplode, nullptr, "b", "FXPlagueMistExplode"},
-    /*  64 */ {FXNotYet, nullptr, "b", "FXSpellHands"},
+    /*  64 */ {FXSpellHands, PreCacheHands, "b", "FXSpellHands"},
     /*  65 */ {FXLensFlare, PreCacheFlare, "bbbf", "FXLensFlare"},
     /*  66 */ {FXStaff, PreCacheStaff, "bb", "FXStaff"},
     /*  67 */ {FXNotYet, nullptr, nullptr, "FXSpoo"},
     /*  68 */ {FXHalo, PreCacheHalos, nullptr, "FXHalo"},
     /*  69 */ {FXRemoteCamera, nullptr, "s", "FXRemoteCamera"},
-    /*  70 */ {FXNotYet, nullptr, "t", "FXHellbolt"},
-    /*  71 */ {FXNotYet, nullptr, "d", "FXHellboltExplode"},
-    /*  72 */ {FXNotYet, nullptr, "tb", "FXHellstaffPower"},
-    /*  73 */ {FXNotYet, nullptr, "t", "FXHellstaffPowerBurn"},
-    /*  74 */ {FXNotYet, nullptr, "db", "FXSpellChange"},
+    /*  70 */ {FXHellbolt, PreCacheHellstaff, "t", "FXHellbolt"},
+    /*  71 */ {FXHellboltExplode, nullptr, "d", "FXHellboltExplode"},
+    /*  72 */ {FXHellstaffPower, PreCacheHellstaff, "tb", "FXHellstaffPower"},
+    /*  73 */ {FXHellstaffPowerBurn, nullptr, "t", "FXHellstaffPowerBurn"},
+    /*  74 */ {FXSpellChange, nullptr, "db", "FXSpellChange"},
     /*  75 */ {FXStaffCreate, nullptr, nullptr, "FXStaffCreate"},
     /*  76 */ {FXStaffCreatePoof, nullptr, nullptr, "FXStaffCreatePoof"},
     /*  77 */ {FXStaffRemove, nullptr, nullptr, "FXStaffRemove"},
@@ -185,36 +244,36 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /*  84 */ {FXEnvSmoke, PreCacheSmoke, "bdbbb", "FXEnvSmoke"},
     /*  85 */ {FXNotYet, nullptr, "d", "FXSpooSplat"},
     /*  86 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
-    /*  87 */ {FXNotYet, nullptr, nullptr, "PlayerTeleportout"},
+    /*  87 */ {PlayerTeleportout, nullptr, nullptr, "PlayerTeleportout"},
     /*  88 */ {FXPlayerPersistant, nullptr, nullptr, "FXPlayerPersistant"},
-    /*  89 */ {FXNotYet, nullptr, nullptr, "FXplayertorch"},
-    /*  90 */ {FXNotYet, nullptr, nullptr, "FXTomeOfPower"},
+    /*  89 */ {FXplayertorch, PreCacheTorch, nullptr, "FXplayertorch"},
+    /*  90 */ {FXTomeOfPower, nullptr, nullptr, "FXTomeOfPower"},
     /*  91 */ {FXFireOnEntity, nullptr, "bbb", "FXFireOnEntity"},
     /*  92 */ {FXFlareup, PreCacheFlareup, nullptr, "FXFlareup"},
-    /*  93 */ {FXNotYet, nullptr, "b", "FXShrinePlayerEffect"},
-    /*  94 */ {FXNotYet, nullptr, nullptr, "FXShrineManaEffect"},
-    /*  95 */ {FXNotYet, nullptr, nullptr, "FXShrineLungsEffect"},
-    /*  96 */ {FXNotYet, nullptr, nullptr, "FXShrineLightEffect"},
-    /*  97 */ {FXNotYet, nullptr, nullptr, "FXShrineReflectEffect"},
-    /*  98 */ {FXNotYet, nullptr, nullptr, "FXShrineArmorEffect"},
-    /*  99 */ {FXNotYet, nullptr, nullptr, "FXShrineHealthEffect"},
-    /* 100 */ {FXNotYet, nullptr, nullptr, "FXShrineStaffEffect"},
-    /* 101 */ {FXNotYet, nullptr, nullptr, "FXShrineGhostEffect"},
-    /* 102 */ {FXNotYet, nullptr, nullptr, "FXShrineSpeedEffect"},
-    /* 103 */ {FXNotYet, nullptr, nullptr, "FXShrinePowerUpEffect"},
+    /*  93 */ {FXShrinePlayerEffect, PreCacheShrine, "b", "FXShrinePlayerEffect"},
+    /*  94 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineManaEffect"},
+    /*  95 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineLungsEffect"},
+    /*  96 */ {FXShrineLightEffect, nullptr, nullptr, "FXShrineLightEffect"},
+    /*  97 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineReflectEffect"},
+    /*  98 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineArmorEffect"},
+    /*  99 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineHealthEffect"},
+    /* 100 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineStaffEffect"},
+    /* 101 */ {FXShrineGhostEffect, nullptr, nullptr, "FXShrineGhostEffect"},
+    /* 102 */ {FXShrineBlessing, nullptr, nullptr, "FXShrineSpeedEffect"},
+    /* 103 */ {FXShrineBlessing, nullptr, nullptr, "FXShrinePowerUpEffect"},
     /* 104 */ {FXRope, PreCacheRope, "ssbvvv", "FXRope"},
     /* 105 */ {FXFireHands, nullptr, "b", "FXFireHands"},
-    /* 106 */ {FXNotYet, nullptr, "db", "FXShrineBall"},
-    /* 107 */ {FXNotYet, nullptr, "db", "FXShrineBallExplode"},
+    /* 106 */ {FXShrineBall, nullptr, "db", "FXShrineBall"},
+    /* 107 */ {FXShrineBallExplode, nullptr, "db", "FXShrineBallExplode"},
     /* 108 */ {FXOgleHitPuff, PrecacheOgleHitPuff, "v", "FXOgleHitPuff"},
     /* 109 */ {FXNotYet, nullptr, "vb", "FXHPMissile"},
     /* 110 */ {FXNotYet, nullptr, "bv", "FXIEffects"},
-    /* 111 */ {FXNotYet, nullptr, nullptr, "FXChickenExplode"},
+    /* 111 */ {FXChickenExplode, nullptr, nullptr, "FXChickenExplode"},
     /* 112 */ {FXFlamethrower, nullptr, "df", "FXFlamethrower"},
-    /* 113 */ {FXNotYet, nullptr, nullptr, "FXTeleportPad"},
+    /* 113 */ {FXTeleportPad, nullptr, nullptr, "FXTeleportPad"},
     /* 114 */ {FXQuake, nullptr, "bbb", "FXQuake"},
-    /* 115 */ {FXNotYet, nullptr, "vbb", "FXLightning"},
-    /* 116 */ {FXNotYet, nullptr, "vb", "FXPowerLightning"},
+    /* 115 */ {FXLightning, PreCacheLightning, "vbb", "FXLightning"},
+    /* 116 */ {FXPowerLightning, PreCacheLightning, "vb", "FXPowerLightning"},
     /* 117 */ {FXBubbleEffect, PreCacheBubbler, nullptr, "FXBubble"},
     /* 118 */ {FXNotYet, nullptr, nullptr, "FXTPortSmoke"},
     /* 119 */ {FXWaterParticlesEffect, PreCacheWaterParticles, nullptr, "FXWaterParticles"},
@@ -226,7 +285,7 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 125 */ {FXTestBBox, nullptr, "fff", "FXTestBBox"},
     /* 126 */ {FXBodyPart, nullptr, "ssbbb", "FXBodyPart"},
     /* 127 */ {FXNotYet, nullptr, "bv", "FXSsithraArrow"},
-    /* 128 */ {FXNotYet, nullptr, "bv", "FXPESpell"},
+    /* 128 */ {FXPESpell, PrecachePESpell, "bv", "FXPESpell"},
     /* 129 */ {FXLightningHit, PreCacheHitPuff, "t", "FXLightningHit"},
     /* 130 */ {NullEffect, nullptr, nullptr, "NullEffect"},
     /* 131 */ {NullEffect, nullptr, nullptr, "NullEffect"},
@@ -236,9 +295,9 @@ const fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     /* 135 */ {FXNotYet, nullptr, "bv", "FXCWatcherEffects"},
     /* 136 */ {FXCorpseRemove, PreCacheCrosshair, nullptr, "FXCorpseRemove"},
     /* 137 */ {FXLeader, nullptr, nullptr, "FXLeader"},
-    /* 138 */ {FXNotYet, nullptr, nullptr, "FXTornado"},
-    /* 139 */ {FXNotYet, nullptr, nullptr, "FXTornadoBall"},
-    /* 140 */ {FXNotYet, nullptr, nullptr, "FXTornadoBallExplode"},
+    /* 138 */ {FXTornado, PreCacheTorn, nullptr, "FXTornado"},
+    /* 139 */ {FXTornadoBall, nullptr, nullptr, "FXTornadoBall"},
+    /* 140 */ {FXTornadoBallExplode, nullptr, nullptr, "FXTornadoBallExplode"},
     /* 141 */ {FXFeetTrail, nullptr, nullptr, "FXFeetTrail"},
     /* 142 */ {FXGenericSparks, PreCacheSparks, "d", "FXGenericSparks"},
     /* 143 */ {nullptr, nullptr, nullptr, "FXCrosshair"},

@@ -253,6 +253,9 @@ void AddEffects(qboolean freeze)
 void PostRenderUpdate()
 {
     numprocessedparticles = numrenderedparticles = 0;
+    // Kept current with no effect alive too: the next particle made is born now.
+    if (!fx_FreezeWorld)
+        ParticleUpdateTime = CL().time;
     int         free_count = clientEnts ? UpdateEffects(&clientEnts, nullptr) : 0;
     int         owned = 0;
     clentity_s *ents = CL_Ents();

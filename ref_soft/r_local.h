@@ -243,7 +243,9 @@ struct mapmodel_s {
 
 enum modtype_t { MODKIND_BAD = 0, MODKIND_BRUSH = 1, MODKIND_SPRITE = 2, MODKIND_FLEX = 5, MODKIND_BOOK = 6 };
 
-constexpr int MAX_MOD_KNOWN = 256;
+// Every effect registers its models at each map's load, on top of the map's
+// own: 256 slots no longer hold a full map with every effect.
+constexpr int MAX_MOD_KNOWN = 512;
 
 struct fmodel_s;
 constexpr int MAX_MD2SKINS = 64;

@@ -17,4 +17,12 @@ void PlacePlayer(int slot, const float *origin)
     gi.linkentity(e);
 }
 
+// Turns the server's remote-camera angles of a player, as a grab would.
+void TurnPlayerOffsetYaw(int slot, float by)
+{
+    edict_s *e = &g_edicts[1 + slot];
+    if (e->client)
+        e->client->playerinfo.offset_angles[YAW] += by;
+}
+
 }  // namespace nvtest

@@ -150,3 +150,19 @@ TEST_F(FxParticles, AnAdvancedParticleStartsLaterOnTheSamePath)
     RemoveParticleList(&list);
     EXPECT_EQ(list, nullptr);
 }
+
+TEST_F(FxParticles, AParticleMadeAfterAStretchWithNoEffectsLivesItsWholeDuration)
+{
+    // Two seconds with every list empty: the particle clock must keep up.
+    fxe.Clear();
+    for (int i = 0; i < 20; i++) {
+        cl.time += 100;
+        PostRenderUpdate();
+    }
+    client_entity_s *e = Holder(0, 0, 0);
+    const byte       white[4] = {255, 255, 255, 255};
+    AddParticleToList(e, ClientParticle_new(1, white, 500));
+    cl.time += 100;
+    PostRenderUpdate();
+    EXPECT_NE(e->particles, nullptr) << "100 ms into a 500 ms life";
+}

@@ -6,6 +6,7 @@
 #include "ref_soft/r_local.h"  // the frame buffer
 #include "server/server.h"
 
+#include <algorithm>
 #include <vector>
 
 using FxWeaponsDrawn = nvtest::ClientTest;
@@ -49,6 +50,7 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
         {"ripper", 48, "v"},           {"staff strike", 132, "d"},
         {"fire worm", 46, "t"},        {"sphere explosion", 28, "db"},
         {"sphere beam", 29, "xbb"},    {"sphere's larger explosion", 30, "db"},
+        {"fire wall", 45, "ss"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,11 +75,41 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 9);
         else if (c.type == 29)
             PF_WriteEffect(nullptr, c.type, 0, fire_point, "xbb", forward, 9, 20);
+        else if (c.type == 45)
+            PF_WriteEffect(nullptr, c.type, 0, at, "ss", int(cl.refdef.view_angles[YAW] * 65536 / 360), 0);
         else
             PF_WriteEffect(nullptr, c.type, 0, at, c.format, c.type == 46 ? forward : c.type == 38 ? facing : up);
         const auto start = Shot();
-        Frames(2);
+        Frames(c.type == 45 ? 5 : 2);  // the wall's flames fade in after its first think
         EXPECT_GT(FX_SpawnCount(c.type), 0) << "the server's effect arrived";
         EXPECT_GT(Changed(start, Shot()), idle + 300) << "idle change " << idle;
     }
+}
+
+// The player's own staff blow on the demo map: its blade sweeps through the
+// air, so the trail's pieces are laid along it.
+TEST_F(FxWeaponsDrawn, AStaffBlowInTheGameLeavesItsTrail)
+{
+    constexpr int FX_HAND_PIECE = 64, FX_STAFF = 66;
+    Start();
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    Run("use staff\n");
+    Frames(20);
+    FX_ResetSpawnCounts();
+    clentity_s &me = cl_entities[cl.playernum + 1];
+    int         pieces = 0;
+    Run("+attack\n");
+    for (int i = 0; i < 15; i++) {
+        Frames(1);
+        int now = 0;
+        for (client_entity_s *list : {me.effects, clientEnts})
+            for (client_entity_s *e = list; e; e = e->next)
+                now += e->effect_id == FX_HAND_PIECE;
+        pieces = std::max(pieces, now);
+    }
+    Run("-attack\n");
+    EXPECT_GT(FX_SpawnCount(FX_STAFF), 0) << "the staff's effect";
+    EXPECT_GT(pieces, 0) << "pieces along the blade's sweep";
 }

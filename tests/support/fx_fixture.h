@@ -14,6 +14,8 @@
 
 namespace nvtest {
 
+inline std::vector<byte> TakeWorldEffects();
+
 class FxTest : public EngineTest {
 protected:
     void SetUp() override
@@ -68,6 +70,30 @@ protected:
             return false;
         }
         return true;
+    }
+
+    // The server writes effect `type` with no parameters for `owner`, whose
+    // list is emptied first; the head of its list after, or null.
+    client_entity_s *OwnedEffect(clentity_s &owner, int type, int flags = 0)
+    {
+        RemoveEffectList(&owner.effects);
+        const vec3_t at = {0, 0, 0};
+        PF_WriteEffect(nullptr, type, flags, at, nullptr);
+        if (!ParseBuffer(&owner, TakeWorldEffects(), 1))
+            return nullptr;
+        return owner.effects;
+    }
+};
+
+// The same at the full piece counts that a steady frame rate gives, so a
+// scaled count is the count the effect asks for.
+class FxFullDetailTest : public FxTest {
+protected:
+    void SetUp() override
+    {
+        FxTest::SetUp();
+        cls.desired_detail = 1.0f;
+        Cvar_Set("r_detail", "2");
     }
 };
 
@@ -164,6 +190,15 @@ inline int CountOfType(const client_entity_s *list, int type)
     int n = 0;
     for (; list; list = list->next)
         n += list->effect_id == type;
+    return n;
+}
+
+// The particles of one client entity.
+inline int ParticlesOf(const client_entity_s *e)
+{
+    int n = 0;
+    for (const client_particle_s *p = e->particles; p; p = p->next)
+        n++;
     return n;
 }
 

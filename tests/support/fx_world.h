@@ -87,6 +87,15 @@ inline int CountParticles(const client_entity_s *list)
     return n;
 }
 
+// The particles of one entity alone.
+inline int OwnParticles(const client_entity_s *e)
+{
+    int n = 0;
+    for (const client_particle_s *p = e ? e->particles : nullptr; p; p = p->next)
+        n++;
+    return n;
+}
+
 // Runs the update pass `ms` later, in steps of `step` ms.
 inline void RunEffects(int ms, int step = 20)
 {

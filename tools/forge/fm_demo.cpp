@@ -83,11 +83,12 @@ const Part kParts[] = {
 
 const Vec3f kPivots[] = {{0, 0, 0}, {0, -5, -6}, {0, 5, -6}, {0, -10, 13}, {0, 10, 13}};
 
-// Reference points: limb and origin.
+// Reference points by the player's numbering: left hand, right hand, right
+// foot, left foot, and on the staff in the right hand its base, its blade and
+// the hellstaff's tip; limb and origin.
 const std::pair<Limb, Vec3f> kRefPoints[7] = {
-    {kRightArm, {0, -10, -5}}, {kLeftArm, {0, 10, -5}}, {kRightArm, {14, -10, -4.5f}},
-    {kLeftArm, {2.5f, 10, 8}}, {kBody, {0, 0, 20}},     {kBody, {-5, 0, 6}},
-    {kBody, {2, 0, 8}},
+    {kLeftArm, {0, 10, -5}},      {kRightArm, {0, -10, -5}},     {kRightLeg, {0, -5, -34}},     {kLeftLeg, {0, 5, -34}},
+    {kRightArm, {1, -10, -4.5f}}, {kRightArm, {14, -10, -4.5f}}, {kRightArm, {12, -10, -4.5f}},
 };
 
 const std::vector<FmMove> kMoves = {
@@ -96,6 +97,7 @@ const std::vector<FmMove> kMoves = {
 
 struct Pose {
     float leg = 0, arm = 0, bob = 0;
+    float left_arm = 0;
 };
 
 Pose PoseFor(const FmMove &move, int i)
@@ -114,6 +116,13 @@ Pose PoseFor(const FmMove &move, int i)
     p.bob = swing * std::fabs(std::sin(phase)) * 1.5f;
     if (has("stand") || has("idle"))
         p.arm = 0.05f * std::sin(phase);
+    p.left_arm = -p.arm;
+    // A staff blow brings the staff down from over the head to before the
+    // feet, so that its blade sweeps through the air.
+    if (has("staffatk") || has("staffdownstab") || (has("staffblock") && has("atk"))) {
+        const float t = move.frames > 1 ? float(i) / float(move.frames - 1) : 0;
+        p.arm = 1.8f - 2.2f * t;
+    }
     return p;
 }
 
@@ -133,7 +142,7 @@ Vec3f Posed(Limb limb, const Vec3f &p, const Pose &pose)
         a = pose.arm;
         break;
     case kLeftArm:
-        a = -pose.arm;
+        a = pose.left_arm;
         break;
     case kBody:
         break;

@@ -7,18 +7,20 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 namespace forge {
 
 namespace {
 
-enum class Shape { Gem, Box, Rod };
+enum class Shape { Gem, Box, Rod, Dart };
 
 struct ItemLook {
     const char *dir;  // "models/items/<dir>/tris.fm"
     Shape       shape;
     float       size;
     uint8_t     r, g, b;
+    int         frames = 1;  // each further frame spreads the shape sideways: a wing beat
 };
 
 constexpr ItemLook kItems[] = {
@@ -34,18 +36,32 @@ constexpr ItemLook kItems[] = {
 
 // The spells' own models: "models/spells/<dir>/tris.fm".
 constexpr ItemLook kSpells[] = {
+    {"redrainarrow", Shape::Dart, 6, 230, 40, 30},
+    {"phoenixarrow", Shape::Dart, 7, 255, 150, 30, 8},
     {"maceball", Shape::Gem, 90, 120, 120, 130},
+    {"meteorbarrier", Shape::Gem, 8, 255, 120, 40},
+};
+
+// What the effects throw: "models/objects/<dir>/tris.fm".
+constexpr ItemLook kEffectObjects[] = {
+    {"eggs/chickenegg", Shape::Gem, 3, 240, 235, 210},
+    {"feathers/feather1", Shape::Rod, 4, 250, 250, 245},
+    {"feathers/feather2", Shape::Rod, 3, 230, 200, 160},
 };
 
 struct look_set_s {
     const char               *folder;
     std::span<const ItemLook> looks;
 };
-constexpr look_set_s kLookSets[] = {{"models/items/", kItems}, {"models/spells/", kSpells}};
+constexpr look_set_s kLookSets[] = {{"models/items/", kItems},
+                                    {"models/spells/", kSpells},
+                                    {"models/objects/", kEffectObjects}};
 
 std::vector<Vec3f> ShapeVerts(Shape shape, float s)
 {
     switch (shape) {
+    case Shape::Dart:
+        return {{2.5f * s, 0, 0}, {-2.5f * s, 0, 0}, {0, s, 0}, {0, -s, 0}, {0, 0, 0.4f * s}, {0, 0, -0.4f * s}};
     case Shape::Gem:
         return {{s, 0, 0}, {-s, 0, 0}, {0, s, 0}, {0, -s, 0}, {0, 0, 1.5f * s}, {0, 0, -1.5f * s}};
     case Shape::Box:
@@ -60,7 +76,7 @@ std::vector<Vec3f> ShapeVerts(Shape shape, float s)
 
 std::vector<std::array<int, 3>> ShapeTris(Shape shape)
 {
-    if (shape == Shape::Gem)
+    if (shape == Shape::Gem || shape == Shape::Dart)
         return {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
     return {{0, 1, 2}, {0, 2, 3}, {4, 6, 5}, {4, 7, 6}, {0, 4, 5}, {0, 5, 1},
             {1, 5, 6}, {1, 6, 2}, {2, 6, 7}, {2, 7, 3}, {3, 7, 4}, {3, 4, 0}};
@@ -84,10 +100,14 @@ FlexModel ItemModel(const ItemLook &look, const std::string &base)
             std::swap(t[1], t[2]);
         m.tris.push_back({t, t});
     }
-    FmFrame f;
-    f.name = "idle1";
-    f.verts = verts;
-    m.frames.push_back(std::move(f));
+    for (int k = 0; k < look.frames; k++) {
+        FmFrame f;
+        f.name = k == 0 ? "idle1" : "flap" + std::to_string(k);
+        f.verts = verts;
+        for (Vec3f &v : f.verts)
+            v[1] *= 1 + 0.25f * float(k);
+        m.frames.push_back(std::move(f));
+    }
     return m;
 }
 

@@ -50,9 +50,24 @@ struct spriterow_s {
     Shape       shape;
     int         w, h;
     tint_s      tint;
+    tint_s      second = {0, 0, 0};  // frame 1's colour where it differs (a powered look)
 };
 
 constexpr spriterow_s kSprites[] = {
+    {"spells/spark_red", Shape::Orb, 16, 16, {255, 60, 40}},
+    {"spells/spark_green", Shape::Orb, 16, 16, {120, 255, 60}},
+    {"spells/spark_blue", Shape::Orb, 16, 16, {90, 140, 255}},
+    {"spells/spark_ind", Shape::Orb, 16, 16, {140, 80, 255}},
+    {"spells/rsteam", Shape::Orb, 32, 32, {220, 60, 60}, {120, 230, 60}},
+    {"fx/redraindrop", Shape::Beam, 8, 32, {255, 60, 60}, {130, 255, 40}},
+    {"spells/bluering", Shape::Ring, 32, 32, {90, 140, 255}},
+    {"fx/steam_add", Shape::Orb, 32, 32, {200, 200, 200}},
+    {"spells/phoenix", Shape::Blade, 32, 48, {255, 160, 40}},
+    {"fx/lightning", Shape::Beam, 16, 64, {160, 190, 255}},
+    {"fx/rlightning", Shape::Beam, 16, 64, {255, 90, 90}},
+    {"fx/plightning", Shape::Beam, 16, 64, {170, 255, 120}},
+    {"spells/halo_ind", Shape::Orb, 32, 32, {150, 90, 255}},
+    {"spells/indigostreak", Shape::Beam, 16, 64, {130, 80, 255}},
     {"spells/maceball", Shape::Orb, 32, 32, {255, 240, 120}},
     {"spells/maceballring", Shape::Beam, 8, 32, {255, 220, 90}},
     {"spells/maceballexp", Shape::Orb, 64, 64, {255, 180, 60}},
@@ -61,6 +76,13 @@ constexpr spriterow_s kSprites[] = {
     {"spells/wflame", Shape::Blade, 32, 48, {255, 110, 20}},
     {"spells/wflame2", Shape::Blade, 32, 32, {255, 150, 40}},
     {"fx/haloblue", Shape::Orb, 32, 32, {120, 150, 255}},
+    {"fx/core_b", Shape::Orb, 32, 32, {17, 102, 255}},
+    {"spells/flyingfist", Shape::Orb, 32, 32, {255, 150, 60}},
+    {"spells/spellhands_red", Shape::Orb, 32, 32, {255, 60, 30}},
+    {"spells/hellstafproj", Shape::Blade, 32, 32, {255, 110, 60}},
+    {"fx/helllaser", Shape::Beam, 16, 64, {255, 70, 40}},
+    {"spells/teleport_1", Shape::Ring, 64, 64, {255, 170, 170}},
+    {"spells/teleport_2", Shape::Ring, 64, 64, {170, 255, 170}},
     {"spells/spheretrail", Shape::Orb, 32, 32, {90, 120, 255}},
     {"spells/sphere", Shape::Orb, 64, 64, {140, 170, 255}},
     {"spells/glowball", Shape::Orb, 16, 16, {170, 170, 255}},
@@ -86,7 +108,9 @@ bool DemoWeaponEffectSprites(std::vector<std::pair<std::string, Bytes>> &out, st
         for (int f = 0; f < 2; f++) {
             const std::string picture = std::string(s.name) + std::to_string(f) + ".m32";
             Bytes             file;
-            if (!WritePicture(MakeM32(Shaped(s.shape, s.w, s.h, s.tint, f ? 1.0f : 2.0f), false), file, error))
+            const bool        own = f && (s.second.r || s.second.g || s.second.b);
+            const tint_s      tint = own ? s.second : s.tint;
+            if (!WritePicture(MakeM32(Shaped(s.shape, s.w, s.h, tint, f ? 1.0f : 2.0f), false), file, error))
                 return false;
             out.emplace_back("sprites/" + picture, std::move(file));
             frames.push_back({s.w, s.h, s.w / 2, s.h / 2, picture});

@@ -9,6 +9,10 @@ std::vector<std::pair<std::string, Wave>> DemoSpellSounds()
 {
     static const table_sound_s sounds[] = {
         {"weapons/BlastFire.wav", Tone::Noise, 0, 0.30, false},
+        {"weapons/RedRainHit.wav", Tone::Noise, 0, 0.50, false},
+        {"weapons/RedRainPowerHit.wav", Tone::Noise, 0, 0.70, false},
+        {"weapons/Spell Blue Ring.wav", Tone::Chirp, 620, 0.40, false},
+        {"weapons/PhoenixPowerHit.wav", Tone::Noise, 0, 0.90, false},
         {"weapons/MagicMissileSpreadFire.wav", Tone::Chirp, 700, 0.30, false},
         {"weapons/MagicMissileHit.wav", Tone::Square, 300, 0.20, false},
         {"weapons/MaceBallCast.wav", Tone::Chirp, 150, 0.40, false},
@@ -32,6 +36,9 @@ std::vector<std::pair<std::string, Wave>> DemoSpellSounds()
         {"weapons/Lightning.wav", Tone::Square, 1000, 0.20, false},
         {"weapons/FirewallCast.wav", Tone::Noise, 0, 0.40, false},
         {"weapons/FirewallDamage.wav", Tone::Chirp, 260, 0.20, false},
+        {"weapons/OvumFire.wav", Tone::Chirp, 520, 0.25, false},
+        {"weapons/FlyingFistImpact.wav", Tone::Noise, 0, 0.35, false},
+        {"weapons/FireballPowerImpact.wav", Tone::Noise, 0, 0.60, false},
     };
     return TableSounds(sounds);
 }

@@ -1,0 +1,227 @@
+// The plague elves' spells: a green or indigo ball, itself unseen, that sheds
+// a trail of small glows behind it; a guard's star that sparkles; and the
+// burst of pieces, light and sound where a spell strikes. One dispatcher
+// reads a kind byte from the stream: kinds outside the table are reported
+// and make nothing.
+#include "fx_local.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t GLOW_FLAGS = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA | RF_LIGHT_FULL;
+constexpr int      TRAIL_START = 32, TRAIL_LEAST = 9;
+
+enum { SPELL_TRAIL, SPELL_BURST, SPELL2_TRAIL, SPELL2_BURST, SPELL3_BURST, NUM_MODELS };
+model_s *pespell_models[NUM_MODELS];
+
+constexpr const char *PESpellModels[NUM_MODELS] = {
+    "sprites/spells/flyingfist.sp2", "sprites/spells/spellhands_red.sp2",
+    "sprites/spells/halo_ind.sp2",   "sprites/spells/spark_ind.sp2",
+    "sprites/fx/core_b.sp2",
+};
+
+struct ball_s {
+    int         trail_model;
+    bool        green;    // trail pieces tinted green; the indigo ones keep their sprite's colour
+    bool        flicker;  // trail pieces on either frame of their sprite
+    byte        light[4];
+    const char *sound;
+};
+constexpr ball_s kBalls[] = {
+    {SPELL_TRAIL, true, false, {255, 160, 32, 255}, "monsters/plagueelf/spell.wav"},
+    {SPELL2_TRAIL, false, true, {119, 0, 255, 255}, "monsters/plagueelf/spell2.wav"},
+};
+
+struct burst_s {
+    int         model;
+    bool        green;
+    float       scale_lo, scale_hi;
+    byte        light[4];
+    const char *sound;
+};
+constexpr burst_s kBursts[] = {
+    {SPELL_BURST, true, 0.8f, 1.6f, {255, 160, 32, 255}, "monsters/plagueelf/spellhit.wav"},
+    {SPELL2_BURST, false, 0.8f, 1.6f, {119, 0, 255, 255}, "monsters/plagueelf/spell2hit.wav"},
+    {SPELL3_BURST, false, 1.0f, 1.8f, {17, 102, 255, 255}, "monsters/plagueelf/spell3hit.wav"},
+};
+
+void Green(byte out[4])
+{
+    out[0] = byte(irand(40, 60));
+    out[1] = byte(irand(245, 255));
+    out[2] = byte(irand(95, 105));
+    out[3] = 255;
+}
+
+const ball_s &BallOf(const client_entity_s *self) { return kBalls[self->effect_data[1]]; }
+
+// Every 20 ms after the first 100: a few pieces thrown back along the
+// flight, fewer as the trail settles.
+int PESpellTrailUpdate(client_entity_s *self, clentity_s *)
+{
+    self->update_period = 20;
+    intptr_t &strength = self->effect_data[0];
+    if (strength > TRAIL_LEAST)
+        strength--;
+    const ball_s &ball = BallOf(self);
+    const int     count = GetScaledCount(irand(int(strength >> 3), int(strength >> 2)));
+    vec3_t        back;
+    VectorNormalize2(self->velocity, back);
+    for (int i = 0; i < count; i++) {
+        client_entity_s *p = ClientEntity_new(self->effect_id, 0, self->r.origin, nullptr, 1000);
+        VectorRandomCopy(self->r.origin, p->r.origin, flrand(-5, 5));
+        p->r.model = &pespell_models[ball.trail_model];
+        p->r.flags |= GLOW_FLAGS;
+        if (ball.green)
+            Green(p->r.color);
+        if (ball.flicker)
+            p->r.frame = irand(0, 1);
+        p->r.scale = 0.25f + flrand(0, 0.05f);
+        VectorScale(back, flrand(-50, -400), p->velocity);
+        p->d_alpha = flrand(-1.5f, -2.0f);
+        p->d_scale = flrand(-1.0f, -1.25f);
+        p->radius = 20;
+        AddEffect(nullptr, p);
+    }
+    return 1;
+}
+
+void Ball(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t velocity, int kind)
+{
+    const ball_s    &ball = kBalls[kind];
+    client_entity_s *e = ClientEntity_new(type, uint32_t(flags | FXF_FREE_MOVE) | CEF_NO_DRAW, origin, nullptr, 100);
+    VectorCopy(velocity, e->velocity);
+    vec3_t dir;
+    VectorNormalize2(velocity, dir);
+    AnglesFromDir(dir, e->r.angles);
+    e->radius = 128;
+    e->effect_data[0] = TRAIL_START;
+    e->effect_data[1] = kind;
+    if (fxcv.detail->value > 1.0f)
+        e->dlight = CE_DLight_new(ball.light, 120, 0);
+    e->update = PESpellTrailUpdate;
+    AddEffect(owner, e);
+    FX_PlaySound(ball.sound, e->r.origin, 1.0f, 1, -1, 1);
+}
+
+// Pieces flung from the point, the last one standing with the light and
+// the sound.
+void Burst(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
+{
+    const burst_s &burst = kBursts[kind];
+    if (flags & FXF_OPTION1) {
+        vec3_t at, normal;
+        VectorCopy(origin, at);
+        VectorCopy(dir, normal);
+        FXClientScorchmark(at, normal);
+    }
+    vec3_t fling;
+    VectorScale(dir, 32, fling);
+    const int count = GetScaledCount(irand(8, 12));
+    for (int i = 0; i < count; i++) {
+        const bool       last = i == count - 1;
+        client_entity_s *p = ClientEntity_new(type, uint32_t(flags), origin, nullptr, last ? 500 : 1000);
+        p->r.model = &pespell_models[burst.model];
+        p->r.flags |= GLOW_FLAGS;
+        if (burst.green)
+            Green(p->r.color);
+        p->r.scale = flrand(burst.scale_lo, burst.scale_hi);
+        p->d_scale = -2.0f;
+        VectorRandomCopy(fling, p->velocity, 64);
+        VectorSet(p->acceleration, flrand(-200, 200), flrand(-200, 200), flrand(-40, -60));
+        p->d_alpha = -0.4f;
+        p->radius = 20;
+        p->r.frame = 0;
+        if (last) {
+            VectorClear(p->velocity);
+            p->dlight = CE_DLight_new(burst.light, 150, 0);
+            FX_PlaySound(burst.sound, p->r.origin, 1.0f, 1, -1, 1);
+        }
+        AddEffect(nullptr, p);
+    }
+}
+
+// The star a palace guard casts at the harder skills rides its spell and
+// throws off sparkles; it has no picture of its own.
+int CWStarUpdate(client_entity_s *self, clentity_s *)
+{
+    static constexpr uint32_t star_particle[3] = {22, 37, 31};
+    static const byte         white[4] = {255, 255, 255, 255};
+    client_entity_s *holder = ClientEntity_new(self->effect_id, CEF_NO_DRAW | CEF_ABSOLUTE_PARTS, self->r.origin,
+                                               nullptr, 500);
+    AddEffect(nullptr, holder);
+    vec3_t degrees, forward, right;
+    VectorScale(self->r.angles, 57.29578f, degrees);
+    AngleVectors(degrees, forward, right, nullptr);
+    const int count = irand(3, 7);
+    for (int i = 0; i < count; i++) {
+        const float        scale = flrand(2.5f, 3.0f), d_scale = flrand(-0.15f, -0.1f);
+        client_particle_s *p = ClientParticle_new(star_particle[irand(0, 2)], white, int(-(scale * 1000) / d_scale));
+        for (int k = 0; k < 3; k++)
+            p->origin[k] = self->r.origin[k] + flrand(-4, 4);
+        p->scale = scale;
+        p->d_scale = d_scale;
+        VectorSet(p->velocity, flrand(-10, 10), flrand(-10, 10), flrand(-1, 1));
+        VectorMA(p->velocity, flrand(-40, -10), forward, p->velocity);
+        VectorMA(p->velocity, i % 2 ? flrand(-10, -2) : flrand(10, 2), right, p->velocity);
+        p->acceleration[2] = 0;
+        AddParticleToList(holder, p);
+    }
+    self->r.scale = flrand(0.65f, 0.95f);
+    return 1;
+}
+
+void CWStars(clentity_s *owner, int type)
+{
+    if (!owner)
+        return;
+    client_entity_s *e = ClientEntity_new(type, FXF_FREE_MOVE | FXF_AT_OWNER, owner->lerp_origin, nullptr, 20);
+    e->radius = 500;
+    e->update = CWStarUpdate;
+    const byte blue[4] = {10, 50, 255, 255};
+    memcpy(e->r.color, blue, 4);
+    e->r.scale = 0.8f;
+    e->r.flags |= GLOW_FLAGS;
+    e->add_to_view = LinkedEntityUpdatePlacement;
+    VectorCopy(owner->lerp_origin, e->aux_a);
+    AddEffect(owner, e);
+}
+
+}  // namespace
+
+void PrecachePESpell()
+{
+    for (int i = 0; i < NUM_MODELS; i++)
+        pespell_models[i] = FX_Model(PESpellModels[i]);
+}
+
+void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin)
+{
+    byte   kind = 0;
+    vec3_t v = {0, 0, 0};
+    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind, v);
+    switch (kind) {
+    case 0:
+        Ball(owner, type, flags, origin, v, 0);
+        break;
+    case 1:
+        Burst(type, flags, origin, v, 0);
+        break;
+    case 2:
+        Ball(owner, type, flags, origin, v, 1);
+        break;
+    case 3:
+        Burst(type, flags, origin, v, 1);
+        break;
+    case 5:
+        Burst(type, flags, origin, v, 2);
+        break;
+    case 4:
+        CWStars(owner, type);
+        break;
+    default:
+        fxi.Com_Printf("Unknown effect type (%d) for FXPESpell\n", kind);
+        break;
+    }
+}

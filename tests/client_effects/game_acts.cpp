@@ -1,0 +1,29 @@
+// What the effect tests ask of the in-process game: a fist cast by a player. The client tests include the client's
+// headers, which the game's cannot share.
+#include "game/spl_local.h"
+
+#include <cstring>
+
+namespace nvtest {
+
+edict_s *CastFistAhead(edict_s *player)
+{
+    const vec3_t aim = {0, player->entstate.angles[YAW], 0};
+    vec3_t       forward, start;
+    AngleVectors(aim, forward, nullptr, nullptr);
+    VectorCopy(player->entstate.origin, start);
+    start[2] += 16;
+    SpellCastFlyingFist(player, start, aim, forward, 0);
+    for (int i = 1; i < globals.entity_count; i++) {
+        edict_s *e = &g_edicts[i];
+        if (e->in_use && e->classname && !strcmp(e->classname, "Spell_FlyingFist")) {
+            // Cast between frames rather than in one: its first frame is the
+            // next, so the entity and its effect go out once, as in play.
+            e->think_time = level.time + 0.2f;
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace nvtest
