@@ -3,7 +3,8 @@
 // with the buttons, unpowered and under the tome; a game is won with
 // spells; the ring turns a fist back onto its caster and credits the ring's
 // caster; meteors end with their caster; the teleport puts the far clip back;
-// no ball of the mace strikes its own caster.
+// the ring turns the magic missile and the sphere; no ball of the mace
+// strikes its own caster.
 #include "spell_fixture.h"
 
 #include <cmath>
@@ -369,6 +370,54 @@ TEST_F(SpellDamageTest, NoBallOfTheMaceStrikesItsCaster)
         if (c.side) {
             EXPECT_LT(pb->health, 1000) << "the player beside him was not cut";
         }
+    }
+}
+
+// A ring cast as a shot comes in turns the magic missile and the sphere back
+// toward their thrower: the copy is the ring caster's, and so is the kill.
+// The sphere flies above the ring's centre, so its mirror sends it up over
+// the thrower's head.
+struct ring_turn_case_s {
+    const char *what, *classname;
+    float       gap;
+    bool        kills;
+    void (*throw_at)(edict_s *thrower);
+};
+
+TEST_F(SpellDamageTest, TheRingTurnsTheMissileAndTheSphereBackAndCreditsTheKill)
+{
+    static const ring_turn_case_s cases[] = {
+        {"magic missile", "Spell_MagicMissile", 600, true,
+         [](edict_s *p) {
+             vec3_t start = {p->entstate.origin[0] - 20, p->entstate.origin[1], p->entstate.origin[2]}, f;
+             AngleVectors(p->client->aimangles, f, nullptr, nullptr);
+             SpellCastMagicMissile(p, start, p->client->aimangles, f);
+         }},
+        {"sphere released at once", "Spell_SphereOfAnnihilation", 250, false,
+         [](edict_s *p) {
+             p->client->playerinfo.sphere_charging = 0;
+             SpellCastSphereOfAnnihilation(p, p->client->aimangles);
+         }},
+    };
+    for (const ring_turn_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Face(c.gap);
+        pb->health = 1;
+        const int score = pa->client->resp.score;
+        c.throw_at(pb);
+        SpellCastBlueRing(pa);
+        bool turned = false;
+        for (int i = 0; i < 20 && pb->health > 0 && !(turned && !c.kills); i++) {
+            Run(1);
+            for (edict_s *e = Named(c.classname); e; e = Named(c.classname, e))
+                turned = turned || (e->owner == pa && e->velocity[0] > 0);
+        }
+        EXPECT_TRUE(turned) << "not turned back toward its thrower";
+        EXPECT_EQ(pa->health, 100);
+        if (!c.kills)
+            continue;
+        EXPECT_LE(pb->health, 0) << "the turned shot did not strike its thrower";
+        EXPECT_EQ(pa->client->resp.score, score + 1) << "the kill is not the ring caster's";
     }
 }
 
