@@ -83,10 +83,9 @@ void BM_EffectsViewAndUpdate(benchmark::State &state)
 }
 BENCHMARK(BM_EffectsViewAndUpdate)->Unit(benchmark::kMicrosecond);
 
-// The effect families in a steady stream: every frame a wound's spray, two
-// chunks thrown, a smoke puff and a shower of fire sparks start, and the
-// passes run over everything still alive (about a second's worth).
-void BM_EffectFamiliesSteadyState(benchmark::State &state)
+// A steady stream: every frame `start` begins that frame's effects at a
+// point that wanders, and the passes run over everything still alive.
+template <typename Start> void SteadyState(benchmark::State &state, Start start)
 {
     if (!StartEffects()) {
         state.SkipWithError("engine start-up failed");
@@ -95,15 +94,10 @@ void BM_EffectFamiliesSteadyState(benchmark::State &state)
     fxe.Clear();
     cl.time = 1000;
     cls.frametime = 0.016f;
-    const vec3_t up = {0, 0, 1};
-    int          frame = 0;
+    int frame = 0;
     for (auto _ : state) {
         const vec3_t at = {300.0f + float(frame % 40) * 10, float(frame % 17) * 10 - 80, 0};
-        DoBloodSplash(at, 8, frame % 5 == 0);
-        for (int i = 0; i < 2; i++)
-            FXDebris_Throw(at, frame % 12, up, 40000, 1.0f, 0, false);
-        FXSmoke(at, 1.0f, 40);
-        FireSparks(nullptr, 9, 0, at, up);
+        start(frame, at);
         cls.r_numentities = cls.r_num_alpha_entities = cls.r_numdlights = 0;
         cls.r_numparticles = cls.r_num_alpha_particles = 0;
         PrepAddEffectsToView();
@@ -114,8 +108,43 @@ void BM_EffectFamiliesSteadyState(benchmark::State &state)
         benchmark::DoNotOptimize(cls.r_numparticles);
     }
     state.counters["entities"] = CountEffects(clientEnts);
+    state.counters["particles"] = numprocessedparticles;
+}
+
+// The effect families: every frame a wound's spray, two chunks thrown, a
+// smoke puff and a shower of fire sparks (about a second's worth alive).
+void BM_EffectFamiliesSteadyState(benchmark::State &state)
+{
+    const vec3_t up = {0, 0, 1};
+    SteadyState(state, [&](int frame, const vec3_t at) {
+        DoBloodSplash(at, 8, frame % 5 == 0);
+        for (int i = 0; i < 2; i++)
+            FXDebris_Throw(at, frame % 12, up, 40000, 1.0f, 0, false);
+        FXSmoke(at, 1.0f, 40);
+        FireSparks(nullptr, 9, 0, at, up);
+    });
     fxe.Clear();
 }
 BENCHMARK(BM_EffectFamiliesSteadyState);
+
+// The spells' and shrines' heaviest particle makers, on a player: an
+// arrival's 250 points every tenth frame, a healing shrine's forked
+// lightning every twentieth, a tornado's burst and a chicken's feathers.
+void BM_SpellFamiliesSteadyState(benchmark::State &state)
+{
+    clentity_s &player = cl_entities[1];
+    SteadyState(state, [&](int frame, const vec3_t at) {
+        VectorCopy(at, player.lerp_origin);
+        const struct {
+            int type, every;
+        } starts[] = {{10, 10}, {99, 20}, {140, 10}, {111, 10}};
+        for (const auto &s : starts)
+            if (frame % s.every == 0)
+                clientEffectSpawners[s.type].spawn(&player, s.type, 0x01, at);
+    });
+    RemoveEffectList(&player.effects);
+    fxe.Clear();
+}
+BENCHMARK(BM_SpellFamiliesSteadyState);
 
 }  // namespace

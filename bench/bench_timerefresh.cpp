@@ -1,17 +1,18 @@
 // The refresh timed as the game's "timerefresh" times it: 128 views turning
 // a full circle at the player start of tworooms, arena and gallery, the world
 // and forged creatures drawn (tests/support/frame_path.h), at 320x240,
-// 640x480 and 1280x1024. Each iteration draws the turn with the drawers as
-// they stood before the speed-up and with today's, so both figures and their
-// ratio come from the same moments of one run; the counters are medians over
-// the iterations.
+// 640x480 and 1280x1024, after one untimed turn as in a game. Each iteration
+// draws the turn with the drawers and the cache size as they stood before
+// the speed-up and with today's, so both figures and their ratio come from
+// the same moments of one run; the counters are medians over the
+// iterations, timed in the thread's own processor time.
 #include "bench/start/start_drawers.h"
 #include "tests/support/frame_path.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,23 @@ bool UseMap(int map, benchmark::State &state)
 // more beyond.
 int StartPoolBytes(int w, int h) { return w * h <= 64000 ? 0x300000 : 3 * w * h + 2953728; }
 
+// The thread's own processor time: other work on the machine stays out of
+// the figures.
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 struct turn_s {
-    double seconds;
-    int    blocks;
+    double   seconds;
+    int      blocks;
+    uint64_t last_frame;  // hash of the last view
 };
 
-// One full turn from an empty cache, drawn the old way or today's.
+// One full turn after one untimed turn, drawn the old way or today's; the
+// blocks are those the timed turn had to build again.
 turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool start)
 {
     if (start)
@@ -53,17 +65,23 @@ turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool sta
     R_InitCaches(scene.width, scene.height);
     Cvar_Set("sw_surfcacheoverride", "0");
     d_drawsurface = start ? nvstart::D_DrawSurface : D_DrawSurface;
+    (start ? nvstart::SetupSpanRoutines : SetupSpanRoutines)(false, true);
+    auto turn = [&] {
+        for (int i = 0; i < kViews; i++) {
+            nvtest::camera_s c = nvtest::FrameCamera(spot, 0);
+            c.angles[1] = float(i) * 2.8125f;
+            scene.Draw(c);
+        }
+    };
+    turn();  // as in a game, where the view has been turning before the command
     sc_stats.built = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kViews; i++) {
-        nvtest::camera_s c = nvtest::FrameCamera(spot, 0);
-        c.angles[1] = float(i) * 2.8125f;
-        scene.Draw(c);
-    }
-    auto t1 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
+    turn();
+    const double t1 = ThreadSeconds();
     d_drawsurface = D_DrawSurface;
+    SetupSpanRoutines(false, true);
     benchmark::DoNotOptimize(scene.pixels.data());
-    return {std::chrono::duration<double>(t1 - t0).count(), sc_stats.built};
+    return {t1 - t0, sc_stats.built, nvtest::FrameHash(scene)};
 }
 
 double Median(std::vector<double> v)
@@ -95,6 +113,10 @@ void BM_TimeRefresh(benchmark::State &state)
         blocks_before = old_turn.blocks;
         blocks_after = new_turn.blocks;
         state.SetIterationTime(new_turn.seconds);
+        if (old_turn.last_frame != new_turn.last_frame) {
+            state.SkipWithError("the old and the new drawers' pictures differ");
+            break;
+        }
     }
     nvtest::LeaveFrameVariant();
     const double b = Median(before), a = Median(after);
@@ -110,6 +132,6 @@ BENCHMARK(BM_TimeRefresh)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(getenv("P58_ITERS") ? atoi(getenv("P58_ITERS")) : 7);
+    ->Iterations(9);
 
 }  // namespace

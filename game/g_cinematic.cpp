@@ -125,6 +125,7 @@ void reinstate_non_cinematic_entites(edict_s *)
             if (pi.powerup_end > pi.scene_start) {
                 pi.powerup_end += away;
                 p->entstate.effect_flags |= EF_POWERUP;
+                p->client->power_flags |= POWER_TOME;
                 gi.CreateEffect(p, FX_TOME_OF_POWER, FXF_AT_OWNER, nullptr, "");
             }
             if (pi.scene_saved_shield > pi.scene_start) {
@@ -135,6 +136,7 @@ void reinstate_non_cinematic_entites(edict_s *)
             if (pi.speed_end > pi.scene_start) {
                 pi.speed_end += away;
                 p->entstate.effect_flags |= EF_SPEED;
+                p->client->power_flags |= POWER_SPEED;
                 gi.CreateEffect(p, FX_FEET_TRAIL, FXF_AT_OWNER, nullptr, "");
             }
             if (pe && pe->PlayerUpdateModelAttributes) {

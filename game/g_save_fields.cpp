@@ -615,6 +615,7 @@ const savefield_s gameclient_fields[] = {
     {"staff_blade_point", offsetof(gameclient_s, staff_blade_point), SF_VECTOR, 1, 0, nullptr},
     {"staff_blade_time", offsetof(gameclient_s, staff_blade_time), SF_FLOAT, 1, 0, nullptr},
     {"meteor_slots", offsetof(gameclient_s, meteor_slots), SF_EDICT, ARRAY_COUNT(gameclient_s, meteor_slots), 0, nullptr},
+    {"power_flags", offsetof(gameclient_s, power_flags), SF_INT, 1, 0, nullptr},
     {"invincible_frame", offsetof(gameclient_s, invincible_frame), SF_FLOAT, 1, 0, nullptr},
     {"protect_until", offsetof(gameclient_s, protect_until), SF_FLOAT, 1, 0, nullptr},
     {"means_of_death", offsetof(gameclient_s, means_of_death), SF_INT, 1, 0, nullptr},

@@ -14,6 +14,9 @@ struct clientresp_s {
     vec3_t       cmd_angles;  // degrees: the angles of the latest command
 };
 
+// Bits of the game-client record's power flags.
+constexpr int POWER_TOME = 0x4, POWER_SPEED = 0x8;
+
 // A player's game-client record: the player state leads and the ping
 // follows it, which the server fills in; the playerinfo record is last.
 struct gameclient_s {
@@ -56,6 +59,7 @@ struct gameclient_s {
     vec3_t   staff_blade_point;
     float    staff_blade_time;
     edict_s *meteor_slots[4];
+    int      power_flags;  // POWER_TOME, POWER_SPEED: set again as a scene gives the powers back
 
     float invincible_frame;
     float protect_until;   // no damage before this level time

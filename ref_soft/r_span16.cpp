@@ -5,13 +5,65 @@
 #include "r_span_local.h"
 #include "rw_local.h"
 
+#include <emmintrin.h>
+
 #include <array>
+#include <cstddef>
 
 spanroutine_t psOpaquePal, psConstAlphaPal, psConstAlpha32, psConstAlpha16Wrap, psConstAlphaAddPal,
     psConstAlphaAddPalNoDepth, psOpaque16Wrap, psConstAlpha16;
 spantexel_s spantexels[MAX_SPAN_TEXELS];
 
 namespace {
+
+// Four entries a step while S, T and the width fit 15 bits over the whole
+// span (every model skin and polygon texture): S + T x width from one
+// multiply-add, as in the world's span drawer, the same addresses as the
+// stepping below. False, with nothing written, outside that range.
+static_assert(sizeof(spantexel_s) == 16 && offsetof(spantexel_s, texel) == 0 && offsetof(spantexel_s, izi) == 8,
+              "the fast fill writes whole entries");
+
+template <typename T>
+bool FillFast(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
+              const T *base, int count)
+{
+    const int64_t send = s + int64_t(sstep) * (count - 1), tend = t + int64_t(tstep) * (count - 1);
+    if (s < 0 || t < 0 || send < 0 || tend < 0 || send > INT32_MAX || tend > INT32_MAX || width < 0 || width > 32767)
+        return false;
+    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
+    auto          lanes = [&](int32_t v, int32_t step) {
+        const __m128i st = _mm_set1_epi32(step);
+        return _mm_add_epi32(_mm_set1_epi32(v),
+                                      _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(st, 4), _mm_slli_si128(st, 8)),
+                                                    _mm_slli_si128(st, 12)));
+    };
+    __m128i       sv = lanes(s, sstep), tv = lanes(t, tstep), zv = lanes(izi, izistep);
+    const __m128i s4 = _mm_set1_epi32(int(uint32_t(sstep) * 4)), t4 = _mm_set1_epi32(int(uint32_t(tstep) * 4));
+    const __m128i z4 = _mm_set1_epi32(int(uint32_t(izistep) * 4));
+    const __m128i at = _mm_set1_epi64x(int64_t(reinterpret_cast<intptr_t>(base)));
+    constexpr int shift = sizeof(T) == 4 ? 2 : sizeof(T) == 2 ? 1 : 0;
+    int           i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i idx = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(sv, whole), _mm_srli_epi32(tv, 16)), mul);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i p01 = _mm_add_epi64(at, _mm_slli_epi64(_mm_unpacklo_epi32(idx, zero), shift));
+        const __m128i p23 = _mm_add_epi64(at, _mm_slli_epi64(_mm_unpackhi_epi32(idx, zero), shift));
+        const __m128i z01 = _mm_unpacklo_epi32(zv, zv), z23 = _mm_unpackhi_epi32(zv, zv);
+        auto         *out = reinterpret_cast<__m128i *>(spantexels + i);
+        _mm_storeu_si128(out, _mm_unpacklo_epi64(p01, z01));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(p01, z01));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(p23, z23));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(p23, z23));
+        sv = _mm_add_epi32(sv, s4);
+        tv = _mm_add_epi32(tv, t4);
+        zv = _mm_add_epi32(zv, z4);
+    }
+    for (; i < count; i++) {
+        const int32_t si = int32_t(s + int64_t(sstep) * i), ti = int32_t(t + int64_t(tstep) * i);
+        spantexels[i] = {base + ((si >> 16) + (ti >> 16) * intptr_t(width)), Span_Advance(izi, izistep, i)};
+    }
+    return true;
+}
 
 // Whole-texel steps chosen by the carry out of t's fraction, and one texel
 // more on the carry out of s's, so no multiply is needed per pixel.
@@ -23,6 +75,8 @@ void FillPlain(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width
     if (count <= 0)
         return;
     rf.PixelsDrawn += count;
+    if (FillFast(s, t, sstep, tstep, width, izi, izistep, base, count))
+        return;
     const intptr_t step = intptr_t(tstep >> 16) * width + (sstep >> 16);
     const intptr_t rowstep = step + width;
     const uint32_t sfstep = uint32_t(sstep) & 0xFFFF, tfstep = uint32_t(tstep) & 0xFFFF;
@@ -78,6 +132,140 @@ template <bool k565> struct spread_s {
     }
 };
 
+// Eight pixels at a time: each field of the spread-word formulas in its own
+// 16-bit lane. The bits are the same, since in the spread word no field's
+// product ever reaches the next field either.
+template <bool k565> struct lanes_s {
+    using layout = spanlayout_s<k565>;
+    struct rgb_s {
+        __m128i r, g, b;
+    };
+    template <typename F> static rgb_s Each(const rgb_s &x, F &&f) { return {f(x.r), f(x.g), f(x.b)}; }
+    template <typename F> static rgb_s Each(const rgb_s &x, const rgb_s &y, F &&f)
+    {
+        return {f(x.r, y.r), f(x.g, y.g), f(x.b, y.b)};
+    }
+    // Two sets of four colours: the top bits of each channel.
+    static rgb_s Colour(__m128i c0, __m128i c1)
+    {
+        auto field = [&](int shift, int mask) {
+            const __m128i m = _mm_set1_epi32(mask);
+            return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, shift), m),
+                                   _mm_and_si128(_mm_srli_epi32(c1, shift), m));
+        };
+        return {field(19, 0x1F), field(16 - layout::grn_bits, int(layout::grn_max)), field(3, 0x1F)};
+    }
+    static rgb_s Pixel(__m128i p)
+    {
+        return {_mm_and_si128(_mm_srli_epi16(p, layout::red_pos), _mm_set1_epi16(0x1F)),
+                _mm_and_si128(_mm_srli_epi16(p, 5), _mm_set1_epi16(short(layout::grn_max))),
+                _mm_and_si128(p, _mm_set1_epi16(0x1F))};
+    }
+    static __m128i Pack(const rgb_s &v)
+    {
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(v.r, layout::red_pos), _mm_slli_epi16(v.g, 5)), v.b);
+    }
+    static rgb_s Lit(const rgb_s &v, int level)
+    {
+        const __m128i l = _mm_set1_epi16(short(level >> 3));
+        return Each(v, [&](__m128i f) { return _mm_srli_epi16(_mm_mullo_epi16(f, l), 5); });
+    }
+    // (s a + d (16 - a)) >> 4, a from 0 to 16 a lane.
+    static rgb_s Mix(const rgb_s &s, const rgb_s &d, __m128i a)
+    {
+        const __m128i na = _mm_sub_epi16(_mm_set1_epi16(16), a);
+        return Each(s, d, [&](__m128i x, __m128i y) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, a), _mm_mullo_epi16(y, na)), 4);
+        });
+    }
+    static rgb_s AddSaturated(const rgb_s &s, const rgb_s &d)
+    {
+        const __m128i m5 = _mm_set1_epi16(0x1F), mg = _mm_set1_epi16(short(layout::grn_max));
+        return {_mm_min_epi16(_mm_add_epi16(s.r, d.r), m5), _mm_min_epi16(_mm_add_epi16(s.g, d.g), mg),
+                _mm_min_epi16(_mm_add_epi16(s.b, d.b), m5)};
+    }
+};
+
+// The 32-bit words of eight list entries' texels: through the palette for
+// 8-bit texels, as they are for 32-bit ones.
+inline void Gather8(const spantexel_s *e, const uint32_t *pal, __m128i &c0, __m128i &c1)
+{
+    auto at = [&](int k) { return int(pal[*static_cast<const uint8_t *>(e[k].texel)]); };
+    c0 = _mm_setr_epi32(at(0), at(1), at(2), at(3));
+    c1 = _mm_setr_epi32(at(4), at(5), at(6), at(7));
+}
+inline void Gather32(const spantexel_s *e, __m128i &c0, __m128i &c1)
+{
+    auto at = [&](int k) { return int(*static_cast<const uint32_t *>(e[k].texel)); };
+    c0 = _mm_setr_epi32(at(0), at(1), at(2), at(3));
+    c1 = _mm_setr_epi32(at(4), at(5), at(6), at(7));
+}
+inline __m128i Gather16(const spantexel_s *e)
+{
+    auto at = [&](int k) { return short(*static_cast<const uint16_t *>(e[k].texel)); };
+    return _mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+}
+
+// Span_Walk with eight pixels a step from the end of the list: the depth
+// rule as a lane mask, the pixels that fail it written back as they were.
+// shade8(entries, destination pixels) gives eight new pixels; the first
+// count % 8 pixels go through shade, one at a time.
+template <spandepth_e rule, typename Shade8, typename Shade>
+void Span_Walk8(drawspan_s *ds, spanfill_e fill, Shade8 &&shade8, Shade &&shade)
+{
+    for (int first = 0; first < ds->count; first += MAX_SPAN_TEXELS) {
+        const int n = std::min(ds->count - first, MAX_SPAN_TEXELS);
+        Span_Fill(ds, fill, first, n);
+        uint16_t *dest = ds->dest + first;
+        int16_t  *zdest = ds->zdest + first;
+        // the entries' depth values, izi + i izistep, made here rather than loaded
+        const __m128i zstep = _mm_set1_epi32(ds->izistep), zstep4 = _mm_slli_epi32(zstep, 2);
+        const __m128i zramp = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(zstep, 4), _mm_slli_si128(zstep, 8)),
+                                            _mm_slli_si128(zstep, 12));
+        int           i = n - 8;
+        for (; i >= 0; i -= 8) {
+            const spantexel_s *e = spantexels + i;
+            __m128i            z = _mm_setzero_si128(), zbuf = z, pass = _mm_set1_epi16(-1);
+            if constexpr (rule != SPANDEPTH_NONE_KEEP) {
+                const __m128i z0 = _mm_add_epi32(_mm_set1_epi32(Span_Advance(ds->izi, ds->izistep, first + i)), zramp);
+                const __m128i z1 = _mm_add_epi32(z0, zstep4);
+                z = _mm_packs_epi32(_mm_srai_epi32(z0, 16), _mm_srai_epi32(z1, 16));
+            }
+            if constexpr (rule == SPANDEPTH_DRAW_NOT_FARTHER_STORE || rule == SPANDEPTH_DRAW_NEARER_KEEP) {
+                zbuf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(zdest + i));
+                pass = rule == SPANDEPTH_DRAW_NEARER_KEEP ? _mm_cmpgt_epi16(z, zbuf)
+                                                          : _mm_xor_si128(_mm_cmpgt_epi16(zbuf, z), pass);
+                if (_mm_movemask_epi8(pass) == 0)
+                    continue;
+            }
+            auto         *out = reinterpret_cast<__m128i *>(dest + i);
+            const __m128i d = _mm_loadu_si128(out);
+            const __m128i p = shade8(e, d);
+            _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(pass, p), _mm_andnot_si128(pass, d)));
+            if constexpr (rule == SPANDEPTH_DRAW_NOT_FARTHER_STORE)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(zdest + i),
+                                 _mm_or_si128(_mm_and_si128(pass, z), _mm_andnot_si128(pass, zbuf)));
+            else if constexpr (rule == SPANDEPTH_NONE_STORE)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(zdest + i), z);
+        }
+        for (i += 7; i >= 0; i--) {
+            const spantexel_s &e = spantexels[i];
+            const auto         zi = int16_t(uint16_t(uint32_t(e.izi) >> 16));
+            if constexpr (rule == SPANDEPTH_DRAW_NOT_FARTHER_STORE) {
+                if (zi < zdest[i])
+                    continue;
+                zdest[i] = zi;
+            } else if constexpr (rule == SPANDEPTH_DRAW_NEARER_KEEP) {
+                if (zi <= zdest[i])
+                    continue;
+            } else if constexpr (rule == SPANDEPTH_NONE_STORE) {
+                zdest[i] = zi;
+            }
+            dest[i] = shade(e.texel, dest[i]);
+        }
+    }
+}
+
 inline uint8_t  Tex8(const void *t) { return *static_cast<const uint8_t *>(t); }
 inline uint32_t Tex32(const void *t) { return *static_cast<const uint32_t *>(t); }
 inline uint16_t Tex16(const void *t) { return *static_cast<const uint16_t *>(t); }
@@ -89,9 +277,15 @@ template <bool k565> void OpaquePal(drawspan_s *ds)
         return;
     const uint32_t *pal = ds->palette;
     const int       level = ds->light;
-    Span_Walk<SPANDEPTH_DRAW_NOT_FARTHER_STORE>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t) {
-        return P::Pack(P::Lit(P::Colour(pal[Tex8(tx)]), level));
-    });
+    using V = lanes_s<k565>;
+    Span_Walk8<SPANDEPTH_DRAW_NOT_FARTHER_STORE>(
+        ds, SPANFILL_8_PLAIN,
+        [=](const spantexel_s *e, __m128i) {
+            __m128i c0, c1;
+            Gather8(e, pal, c0, c1);
+            return V::Pack(V::Lit(V::Colour(c0, c1), level));
+        },
+        [=](const void *tx, uint16_t) { return P::Pack(P::Lit(P::Colour(pal[Tex8(tx)]), level)); });
 }
 
 template <bool k565, bool lit> void ConstAlphaPal(drawspan_s *ds)
@@ -102,12 +296,24 @@ template <bool k565, bool lit> void ConstAlphaPal(drawspan_s *ds)
     const uint32_t *pal = ds->palette;
     const int       level = ds->light;
     const uint32_t  a = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t d) {
-        uint32_t s = P::Colour(pal[Tex8(tx)]);
-        if constexpr (lit)
-            s = P::Lit(s, level);
-        return P::Pack(P::Mix(s, P::Pixel(d), a));
-    });
+    using V = lanes_s<k565>;
+    const __m128i a8 = _mm_set1_epi16(short(a));
+    Span_Walk8<SPANDEPTH_DRAW_NEARER_KEEP>(
+        ds, SPANFILL_8_PLAIN,
+        [=](const spantexel_s *e, __m128i d) {
+            __m128i c0, c1;
+            Gather8(e, pal, c0, c1);
+            typename V::rgb_s s = V::Colour(c0, c1);
+            if constexpr (lit)
+                s = V::Lit(s, level);
+            return V::Pack(V::Mix(s, V::Pixel(d), a8));
+        },
+        [=](const void *tx, uint16_t d) {
+            uint32_t s = P::Colour(pal[Tex8(tx)]);
+            if constexpr (lit)
+                s = P::Lit(s, level);
+            return P::Pack(P::Mix(s, P::Pixel(d), a));
+        });
 }
 
 template <bool k565, bool lit> void ConstAlpha32(drawspan_s *ds)
@@ -117,13 +323,26 @@ template <bool k565, bool lit> void ConstAlpha32(drawspan_s *ds)
         return;
     const int      level = ds->light;
     const uint32_t a16 = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_32_PLAIN, [=](const void *tx, uint16_t d) {
-        const uint32_t c = Tex32(tx);
-        uint32_t       s = P::Colour(c);
-        if constexpr (lit)
-            s = P::Lit(s, level);
-        return P::Pack(P::Mix(s, P::Pixel(d), (c >> 24) * a16 >> 8));
-    });
+    using V = lanes_s<k565>;
+    const __m128i a8 = _mm_set1_epi16(short(a16));
+    Span_Walk8<SPANDEPTH_DRAW_NEARER_KEEP>(
+        ds, SPANFILL_32_PLAIN,
+        [=](const spantexel_s *e, __m128i d) {
+            __m128i c0, c1;
+            Gather32(e, c0, c1);
+            typename V::rgb_s s = V::Colour(c0, c1);
+            if constexpr (lit)
+                s = V::Lit(s, level);
+            const __m128i ta = _mm_packs_epi32(_mm_srli_epi32(c0, 24), _mm_srli_epi32(c1, 24));
+            return V::Pack(V::Mix(s, V::Pixel(d), _mm_srli_epi16(_mm_mullo_epi16(ta, a8), 8)));
+        },
+        [=](const void *tx, uint16_t d) {
+            const uint32_t c = Tex32(tx);
+            uint32_t       s = P::Colour(c);
+            if constexpr (lit)
+                s = P::Lit(s, level);
+            return P::Pack(P::Mix(s, P::Pixel(d), (c >> 24) * a16 >> 8));
+        });
 }
 
 template <bool k565, bool scaled, spandepth_e rule> void AddPal(drawspan_s *ds)
@@ -133,12 +352,23 @@ template <bool k565, bool scaled, spandepth_e rule> void AddPal(drawspan_s *ds)
         return;
     const uint32_t *pal = ds->palette;
     const int       a = ds->alpha;
-    Span_Walk<rule>(ds, SPANFILL_8_PLAIN, [=](const void *tx, uint16_t d) {
-        uint32_t s = P::Colour(pal[Tex8(tx)]);
-        if constexpr (scaled)
-            s = P::Lit(s, a);
-        return P::AddSaturated(s, P::Pixel(d));
-    });
+    using V = lanes_s<k565>;
+    Span_Walk8<rule>(
+        ds, SPANFILL_8_PLAIN,
+        [=](const spantexel_s *e, __m128i d) {
+            __m128i c0, c1;
+            Gather8(e, pal, c0, c1);
+            typename V::rgb_s s = V::Colour(c0, c1);
+            if constexpr (scaled)
+                s = V::Lit(s, a);
+            return V::Pack(V::AddSaturated(s, V::Pixel(d)));
+        },
+        [=](const void *tx, uint16_t d) {
+            uint32_t s = P::Colour(pal[Tex8(tx)]);
+            if constexpr (scaled)
+                s = P::Lit(s, a);
+            return P::AddSaturated(s, P::Pixel(d));
+        });
 }
 
 template <bool k565> void ConstAlpha16Wrap(drawspan_s *ds)
@@ -147,9 +377,12 @@ template <bool k565> void ConstAlpha16Wrap(drawspan_s *ds)
     if (ds->count <= 0)
         return;
     const uint32_t a = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_WRAP, [=](const void *tx, uint16_t d) {
-        return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a));
-    });
+    using V = lanes_s<k565>;
+    const __m128i a8 = _mm_set1_epi16(short(a));
+    Span_Walk8<SPANDEPTH_DRAW_NEARER_KEEP>(
+        ds, SPANFILL_16_WRAP,
+        [=](const spantexel_s *e, __m128i d) { return V::Pack(V::Mix(V::Pixel(Gather16(e)), V::Pixel(d), a8)); },
+        [=](const void *tx, uint16_t d) { return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a)); });
 }
 
 template <bool k565> void ConstAlpha16(drawspan_s *ds)
@@ -158,9 +391,12 @@ template <bool k565> void ConstAlpha16(drawspan_s *ds)
     if (ds->count <= 0)
         return;
     const uint32_t a = ds->alpha >> 4;
-    Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_16_PLAIN, [=](const void *tx, uint16_t d) {
-        return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a));
-    });
+    using V = lanes_s<k565>;
+    const __m128i a8 = _mm_set1_epi16(short(a));
+    Span_Walk8<SPANDEPTH_DRAW_NEARER_KEEP>(
+        ds, SPANFILL_16_PLAIN,
+        [=](const spantexel_s *e, __m128i d) { return V::Pack(V::Mix(V::Pixel(Gather16(e)), V::Pixel(d), a8)); },
+        [=](const void *tx, uint16_t d) { return P::Pack(P::Mix(P::Pixel(Tex16(tx)), P::Pixel(d), a)); });
 }
 
 struct spanset_s {
@@ -275,7 +511,9 @@ void psOpaque16WrapNonMMX(drawspan_s *ds)
 {
     if (ds->count <= 0)
         return;
-    Span_Walk<SPANDEPTH_NONE_STORE>(ds, SPANFILL_16_WRAP, [](const void *tx, uint16_t) { return Tex16(tx); });
+    Span_Walk8<SPANDEPTH_NONE_STORE>(
+        ds, SPANFILL_16_WRAP, [](const spantexel_s *e, __m128i) { return Gather16(e); },
+        [](const void *tx, uint16_t) { return Tex16(tx); });
 }
 
 void SetupSpanRoutines(bool mmx, bool is565)

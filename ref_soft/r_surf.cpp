@@ -273,10 +273,61 @@ void D_CalcGradients(const mapface_s *face, int miplevel)
 
 namespace {
 
-// n texels along a straight line through the block; s and t are 16.16.
+// s and t at a span point together, as TexCoord gives them one at a time:
+// the products rounded (NaN at 0) and held to int32, then adjusted and held
+// to lo .. hi, all exact in doubles.
+struct texpoint_s {
+    __m128d adjust, hi;
+};
+
+inline void TexCoords(float sdivz, float tdivz, float z, const texpoint_s &p, double lo, int &s, int &t)
+{
+    __m128d v = _mm_mul_pd(_mm_cvtps_pd(_mm_setr_ps(sdivz, tdivz, 0, 0)), _mm_set1_pd(double(z)));
+    v = _mm_and_pd(v, _mm_cmpord_pd(v, v));
+    v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-2147483648.0)), _mm_set1_pd(2147483647.0));
+    v = _mm_add_pd(_mm_cvtepi32_pd(_mm_cvtpd_epi32(v)), p.adjust);
+    const __m128i r = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_set1_pd(lo)), p.hi));
+    s = _mm_cvtsi128_si32(r);
+    t = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
+}
+
+// n (at most 16) texels along a straight line through the block. Short
+// runs step s and t pixel by pixel; longer ones take the indexes
+// (t >> 16) x width + (s >> 16) four at a time from one multiply-add, with
+// s's whole part in the upper and t's in the lower half of each lane.
 inline void CopyTexels(uint16_t *dest, const uint16_t *block, int width, int s, int t, int sstep, int tstep, int n)
 {
-    for (int i = 0; i < n; i++) {
+    if (n < 8) {
+        for (int i = 0; i < n; i++) {
+            dest[i] = block[(s >> 16) + (t >> 16) * width];
+            s += sstep;
+            t += tstep;
+        }
+        return;
+    }
+    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
+    const __m128i ss = _mm_set1_epi32(sstep), ts = _mm_set1_epi32(tstep);
+    // 0, 1, 2 and 3 steps, from the step shifted along the lanes
+    __m128i sv = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(ss, 4), _mm_slli_si128(ss, 8)), _mm_slli_si128(ss, 12));
+    __m128i tv = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(ts, 4), _mm_slli_si128(ts, 8)), _mm_slli_si128(ts, 12));
+    sv = _mm_add_epi32(sv, _mm_set1_epi32(s));
+    tv = _mm_add_epi32(tv, _mm_set1_epi32(t));
+    const __m128i s4 = _mm_slli_epi32(ss, 2), t4 = _mm_slli_epi32(ts, 2);
+    int           i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i  idx = _mm_madd_epi16(_mm_or_si128(_mm_and_si128(sv, whole), _mm_srli_epi32(tv, 16)), mul);
+        const uint64_t lo = uint64_t(_mm_cvtsi128_si64(idx)),
+                       hi = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx)));
+        dest[i] = block[int32_t(uint32_t(lo))];
+        dest[i + 1] = block[int32_t(uint32_t(lo >> 32))];
+        dest[i + 2] = block[int32_t(uint32_t(hi))];
+        dest[i + 3] = block[int32_t(uint32_t(hi >> 32))];
+        sv = _mm_add_epi32(sv, s4);
+        tv = _mm_add_epi32(tv, t4);
+    }
+    s = _mm_cvtsi128_si32(sv);
+    t = _mm_cvtsi128_si32(tv);
+    for (; i < n; i++) {
         dest[i] = block[(s >> 16) + (t >> 16) * width];
         s += sstep;
         t += tstep;
@@ -289,7 +340,8 @@ void D_DrawSpans16_16_ga(const span_s *span)
 {
     const float           sdivz16 = d_sdivzstepu * 16, tdivz16 = d_tdivzstepu * 16, zi16 = d_zistepu * 16;
     const uint16_t *const block = cacheblock;
-    const int             width = cachewidth, sadj = sadjust, tadj = tadjust, smax = bbextents, tmax = bbextentt;
+    const int             width = cachewidth;
+    const texpoint_s      tp{_mm_setr_pd(sadjust, tadjust), _mm_setr_pd(bbextents, bbextentt)};
     for (; span; span = span->pnext) {
         if (span->count <= 0)
             continue;
@@ -299,16 +351,16 @@ void D_DrawSpans16_16_ga(const span_s *span)
         float       tdivz = d_tdivzorigin + dv * d_tdivzstepv + du * d_tdivzstepu;
         float       zi = d_ziorigin + dv * d_zistepv + du * d_zistepu;
         float       z = 65536.0f / zi;
-        int         s = TexCoord(sdivz, z, sadj, 0, smax);
-        int         t = TexCoord(tdivz, z, tadj, 0, tmax);
-        int         count = span->count;
+        int         s, t;
+        TexCoords(sdivz, tdivz, z, tp, 0, s, t);
+        int count = span->count;
         for (; count > 16; count -= 16, dest += 16) {
             sdivz += sdivz16;
             tdivz += tdivz16;
             zi += zi16;
             z = 65536.0f / zi;
-            const int snext = TexCoord(sdivz, z, sadj, 4096, smax);
-            const int tnext = TexCoord(tdivz, z, tadj, 4096, tmax);
+            int snext, tnext;
+            TexCoords(sdivz, tdivz, z, tp, 4096, snext, tnext);
             CopyTexels(dest, block, width, s, t, (snext - s) >> 4, (tnext - t) >> 4, 16);
             s = snext;
             t = tnext;
@@ -317,8 +369,10 @@ void D_DrawSpans16_16_ga(const span_s *span)
         if (count > 1) {
             Advance(float(count - 1), sdivz, tdivz, zi);
             z = 65536.0f / zi;
-            sstep = StepOver(TexCoord(sdivz, z, sadj, 4096, smax) - s, count - 1);
-            tstep = StepOver(TexCoord(tdivz, z, tadj, 4096, tmax) - t, count - 1);
+            int snext, tnext;
+            TexCoords(sdivz, tdivz, z, tp, 4096, snext, tnext);
+            sstep = StepOver(snext - s, count - 1);
+            tstep = StepOver(tnext - t, count - 1);
         }
         CopyTexels(dest, block, width, s, t, sstep, tstep, count);
     }

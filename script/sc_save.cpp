@@ -63,7 +63,7 @@ struct ScriptArchive {
             b.insert(b.end(), s, s + n);
             b.insert(b.end(), field - n, 0);
         }
-        void Ent(edict_s *e) { I32(e ? G_EntityNumber(e) : -1); }
+        void WriteEnt(edict_s *e) { I32(e ? G_EntityNumber(e) : -1); }
     };
 
     static int RestoreIdOf(Variable *v)
@@ -148,14 +148,14 @@ struct ScriptArchive {
         o.I32(e->priority_);
         switch (e->type_) {
         case EVENT_MOVE_DONE:
-            o.Ent(static_cast<MoveDoneEvent *>(e)->ent_.Live());
+            o.WriteEnt(static_cast<MoveDoneEvent *>(e)->ent_.Live());
             break;
         case EVENT_ROTATE_DONE:
-            o.Ent(static_cast<RotateDoneEvent *>(e)->ent_.Live());
+            o.WriteEnt(static_cast<RotateDoneEvent *>(e)->ent_.Live());
             break;
         case EVENT_EXECUTE:
-            o.Ent(static_cast<ExecuteEvent *>(e)->other_.Live());
-            o.Ent(static_cast<ExecuteEvent *>(e)->activator_.Live());
+            o.WriteEnt(static_cast<ExecuteEvent *>(e)->other_.Live());
+            o.WriteEnt(static_cast<ExecuteEvent *>(e)->activator_.Live());
             break;
         default:
             break;
@@ -178,9 +178,9 @@ struct ScriptArchive {
         o.I32(s->length_);
         o.I32(s->position_);
         o.I32(s->debug_flags_);
-        o.Ent(s->owner_);
-        o.Ent(s->other_);
-        o.Ent(s->activator_);
+        o.WriteEnt(s->owner_);
+        o.WriteEnt(s->other_);
+        o.WriteEnt(s->activator_);
 
         int fields = 0;
         for (FieldDef *f : s->field_slots_)
@@ -214,7 +214,7 @@ struct ScriptArchive {
         o.I32(static_cast<int32_t>(s->signalers_.size()));
         for (auto &sig : s->signalers_) {
             o.I32(RID_SIGNALER);
-            o.Ent(sig->ent_.Live());
+            o.WriteEnt(sig->ent_.Live());
             o.I32(sig->type_);
             WriteVar(o, sig->var_.get(), s);
         }
@@ -267,7 +267,7 @@ struct ScriptArchive {
                 return Fail("its script block has %d %s", n, what);
             return true;
         }
-        edict_s *Ent() { return Script_Entity(r.I32()); }
+        edict_s *ReadEnt() { return Script_Entity(r.I32()); }
         bool     Slot(int slot, bool may_be_none)
         {
             if (slot == -1 && may_be_none)
@@ -373,14 +373,14 @@ struct ScriptArchive {
         Event *e = nullptr;
         switch (id) {
         case RID_MOVE_DONE:
-            e = new MoveDoneEvent(time, in.Ent());
+            e = new MoveDoneEvent(time, in.ReadEnt());
             break;
         case RID_ROTATE_DONE:
-            e = new RotateDoneEvent(time, in.Ent());
+            e = new RotateDoneEvent(time, in.ReadEnt());
             break;
         case RID_EXECUTE: {
-            edict_s *other = in.Ent();
-            e = new ExecuteEvent(time, other, in.Ent());
+            edict_s *other = in.ReadEnt();
+            e = new ExecuteEvent(time, other, in.ReadEnt());
             break;
         }
         case RID_WAIT:
@@ -466,7 +466,7 @@ struct ScriptArchive {
             return nullptr;
         for (int i = 0; i < n; i++) {
             int      id = r.I32();
-            edict_s *ent = in.Ent();
+            edict_s *ent = in.ReadEnt();
             int      kind = r.I32();
             if (!r.Ok())
                 return in.Cut(), nullptr;

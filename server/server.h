@@ -220,6 +220,7 @@ bool        SV_CopySaveGame(const char *from, const char *to);
 bool        QCopyFile(const char *source, const char *destination);
 bool        SV_WriteServerFile(qboolean automatic);
 bool        SV_CheckServerFile(const char *slot, std::string *map_cmd);
+bool        SV_CheckLevelFile(const char *slot, const char *level);  // the level's .sv2 is whole
 bool        SV_ReadServerFile();
 void        SV_ApplySavedVariables(std::span<const uint8_t> ssv);  // existing latched ones only
 bool        SV_WriteLevelFile();

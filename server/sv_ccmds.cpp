@@ -265,8 +265,13 @@ static void SV_Loadgame_f()
     std::string level;
     if (!SV_CheckServerFile(slot, &level))
         return;
-    std::string sav = SV_SavePath(slot, SV_LevelFileName(LevelOf(level.c_str()).c_str(), ".sav").c_str());
+    std::string name = LevelOf(level.c_str());
+    std::string sav = SV_SavePath(slot, SV_LevelFileName(name.c_str(), ".sav").c_str());
     if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), FileExists(sav) ? sav.c_str() : nullptr))
+        return;
+    // The level's entities and its configstrings are read together: one
+    // without the other would start the level afresh under loaded players.
+    if (FileExists(sav) && !SV_CheckLevelFile(slot, name.c_str()))
         return;
     if (!SV_CopySaveGame(slot, "current")) {
         Com_Printf("Couldn't copy savegame %s; nothing was loaded.\n", slot);

@@ -274,6 +274,17 @@ bool SV_WriteLevelFile()
     return ge->WriteLevel(SV_SavePath("current", SV_LevelFileName(sv.name, ".sav").c_str()).c_str());
 }
 
+bool SV_CheckLevelFile(const char *slot, const char *level)
+{
+    std::string          path = SV_SavePath(slot, SV_LevelFileName(level, ".sv2").c_str());
+    std::vector<uint8_t> bytes;
+    if (!ReadWhole(path.c_str(), bytes, static_cast<long>(SV2_SIZE)) || bytes.size() != SV2_SIZE) {
+        Com_Printf("Savegame %s can't be loaded: its level file is missing or damaged.\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool SV_ReadLevelFile()
 {
     Com_DPrintf("SV_ReadLevelFile()\n");

@@ -9,4 +9,7 @@ namespace nvstart {
 // A surface drawer for `d_drawsurface`, with the old span and depth drawers.
 void D_DrawSurface(const scansurf_s *surf);
 
+// The seven span pointers from the old plain set (the MMX set is today's).
+void SetupSpanRoutines(bool mmx, bool is565);
+
 }  // namespace nvstart

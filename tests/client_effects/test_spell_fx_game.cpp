@@ -8,6 +8,7 @@
 #include "server/server.h"
 
 #include <cstring>
+#include <string>
 
 using FxSpellsInGame = nvtest::ClientTest;
 
@@ -188,4 +189,14 @@ TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
 
     Run("kill\n");
     EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_TORCH); }, 10)) << "death puts it out";
+}
+
+TEST_F(FxSpellsInGame, EverySoundTheseFamiliesPlayIsInTheDemoData)
+{
+    Start();
+    for (const char *name : {"weapons/OvumFire.wav", "weapons/FlyingFistImpact.wav", "weapons/FireballPowerImpact.wav",
+                             "weapons/HellHit.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(FS_LoadFile((std::string("sound/") + name).c_str(), nullptr), 0);
+    }
 }

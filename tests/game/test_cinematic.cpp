@@ -24,10 +24,12 @@ TEST_F(CinematicTest, PowersStandStillWhileThePlayersAreHidden)
         float       tome_left;   // seconds of the tome at the hide (negative: run out)
         float       tome_after;  // its expiry after the restore, from the restore
         bool        tome_restarts;
+        float       speed_left;  // the speed shrine's seconds at the hide
+        bool        speed_restarts;
     } cases[] = {
-        {"a tome with 5 seconds left keeps them over 12 seconds", 12, 5, 5, true},
-        {"a tome that had run out is not restarted", 12, -1, -13, false},
-        {"a restore in the same frame changes no power", 0, 5, 5, false},
+        {"a tome with 5 seconds left keeps them over 12 seconds", 12, 5, 5, true, -1, false},
+        {"a tome that had run out is not restarted", 12, -1, -13, false, 8, true},
+        {"a restore in the same frame changes no power", 0, 5, 5, false, 8, false},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -38,7 +40,10 @@ TEST_F(CinematicTest, PowersStandStillWhileThePlayersAreHidden)
         p->entstate.modelindex = 255;
         p->solid = SOLID_BBOX;
         pi.powerup_end = level.time + c.tome_left;
+        pi.speed_end = level.time + c.speed_left;
         pi.shield_end = level.time + 3;
+        p->client->power_flags = 0;
+        p->entstate.effect_flags = 0;
         pi.level_time = level.time;
 
         remove_non_cinematic_entites(nullptr);
@@ -54,8 +59,15 @@ TEST_F(CinematicTest, PowersStandStillWhileThePlayersAreHidden)
         EXPECT_EQ(p->solid, SOLID_BBOX);
         EXPECT_EQ(pi.in_scene, 0);
         EXPECT_NEAR(pi.powerup_end - level.time, c.tome_after, 0.01f);
-        bool restarted = std::find(Record().effects.begin(), Record().effects.end(), 90) != Record().effects.end();
-        EXPECT_EQ(restarted, c.tome_restarts);
+        auto started = [](int fx) {
+            return std::find(Record().effects.begin(), Record().effects.end(), fx) != Record().effects.end();
+        };
+        EXPECT_EQ(started(90), c.tome_restarts);
+        EXPECT_EQ((p->client->power_flags & POWER_TOME) != 0, c.tome_restarts);
+        EXPECT_EQ((p->entstate.effect_flags & 0x40000) != 0, c.tome_restarts);
+        EXPECT_EQ(started(141), c.speed_restarts) << "the feet trail";
+        EXPECT_EQ((p->client->power_flags & POWER_SPEED) != 0, c.speed_restarts);
+        EXPECT_EQ((p->entstate.effect_flags & 0x80000) != 0, c.speed_restarts);
         if (c.away > 0)
             EXPECT_NEAR(pi.shield_end - level.time, 3, 0.01f) << "the shield comes back with its time";
         else

@@ -2,7 +2,8 @@
 // two test clients: every spell lies in the map and is picked up and cast
 // with the buttons, unpowered and under the tome; a game is won with
 // spells; the ring turns a fist back onto its caster and credits the ring's
-// caster; meteors end with their caster; the teleport puts the far clip back.
+// caster; meteors end with their caster; the teleport puts the far clip back;
+// no ball of the mace strikes its own caster.
 #include "game/g_world.h"
 #include "game/spl_local.h"
 #include "server/protocol_fixture.h"
@@ -459,6 +460,49 @@ TEST_F(SpellDamageTest, TheMaceballCrushesAPlayerUnlessHeTeleportsAway)
             EXPECT_LE(pb->health, 0) << "not crushed";
         }
         Run(40);
+    }
+}
+
+// Neither ball of the mace strikes its caster: a ripper cast into a wall at
+// point blank bursts at his feet and its balls cut a player beside him but
+// not him; maceballs thrown at a near wall come back through him.
+struct own_ball_case_s {
+    const char *what;
+    bool        ripper;
+    float       gap, side;  // to the east wall; the bystander's offset
+};
+
+TEST_F(SpellDamageTest, NoBallOfTheMaceStrikesItsCaster)
+{
+    static const own_ball_case_s cases[] = {
+        {"ripper into the wall, a player 40 to the side", true, 2, 40},
+        {"ripper 10 from the wall, a player 40 to the side", true, 10, 40},
+        {"ripper 10 from the wall, a player 50 to the side", true, 10, 50},
+        {"maceballs at a wall 20 away", false, 20, 0},
+        {"maceballs at a wall 60 away", false, 60, 0},
+        {"maceballs at a wall 160 away", false, 160, 0},
+    };
+    for (const own_ball_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Face(100);
+        const float x = 1024 - 16 - c.gap;
+        Place(pa, a, x, 300, 0);
+        Place(pb, b, c.side ? x - 10 : -700, c.side ? 300 + c.side : -700, 0);
+        Run(3);
+        pa->health = pb->health = 1000;
+        pa->client->playerinfo.powerup_end = c.ripper ? 0 : level.time + 30;
+        Wield("mace");
+        for (int cast = 0; cast < (c.ripper ? 1 : 4); cast++) {
+            WeaponThink_Maceballs(pa);
+            Mana(pa, "Off-mana") = 100;
+            Run(c.ripper ? 10 : 12);
+        }
+        if (!c.ripper)
+            Run(60);  // the balls bounce to and fro until they burst
+        EXPECT_EQ(pa->health, 1000) << "the caster was struck";
+        if (c.side) {
+            EXPECT_LT(pb->health, 1000) << "the player beside him was not cut";
+        }
     }
 }
 

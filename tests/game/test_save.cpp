@@ -1,22 +1,35 @@
-// Saved games on the demo map: a level with a door on its way, a thrown
-// stone and a player in the air with an inventory is written, loaded into a
-// freshly started level and runs on as the original did; damaged files are
+// Saved games on the demo map: a level with a door on its way, a rat in the
+// middle of a bite, a thrown stone and a player in the air with an inventory
+// is written, loaded into a freshly started level (and into a fresh
+// process) and runs on as the original did; damaged files are
 // refused without touching the running level; a full disk keeps the old
 // save; the server file sets only latched variables that exist. The map's
 // scene plays to its end and gives play back, and a scene saved part way
 // plays on after a load to the same end.
 #include "game/g_save.h"
+#include "game/monster/m_monster.h"
 #include "qcommon/msg_effects.h"
 #include "script/script.h"
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,10 +90,29 @@ protected:
 
     edict_s *Player() { return EDICT_NUM(1); }
 
-    // The door opens, a stone flies, the player jumps with a full pack.
+    static bool Attacking(const edict_s *e)
+    {
+        const char *move = M_MoveName(e->monsterinfo.currentmove);
+        return move && std::string(move).rfind("rat_move_melee", 0) == 0;
+    }
+
+    // A rat runs at the player and starts a bite, the door opens, a stone
+    // flies, the player jumps with a full pack.
     void SetTheScene()
     {
         ASSERT_TRUE(Join(c)) << c.error;
+        edict_s *rat = Named("monster_rat");
+        ASSERT_NE(rat, nullptr);
+        VectorSet(rat->entstate.origin, -290, 0, 16);  // the player stands at -400
+        rat->entstate.angles[YAW] = 180;
+        gi.linkentity(rat);
+        rat->enemy = Player();
+        FoundTarget(rat, true);
+        for (int i = 0; i < 200 && !Attacking(rat); i++)
+            ge->RunFrame();
+        ASSERT_TRUE(Attacking(rat)) << "the rat never went for the player";
+        ASSERT_EQ(rat->enemy, Player());
+
         edict_s *door = Named("func_door");
         ASSERT_NE(door, nullptr);
         ASSERT_NE(door->use, nullptr);
@@ -107,6 +139,8 @@ protected:
         // an effect no fresh start of the level makes
         stone->persistent_fx = gi.CreatePersistantEffect(stone, 12, FXF_TO_ALL, stone->entstate.origin, "b", 3);
         gi.linkentity(stone);
+
+        ASSERT_TRUE(Attacking(rat)) << "the bite is on its way when the level is saved";
 
         edict_s      *p = Player();
         gameclient_s *cl = p->client;
@@ -136,12 +170,18 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < n; i++) {
             ge->RunFrame();
-            edict_s *door = Named("func_door");
-            edict_s *stone = Named("test_stone");
-            char     line[160];
-            snprintf(line, sizeof(line), "door %.3f %.3f %.3f state %d stone %s %.2f %.2f", door->entstate.origin[0],
-                     door->entstate.origin[1], door->entstate.origin[2], door->mover.state, stone ? "yes" : "no",
-                     stone ? stone->entstate.origin[0] : 0.f, stone ? stone->entstate.origin[2] : 0.f);
+            edict_s    *door = Named("func_door");
+            edict_s    *stone = Named("test_stone");
+            edict_s    *rat = Named("monster_rat");
+            const char *move = rat ? M_MoveName(rat->monsterinfo.currentmove) : nullptr;
+            char        line[256];
+            snprintf(line, sizeof(line),
+                     "door %.3f %.3f %.3f state %d stone %s %.2f %.2f rat %.2f %.2f %s %d player health %d",
+                     door->entstate.origin[0], door->entstate.origin[1], door->entstate.origin[2], door->mover.state,
+                     stone ? "yes" : "no", stone ? stone->entstate.origin[0] : 0.f,
+                     stone ? stone->entstate.origin[2] : 0.f, rat ? rat->entstate.origin[0] : 0.f,
+                     rat ? rat->entstate.origin[1] : 0.f, move ? move : "none",
+                     rat ? rat->monsterinfo.currframeindex : -1, Player()->health);
             out.emplace_back(line);
         }
         return out;
@@ -164,12 +204,17 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     std::vector<uint8_t> game_bytes = Bytes(Current("game.ssv"));
     ASSERT_FALSE(level_bytes.empty());
 
-    const vec3_t origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
+    const vec3_t   origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
+    const edict_s *rat = Named("monster_rat");
+    const int      rat_frame = rat->monsterinfo.currframeindex;
+    const uint32_t dice = holdrand;  // the creatures draw the same numbers on both runs
     const std::vector<std::string> before = Run(40);
-    const std::string              statusbar = StatusBar();
+    EXPECT_LT(Player()->health, 73) << "the rat's bite never landed";
+    const std::string statusbar = StatusBar();
     ASSERT_GT(statusbar.size(), size_t(MAX_CONFIGSTRING_CHARS)) << "the status bar spans several slots";
 
     LoadFresh();
+    holdrand = dice;
     EXPECT_EQ(StatusBar(), statusbar) << "the HUD's layout came back cut at its first slot";
     edict_s *p = Player();
     ASSERT_TRUE(p->in_use);
@@ -178,6 +223,10 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_TRUE(VectorCompare(p->entstate.origin, origin));
     EXPECT_EQ(p->client->playerinfo.persistent.inventory[2], 7);
     EXPECT_EQ(p->client->playerinfo.persistent.inventory[5], 31);
+    rat = Named("monster_rat");
+    EXPECT_TRUE(Attacking(rat)) << "the rat's move came back as another";
+    EXPECT_EQ(rat->monsterinfo.currframeindex, rat_frame);
+    EXPECT_EQ(rat->enemy, p);
     edict_s *stone = Named("test_stone");
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->think, G_FreeEdict);
@@ -200,6 +249,268 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     std::string text(game_bytes.begin(), game_bytes.end());
     EXPECT_EQ(text.find("hush-hush"), std::string::npos) << "the password went into the save";
     EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
+}
+
+// The same round trip between two processes of this build: the test runs
+// itself once more as the writer, which saves the level and notes how it
+// ran on; this process, with its own addresses, loads the files. Every
+// field is the same (saved again, the file is the same byte for byte) and
+// the level runs on as it did in the writer.
+TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
+{
+    namespace fs = std::filesystem;
+    const char *files[] = {"game.ssv", "server.ssv", "tworooms.sav", "tworooms.sv2"};
+    if (const char *out = getenv("NV_SAVE_WRITER")) {
+        StartTwoRooms();
+        SetTheScene();
+        ASSERT_TRUE(Save());
+        for (const char *f : files)
+            fs::copy_file(Current(f), fs::path(out) / f, fs::copy_options::overwrite_existing);
+        std::ofstream run(fs::path(out) / "run.txt");
+        run << holdrand << "\n";
+        for (const std::string &line : Run(40))
+            run << line << "\n";
+        return;
+    }
+
+    const fs::path    dir = nvtest::MakeTempDir("writer");
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const auto r = nvtest::RunCommand(self, {"--gtest_filter=SaveTest.ALevelSavedInOneProcessLoadsInAnotherAndRunsOn"},
+                                      "", "NV_SAVE_WRITER=" + nvtest::ShellQuote(dir.string()), 120);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream            run(dir / "run.txt");
+    uint32_t                 dice = 0;
+    std::vector<std::string> written;
+    run >> dice;
+    run.ignore();
+    for (std::string line; std::getline(run, line);)
+        written.push_back(line);
+    ASSERT_EQ(written.size(), 40u) << "the writer did not note its run";
+
+    StartTwoRooms();
+    for (const char *f : files)
+        fs::copy_file(dir / f, Current(f), fs::copy_options::overwrite_existing);
+    LoadFresh();
+    holdrand = dice;
+    ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
+    EXPECT_EQ(Bytes(Current("again.sav")), Bytes((dir / "tworooms.sav").string()))
+        << "a field came back otherwise in the other process";
+    EXPECT_EQ(Run(40), written) << "the level did not run on as it did in the process that saved it";
+    fs::remove_all(dir);
+}
+
+// build/nightveil as a dedicated server with pipes for its console, on the
+// test's folders (the environment names them) and a port of its own.
+class ServerProcess {
+public:
+    bool Start(int port, std::vector<std::string> args)
+    {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC))
+            return false;
+        // two slots: a lone one plays without the network
+        std::vector<std::string> all = {"+set", "dedicated",   "1", "+set", "coop", "1",
+                                        "+set", "maxclients",  "2", "+set", "port", std::to_string(port),
+                                        "+set", "gamespyport", "0"};
+        all.insert(all.end(), args.begin(), args.end());
+        bool started = server_.Start(all, in[0], out[1]);
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+        return started;
+    }
+
+    // Reads the console output until `text` shows, within a limit.
+    bool WaitFor(const std::string &text, int seconds = 20)
+    {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (log.find(text, seen_) == std::string::npos && std::chrono::steady_clock::now() < limit) {
+            pollfd p = {out_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            char    buf[4096];
+            ssize_t n = read(out_, buf, sizeof(buf));
+            if (n <= 0)
+                break;
+            log.append(buf, static_cast<size_t>(n));
+        }
+        size_t at = log.find(text, seen_);
+        if (at == std::string::npos)
+            return false;
+        seen_ = at + text.size();
+        return true;
+    }
+
+    void Type(const std::string &line) { EXPECT_EQ(write(in_, line.data(), line.size()), ssize_t(line.size())); }
+
+    bool Quit()
+    {
+        Type("quit\n");
+        WaitFor("never printed", 1);  // reads its last lines, so it never waits on a full pipe
+        auto status = server_.WaitForExit(20);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+
+    ~ServerProcess()
+    {
+        close(in_);
+        close(out_);
+    }
+
+    std::string log;
+
+private:
+    nvtest::Spawned server_;
+    int             in_ = -1, out_ = -1;
+    size_t          seen_ = 0;
+};
+
+// A free UDP port on the loopback address.
+int FreePort()
+{
+    int         s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    int       port = 0;
+    if (s >= 0 && !bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) &&
+        !getsockname(s, reinterpret_cast<sockaddr *>(&a), &len))
+        port = ntohs(a.sin_port);
+    if (s >= 0)
+        close(s);
+    return port;
+}
+
+// The player as a game in a separate nightveil process left it: saved there
+// with `save one` after walking and a hurt, the server quit, and a second
+// process started with `+load one` puts the player where it stood, with
+// its health.
+TEST_F(SaveTest, APlayerSavedByOneServerProcessIsWhereItWasInTheNext)
+{
+    StartServer();  // this process's own engine, for the test client
+    // The map's creatures stay out: a blow between the look and the save
+    // would part the two healths.
+    auto run_client = [](Client &cl, int frames, short forward, short side) {
+        cl.cmd.msec = 50;
+        cl.cmd.forward_move = forward;
+        cl.cmd.side_move = side;
+        for (int i = 0; i < frames; i++) {
+            cl.Send();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            cl.Poll();
+        }
+    };
+    auto join = [&](Client &cl, int at_port) {
+        if (!cl.Open(at_port))
+            return false;
+        cl.Connect("\\name\\walker");
+        for (int i = 0; i < 200 && cl.state != testclient::state_e::spawned; i++)
+            run_client(cl, 1, 0, 0);
+        run_client(cl, 10, 0, 0);
+        return cl.state == testclient::state_e::spawned && cl.current;
+    };
+    struct seen_s {
+        float x, y;
+        int   health;
+    };
+    auto seen = [](const Client &cl) {
+        const playerstate_s &ps = cl.current->ps;
+        return seen_s{ps.pmove.origin[0] / 8.0f, ps.pmove.origin[1] / 8.0f, ps.stats[1]};
+    };
+
+    seen_s before{};
+    {
+        const int     first_port = FreePort();
+        ServerProcess first;
+        ASSERT_TRUE(first.Start(first_port, {"+set", "nomonsters", "1", "+map", "tworooms"}));
+        ASSERT_TRUE(first.WaitFor("Server initialized.")) << first.log;
+        Client walker(3101);
+        ASSERT_TRUE(join(walker, first_port)) << walker.error << first.log;
+        run_client(walker, 40, -300, -300);  // back and to the left, into the hot corner
+        run_client(walker, 10, 0, 0);
+        run_client(walker, 16, 300, 300);  // and out of it
+        run_client(walker, 20, 0, 0);
+        before = seen(walker);
+        ASSERT_LT(before.health, 100) << "the corner never hurt; at " << before.x << " " << before.y;
+        first.Type("save one\n");
+        ASSERT_TRUE(first.WaitFor("Done.")) << first.log;
+        run_client(walker, 2, 0, 0);
+        EXPECT_TRUE(first.Quit()) << first.log;
+    }
+
+    const int     second_port = FreePort();
+    ServerProcess second;
+    ASSERT_TRUE(second.Start(second_port, {"+load", "one"}));
+    ASSERT_TRUE(second.WaitFor("Server initialized.")) << second.log;
+    Client back(3102);
+    ASSERT_TRUE(join(back, second_port)) << back.error << second.log;
+    const seen_s after = seen(back);
+    EXPECT_NEAR(after.x, before.x, 1);
+    EXPECT_NEAR(after.y, before.y, 1);
+    EXPECT_EQ(after.health, before.health) << "at " << before.x << " " << before.y;
+    EXPECT_TRUE(second.Quit()) << second.log;
+}
+
+// Each kind of creature saved at every frame of its fight with the player:
+// loaded, it carries on with the same blow (or spell) to the same end.
+TEST_F(SaveTest, ACreatureSavedInTheMiddleOfItsFightCarriesOnWithIt)
+{
+    const struct {
+        const char *classname;
+        float       distance;  // from the player, straight ahead of the creature
+    } kinds[] = {{"monster_rat", 110}, {"monster_plagueElf", 60}, {"monster_plagueElf", 200}};
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(std::string(k.classname) + " at " + std::to_string(static_cast<int>(k.distance)));
+        edict_s *p = Player();
+        p->health = 100000;  // the fight goes on for as long as the test needs
+        edict_s *foe = nullptr;
+        for (int i = 1; i < ge->entity_count && !foe; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, k.classname) && e->health > 0)
+                foe = e;
+        }
+        ASSERT_NE(foe, nullptr);
+        const int foe_slot = G_EntityNumber(foe);
+        VectorSet(foe->entstate.origin, p->entstate.origin[0] + k.distance, p->entstate.origin[1],
+                  p->entstate.origin[2]);
+        foe->entstate.angles[YAW] = 180;
+        gi.linkentity(foe);
+        foe->enemy = p;
+        FoundTarget(foe, true);
+
+        auto track = [&](int frames) {
+            std::vector<std::string> out;
+            for (int i = 0; i < frames; i++) {
+                ge->RunFrame();
+                const edict_s *f = EDICT_NUM(foe_slot);
+                const char    *move = M_MoveName(f->monsterinfo.currentmove);
+                char           line[200];
+                snprintf(line, sizeof(line), "%.2f %.2f %.2f %s %d health %d player %d entities %d",
+                         f->entstate.origin[0], f->entstate.origin[1], f->entstate.origin[2], move ? move : "none",
+                         f->monsterinfo.currframeindex, f->health, Player()->health, ge->entity_count);
+                out.emplace_back(line);
+            }
+            return out;
+        };
+        int saves = 0;
+        for (int frame = 0; frame < 40; frame++) {
+            ASSERT_TRUE(Save()) << "at frame " << frame;
+            const uint32_t                 dice = holdrand;
+            const std::vector<std::string> on = track(6);
+            LoadFresh();
+            holdrand = dice;
+            EXPECT_EQ(track(6), on) << "loaded at frame " << frame;
+            saves++;
+            if (HasFailure())
+                break;
+        }
+        EXPECT_EQ(saves, 40);
+        EXPECT_LT(Player()->health, 100000) << "the creature never struck";
+    }
 }
 
 TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)
@@ -405,6 +716,60 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
     for (CScript *s : Scripts)
         if (!strcmp(s->GetName(), "ds/scene.os"))
             EXPECT_EQ(s->GetRunState(), SCRIPT_FINISHED);
+}
+
+// The scene played again and again as a player meets it: standing a while
+// before walking into the corner, and a while after it gives play back. A
+// body left idle that long falls into a fidget, and a short step must still
+// move it; a fidget that ignored the keys until its end left the player
+// rooted after the scene.
+TEST_F(SceneTest, AfterTheSceneAShortStepMovesThePlayerHoweverLongItStood)
+{
+    StartTwoRooms();
+    const struct {
+        int before, after;  // tenths of a second standing still
+    } rounds[] = {{0, 0}, {0, 30}, {0, 60}, {20, 50}, {50, 10}, {70, 45}, {90, 80}, {120, 20}};
+    bool first = true;
+    for (const auto &r : rounds) {
+        char what[64];
+        snprintf(what, sizeof(what), "stood %.1f s before, %.1f s after", r.before / 10.0, r.after / 10.0);
+        SCOPED_TRACE(what);
+        if (!first) {
+            SV_Map(false, "tworooms", false);
+            for (int i = 0; i < 10 && c.state == testclient::state_e::spawned; i++)
+                Frames(1, {&c});
+            for (int i = 0; i < 100 && c.state != testclient::state_e::spawned; i++)
+                Frames(1, {&c});
+            Frames(2, {&c});
+        } else {
+            ASSERT_TRUE(Join(c)) << c.error;
+        }
+        first = false;
+        ASSERT_EQ(c.state, testclient::state_e::spawned);
+        c.cmd = usercmd_s{};
+        c.cmd.msec = 100;
+        Frames(r.before, {&c});
+
+        edict_s *p = Player();
+        VectorSet(p->entstate.origin, -200, -160, 34);
+        VectorCopy(p->entstate.origin, p->client->playerinfo.origin);  // the movement goes on from here
+        gi.linkentity(p);
+        Frames(2, {&c});
+        ASSERT_TRUE(Frozen()) << "the corner did not start the scene";
+        for (int n = 0; Frozen() && n < 400; n++)
+            Frames(1, {&c});
+        ASSERT_FALSE(Frozen()) << "the scene never ended";
+        Frames(r.after, {&c});
+
+        const vec3_t from = {p->entstate.origin[0], p->entstate.origin[1], p->entstate.origin[2]};
+        c.cmd.forward_move = -200;  // three tenths of a back step
+        Frames(3, {&c});
+        c.cmd.forward_move = 0;
+        Frames(3, {&c});
+        vec3_t moved;
+        VectorSubtract(p->entstate.origin, from, moved);
+        EXPECT_GT(VectorLength(moved), 8) << "the step was lost; lower sequence " << p->client->playerinfo.lower_seq;
+    }
 }
 
 TEST_F(SceneTest, ASceneSavedPartWayPlaysOnAfterALoadToTheSameEnd)

@@ -114,6 +114,73 @@ TEST_F(PlayerRecord, WalkingStartsFromStandAndAsksForTheWalkSpeed)
     EXPECT_LE(pi.move_fwd, 238);
 }
 
+// A flat floor 2 units below wherever a trace starts.
+void FloorTrace(const vec3_t start, const vec3_t, const vec3_t, const vec3_t end, int, int, trace_s *out)
+{
+    memset(out, 0, sizeof(*out));
+    float depth = start[2] - end[2];
+    out->fraction = depth > 2 ? 2 / depth : 1;
+    for (int i = 0; i < 3; i++)
+        out->endpos[i] = start[i] + out->fraction * (end[i] - start[i]);
+    out->plane.normal[2] = 1;
+}
+
+// The fidgets a body falls into after standing a while: a step taken in the
+// middle of one starts at the next frame, and one left alone plays to its
+// end. Ignoring the keys until the end rooted a player who had stood
+// through a scene: the ready stance loops, and only a key held at its last
+// frame got out.
+TEST_F(PlayerRecord, AStandingFidgetGivesWayToAStepAtOnceAndOtherwisePlaysToItsEnd)
+{
+    const int fidgets[] = {149, 150, 151, 152, 153, 156, 157, 243, 244, 245};
+    for (int seq : fidgets) {
+        SCOPED_TRACE(std::to_string(seq) + " " + SeqName[seq]);
+        SetUp();
+        pi.cl_trace = FloorTrace;
+        VectorCopy(PLAYER_BOX_MIN, pi.mins);
+        pi.ground_ent = reinterpret_cast<edict_s *>(&pi);
+        pi.level_time = 100;
+        pi.idle_time = 99;  // the fidget came a moment ago
+        PlayerAnimSetLowerSeq(&pi, seq);
+        for (int frame = 0; frame < 2; frame++) {
+            pi.level_time += 0.1f;
+            PlayerUpdateCmdFlags(&pi);
+            AnimUpdateFrame(&pi);
+        }
+        ASSERT_EQ(pi.lower_seq, seq) << "a fidget left alone is not cut short";
+
+        pi.last_cmd.forward_move = -200;
+        pi.level_time += 0.1f;
+        PlayerUpdateCmdFlags(&pi);
+        AnimUpdateFrame(&pi);
+        EXPECT_EQ(pi.lower_seq, ASEQ_WALKB);
+    }
+
+    // The look to the left runs its 22 frames, then the ready stance holds
+    // until the body has stood 15 s more.
+    SetUp();
+    pi.cl_trace = FloorTrace;
+    VectorCopy(PLAYER_BOX_MIN, pi.mins);
+    pi.ground_ent = reinterpret_cast<edict_s *>(&pi);
+    pi.level_time = 100;
+    PlayerAnimSetLowerSeq(&pi, 152);
+    int frames = 0;
+    for (; pi.lower_seq == 152 && frames < 100; frames++) {
+        pi.level_time += 0.1f;
+        PlayerUpdateCmdFlags(&pi);
+        AnimUpdateFrame(&pi);
+    }
+    EXPECT_EQ(frames, 23) << "22 frames and the one that ends it";
+    EXPECT_EQ(pi.lower_seq, 150);
+    const float ready = pi.level_time;
+    for (; pi.lower_seq == 150 && frames < 400; frames++) {
+        pi.level_time += 0.1f;
+        PlayerUpdateCmdFlags(&pi);
+        AnimUpdateFrame(&pi);
+    }
+    EXPECT_NEAR(pi.level_time - ready, 15, 0.25f) << "the stance gives way to the next fidget after 15 s";
+}
+
 TEST_F(PlayerRecord, SequencesAndFramesFromOutsideAreRangeChecked)
 {
     PlayerAnimSetLowerSeq(&pi, 252);

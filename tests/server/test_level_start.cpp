@@ -541,12 +541,30 @@ TEST_F(LevelStartTest, SaveAndLoadCheckTheirArgumentsAndASaveLoadsBack)
     }
 
     // A damaged slot is refused and the running level goes on.
-    std::filesystem::resize_file(slot / "game.ssv", 10);
-    const int spawn_count = svs.spawn_count;
-    text = Run("load slot1");
-    EXPECT_NE(text.find("can't be loaded"), std::string::npos) << text;
-    EXPECT_EQ(svs.spawn_count, spawn_count);
-    EXPECT_EQ(sv.state, ss_game);
+    const std::filesystem::path kept = home / "kept";
+    std::filesystem::copy(slot, kept);
+    const struct {
+        const char *what, *file;
+        bool        remove;  // else cut to 10 bytes
+    } damaged[] = {
+        {"a cut game file", "game.ssv", false},
+        {"a level's entities without its configstrings", "room.sv2", true},
+        {"a cut configstrings file", "room.sv2", false},
+    };
+    for (const auto &d : damaged) {
+        SCOPED_TRACE(d.what);
+        std::filesystem::remove_all(slot);
+        std::filesystem::copy(kept, slot);
+        if (d.remove)
+            std::filesystem::remove(slot / d.file);
+        else
+            std::filesystem::resize_file(slot / d.file, 10);
+        const int spawn_count = svs.spawn_count;
+        text = Run("load slot1");
+        EXPECT_NE(text.find("can't be loaded"), std::string::npos) << text;
+        EXPECT_EQ(svs.spawn_count, spawn_count);
+        EXPECT_EQ(sv.state, ss_game);
+    }
 }
 
 TEST_F(LevelStartTest, GameCommandsAndKillserver)

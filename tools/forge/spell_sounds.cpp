@@ -36,6 +36,9 @@ std::vector<std::pair<std::string, Wave>> DemoSpellSounds()
         {"weapons/Lightning.wav", Tone::Square, 1000, 0.20, false},
         {"weapons/FirewallCast.wav", Tone::Noise, 0, 0.40, false},
         {"weapons/FirewallDamage.wav", Tone::Chirp, 260, 0.20, false},
+        {"weapons/OvumFire.wav", Tone::Chirp, 520, 0.25, false},
+        {"weapons/FlyingFistImpact.wav", Tone::Noise, 0, 0.35, false},
+        {"weapons/FireballPowerImpact.wav", Tone::Noise, 0, 0.60, false},
     };
     return TableSounds(sounds);
 }
