@@ -90,7 +90,7 @@ FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
 }
 
 // What a frame does, by the model frame ranges of a creature's moves.
-enum Action { kStand, kWalk, kRun, kSwing, kCast, kPain, kFall, kLie, kLeap, kEat, kWatch, kWave, kCrouch, kFly };
+enum Action { kStand, kWalk, kRun, kSwing, kCast, kPain, kFall, kLie, kLeap, kEat, kWatch, kWave, kCrouch, kFly, kBow };
 
 struct FrameRange {
     int         first, last;
@@ -164,6 +164,11 @@ Pose PoseFor(Action a, int i, int n, bool quadruped)
         p.sink = 6;
         p.pitch = 0.3f;
         p.limb[kArmR] = p.limb[kArmL] = -1.2f;
+        break;
+    case kBow:  // bent forward from the feet, head down, arms in
+        p.pitch = 0.45f * std::sin(kPi * t);
+        p.limb[kHead] = 0.6f * std::sin(kPi * t);
+        p.limb[kArmR] = p.limb[kArmL] = 0.3f * std::sin(kPi * t);
         break;
     case kFly:
         p.limb[kWingL] = 0.9f * std::sin(4 * ph);
@@ -272,6 +277,32 @@ const Figure kBee = {
 
 const FrameRange kBeeFrames[] = {{0, 60, kFly, "fly"}};
 
+// ---------------------------------------------------------------------------
+// The scene's stranger: an unarmed figure in the elf's build, box
+// (-16, -16, -34) .. (16, 16, 25). Frames by the scene character's moves.
+
+const Figure kStranger = {
+    {
+        {0, {-5, -8, -10}, {5, 8, -2}, kBody},
+        {1, {-5, -9, -2}, {5, 9, 15}, kBody},
+        {2, {-5, -5, 15}, {6, 5, 25}, kHead},
+        {3, {-3, -7, -34}, {3, -2, -10}, kLegA},
+        {3, {-3, 2, -34}, {3, 7, -10}, kLegB},
+        {4, {-2, -13, -4}, {2, -9, 14}, kArmR},
+        {4, {-2, 9, -4}, {2, 13, 14}, kArmL},
+    },
+    {{0, 0, 0}, {0, -5, -10}, {0, 5, -10}, {0, -11, 12}, {0, 11, 12}, {0, 0, 15}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {0, 0, -34},
+    5,
+};
+
+const FrameRange kStrangerFrames[] = {
+    {0, 22, kStand, "idle"},    {23, 30, kWalk, "walk"},     {31, 40, kCast, "gesture"}, {41, 60, kStand, "idleb"},
+    {61, 64, kBow, "bow"},      {65, 86, kWave, "talk"},     {87, 96, kWalk, "strafe"},  {97, 112, kWalk, "walkb"},
+    {113, 114, kWalk, "start"}, {115, 118, kStand, "pivot"}, {143, 182, kCast, "speak"},
+};
+constexpr int kStrangerFrameCount = 183;
+
 // Node colours of a creature's skin (0xRRGGBB), darker when damaged.
 FmSkin CreatureSkin(const std::vector<uint32_t> &colours, bool damaged)
 {
@@ -323,6 +354,10 @@ std::vector<std::pair<std::string, FlexModel>> DemoCreatureModels()
         elf_skins.push_back("models/monsters/plaguelf/skin" + std::to_string(k) + ".m8");
     models.emplace_back("models/monsters/plaguelf/tris.fm", BuildFigure(kElf, elf_skins, elf));
     models.emplace_back("models/monsters/bee/tris.fm", BuildFigure(kBee, {"models/monsters/bee/skin.m8"}, bee));
+    models.emplace_back("models/player/victim_scene/tris.fm",
+                        BuildFigure(kStranger, {"models/player/victim_scene/skin.m8"},
+                                    FramesFor(kStrangerFrames, std::size(kStrangerFrames), kStrangerFrameCount,
+                                              false)));
     return models;
 }
 
@@ -339,6 +374,9 @@ std::vector<std::pair<std::string, FmSkin>> DemoCreatureSkins()
         skins.emplace_back("models/monsters/plaguelf/skin" + std::to_string(k) + ".m8",
                            CreatureSkin(ElfColours(elves[k / 2].first, elves[k / 2].second), k % 2 == 1));
     skins.emplace_back("models/monsters/bee/skin.m8", CreatureSkin({0xd0b020, 0xc0d0e0}, false));
+    // hips, upper body, head, legs, arms: a traveller's brown and green
+    skins.emplace_back("models/player/victim_scene/skin.m8",
+                       CreatureSkin({0x5a4630, 0x3e6a48, 0xd0a080, 0x4a3a2a, 0xc09070}, false));
     return skins;
 }
 

@@ -178,7 +178,6 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/labs/labfish3/tris.fm", {-10, -3, -5}, {10, 3, 5}, 101, kSway, 2, 4},
     // Scene characters: a figure filling each class's box, swaying through
     // every frame its moves name.
-    {"models/player/victim_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 183, kSway, 2, 4},
     {"models/player/watcher_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 161, kSway, 2, 4},
     {"models/player/highpriestess_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 456, kSway, 2, 4},
     {"models/player/scout_scene/tris.fm", {-16, -16, -34}, {16, 16, 25}, 206, kSway, 2, 4},
