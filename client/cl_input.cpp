@@ -459,9 +459,15 @@ usercmd_s CL_CreateCmd()
         CL_BaseMove(&cmd);
         IN_Move(&cmd);
         if (latch.freeze) {
+            // The yaw stays: the server's delta angles were set against it, so
+            // clearing it would turn the player away from where the scene left
+            // the view, by as far as the player had turned before the scene.
+            float view_yaw = cl.viewangles[YAW], aim_yaw = cl.aimangles[YAW];
             VectorClear(cl.viewangles);
             VectorClear(cl.delta_angles);
             VectorClear(cl.aimangles);
+            cl.viewangles[YAW] = view_yaw;
+            cl.aimangles[YAW] = aim_yaw;
             latch.freeze = false;
         }
     }

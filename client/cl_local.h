@@ -8,6 +8,9 @@
 
 #include "qcommon/protocol.h"
 
+#include <string_view>
+#include <vector>
+
 extern cvar_s *cl_maxfps, *cl_minfps, *cl_frametime, *cl_timeout, *cl_shownet, *cl_predict, *cl_predict_local,
     *cl_predict_remote, *cl_noskins, *cl_showcaptions, *no_middle_text, *timedemo, *paused, *freezeworldset,
     *sc_framerate, *rcon_client_password, *rcon_address, *doubletap_speed, *colour_obituary, *colour_chat,
@@ -37,5 +40,12 @@ void CL_ParseDownload();
 // Whether the text is a bare folder or file name: no separators, no climbing,
 // nothing the command line would split or quote.
 bool CL_BareName(const char *s);
+
+// The centre print's lines as drawn (cl_screen.cpp): each line break starts a
+// line, and a line wider than `columns` breaks at its last space that fits,
+// or at `columns` inside a longer word. The views point into `text`.
+std::vector<std::string_view> SCR_CentreLines(std::string_view text, int columns);
+// Draws the centre print while its time lasts; once a frame.
+void SCR_CheckDrawCenterString();
 
 #include "cl_hud.h"  // the HUD layout, inventory and ignore list

@@ -288,10 +288,14 @@ int CL_PredictRandom(int low, int high) { return CL_irand(&pi, low, high); }
 void CL_DoPrediction()
 {
     const playerstate_s &ps = cl.frame.playerstate;
-    if (paused->value || freezeworldset->value || ps.cinematic_freeze)
+    if (paused->value || freezeworldset->value)
         return;
+    // A scene's script turns the frozen player's view through the delta
+    // angles alone, so they apply while the freeze holds the movement.
     for (int i = 0; i < 3; i++)
         cl.predicted_angles[i] = cl.viewangles[i] + ps.pmove.angle_offsets[i] * SHORT2DEG;
+    if (ps.cinematic_freeze)
+        return;
     if (!cl_predict->value || cls.state != ca_active || !cl.frame.valid)
         return;
 

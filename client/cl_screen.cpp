@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 centreprint_s scr_centre;
 int           scr_loading_step;
@@ -28,10 +30,9 @@ struct screen_s {
     bool    initialized;
     dirty_s dirty, old_dirty[2];
     float   centre_time_off;  // seconds the centre print still shows
-    int     centre_lines;
-    bool    loading;       // a level is loading
-    bool    draw_loading;  // the loading screen is drawn
-    int     bar_width;     // pixels of the loading bar
+    bool    loading;          // a level is loading
+    bool    draw_loading;     // the loading screen is drawn
+    int     bar_width;        // pixels of the loading bar
 } scr;
 
 constexpr int LOADING_STEPS = 6;
@@ -182,28 +183,49 @@ void DrawCinematicBars()
     re.Draw_Fill(0, viddef.height - b, viddef.width, b, 0, 0, 0);
 }
 
-void DrawCentreString()
+}  // namespace
+
+std::vector<std::string_view> SCR_CentreLines(std::string_view text, int columns)
+{
+    std::vector<std::string_view> lines;
+    columns = std::max(columns, 1);
+    for (;;) {
+        size_t           end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        // A line too wide goes on below rather than off the screen's edge.
+        while (line.size() > static_cast<size_t>(columns)) {
+            size_t cut = line.rfind(' ', static_cast<size_t>(columns));
+            bool   in_word = cut == std::string_view::npos || cut == 0;
+            lines.push_back(line.substr(0, in_word ? columns : cut));
+            line.remove_prefix(in_word ? columns : cut + 1);
+        }
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            return lines;
+        text.remove_prefix(end + 1);
+    }
+}
+
+void SCR_CheckDrawCenterString()
 {
     scr.centre_time_off -= cls.frametime;
     if (scr.centre_time_off <= 0)
         return;
-    const char *s = scr_centre.text;
-    float       at = scr_centre.mode == 1 ? 0.9f : 0.4f;
-    int         y = static_cast<int>(viddef.height * at - static_cast<float>(scr.centre_lines / 2 * 8));
-    while (*s) {
-        const char *end = strchr(s, '\n');
-        int         len = end ? static_cast<int>(end - s) : static_cast<int>(strlen(s));
-        int         n = std::min(len, 60);
-        int         x = (viddef.width - 8 * n) / 2;
+    const std::vector<std::string_view> lines = SCR_CentreLines(scr_centre.text, std::min(60, viddef.width / 8));
+    const int                           count = static_cast<int>(lines.size());
+    float                               at = scr_centre.mode == 1 ? 0.9f : 0.4f;
+    int                                 y = static_cast<int>(viddef.height * at - static_cast<float>(count / 2 * 8));
+    for (std::string_view line : lines) {
+        int n = static_cast<int>(line.size());
+        int x = (viddef.width - 8 * n) / 2;
         SCR_AddDirtyPoint(x, y);
-        DrawString(x, y, s, Con_PaletteColour(scr_centre.colour), static_cast<unsigned>(n));
+        DrawString(x, y, line.data(), Con_PaletteColour(scr_centre.colour), static_cast<unsigned>(n));
         y += 8;
         SCR_AddDirtyPoint(x + 8 * n, y);
-        if (!end)
-            break;
-        s = end + 1;
     }
 }
+
+namespace {
 
 // The big-font text with its backing picture, on the 640 x 480 screen.
 void DrawBanner(const char *item)
@@ -486,7 +508,7 @@ void SCR_UpdateScreen()
         if (playing)
             SCR_DrawNames(ps);
         DrawCinematicBars();
-        DrawCentreString();
+        SCR_CheckDrawCenterString();
         if (Cvar_VariableValue("scr_timegraph"))
             SCR_DebugGraph(static_cast<float>(pixelsdrawn), -1);
         if (Cvar_VariableValue("scr_debuggraph") || Cvar_VariableValue("scr_timegraph") ||
@@ -511,12 +533,10 @@ void SCR_CenterPrint(const char *text, int colour, int mode)
 
     float base = scr_centertime ? scr_centertime->value : 2.5f;
     scr.centre_time_off = base;
-    scr.centre_lines = 1;
     int free_chars = static_cast<int>(10 * base);
     int j = 1;
     for (const char *s = text; *s; s++, j++) {
         if (*s == '\n') {
-            scr.centre_lines++;
             scr.centre_time_off += 0.8f;
         } else if (j > free_chars) {
             scr.centre_time_off += 0.2f;

@@ -25,7 +25,9 @@ void RipperBallThink(edict_s *ball)
     for (int cuts = 0; cuts < MAX_CUTS && tr.ent && tr.ent != g_edicts && tr.ent->takedamage && tr.fraction < 0.99f;
          cuts++) {
         edict_s *e = tr.ent;
-        if (!EntReflecting(e, true, true)) {
+        // Past the first entity the trace no longer skips the ball's
+        // owner, so a caster standing on the segment is passed here.
+        if (e != ball->owner && !EntReflecting(e, true, true)) {
             T_Damage(e, ball, ball->owner, ball->move_dir, tr.endpos, vec3_origin, 20, 0, 0xc0, MOD_RIPPER);
             if (e->server_flags & SVF_MONSTER) {
                 vec3_t spray;

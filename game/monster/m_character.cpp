@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int   SCENE_IDLE = 73;
-constexpr float DOUBLE_MINS[3] = {-16, -16, -34}, DOUBLE_MAXS[3] = {16, 16, 25};
+constexpr float c_mins[3] = {-16, -16, -34}, c_maxs[3] = {16, 16, 25};
 
 // Angles are kept in 16-bit steps, so a turn ends within one of them.
 bool SameYaw(const edict_s *self) { return EqualAngle(self->entstate.angles[YAW], self->ideal_yaw, 0.01f); }
@@ -124,8 +124,8 @@ void c_aldwin_init(edict_s *self, int classId)
     if (!monster_start(self))
         return;
     CharacterCommon(self);
-    SetBox(self, DOUBLE_MINS, DOUBLE_MAXS);
-    self->eye_height = static_cast<int>(DOUBLE_MAXS[2] * 0.8f);
+    SetBox(self, c_mins, c_maxs);
+    self->eye_height = static_cast<int>(c_maxs[2] * 0.8f);
     CharacterTail(self);
     MG_InitMoods(self);
     VectorClear(self->velocity);

@@ -3,6 +3,7 @@
 // process on the demo map.
 #include "client_fixture.h"
 #include "draw_recorder.h"
+#include "client/cl_local.h"
 #include "client/cl_view.h"
 #include "client/console.h"
 #include "client/ref.h"
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -237,6 +240,88 @@ TEST_F(ClientView, CentrePrintsLastLongerForLinesAndLongText)
     EXPECT_NEAR(SCR_CentreTimeLeft(), 2.5f + 0.8f + 0.2f * 5, 1e-4);
     SCR_CenterPrint(nullptr, 0, 0);  // nothing, and no crash
     EXPECT_STREQ(scr_centre.text, text.c_str());
+}
+
+// A line wider than the screen's columns (at most 60) goes on below from its
+// last space that fits, each line centred, so nothing is cut at the edge.
+TEST_F(ClientView, ACentrePrintTooWideWrapsIntoCentredLinesAndLosesNothing)
+{
+    Start();
+    cls.frametime = 0.01f;
+    const std::string caption = "A stranger bows: Welcome, traveller. The pool is cold, the rooms are yours.";
+    struct wrap_case_s {
+        const char              *what;
+        int                      width, height, mode;
+        std::string              text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the scene's caption at 640 x 480",
+         640,
+         480,
+         1,
+         caption,
+         {"A stranger bows: Welcome, traveller. The pool is cold, the", "rooms are yours."}},
+        {"the caption on a 320 wide screen",
+         320,
+         240,
+         1,
+         caption,
+         {"A stranger bows: Welcome, traveller. The", "pool is cold, the rooms are yours."}},
+        {"a short line as it was", 640, 480, 0, "Two Rooms and the Pool", {"Two Rooms and the Pool"}},
+        {"line breaks kept, the long line wrapped",
+         640,
+         480,
+         0,
+         "Level 2\n" + caption + "\nEnd",
+         {"Level 2", "A stranger bows: Welcome, traveller. The pool is cold, the", "rooms are yours.", "End"}},
+        {"a word longer than a line is cut at the columns",
+         640,
+         480,
+         0,
+         std::string(70, 'x') + " y",
+         {std::string(60, 'x'), std::string(10, 'x') + " y"}},
+    };
+    for (const wrap_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawRecorder rec(c.width, c.height);
+        SCR_CenterPrint(c.text.c_str(), 21, c.mode);
+        SCR_CheckDrawCenterString();
+        const int  count = static_cast<int>(c.lines.size());
+        const int  top = static_cast<int>(c.height * (c.mode == 1 ? 0.9f : 0.4f) - static_cast<float>(count / 2 * 8));
+        const auto rows = rec.Texts();
+        EXPECT_EQ(rows.size(), c.lines.size());
+        for (int i = 0; i < count; i++) {
+            const std::string &want = c.lines[static_cast<size_t>(i)];
+            auto               row = rows.find(top + 8 * i);
+            ASSERT_NE(row, rows.end()) << "line " << i << " not drawn";
+            ASSERT_EQ(row->second.size(), 1u);
+            EXPECT_EQ(row->second[0].text, want);
+            EXPECT_EQ(row->second[0].x, (c.width - 8 * static_cast<int>(want.size())) / 2) << want;
+            EXPECT_GE(row->second[0].x, 0);
+        }
+    }
+}
+
+TEST(CentreLines, EdgesOfTheWrap)
+{
+    using lines = std::vector<std::string_view>;
+    struct lines_case_s {
+        const char *what;
+        const char *text;
+        int         columns;
+        lines       want;
+    } cases[] = {
+        {"nothing", "", 60, {""}},
+        {"a line break at the end", "ab\n", 60, {"ab", ""}},
+        {"breaks at the last space that fits", "ab cd ef", 5, {"ab cd", "ef"}},
+        {"a space right at the columns", "ab cd", 2, {"ab", "cd"}},
+        {"only a leading space", " abcde", 3, {" ab", "cde"}},
+        {"no room at all still moves on", "abc", 0, {"a", "b", "c"}},
+    };
+    for (const lines_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SCR_CentreLines(c.text, c.columns), c.want);
+    }
 }
 
 TEST_F(ClientView, TheViewSizeStaysBetweenThirtyAndAHundredPercent)

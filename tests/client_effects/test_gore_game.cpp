@@ -85,8 +85,9 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
     ASSERT_NE(crosshair, nullptr);
     EXPECT_EQ(shadows, 3);
     EXPECT_FALSE(crosshair->flags & (CEF_NO_DRAW | CEF_DISAPPEARED));
-    EXPECT_LT(PixelsDrawnBy([](const client_entity_s *) { return false; }), kNoise) << "the measure itself";
-    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_CROSSHAIR; }), 4 * kNoise)
+    EXPECT_LT(PixelsDrawnBy([](const client_entity_s *) { return false; }), 4) << "the measure itself";
+    // A small cross of thin lines, added over the view.
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_CROSSHAIR; }), 12)
         << "the crosshair is seen";
     EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == 56; }), 4 * kNoise)
         << "the shadows are seen";

@@ -99,7 +99,7 @@ TEST_F(FxWorldGame, TheGallerysTorchesEmittersFixturesAndRopeAreDrawnWhereThePla
     ASSERT_NE(smoke, nullptr);
     ASSERT_NE(smoke->use, nullptr);
     smoke->use(smoke, EDICT_NUM(1), EDICT_NUM(1));
-    const vec3_t smoke_at = {-1500, -1020, 10}, drip_at = {800, -1300, 300}, fountain_at = {900, -1450, 10};
+    const vec3_t smoke_at = {-1390, -1150, 10}, drip_at = {800, -1300, 300}, fountain_at = {900, -1450, 10};
 
     struct {
         const char  *what;
@@ -112,7 +112,7 @@ TEST_F(FxWorldGame, TheGallerysTorchesEmittersFixturesAndRopeAreDrawnWhereThePla
         {"the wall torches burn", {-1100, -1380, 40}, -90, 0, FX_FIRE, nullptr},
         {"the fixtures glow", {-1100, -1380, 40}, -90, 0, FX_HALO, nullptr},
         {"the fire by the start burns", {-1400, -1380, 40}, -135, 0, FX_FIRE, nullptr},
-        {"the smoke rises", {-1250, -1000, 40}, 165, -15, FX_ENV_SMOKE, smoke_at},
+        {"the smoke rises", {-1300, -1400, 40}, 95, -10, FX_ENV_SMOKE, smoke_at},
         {"the water drips", {700, -1380, 40}, 20, -30, FX_DRIPPER, drip_at, 12},  // a drop is small
         {"the fountain sprays", {650, -1450, 40}, 0, -10, FX_FOUNTAIN, nullptr},
         {"the waterfall foams", {750, -1300, 40}, 0, 0, FX_WATERFALL_BASE, nullptr},

@@ -13,6 +13,15 @@
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +30,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +55,16 @@ size_t Find(const std::vector<uint8_t> &b, uint32_t marker)
         if (!memcmp(b.data() + i, &marker, 4))
             return i;
     return std::string::npos;
+}
+
+// Where two files part, for a message a reader can follow.
+std::string FirstDifference(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (a.size() == b.size() && at == a.end())
+        return "none";
+    return "byte " + std::to_string(at - a.begin()) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size());
 }
 
 void Poke(std::vector<uint8_t> &b, size_t at, uint32_t v) { memcpy(b.data() + at, &v, 4); }
@@ -146,6 +166,21 @@ protected:
 
     bool Save() { return SV_WriteLevelFile() && SV_WriteServerFile(false); }
 
+    // The level file as a load gives it back: a class entity's move is set
+    // again from its animation, which makes that animation its previous one
+    // too. Every other saved field must come back as it was.
+    std::vector<uint8_t> AsALoadKeepsIt(const std::string &path)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && strcmp(e->classname, "player") && e->class_id > 0 &&
+                classStatics[e->class_id].resInfo && e->anim_id)
+                e->prev_anim_id = e->anim_id;
+        }
+        EXPECT_TRUE(ge->WriteLevel(path.c_str()));
+        return Bytes(path);
+    }
+
     // The status bar's layout, which runs on over several slots.
     static std::string StatusBar()
     {
@@ -191,8 +226,8 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     StartTwoRooms();
     SetTheScene();
     ASSERT_TRUE(Save());
-    std::vector<uint8_t> level_bytes = Bytes(Current("tworooms.sav"));
     std::vector<uint8_t> game_bytes = Bytes(Current("game.ssv"));
+    std::vector<uint8_t> level_bytes = AsALoadKeepsIt(Current("kept.sav"));
     ASSERT_FALSE(level_bytes.empty());
 
     const vec3_t   origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
@@ -218,6 +253,9 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_TRUE(Attacking(rat)) << "the rat's move came back as another";
     EXPECT_EQ(rat->monsterinfo.currframeindex, rat_frame);
     EXPECT_EQ(rat->enemy, p);
+    EXPECT_EQ(rat->monsterinfo.currentmove, classStatics[rat->class_id].resInfo->animations[rat->anim_id])
+        << "the rat's move was not set again from its animation";
+    EXPECT_EQ(rat->prev_anim_id, rat->anim_id);
     edict_s *stone = Named("test_stone");
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->think, G_FreeEdict);
@@ -233,7 +271,8 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
 
     // Saved again at once, the level is the same field for field.
     ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
-    EXPECT_EQ(Bytes(Current("again.sav")), level_bytes) << "a saved field changed on the way through";
+    EXPECT_EQ(FirstDifference(Bytes(Current("again.sav")), level_bytes), "none")
+        << "a saved field changed on the way through";
 
     EXPECT_EQ(Run(40), before) << "the loaded level did not run on as the saved one";
 
@@ -257,6 +296,7 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
         ASSERT_TRUE(Save());
         for (const char *f : files)
             fs::copy_file(Current(f), fs::path(out) / f, fs::copy_options::overwrite_existing);
+        AsALoadKeepsIt((fs::path(out) / "kept.sav").string());
         std::ofstream run(fs::path(out) / "run.txt");
         run << holdrand << "\n";
         for (const std::string &line : Run(40))
@@ -284,10 +324,224 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
     LoadFresh();
     holdrand = dice;
     ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
-    EXPECT_EQ(Bytes(Current("again.sav")), Bytes((dir / "tworooms.sav").string()))
+    EXPECT_EQ(FirstDifference(Bytes(Current("again.sav")), Bytes((dir / "kept.sav").string())), "none")
         << "a field came back otherwise in the other process";
     EXPECT_EQ(Run(40), written) << "the level did not run on as it did in the process that saved it";
     fs::remove_all(dir);
+}
+
+// build/nightveil as a dedicated server with pipes for its console, on the
+// test's folders (the environment names them) and a port of its own.
+class ServerProcess {
+public:
+    bool Start(int port, std::vector<std::string> args)
+    {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC))
+            return false;
+        // two slots: a lone one plays without the network
+        std::vector<std::string> all = {"+set", "dedicated",   "1", "+set", "coop", "1",
+                                        "+set", "maxclients",  "2", "+set", "port", std::to_string(port),
+                                        "+set", "gamespyport", "0"};
+        all.insert(all.end(), args.begin(), args.end());
+        bool started = server_.Start(all, in[0], out[1]);
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+        return started;
+    }
+
+    // Reads the console output until `text` shows, within a limit.
+    bool WaitFor(const std::string &text, int seconds = 20)
+    {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (log.find(text, seen_) == std::string::npos && std::chrono::steady_clock::now() < limit) {
+            pollfd p = {out_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            char    buf[4096];
+            ssize_t n = read(out_, buf, sizeof(buf));
+            if (n <= 0)
+                break;
+            log.append(buf, static_cast<size_t>(n));
+        }
+        size_t at = log.find(text, seen_);
+        if (at == std::string::npos)
+            return false;
+        seen_ = at + text.size();
+        return true;
+    }
+
+    void Type(const std::string &line) { EXPECT_EQ(write(in_, line.data(), line.size()), ssize_t(line.size())); }
+
+    bool Quit()
+    {
+        Type("quit\n");
+        WaitFor("never printed", 1);  // reads its last lines, so it never waits on a full pipe
+        auto status = server_.WaitForExit(20);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+
+    ~ServerProcess()
+    {
+        close(in_);
+        close(out_);
+    }
+
+    std::string log;
+
+private:
+    nvtest::Spawned server_;
+    int             in_ = -1, out_ = -1;
+    size_t          seen_ = 0;
+};
+
+// A free UDP port on the loopback address.
+int FreePort()
+{
+    int         s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    int       port = 0;
+    if (s >= 0 && !bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) &&
+        !getsockname(s, reinterpret_cast<sockaddr *>(&a), &len))
+        port = ntohs(a.sin_port);
+    if (s >= 0)
+        close(s);
+    return port;
+}
+
+// The player as a game in a separate nightveil process left it: saved there
+// with `save one` after walking and a hurt, the server quit, and a second
+// process started with `+load one` puts the player where it stood, with
+// its health.
+TEST_F(SaveTest, APlayerSavedByOneServerProcessIsWhereItWasInTheNext)
+{
+    StartServer();  // this process's own engine, for the test client
+    // The map's creatures stay out: a blow between the look and the save
+    // would part the two healths.
+    auto run_client = [](Client &cl, int frames, short forward, short side) {
+        cl.cmd.msec = 50;
+        cl.cmd.forward_move = forward;
+        cl.cmd.side_move = side;
+        for (int i = 0; i < frames; i++) {
+            cl.Send();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            cl.Poll();
+        }
+    };
+    auto join = [&](Client &cl, int at_port) {
+        if (!cl.Open(at_port))
+            return false;
+        cl.Connect("\\name\\walker");
+        for (int i = 0; i < 200 && cl.state != testclient::state_e::spawned; i++)
+            run_client(cl, 1, 0, 0);
+        run_client(cl, 10, 0, 0);
+        return cl.state == testclient::state_e::spawned && cl.current;
+    };
+    struct seen_s {
+        float x, y;
+        int   health;
+    };
+    auto seen = [](const Client &cl) {
+        const playerstate_s &ps = cl.current->ps;
+        return seen_s{ps.pmove.origin[0] / 8.0f, ps.pmove.origin[1] / 8.0f, ps.stats[1]};
+    };
+
+    seen_s before{};
+    {
+        const int     first_port = FreePort();
+        ServerProcess first;
+        ASSERT_TRUE(first.Start(first_port, {"+set", "nomonsters", "1", "+map", "tworooms"}));
+        ASSERT_TRUE(first.WaitFor("Server initialized.")) << first.log;
+        Client walker(3101);
+        ASSERT_TRUE(join(walker, first_port)) << walker.error << first.log;
+        run_client(walker, 40, -300, -300);  // back and to the left, into the hot corner
+        run_client(walker, 10, 0, 0);
+        run_client(walker, 16, 300, 300);  // and out of it
+        run_client(walker, 20, 0, 0);
+        before = seen(walker);
+        ASSERT_LT(before.health, 100) << "the corner never hurt; at " << before.x << " " << before.y;
+        first.Type("save one\n");
+        ASSERT_TRUE(first.WaitFor("Done.")) << first.log;
+        run_client(walker, 2, 0, 0);
+        EXPECT_TRUE(first.Quit()) << first.log;
+    }
+
+    const int     second_port = FreePort();
+    ServerProcess second;
+    ASSERT_TRUE(second.Start(second_port, {"+load", "one"}));
+    ASSERT_TRUE(second.WaitFor("Server initialized.")) << second.log;
+    Client back(3102);
+    ASSERT_TRUE(join(back, second_port)) << back.error << second.log;
+    const seen_s after = seen(back);
+    EXPECT_NEAR(after.x, before.x, 1);
+    EXPECT_NEAR(after.y, before.y, 1);
+    EXPECT_EQ(after.health, before.health) << "at " << before.x << " " << before.y;
+    EXPECT_TRUE(second.Quit()) << second.log;
+}
+
+// Each kind of creature saved at every frame of its fight with the player:
+// loaded, it carries on with the same blow (or spell) to the same end.
+TEST_F(SaveTest, ACreatureSavedInTheMiddleOfItsFightCarriesOnWithIt)
+{
+    const struct {
+        const char *classname;
+        float       distance;  // from the player, straight ahead of the creature
+    } kinds[] = {{"monster_rat", 110}, {"monster_plagueElf", 60}, {"monster_plagueElf", 200}};
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(std::string(k.classname) + " at " + std::to_string(static_cast<int>(k.distance)));
+        edict_s *p = Player();
+        p->health = 100000;  // the fight goes on for as long as the test needs
+        edict_s *foe = nullptr;
+        for (int i = 1; i < ge->entity_count && !foe; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, k.classname) && e->health > 0)
+                foe = e;
+        }
+        ASSERT_NE(foe, nullptr);
+        const int foe_slot = G_EntityNumber(foe);
+        VectorSet(foe->entstate.origin, p->entstate.origin[0] + k.distance, p->entstate.origin[1],
+                  p->entstate.origin[2]);
+        foe->entstate.angles[YAW] = 180;
+        gi.linkentity(foe);
+        foe->enemy = p;
+        FoundTarget(foe, true);
+
+        auto track = [&](int frames) {
+            std::vector<std::string> out;
+            for (int i = 0; i < frames; i++) {
+                ge->RunFrame();
+                const edict_s *f = EDICT_NUM(foe_slot);
+                const char    *move = M_MoveName(f->monsterinfo.currentmove);
+                char           line[200];
+                snprintf(line, sizeof(line), "%.2f %.2f %.2f %s %d health %d player %d entities %d",
+                         f->entstate.origin[0], f->entstate.origin[1], f->entstate.origin[2], move ? move : "none",
+                         f->monsterinfo.currframeindex, f->health, Player()->health, ge->entity_count);
+                out.emplace_back(line);
+            }
+            return out;
+        };
+        int saves = 0;
+        for (int frame = 0; frame < 40; frame++) {
+            ASSERT_TRUE(Save()) << "at frame " << frame;
+            const uint32_t                 dice = holdrand;
+            const std::vector<std::string> on = track(6);
+            LoadFresh();
+            holdrand = dice;
+            EXPECT_EQ(track(6), on) << "loaded at frame " << frame;
+            saves++;
+            if (HasFailure())
+                break;
+        }
+        EXPECT_EQ(saves, 40);
+        EXPECT_LT(Player()->health, 100000) << "the creature never struck";
+    }
 }
 
 TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)

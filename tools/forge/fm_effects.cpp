@@ -33,7 +33,7 @@ constexpr SpriteRow kSprites[] = {
     {"fx/wake_add", Look::Ring, 1, 32, 160, 200, 230},
     {"fx/bubble", Look::Ring, 1, 16, 220, 240, 255},
     {"fx/steamhalf", Look::Glow, 1, 32, 230, 230, 230},
-    {"fx/steam", Look::Glow, 1, 32, 240, 240, 240},
+    {"fx/steam", Look::HardGlow, 1, 32, 80, 80, 78},  // smoke and steam puffs: dark enough for light walls
     {"fx/waterdrop", Look::Drop, 1, 96, 190, 210, 255},  // drawn at a tenth
     {"fx/crosshair", Look::Cross, 3, 32, 255, 240, 200, true},
     {"fx/scorchmark", Look::Splat, 1, 32, 20, 16, 12},
@@ -346,6 +346,21 @@ FmSkin PlainSkin(uint8_t r, uint8_t g, uint8_t b, int variant)
     return s;
 }
 
+// A sprite drawn added over everything (its alpha already folded into its
+// colours) must add nothing where it is black: the palette's entries sit
+// at the centres of their colour buckets, which would add a faint square.
+PictureFile AddedSprite(const Image &img)
+{
+    PictureFile pic = MakeM8(img, false);
+    for (size_t i = 0; i < pic.texels.size(); i++)
+        if (!img.rgba[i * 4] && !img.rgba[i * 4 + 1] && !img.rgba[i * 4 + 2]) {
+            const size_t entry = size_t(pic.texels[i]) * 3;
+            pic.palette[entry] = pic.palette[entry + 1] = pic.palette[entry + 2] = 0;
+            break;
+        }
+    return pic;
+}
+
 }  // namespace
 
 bool DemoEffectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::string *error)
@@ -365,8 +380,9 @@ bool DemoEffectFiles(std::vector<std::pair<std::string, Bytes>> &out, std::strin
                         img.rgba[i + size_t(k)] = uint8_t(img.rgba[i + size_t(k)] * img.rgba[i + 3] / 255);
                     img.rgba[i + 3] = 255;
                 }
-            Bytes pic;
-            if (!WritePicture(row.paletted ? MakeM8(img, false) : MakeM32(img, false), pic, error))
+            PictureFile made = row.paletted ? AddedSprite(img) : MakeM32(img, false);
+            Bytes       pic;
+            if (!WritePicture(made, pic, error))
                 return false;
             out.emplace_back("sprites/" + picture, std::move(pic));
             frames.push_back({row.size, row.size, row.size / 2, row.size / 2, picture});

@@ -439,4 +439,25 @@ TEST(DemoPictures, ParticlePicturesAreColouredForWhatTheEffectsDrawWithThem)
     EXPECT_EQ(additive.palette[size_t(additive.texels[0]) * 3], 0);
 }
 
+// Sprites drawn added over everything are paletted: where they show nothing
+// their texels must add black, or each draws a faint square round itself.
+TEST(DemoPictures, AddedEffectSpritesAddNothingOutsideTheirShape)
+{
+    std::vector<std::pair<std::string, forge::Bytes>> files;
+    std::string                                       error;
+    ASSERT_TRUE(forge::DemoEffectFiles(files, &error)) << error;
+    int paletted = 0;
+    for (auto &[name, data] : files) {
+        if (!name.ends_with(".m8"))
+            continue;
+        SCOPED_TRACE(name);
+        forge::PictureFile pic;
+        ASSERT_TRUE(forge::ReadPicture(data, pic, &error)) << error;
+        const size_t corner = size_t(pic.texels[0]) * 3;
+        EXPECT_EQ(pic.palette[corner] | pic.palette[corner + 1] | pic.palette[corner + 2], 0);
+        paletted++;
+    }
+    EXPECT_GE(paletted, 10) << "the halos and flares at least";
+}
+
 }  // namespace
