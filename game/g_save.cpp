@@ -929,6 +929,11 @@ qboolean ReadLevel(const char *filename)
             G_classStaticsInits[cid]();
             Cid_init[cid] = 1;
         }
+        // The class's own move for its animation wins over the one the
+        // file named; players keep theirs, the player library resets it below.
+        if (e->classname && strcmp(e->classname, "player") != 0 && cid > 0 && cid < NUM_CLASSIDS &&
+            classStatics[cid].resInfo && e->anim_id != 0)
+            SetAnim(e, e->anim_id);
     }
 
     gi.cvar_set("r_farclipdist", va("%f", level.far_clip));

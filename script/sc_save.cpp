@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <variant>
 
 namespace {
 
@@ -276,152 +277,291 @@ struct ScriptArchive {
         }
     };
 
+    // -----------------------------------------------------------------------
+    // The restore table: each record starts with its id, and the factory of
+    // that id builds the object from the rest. A record's length is known
+    // only to its factory, so a section refuses a record of another kind
+    // before anything of it is read.
+
+    using Restored = std::variant<std::monostate, VarPtr, std::unique_ptr<Signaler>, std::unique_ptr<Event>,
+                                  std::unique_ptr<CScript>, std::unique_ptr<FieldDef>>;
+    using Factory = Restored (*)(In &file, CScript *script);
+    struct RestoreList_s {
+        int     id;
+        Factory factory;
+    };
+    static const RestoreList_s ScriptRL[];
+
+    // No row for the id, no object.
+    static Restored RestoreObject(In &in, const RestoreList_s *table, CScript *script, int first, int last,
+                                  const char *what)
+    {
+        int id = in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        const RestoreList_s *row = table;
+        while (row->id && row->id != id)
+            row++;
+        if (!row->factory)
+            return in.Fail("%s has the restore id %d, which names no kind of object", what, id), Restored{};
+        if (id < first || id > last)
+            return in.Fail("%s does not start as one (restore id %d)", what, id), Restored{};
+        return row->factory(in, script);
+    }
+
+    template <typename T> static T Restore(In &in, CScript *s, int first, int last, const char *what)
+    {
+        Restored o = RestoreObject(in, ScriptRL, s, first, last, what);
+        T       *t = std::get_if<T>(&o);
+        return t ? std::move(*t) : T{};
+    }
+
     static VarPtr ReadVar(In &in, CScript *s)
     {
-        ByteReader &r = in.r;
-        int         id = r.I32();
-        std::string name(r.Fixed(VAR_NAME_LENGTH));
-        int         type = r.I32();
-        int         slot = r.I32();
-        if (!r.Ok())
-            return in.Cut(), nullptr;
-        if (!in.Slot(slot, true))
-            return nullptr;
-        VarPtr v;
-        switch (id) {
-        case RID_INT:
-            v = std::make_unique<IntVar>(name, r.I32());
-            break;
-        case RID_FLOAT:
-            v = std::make_unique<FloatVar>(name, r.F32());
-            break;
-        case RID_VECTOR: {
-            float x = r.F32(), y = r.F32(), z = r.F32();
-            v = std::make_unique<VectorVar>(name, x, y, z);
-            break;
-        }
-        case RID_ENTITY:
-            v = std::make_unique<EntityVar>(name, r.I32());
-            break;
-        case RID_STRING:
-            v = std::make_unique<StringVar>(name, r.Fixed(VAR_NAME_LENGTH));
-            break;
-        case RID_VARIABLE: {
-            int target = r.I32();
-            if (!r.Ok())
-                return in.Cut(), nullptr;
-            if (!s || !in.Slot(target, false))
-                return nullptr;
-            Variable *held = s->var_slots_[target];
-            if (!held)
-                return in.Fail("a script reference names the empty slot %d", target), nullptr;
-            auto ref = std::make_unique<VariableVar>(name);
-            ref->value_ = held;
-            ref->type_ = held->GetType();
-            v = std::move(ref);
-            break;
-        }
-        case RID_FIELD_VARIABLE: {
-            int var_slot = r.I32(), field_slot = r.I32();
-            if (!r.Ok())
-                return in.Cut(), nullptr;
-            if (!s || !in.Slot(var_slot, false) || !in.Slot(field_slot, false))
-                return nullptr;
-            if (!s->var_slots_[var_slot] || !s->field_slots_[field_slot])
-                return in.Fail("a script field reference names an empty slot"), nullptr;
-            auto ref = std::make_unique<FieldVariableVar>(name);
-            ref->value_ = s->var_slots_[var_slot];
-            ref->field_ = s->field_slots_[field_slot];
-            v = std::move(ref);
-            break;
-        }
-        default:
-            return in.Fail("a script value has the restore id %d", id), nullptr;
-        }
-        if (!r.Ok())
-            return in.Cut(), nullptr;
-        if (id <= RID_STRING && type != id - 1)
-            return in.Fail("a script value of kind %d has the type %d", id, type), nullptr;
-        if (s && slot >= 0)
-            s->var_slots_[slot] = v.get();
+        return Restore<VarPtr>(in, s, RID_INT, RID_FIELD_VARIABLE, "a script value");
+    }
+
+    // The part every value record starts with after its id.
+    struct VarHead {
+        std::string name;
+        int         type = 0, slot = -1;
+    };
+    static bool ReadVarHead(In &in, VarHead &h)
+    {
+        h.name = in.r.Fixed(VAR_NAME_LENGTH);
+        h.type = in.r.I32();
+        h.slot = in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut();
+        return in.Slot(h.slot, true);
+    }
+
+    // A value read with a slot stores itself there at once, so that
+    // references read after it find it.
+    static Restored Place(In &in, CScript *s, int id, const VarHead &h, VarPtr v)
+    {
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        if (id <= RID_STRING && h.type != id - 1)
+            return in.Fail("a script value of kind %d has the type %d", id, h.type), Restored{};
+        if (s && h.slot >= 0)
+            s->var_slots_[h.slot] = v.get();
         return v;
     }
 
-    static bool ReadVars(In &in, CScript *s, std::vector<VarPtr> &into)
+    static Restored RF_IntVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        int value = in.r.I32();
+        return Place(in, s, RID_INT, h, std::make_unique<IntVar>(h.name, value));
+    }
+
+    static Restored RF_FloatVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        float value = in.r.F32();
+        return Place(in, s, RID_FLOAT, h, std::make_unique<FloatVar>(h.name, value));
+    }
+
+    static Restored RF_VectorVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        float x = in.r.F32(), y = in.r.F32(), z = in.r.F32();
+        return Place(in, s, RID_VECTOR, h, std::make_unique<VectorVar>(h.name, x, y, z));
+    }
+
+    static Restored RF_EntityVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        int number = in.r.I32();
+        return Place(in, s, RID_ENTITY, h, std::make_unique<EntityVar>(h.name, number));
+    }
+
+    static Restored RF_StringVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        std::string text(in.r.Fixed(VAR_NAME_LENGTH));
+        return Place(in, s, RID_STRING, h, std::make_unique<StringVar>(h.name, text));
+    }
+
+    static Restored RF_VariableVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        int target = in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        if (!s)
+            return in.Fail("a reference to a script value stands outside a script"), Restored{};
+        if (!in.Slot(target, false))
+            return {};
+        Variable *held = s->var_slots_[target];
+        if (!held)
+            return in.Fail("a script reference names the empty slot %d", target), Restored{};
+        auto ref = std::make_unique<VariableVar>(h.name);
+        ref->value_ = held;
+        ref->type_ = held->GetType();
+        return Place(in, s, RID_VARIABLE, h, std::move(ref));
+    }
+
+    static Restored RF_FieldVariableVar(In &in, CScript *s)
+    {
+        VarHead h;
+        if (!ReadVarHead(in, h))
+            return {};
+        int var_slot = in.r.I32(), field_slot = in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        if (!s)
+            return in.Fail("a reference to a script field stands outside a script"), Restored{};
+        if (!in.Slot(var_slot, false) || !in.Slot(field_slot, false))
+            return {};
+        if (!s->var_slots_[var_slot] || !s->field_slots_[field_slot])
+            return in.Fail("a script field reference names an empty slot"), Restored{};
+        auto ref = std::make_unique<FieldVariableVar>(h.name);
+        ref->value_ = s->var_slots_[var_slot];
+        ref->field_ = s->field_slots_[field_slot];
+        return Place(in, s, RID_FIELD_VARIABLE, h, std::move(ref));
+    }
+
+    static Restored RF_Signaler(In &in, CScript *s)
+    {
+        edict_s *ent = in.ReadEnt();
+        int      kind = in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        if (kind < SIGNAL_MOVE || kind > SIGNAL_ANIMATE)
+            return in.Fail("a signaler has the kind %d", kind), Restored{};
+        VarPtr v = ReadVar(in, s);
+        if (!v)
+            return {};
+        return std::make_unique<Signaler>(ent, std::move(v), static_cast<SignalT>(kind));
+    }
+
+    // Events start with their time, type and priority; the priority is
+    // each kind's own and is not taken from the file.
+    static bool ReadEventHead(In &in, EventT expected, float &time)
+    {
+        time = in.r.F32();
+        int type = in.r.I32();
+        in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut();
+        return type == expected || in.Fail("a script event of type %d is saved as type %d", expected, type);
+    }
+
+    template <typename E> static Restored Built(In &in, std::unique_ptr<E> e)
+    {
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        return std::unique_ptr<Event>(std::move(e));
+    }
+
+    static Restored RF_MoveDoneEvent(In &in, CScript *)
+    {
+        float time;
+        if (!ReadEventHead(in, EVENT_MOVE_DONE, time))
+            return {};
+        return Built(in, std::make_unique<MoveDoneEvent>(time, in.ReadEnt()));
+    }
+
+    static Restored RF_RotateDoneEvent(In &in, CScript *)
+    {
+        float time;
+        if (!ReadEventHead(in, EVENT_ROTATE_DONE, time))
+            return {};
+        return Built(in, std::make_unique<RotateDoneEvent>(time, in.ReadEnt()));
+    }
+
+    static Restored RF_ExecuteEvent(In &in, CScript *)
+    {
+        float time;
+        if (!ReadEventHead(in, EVENT_EXECUTE, time))
+            return {};
+        edict_s *other = in.ReadEnt();
+        edict_s *activator = in.ReadEnt();
+        return Built(in, std::make_unique<ExecuteEvent>(time, other, activator));
+    }
+
+    static Restored RF_WaitEvent(In &in, CScript *)
+    {
+        float time;
+        if (!ReadEventHead(in, EVENT_WAIT, time))
+            return {};
+        return Built(in, std::make_unique<WaitEvent>(time));
+    }
+
+    // A field definition stores itself in its slot; its offset and member
+    // type are looked up again by name.
+    static Restored RF_FieldDef(In &in, CScript *s)
+    {
+        std::string field(in.r.Fixed(VAR_NAME_LENGTH));
+        int         type = in.r.I32(), slot = in.r.I32();
+        if (!in.r.Ok())
+            return in.Cut(), Restored{};
+        if (!s)
+            return in.Fail("a field definition stands outside a script"), Restored{};
+        if (!in.Slot(slot, false))
+            return {};
+        auto f = std::make_unique<FieldDef>(field, type);
+        s->field_slots_[slot] = f.get();
+        return f;
+    }
+
+    template <typename T, typename Into>
+    static bool ReadSection(In &in, CScript *s, int first, int last, const char *what, Into &into)
     {
         int n;
-        if (!in.Count(n, "values"))
+        if (!in.Count(n, what))
             return false;
         for (int i = 0; i < n; i++) {
-            VarPtr v = ReadVar(in, s);
-            if (!v)
+            T object = Restore<T>(in, s, first, last, what);
+            if (!object)
                 return false;
-            into.push_back(std::move(v));
+            into.push_back(std::move(object));
         }
         return true;
     }
 
-    static Event *ReadEvent(In &in)
+    static bool ReadVars(In &in, CScript *s, std::vector<VarPtr> &into)
     {
-        ByteReader &r = in.r;
-        int         id = r.I32();
-        float       time = r.F32();
-        int         type = r.I32();
-        r.I32();  // the priority each kind has of its own
-        if (!r.Ok())
-            return in.Cut(), nullptr;
-        Event *e = nullptr;
-        switch (id) {
-        case RID_MOVE_DONE:
-            e = new MoveDoneEvent(time, in.ReadEnt());
-            break;
-        case RID_ROTATE_DONE:
-            e = new RotateDoneEvent(time, in.ReadEnt());
-            break;
-        case RID_EXECUTE: {
-            edict_s *other = in.ReadEnt();
-            e = new ExecuteEvent(time, other, in.ReadEnt());
-            break;
-        }
-        case RID_WAIT:
-            e = new WaitEvent(time);
-            break;
-        default:
-            return in.Fail("a script event has the restore id %d", id), nullptr;
-        }
-        if (!r.Ok() || e->type_ != type) {
-            delete e;
-            return r.Ok() ? (in.Fail("a script event of kind %d has the type %d", id, type), nullptr)
-                          : (in.Cut(), nullptr);
-        }
-        return e;
+        return ReadSection<VarPtr>(in, s, RID_INT, RID_FIELD_VARIABLE, "a script value", into);
     }
 
-    static CScript *ReadScript(In &in)
+    static Restored RF_Script(In &in, CScript *)
     {
         ByteReader &r = in.r;
-        if (r.I32() != RID_SCRIPT)
-            return r.Ok() ? (in.Fail("a script record does not start as one"), nullptr) : (in.Cut(), nullptr);
         std::string name(r.Fixed(MAX_SCRIPT_NAME));
         int         run_state = r.I32(), wait_mode = r.I32(), length = r.I32(), position = r.I32();
         int         debug_flags = r.I32();
         int         owner = r.I32(), other = r.I32(), activator = r.I32();
         if (!r.Ok())
-            return in.Cut(), nullptr;
+            return in.Cut(), Restored{};
         if (!ScriptFileName(name))
-            return in.Fail("a saved script names the file \"%.64s\"", name.c_str()), nullptr;
+            return in.Fail("a saved script names the file \"%.64s\"", name.c_str()), Restored{};
         if (run_state != SCRIPT_READY && run_state != SCRIPT_FINISHED && run_state != SCRIPT_WAITING_ALL &&
             run_state != SCRIPT_WAITING_ONE && run_state != SCRIPT_WAITING_TIME)
-            return in.Fail("script %s has the run state %d", name.c_str(), run_state), nullptr;
+            return in.Fail("script %s has the run state %d", name.c_str(), run_state), Restored{};
         if (wait_mode != 0 && wait_mode != WAIT_CLEAR)
-            return in.Fail("script %s has the wait mode %d", name.c_str(), wait_mode), nullptr;
+            return in.Fail("script %s has the wait mode %d", name.c_str(), wait_mode), Restored{};
 
         auto s = std::make_unique<CScript>(name.c_str(), nullptr);
         if (s->length_ != length)
             return in.Fail("script %s is %d bytes long, the save was made with %d", name.c_str(), s->length_, length),
-                   nullptr;
+                   Restored{};
         if (position < 4 || position > length)
-            return in.Fail("script %s stands at %d of %d", name.c_str(), position, length), nullptr;
+            return in.Fail("script %s stands at %d of %d", name.c_str(), position, length), Restored{};
         s->run_state_ = run_state;
         s->wait_mode_ = wait_mode;
         s->position_ = position;
@@ -430,77 +570,61 @@ struct ScriptArchive {
         s->other_ = Script_Entity(other);
         s->activator_ = Script_Entity(activator);
 
-        int n;
-        if (!in.Count(n, "field definitions"))
-            return nullptr;
-        for (int i = 0; i < n; i++) {
-            int         id = r.I32();
-            std::string field(r.Fixed(VAR_NAME_LENGTH));
-            int         type = r.I32(), slot = r.I32();
-            if (!r.Ok())
-                return in.Cut(), nullptr;
-            if (id != RID_FIELD_DEF)
-                return in.Fail("a field definition has the restore id %d", id), nullptr;
-            if (!in.Slot(slot, false))
-                return nullptr;
-            s->fields_.push_back(std::make_unique<FieldDef>(field, type));
-            s->field_slots_[slot] = s->fields_.back().get();
-        }
+        if (!ReadSection<std::unique_ptr<FieldDef>>(in, s.get(), RID_FIELD_DEF, RID_FIELD_DEF, "a field definition",
+                                                    s->fields_))
+            return {};
 
+        int n;
         if (!in.Count(n, "global links"))
-            return nullptr;
+            return {};
         for (int i = 0; i < n; i++) {
             int         slot = r.I32();
             std::string global(r.Fixed(VAR_NAME_LENGTH));
             if (!r.Ok())
-                return in.Cut(), nullptr;
+                return in.Cut(), Restored{};
             if (!in.Slot(slot, false))
-                return nullptr;
+                return {};
             s->var_slots_[slot] = FindGlobal(global.c_str());
         }
 
         if (!ReadVars(in, s.get(), s->locals_) || !ReadVars(in, s.get(), s->parameters_) ||
-            !ReadVars(in, s.get(), s->stack_) || !ReadVars(in, s.get(), s->waiting_))
-            return nullptr;
-        if (!in.Count(n, "signalers"))
-            return nullptr;
-        for (int i = 0; i < n; i++) {
-            int      id = r.I32();
-            edict_s *ent = in.ReadEnt();
-            int      kind = r.I32();
-            if (!r.Ok())
-                return in.Cut(), nullptr;
-            if (id != RID_SIGNALER)
-                return in.Fail("a signaler has the restore id %d", id), nullptr;
-            if (kind < SIGNAL_MOVE || kind > SIGNAL_ANIMATE)
-                return in.Fail("a signaler has the kind %d", kind), nullptr;
-            VarPtr v = ReadVar(in, s.get());
-            if (!v)
-                return nullptr;
-            s->signalers_.push_back(std::make_unique<Signaler>(ent, std::move(v), static_cast<SignalT>(kind)));
-        }
-        if (!ReadVars(in, s.get(), s->parameter_values_))
-            return nullptr;
-        if (!in.Count(n, "events"))
-            return nullptr;
-        for (int i = 0; i < n; i++) {
-            Event *e = ReadEvent(in);
-            if (!e)
-                return nullptr;
-            s->events_.emplace_back(e);
-        }
+            !ReadVars(in, s.get(), s->stack_) || !ReadVars(in, s.get(), s->waiting_) ||
+            !ReadSection<std::unique_ptr<Signaler>>(in, s.get(), RID_SIGNALER, RID_SIGNALER, "a signaler",
+                                                    s->signalers_) ||
+            !ReadVars(in, s.get(), s->parameter_values_) ||
+            !ReadSection<std::unique_ptr<Event>>(in, s.get(), RID_MOVE_DONE, RID_WAIT, "a script event", s->events_))
+            return {};
+
         if (!in.Count(n, "shared slots"))
-            return nullptr;
+            return {};
         for (int i = 0; i < n; i++) {
             int slot = r.I32(), lowest = r.I32();
             if (!r.Ok())
-                return in.Cut(), nullptr;
+                return in.Cut(), Restored{};
             if (!in.Slot(slot, false) || !in.Slot(lowest, false))
-                return nullptr;
+                return {};
             s->var_slots_[slot] = s->var_slots_[lowest];
         }
-        return s.release();
+        return s;
     }
+};
+
+const ScriptArchive::RestoreList_s ScriptArchive::ScriptRL[] = {
+    {RID_INT, RF_IntVar},
+    {RID_FLOAT, RF_FloatVar},
+    {RID_VECTOR, RF_VectorVar},
+    {RID_ENTITY, RF_EntityVar},
+    {RID_STRING, RF_StringVar},
+    {RID_VARIABLE, RF_VariableVar},
+    {RID_FIELD_VARIABLE, RF_FieldVariableVar},
+    {RID_SIGNALER, RF_Signaler},
+    {RID_MOVE_DONE, RF_MoveDoneEvent},
+    {RID_ROTATE_DONE, RF_RotateDoneEvent},
+    {RID_EXECUTE, RF_ExecuteEvent},
+    {RID_WAIT, RF_WaitEvent},
+    {RID_SCRIPT, RF_Script},
+    {RID_FIELD_DEF, RF_FieldDef},
+    {0, nullptr},
 };
 
 void SaveScripts(std::vector<uint8_t> &out, bool globals)
@@ -537,8 +661,9 @@ bool LoadScripts(std::span<const uint8_t> block, bool globals, bool commit, std:
             VarPtr v = ScriptArchive::ReadVar(in, nullptr);
             if (v)
                 vars.push_back(std::move(v));
-        } else if (CScript *s = ScriptArchive::ReadScript(in)) {
-            scripts.emplace_back(s);
+        } else if (auto s = ScriptArchive::Restore<std::unique_ptr<CScript>>(in, nullptr, RID_SCRIPT, RID_SCRIPT,
+                                                                             "a script record")) {
+            scripts.push_back(std::move(s));
         }
     }
     if (!in.error.empty()) {

@@ -1,6 +1,7 @@
 // The message tables: how lines end, sounds after "#", "@" as a line break,
 // the 1000-entry limit and the lookups by number.
 #include "client_fixture.h"
+#include "player/p_local.h"
 
 #include <vector>
 
@@ -94,4 +95,23 @@ TEST_F(ClientStrings, AMissingMessageTableLeavesItsNumbersWithoutTexts)
     EXPECT_NE(cap.Text().find("Unable to load missing.txt"), std::string::npos);
     EXPECT_EQ(CL_GetLevelString(1), nullptr);
     EXPECT_STREQ(CL_GetGameString(1), "Game message 1");
+}
+
+// A pickup or a refused use shows the item's line from the demo table; a
+// placeholder there reaches the player as "Game message 48".
+TEST_F(ClientStrings, EveryItemPickupAndRefusalHasItsOwnText)
+{
+    Start();
+    InitItems();
+    for (int i = 1; i < num_items; i++) {
+        const item_s *item = GetItemByIndex(i);
+        for (short msg : {item->msg_pickup, item->msg_nouse}) {
+            if (msg == 0)
+                continue;
+            const char *text = CL_GetGameString(static_cast<unsigned>(msg));
+            ASSERT_NE(text, nullptr) << item->classname << " " << msg;
+            EXPECT_EQ(std::string(text).rfind("Game message", 0), std::string::npos)
+                << item->classname << " names message " << msg << ": " << text;
+        }
+    }
 }

@@ -3,102 +3,17 @@
 // with the buttons, unpowered and under the tome; a game is won with
 // spells; the ring turns a fist back onto its caster and credits the ring's
 // caster; meteors end with their caster; the teleport puts the far clip back;
-// no ball of the mace strikes its own caster.
-#include "game/g_world.h"
-#include "game/spl_local.h"
-#include "server/protocol_fixture.h"
+// the ring turns the magic missile and the sphere; no ball of the mace
+// strikes its own caster.
+#include "spell_fixture.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-using testclient::Client;
-
-class DemoSpellsTest : public nvtest::ProtocolTest {
-protected:
-    void StartArena(std::vector<std::string> extra = {})
-    {
-        StartServer(std::move(extra));
-        SV_SpawnServer("arena", "", ss_game, false, false);
-        port = NET_SocketPort(NS_SERVER);
-    }
-
-    void JoinBoth()
-    {
-        ASSERT_TRUE(Join(a, "\\name\\alder")) << a.error;
-        ASSERT_TRUE(Join(b, "\\name\\birch")) << b.error;
-        Frames(40, {&a, &b});  // past the spawn protection
-        pa = EDICT_NUM(1);
-        pb = EDICT_NUM(2);
-        ASSERT_TRUE(pa->client && pb->client);
-    }
-
-    void Run(int frames) { Frames(frames, {&a, &b}); }
-
-    static edict_s *Named(const char *classname, edict_s *after = nullptr)
-    {
-        for (int i = after ? NUM_FOR_EDICT(after) + 1 : 1; i < ge->entity_count; i++) {
-            edict_s *e = EDICT_NUM(i);
-            if (e->in_use && e->classname && !strcmp(e->classname, classname))
-                return e;
-        }
-        return nullptr;
-    }
-
-    static int Count(const char *classname)
-    {
-        int n = 0;
-        for (edict_s *e = Named(classname); e; e = Named(classname, e))
-            n++;
-        return n;
-    }
-
-    // Puts a player at a point of the open floor, looking along the yaw.
-    static void Place(edict_s *p, Client &c, float x, float y, float yaw)
-    {
-        const vec3_t at = {x, y, 40};
-        VectorCopy(at, p->entstate.origin);
-        VectorCopy(at, p->client->playerinfo.origin);
-        VectorClear(p->velocity);
-        VectorClear(p->client->playerinfo.velocity);
-        for (int i = 0; i < 3; i++) {
-            p->client->ps.pmove.origin[i] = static_cast<short>(at[i] * 8);
-            p->client->ps.pmove.velocity[i] = 0;
-        }
-        gi.linkentity(p);
-        for (int i = 0; i < 3; i++)
-            c.cmd.camera_origin[i] = static_cast<short>(at[i] * 8);
-        c.cmd.angles[YAW] = c.cmd.aim_angles[YAW] = static_cast<short>(static_cast<int>(yaw * 65536 / 360));
-        c.cmd.angles[PITCH] = c.cmd.aim_angles[PITCH] = 0;
-    }
-
-    static int &Mana(edict_s *p, const char *kind)
-    {
-        return p->client->playerinfo.persistent.inventory[pe->GetItemIndex(pe->FindItem(kind))];
-    }
-
-    static bool Received(const Client &c, int type)
-    {
-        for (const testclient::effect_s &fx : c.effects)
-            if (fx.type == type)
-                return true;
-        return false;
-    }
-
-    // Presses the button for some frames, then lets go and lets it play out.
-    void Press(Client &c, int button, int held, int after)
-    {
-        c.cmd.buttons = static_cast<short>(button);
-        Run(held);
-        c.cmd.buttons = 0;
-        Run(after);
-    }
-
-public:
-    Client   a{2401}, b{2402};
-    edict_s *pa = nullptr, *pb = nullptr;
-};
+using spelltest::Client;
+using spelltest::DemoSpellsTest;
+using spelltest::SpellDamageTest;
 
 // Each spell item of the arena, the command that readies it, and what its
 // cast leaves: an entity class or an effect the clients receive.
@@ -319,54 +234,6 @@ TEST_F(DemoSpellsTest, ATeleportMovesThePlayerToASpawnPointAndPutsTheFarClipBack
 
 namespace {
 
-// A target standing 100 units before the caster, at a skill where players
-// take the damage as dealt.
-class SpellDamageTest : public DemoSpellsTest {
-protected:
-    void SetUp() override
-    {
-        DemoSpellsTest::SetUp();
-        StartArena({"+set", "skill", "2"});
-        JoinBoth();
-    }
-
-public:
-    void Face(float gap)
-    {
-        Run(20);               // what the last case left plays out
-        if (pb->dead_state) {  // back in the game, past the spawn protection
-            b.cmd.buttons = BUTTON_ATTACK;
-            Run(2);
-            b.cmd.buttons = 0;
-            Run(40);
-        }
-        Place(pa, a, 220, 260, 0);
-        Place(pb, b, 220 + gap, 260, 180);
-        Run(3);  // landed
-        pa->health = 100;
-        pb->health = 1000;
-        pb->burn_time = 0;  // the fire spells set him alight
-        pb->damage_stamp = 0;
-        pa->client->playerinfo.powerup_end = 0;
-    }
-
-    void Wield(const char *weapon)
-    {
-        playerinfo_s &pi = pa->client->playerinfo;
-        pi.persistent.weapon = pe->FindItem(weapon);
-        pi.weapon_ammo_index = pe->GetItemIndex(pe->FindItem("Off-mana"));
-        Mana(pa, "Off-mana") = 100;
-    }
-
-    // The caster's hand height, straight ahead.
-    void Hand(vec3_t start) const
-    {
-        VectorCopy(pa->entstate.origin, start);
-        start[0] += 20;
-        start[2] += static_cast<float>(pa->eye_height) - 14;
-    }
-};
-
 struct damage_case_s {
     const char *what;
     float       gap;
@@ -503,6 +370,54 @@ TEST_F(SpellDamageTest, NoBallOfTheMaceStrikesItsCaster)
         if (c.side) {
             EXPECT_LT(pb->health, 1000) << "the player beside him was not cut";
         }
+    }
+}
+
+// A ring cast as a shot comes in turns the magic missile and the sphere back
+// toward their thrower: the copy is the ring caster's, and so is the kill.
+// The sphere flies above the ring's centre, so its mirror sends it up over
+// the thrower's head.
+struct ring_turn_case_s {
+    const char *what, *classname;
+    float       gap;
+    bool        kills;
+    void (*throw_at)(edict_s *thrower);
+};
+
+TEST_F(SpellDamageTest, TheRingTurnsTheMissileAndTheSphereBackAndCreditsTheKill)
+{
+    static const ring_turn_case_s cases[] = {
+        {"magic missile", "Spell_MagicMissile", 600, true,
+         [](edict_s *p) {
+             vec3_t start = {p->entstate.origin[0] - 20, p->entstate.origin[1], p->entstate.origin[2]}, f;
+             AngleVectors(p->client->aimangles, f, nullptr, nullptr);
+             SpellCastMagicMissile(p, start, p->client->aimangles, f);
+         }},
+        {"sphere released at once", "Spell_SphereOfAnnihilation", 250, false,
+         [](edict_s *p) {
+             p->client->playerinfo.sphere_charging = 0;
+             SpellCastSphereOfAnnihilation(p, p->client->aimangles);
+         }},
+    };
+    for (const ring_turn_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        Face(c.gap);
+        pb->health = 1;
+        const int score = pa->client->resp.score;
+        c.throw_at(pb);
+        SpellCastBlueRing(pa);
+        bool turned = false;
+        for (int i = 0; i < 20 && pb->health > 0 && !(turned && !c.kills); i++) {
+            Run(1);
+            for (edict_s *e = Named(c.classname); e; e = Named(c.classname, e))
+                turned = turned || (e->owner == pa && e->velocity[0] > 0);
+        }
+        EXPECT_TRUE(turned) << "not turned back toward its thrower";
+        EXPECT_EQ(pa->health, 100);
+        if (!c.kills)
+            continue;
+        EXPECT_LE(pb->health, 0) << "the turned shot did not strike its thrower";
+        EXPECT_EQ(pa->client->resp.score, score + 1) << "the kill is not the ring caster's";
     }
 }
 

@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -54,6 +55,16 @@ size_t Find(const std::vector<uint8_t> &b, uint32_t marker)
         if (!memcmp(b.data() + i, &marker, 4))
             return i;
     return std::string::npos;
+}
+
+// Where two files part, for a message a reader can follow.
+std::string FirstDifference(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (a.size() == b.size() && at == a.end())
+        return "none";
+    return "byte " + std::to_string(at - a.begin()) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size());
 }
 
 void Poke(std::vector<uint8_t> &b, size_t at, uint32_t v) { memcpy(b.data() + at, &v, 4); }
@@ -155,6 +166,21 @@ protected:
 
     bool Save() { return SV_WriteLevelFile() && SV_WriteServerFile(false); }
 
+    // The level file as a load gives it back: a class entity's move is set
+    // again from its animation, which makes that animation its previous one
+    // too. Every other saved field must come back as it was.
+    std::vector<uint8_t> AsALoadKeepsIt(const std::string &path)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && strcmp(e->classname, "player") && e->class_id > 0 &&
+                classStatics[e->class_id].resInfo && e->anim_id)
+                e->prev_anim_id = e->anim_id;
+        }
+        EXPECT_TRUE(ge->WriteLevel(path.c_str()));
+        return Bytes(path);
+    }
+
     // The status bar's layout, which runs on over several slots.
     static std::string StatusBar()
     {
@@ -200,8 +226,8 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     StartTwoRooms();
     SetTheScene();
     ASSERT_TRUE(Save());
-    std::vector<uint8_t> level_bytes = Bytes(Current("tworooms.sav"));
     std::vector<uint8_t> game_bytes = Bytes(Current("game.ssv"));
+    std::vector<uint8_t> level_bytes = AsALoadKeepsIt(Current("kept.sav"));
     ASSERT_FALSE(level_bytes.empty());
 
     const vec3_t   origin = {Player()->entstate.origin[0], Player()->entstate.origin[1], Player()->entstate.origin[2]};
@@ -227,6 +253,9 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_TRUE(Attacking(rat)) << "the rat's move came back as another";
     EXPECT_EQ(rat->monsterinfo.currframeindex, rat_frame);
     EXPECT_EQ(rat->enemy, p);
+    EXPECT_EQ(rat->monsterinfo.currentmove, classStatics[rat->class_id].resInfo->animations[rat->anim_id])
+        << "the rat's move was not set again from its animation";
+    EXPECT_EQ(rat->prev_anim_id, rat->anim_id);
     edict_s *stone = Named("test_stone");
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->think, G_FreeEdict);
@@ -242,7 +271,8 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
 
     // Saved again at once, the level is the same field for field.
     ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
-    EXPECT_EQ(Bytes(Current("again.sav")), level_bytes) << "a saved field changed on the way through";
+    EXPECT_EQ(FirstDifference(Bytes(Current("again.sav")), level_bytes), "none")
+        << "a saved field changed on the way through";
 
     EXPECT_EQ(Run(40), before) << "the loaded level did not run on as the saved one";
 
@@ -266,6 +296,7 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
         ASSERT_TRUE(Save());
         for (const char *f : files)
             fs::copy_file(Current(f), fs::path(out) / f, fs::copy_options::overwrite_existing);
+        AsALoadKeepsIt((fs::path(out) / "kept.sav").string());
         std::ofstream run(fs::path(out) / "run.txt");
         run << holdrand << "\n";
         for (const std::string &line : Run(40))
@@ -293,7 +324,7 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
     LoadFresh();
     holdrand = dice;
     ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
-    EXPECT_EQ(Bytes(Current("again.sav")), Bytes((dir / "tworooms.sav").string()))
+    EXPECT_EQ(FirstDifference(Bytes(Current("again.sav")), Bytes((dir / "kept.sav").string())), "none")
         << "a field came back otherwise in the other process";
     EXPECT_EQ(Run(40), written) << "the level did not run on as it did in the process that saved it";
     fs::remove_all(dir);

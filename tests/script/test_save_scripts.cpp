@@ -3,6 +3,7 @@
 // are refused whole before anything running changes.
 #include "script_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -119,6 +120,53 @@ TEST_F(ScriptSave, ADamagedBlockIsRefusedAndTheRunningScriptsStay)
         ASSERT_EQ(Scripts.size(), 1u);
         EXPECT_EQ(Scripts[0], s) << "the running script was replaced";
     }
+}
+
+// A record whose restore id names no kind builds nothing, and as its length
+// is then unknown the block is refused whole: the running scripts and
+// globals stay, even when the load was meant to replace them.
+TEST_F(ScriptSave, ARecordOfNoKnownKindYieldsNoObjectAndTheLoadChangesNothing)
+{
+    CScript *s = Listed(kWaiting);
+    s->AddEvent(new ExecuteEvent(level.time, nullptr, nullptr));
+    s->Think();
+    Variable *shared = FindGlobal("shared");
+    ASSERT_NE(shared, nullptr);
+    std::vector<uint8_t> scripts, globals;
+    SaveScripts(scripts, false);
+    SaveScripts(globals, true);
+    const char  *local = "beat";
+    const size_t local_at = std::search(scripts.begin(), scripts.end(), local, local + 4) - scripts.begin() -
+                            4;  // its id
+    ASSERT_LT(local_at + 8, scripts.size());
+    auto poke = [](std::vector<uint8_t> &b, size_t at, int32_t v) { memcpy(b.data() + at, &v, 4); };
+    const struct {
+        const char *what;
+        bool        globals;
+        size_t      at;
+        int32_t     id;
+        const char *error;
+    } cases[] = {
+        {"a script of id 99", false, 8, 99, "a script record has the restore id 99, which names no kind"},
+        {"a script of the table's end id 0", false, 8, 0, "a script record has the restore id 0"},
+        {"a local of id -1", false, local_at, -1, "a script value has the restore id -1"},
+        {"a local that is an event", false, local_at, 11, "a script value does not start as one (restore id 11)"},
+        {"a global of id 15", true, 8, 15, "a script value has the restore id 15"},
+        {"a global that is a script", true, 8, 13, "a script value does not start as one (restore id 13)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = c.globals ? globals : scripts;
+        poke(bad, c.at, c.id);
+        std::string why;
+        EXPECT_FALSE(Load(bad, c.globals, true, why));
+        EXPECT_NE(why.find(c.error), std::string::npos) << why;
+        ASSERT_EQ(Scripts.size(), 1u);
+        EXPECT_EQ(Scripts[0], s) << "the running script was replaced";
+        EXPECT_EQ(FindGlobal("shared"), shared) << "the running globals were replaced";
+    }
+    std::string why;
+    EXPECT_TRUE(Load(scripts, false, true, why)) << "the undamaged block still loads: " << why;
 }
 
 TEST_F(ScriptSave, AGameWithoutScriptsWritesEmptyBlocks)
