@@ -132,6 +132,6 @@ BENCHMARK(BM_TimeRefresh)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(15);
 
 }  // namespace

@@ -314,6 +314,9 @@ void FXDebris_Collision(client_entity_s *self, ce_message_s *msg)
         Physics_MoveEnt(self, dt, dt * dt * 0.5f, t);
 }
 
+// Debris (class 0) hears its collisions.
+void InitDebrisStatics() { ce_classStatics[0][MSG_COLLISION] = FXDebris_Collision; }
+
 client_entity_s *FXDebris_Throw(const vec3_t origin, int m, const vec3_t dir, float energy, float scale, int flags,
                                 bool skin_variant)
 {
@@ -384,6 +387,18 @@ void FXDebris(clentity_s *owner, int type, int flags, const vec3_t origin)
                          std::sqrt(float(size) * 10) * 0.08f, false);
 }
 
+void FXDebris_SpawnFleshChunks(int flags, const vec3_t origin, int count, int m, const vec3_t dir, const vec3_t box,
+                               float scale, bool skin_variant)
+{
+    flags = FireCheck(origin, flags);
+    for (int i = 0; i < count; i++) {
+        vec3_t at;
+        RandomPosition(origin, box, at);
+        FXDebris_Throw(at, m, dir, 80000, scale, flags, skin_variant);
+        DoBloodSplash(at, 5, m == MAT_INSECT);
+    }
+}
+
 void FXFleshDebris(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     bool skin_variant = false;
@@ -400,16 +415,9 @@ void FXFleshDebris(clentity_s *owner, int type, int flags, const vec3_t origin)
     VectorScale(dir, float(box_size), box);
     for (float &b : box)
         b = std::fabs(b);
-    const int    n = ClampI(count, 1, ChunkLimit());
-    const float  scale = float(std::min(box_size / 24, 10));
     const vec3_t up = {0, 0, 1};
-    flags = FireCheck(origin, flags);
-    for (int i = 0; i < n; i++) {
-        vec3_t at;
-        RandomPosition(origin, box, at);
-        FXDebris_Throw(at, m, up, 80000, scale, flags, skin_variant);
-        DoBloodSplash(at, 5, m == MAT_INSECT);
-    }
+    FXDebris_SpawnFleshChunks(flags, origin, ClampI(count, 1, ChunkLimit()), m, up, box,
+                              float(std::min(box_size / 24, 10)), skin_variant);
 }
 
 void FXBodyPart(clentity_s *owner, int type, int flags, const vec3_t origin)
@@ -422,8 +430,13 @@ void FXBodyPart(clentity_s *owner, int type, int flags, const vec3_t origin)
         FX_DevPrintf("FXBodyPart: no source entity %d\n", number);
         return;
     }
-    const float energy = std::fmax(float(damage) * 10000, 10000);
-    const int   m = type == 126 ? MAT_METAL : (flags & FXF_OPTION3) ? MAT_INSECT : MAT_FLESH;
+    FXBodyPart_Spawn(source, mask, origin, std::fmax(float(damage) * 10000, 10000), frame, type, model, flags, owner);
+}
+
+client_entity_s *FXBodyPart_Spawn(clentity_s *source, int mask, const vec3_t origin, float energy, int frame, int type,
+                                  int model, int flags, clentity_s *owner)
+{
+    const int m = type == 126 ? MAT_METAL : (flags & FXF_OPTION3) ? MAT_INSECT : MAT_FLESH;
 
     client_entity_s *e = ClientEntity_new(type, 0, origin, nullptr, 17);
     Material(e) = m;
@@ -492,6 +505,7 @@ void FXBodyPart(clentity_s *owner, int type, int flags, const vec3_t origin)
     }
     if (type != 126)
         DoBloodSplash(origin, 5, (flags & FXF_OPTION3) != 0);
+    return e;
 }
 
 void PreCacheDebris()

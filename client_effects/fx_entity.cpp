@@ -14,10 +14,10 @@ ResourceManager_s EntityMngr, DLightMngr, ParticleMngr, FMNodeInfoMngr, MsgMngr;
 client_entity_s  *clientEnts;
 
 // Receivers by class and message id; the debris class is the only one.
-constexpr int NUM_CE_CLASSES = 1;
-typedef void (*ce_receiver_t)(client_entity_s *self, ce_message_s *msg);
-static ce_receiver_t ce_classStatics[NUM_CE_CLASSES][NUM_CE_MESSAGES];
+ce_receiver_t        ce_classStatics[NUM_CE_CLASSES][NUM_CE_MESSAGES];
 static ce_receiver_t CE_DefaultMessageReceivers[NUM_CE_MESSAGES];
+// The class initialisers run when the library starts.
+static void (*const CE_classStaticsInits[])() = {InitDebrisStatics};
 
 void CE_InitManagers()
 {
@@ -37,11 +37,11 @@ void CE_ReleaseManagers()
     ResMngr_Des(&MsgMngr);
 }
 
-// Debris (class 0) hears its collisions.
 void CE_InitClassStatics()
 {
     memset(ce_classStatics, 0, sizeof(ce_classStatics));
-    ce_classStatics[0][MSG_COLLISION] = FXDebris_Collision;
+    for (auto init : CE_classStaticsInits)
+        init();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,21 @@ constexpr uint32_t FIRE_COLOUR = 0xe5007fff, WHITE = 0xffffffff;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL | RF_ALPHA;
 constexpr int      EF_BURNING = 0x1000, EF_LOWER_FLAMES = 0x8000;
 
-model_s *rock_models[4], *flare_model, *mist_model, *smoke_model;
+model_s *flare_model, *mist_model, *smoke_model;
+
+// Registered only: falling rocks throw the debris table's stone chunks.
+struct rock_chunk_s {
+    const char *path;
+    int         skin;
+    float       mass;
+    model_s    *model;
+};
+rock_chunk_s RockChunks[4] = {
+    {"models/debris/stone/schunk1/tris.fm", 0, 3.0f, nullptr},
+    {"models/debris/stone/schunk2/tris.fm", 0, 3.0f, nullptr},
+    {"models/debris/stone/schunk3/tris.fm", 0, 3.0f, nullptr},
+    {"models/debris/stone/schunk4/tris.fm", 0, 3.0f, nullptr},
+};
 
 intptr_t     &EndTime(client_entity_s *e, int word) { return e->effect_data[word]; }
 intptr_t     &RocksMade(client_entity_s *e) { return e->effect_data[0]; }
@@ -585,11 +599,8 @@ void FXEnvSmoke(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void PreCacheRockchunks()
 {
-    for (int i = 0; i < 4; i++) {
-        char name[MAX_QPATH];
-        Com_sprintf(name, sizeof(name), "models/debris/stone/schunk%d/tris.fm", i + 1);
-        rock_models[i] = FX_Model(name);
-    }
+    for (rock_chunk_s &r : RockChunks)
+        r.model = FX_Model(r.path);
 }
 void PreCacheFlareup() { flare_model = FX_Model("sprites/fx/halo.sp2"); }
 void PreCacheMist() { mist_model = FX_Model("sprites/fx/mist.sp2"); }

@@ -199,6 +199,11 @@ void CE_ClearMessageQueue(client_entity_s *ent);
 void CE_DefaultMsgHandler(client_entity_s *ent, ce_message_s *msg);
 void CE_InitClassStatics();
 
+// Receivers by class and message id, filled by the class initialisers.
+constexpr int NUM_CE_CLASSES = 1;
+typedef void (*ce_receiver_t)(client_entity_s *self, ce_message_s *msg);
+extern ce_receiver_t ce_classStatics[NUM_CE_CLASSES][NUM_CE_MESSAGES];
+
 ce_dlight_s *CE_DLight_new(const byte color[4], float intensity, float d_intensity);
 void         CE_DLight_delete(ce_dlight_s *light);
 
@@ -321,10 +326,18 @@ void             ThrowBlood(const vec3_t origin, const vec3_t normal, bool dark,
 int              FXDebris_Remove(client_entity_s *self, clentity_s *owner);
 int              FXDebris_Vanish(client_entity_s *self, clentity_s *owner);
 void             FXDebris_Collision(client_entity_s *self, ce_message_s *msg);
+void             InitDebrisStatics();
 client_entity_s *FXDebris_Throw(const vec3_t origin, int material, const vec3_t dir, float energy, float scale,
                                 int flags, bool skin_variant);
 void FXDebris_SpawnChunks(int flags, const vec3_t origin, int count, int material, const vec3_t dir, float energy,
                           const vec3_t box, float scale, bool skin_variant);
+// Chunks of flesh or insect shell, each with its splash of blood.
+void FXDebris_SpawnFleshChunks(int flags, const vec3_t origin, int count, int material, const vec3_t dir,
+                               const vec3_t box, float scale, bool skin_variant);
+// A body part of `source`'s model showing the mesh nodes `mask` names:
+// thrown free, or riding on `owner`.
+client_entity_s *FXBodyPart_Spawn(clentity_s *source, int mask, const vec3_t origin, float energy, int frame, int type,
+                                  int model, int flags, clentity_s *owner);
 
 // Fire, smoke and dust (fx_fire.cpp)
 

@@ -6,6 +6,7 @@
 #include "qcommon/references.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 model_s *genfx_models[8];
@@ -19,7 +20,13 @@ constexpr int wake_particle[6] = {0, 16, 23, 27, 26, 50};
 // level never leaves a stale mark behind.
 intptr_t &MotesMade(client_entity_s *e) { return e->effect_data[0]; }
 
-float TurbSin(int i) { return 8 * std::sin(float(i & 255) * 2 * float(M_PI) / 256); }
+// The wobble table the motes bob by.
+const std::array<float, 256> cl_turbsin = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; i++)
+        t[size_t(i)] = 8 * std::sin(float(i) * 2 * float(M_PI) / 256);
+    return t;
+}();
 
 void SetupWaterParticle(client_particle_s *p, bool on_sphere)
 {
@@ -51,11 +58,20 @@ void UpdateWaterParticles(client_entity_s *gen)
             const int b = int((float(now) * 0.002f + (2.3f * gen->origin[1] + p->origin[0]) * 0.0015f) *
                               40.74366543152521f) &
                           255;
-            p->origin[2] += TurbSin(a) * 0.0078125f + TurbSin(b) * 0.00390625f;
+            p->origin[2] += cl_turbsin[size_t(a)] * 0.0078125f + cl_turbsin[size_t(b)] * 0.00390625f;
             p->duration = now + 10000000;
         } else {
             SetupWaterParticle(p, true);
         }
+    }
+}
+
+void CreateWaterParticles(client_entity_s *gen)
+{
+    for (int i = 0, n = int(fxcv.detail->value) * 150; i < n; i++) {
+        client_particle_s *p = ClientParticle_new(PARTICLE_POINT, gen->color, 1000000);
+        SetupWaterParticle(p, false);
+        AddParticleToList(gen, p);
     }
 }
 
@@ -65,11 +81,7 @@ int WaterParticleGeneratorUpdate(client_entity_s *self, clentity_s *)
 {
     if (UnderWater()) {
         if (!MotesMade(self)) {
-            for (int i = 0, n = int(fxcv.detail->value) * 150; i < n; i++) {
-                client_particle_s *p = ClientParticle_new(PARTICLE_POINT, self->color, 1000000);
-                SetupWaterParticle(p, false);
-                AddParticleToList(self, p);
-            }
+            CreateWaterParticles(self);
             MotesMade(self) = 1;
         }
         UpdateWaterParticles(self);

@@ -349,49 +349,54 @@ struct ScriptArchive {
         return v;
     }
 
-    static Restored RF_IntVar(In &in, CScript *s)
+    // The plain values: the head, then the value the class is built from.
+    template <typename Build> static Restored PlainValue(In &in, CScript *s, int id, Build build)
     {
         VarHead h;
         if (!ReadVarHead(in, h))
             return {};
-        int value = in.r.I32();
-        return Place(in, s, RID_INT, h, std::make_unique<IntVar>(h.name, value));
+        VarPtr v = build(in.r, h.name);
+        return Place(in, s, id, h, std::move(v));
+    }
+
+    static Restored RF_IntVar(In &in, CScript *s)
+    {
+        return PlainValue(in, s, RID_INT, [](ByteReader &r, const std::string &name) {
+            int value = r.I32();
+            return std::make_unique<IntVar>(name, value);
+        });
     }
 
     static Restored RF_FloatVar(In &in, CScript *s)
     {
-        VarHead h;
-        if (!ReadVarHead(in, h))
-            return {};
-        float value = in.r.F32();
-        return Place(in, s, RID_FLOAT, h, std::make_unique<FloatVar>(h.name, value));
+        return PlainValue(in, s, RID_FLOAT, [](ByteReader &r, const std::string &name) {
+            float value = r.F32();
+            return std::make_unique<FloatVar>(name, value);
+        });
     }
 
     static Restored RF_VectorVar(In &in, CScript *s)
     {
-        VarHead h;
-        if (!ReadVarHead(in, h))
-            return {};
-        float x = in.r.F32(), y = in.r.F32(), z = in.r.F32();
-        return Place(in, s, RID_VECTOR, h, std::make_unique<VectorVar>(h.name, x, y, z));
+        return PlainValue(in, s, RID_VECTOR, [](ByteReader &r, const std::string &name) {
+            float x = r.F32(), y = r.F32(), z = r.F32();
+            return std::make_unique<VectorVar>(name, x, y, z);
+        });
     }
 
     static Restored RF_EntityVar(In &in, CScript *s)
     {
-        VarHead h;
-        if (!ReadVarHead(in, h))
-            return {};
-        int number = in.r.I32();
-        return Place(in, s, RID_ENTITY, h, std::make_unique<EntityVar>(h.name, number));
+        return PlainValue(in, s, RID_ENTITY, [](ByteReader &r, const std::string &name) {
+            int number = r.I32();
+            return std::make_unique<EntityVar>(name, number);
+        });
     }
 
     static Restored RF_StringVar(In &in, CScript *s)
     {
-        VarHead h;
-        if (!ReadVarHead(in, h))
-            return {};
-        std::string text(in.r.Fixed(VAR_NAME_LENGTH));
-        return Place(in, s, RID_STRING, h, std::make_unique<StringVar>(h.name, text));
+        return PlainValue(in, s, RID_STRING, [](ByteReader &r, const std::string &name) {
+            std::string text(r.Fixed(VAR_NAME_LENGTH));
+            return std::make_unique<StringVar>(name, text);
+        });
     }
 
     static Restored RF_VariableVar(In &in, CScript *s)

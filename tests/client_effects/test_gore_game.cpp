@@ -1,8 +1,10 @@
-// Blood and debris in a running game on the demo map: hurting the player
+// Blood and debris in a running game on the demo maps: hurting the player
 // sprays blood and breaking a barrel in front of the camera throws its
 // chunks, and both are drawn into the frame buffer.
 #include "client/client_fixture.h"
 #include "client_effects/fx_drawn.h"
+
+#include <cstring>
 
 using FxGoreGame = nvtest::ClientTest;
 using nvtest::PixelsDrawnBy;
@@ -65,6 +67,49 @@ TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
     EXPECT_GT(chunks, 0);
     EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->msg_handler != nullptr; }), 4 * kNoise)
         << "the chunks are seen";
+}
+
+TEST_F(FxGoreGame, AStruckCreatureBleedsIntoTheFrame)
+{
+    Start({"+set", "r_detail", "2"});
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    Frames(10);
+    edict_s *player = EDICT_NUM(cl.playernum + 1);
+    const struct {
+        const char *classname;
+    } cases[] = {{"monster_rat"}, {"monster_plagueElf"}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.classname);
+        edict_s *creature = nullptr;
+        for (int i = 1; i < ge->entity_count && !creature; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, c.classname) && e->health > 0)
+                creature = e;
+        }
+        ASSERT_NE(creature, nullptr);
+        // Set down in front of the camera, clear of the player's own body,
+        // and struck from the player, not killed.
+        vec3_t forward, right;
+        AngleVectors(cl.refdef.view_angles, forward, right, nullptr);
+        forward[2] = right[2] = 0;
+        VectorNormalize(forward);
+        VectorNormalize(right);
+        VectorMA(player->entstate.origin, 120, forward, creature->entstate.origin);
+        VectorMA(creature->entstate.origin, 48, right, creature->entstate.origin);
+        SV_LinkEdict(creature);
+        Frames(1);
+        FX_ResetSpawnCounts();
+        vec3_t at;
+        VectorCopy(creature->entstate.origin, at);
+        at[2] += 8;
+        creature->health = 1000;
+        T_Damage(creature, player, player, forward, at, vec3_origin, 20, 0, 0, 0);
+        Frames(2);
+        EXPECT_GE(FX_SpawnCount(FX_BLOOD), 1);
+        EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_BLOOD; }), 4 * kNoise)
+            << "the spray is seen";
+    }
 }
 
 TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
