@@ -3,6 +3,7 @@
 // the grip. A rope with spawn flag 8 carries a chicken hung by its feet that
 // knocks players over and answers the right blows in the right order.
 #include "g_obj.h"
+#include "g_rope_messages.h"
 #include "p_local.h"
 
 #include "g_save.h"
@@ -19,8 +20,7 @@ constexpr unsigned ROPE_CHICKEN = 0x8;
 constexpr unsigned EF_ROPE_HELD = 0x400;
 constexpr int      CHICKEN_HANG_FRAME = 169, CHICKEN_FLAP_FRAME = 20;
 constexpr int      KNOCK_DOWN_SEQ = 197;
-constexpr int MSG_JOKE_USE = 303, MSG_WRONG = 296, MSG_RIGHT = 297, MSG_DONE = 298, MSG_STAGE = 299, MSG_AFTER = 305,
-              MSG_TAUNT = 281;
+using namespace rope_messages;
 
 float chicken_sound_time;
 
@@ -210,23 +210,23 @@ void sir_quor_of_the_embarassingly_shortshanks_pain(edict_s *chicken, edict_s *a
     if ((rope && rope->use) || !attacker || !attacker->client)
         return;
     const int stage = chicken->count;
-    if (stage <= 3) {
+    if (stage < STAGES) {
         if (!UsedRightAttack(stage, attacker, chicken->activator)) {
             JokeMessages(attacker, MSG_WRONG, MSG_STAGE + stage);
         } else if (LevelTimeReached(chicken->hurt_time)) {
             chicken->count = stage + 1;
-            if (chicken->count == 4) {
+            if (chicken->count == STAGES) {
                 JokeMessage(attacker, MSG_DONE);
             } else {
                 JokeMessages(attacker, MSG_RIGHT, MSG_STAGE + chicken->count);
                 chicken->hurt_time = level.time + 1.0f;
             }
         }
-    } else if (stage == 4) {
+    } else if (stage == STAGES) {
         JokeMessage(attacker, MSG_AFTER);
         chicken->count = 5;
     } else {
-        gi.msgvar_centerprintf(attacker, static_cast<short>(MSG_TAUNT + irand(5, 14)), damage);
+        gi.msgvar_centerprintf(attacker, static_cast<short>(MSG_TAUNT + irand(TAUNT_LOW, TAUNT_HIGH)), damage);
     }
 }
 
@@ -349,7 +349,7 @@ void sir_quor_of_the_embarassingly_shortshanks_use(edict_s *rope, edict_s *, edi
         return;
     JokeMessage(activator, MSG_JOKE_USE + static_cast<int>(rope->damage_radius));
     rope->damage_radius += 1;
-    if (rope->damage_radius >= 2)
+    if (rope->damage_radius >= JOKE_USES)
         rope->use = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The message tables: how lines end, sounds after "#", "@" as a line break,
 // the 1000-entry limit and the lookups by number.
 #include "client_fixture.h"
+#include "game/g_rope_messages.h"
 #include "game/p_obituary.h"
 #include "player/p_local.h"
 
@@ -132,5 +133,24 @@ TEST_F(ClientStrings, EveryObituaryTheGameCanPickHasItsOwnText)
                     << "cause " << mod << " names message " << first + k;
             }
         }
+    }
+}
+
+// The chicken hung from a rope answers blows and uses with lines of its own.
+TEST_F(ClientStrings, EveryLineTheRopesChickenSaysHasItsOwnText)
+{
+    using namespace rope_messages;
+    Start();
+    std::vector<int> lines = {MSG_WRONG, MSG_RIGHT, MSG_DONE, MSG_AFTER};
+    for (int k = 0; k < STAGES; k++)
+        lines.push_back(MSG_STAGE + k);
+    for (int k = 0; k < JOKE_USES; k++)
+        lines.push_back(MSG_JOKE_USE + k);
+    for (int k = TAUNT_LOW; k <= TAUNT_HIGH; k++)
+        lines.push_back(MSG_TAUNT + k);
+    for (int msg : lines) {
+        const char *text = CL_GetGameString(static_cast<unsigned>(msg));
+        ASSERT_NE(text, nullptr) << msg;
+        EXPECT_EQ(std::string(text).rfind("Game message", 0), std::string::npos) << "message " << msg;
     }
 }
