@@ -5,6 +5,7 @@
 // client.
 #include "g_save.h"
 #include "p_local.h"
+#include "p_obituary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,36 +31,6 @@ constexpr int      FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouch
 constexpr unsigned EF_DEAD_PLAYER = 0x20000, EF_GIBBED = 0x840, EF_ROPE_HELD = 0x400;
 constexpr unsigned SVF_GIBBED = 0x10;
 constexpr int      DAMAGE_BLEEDING = 0x18022;
-
-// First of three messages by cause: a player killed by another, and one
-// who died by itself. 0: none for that kind of death.
-struct obituary_s {
-    int by_other, by_self;
-};
-
-obituary_s ObituaryFor(int mod)
-{
-    if (mod >= 1 && mod <= 22)
-        return {148 + 3 * ((mod - 1) % 11), 0};
-    if (mod >= 23 && mod <= 28)
-        return {226 + 3 * (mod - 23), 0};
-    if (mod >= 29 && mod <= 31)
-        return {0, 244 + 3 * (mod - 29)};
-    if (mod >= 32 && mod <= 36)
-        return {0, 253 + 3 * (mod - 32)};
-    switch (mod) {
-    case 37:
-        return {277, 277};
-    case 38:
-        return {271, 271};
-    case 41:
-        return {0, 280};
-    case 43:
-        return {322, 325};
-    default:
-        return {0, 0};
-    }
-}
 
 bool IsChickenPlayer(const edict_s *self)
 {
@@ -167,6 +138,30 @@ void ReleaseRope(edict_s *self)
 }
 
 }  // namespace
+
+obituary_s ObituaryFor(int mod)
+{
+    if (mod >= 1 && mod <= 22)
+        return {148 + 3 * ((mod - 1) % 11), 0};
+    if (mod >= 23 && mod <= 28)
+        return {226 + 3 * (mod - 23), 0};
+    if (mod >= 29 && mod <= 31)
+        return {0, 244 + 3 * (mod - 29)};
+    if (mod >= 32 && mod <= 36)
+        return {0, 253 + 3 * (mod - 32)};
+    switch (mod) {
+    case 37:
+        return {277, 277};
+    case 38:
+        return {271, 271};
+    case 41:
+        return {0, 280};
+    case 43:
+        return {322, 325};
+    default:
+        return {0, 0};
+    }
+}
 
 // Meteors circling the dead player go with it.
 void ClearMeteors(edict_s *self)

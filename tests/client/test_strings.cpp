@@ -1,6 +1,7 @@
 // The message tables: how lines end, sounds after "#", "@" as a line break,
 // the 1000-entry limit and the lookups by number.
 #include "client_fixture.h"
+#include "game/p_obituary.h"
 #include "player/p_local.h"
 
 #include <vector>
@@ -112,6 +113,24 @@ TEST_F(ClientStrings, EveryItemPickupAndRefusalHasItsOwnText)
             ASSERT_NE(text, nullptr) << item->classname << " " << msg;
             EXPECT_EQ(std::string(text).rfind("Game message", 0), std::string::npos)
                 << item->classname << " names message " << msg << ": " << text;
+        }
+    }
+}
+
+// A deathmatch death picks one of three obituary lines by its cause; each one
+// the game can pick, and the line for a death with no cause of its own, is text.
+TEST_F(ClientStrings, EveryObituaryTheGameCanPickHasItsOwnText)
+{
+    Start();
+    for (int mod = 0; mod <= 43; mod++) {
+        const obituary_s o = ObituaryFor(mod);
+        for (int first : {o.by_other, o.by_self ? o.by_self : 268}) {
+            for (int k = 0; first && k < 3; k++) {
+                const char *text = CL_GetGameString(static_cast<unsigned>(first + k));
+                ASSERT_NE(text, nullptr) << "cause " << mod << " message " << first + k;
+                EXPECT_EQ(std::string(text).rfind("Game message", 0), std::string::npos)
+                    << "cause " << mod << " names message " << first + k;
+            }
         }
     }
 }
