@@ -336,8 +336,13 @@ inline void CopyTexels(uint16_t *dest, const uint16_t *block, int width, int s, 
 
 }  // namespace
 
+// A span's group points are worked out in batches before any texel is
+// copied: each point's divide and conversions depend only on the running
+// sums, so the batch's divides overlap instead of each copy waiting on its
+// own. The sums advance in the same order as one point at a time.
 void D_DrawSpans16_16_ga(const span_s *span)
 {
+    constexpr int         kBatch = 16;
     const float           sdivz16 = d_sdivzstepu * 16, tdivz16 = d_tdivzstepu * 16, zi16 = d_zistepu * 16;
     const uint16_t *const block = cacheblock;
     const int             width = cachewidth;
@@ -354,27 +359,40 @@ void D_DrawSpans16_16_ga(const span_s *span)
         int         s, t;
         TexCoords(sdivz, tdivz, z, tp, 0, s, t);
         int count = span->count;
-        for (; count > 16; count -= 16, dest += 16) {
-            sdivz += sdivz16;
-            tdivz += tdivz16;
-            zi += zi16;
-            z = 65536.0f / zi;
-            int snext, tnext;
-            TexCoords(sdivz, tdivz, z, tp, 4096, snext, tnext);
-            CopyTexels(dest, block, width, s, t, (snext - s) >> 4, (tnext - t) >> 4, 16);
-            s = snext;
-            t = tnext;
+        for (;;) {
+            // groups of 16 while more than 16 remain, then the last run
+            const int groups = std::min((count - 1) >> 4, kBatch);
+            int       ps[kBatch + 1], pt[kBatch + 1];
+            for (int k = 0; k < groups; k++) {
+                sdivz += sdivz16;
+                tdivz += tdivz16;
+                zi += zi16;
+                z = 65536.0f / zi;
+                TexCoords(sdivz, tdivz, z, tp, 4096, ps[k], pt[k]);
+            }
+            const int  rest = count - 16 * groups;
+            const bool last = rest <= 16;
+            if (last && rest > 1) {
+                Advance(float(rest - 1), sdivz, tdivz, zi);
+                z = 65536.0f / zi;
+                TexCoords(sdivz, tdivz, z, tp, 4096, ps[groups], pt[groups]);
+            }
+            for (int k = 0; k < groups; k++, dest += 16) {
+                CopyTexels(dest, block, width, s, t, (ps[k] - s) >> 4, (pt[k] - t) >> 4, 16);
+                s = ps[k];
+                t = pt[k];
+            }
+            count = rest;
+            if (!last)
+                continue;
+            int sstep = 0, tstep = 0;
+            if (count > 1) {
+                sstep = StepOver(ps[groups] - s, count - 1);
+                tstep = StepOver(pt[groups] - t, count - 1);
+            }
+            CopyTexels(dest, block, width, s, t, sstep, tstep, count);
+            break;
         }
-        int sstep = 0, tstep = 0;
-        if (count > 1) {
-            Advance(float(count - 1), sdivz, tdivz, zi);
-            z = 65536.0f / zi;
-            int snext, tnext;
-            TexCoords(sdivz, tdivz, z, tp, 4096, snext, tnext);
-            sstep = StepOver(snext - s, count - 1);
-            tstep = StepOver(tnext - t, count - 1);
-        }
-        CopyTexels(dest, block, width, s, t, sstep, tstep, count);
     }
 }
 
