@@ -434,6 +434,10 @@ float CL_KeyState(input_button_s *b)
         msec += static_cast<int>(sys_frame_time - b->downtime);
         b->downtime = sys_frame_time;
     }
+    // Two commands inside one tick of the clock: a key held through it is
+    // held for the whole command, not for none of it.
+    if (sys_frame_time == old_sys_frame_time && b->state)
+        return 1;
     float v = static_cast<float>(msec) / static_cast<float>(frame_msec);
     return v < 0 ? 0 : v > 1 ? 1 : v;
 }

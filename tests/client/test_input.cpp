@@ -50,6 +50,7 @@ TEST_F(InputTest, ButtonsGiveTheFractionOfTheFrameTheyWereDown)
         {"pressed and released inside one frame", "+forward 128 1420;-forward 128 1470", 1500, 32},
         {"a second key on the same button", "+forward 128 1500;+forward 129 1550", 1600, 64},
         {"the first key up, the second holds", "-forward 128 1610", 1700, 64},
+        {"a second command inside the same tick, still held", nullptr, 1700, 64},
         {"typed without keys: up at once", "-forward", 1800, 0},
         {"back against forward", "+forward 128 1800;+back 130 1850", 1900, 32},
     };
