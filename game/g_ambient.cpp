@@ -4,6 +4,7 @@
 // outside it; a camera's viewer counts never drop below zero, because a
 // non-zero count keeps the player from taking damage.
 #include "g_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <array>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int FX_GENERIC_SPARKS = 9;
-constexpr int FX_SOUND = 80;
 constexpr int FXF_AT_OWNER = 0x1, FXF_TO_ALL = 0x2, FXF_OPTION1 = 0x20, FXF_OPTION2 = 0x40, FXF_OPTION3 = 0x80;
 
 constexpr unsigned AMBIENT_AT_WORLD = 0x1;
@@ -269,14 +268,14 @@ void fire_spark_think(edict_s *self)
 void fire_spark_gone(edict_s *self, edict_s *, edict_s *)
 {
     self->use = nullptr;
-    gi.RemoveEffects(self, FX_GENERIC_SPARKS);
+    gi.RemoveEffects(self, FX_WALL_SPARKS);
     G_FreeEdict(self);
 }
 
 void fire_spark_use(edict_s *self, edict_s *, edict_s *)
 {
     const vec3_t up = {0, 0, 1};
-    gi.CreateEffect(self, FX_GENERIC_SPARKS, FXF_OPTION1 | FXF_OPTION2 | FXF_OPTION3, self->entstate.origin, "d", up);
+    gi.CreateEffect(self, FX_WALL_SPARKS, FXF_OPTION1 | FXF_OPTION2 | FXF_OPTION3, self->entstate.origin, "d", up);
     self->use = fire_spark_gone;
     self->think = fire_spark_think;
     self->think_time = level.time + 0.1f;

@@ -3,13 +3,12 @@
 // stand still until the scene gives play back.
 #include "g_local.h"
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int FX_METEOR_FIRST = 19, FX_LIGHTNING_SHIELD = 25, FX_RED_RAIN_MISSILE = 34, FX_RED_RAIN = 35,
-              FX_PLAYER_TORCH = 89, FX_TOME_OF_POWER = 90, FX_FEET_TRAIL = 141;
 constexpr int      FXF_AT_OWNER = 0x1, FXF_TO_ALL = 0x2;
 constexpr unsigned EF_POWERUP = 0x40000, EF_SPEED = 0x80000, EF_LIGHT = 0x200000;
 constexpr unsigned RF_REFLECTION = 0x2;
@@ -47,7 +46,7 @@ void RemoveMeteorBarrier(edict_s *barrier)
     if (barrier->persistent_fx) {
         gi.RemovePersistantEffect(barrier->persistent_fx, 2);
         if (owner && slot >= 0 && slot < 4)
-            gi.RemoveEffects(owner, FX_METEOR_FIRST + slot);
+            gi.RemoveEffects(owner, FX_METEOR_BARRIER + slot);
         barrier->persistent_fx = 0;
     }
     if (owner && owner->client && slot >= 0 && slot < 4) {

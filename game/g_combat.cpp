@@ -4,6 +4,7 @@
 // come from game code; missing directions, points and normals get defaults.
 #include "g_local.h"
 #include "g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,6 @@ const gitem_armor_s silver_armor_info = {100.0f, 0.5f, 0.5f};
 const gitem_armor_s gold_armor_info = {250.0f, 0.25f, 0.25f};
 
 // Client effects damage starts.
-constexpr int FX_BLOOD = 6;
-constexpr int FX_GENERIC_HIT_PUFF = 82;
-constexpr int FX_FIRE_ON_ENTITY = 91;
-constexpr int FX_BUBBLE = 117;
-constexpr int FX_CREATE_ARMOR_HIT = 133;
 constexpr int FXF_AT_OWNER = 0x01;
 constexpr int FXF_OPTION1 = 0x20;
 constexpr int FXF_OPTION3 = 0x80;

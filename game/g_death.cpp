@@ -4,13 +4,13 @@
 // hurt creature turns on.
 #include "g_local.h"
 #include "g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 constexpr int      MASK_LINE_OF_FIRE = CONTENTS_SOLID | 0x2;
-constexpr int      FX_PICKUP = 81;
 constexpr unsigned SVF_NO_REWARD = 0x100;
 constexpr unsigned SVF_KEEP_BOX = 0x2000;
 constexpr unsigned EF_TALL_CORPSE = 0x8000;

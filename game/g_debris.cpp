@@ -7,13 +7,13 @@
 #include "g_local.h"
 #include "g_save.h"
 #include "monster/m_monster.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int      FX_DEBRIS = 54, FX_FLESH_DEBRIS = 55, FX_BODY_PART = 86, FX_WEAPON_PART = 126;
 constexpr int      FXF_BURNING = 0x20, FXF_TCHECKRIK = 0x40, FXF_INSECT = 0x80;
 constexpr unsigned SVF_BURNING = 0x4000;
 constexpr unsigned SVF_DEBRIS_DISMEMBERED = 0x1000;

@@ -5,6 +5,7 @@
 // entity is an item.
 #include "g_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
 #include "g_save.h"
@@ -17,9 +18,7 @@ namespace {
 constexpr unsigned SF_COOP_ONLY = 0x1, SF_NO_DROP = 0x2, SF_DROPPED = 0x8000;
 constexpr unsigned EF_TAKEABLE = 0x800, EF_RESPAWNING = 0x10, EF_BURN_OUT = 0x80;
 constexpr unsigned RF_ITEM = 0x100;
-constexpr int      FX_HEALTH_PICKUP = 11, FX_WEAPON_PICKUP = 12, FX_DEFENSE_PICKUP = 13, FX_PUZZLE_PICKUP = 14,
-              FX_AMMO_PICKUP = 15, FX_PICKUP = 81;
-constexpr int DF_WEAPONS_STAY = 0x1, DF_NO_HEALTH = 0x8, DF_BLADE_ONLY = 0x2000, DF_NO_DEFENSIVE = 0x4000;
+constexpr int      DF_WEAPONS_STAY = 0x1, DF_NO_HEALTH = 0x8, DF_BLADE_ONLY = 0x2000, DF_NO_DEFENSIVE = 0x4000;
 
 int ItemCount() { return pe && pe->p_itemlist ? static_cast<int>(pe->p_num_items) : 0; }
 

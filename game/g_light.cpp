@@ -4,6 +4,7 @@
 // walk into a fire. A style from the map names a configstring and is checked
 // before it is written.
 #include "g_obj.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cstring>
@@ -14,10 +15,6 @@ constexpr int CID_LIGHT = 7;
 constexpr int FIRST_SWITCHABLE_STYLE = 32;
 constexpr int NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
 
-constexpr int      FX_LENS_FLARE = 65;
-constexpr int      FX_HALO = 68;
-constexpr int      FX_FIRE = 79;
-constexpr int      FX_FIRE_ON_ENTITY = 91;
 constexpr int      FXF_AT_OWNER = 0x1;
 constexpr int      FXF_OPTION1 = 0x20;
 constexpr int      FXF_OPTION2 = 0x40;

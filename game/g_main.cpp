@@ -5,6 +5,7 @@
 #include "g_save.h"
 #include "g_world.h"
 #include "monster/m_monster.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstring>
 
@@ -23,8 +24,7 @@ cvar_s *sv_gravity, *sv_friction, *sv_maxvelocity, *cinematicfreeze, *jumpcinema
 cvar_s *sv_maplist, *nomonsters, *freezemonsters, *cheats, *blood_level, *impact_damage, *checkanim;
 cvar_s *showbuoys, *deactivate_buoys, *cheating_monsters;
 
-// Client effect that marks a fire put out by water.
-constexpr int FX_ENVSMOKE = 84;
+// The flag of the effect that marks a fire put out by water.
 constexpr int CEF_FLAG6 = 0x20;
 
 // Burning damage: its flags and means of death.
@@ -447,7 +447,7 @@ void CheckContinuousAutomaticEffects(edict_s *self)
         gi.dprintf("%s fire doused\n", self->classname ? self->classname : "");
         self->burn_time = 0;
         self->entstate.effect_flags &= ~EF_ON_FIRE;
-        gi.CreateEffect(nullptr, FX_ENVSMOKE, CEF_FLAG6, point, "");
+        gi.CreateEffect(nullptr, FX_ENV_SMOKE, CEF_FLAG6, point, "");
         return;
     }
 

@@ -4,13 +4,12 @@
 // spells and creatures share.
 #include "g_local.h"
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cstring>
 
 namespace {
-
-constexpr int FX_PICKUP = 81;
 
 constexpr unsigned CORNER_TELEPORT = 0x1;
 constexpr unsigned COMBAT_HOLD = 0x1;

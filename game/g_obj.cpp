@@ -6,6 +6,7 @@
 // message and the row's default.
 #include "g_obj.h"
 #include "g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <cmath>
 #include <cstring>
@@ -198,7 +199,6 @@ void venusflytrap_setup(edict_s *self)
 void bloodsplat_setup(edict_s *self) { self->entity_flags |= ENT_FLAGS_BLOODSPLAT; }
 
 // Water that drips from a fish head or a stalactite, as a lasting effect.
-constexpr int FX_DRIPPER = 60;
 
 void SpawnDripper(edict_s *self, const vec3_t offset)
 {

@@ -5,6 +5,7 @@
 
 #include "g_local.h"
 #include "monster/m_monster.h"
+#include "qcommon/fx_ids.h"
 
 constexpr int CID_OBJECT = 6;
 constexpr int CID_LEVER = 32;
@@ -13,7 +14,6 @@ constexpr int CID_LEVER = 32;
 constexpr int CHAN_OBJECT = 2;
 constexpr int CHAN_OBJECT_MOVE = 4;
 
-constexpr int      FX_ANIMATE = 57;
 constexpr int      FXF_TO_ALL = 0x2;
 constexpr unsigned EF_PERSISTENT = 0x800;
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;

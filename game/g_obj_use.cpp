@@ -5,13 +5,13 @@
 // `frame` from a think every tenth of a second.
 #include "g_obj.h"
 #include "g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr int      FX_BARREL_EXPLODE = 134, FX_SHRINE_BALL = 106;
 constexpr unsigned SVF_BURNING = 0x4000;
 constexpr unsigned SVF_LARVA = 0x40000;
 constexpr int      MOD_OBJECT = 40, MOD_BARREL = 35;

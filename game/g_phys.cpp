@@ -5,12 +5,12 @@
 // entity's own numbers; a kind outside the table is a game error.
 #include "g_local.h"
 #include "g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 #include <cmath>
 
-// Client effect of a body breaking the surface of a liquid.
-constexpr int FX_WATER_ENTRY_SPLASH = 49;
+// Flags of the effect of a body breaking the surface of a liquid.
 constexpr int FXF_SPLASH_FLAGS = 0x60;
 
 static void EntityPhysics_None(edict_s *) {}

@@ -5,6 +5,7 @@
 #include "g_obj.h"
 #include "g_rope_messages.h"
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cmath>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int FX_ROPE = 104;
-constexpr int FX_CHICKEN_EXPLODE = 111;
 constexpr int FXF_AT_OWNER = 0x1, FXF_OPTION1 = 0x20;
 
 constexpr unsigned ROPE_CHICKEN = 0x8;

@@ -5,6 +5,7 @@
 // blessing's values live in the player's record; its look comes either at
 // once or from the kneeling animation's action.
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cmath>
@@ -27,11 +28,6 @@ enum shrinekind_e {
     SHRINE_CHAOS = 11,
 };
 
-constexpr int FX_PLAYER_TORCH = 89;
-constexpr int FX_TOME_OF_POWER = 90;
-constexpr int FX_SHRINE_BALL = 106;
-constexpr int FX_SHRINE_BALL_EXPLODE = 107;
-constexpr int FX_FEET_TRAIL = 141;
 constexpr int FXF_AT_OWNER = 0x1;
 constexpr int FXF_TO_ALL = 0x2;
 constexpr int FXF_GOLD = 0x21;  // at the owner, the second look

@@ -4,10 +4,10 @@
 // or a light style from the map is checked before it is used.
 #include "g_save.h"
 #include "g_world.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstring>
 
-constexpr int   FX_GENERIC_EXPLOSION = 2;
 constexpr int   MOD_EXIT_KILL = 36;
 constexpr int   DF_ALLOW_EXIT = 0x400;
 constexpr short GM_EXIT_LEVEL = 135;

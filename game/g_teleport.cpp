@@ -5,6 +5,7 @@
 #include "g_local.h"
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cstring>
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int CID_TELEPORTER = 23;
 
-constexpr int FX_TELEPORT_PAD = 113;
-constexpr int FX_MAGIC_PORTAL = 123;
 constexpr int FXF_TO_ALL = 0x2;
 
 constexpr int TELEPORTER_NO_PAD = 0x1;

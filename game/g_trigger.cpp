@@ -4,6 +4,7 @@
 // is decided here, never by the map data alone.
 #include "g_save.h"
 #include "g_world.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -318,7 +319,6 @@ void SP_trigger_Activate(edict_s *ent)
 
 constexpr unsigned PUZZLE_NO_MESSAGE = 1, PUZZLE_KEEP_ITEM = 2;
 constexpr unsigned USEPUZZLE_STAYS = 32;
-constexpr int      FX_PICKUP = 81;
 
 // What a used key takes from the world in coop: the first copy of the key
 // still lying about, so a second player cannot pick up what the first spent.
@@ -469,8 +469,6 @@ void SP_trigger_quit_to_menu(edict_s *ent)
     gi.linkentity(ent);
 }
 
-constexpr int FX_LIGHTNING = 115;
-constexpr int FX_QUAKE = 114;
 constexpr int FXF_TO_ALL = 0x2;
 
 static void LightningAction(edict_s *self, edict_s *, edict_s *)

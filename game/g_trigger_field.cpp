@@ -4,6 +4,7 @@
 // Their numbers come from the map; a gravity field without one is refused.
 #include "g_save.h"
 #include "g_world.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -218,8 +219,6 @@ void SP_trigger_MonsterJump(edict_s *ent)
 
 // ---------------------------------------------------------------------------
 // Flamethrower
-
-constexpr int FX_FLAMETHROWER = 112;
 
 // The re-fire time lives in the creature part, which a flamethrower has no
 // other use for.

@@ -3,16 +3,11 @@
 // A drip switched off removes its stored effect too, so restarts never pile
 // records up in the server's table.
 #include "g_obj.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 
 namespace {
-
-constexpr int FX_BUBBLER = 52;
-constexpr int FX_FOUNTAIN = 58;
-constexpr int FX_WATERFALL_BASE = 59;
-constexpr int FX_DRIPPER = 60;
-constexpr int FX_MIST = 61;
 
 constexpr unsigned DRIP_OPTION = 0x1;
 constexpr unsigned FOUNTAIN_OFF = 0x20;

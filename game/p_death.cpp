@@ -6,6 +6,7 @@
 #include "g_save.h"
 #include "p_local.h"
 #include "p_obituary.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,10 @@ constexpr int NODE_TORSO_FRONT = 0, NODE_TORSO_BACK = 1, NODE_LEFT_WEAPON_A = 3,
               NODE_HEAD = 15;
 constexpr byte NODE_OWN_SKIN = 0x4, NODE_HIDDEN = 0x10;
 constexpr int  PLAYER_FLAG_BLEED = 0x100000;
-constexpr int  FX_BLOOD = 6, FX_METEOR_FIRST = 19, FX_FLESH_DEBRIS = 55, FX_SHADOW = 56, FX_CHICKEN_EXPLODE = 111,
-              FX_WATER_PARTICLES = 119, FX_FIRE_HANDS = 143;
-constexpr int FXF_INSECT_BLOOD = 0x80, FXF_AT_OWNER = 0x1;
-constexpr int MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
-constexpr int DF_DISMEMBER = 0x8000;
-constexpr int ASEQ_DEATH_FORWARD = 240, ASEQ_DEATH_STILL = 162, ASEQ_DEATH_BACK = 241, ASEQ_DEATH_DROWN = 203,
+constexpr int  FXF_INSECT_BLOOD = 0x80, FXF_AT_OWNER = 0x1;
+constexpr int  MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
+constexpr int  DF_DISMEMBER = 0x8000;
+constexpr int  ASEQ_DEATH_FORWARD = 240, ASEQ_DEATH_STILL = 162, ASEQ_DEATH_BACK = 241, ASEQ_DEATH_DROWN = 203,
               ASEQ_DEATH_CHOKE = 242, ASEQ_DEATH_FIRE = 239, ASEQ_PAIN_A = 154, ASEQ_PAIN_B = 155;
 constexpr int      FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
 constexpr unsigned EF_DEAD_PLAYER = 0x20000, EF_GIBBED = 0x840, EF_ROPE_HELD = 0x400;
@@ -176,7 +175,7 @@ void ClearMeteors(edict_s *self)
             gi.RemovePersistantEffect(meteor->persistent_fx, 2);
             meteor->persistent_fx = 0;
         }
-        gi.RemoveEffects(self, FX_METEOR_FIRST + slot);
+        gi.RemoveEffects(self, FX_METEOR_BARRIER + slot);
         G_SetToFree(meteor);
     }
     cl->playerinfo.meteor_bits = 0;
@@ -583,7 +582,7 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
 
     // Every client drops what the living body carried.
     gi.CreatePersistantEffect(self, FX_REMOVE_EFFECTS, CEF_OWNERS_ORIGIN | CEF_BROADCAST, nullptr, "s", 0);
-    for (int fx : {FX_SHADOW, FX_WATER_PARTICLES, FX_FIRE_HANDS})
+    for (int fx : {FX_SHADOW, FX_WATER_PARTICLES, FX_CROSSHAIR})
         gi.RemoveEffects(self, fx);
     PlayerKillShrineFX(self);
     gi.sound(self, 1, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "g_local.h"
+#include "qcommon/fx_ids.h"
 
 // p_info.cpp
 void InitPlayerinfo(edict_s *ent);
@@ -81,10 +82,7 @@ void G_PlayerFallingDamage(playerinfo_s *pi, float amount);
 void  G_SetStats(edict_s *ent);
 short GetShrineTime(float end_time);  // whole seconds left, rounded up
 
-// Client-effect ids and flags the player code sends.
-constexpr int FX_REMOVE_EFFECTS = 0, FX_PLAYER_TELEPORT_IN = 10, FX_WATER_ENTRY_SPLASH = 49, FX_WATER_WAKE = 51,
-              FX_PLAYER_TELEPORT_OUT = 87, FX_PLAYER_PERSISTANT = 88, FX_FIRE_ON_ENTITY = 91, FX_CORPSE_REMOVE = 136,
-              FX_LEADER = 137;
+// Client-effect flags the player code sends.
 constexpr int CEF_OWNERS_ORIGIN = 0x1, CEF_BROADCAST = 0x2;
 
 // Obituary-channel messages.

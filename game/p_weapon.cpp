@@ -3,6 +3,7 @@
 // launch point and cost. They run on the server only.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int FX_LINKED_BLOOD = 8, FX_GENERIC_SPARKS = 142, FX_WALL_SPARKS = 9, FX_STAFF_STRIKE = 132;
 constexpr int MOD_STAFF = 1;
 
 constexpr std::array<int, 8> kSwordDamage = {0, 0, 15, 25, 30, 40, 45, 55};

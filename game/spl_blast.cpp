@@ -3,13 +3,14 @@
 // from the aim and the five lengths the effect carries.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
 
 namespace {
 
-constexpr int   FX_BLAST = 33, MOD_BLAST = 3, RAYS = 5;
+constexpr int   MOD_BLAST = 3, RAYS = 5;
 constexpr float RAY_RANGE = 1000, RAY_FAN = 7, RAY_STEP = 3.5f;
 
 }  // namespace

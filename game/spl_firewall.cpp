@@ -5,6 +5,7 @@
 // stamp lets each wave, and each slide, burn an entity once.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int   FX_FIRE_WAVE = 45, FX_FIRE_WAVE_WORM = 46, FX_FIRE_BURST = 47, FX_FLAREUP = 92, MOD_FIRE = 7;
+constexpr int   MOD_FIRE = 7;
 constexpr int   WAVE_SLIDES = 3;
 constexpr float BLAST_SPEED = 480, WALL_SPEED = 320, WALL_SPEED_DM = 450, WALL_SIDE = 20;
 

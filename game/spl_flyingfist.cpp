@@ -4,13 +4,13 @@
 // touch runs, and after its first frame only its client effect is seen.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cmath>
 
 namespace {
 
-constexpr int   FX_FLYING_FIST = 16, FX_FLYING_FIST_EXPLODE = 17;
 constexpr float FIST_SPEED = 1000, FIST_REFLECT_SPEED = 500;
 constexpr int   MOD_FIREBALL = 2;
 

@@ -4,12 +4,11 @@
 // from whatever reflects spells.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 
 namespace {
-
-constexpr int FX_HELLBOLT = 70, FX_HELLBOLT_EXPLODE = 71, FX_HELLSTAFF_POWER = 72, FX_HELLSTAFF_POWER_BURN = 73;
 
 constexpr float BOLT_SPEED = 1000, BOLT_REFLECT_SPEED = 500, LASER_RANGE = 1024;
 constexpr int   MOD_HELLSTAFF = 11, MOD_HELLSTAFF_POWER = 22;

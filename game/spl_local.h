@@ -4,6 +4,7 @@
 #pragma once
 
 #include "g_local.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
 #include <vector>
@@ -64,8 +65,6 @@ void CleanUpMorph(edict_s *player);
 void SetFlags(edict_s *player, unsigned set, unsigned clear);
 void SetLooks(edict_s *player, unsigned effects_set, unsigned effects_clear, unsigned render_set,
               unsigned render_clear);
-
-constexpr int FX_LIGHTNING = 115, FX_LIGHTNING_HIT = 129;
 
 // A cast is powered while the caster's tome of power lasts.
 inline bool SpellPowered(const edict_s *caster)

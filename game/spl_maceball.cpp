@@ -4,13 +4,14 @@
 // or creature it strikes. It bursts at the latest ten seconds after the cast.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
 
 namespace {
 
-constexpr int      FX_MACEBALL_BOUNCE = 38, FX_MACEBALL_EXPLODE = 39, MOD_MACEBALL = 17;
+constexpr int      MOD_MACEBALL = 17;
 constexpr float    MACE_SCALE_START = 0.03f, MACE_SCALE_FULL = 0.17f, MACE_LIFE = 5;
 constexpr unsigned FL_FLOOR_BOUNCE = 0x20;
 

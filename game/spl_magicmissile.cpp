@@ -3,13 +3,14 @@
 // Darts pass through one another; splash damage is for deathmatch only.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cstring>
 
 namespace {
 
-constexpr int   FX_MAGIC_MISSILE = 31, FX_MAGIC_MISSILE_EXPLODE = 32, MOD_MISSILE = 3;
+constexpr int   MOD_MISSILE = 3;
 constexpr float MISSILE_SPEED = 1500, MISSILE_REFLECT_SPEED = 750;
 
 void MagicMissileInitThink(edict_s *self)

@@ -5,6 +5,7 @@
 // died or left bursts at its next think.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int   FX_METEOR_BARRIER = 19, FX_METEOR_TRAVEL = 23, FX_METEOR_EXPLODE = 24, MOD_METEOR = 24;
+constexpr int   MOD_METEOR = 24;
 constexpr int   METEORS = 4, REMOVE_METEORS = 2;
 constexpr float ORBIT_RADIUS = 30, SPIRAL_STEP = 6, SEEK_RANGE = 800, SEEK_SPEED = 600;
 const vec3_t    BBMin = {-5, -5, -5}, BBMax = {5, 5, 5};

@@ -5,6 +5,7 @@
 // runs, so what it was comes back whole and is counted once.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "monster/m_monster.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int      FX_MORPH_MISSILE = 42, FX_MORPH_MISSILE_INITIAL = 43, FX_MORPH_EXPLODE = 44;
 constexpr float    ARROW_SPEED = 400, ARROW_REFLECT_SPEED = 200;
 constexpr unsigned FL_FROZEN = 0x2000;                            // held still through a fade
 constexpr unsigned RF_FADING = 0x20, RF_CHICKEN = 0x100000;       // render flags of a fade and of the chicken form

@@ -3,12 +3,12 @@
 // the arrow is carried to clients only by its travel sound and effect.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 
 namespace {
 
-constexpr int   FX_PHOENIX_MISSILE = 40, FX_PHOENIX_EXPLODE = 41;
 constexpr float ARROW_SPEED = 640, ARROW_REFLECT_SPEED = 320;
 constexpr int   MOD_PHOENIX = 10, MOD_PHOENIX_POWER = 21;
 constexpr int   TRAVEL_SOUND_DATA = 0xf9;

@@ -4,13 +4,12 @@
 // near. A caster keeps at most four storms: a fifth ends the oldest.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 
 namespace {
 
-constexpr int FX_RED_RAIN_MISSILE = 34, FX_RED_RAIN = 35, FX_RED_RAIN_GLOW = 36, FX_LIGHTNING = 115,
-              FX_POWER_LIGHTNING = 116;
 constexpr float    ARROW_SPEED = 1000, ARROW_REFLECT_SPEED = 500;
 constexpr int      MOD_RED_RAIN = 8, MOD_RED_RAIN_POWER = 19;
 constexpr float    STORM_TICK = 0.25f, STORM_FADE = 1.0f;

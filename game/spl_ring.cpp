@@ -4,6 +4,7 @@
 // clients draw it from the caster's effect.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cmath>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int   FX_BLUE_RING = 18, MOD_RING = 25;
+constexpr int   MOD_RING = 25;
 constexpr float RING_STEP = 50, RING_HEIGHT = 50, RING_REPEL_TIME = 0.6f;
 
 // The projectiles a ring or a reflecting target turns back. The maceball is

@@ -4,12 +4,13 @@
 // at the first wall; reflecting targets only go unhurt.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 
 namespace {
 
-constexpr int   FX_BLOOD = 6, FX_RIPPER_EXPLODE = 48, MOD_RIPPER = 6, RIPPER_BALLS = 8, MAX_CUTS = 6;
+constexpr int   MOD_RIPPER = 6, RIPPER_BALLS = 8, MAX_CUTS = 6;
 constexpr float RIPPER_RANGE = 2000, BALL_SPEED = 500;
 
 void RipperBallTouch(edict_s *ball, edict_s *, plane_s *, surface_s *) { G_SetToFree(ball); }

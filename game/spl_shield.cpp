@@ -4,13 +4,14 @@
 // frame while the shield lasts and ends it through the stop hook.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
 
 namespace {
 
-constexpr int   FX_LIGHTNING_SHIELD = 25, MOD_SHIELD = 26;
+constexpr int   MOD_SHIELD = 26;
 constexpr float SHIELD_TIME = 23, SHIELD_RANGE = 96;
 
 bool TeamMate(edict_s *e, edict_s *caster)

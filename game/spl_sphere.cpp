@@ -5,6 +5,7 @@
 // entity and its spawn time), so a caster freed mid-charge is never read.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int   FX_SPHERE = 26, FX_SPHERE_GLOWBALLS = 27, FX_SPHERE_POWER = 29, FX_SPHERE_PLAYER_EXPLODE = 30;
 constexpr int   MOD_SPHERE = 4, MOD_SPHERE_POWER = 15, SPHERE_STEPS = 14;
 constexpr float SPHERE_SPEED = 600, BEAM_RANGE = 2048, BEAM_DRIFT = 320;
 constexpr int   PLAYER_FLAG_NO_SPHERE = 0x8000000;

@@ -2,12 +2,12 @@
 // powered state at its cast from the caster's record.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 
 namespace {
 
-constexpr int   FX_TOME_OF_POWER = 90;
 constexpr float TOME_TIME = 30;
 constexpr int   EF_POWERED = 0x40000;
 

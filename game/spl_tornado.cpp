@@ -4,13 +4,14 @@
 // player start, so nobody can camp a spawn point with it.
 #include "p_local.h"
 #include "spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include "g_save.h"
 #include <cmath>
 
 namespace {
 
-constexpr int      FX_TORNADO = 138, FX_TORNADO_BALL = 139, FX_TORNADO_BALL_EXPLODE = 140, MOD_TORNADO = 43;
+constexpr int      MOD_TORNADO = 43;
 constexpr float    TORNADO_RADIUS = 100, TORNADO_LIFE = 15, START_CLEARANCE = 80;
 constexpr unsigned EF_TORNADO = 0x80000, EF_TORNADO_FADE = 0x100000;
 

@@ -3,6 +3,7 @@
 // and crouch actions, and the sound actions with their event ids, which let
 // a predicting client play each sound once.
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/skeletons.h"
 
@@ -287,7 +288,6 @@ void PlayerActionSwimSound(playerinfo_s *pi, float value)
 
 void PlayerActionSwim(playerinfo_s *pi, float value)
 {
-    constexpr int FX_WATER_ENTRY_SPLASH = 49;
     if (static_cast<int>(value) != 1)
         return;
     vec3_t       at = {pi->origin[0], pi->origin[1], pi->origin[2] + pi->water_height};
@@ -330,7 +330,6 @@ void PlayerActionSigh(playerinfo_s *pi, float) { PlaySigh(pi); }
 
 void SpawnDustPuff(playerinfo_s *pi)
 {
-    constexpr int FX_DUST_PUFF_ON_GROUND = 78;
     if (pi->water_level)
         return;
     PlayerEffect(pi, true, 10, FX_DUST_PUFF_ON_GROUND, FXF_AT_OWNER, pi->origin, "");

@@ -2,6 +2,7 @@
 // there is no upper body. The chicken stands, walks, runs, strafes, jumps,
 // flaps, swims and bites; the bite's damage is the game's hook.
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
 namespace {
@@ -10,7 +11,6 @@ constexpr int CSEQ_STAND = 64, CSEQ_RUN = 72, CSEQ_RUNATTACK = 73, CSEQ_WALK = 7
               CSEQ_STRAFER = 90, CSEQ_WJUMP = 94, CSEQ_RJUMP = 95, CSEQ_FLAP = 96, CSEQ_JUMP = 97, CSEQ_RJUMPB = 99,
               CSEQ_JUMP_LOOP = 114, CSEQ_BITE = 132, CSEQ_STAND2 = 152, CSEQ_STAND1 = 153, CSEQ_SWIM = 163,
               CSEQ_RUNB = 210, CSEQ_JUMPB_RUN = 214, CSEQ_JUMPB_IDLE = 217;
-constexpr int  FX_CHICKEN_EXPLODE = 111;
 constexpr byte EVENT_CHICKEN_STEP = 46, EVENT_CHICKEN_CLUCK = 48, EVENT_CHICKEN_JUMP = 49;
 constexpr byte EVENT_FEATHERS_FLAP = 13, EVENT_FEATHERS_FLAP_AGAIN = 14;
 

@@ -2,6 +2,7 @@
 // show, which wear their own (damaged) skin, and the whole-model skin and
 // render flags; and the one glowing hand effect at a time.
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr byte NODE_HIDDEN = 0x10, NODE_OWN_SKIN = 0x04;
 constexpr int  EF_HAND_FX = 0x2000, EF_STAFF_FX = 0x4000;
 constexpr int  RF_REFLECT = 0x02, RF_GHOST = 0x10000;
-constexpr int  FX_RED_RAIN_GLOW = 36, FX_SPELL_HANDS = 64, FX_STAFF = 66, FX_FIRE_HANDS = 105;
 
 void Show(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags &= static_cast<byte>(~NODE_HIDDEN); }
 void Hide(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags |= NODE_HIDDEN; }

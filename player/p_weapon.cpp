@@ -3,6 +3,7 @@
 // of a weapon change. The attack itself is the game's, through the record's
 // attack slots; prediction fills them with empty functions.
 #include "p_local.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr std::array<int, 8> kTrailLength = {7, 6, 7, 6, 4, 8, 6, 6};
-constexpr int FX_SPELL_CHANGE = 74, FX_STAFF_CREATE = 75, FX_STAFF_CREATE_POOF = 76, FX_STAFF_REMOVE = 77;
 
 int Trunc(float v) { return static_cast<int>(v); }
 

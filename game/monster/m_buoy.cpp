@@ -7,13 +7,13 @@
 #include "m_monster.h"
 #include "game/g_save.h"
 #include "game/g_world.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstring>
 #include <strings.h>
 
 namespace {
 
-constexpr int   FX_M_EFFECTS = 120;
 constexpr int   BUOY_FX_SUB = 5, BUOY_FX_LINK = 6;
 constexpr float BUOY_PRINT_RADIUS = 64;
 const char     *BUOY_MODEL = "models/objects/lights/bug/tris.fm";

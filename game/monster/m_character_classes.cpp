@@ -3,6 +3,7 @@
 // functions of their own. The moves are built from the lists once, before
 // any level or saved game needs them, and registered by name.
 #include "m_character.h"
+#include "qcommon/fx_ids.h"
 
 #include <cctype>
 #include <cmath>
@@ -603,8 +604,6 @@ bool C_ParseMove(const c_move_s &m, std::vector<c_frame_s> &out, std::string &wh
 
 namespace {
 
-constexpr int FX_PLAYER_TELEPORT_IN = 10, FX_FLYING_FIST_EXPLODE = 17, FX_SPHERE_EXPLODE = 28, FX_PLAGUE_MIST = 62,
-              FX_PICKUP = 81;
 constexpr int CID_ALDWIN3 = 48, CID_ALDWIN9 = 54, CID_VODIVO = 37, CID_ELFLORD = 40, CID_ALDWIN2 = 47;
 constexpr int SCENE_DEATH1 = 68, SCENE_DEATH2 = 69, SCENE_GIB = 72, SCENE_ACTION1 = 44;
 

@@ -3,6 +3,7 @@
 // morph remembers the creature it was and, when its time comes, fades out
 // and gives that creature back. A map's "map" key may only name a creature.
 #include "m_monster.h"
+#include "qcommon/fx_ids.h"
 
 #include "game/g_save.h"
 #include "qcommon/msg_effects.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int CID_CHICKEN = 15;
-constexpr int FX_CHICKEN_EXPLODE = 111, FX_PLAYER_TELEPORT_IN = 10, FX_PLAYER_TELEPORT_OUT = 87;
 
 enum { ANIM_STAND1, ANIM_WALK, ANIM_RUN, ANIM_CLUCK, ANIM_ATTACK, ANIM_EAT, ANIM_JUMP, NUM_ANIMS };
 

@@ -4,6 +4,7 @@
 // handlers of the dead and dying. Map mistakes only print; none stops a level.
 #include "m_monster.h"
 #include "game/g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <array>
 #include <cmath>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr unsigned RF_MONSTER = 0x40;
 constexpr unsigned EF_CREATURE = 0x100;
-constexpr int      FX_SHADOW = 56;
-constexpr int      FX_TPORTSMOKE = 118;
 
 // Entity flags of liquid handling.
 constexpr unsigned FL_IMMUNE_SLIME = 0x40;

@@ -4,13 +4,12 @@
 // hand-over; everything else of the harpy lives with its moves.
 #include "m_monster.h"
 #include "game/g_save.h"
+#include "qcommon/fx_ids.h"
 
 edict_s *give_head_to_harpy = nullptr;
 edict_s *take_head_from = nullptr;
 
 namespace {
-
-constexpr int FX_BODY_PART = 86;
 
 void head_die(edict_s *self, edict_s *, edict_s *, int, vec3_t) { BecomeDebris(self); }
 

@@ -4,13 +4,13 @@
 // navigation decision the run action asks every tenth of a second.
 #include "m_monster.h"
 #include "game/g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <cmath>
 #include <strings.h>
 
 namespace {
 
-constexpr int      FX_M_EFFECTS = 120;
 constexpr float    STUCK_ON_BUOY = 10;
 constexpr float    JUMP_MOOD_TIME = 0.5f;
 constexpr unsigned SVF_NO_TELEPORT = 0x100;

@@ -6,6 +6,7 @@
 #include "m_character.h"
 #include "m_plagueelf_local.h"
 #include "game/g_save.h"
+#include "qcommon/fx_ids.h"
 
 #include <array>
 #include <cmath>
@@ -60,7 +61,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 
 constexpr const char *MODEL = "models/monsters/plaguelf/tris.fm";
 constexpr float       ATTN_IDLE = 2;
-constexpr int         FX_DUST_PUFF_ON_GROUND = 78;
 constexpr int         SCENE_IDLE = 73, SCENE_GIB = 72, SCENE_LEAVE = 92;
 constexpr int         C_MOVE = 1, C_REPEAT = 2, C_END = 4, C_LOOP = 8;
 

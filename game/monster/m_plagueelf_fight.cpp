@@ -4,6 +4,7 @@
 #include "m_plagueelf_local.h"
 #include "game/g_save.h"
 #include "game/spl_local.h"
+#include "qcommon/fx_ids.h"
 
 #include <cmath>
 
@@ -11,7 +12,6 @@ namespace plagueelf {
 
 namespace {
 
-constexpr int      FX_WALL_SPARKS = 9, FX_PE_SPELL = 128;
 constexpr int      DMGF_TOOL = DMGF_MELEE;
 constexpr int      DMGF_PE_SPELL = DMGF_SPELL;
 constexpr unsigned MESH_NODE_DAMAGED = 0x04;  // the node shows its own skin
