@@ -99,7 +99,7 @@ TEST_F(FxWorldGame, TheGallerysTorchesEmittersFixturesAndRopeAreDrawnWhereThePla
     ASSERT_NE(smoke, nullptr);
     ASSERT_NE(smoke->use, nullptr);
     smoke->use(smoke, EDICT_NUM(1), EDICT_NUM(1));
-    const vec3_t smoke_at = {-1390, -1150, 10}, drip_at = {800, -1300, 300}, fountain_at = {900, -1450, 10};
+    const vec3_t smoke_at = {-1390, -1150, 10}, drip_at = {800, -1300, 300};
 
     struct {
         const char  *what;
