@@ -112,10 +112,9 @@ TEST(ObjectTable, EveryPropHasItsDocumentedModelBoxFlagsAndNumbers)
             EXPECT_EQ(row->set_flags, static_cast<unsigned>(want.set_flags));
             EXPECT_EQ(row->clear_flags, static_cast<unsigned>(want.clear_flags));
         }
-        for (auto [what, have, documented] : {std::tuple{"health", row->health, want.health},
-                                              std::tuple{"mass", row->mass, want.mass},
-                                              std::tuple{"material", row->material, want.material},
-                                              std::tuple{"solid", row->solid, want.solid}})
+        for (auto [what, have, documented] :
+             {std::tuple{"health", row->health, want.health}, std::tuple{"mass", row->mass, want.mass},
+              std::tuple{"material", row->material, want.material}, std::tuple{"solid", row->solid, want.solid}})
             if (documented >= 0)
                 EXPECT_EQ(have, documented) << what;
     }
