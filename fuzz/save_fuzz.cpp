@@ -75,9 +75,10 @@ void StartOnce()
     struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
     for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
         sigaction(kept[i], nullptr, &saved[i]);
-    nvtest::StartProgram({"save_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0",
-                          "+set", "gamespyport", "0", "+set", "hideconprint", "1", "+set", "maxclients", "2", "+set", "coop", "1", "+set",
-                          "deathmatch", "0"});
+    nvtest::StartProgram(
+        {"save_fuzz", "+set", "dedicated",   "1", "+set", "ip",           "127.0.0.1", "+set", "port",
+         "0",         "+set", "gamespyport", "0", "+set", "hideconprint", "1",         "+set", "maxclients",
+         "2",         "+set", "coop",        "1", "+set", "deathmatch",   "0"});
     Run("map tworooms\n");
     Frames(20);
     Run("save fuzzbase\n");
@@ -92,8 +93,7 @@ void StartOnce()
     }
     std::sort(slot.begin(), slot.end(), [](auto &a, auto &b) { return a.name < b.name; });
     if (slot.size() < 3) {
-        fprintf(stderr, "save_fuzz: the demo map did not save (%zu files in %s)\n", slot.size(),
-                base.string().c_str());
+        fprintf(stderr, "save_fuzz: the demo map did not save (%zu files in %s)\n", slot.size(), base.string().c_str());
         abort();
     }
     slot_dir = fs::path(SV_SavePath("fuzz", "x")).parent_path().string();
