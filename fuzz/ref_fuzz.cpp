@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         bool m32 = size >= 4 && data[0] == M32_VERSION && !data[1] && !data[2] && !data[3];
         name = m32 ? "/pics/fuzz.m32" : "/pics/fuzz.m8";
     } else if (SPRITES) {
-        name = size >= 4 && !memcmp(data, "IDBK", 4) ? "book/fuzz.bk" : "sprites/fuzz.sp2";
+        name = size >= 4 && !memcmp(data, "BOOK", 4) ? "book/fuzz.bk" : "sprites/fuzz.sp2";
     } else {
         name = "models/fuzz/tris.fm";
     }

@@ -142,6 +142,22 @@ inline std::vector<Bytes> PackSeeds(std::initializer_list<const char *> tails, s
 }
 #endif
 
+// With "--seeds DIR", writes the corpus there and answers how many files it
+// wrote; otherwise -1.
+inline int WriteSeeds(const char *name, int argc, char **argv, const std::function<std::vector<Bytes>()> &seeds)
+{
+    if (argc != 3 || strcmp(argv[1], "--seeds"))
+        return -1;
+    std::vector<Bytes> corpus = seeds();
+    std::filesystem::create_directories(argv[2]);
+    for (size_t i = 0; i < corpus.size(); i++) {
+        std::ofstream out(std::filesystem::path(argv[2]) / ("seed-" + std::to_string(i)), std::ios::binary);
+        out.write(reinterpret_cast<const char *>(corpus[i].data()), static_cast<std::streamsize>(corpus[i].size()));
+    }
+    printf("%s: %zu seeds in %s\n", name, corpus.size(), argv[2]);
+    return static_cast<int>(corpus.size());
+}
+
 // The whole replay of a target whose corpus is `seeds()`: with "--seeds DIR"
 // the corpus is written there; with files, those are replayed; otherwise the
 // corpus, `damaged` damaged copies of each of its files (the first `keep`
@@ -150,16 +166,9 @@ inline int ReplayMain(const char *target, int argc, char **argv, const std::func
                       int damaged, size_t keep = 0)
 {
     std::string name = std::string(target) + "_replay";
-    if (argc == 3 && !strcmp(argv[1], "--seeds")) {
-        std::vector<Bytes> corpus = seeds();
-        std::filesystem::create_directories(argv[2]);
-        for (size_t i = 0; i < corpus.size(); i++) {
-            std::ofstream out(std::filesystem::path(argv[2]) / ("seed-" + std::to_string(i)), std::ios::binary);
-            out.write(reinterpret_cast<const char *>(corpus[i].data()), static_cast<std::streamsize>(corpus[i].size()));
-        }
-        printf("%s: %zu seeds in %s\n", name.c_str(), corpus.size(), argv[2]);
-        return corpus.empty() ? 1 : 0;
-    }
+    int         written = WriteSeeds(name.c_str(), argc, argv, seeds);
+    if (written >= 0)
+        return written ? 0 : 1;
     if (ReplayNamedFiles(name.c_str(), argc, argv))
         return 0;
     std::vector<Bytes> corpus = seeds();
