@@ -151,8 +151,8 @@ void SCR_PlayCinematic(const char *name)
     // The game folders first, then the user folder, as files are opened.
     const char *dir = FS_GetPath(relative);
     char        user_path[MAX_OSPATH];
-    if (!dir && snprintf(user_path, sizeof(user_path), "%s/%s", FS_Userdir(), relative) <
-                    static_cast<int>(sizeof(user_path)) &&
+    if (!dir &&
+        snprintf(user_path, sizeof(user_path), "%s/%s", FS_Userdir(), relative) < static_cast<int>(sizeof(user_path)) &&
         access(user_path, F_OK) == 0)
         dir = FS_Userdir();
     if (!dir) {
