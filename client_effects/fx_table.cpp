@@ -103,6 +103,9 @@ void PreCacheSparks();
 void PreCacheWaterParticles();
 void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PrecachePESpell();
+void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheMEffects();
+void PreCacheHPMissile();
 
 void FXChickenExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXFlyingFist(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -275,7 +278,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Row(109, FXParamsOnly, nullptr, "FXHPMissile"),
+    Row(109, FXParamsOnly, PreCacheHPMissile, "FXHPMissile"),
     Row(110, FXParamsOnly, nullptr, "FXIEffects"),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
@@ -286,7 +289,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(117, FXBubbleEffect, PreCacheBubbler, "FXBubble"),
     Row(118, FXParamsOnly, nullptr, "FXTPortSmoke"),
     Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
-    Row(120, FXParamsOnly, nullptr, "FXMEffects"),
+    Row(120, FXMEffects, PreCacheMEffects, "FXMEffects"),
     Row(121, FXParamsOnly, nullptr, "FXHPStaff"),
     Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
     Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
