@@ -19,9 +19,8 @@ struct trace_s;
 
 extern fx_import_s fxi;
 
-constexpr int NUM_FX = 144;          // effect ids 0..143
-constexpr int FX_CROSSHAIR = 143;    // made by the client itself; never on the wire
-constexpr int FXF_FREE_MOVE = 0x10;  // an owned entity still moves by its own velocity
+constexpr int NUM_FX = 144;        // effect ids 0..143
+constexpr int FX_CROSSHAIR = 143;  // made by the client itself; never on the wire
 
 // Client-entity flags above the effect's own flag byte.
 constexpr uint32_t CEF_THINK_IN_VIEW = 0x00020000;

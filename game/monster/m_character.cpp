@@ -180,4 +180,5 @@ void c_swapplayer(edict_s *player, edict_s *character)
         n[k].flags |= C_NODE_HIDDEN;
 }
 
-G_CALLBACKS(m_character, G_CALLBACK(ai_c_cycleend), G_CALLBACK(ai_c_gib), G_CALLBACK(c_swapplayer));
+G_CALLBACKS(m_character, G_CALLBACK(ai_c_move), G_CALLBACK(ai_c_cycleend), G_CALLBACK(ai_c_gib),
+            G_CALLBACK(c_swapplayer));

@@ -67,5 +67,4 @@ std::span<const c_class_s> C_Classes();
 const c_class_s           *C_FindClass(int class_id);
 // Builds every class's moves and registers them by name (once).
 void C_BuildCharacterMoves();
-void G_RegisterCharacterStatics();
 void SP_character(edict_s *self);

@@ -47,7 +47,6 @@ const animmove_s *M_MoveByName(std::string_view name);  // null when unknown
 // ---------------------------------------------------------------------------
 // Flags
 
-constexpr unsigned FL_INWATER = 0x8;  // entity flag
 constexpr unsigned AI_HOLD_POSITION = 0x1;
 constexpr unsigned AIF_NOSTEP = 0x400;  // step height 1
 constexpr unsigned AIF_COMBATPOINT = 0x1000;
@@ -129,12 +128,6 @@ constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
 constexpr float STEPSIZE = 18;
 constexpr int   MOD_CREATURE = 40;  // every creature attack
-constexpr int   CID_RAT = 1;
-constexpr int   CID_GORGON = 2;
-constexpr int   CID_FISH = 5;
-constexpr int   CID_PLAGUE_SSITHRA = 16;
-constexpr int   CID_SERAPH_OVERLORD = 20;
-constexpr int   CID_TRIAL_BEAST = 30;
 
 // ---------------------------------------------------------------------------
 // The buoy network (m_buoy.cpp). Maps place "info_buoy" entities; at level
@@ -229,6 +222,10 @@ extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
 // ---------------------------------------------------------------------------
 // Start-up and frame driver (m_frame.cpp)
 
+// The hooks the creature's kind filled in (g_class.h), or null for a class
+// id outside the table.
+const classhooks_s *M_Hooks(const edict_s *self);
+
 qboolean walkmonster_start(edict_s *self);
 qboolean flymonster_start(edict_s *self);
 qboolean monster_start(edict_s *self);
@@ -264,6 +261,8 @@ qboolean infront(const edict_s *self, const edict_s *other);
 qboolean visible_pos(const edict_s *self, const vec3_t spot);
 qboolean clear_visible_pos(const edict_s *self, const vec3_t spot);
 qboolean infront_pos(const edict_s *self, const vec3_t spot);
+// True when some player has it in its potentially visible set and in front of its view.
+qboolean visible_to_client(const edict_s *self);
 qboolean ahead(const edict_s *self, const edict_s *other);
 int      range(const edict_s *self, const edict_s *other);
 int      categorize_range(const edict_s *self, const edict_s *other, float distance);
@@ -383,17 +382,3 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
-
-// ---------------------------------------------------------------------------
-// The creature kinds: class statics and spawn functions
-
-void M_RegisterCreatureStatics();  // fills the class statics table's rows of the kinds below
-void RatStaticsInit();
-void SP_monster_rat(edict_s *self);
-void SP_monster_rat_giant(edict_s *self);
-void PlagueElfStaticsInit();
-void SP_monster_plagueElf(edict_s *self);
-void SP_monster_palace_plague_guard(edict_s *self);
-void SP_monster_palace_plague_guard_invisible(edict_s *self);
-void BeeStaticsInit();
-void SP_monster_bee(edict_s *self);

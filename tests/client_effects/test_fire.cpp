@@ -11,7 +11,6 @@ namespace {
 
 constexpr int FX_MIST = 61, FX_PLAGUE_MIST = 62, FX_DUST_PUFF = 78, FX_FIRE = 79, FX_DUST = 83, FX_ENV_SMOKE = 84,
               FX_FIRE_ON_ENTITY = 91, FX_FLAREUP = 92, FX_FLAMETHROWER = 112;
-constexpr int EF_BURNING = 0x1000;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
@@ -92,7 +91,7 @@ TEST_F(FxFire, AFireOnAnEntityEndsWithItsLifeOrSoonAfterItsOwnerStopsBurning)
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
-        owner.current.effect_flags = c.owner_burns ? EF_BURNING : 0;
+        owner.current.effect_flags = c.owner_burns ? EF_ON_FIRE : 0;
         ASSERT_TRUE(
             ParseBuffer(&owner, Effect(FX_FIRE_ON_ENTITY, FXF_AT_OWNER, vec3_origin, "bbb", 16, c.life, c.endless), 1));
         ASSERT_EQ(CountEffects(owner.effects), 1);

@@ -3,9 +3,9 @@
 // casts green spell balls. Its moves (constant data), spawn, mood dispatch,
 // pain, death and scene animations; the fighting, the voices and the palace
 // guards have files of their own.
-#include "m_character.h"
 #include "m_plagueelf_local.h"
 #include "game/g_save.h"
+#include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 
 #include <array>
@@ -60,7 +60,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 };
 
 constexpr const char *MODEL = "models/monsters/plaguelf/tris.fm";
-constexpr float       ATTN_IDLE = 2;
 constexpr int         SCENE_IDLE = 73, SCENE_GIB = 72, SCENE_LEAVE = 92;
 constexpr int         C_MOVE = 1, C_REPEAT = 2, C_END = 4, C_LOOP = 8;
 
@@ -799,7 +798,7 @@ void SP_monster_plagueElf(edict_s *self)
     if (self->spawnflags & MSF_WANDER) {
         Order(self, GMSG_WALK);
     } else if (self->spawnflags & PSF_SCENE) {
-        self->server_flags |= SVF_IN_SCENE;
+        self->server_flags |= SVF_STEP_OFF_EDGES;
         mi.c_mode = 1;
         QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
     } else {

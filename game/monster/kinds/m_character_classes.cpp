@@ -2,7 +2,7 @@
 // frame lists and the scene messages each class answers, with the few frame
 // functions of their own. The moves are built from the lists once, before
 // any level or saved game needs them, and registered by name.
-#include "m_character.h"
+#include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 
 #include <cctype>
@@ -604,7 +604,6 @@ bool C_ParseMove(const c_move_s &m, std::vector<c_frame_s> &out, std::string &wh
 
 namespace {
 
-constexpr int CID_ALDWIN3 = 48, CID_ALDWIN9 = 54, CID_VODIVO = 37, CID_ELFLORD = 40, CID_ALDWIN2 = 47;
 constexpr int SCENE_DEATH1 = 68, SCENE_DEATH2 = 69, SCENE_GIB = 72, SCENE_ACTION1 = 44;
 
 float mist_angle;  // shared by every elf lord, as the mist turns
@@ -674,10 +673,10 @@ const c_framefn_s c_framefns[] = {
     {CID_ALDWIN3, 15, "149", aldwin3_invisible, nullptr},
     {CID_ALDWIN3, 26, "1", aldwin3_teleporteffect, nullptr},
     {CID_ALDWIN3, 26, "2", aldwin3_visible, nullptr},
-    {CID_ELFLORD, 2, "1", Elflord_c_throwhead, nullptr},
-    {CID_ELFLORD, 2, "2 4 6 8 10 12 14", nullptr, elflord_mist},
-    {CID_ELFLORD, 3, "1 3 5 7 9 11 13 15", nullptr, elflord_mist},
-    {CID_ELFLORD, 3, "1 8", Elflord_c_boom, nullptr},
+    {CID_C_ELFLORD, 2, "1", Elflord_c_throwhead, nullptr},
+    {CID_C_ELFLORD, 2, "2 4 6 8 10 12 14", nullptr, elflord_mist},
+    {CID_C_ELFLORD, 3, "1 3 5 7 9 11 13 15", nullptr, elflord_mist},
+    {CID_C_ELFLORD, 3, "1 8", Elflord_c_boom, nullptr},
 };
 
 // ---------------------------------------------------------------------------
@@ -706,14 +705,14 @@ void c_anims(edict_s *self, qmessage_s *msg)
         if (m.id != msg->id)
             continue;
         mi.c_flags |= m.flags;
-        if (c->class_id == CID_VODIVO && m.id == SCENE_DEATH1) {
+        if (c->class_id == CID_C_VODIVO && m.id == SCENE_DEATH1) {
             self->health = 5;
             self->server_flags |= SVF_DEADMONSTER;
             self->takedamage = 1;
             self->movetype = PHYSICSTYPE_PUSH_OBJECT;
             self->solid = SOLID_BBOX;
         }
-        if (c->class_id == CID_ELFLORD && (m.id == SCENE_DEATH1 || m.id == SCENE_DEATH2)) {
+        if (c->class_id == CID_C_ELFLORD && (m.id == SCENE_DEATH1 || m.id == SCENE_DEATH2)) {
             self->entstate.mesh_nodes[6].flags |= C_NODE_HIDDEN;
             self->entstate.mesh_nodes[4].flags |= C_NODE_HIDDEN;
         }
@@ -750,19 +749,10 @@ void InitClass(int class_id)
     classStatics[c->class_id].resInfo = &b.res;
     for (const c_msg_s &m : c->msgs)
         classStatics[c->class_id].msgReceivers[m.id] = c_anims;
-    if (c->class_id == CID_ELFLORD)
+    if (c->class_id == CID_C_ELFLORD)
         classStatics[c->class_id].msgReceivers[SCENE_GIB] = Elflord_c_gib;
     Cid_init[c->class_id] = 1;
 }
-
-template <int Cid> void CharacterStaticsInit() { InitClass(Cid); }
-
-// One statics initialiser per class id, as the per-class table wants.
-template <size_t... I> constexpr auto MakeStaticsInits(std::index_sequence<I...>)
-{
-    return std::array<void (*)(), NUM_CLASSIDS>{CharacterStaticsInit<static_cast<int>(I)>...};
-}
-constexpr auto character_statics_inits = MakeStaticsInits(std::make_index_sequence<NUM_CLASSIDS>{});
 
 }  // namespace
 
@@ -826,12 +816,26 @@ void C_BuildCharacterMoves()
     M_RegisterMoves(names);
 }
 
-void G_RegisterCharacterStatics()
-{
-    C_BuildCharacterMoves();
-    for (const c_class_s &c : c_classes)
-        G_classStaticsInits[c.class_id] = character_statics_inits[c.class_id];
-}
+// Each scene character's statics initialiser, as the class table names them.
+void AldwinStaticsInit() { InitClass(CID_ALDWIN); }
+void Aldwin2StaticsInit() { InitClass(CID_ALDWIN2); }
+void Aldwin3StaticsInit() { InitClass(CID_ALDWIN3); }
+void Aldwin4StaticsInit() { InitClass(CID_ALDWIN4); }
+void Aldwin5StaticsInit() { InitClass(CID_ALDWIN5); }
+void Aldwin6StaticsInit() { InitClass(CID_ALDWIN6); }
+void Aldwin7StaticsInit() { InitClass(CID_ALDWIN7); }
+void Aldwin8StaticsInit() { InitClass(CID_ALDWIN8); }
+void Aldwin9StaticsInit() { InitClass(CID_ALDWIN9); }
+void victimSsithraStaticsInit() { InitClass(CID_C_SSITHRA_VICTIM); }
+void SsithrascoutStaticsInit() { InitClass(CID_C_SSITHRA_SCOUT); }
+void VodivoStaticsInit() { InitClass(CID_C_VODIVO); }
+void ElflordCinStaticsInit() { InitClass(CID_C_ELFLORD); }
+void Zerorad1CinStaticsInit() { InitClass(CID_C_ZERORAD1); }
+void Zerorad2CinStaticsInit() { InitClass(CID_C_ZERORAD2); }
+void PriestessCStaticsInit() { InitClass(CID_C_HIGHPRIESTESS); }
+void Priestess2CStaticsInit() { InitClass(CID_C_HIGHPRIESTESS2); }
+void TomeStaticsInit() { InitClass(CID_C_TOME); }
+void RiruravaveCinStaticsInit() { InitClass(CID_C_RIRURAVAVE); }
 
 void SP_character(edict_s *self)
 {
@@ -860,15 +864,15 @@ void SP_character(edict_s *self)
         return;
     if (c->class_id == CID_ALDWIN9)
         self->server_flags |= 0x20000;  // steps off edges without a ground test
-    if (c->class_id == CID_VODIVO) {
+    if (c->class_id == CID_C_VODIVO) {
         self->health = 30;
         self->entstate.mesh_nodes[2].flags |= C_NODE_HIDDEN;
         self->entstate.mesh_nodes[3].flags |= C_NODE_HIDDEN;
     }
-    if (c->class_id == CID_ELFLORD)
+    if (c->class_id == CID_C_ELFLORD)
         self->entstate.scale = self->monsterinfo.base_scale = 2.0f;
 }
 
 G_CALLBACKS(m_character_classes, G_CALLBACK(SP_character), G_CALLBACK(aldwin3_teleportsmalleffect),
             G_CALLBACK(aldwin3_teleporteffect), G_CALLBACK(aldwin3_invisible), G_CALLBACK(aldwin3_visible),
-            G_CALLBACK(Elflord_c_throwhead), G_CALLBACK(Elflord_c_boom));
+            G_CALLBACK(Elflord_c_throwhead), G_CALLBACK(Elflord_c_boom), G_CALLBACK(elflord_mist));

@@ -2,7 +2,7 @@
 // ground and bites barrels and whoever attacks it. A chicken made by the
 // morph remembers the creature it was and, when its time comes, fades out
 // and gives that creature back. A map's "map" key may only name a creature.
-#include "m_monster.h"
+#include "game/monster/m_monster.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/g_save.h"
@@ -11,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int CID_CHICKEN = 15;
 
 enum { ANIM_STAND1, ANIM_WALK, ANIM_RUN, ANIM_CLUCK, ANIM_ATTACK, ANIM_EAT, ANIM_JUMP, NUM_ANIMS };
 
@@ -334,6 +332,6 @@ void SP_monster_chicken(edict_s *self)
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(m_chicken, G_CALLBACK(chicken_check), G_CALLBACK(chicken_bite), G_CALLBACK(chicken_pause),
-            G_CALLBACK(chicken_eat_again), G_CALLBACK(MorphChickenOut), G_CALLBACK(MorphOriginalIn),
-            G_CALLBACK(ChickenStaticsInit), G_CALLBACK(SP_monster_chicken));
+G_CALLBACKS(m_chicken, G_CALLBACK(chicken_check), G_CALLBACK(chickenSound), G_CALLBACK(chicken_bite),
+            G_CALLBACK(chicken_pause), G_CALLBACK(chicken_eat_again), G_CALLBACK(MorphChickenOut),
+            G_CALLBACK(MorphOriginalIn), G_CALLBACK(ChickenStaticsInit), G_CALLBACK(SP_monster_chicken));

@@ -2,8 +2,8 @@
 // and eats, watches and hisses, bites when it has company or is cornered,
 // leaps at its enemy, flees when hurt and is crushed by what lands on it.
 // Its own end functions choose the next move; it uses no buoys and no mood.
-#include "m_monster.h"
 #include "game/g_save.h"
+#include "game/monster/m_monster.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,9 +70,7 @@ constexpr const char *RatSoundNames[NUM_SOUNDS] = {
     "monsters/rat/gib.wav",
 };
 
-constexpr int   CHAN_WEAPON = 1, CHAN_BODY = 4;
-constexpr float ATTN_IDLE = 2;
-constexpr int   DMGF_BITE = 0x10000;  // no armour stops a bite or a crush
+constexpr int DMGF_BITE = 0x10000;  // no armour stops a bite or a crush
 
 int             rat_sounds[NUM_SOUNDS];
 classresource_s rat_resources;
@@ -642,4 +640,5 @@ G_CALLBACKS(m_rat, G_CALLBACK(ratchew), G_CALLBACK(ratchatter), G_CALLBACK(ratsw
             G_CALLBACK(rathiss), G_CALLBACK(ratsqueal), G_CALLBACK(ratdeathsqueal), G_CALLBACK(rat_standorder),
             G_CALLBACK(rat_runorder), G_CALLBACK(rat_eatorder), G_CALLBACK(rat_watchorder), G_CALLBACK(rat_pause),
             G_CALLBACK(ratbite), G_CALLBACK(ratjump), G_CALLBACK(rat_use), G_CALLBACK(rat_touch),
-            G_CALLBACK(SP_monster_rat), G_CALLBACK(SP_monster_rat_giant), G_CALLBACK(RatGib));
+            G_CALLBACK(SP_monster_rat), G_CALLBACK(SP_monster_rat_giant), G_CALLBACK(RatGib), G_CALLBACK(rat_ai_stand),
+            G_CALLBACK(rat_ai_eat), G_CALLBACK(rat_ai_run));

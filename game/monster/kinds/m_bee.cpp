@@ -1,12 +1,11 @@
 // The bee: a kind with a model and sounds but no behaviour of its own. A
 // map may place one ("monster_bee"); no spawner style makes one. It is a
 // plain prop.
-#include "m_monster.h"
 #include "game/g_save.h"
+#include "game/monster/m_monster.h"
 
 namespace {
 
-constexpr int         CID_BEE = 27;
 constexpr const char *BEE_MODEL = "models/monsters/bee/tris.fm";
 constexpr const char *BeeSoundNames[] = {"monsters/bee/buzz1.wav", "monsters/bee/buzz2.wav", "monsters/bee/sting.wav",
                                          "monsters/bee/gib.wav"};
