@@ -19,8 +19,8 @@ struct trace_s;
 
 extern fx_import_s fxi;
 
-constexpr int NUM_FX = 144;        // effect ids 0..143
-constexpr int FX_CROSSHAIR = 143;  // made by the client itself; never on the wire
+constexpr int NUM_FX = NUM_EFFECT_TYPES;  // effect ids 0..143
+constexpr int FX_CROSSHAIR = 143;         // made by the client itself; never on the wire
 
 // Client-entity flags above the effect's own flag byte.
 constexpr uint32_t CEF_THINK_IN_VIEW = 0x00020000;
@@ -115,13 +115,15 @@ struct client_entity_s {
     fmnodeinfo_s      *node_info;  // its own mesh-node block, or null
 };
 
-// One row of the effect table. `name` is the spawner's name, for messages.
+// One row of the effect table, at index `id`. The format is the stream's
+// own (msg_effects.h), null for none; `name` is the spawner's, for messages.
 typedef void (*fx_spawner_t)(clentity_s *owner, int type, int flags, const vec3_t origin);
 struct fx_spawner_row_s {
     fx_spawner_t spawn;
     void (*precache)();
     const char *format;
     const char *name;
+    int         id;
 };
 extern const fx_spawner_row_s clientEffectSpawners[NUM_FX];
 

@@ -171,10 +171,10 @@ void ParseEffects(clentity_s *owner)
         Resync(src);
         int word = MSG_ReadShort(m) & 0xffff;
         int event = -1;
-        if (word & 0x4000)
+        if (word & FX_WORD_EVENT_BYTE)
             event = MSG_ReadByte(m);
-        int flags = (word & 0x8000) ? MSG_ReadByte(m) : 0;
-        int type = word & 0x3fff;
+        int flags = (word & FX_WORD_FLAGS) ? MSG_ReadByte(m) : 0;
+        int type = word & FX_WORD_TYPE;
         if (Overrun(m)) {
             fxi.Com_Error(ERR_DROP, "ParseClientEffects: effect %d of %d runs past its block", i + 1, count);
             return;

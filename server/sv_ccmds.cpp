@@ -111,6 +111,8 @@ static void SV_GameMap_f()
     svs.reload_level = false;
 
     if (strlen(map) >= 5 && !Q_stricmp(map + strlen(map) - 4, ".vqd")) {
+        if (SV_LevelStringRefused(map) || SV_LevelStringMissing(map))
+            return;
         SV_Map(true, map, false);
         return;
     }
@@ -122,7 +124,7 @@ static void SV_GameMap_f()
         Com_Printf("Cannot use 'gamemap' during a cinematic.\n");
         return;
     }
-    if (SV_LevelStringRefused(map))
+    if (SV_LevelStringRefused(map) || SV_LevelStringMissing(map))
         return;
 
     FS_CreatePath(va("%s/save/current/", FS_Userdir()));
@@ -169,7 +171,7 @@ static void SV_Map_f()
         return;
     }
     // Refused before anything changes: the running level stays as it is.
-    if (SV_LevelStringRefused(Cmd_Argv(1)))
+    if (SV_LevelStringRefused(Cmd_Argv(1)) || SV_LevelStringMissing(Cmd_Argv(1)))
         return;
 
     sv.state = ss_dead;  // a new game starts
@@ -185,6 +187,8 @@ static void SV_DemoMap_f()
     size_t l = strlen(name);
     if (l < 5 || Q_stricmp(name + l - 4, ".vqd"))
         Q_strncpyz(name + l, ".vqd", static_cast<int>(sizeof(name) - l));
+    if (SV_LevelStringRefused(name) || SV_LevelStringMissing(name))
+        return;
     SV_Map(true, name, false);
 }
 
@@ -194,11 +198,11 @@ static void SV_DemoLoop_f()
     // The name goes into command text.
     if (SV_LevelStringRefused(name))
         return;
-    size_t l = strlen(name);
-    if (l >= 4 && !Q_stricmp(name + l - 4, ".vqd"))
-        Cbuf_AddText(va("demomap ~%s\n", name));
-    else
-        Cbuf_AddText(va("demomap ~%s.vqd\n", name));
+    size_t      l = strlen(name);
+    std::string demo = l >= 4 && !Q_stricmp(name + l - 4, ".vqd") ? name : std::string(name) + ".vqd";
+    if (SV_LevelStringMissing(demo.c_str()))
+        return;
+    Cbuf_AddText(va("demomap ~%s\n", demo.c_str()));
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,50 @@ TEST_F(FxShrine, EachBlessingCountsDownAndMakesParticlesOnlyWhileItsCountIsHigh)
     }
 }
 
+// The blessings whose particles move: mana gathers inward onto the player
+// from a sphere of 100 around a point 32 above him; breath rises from his
+// feet and speeds up as it goes.
+TEST_F(FxShrine, TheMovingBlessingsParticlesGoTheirWay)
+{
+    struct {
+        const char *what;
+        int         type;
+        void (*check)(const client_particle_s &p);
+    } cases[] = {
+        {"mana gathers inward", FX_MANA,
+         [](const client_particle_s &p) {
+             vec3_t out = {p.origin[0], p.origin[1], p.origin[2] - 32};
+             EXPECT_NEAR(VectorLength(out), 100, 0.01f);
+             VectorNormalize(out);
+             EXPECT_NEAR(DotProduct(p.velocity, out), -12.5f, 0.01f) << "it starts inward";
+             EXPECT_NEAR(DotProduct(p.acceleration, out), -800, 0.1f) << "and speeds up inward";
+             EXPECT_NEAR(VectorLength(p.acceleration), 800, 0.1f) << "straight inward";
+         }},
+        {"breath rises", FX_LUNGS,
+         [](const client_particle_s &p) {
+             EXPECT_FLOAT_EQ(p.origin[2], -30);
+             EXPECT_EQ(p.velocity[0], 0);
+             EXPECT_EQ(p.velocity[1], 0);
+             EXPECT_GE(p.velocity[2], 10);
+             EXPECT_LE(p.velocity[2], 40);
+             EXPECT_GE(p.acceleration[2], 300);
+             EXPECT_LE(p.acceleration[2], 1000);
+         }},
+    };
+    clentity_s &owner = cl_entities[1];
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        client_entity_s *h = OwnedEffect(owner, c.type, FXF_AT_OWNER);
+        ASSERT_NE(h, nullptr);
+        for (int guard = 0; guard < 20 && !h->particles; guard++)
+            ASSERT_TRUE(h->update(h, &owner));
+        ASSERT_NE(h->particles, nullptr);
+        for (const client_particle_s *p = h->particles; p; p = p->next)
+            c.check(*p);
+        RemoveEffectList(&owner.effects);
+    }
+}
+
 TEST_F(FxShrine, TheStaffBlessingTurnsOrangeAndItsRingsWiden)
 {
     clentity_s      &owner = cl_entities[1];

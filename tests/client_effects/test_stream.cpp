@@ -72,6 +72,22 @@ TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
     }
 }
 
+TEST_F(FxStream, TheLibrarysTableTakesEveryFormatFromTheStreamsOwn)
+{
+    for (int type = 0; type < NUM_FX; type++) {
+        const fx_spawner_row_s &row = clientEffectSpawners[type];
+        SCOPED_TRACE(std::to_string(type) + " " + row.name);
+        EXPECT_EQ(row.id, type);
+        const char *stream = MSG_EffectFormat(type);
+        ASSERT_NE(stream, nullptr);
+        if (*stream)
+            EXPECT_EQ(row.format, stream) << "the same letters, not a copy of them";
+        else
+            EXPECT_EQ(row.format, nullptr);
+        EXPECT_EQ(row.spawn == nullptr, type == FX_CROSSHAIR) << "only the client's own crosshair has no spawner";
+    }
+}
+
 TEST_F(FxStream, AnEffectAtItsOwnerWithoutParametersIsTwoBytes)
 {
     EXPECT_EQ(ServerEffect(NULL_EFFECT, FXF_AT_OWNER, nullptr).size(), 3u);  // the word and the flag byte

@@ -7,6 +7,7 @@
 // scene plays to its end and gives play back, and a scene saved part way
 // plays on after a load to the same end.
 #include "game/g_save.h"
+#include "game/g_world.h"
 #include "game/monster/m_monster.h"
 #include "qcommon/msg_effects.h"
 #include "script/script.h"
@@ -279,6 +280,36 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     std::string text(game_bytes.begin(), game_bytes.end());
     EXPECT_EQ(text.find("hush-hush"), std::string::npos) << "the password went into the save";
     EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
+}
+
+// A cross-level target waits its delay again from the loaded level's time,
+// and then fires on the carried-over flags.
+TEST_F(SaveTest, ACrossLevelTargetWaitsItsDelayAgainAfterALoad)
+{
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    edict_s *t = G_Spawn();
+    t->classname = ED_NewString("target_crosslevel_target");
+    t->targetname = ED_NewString("test_waiting");
+    t->delay = 3;
+    t->spawnflags = 0x5;
+    SP_target_crosslevel_target(t);
+    const int slot = NUM_FOR_EDICT(t);
+    for (int i = 0; i < 10; i++)
+        ge->RunFrame();
+    ASSERT_TRUE(Save());
+
+    LoadFresh();
+    t = EDICT_NUM(slot);
+    ASSERT_TRUE(t->in_use && t->classname && !strcmp(t->classname, "target_crosslevel_target"));
+    EXPECT_FLOAT_EQ(t->think_time, level.time + 3);
+
+    game.help_state |= 0x5;
+    const float loaded_at = level.time;
+    while (t->in_use && level.time < loaded_at + 5)
+        ge->RunFrame();
+    EXPECT_FALSE(t->in_use) << "it never fired";
+    EXPECT_GE(level.time, loaded_at + 3 - 0.01f) << "it fired before its delay";
 }
 
 // The same round trip between two processes of this build: the test runs

@@ -355,15 +355,40 @@ TEST_F(LevelStartTest, ARefusedLevelStringLeavesTheLevelRunning)
     }
 }
 
-TEST_F(LevelStartTest, AMissingMapIsADropError)
+// A typo must not end the running level, and with it a dedicated server and
+// its remote console.
+TEST_F(LevelStartTest, AMissingLevelIsRefusedBeforeTheRunningOneIsLeft)
 {
     Start();
     Run("map room");
-    Capture cap;
-    EXPECT_THROW(Cmd_ExecuteString("map nosuchmap"), abortframe_s);
-    EXPECT_NE(cap.Text().find("Trying to load Map/File (nosuchmap) which doesn`t exist."), std::string::npos);
-    EXPECT_FALSE(svs.initialized);
-    EXPECT_EQ(Run("status"), "No server running.\n");
+    int spawn_count = svs.spawn_count;
+    const struct {
+        const char *command;
+        const char *missing;
+    } cases[] = {
+        {"map nosuchmap", "nosuchmap"},
+        {"gamemap nosuchmap", "nosuchmap"},
+        {"gamemap room+nosuchmap", "nosuchmap"},
+        {"gamemap nosuch.vqd", "nosuch.vqd"},
+        {"gamemap *nosuchmap$start", "nosuchmap"},
+        {"demomap nosuch", "nosuch.vqd"},
+        {"demomap nosuch.vqd", "nosuch.vqd"},
+        {"demoloop nosuch", "nosuch.vqd"},
+        {"demoloop", "loop.vqd"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string text = Run(c.command);
+        EXPECT_NE(text.find(std::string("Trying to load Map/File (") + c.missing + ") which doesn`t exist."),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(svs.initialized);
+        EXPECT_EQ(sv.state, ss_game);
+        EXPECT_EQ(svs.spawn_count, spawn_count);
+        EXPECT_STREQ(sv.name, "room");
+    }
+    Run("gamemap room");
+    EXPECT_NE(svs.spawn_count, spawn_count) << "a level that is there still starts";
 }
 
 TEST_F(LevelStartTest, StatusListsTheClientSlots)
