@@ -91,7 +91,11 @@ void KeyBind_Draw(menuitem_s *item, int y, bool selected)
     } else if (keys[1] < 0) {
         Q_strncpyz(text, Key_KeynumToString(keys[0]), sizeof(text));
     } else {
-        snprintf(text, sizeof(text), "%c%s or %s", 2, Key_KeynumToString(keys[0]), Key_KeynumToString(keys[1]));
+        // One-letter names share one buffer: the first is copied out before
+        // the second is asked for.
+        char first[32];
+        Q_strncpyz(first, Key_KeynumToString(keys[0]), sizeof(first));
+        snprintf(text, sizeof(text), "%c%s or %s", 2, first, Key_KeynumToString(keys[1]));
     }
     DrawCentred(y, item->name ? item->name : "", selected);
     m_display_menudepth ^= 1;

@@ -485,10 +485,6 @@ void FXFireOnEntity(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte size = 0, life = 0, endless = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &size, &life, &endless);
-    if (!owner) {
-        FX_DevPrintf("FXFireOnEntity: no owner\n");
-        return;
-    }
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
     e->r.scale = std::sqrt(float(size)) * 0.5f;
     e->radius = 128;

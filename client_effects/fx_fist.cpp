@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t GLOWING = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL;
-constexpr int      FX_FLYING_FIST = 16;
 
 enum { FIST_PUFF, RED_PUFF, FIREBALL, NUM_FIST };
 model_s *fist_models[NUM_FIST];

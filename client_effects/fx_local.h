@@ -6,6 +6,7 @@
 
 #include "client_effects.h"
 #include "client/cl_records.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/ref_api.h"
 #include "qcommon/resourcemanager.h"
@@ -20,7 +21,6 @@ struct trace_s;
 extern fx_import_s fxi;
 
 constexpr int NUM_FX = NUM_EFFECT_TYPES;  // effect ids 0..143
-constexpr int FX_CROSSHAIR = 143;         // made by the client itself; never on the wire
 
 // Client-entity flags above the effect's own flag byte.
 constexpr uint32_t CEF_THINK_IN_VIEW = 0x00020000;
@@ -117,13 +117,18 @@ struct client_entity_s {
 
 // One row of the effect table, at index `id`. The format is the stream's
 // own (msg_effects.h), null for none; `name` is the spawner's, for messages.
+// A row whose effect follows its owner is never started without one: the
+// stream reads its parameters and drops it (a server may send any effect
+// without owner bits).
 typedef void (*fx_spawner_t)(clentity_s *owner, int type, int flags, const vec3_t origin);
+enum fx_owner_e { FX_OWNER_OPTIONAL, FX_OWNER_NEEDED };
 struct fx_spawner_row_s {
     fx_spawner_t spawn;
     void (*precache)();
     const char *format;
     const char *name;
     int         id;
+    fx_owner_e  owner;
 };
 extern const fx_spawner_row_s clientEffectSpawners[NUM_FX];
 

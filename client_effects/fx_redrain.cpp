@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
-constexpr int      FX_RED_RAIN = 35;
 constexpr int      STORM_LIFE = 9000;
 constexpr float    DROP_SPEED = -600.0f;
 constexpr int      SPARK_SPRITE = 32, POWERED_SPARK_SPRITE = 33;
@@ -323,8 +322,6 @@ void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t)
 {
     byte duration = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &duration);
-    if (!owner)
-        return;
     const vec3_t     zero = {0, 0, 0};
     const int        period = int(CLS().frametime * 2000);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS | FXF_AT_OWNER, zero,

@@ -222,6 +222,9 @@ void ParseEffects(clentity_s *owner)
         const bool stamped = event >= 0 && event < MAX_FX_EVENT_IDS && stamps;
         if (!predicted && predicting && stamped && stamps[event] != 0 && stamps[event] <= level_time) {
             DummyEffectParams(fx_owner, flags, type);
+        } else if (row.owner == FX_OWNER_NEEDED && !fx_owner) {
+            FX_DevPrintf("%s: effect %d needs an owner\n", row.name, type);
+            DummyEffectParams(fx_owner, flags, type);
         } else {
             last_spawn = {type, flags, fx_owner, {origin[0], origin[1], origin[2]}};
             row.spawn(fx_owner, type, flags, origin);

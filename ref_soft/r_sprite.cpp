@@ -9,6 +9,8 @@
 #include "qcommon/bytes.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -64,6 +66,12 @@ void LoadFrames(model_s *mod, const byte *buffer, int length, bool book)
         std::string_view name = r.Fixed(SPRITE_NAME_SIZE);
         std::memcpy(f.name, name.data(), name.size());
         f.name[name.size()] = 0;
+        // A sprite frame is a picture: a size or an origin past the largest
+        // picture would only overflow the polygon's texture steps.
+        if (!book && (std::abs(int64_t(f.a)) > PIC_MAX_SIDE || std::abs(int64_t(f.b)) > PIC_MAX_SIDE ||
+                      std::abs(int64_t(f.c)) > PIC_MAX_SIDE || std::abs(int64_t(f.d)) > PIC_MAX_SIDE))
+            Mod_LoadError("%s frame %i is %i x %i with its origin at %i %i, past the largest picture", mod->name, i,
+                          f.a, f.b, f.c, f.d);
     }
     mod->type = book ? MODKIND_BOOK : MODKIND_SPRITE;
     mod->spritedata = s;

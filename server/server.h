@@ -2,6 +2,7 @@
 // state `svs`, client slots, and the steps of the server frame.
 #pragma once
 
+#include <set>
 #include <span>
 #include <string>
 
@@ -227,16 +228,23 @@ void     SV_WipeSavegame(const char *savename);
 // Saved-game slots under "<user folder>/save/": the work slot "current" and
 // the named ones. Each answers false, with its message printed, on failure.
 std::string SV_SavePath(const char *slot, const char *file);
-std::string SV_LevelFileName(const char *level, const char *extension);
-bool        SV_CopySaveGame(const char *from, const char *to);
-bool        QCopyFile(const char *source, const char *destination);
-bool        SV_WriteServerFile(qboolean automatic);
-bool        SV_CheckServerFile(const char *slot, std::string *map_cmd);
-bool        SV_CheckLevelFile(const char *slot, const char *level);  // the level's .sv2 is whole
-bool        SV_ReadServerFile();
-void        SV_ApplySavedVariables(std::span<const uint8_t> ssv);  // existing latched ones only
-bool        SV_WriteLevelFile();
-bool        SV_ReadLevelFile();
+// A slot name is one plain folder name, shorter than this.
+constexpr size_t MAX_SAVE_NAME = 128;
+bool             SV_BadSaveName(const char *name);
+std::string      SV_LevelFileName(const char *level, const char *extension);
+bool             SV_CopySaveGame(const char *from, const char *to);  // `to` is replaced whole, or kept
+void             SV_RecoverSlot(const char *slot);                   // puts back a slot a killed copy had set aside
+bool             QCopyFile(const char *source, const char *destination);
+bool             SV_WriteServerFile(qboolean automatic);
+// `automatic`: the slot was saved on entering its level, which has no level file yet.
+bool SV_CheckServerFile(const char *slot, std::string *map_cmd, bool *automatic = nullptr);
+bool SV_CheckLevelFile(const char *slot, const char *level);  // the level's .sv2 is whole
+bool SV_ReadServerFile();
+// Existing latched variables only, each once: a name in `done` is left
+// alone, and the names set are added to it.
+void SV_ApplySavedVariables(std::span<const uint8_t> ssv, std::set<std::string> *done = nullptr);
+bool SV_WriteLevelFile();
+bool SV_ReadLevelFile();
 
 void SV_ClientPrintf(svclient_s *cl, int level, const char *fmt, ...) PRINTF_LIKE(3, 4);
 void SV_ClientNamePrintf(svclient_s *cl, int sender, int level, const char *fmt, ...) PRINTF_LIKE(4, 5);

@@ -208,8 +208,6 @@ static void SV_DemoLoop_f()
 // ---------------------------------------------------------------------------
 // Saving and loading
 
-static bool BadSaveDir(const char *dir) { return strstr(dir, "..") || strchr(dir, '/') || strchr(dir, '\\'); }
-
 static void SV_Savegame_f()
 {
     if (sv.state != ss_game) {
@@ -228,7 +226,7 @@ static void SV_Savegame_f()
         Com_Printf("Can't save to 'current'\n");
         return;
     }
-    if (BadSaveDir(Cmd_Argv(1))) {
+    if (SV_BadSaveName(Cmd_Argv(1))) {
         Com_Printf("Bad savedir.\n");
         return;
     }
@@ -255,11 +253,12 @@ static void SV_Loadgame_f()
         return;
     }
     Com_Printf("Loading game...\n");
-    if (BadSaveDir(Cmd_Argv(1))) {
+    if (SV_BadSaveName(Cmd_Argv(1))) {
         Com_Printf("Bad savedir.\n");
         return;
     }
     const char *slot = Cmd_Argv(1);
+    SV_RecoverSlot(slot);
     std::string ssv = SV_SavePath(slot, "server.ssv");
     if (!FileExists(ssv)) {
         Com_Printf("No such savegame: %s\n", ssv.c_str());
@@ -267,15 +266,23 @@ static void SV_Loadgame_f()
     }
     // A damaged save is refused before anything running is touched.
     std::string level;
-    if (!SV_CheckServerFile(slot, &level))
+    bool        automatic = false;
+    if (!SV_CheckServerFile(slot, &level, &automatic))
         return;
     std::string name = LevelOf(level.c_str());
     std::string sav = SV_SavePath(slot, SV_LevelFileName(name.c_str(), ".sav").c_str());
-    if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), FileExists(sav) ? sav.c_str() : nullptr))
-        return;
+    std::string sv2 = SV_SavePath(slot, SV_LevelFileName(name.c_str(), ".sv2").c_str());
     // The level's entities and its configstrings are read together: one
-    // without the other would start the level afresh under loaded players.
-    if (FileExists(sav) && !SV_CheckLevelFile(slot, name.c_str()))
+    // without the other, or neither in a save made in play, would start the
+    // level afresh under loaded players.
+    bool has_level = FileExists(sav);
+    if (has_level != FileExists(sv2) || (!has_level && !automatic)) {
+        Com_Printf("Savegame %s can't be loaded: its level file is missing.\n", (has_level ? sv2 : sav).c_str());
+        return;
+    }
+    if (has_level && !SV_CheckLevelFile(slot, name.c_str()))
+        return;
+    if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), has_level ? sav.c_str() : nullptr))
         return;
     if (!SV_CopySaveGame(slot, "current")) {
         Com_Printf("Couldn't copy savegame %s; nothing was loaded.\n", slot);

@@ -174,6 +174,35 @@ TEST_F(MenuPages, AKeyBoundOnTheActionKeysPageIsWrittenToConfigCfgAndReadBack)
     EXPECT_STREQ(keybindings['m'], "+attack");
 }
 
+TEST_F(MenuPages, AKeyRowNamesBothOfItsKeys)
+{
+    for (int k = 0; k < 256; k++)
+        if (keybindings[k] && !strncmp(keybindings[k], "+attack", 7))
+            Key_SetBinding(k, "");
+    const struct {
+        const char *what;
+        int         first, second;
+        const char *shown;
+    } cases[] = {
+        {"two letters", 'e', 'f', "e or f"},
+        {"a named key and a letter", 'e', K_ENTER, "Enter or e"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Key_SetBinding(c.first, "+attack");
+        Key_SetBinding(c.second, "+attack");
+        Open("menu_action_keys");
+        DrawPage();
+        bool found = false;
+        for (const bigcall_s &call : BigCalls())
+            found |= call.text == std::string("\x02") + c.shown;
+        EXPECT_TRUE(found) << c.shown;
+        M_ForceMenuOff();
+        Key_SetBinding(c.first, "");
+        Key_SetBinding(c.second, "");
+    }
+}
+
 TEST_F(MenuPages, TheDoubletapPageReadsAndWritesOnlyDoubletapBindings)
 {
     Key_SetBinding('f', "+flip_left");

@@ -11,7 +11,6 @@ using FxPESpell = nvtest::FxTest;
 
 namespace {
 
-constexpr int      FX_PE_SPELL = 128;
 constexpr uint32_t GLOW = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA | RF_LIGHT_FULL;
 
 std::vector<byte> Written(int flags, const vec3_t at, int kind, const vec3_t v)

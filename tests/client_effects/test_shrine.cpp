@@ -13,8 +13,8 @@ using FxShrine = nvtest::FxFullDetailTest;
 namespace {
 
 constexpr int FX_PLAYER_EFFECT = 93, FX_MANA = 94, FX_LUNGS = 95, FX_LIGHT = 96, FX_REFLECT = 97, FX_ARMOR = 98,
-              FX_HEALTH = 99, FX_STAFF = 100, FX_GHOST = 101, FX_SPEED = 102, FX_POWERUP = 103, FX_BALL = 106,
-              FX_BALL_EXPLODE = 107, FX_BLOOD = 6;
+              FX_HEALTH = 99, SHRINE_STAFF = 100, FX_GHOST = 101, FX_SPEED = 102, FX_POWERUP = 103, FX_BALL = 106,
+              FX_BALL_EXPLODE = 107;
 
 // Runs a holder's updates until it goes: how many it lived and how many of
 // them made particles.
@@ -43,8 +43,9 @@ TEST_F(FxShrine, EachBlessingCountsDownAndMakesParticlesOnlyWhileItsCountIsHigh)
         int         type;
         int         period, updates, with_particles;
     } cases[] = {
-        {"mana", FX_MANA, 100, 16, 12},       {"breath", FX_LUNGS, 50, 39, 29}, {"reflection", FX_REFLECT, 25, 59, 35},
-        {"armour", FX_ARMOR, 100, 17, 13},    {"staff", FX_STAFF, 50, 29, 21},  {"speed", FX_SPEED, 30, 49, 49},
+        {"mana", FX_MANA, 100, 16, 12},         {"breath", FX_LUNGS, 50, 39, 29},
+        {"reflection", FX_REFLECT, 25, 59, 35}, {"armour", FX_ARMOR, 100, 17, 13},
+        {"staff", SHRINE_STAFF, 50, 29, 21},    {"speed", FX_SPEED, 30, 49, 49},
         {"power-up", FX_POWERUP, 75, 37, 13},
     };
     clentity_s &owner = cl_entities[1];
@@ -110,7 +111,7 @@ TEST_F(FxShrine, TheMovingBlessingsParticlesGoTheirWay)
 TEST_F(FxShrine, TheStaffBlessingTurnsOrangeAndItsRingsWiden)
 {
     clentity_s      &owner = cl_entities[1];
-    client_entity_s *h = OwnedEffect(owner, FX_STAFF, FXF_AT_OWNER);
+    client_entity_s *h = OwnedEffect(owner, SHRINE_STAFF, FXF_AT_OWNER);
     ASSERT_NE(h, nullptr);
     float last_radius = 0;
     byte  last_green = 0, last_blue = 0;

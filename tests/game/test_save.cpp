@@ -13,6 +13,7 @@
 #include "script/script.h"
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
+#include "support/server_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -36,6 +37,7 @@
 
 namespace {
 
+using nvtest::ServerProcess;
 using testclient::Client;
 
 std::vector<uint8_t> Bytes(const std::string &path)
@@ -361,90 +363,6 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
     fs::remove_all(dir);
 }
 
-// build/nightveil as a dedicated server with pipes for its console, on the
-// test's folders (the environment names them) and a port of its own.
-class ServerProcess {
-public:
-    bool Start(int port, std::vector<std::string> args)
-    {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC))
-            return false;
-        // two slots: a lone one plays without the network
-        std::vector<std::string> all = {"+set", "dedicated",   "1", "+set", "coop", "1",
-                                        "+set", "maxclients",  "2", "+set", "port", std::to_string(port),
-                                        "+set", "gamespyport", "0"};
-        all.insert(all.end(), args.begin(), args.end());
-        bool started = server_.Start(all, in[0], out[1]);
-        close(in[0]);
-        close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-        return started;
-    }
-
-    // Reads the console output until `text` shows, within a limit.
-    bool WaitFor(const std::string &text, int seconds = 20)
-    {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (log.find(text, seen_) == std::string::npos && std::chrono::steady_clock::now() < limit) {
-            pollfd p = {out_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            char    buf[4096];
-            ssize_t n = read(out_, buf, sizeof(buf));
-            if (n <= 0)
-                break;
-            log.append(buf, static_cast<size_t>(n));
-        }
-        size_t at = log.find(text, seen_);
-        if (at == std::string::npos)
-            return false;
-        seen_ = at + text.size();
-        return true;
-    }
-
-    void Type(const std::string &line) { EXPECT_EQ(write(in_, line.data(), line.size()), ssize_t(line.size())); }
-
-    bool Quit()
-    {
-        Type("quit\n");
-        WaitFor("never printed", 1);  // reads its last lines, so it never waits on a full pipe
-        auto status = server_.WaitForExit(20);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    }
-
-    ~ServerProcess()
-    {
-        close(in_);
-        close(out_);
-    }
-
-    std::string log;
-
-private:
-    nvtest::Spawned server_;
-    int             in_ = -1, out_ = -1;
-    size_t          seen_ = 0;
-};
-
-// A free UDP port on the loopback address.
-int FreePort()
-{
-    int         s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(a);
-    int       port = 0;
-    if (s >= 0 && !bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) &&
-        !getsockname(s, reinterpret_cast<sockaddr *>(&a), &len))
-        port = ntohs(a.sin_port);
-    if (s >= 0)
-        close(s);
-    return port;
-}
-
 // The player as a game in a separate nightveil process left it: saved there
 // with `save one` after walking and a hurt, the server quit, and a second
 // process started with `+load one` puts the player where it stood, with
@@ -484,7 +402,7 @@ TEST_F(SaveTest, APlayerSavedByOneServerProcessIsWhereItWasInTheNext)
 
     seen_s before{};
     {
-        const int     first_port = FreePort();
+        const int     first_port = nvtest::FreePort();
         ServerProcess first;
         ASSERT_TRUE(first.Start(first_port, {"+set", "nomonsters", "1", "+map", "tworooms"}));
         ASSERT_TRUE(first.WaitFor("Server initialized.")) << first.log;
@@ -502,7 +420,7 @@ TEST_F(SaveTest, APlayerSavedByOneServerProcessIsWhereItWasInTheNext)
         EXPECT_TRUE(first.Quit()) << first.log;
     }
 
-    const int     second_port = FreePort();
+    const int     second_port = nvtest::FreePort();
     ServerProcess second;
     ASSERT_TRUE(second.Start(second_port, {"+load", "one"}));
     ASSERT_TRUE(second.WaitFor("Server initialized.")) << second.log;
