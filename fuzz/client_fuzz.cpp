@@ -79,8 +79,10 @@ void StartOnce()
     struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
     for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
         sigaction(kept[i], nullptr, &saved[i]);
-    nvtest::StartProgram({"client_fuzz", "+set", "ip", "127.0.0.1", "+set", "port", "0", "+set", "clientport", "0",
-                          "+set", "gamespyport", "0", "+set", "vid_ref", "soft", "+set", "hideconprint", "1"});
+    nvtest::StartProgram({"client_fuzz", "+set", "ip",           "127.0.0.1", "+set", "port",
+                          "0",           "+set", "clientport",   "0",         "+set", "gamespyport",
+                          "0",           "+set", "vid_ref",      "soft",      "+set", "vid_mode",
+                          "0",           "+set", "hideconprint", "1"});
     for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
         sigaction(kept[i], &saved[i], nullptr);
     fs::create_directories(std::string(FS_Userdir()) + "/demos", ec);

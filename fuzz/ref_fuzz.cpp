@@ -1,9 +1,10 @@
 // Files a server can name against the software renderer: flexible models
-// (NV_REF_KIND 0), pictures (1), and sprites and books (2). Each input is written
+// (NV_REF_KIND 0), pictures (1), sprites and books (2) and films (3). Each input is written
 // into the game data under one name, registered afresh and drawn the ways
 // the client draws it: a model at several frames and with its mesh nodes, a
 // sprite facing the view and as a line, a book's pages, a picture on the
-// screen, stretched, tiled and as a model's skin. A damaged file drops
+// screen, stretched, tiled and as a model's skin, a film opened and played
+// for a few frames. A damaged file drops
 // (the client's frame ends) or draws; it never takes the program down.
 #include "client/ref.h"
 #include "qcommon/qcommon.h"
@@ -13,6 +14,8 @@
 #include "ref_soft/ref_soft.h"
 #include "support/startup.h"
 #include "tools/forge/forge.h"
+
+#include <SDL.h>
 
 #include <cmath>
 #include <cstddef>
@@ -28,7 +31,7 @@
 
 namespace {
 
-constexpr bool PICTURES = NV_REF_KIND == 1, SPRITES = NV_REF_KIND == 2;
+constexpr bool PICTURES = NV_REF_KIND == 1, SPRITES = NV_REF_KIND == 2, FILMS = NV_REF_KIND == 3;
 
 std::string  data_dir;
 ref_export_s refresh;
@@ -58,7 +61,7 @@ void StartOnce()
         fprintf(stderr, "no demo pack in " NV_DEMO_DATA " (the demo_data target)\n");
         abort();
     }
-    for (const char *dir : {"models/fuzz", "sprites", "pics", "book"})
+    for (const char *dir : {"models/fuzz", "sprites", "pics", "book", "video"})
         std::filesystem::create_directories(data_dir + dir);
     nvtest::StartProgram({"ref_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0", "+set",
                           "gamespyport", "0", "+set", "hideconprint", "1"});
@@ -164,6 +167,18 @@ void DrawPicture(const char *name)
     }
 }
 
+// A film as the client plays one: opened, a few frames pulled, closed.
+void PlayFilm(const char *name)
+{
+    std::string path = data_dir + name;
+    refresh.Draw_Cin_Init();
+    if (refresh.Draw_Cin_OpenFile(path.c_str())) {
+        for (int i = 0; i < 4 && refresh.Draw_Cin_NextFrame(); i++)
+            SDL_Delay(5);
+    }
+    refresh.Draw_Cin_Close();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -174,6 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // the version word picks the kind the name claims, as the data does
         bool m32 = size >= 4 && data[0] == M32_VERSION && !data[1] && !data[2] && !data[3];
         name = m32 ? "/pics/fuzz.m32" : "/pics/fuzz.m8";
+    } else if (FILMS) {
+        name = "video/fuzz.mpg";
     } else if (SPRITES) {
         name = size >= 4 && !memcmp(data, "BOOK", 4) ? "book/fuzz.bk" : "sprites/fuzz.sp2";
     } else {
@@ -187,7 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!forge::WriteFile(data_dir + (name[0] == '/' ? name + 1 : name), forge::Bytes(data, data + size)))
             abort();
         refresh.BeginRegistration("none");
-        if (PICTURES)
+        if (FILMS)
+            PlayFilm(name);
+        else if (PICTURES)
             DrawPicture(name);
         else
             DrawModel(name);
@@ -210,6 +229,19 @@ int main(int argc, char **argv)
                 return nvfuzz::PackSeeds({".m8", ".m32"}, 6);
             },
             25, 4);
+    if (FILMS) {
+        // the forged film, and its start cut where the headers end and a
+        // little after
+        auto seeds = [] {
+            nvfuzz::Bytes              film = nvfuzz::ReadBytes(NV_DEMO_DATA "/base/video/demo.mpg");
+            std::vector<nvfuzz::Bytes> out;
+            for (size_t cut : {size_t(100), size_t(2324), size_t(16 * 2324), film.size()})
+                if (cut <= film.size() && !film.empty())
+                    out.emplace_back(film.begin(), film.begin() + static_cast<long>(cut));
+            return out;
+        };
+        return nvfuzz::ReplayMain("film_fuzz", argc, argv, seeds, 10, 4);
+    }
     if (SPRITES)
         return nvfuzz::ReplayMain(
             "sprite_fuzz", argc, argv,

@@ -368,7 +368,8 @@ bool ReadFields(SaveReader &s, const savefield_s *t, uint8_t *base, const char *
             case SF_USERINFO: {
                 std::string_view v = r.Fixed(t->size);
                 memset(p, 0, t->size);
-                memcpy(p, v.data(), std::min(v.size(), t->size - 1));
+                if (!v.empty())  // a cut file gives no text at all
+                    memcpy(p, v.data(), std::min(v.size(), t->size - 1));
                 break;
             }
             case SF_LSTRING: {
