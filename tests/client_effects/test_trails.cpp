@@ -11,7 +11,6 @@
 
 namespace {
 
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);

@@ -584,17 +584,25 @@ std::vector<std::string> ConstantViolations(const std::string &file, const std::
     const std::regex         assigned("\\b((?:" + prefixes + ")[A-Z0-9_]+)\\s*=(?!=)");
     const std::regex         macro("^\\s*#\\s*define\\s+((?:" + prefixes + ")[A-Z0-9_]+)\\b");
     const std::regex         enumerator("^\\s*((?:" + prefixes + ")[A-Z0-9_]+)\\s*(?:=(?!=)|,\\s*(?://.*)?$|$)");
+    const std::regex         opens_enum(R"(^\s*(?:typedef\s+)?enum\b)");
     std::vector<std::string> bad;
     std::istringstream       in(text);
     std::string              row;
+    bool                     in_enum = false, in_list = false;  // inside an enum; a list of constants goes on
     for (int line = 1; std::getline(in, row); ++line) {
         std::vector<std::string> names;
         std::smatch              m;
-        if (std::regex_search(row, m, macro) || std::regex_search(row, m, enumerator))
+        if (std::regex_search(row, opens_enum))
+            in_enum = true;
+        if (std::regex_search(row, m, macro) || (in_enum && std::regex_search(row, m, enumerator)))
             names.push_back(m[1].str());
-        else if (std::regex_search(row, declaration))
+        else if (in_list || std::regex_search(row, declaration))
             for (std::sregex_iterator it(row.begin(), row.end(), assigned), end; it != end; ++it)
                 names.push_back((*it)[1].str());
+        if (std::regex_search(row, declaration) || in_list)
+            in_list = row.find(';') == std::string::npos;
+        if (row.find('}') != std::string::npos)
+            in_enum = false;
         for (const std::string &name : names) {
             for (const constantfamily_s &f : kConstantHomes)
                 if (name.rfind(f.prefix, 0) == 0 && file != f.home)
@@ -638,6 +646,7 @@ TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)
         {"a comparison", "game/g_x.cpp", "    if (x == EF_ON_FIRE)\n", false},
         {"a local alias of another name", "game/g_x.cpp", "constexpr int DEBRIS_INSECT = FXF_OPTION3;\n", false},
         {"a name that only ends alike", "game/g_x.cpp", "constexpr int MY_MAT_COUNT = 3;\n", false},
+        {"a use on a line of its own", "game/g_x.cpp", "const row_s r = {\"a\",\n    CID_RAT,\n    0};\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,20 +10,12 @@ constexpr const char *BEE_MODEL = "models/monsters/bee/tris.fm";
 constexpr const char *BeeSoundNames[] = {"monsters/bee/buzz1.wav", "monsters/bee/buzz2.wav", "monsters/bee/sting.wav",
                                          "monsters/bee/gib.wav"};
 
-int             bee_sounds[4];
-classresource_s bee_resources;
+const classfiles_s bee_files(BEE_MODEL, {}, BeeSoundNames);
 
 }  // namespace
 
 // The record is filled but, with no behaviour to drive, not given to the class.
-void BeeStaticsInit()
-{
-    bee_resources.modelindex = gi.modelindex(BEE_MODEL);
-    for (int i = 0; i < 4; i++)
-        bee_sounds[i] = gi.soundindex(BeeSoundNames[i]);
-    bee_resources.numSounds = 4;
-    bee_resources.sounds = bee_sounds;
-}
+void BeeStaticsInit() { M_ClassResources(CID_BEE, bee_files); }
 
 void SP_monster_bee(edict_s *self)
 {

@@ -107,7 +107,7 @@ constexpr const char *ELF_CLASS = "monster_plagueElf";
 constexpr const char *GUARD_CLASS = "monster_palace_plague_guard";
 constexpr const char *INVISIBLE_GUARD_CLASS = "monster_palace_plague_guard_invisible";
 
-extern int sounds[NUM_SOUNDS];
+extern classresource_s *resources;  // the class's, once its statics are set up
 
 void PlaySlot(edict_s *self, int slot, int channel = CHAN_VOICE, float attenuation = ATTN_NORM);
 bool NodeHidden(const edict_s *self, int node);
