@@ -424,6 +424,15 @@ void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheWall();
 
+// A jet of rising flames along `direction` until the time in word 0 (fx_fire.cpp).
+int FXFlamethrower_trail(client_entity_s *self, clentity_s *owner);
+
+// Shared by several creatures' families: the celestial watcher's star on
+// its owner (fx_mcreatures.cpp) and the high priestess's warp flash
+// (fx_hpmissile.cpp).
+void FXCWStars(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHPMissileCreateWarp(clentity_s *owner, int type, int flags, const vec3_t origin);
+
 // Server entities in the view (fx_server_ents.cpp)
 
 void AddServerEntities(void *frame);

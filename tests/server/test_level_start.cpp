@@ -237,10 +237,11 @@ TEST_F(LevelStartTest, ClientSlotsByGameKind)
         int         slots;
         const char *deathmatch_after, *coop_after;
     } cases[] = {
-        {true, "1", "0", "1", 8, "1", "0"}, {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
+        {true, "1", "0", "1", 8, "1", "0"},   {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
         {true, "0", "0", "1", 8, "1", "0"},  // a dedicated server plays deathmatch
-        {true, "0", "1", "0", 4, "0", "1"}, {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
-        {true, "1", "1", "2", 2, "1", "0"}, {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
+        {true, "0", "1", "0", 4, "0", "1"},   {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
+        {true, "1", "1", "2", 2, "1", "0"},   {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
+        {true, "1", "0", "nan", 8, "1", "0"}, {true, "0", "1", "nan", 1, "0", "1"},  // a number that is none
     };
     for (auto c : cases) {
         Cvar_ForceSet("dedicated", c.dedicated ? "1" : "0");
