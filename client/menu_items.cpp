@@ -14,9 +14,13 @@ uint32_t SmallColour() { return static_cast<uint32_t>(static_cast<int>(M_GetMenu
 
 int BigWidth(const char *text) { return re.BF_Strlen ? re.BF_Strlen(text) : 0; }
 
+// A text wider than its half of the page starts at the screen's edge: the
+// font skips a glyph that begins off the screen, and all that follow it.
+int OnScreenX(int x) { return x < 0 ? 0 : x; }
+
 void DrawCentred(int y, const char *text, bool selected)
 {
-    Draw_MenuString(M_GetMenuX(BigWidth(text)), y, text, M_GetMenuAlpha(), selected);
+    Draw_MenuString(OnScreenX(M_GetMenuX(BigWidth(text))), y, text, M_GetMenuAlpha(), selected);
 }
 
 void Action_Draw_BF(menuitem_s *item, int y, bool selected)
@@ -26,7 +30,7 @@ void Action_Draw_BF(menuitem_s *item, int y, bool selected)
     Q_strncpyz(label, name, sizeof(label));
     char *brk = (item->flags & MIF_TWO_SIDED) ? strchr(label, '\n') : nullptr;
     if (!brk) {
-        Draw_MenuString(M_GetMenuX(item->width), y, label, M_GetMenuAlpha(), selected);
+        Draw_MenuString(OnScreenX(M_GetMenuX(item->width)), y, label, M_GetMenuAlpha(), selected);
         return;
     }
     *brk = 0;

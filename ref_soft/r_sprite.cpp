@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -242,7 +244,11 @@ void RSW_Draw_BookPic(int, int, const char *name, float zoom)
     model_s             *mod = name ? RSW_R_RegisterModel(name) : nullptr;
     const spritemodel_s *book = mod && mod->type == MODKIND_BOOK ? SpriteOf(mod) : nullptr;
     if (!book) {
-        ri.VID_Printf(PRINT_ALL, "Can't find book: %s\n", name ? name : "");
+        // Drawn every frame: each missing book is told of once.
+        static std::set<std::string> reported;
+        std::string                  missing = name ? name : "";
+        if (reported.size() < 256 && reported.insert(missing).second)
+            ri.VID_Printf(PRINT_ALL, "Can't find book: %s\n", missing.c_str());
         return;
     }
     const float BW = float(book->page_width), BH = float(book->page_height);

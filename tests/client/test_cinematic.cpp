@@ -231,6 +231,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CinematicName, testing::ValuesIn(name_cases),
 
 // The renderer's entries on their own: nothing open is nothing to show, and
 // a file the player cannot read is a failure, not a film.
+TEST_F(Cinematic, AFilmInTheUserFolderIsFoundAfterTheGameFolders)
+{
+    Start({"+set", "vid_mode", "3"});
+    std::filesystem::path mine = std::filesystem::path(FS_Userdir()) / "video/mine.mpg";
+    std::filesystem::create_directories(mine.parent_path());
+    std::filesystem::copy_file(data / "base/video/demo.mpg", mine);
+    std::string out = Run("cinematic mine\n");
+    EXPECT_NE(out.find("Opening cinematic file : " + mine.string()), std::string::npos) << out;
+    EXPECT_GT(cl.cinematictime, 0) << out;
+}
+
 TEST_F(Cinematic, TheFilmPlayerRefusesWhatItCannotOpenAndClosesWhenNothingIsOpen)
 {
     Start({"+set", "vid_mode", "3"});

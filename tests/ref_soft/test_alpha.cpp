@@ -485,6 +485,11 @@ TEST_F(SpriteFileTest, FrameNamesAreReadWithinTheirFieldsAndMissingPicturesFallB
     ClearPrinted();
     RSW_Draw_BookPic(0, 0, "book/none.bk", 1);
     EXPECT_NE(Printed().find("Can't find book: book/none.bk"), std::string::npos);
+    ClearPrinted();
+    for (int frame = 0; frame < 3; frame++)
+        RSW_Draw_BookPic(0, 0, "book/none.bk", 1);
+    RSW_Draw_BookPic(0, 0, "book/other.bk", 1);
+    EXPECT_EQ(Printed(), "Can't find book: book/other.bk\n") << "each missing book is told of once";
 }
 
 }  // namespace
