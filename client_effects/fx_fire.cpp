@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t FIRE_COLOUR = 0xe5007fff, WHITE = 0xffffffff;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL | RF_ALPHA;
-constexpr int      EF_BURNING = 0x1000, EF_LOWER_FLAMES = 0x8000;
 
 model_s *flare_model, *mist_model, *smoke_model;
 
@@ -111,7 +110,7 @@ int FXFireThink(client_entity_s *self, clentity_s *)
 // A burning owner that stops burning puts its fire out within a second.
 void OwnerStopsBurning(client_entity_s *self, clentity_s *owner, int now)
 {
-    if (!(owner->current.effect_flags & EF_BURNING) && EndTime(self, 1) - now > 999) {
+    if (!(owner->current.effect_flags & EF_ON_FIRE) && EndTime(self, 1) - now > 999) {
         EndTime(self, 1) = now + 999;
         if (self->dlight)
             self->dlight->d_intensity = -200;
@@ -138,7 +137,7 @@ int FXFireOnEntityThink(client_entity_s *self, clentity_s *owner)
     }
     for (int i = 0; i < n; i++) {
         const bool smoke = SmokeTurn();
-        if (!smoke && (owner->current.effect_flags & EF_LOWER_FLAMES))
+        if (!smoke && (owner->current.effect_flags & EF_CORPSE))
             self->origin[2] -= s;
         client_particle_s *p;
         if (smoke) {
@@ -178,7 +177,7 @@ int FXFireOnEntity2Think(client_entity_s *self, clentity_s *owner)
     for (int i = 0, n = SmokeCount(); i < n; i++) {
         VectorCopy(owner->lerp_origin, self->origin);
         VectorCopy(owner->lerp_origin, self->r.origin);
-        if (owner->current.effect_flags & EF_LOWER_FLAMES)
+        if (owner->current.effect_flags & EF_CORPSE)
             self->origin[2] -= 8 * s;
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL, self->color, 1000);
         const vec3_t       offset = {flrand(-8 * s, 8 * s), flrand(-8 * s, 8 * s), flrand(-8, 0) * s};
@@ -212,30 +211,6 @@ client_particle_s *JetParticle(client_entity_s *self, uint32_t type, uint32_t co
     p->velocity[2] += flrand(0, up);
     VectorSet(p->origin, float(irand(-2, 2)), float(irand(-2, 2)), float(irand(-2, 2)));
     return p;
-}
-
-int FXFlamethrower_trail(client_entity_s *self, clentity_s *)
-{
-    if (JetEnded(self))
-        return 1;
-    for (int i = 0, n = GetScaledCount(4); i < n; i++) {
-        client_particle_s *p = JetParticle(self, uint32_t(irand(58, 60)), WHITE, 48);
-        p->scale = flrand(14, 20);
-        p->d_scale = flrand(-10, -5);
-        p->d_alpha = flrand(-600, -560);
-        p->acceleration[2] = 64;
-        FadeLife(p);
-        AddParticleToList(self, p);
-    }
-    if (fxcv.detail->value >= 1) {
-        client_entity_s *light = ClientEntity_new(112, CEF_NO_DRAW, self->r.origin, nullptr, 500);
-        VectorCopy(self->direction, light->velocity);
-        const int  a = irand(8, 16);
-        const byte colour[4] = {byte(irand(108, 127) + 128), byte(a + 64), byte(a + 16), 255};
-        light->dlight = CE_DLight_new(colour, 150, -100);
-        AddEffect(nullptr, light);
-    }
-    return 1;
 }
 
 int FXSteamJetThink(client_entity_s *self, clentity_s *)
@@ -384,6 +359,30 @@ int FXEnvSmokeBurstThink(client_entity_s *self, clentity_s *)
 }
 
 }  // namespace
+
+int FXFlamethrower_trail(client_entity_s *self, clentity_s *)
+{
+    if (JetEnded(self))
+        return 1;
+    for (int i = 0, n = GetScaledCount(4); i < n; i++) {
+        client_particle_s *p = JetParticle(self, uint32_t(irand(58, 60)), WHITE, 48);
+        p->scale = flrand(14, 20);
+        p->d_scale = flrand(-10, -5);
+        p->d_alpha = flrand(-600, -560);
+        p->acceleration[2] = 64;
+        FadeLife(p);
+        AddParticleToList(self, p);
+    }
+    if (fxcv.detail->value >= 1) {
+        client_entity_s *light = ClientEntity_new(112, CEF_NO_DRAW, self->r.origin, nullptr, 500);
+        VectorCopy(self->direction, light->velocity);
+        const int  a = irand(8, 16);
+        const byte colour[4] = {byte(irand(108, 127) + 128), byte(a + 64), byte(a + 16), 255};
+        light->dlight = CE_DLight_new(colour, 150, -100);
+        AddEffect(nullptr, light);
+    }
+    return 1;
+}
 
 // ---------------------------------------------------------------------------
 // Shared with other effects

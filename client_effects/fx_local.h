@@ -21,7 +21,6 @@ struct trace_s;
 extern fx_import_s fxi;
 
 constexpr int NUM_FX = NUM_EFFECT_TYPES;  // effect ids 0..143
-constexpr int FXF_FREE_MOVE = 0x10;       // an owned entity still moves by its own velocity
 
 // Client-entity flags above the effect's own flag byte.
 constexpr uint32_t CEF_THINK_IN_VIEW = 0x00020000;
@@ -424,6 +423,15 @@ void FXFireWaveWorm(clentity_s *owner, int type, int flags, const vec3_t origin)
 void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheWall();
+
+// A jet of rising flames along `direction` until the time in word 0 (fx_fire.cpp).
+int FXFlamethrower_trail(client_entity_s *self, clentity_s *owner);
+
+// Shared by several creatures' families: the celestial watcher's star on
+// its owner (fx_mcreatures.cpp) and the high priestess's warp flash
+// (fx_hpmissile.cpp).
+void FXCWStars(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHPMissileCreateWarp(clentity_s *owner, int type, int flags, const vec3_t origin);
 
 // Server entities in the view (fx_server_ents.cpp)
 

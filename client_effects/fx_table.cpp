@@ -103,6 +103,17 @@ void PreCacheSparks();
 void PreCacheWaterParticles();
 void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PrecachePESpell();
+void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheMEffects();
+void PreCacheHPMissile();
+void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpoo(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXSpooSplat(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTBEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXTPortSmoke(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheCWModels();
+void PreCacheSpoo();
+void PreCacheTB();
 
 void FXChickenExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXFlyingFist(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -233,7 +244,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(64, FXSpellHands, PreCacheHands, "FXSpellHands", OWNED),
     Row(65, FXLensFlare, PreCacheFlare, "FXLensFlare"),
     Row(66, FXStaff, PreCacheStaff, "FXStaff"),
-    Row(67, FXParamsOnly, nullptr, "FXSpoo"),
+    Row(67, FXSpoo, PreCacheSpoo, "FXSpoo", OWNED),
     Row(68, FXHalo, PreCacheHalos, "FXHalo"),
     Row(69, FXRemoteCamera, nullptr, "FXRemoteCamera", OWNED),
     Row(70, FXHellbolt, PreCacheHellstaff, "FXHellbolt"),
@@ -251,7 +262,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(82, FXGenericHitPuff, nullptr, "FXGenericHitPuff"),
     Row(83, FXDust, PreCacheRockchunks, "FXDust"),
     Row(84, FXEnvSmoke, PreCacheSmoke, "FXEnvSmoke"),
-    Row(85, FXParamsOnly, nullptr, "FXSpooSplat"),
+    Row(85, FXSpooSplat, nullptr, "FXSpooSplat"),
     Row(86, FXBodyPart, nullptr, "FXBodyPart"),
     Row(87, PlayerTeleportout, nullptr, "PlayerTeleportout"),
     Row(88, FXPlayerPersistant, nullptr, "FXPlayerPersistant", OWNED),
@@ -275,7 +286,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Row(109, FXParamsOnly, nullptr, "FXHPMissile"),
+    Row(109, FXParamsOnly, PreCacheHPMissile, "FXHPMissile"),
     Row(110, FXParamsOnly, nullptr, "FXIEffects"),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
@@ -284,13 +295,13 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(115, FXLightning, PreCacheLightning, "FXLightning"),
     Row(116, FXPowerLightning, PreCacheLightning, "FXPowerLightning"),
     Row(117, FXBubbleEffect, PreCacheBubbler, "FXBubble"),
-    Row(118, FXParamsOnly, nullptr, "FXTPortSmoke"),
+    Row(118, FXTPortSmoke, nullptr, "FXTPortSmoke"),
     Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
-    Row(120, FXParamsOnly, nullptr, "FXMEffects"),
+    Row(120, FXMEffects, PreCacheMEffects, "FXMEffects"),
     Row(121, FXParamsOnly, nullptr, "FXHPStaff"),
     Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
     Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
-    Row(124, FXParamsOnly, nullptr, "FXTBEffects"),
+    Row(124, FXTBEffects, PreCacheTB, "FXTBEffects"),
     Row(125, FXTestBBox, nullptr, "FXTestBBox"),
     Row(126, FXBodyPart, nullptr, "FXBodyPart"),
     Row(127, FXParamsOnly, nullptr, "FXSsithraArrow"),
@@ -301,7 +312,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(132, FXStaffStrike, PreCacheStaffHit, "FXStaffStrike"),
     Row(133, FXCreateArmorHit, PreCacheArmorHit, "FXCreateArmorHit"),
     Row(134, FXBarrelExplode, PreCacheObjects, "FXBarrelExplode"),
-    Row(135, FXParamsOnly, nullptr, "FXCWatcherEffects"),
+    Row(135, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects"),
     Row(136, FXCorpseRemove, PreCacheCrosshair, "FXCorpseRemove"),
     Row(137, FXLeader, nullptr, "FXLeader", OWNED),
     Row(138, FXTornado, PreCacheTorn, "FXTornado", OWNED),

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 spawntemp_s st;
 
@@ -113,19 +114,23 @@ const field_s fields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// One row per class, in the order the maps' classes were numbered. A class
-// without code has no spawn function and is reported as unknown.
-const spawn_s spawns[] = {
+// The world's classes, in the order the maps' classes were numbered; the
+// creature kinds and scene characters are rows of the class table and come
+// after these. A class without code has no spawn function and is reported
+// as unknown.
+namespace {
+
+constexpr spawn_s world_spawns[] = {
     {"info_player_start", SP_info_player_start, -1},
     {"info_player_deathmatch", SP_info_player_deathmatch, -1},
     {"info_player_coop", SP_info_player_coop, -1},
     {"info_player_intermission", SP_info_player_intermission, -1},
     {"func_plat", SP_func_plat, -1},
-    {"func_button", SP_func_button, 26},
-    {"func_door", SP_func_door, 14},
+    {"func_button", SP_func_button, CID_BUTTON},
+    {"func_door", SP_func_door, CID_FUNC_DOOR},
     {"func_door_secret", SP_func_door_secret, -1},
-    {"func_door_rotating", SP_func_door_rotating, 13},
-    {"func_rotating", SP_func_rotating, 13},
+    {"func_door_rotating", SP_func_door_rotating, CID_FUNC_ROTATE},
+    {"func_rotating", SP_func_rotating, CID_FUNC_ROTATE},
     {"func_train", SP_func_train, -1},
     {"func_water", SP_func_water, -1},
     {"func_areaportal", SP_func_areaportal, -1},
@@ -133,32 +138,32 @@ const spawn_s spawns[] = {
     {"func_wall", SP_func_wall, -1},
     {"func_object", SP_func_object, -1},
     {"func_timer", SP_func_timer, -1},
-    {"trigger_Activate", SP_trigger_Activate, 8},
-    {"trigger_always", SP_trigger_always, 8},
-    {"trigger_Damage", SP_trigger_Damage, 38},
-    {"trigger_Deactivate", SP_trigger_Deactivate, 8},
-    {"trigger_counter", SP_trigger_counter, 8},
-    {"trigger_elevator", SP_trigger_elevator, 8},
-    {"trigger_fogdensity", SP_trigger_fogdensity, 8},
+    {"trigger_Activate", SP_trigger_Activate, CID_TRIGGER},
+    {"trigger_always", SP_trigger_always, CID_TRIGGER},
+    {"trigger_Damage", SP_trigger_Damage, CID_TRIG_DAMAGE},
+    {"trigger_Deactivate", SP_trigger_Deactivate, CID_TRIGGER},
+    {"trigger_counter", SP_trigger_counter, CID_TRIGGER},
+    {"trigger_elevator", SP_trigger_elevator, CID_TRIGGER},
+    {"trigger_fogdensity", SP_trigger_fogdensity, CID_TRIGGER},
     {"trigger_Gravity", SP_trigger_Gravity, -1},
-    {"trigger_lightning", SP_trigger_lightning, 8},
-    {"trigger_mappercentage", SP_trigger_mappercentage, 8},
-    {"trigger_quit_to_menu", SP_trigger_quit_to_menu, 8},
-    {"trigger_mission_give", SP_trigger_mission_give, 8},
-    {"trigger_mission_take", SP_trigger_mission_take, 8},
+    {"trigger_lightning", SP_trigger_lightning, CID_TRIGGER},
+    {"trigger_mappercentage", SP_trigger_mappercentage, CID_TRIGGER},
+    {"trigger_quit_to_menu", SP_trigger_quit_to_menu, CID_TRIGGER},
+    {"trigger_mission_give", SP_trigger_mission_give, CID_TRIGGER},
+    {"trigger_mission_take", SP_trigger_mission_take, CID_TRIGGER},
     {"trigger_MonsterJump", SP_trigger_MonsterJump, -1},
     {"trigger_goto_buoy", SP_trigger_goto_buoy, -1},
-    {"trigger_multiple", SP_trigger_multiple, 8},
-    {"trigger_playerpushbutton", SP_trigger_playerpushbutton, 8},
-    {"trigger_playerpushlever", SP_trigger_playerpushlever, 8},
-    {"trigger_playerusepuzzle", SP_trigger_playerusepuzzle, 8},
-    {"trigger_push", SP_trigger_push, 39},
-    {"trigger_puzzle", SP_trigger_puzzle, 8},
-    {"trigger_once", SP_trigger_once, 8},
-    {"trigger_quake", SP_trigger_quake, 8},
-    {"trigger_relay", SP_trigger_relay, 8},
-    {"trigger_farclip", SP_trigger_farclip, 8},
-    {"trigger_endgame", SP_trigger_endgame, 8},
+    {"trigger_multiple", SP_trigger_multiple, CID_TRIGGER},
+    {"trigger_playerpushbutton", SP_trigger_playerpushbutton, CID_TRIGGER},
+    {"trigger_playerpushlever", SP_trigger_playerpushlever, CID_TRIGGER},
+    {"trigger_playerusepuzzle", SP_trigger_playerusepuzzle, CID_TRIGGER},
+    {"trigger_push", SP_trigger_push, CID_TRIG_PUSH},
+    {"trigger_puzzle", SP_trigger_puzzle, CID_TRIGGER},
+    {"trigger_once", SP_trigger_once, CID_TRIGGER},
+    {"trigger_quake", SP_trigger_quake, CID_TRIGGER},
+    {"trigger_relay", SP_trigger_relay, CID_TRIGGER},
+    {"trigger_farclip", SP_trigger_farclip, CID_TRIGGER},
+    {"trigger_endgame", SP_trigger_endgame, CID_TRIGGER},
     {"choose_CDTrack", SP_choose_CDTrack, -1},
     {"target_explosion", SP_target_explosion, -1},
     {"target_changelevel", SP_target_changelevel, -1},
@@ -173,252 +178,239 @@ const spawn_s spawns[] = {
     {"info_notnull", SP_info_notnull, -1},
     {"path_corner", SP_path_corner, -1},
     {"point_combat", SP_point_combat, -1},
-    {"misc_teleporter", SP_misc_teleporter, 23},
+    {"misc_teleporter", SP_misc_teleporter, CID_TELEPORTER},
     {"misc_teleporter_dest", SP_misc_teleporter_dest, -1},
-    {"misc_update_spawner", misc_update_spawner, 8},
+    {"misc_update_spawner", misc_update_spawner, CID_TRIGGER},
     {"misc_remote_camera", SP_misc_remote_camera, -1},
     {"misc_magic_portal", SP_misc_magic_portal, -1},
     {"misc_fire_sparker", SP_misc_fire_sparker, -1},
     {"misc_flag", SP_misc_flag, -1},
-    {"monster_gorgon", nullptr, 2},
-    {"monster_rat", SP_monster_rat, 1},
-    {"monster_plagueElf", SP_monster_plagueElf, 3},
-    {"monster_fish", nullptr, 5},
-    {"monster_harpy", nullptr, 9},
-    {"monster_spreader", nullptr, 10},
-    {"monster_assassin", nullptr, 22},
-    {"monster_chicken", SP_monster_chicken, 15},
-    {"monster_tcheckrik_male", nullptr, 25},
-    {"monster_gkrokon", nullptr, 4},
-    // Kinds a map may also place; the creature spawner's styles 26 to 28
-    // name the first three and failed without them.
-    {"monster_rat_giant", SP_monster_rat_giant, 1},
-    {"monster_palace_plague_guard", SP_monster_palace_plague_guard, 3},
-    {"monster_palace_plague_guard_invisible", SP_monster_palace_plague_guard_invisible, 3},
-    {"monster_bee", SP_monster_bee, 27},
-    {"character_aldwin1", SP_character, 28},
-    {"character_aldwin2", SP_character, 47},
-    {"character_aldwin3", SP_character, 48},
-    {"character_aldwin4", SP_character, 49},
-    {"character_aldwin5", SP_character, 50},
-    {"character_aldwin6", SP_character, 51},
-    {"character_aldwin7", SP_character, 52},
-    {"character_aldwin8", SP_character, 53},
-    {"character_aldwin9", SP_character, 54},
-    {"character_vodivo", SP_character, 37},
-    {"character_elflord", SP_character, 40},
-    {"character_highpriestess", SP_character, 43},
-    {"character_highpriestess2", SP_character, 44},
-    {"character_riruravave", SP_character, 46},
-    {"character_sidhe_guard", SP_character_sidhe_guard, 3},
-    {"character_zerorad1", SP_character, 41},
-    {"character_zerorad2", SP_character, 42},
-    {"character_ssithra_scout", SP_character, 36},
-    {"character_ssithra_victim", SP_character, 35},
-    {"character_tome", SP_character, 45},
-    {"breakable_brush", SP_breakable_brush, 12},
-    {"light_walltorch", SP_light_fixture, 7},
-    {"light_floortorch", SP_light_fixture, 7},
-    {"light_torch1", SP_light_fixture, 7},
-    {"light_gem2", SP_light_fixture, 7},
-    {"light_chandelier1", SP_light_fixture, 7},
-    {"light_chandelier2", SP_light_fixture, 7},
-    {"light_chandelier3", SP_light_fixture, 7},
-    {"light_lantern1", SP_light_fixture, 7},
-    {"light_lantern2", SP_light_fixture, 7},
-    {"light_lantern3", SP_light_fixture, 7},
-    {"light_lantern4", SP_light_fixture, 7},
-    {"light_lantern5", SP_light_fixture, 7},
-    {"light_buglight", SP_light_fixture, 7},
-    {"env_fire", SP_env_fire, 6},
-    {"env_dust", SP_env_dust, 6},
-    {"env_smoke", SP_env_smoke, 6},
-    {"env_mist", SP_env_mist, 6},
-    {"env_bubbler", SP_env_bubbler, 6},
-    {"env_water_drip", SP_env_water_drip, 6},
-    {"env_water_fountain", SP_env_water_fountain, 6},
-    {"env_waterfall_base", SP_env_waterfall_base, 6},
-    {"env_sun1", SP_env_sun1, 6},
-    {"env_muck", SP_env_muck, 6},
+    {"breakable_brush", SP_breakable_brush, CID_BREAKABLE},
+    {"light_walltorch", SP_light_fixture, CID_LIGHT},
+    {"light_floortorch", SP_light_fixture, CID_LIGHT},
+    {"light_torch1", SP_light_fixture, CID_LIGHT},
+    {"light_gem2", SP_light_fixture, CID_LIGHT},
+    {"light_chandelier1", SP_light_fixture, CID_LIGHT},
+    {"light_chandelier2", SP_light_fixture, CID_LIGHT},
+    {"light_chandelier3", SP_light_fixture, CID_LIGHT},
+    {"light_lantern1", SP_light_fixture, CID_LIGHT},
+    {"light_lantern2", SP_light_fixture, CID_LIGHT},
+    {"light_lantern3", SP_light_fixture, CID_LIGHT},
+    {"light_lantern4", SP_light_fixture, CID_LIGHT},
+    {"light_lantern5", SP_light_fixture, CID_LIGHT},
+    {"light_buglight", SP_light_fixture, CID_LIGHT},
+    {"env_fire", SP_env_fire, CID_OBJECT},
+    {"env_dust", SP_env_dust, CID_OBJECT},
+    {"env_smoke", SP_env_smoke, CID_OBJECT},
+    {"env_mist", SP_env_mist, CID_OBJECT},
+    {"env_bubbler", SP_env_bubbler, CID_OBJECT},
+    {"env_water_drip", SP_env_water_drip, CID_OBJECT},
+    {"env_water_fountain", SP_env_water_fountain, CID_OBJECT},
+    {"env_waterfall_base", SP_env_waterfall_base, CID_OBJECT},
+    {"env_sun1", SP_env_sun1, CID_OBJECT},
+    {"env_muck", SP_env_muck, CID_OBJECT},
     {"sound_ambient_silverspring", SP_sound_ambient_silverspring, -1},
     {"sound_ambient_swampcanyon", SP_sound_ambient_swampcanyon, -1},
     {"sound_ambient_andoria", SP_sound_ambient_andoria, -1},
     {"sound_ambient_hive", SP_sound_ambient_hive, -1},
     {"sound_ambient_mine", SP_sound_ambient_mine, -1},
     {"sound_ambient_cloudfortress", SP_sound_ambient_cloudfortress, -1},
-    {"obj_andwallhanging", SP_object, 6},
-    {"obj_banner", SP_object, 6},
-    {"obj_banneronpole", SP_object, 6},
-    {"obj_barrel", SP_object, 6},
-    {"obj_barrel_explosive", SP_object, 6},
-    {"obj_barrel_metal", SP_object, 6},
-    {"obj_basket", SP_object, 6},
-    {"obj_bench", SP_object, 6},
-    {"obj_bigcrystal", SP_object, 6},
-    {"obj_biotank", SP_object, 6},
-    {"obj_bloodsplat", SP_object, 6},
-    {"obj_bookclosed", SP_object, 6},
-    {"obj_bookopen", SP_object, 6},
-    {"obj_bottle1", SP_object, 6},
-    {"obj_broom", SP_object, 6},
-    {"obj_bucket", SP_object, 6},
-    {"obj_bush1", SP_object, 6},
-    {"obj_bush2", SP_object, 6},
-    {"obj_cactus", SP_object, 6},
-    {"obj_cactus3", SP_object, 6},
-    {"obj_cactus4", SP_object, 6},
-    {"obj_cauldron", SP_object, 6},
-    {"obj_chair1", SP_object, 6},
-    {"obj_chair2", SP_object, 6},
-    {"obj_chair3", SP_object, 6},
-    {"obj_chest1", SP_object, 6},
-    {"obj_chest2", SP_object, 6},
-    {"obj_chest3", SP_object, 6},
-    {"obj_choppeddude", SP_object, 6},
-    {"obj_claybowl", SP_object, 6},
-    {"obj_clayjar", SP_object, 6},
-    {"obj_cocoon", SP_object, 6},
-    {"obj_cocoonopen", SP_object, 6},
-    {"obj_cog1", SP_object, 6},
-    {"obj_corpse1", SP_object, 6},
-    {"obj_corpse2", SP_object, 6},
-    {"obj_corpse_ogle", nullptr, 6},
-    {"obj_corpse_ssithra", nullptr, 6},
-    {"obj_dying_elf", SP_object, 6},
-    {"obj_eggpan", SP_object, 6},
-    {"obj_eyeball_jar", SP_object, 6},
-    {"obj_firepot", SP_object, 6},
-    {"obj_fishhead1", SP_object, 6},
-    {"obj_fishhead2", SP_object, 6},
-    {"obj_fishtrap", SP_object, 6},
-    {"obj_flagonpole", SP_object, 6},
-    {"obj_floor_candelabrum", SP_object, 6},
-    {"obj_fountain_fish", SP_object, 6},
-    {"obj_frypan", SP_object, 6},
-    {"obj_gascan", SP_object, 6},
-    {"obj_gorgonbones", SP_object, 6},
-    {"obj_grass", SP_object, 6},
-    {"obj_hangingdude", SP_object, 6},
-    {"obj_hanging_ogle", SP_object, 6},
-    {"obj_hivepriestessssymbol", SP_object, 6},
-    {"obj_jawbone", SP_object, 6},
-    {"obj_jug1", SP_object, 6},
-    {"obj_kettle", SP_object, 6},
-    {"obj_lab_parts_container", SP_object, 6},
-    {"obj_lab_tray", SP_object, 6},
-    {"obj_larva", SP_object, 6},
-    {"obj_larvabrokenegg", SP_object, 6},
-    {"obj_larvaegg", SP_object, 6},
-    {"obj_lever1", SP_object, 32},
-    {"obj_lever2", SP_object, 32},
-    {"obj_lever3", SP_object, 32},
-    {"obj_metalchunk1", SP_object, 6},
-    {"obj_metalchunk2", SP_object, 6},
-    {"obj_metalchunk3", SP_object, 6},
-    {"obj_minecart", SP_object, 6},
-    {"obj_minecart2", SP_object, 6},
-    {"obj_minecart3", SP_object, 6},
-    {"obj_moss1", SP_object, 6},
-    {"obj_moss2", SP_object, 6},
-    {"obj_moss3", SP_object, 6},
-    {"obj_moss4", SP_object, 6},
-    {"obj_moss5", SP_object, 6},
-    {"obj_nest", SP_object, 6},
-    {"obj_pick", SP_object, 6},
-    {"obj_pipe1", SP_object, 6},
-    {"obj_pipe2", SP_object, 6},
-    {"obj_pipewheel", SP_object, 6},
-    {"obj_plant1", SP_object, 6},
-    {"obj_plant2", SP_object, 6},
-    {"obj_plant3", SP_object, 6},
-    {"obj_pot1", SP_object, 6},
-    {"obj_pot2", SP_object, 6},
-    {"obj_pottedplant", SP_object, 6},
-    {"obj_pushcart", SP_object, 6},
-    {"obj_queenthrone", SP_object, 6},
-    {"obj_queenchair", SP_object, 6},
-    {"obj_ring_plaque2", SP_object, 6},
-    {"obj_rocks1", SP_object, 6},
-    {"obj_rocks2", SP_object, 6},
-    {"obj_rope", SP_obj_rope, 6},
-    {"obj_ropechain", SP_object, 6},
-    {"obj_scroll", SP_object, 6},
-    {"obj_seasonglobe", SP_object, 6},
-    {"obj_shovel", SP_object, 6},
-    {"obj_shrine", SP_object, 6},
-    {"obj_sign1", SP_object, 6},
-    {"obj_sign4", SP_object, 6},
-    {"obj_skullpole", SP_object, 6},
-    {"obj_spellbook", SP_object, 6},
-    {"obj_stalactite1", SP_object, 6},
-    {"obj_stalactite2", SP_object, 6},
-    {"obj_stalactite3", SP_object, 6},
-    {"obj_stalagmite1", SP_object, 6},
-    {"obj_stalagmite2", SP_object, 6},
-    {"obj_stalagmite3", SP_object, 6},
-    {"obj_statue_boulderfish", SP_object, 6},
-    {"obj_statue_aldwin", SP_object, 6},
-    {"obj_statue_dolphin1", SP_object, 6},
-    {"obj_statue_dolphin2", SP_object, 6},
-    {"obj_statue_dolphin3", SP_object, 6},
-    {"obj_statue_dolphin4", SP_object, 6},
-    {"obj_statue_dragon", SP_object, 6},
-    {"obj_statue_dragonhead", SP_object, 6},
-    {"obj_statue_duckbill1", SP_object, 6},
-    {"obj_statue_duckbill2", SP_object, 6},
-    {"obj_statue_guardian", SP_object, 6},
-    {"obj_statue_saraphbust", SP_object, 6},
-    {"obj_statue_sariph", SP_object, 6},
-    {"obj_statue_sithraguard", SP_object, 6},
-    {"obj_statue_tchecktrik_bust", SP_object, 6},
-    {"obj_statue_techeckrikleft", SP_object, 6},
-    {"obj_statue_techeckrikright", SP_object, 6},
-    {"obj_statue_techeckriktomb", SP_object, 6},
-    {"obj_stein", SP_object, 6},
-    {"obj_swampflat_top", SP_object, 6},
-    {"obj_swampflat_bottom", SP_object, 6},
-    {"obj_table1", SP_object, 6},
-    {"obj_table2", SP_object, 6},
-    {"obj_tapper", SP_object, 6},
-    {"obj_throne", SP_object, 6},
-    {"obj_torture_bed", SP_object, 6},
-    {"obj_torture_ironmaiden", SP_object, 6},
-    {"obj_torture_rack", SP_object, 6},
-    {"obj_torture_table", SP_object, 6},
-    {"obj_torture_wallring", SP_object, 6},
-    {"obj_tree", SP_object, 6},
-    {"obj_tree2", SP_object, 6},
-    {"obj_tree3", SP_object, 6},
-    {"obj_treefallen", SP_object, 6},
-    {"obj_treestump", SP_object, 6},
-    {"obj_treetall", SP_object, 6},
-    {"obj_treetop", SP_object, 6},
-    {"obj_urn", SP_object, 6},
-    {"obj_venusflytrap", SP_object, 6},
-    {"obj_wallringplaque", SP_object, 6},
-    {"obj_web", SP_object, 6},
-    {"obj_wheelbarrow", SP_object, 6},
-    {"obj_wheelbarrowdamaged", SP_object, 6},
-    {"obj_woodpile", SP_object, 6},
-    {"obj_riruravave_barrier", nullptr, 6},
-    {"flamethrower", SP_flamethrower, 33},
+    {"obj_andwallhanging", SP_object, CID_OBJECT},
+    {"obj_banner", SP_object, CID_OBJECT},
+    {"obj_banneronpole", SP_object, CID_OBJECT},
+    {"obj_barrel", SP_object, CID_OBJECT},
+    {"obj_barrel_explosive", SP_object, CID_OBJECT},
+    {"obj_barrel_metal", SP_object, CID_OBJECT},
+    {"obj_basket", SP_object, CID_OBJECT},
+    {"obj_bench", SP_object, CID_OBJECT},
+    {"obj_bigcrystal", SP_object, CID_OBJECT},
+    {"obj_biotank", SP_object, CID_OBJECT},
+    {"obj_bloodsplat", SP_object, CID_OBJECT},
+    {"obj_bookclosed", SP_object, CID_OBJECT},
+    {"obj_bookopen", SP_object, CID_OBJECT},
+    {"obj_bottle1", SP_object, CID_OBJECT},
+    {"obj_broom", SP_object, CID_OBJECT},
+    {"obj_bucket", SP_object, CID_OBJECT},
+    {"obj_bush1", SP_object, CID_OBJECT},
+    {"obj_bush2", SP_object, CID_OBJECT},
+    {"obj_cactus", SP_object, CID_OBJECT},
+    {"obj_cactus3", SP_object, CID_OBJECT},
+    {"obj_cactus4", SP_object, CID_OBJECT},
+    {"obj_cauldron", SP_object, CID_OBJECT},
+    {"obj_chair1", SP_object, CID_OBJECT},
+    {"obj_chair2", SP_object, CID_OBJECT},
+    {"obj_chair3", SP_object, CID_OBJECT},
+    {"obj_chest1", SP_object, CID_OBJECT},
+    {"obj_chest2", SP_object, CID_OBJECT},
+    {"obj_chest3", SP_object, CID_OBJECT},
+    {"obj_choppeddude", SP_object, CID_OBJECT},
+    {"obj_claybowl", SP_object, CID_OBJECT},
+    {"obj_clayjar", SP_object, CID_OBJECT},
+    {"obj_cocoon", SP_object, CID_OBJECT},
+    {"obj_cocoonopen", SP_object, CID_OBJECT},
+    {"obj_cog1", SP_object, CID_OBJECT},
+    {"obj_corpse1", SP_object, CID_OBJECT},
+    {"obj_corpse2", SP_object, CID_OBJECT},
+    {"obj_corpse_ogle", nullptr, CID_OBJECT},
+    {"obj_corpse_ssithra", nullptr, CID_OBJECT},
+    {"obj_dying_elf", SP_object, CID_OBJECT},
+    {"obj_eggpan", SP_object, CID_OBJECT},
+    {"obj_eyeball_jar", SP_object, CID_OBJECT},
+    {"obj_firepot", SP_object, CID_OBJECT},
+    {"obj_fishhead1", SP_object, CID_OBJECT},
+    {"obj_fishhead2", SP_object, CID_OBJECT},
+    {"obj_fishtrap", SP_object, CID_OBJECT},
+    {"obj_flagonpole", SP_object, CID_OBJECT},
+    {"obj_floor_candelabrum", SP_object, CID_OBJECT},
+    {"obj_fountain_fish", SP_object, CID_OBJECT},
+    {"obj_frypan", SP_object, CID_OBJECT},
+    {"obj_gascan", SP_object, CID_OBJECT},
+    {"obj_gorgonbones", SP_object, CID_OBJECT},
+    {"obj_grass", SP_object, CID_OBJECT},
+    {"obj_hangingdude", SP_object, CID_OBJECT},
+    {"obj_hanging_ogle", SP_object, CID_OBJECT},
+    {"obj_hivepriestessssymbol", SP_object, CID_OBJECT},
+    {"obj_jawbone", SP_object, CID_OBJECT},
+    {"obj_jug1", SP_object, CID_OBJECT},
+    {"obj_kettle", SP_object, CID_OBJECT},
+    {"obj_lab_parts_container", SP_object, CID_OBJECT},
+    {"obj_lab_tray", SP_object, CID_OBJECT},
+    {"obj_larva", SP_object, CID_OBJECT},
+    {"obj_larvabrokenegg", SP_object, CID_OBJECT},
+    {"obj_larvaegg", SP_object, CID_OBJECT},
+    {"obj_lever1", SP_object, CID_LEVER},
+    {"obj_lever2", SP_object, CID_LEVER},
+    {"obj_lever3", SP_object, CID_LEVER},
+    {"obj_metalchunk1", SP_object, CID_OBJECT},
+    {"obj_metalchunk2", SP_object, CID_OBJECT},
+    {"obj_metalchunk3", SP_object, CID_OBJECT},
+    {"obj_minecart", SP_object, CID_OBJECT},
+    {"obj_minecart2", SP_object, CID_OBJECT},
+    {"obj_minecart3", SP_object, CID_OBJECT},
+    {"obj_moss1", SP_object, CID_OBJECT},
+    {"obj_moss2", SP_object, CID_OBJECT},
+    {"obj_moss3", SP_object, CID_OBJECT},
+    {"obj_moss4", SP_object, CID_OBJECT},
+    {"obj_moss5", SP_object, CID_OBJECT},
+    {"obj_nest", SP_object, CID_OBJECT},
+    {"obj_pick", SP_object, CID_OBJECT},
+    {"obj_pipe1", SP_object, CID_OBJECT},
+    {"obj_pipe2", SP_object, CID_OBJECT},
+    {"obj_pipewheel", SP_object, CID_OBJECT},
+    {"obj_plant1", SP_object, CID_OBJECT},
+    {"obj_plant2", SP_object, CID_OBJECT},
+    {"obj_plant3", SP_object, CID_OBJECT},
+    {"obj_pot1", SP_object, CID_OBJECT},
+    {"obj_pot2", SP_object, CID_OBJECT},
+    {"obj_pottedplant", SP_object, CID_OBJECT},
+    {"obj_pushcart", SP_object, CID_OBJECT},
+    {"obj_queenthrone", SP_object, CID_OBJECT},
+    {"obj_queenchair", SP_object, CID_OBJECT},
+    {"obj_ring_plaque2", SP_object, CID_OBJECT},
+    {"obj_rocks1", SP_object, CID_OBJECT},
+    {"obj_rocks2", SP_object, CID_OBJECT},
+    {"obj_rope", SP_obj_rope, CID_OBJECT},
+    {"obj_ropechain", SP_object, CID_OBJECT},
+    {"obj_scroll", SP_object, CID_OBJECT},
+    {"obj_seasonglobe", SP_object, CID_OBJECT},
+    {"obj_shovel", SP_object, CID_OBJECT},
+    {"obj_shrine", SP_object, CID_OBJECT},
+    {"obj_sign1", SP_object, CID_OBJECT},
+    {"obj_sign4", SP_object, CID_OBJECT},
+    {"obj_skullpole", SP_object, CID_OBJECT},
+    {"obj_spellbook", SP_object, CID_OBJECT},
+    {"obj_stalactite1", SP_object, CID_OBJECT},
+    {"obj_stalactite2", SP_object, CID_OBJECT},
+    {"obj_stalactite3", SP_object, CID_OBJECT},
+    {"obj_stalagmite1", SP_object, CID_OBJECT},
+    {"obj_stalagmite2", SP_object, CID_OBJECT},
+    {"obj_stalagmite3", SP_object, CID_OBJECT},
+    {"obj_statue_boulderfish", SP_object, CID_OBJECT},
+    {"obj_statue_aldwin", SP_object, CID_OBJECT},
+    {"obj_statue_dolphin1", SP_object, CID_OBJECT},
+    {"obj_statue_dolphin2", SP_object, CID_OBJECT},
+    {"obj_statue_dolphin3", SP_object, CID_OBJECT},
+    {"obj_statue_dolphin4", SP_object, CID_OBJECT},
+    {"obj_statue_dragon", SP_object, CID_OBJECT},
+    {"obj_statue_dragonhead", SP_object, CID_OBJECT},
+    {"obj_statue_duckbill1", SP_object, CID_OBJECT},
+    {"obj_statue_duckbill2", SP_object, CID_OBJECT},
+    {"obj_statue_guardian", SP_object, CID_OBJECT},
+    {"obj_statue_saraphbust", SP_object, CID_OBJECT},
+    {"obj_statue_sariph", SP_object, CID_OBJECT},
+    {"obj_statue_sithraguard", SP_object, CID_OBJECT},
+    {"obj_statue_tchecktrik_bust", SP_object, CID_OBJECT},
+    {"obj_statue_techeckrikleft", SP_object, CID_OBJECT},
+    {"obj_statue_techeckrikright", SP_object, CID_OBJECT},
+    {"obj_statue_techeckriktomb", SP_object, CID_OBJECT},
+    {"obj_stein", SP_object, CID_OBJECT},
+    {"obj_swampflat_top", SP_object, CID_OBJECT},
+    {"obj_swampflat_bottom", SP_object, CID_OBJECT},
+    {"obj_table1", SP_object, CID_OBJECT},
+    {"obj_table2", SP_object, CID_OBJECT},
+    {"obj_tapper", SP_object, CID_OBJECT},
+    {"obj_throne", SP_object, CID_OBJECT},
+    {"obj_torture_bed", SP_object, CID_OBJECT},
+    {"obj_torture_ironmaiden", SP_object, CID_OBJECT},
+    {"obj_torture_rack", SP_object, CID_OBJECT},
+    {"obj_torture_table", SP_object, CID_OBJECT},
+    {"obj_torture_wallring", SP_object, CID_OBJECT},
+    {"obj_tree", SP_object, CID_OBJECT},
+    {"obj_tree2", SP_object, CID_OBJECT},
+    {"obj_tree3", SP_object, CID_OBJECT},
+    {"obj_treefallen", SP_object, CID_OBJECT},
+    {"obj_treestump", SP_object, CID_OBJECT},
+    {"obj_treetall", SP_object, CID_OBJECT},
+    {"obj_treetop", SP_object, CID_OBJECT},
+    {"obj_urn", SP_object, CID_OBJECT},
+    {"obj_venusflytrap", SP_object, CID_OBJECT},
+    {"obj_wallringplaque", SP_object, CID_OBJECT},
+    {"obj_web", SP_object, CID_OBJECT},
+    {"obj_wheelbarrow", SP_object, CID_OBJECT},
+    {"obj_wheelbarrowdamaged", SP_object, CID_OBJECT},
+    {"obj_woodpile", SP_object, CID_OBJECT},
+    {"obj_riruravave_barrier", nullptr, CID_OBJECT},
+    {"flamethrower", SP_flamethrower, CID_FLAMETHROWER},
     {"item_spitter", SP_item_spitter, -1},
     {"info_buoy", SP_info_buoy, -1},
-    {"shrine_heal", SP_shrine, 8},
-    {"shrine_armor", SP_shrine, 8},
-    {"shrine_staff", SP_shrine, 8},
-    {"shrine_lung", SP_shrine, 8},
-    {"shrine_armor_gold", SP_shrine, 8},
-    {"shrine_light", SP_shrine, 8},
-    {"shrine_mana", SP_shrine, 8},
-    {"shrine_ghost", SP_shrine, 8},
-    {"shrine_reflect", SP_shrine, 8},
-    {"shrine_powerup", SP_shrine, 8},
-    {"shrine_speed", SP_shrine, 8},
-    {"shrine_random", SP_shrine, 8},
-    {"script_runner", SP_script_runner, 8},
-    {nullptr, nullptr, 0},
+    {"shrine_heal", SP_shrine, CID_TRIGGER},
+    {"shrine_armor", SP_shrine, CID_TRIGGER},
+    {"shrine_staff", SP_shrine, CID_TRIGGER},
+    {"shrine_lung", SP_shrine, CID_TRIGGER},
+    {"shrine_armor_gold", SP_shrine, CID_TRIGGER},
+    {"shrine_light", SP_shrine, CID_TRIGGER},
+    {"shrine_mana", SP_shrine, CID_TRIGGER},
+    {"shrine_ghost", SP_shrine, CID_TRIGGER},
+    {"shrine_reflect", SP_shrine, CID_TRIGGER},
+    {"shrine_powerup", SP_shrine, CID_TRIGGER},
+    {"shrine_speed", SP_shrine, CID_TRIGGER},
+    {"shrine_random", SP_shrine, CID_TRIGGER},
+    {"script_runner", SP_script_runner, CID_TRIGGER},
 };
+
+}  // namespace
+
+std::span<const spawn_s> G_SpawnTable()
+{
+    static const std::vector<spawn_s> table = [] {
+        std::vector<spawn_s> rows(std::begin(world_spawns), std::end(world_spawns));
+        for (const classrow_s &c : G_ClassTable())
+            for (const classspawn_s &sp : c.spawns)
+                if (sp.classname)
+                    rows.push_back({sp.classname, sp.spawn, c.class_id});
+        return rows;
+    }();
+    return table;
+}
+
+const spawn_s *G_FindSpawn(const char *classname)
+{
+    for (const spawn_s &s : G_SpawnTable())
+        if (!strcmp(s.classname, classname))
+            return &s;
+    return nullptr;
+}
+
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -454,30 +446,36 @@ void ED_ParseField(const char *key, const char *value, edict_s *ent)
 
         byte *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
         byte *member = b + f->ofs;
+        // A number that is not finite is not stored: the member keeps what
+        // the spawn function takes for its default.
+        float  number = 0;
+        vec3_t v = {0, 0, 0};
+        if (((f->type == F_FLOAT || f->type == F_ANGLEHACK) && !Q_ParseFinite(value, &number)) ||
+            (f->type == F_VECTOR && !Q_ParseFiniteVector(value, v))) {
+            gi.dprintf("Map key \"%s\" \"%s\" is not a finite number; the default is kept\n", key, value);
+            return;
+        }
         switch (f->type) {
         case F_INT:
             if (f->flags & FFL_SHORT)
-                *reinterpret_cast<short *>(member) = static_cast<short>(atoi(value));
+                *reinterpret_cast<short *>(member) = static_cast<short>(Q_ParseSaturatedInt(value));
             else
-                *reinterpret_cast<int *>(member) = atoi(value);
+                *reinterpret_cast<int *>(member) = Q_ParseSaturatedInt(value);
             break;
         case F_FLOAT:
-            *reinterpret_cast<float *>(member) = static_cast<float>(atof(value));
+            *reinterpret_cast<float *>(member) = number;
             break;
         case F_LSTRING:
             *reinterpret_cast<char **>(member) = ED_NewString(value);
             break;
-        case F_VECTOR: {
-            vec3_t v = {0, 0, 0};
-            sscanf(value, "%f %f %f", &v[0], &v[1], &v[2]);
+        case F_VECTOR:
             VectorCopy(v, reinterpret_cast<float *>(member));
             break;
-        }
         case F_ANGLEHACK: {
-            float *v = reinterpret_cast<float *>(member);
-            v[0] = 0;
-            v[1] = static_cast<float>(atof(value));
-            v[2] = 0;
+            float *a = reinterpret_cast<float *>(member);
+            a[0] = 0;
+            a[1] = number;
+            a[2] = 0;
             break;
         }
         case F_RGBA: {
@@ -591,10 +589,8 @@ void ED_CallSpawn(edict_s *ent)
         return;
     }
 
-    const spawn_s *s = spawns;
-    while (s->classname && strcmp(s->classname, ent->classname))
-        s++;
-    if (!s->classname || !s->spawn) {
+    const spawn_s *s = G_FindSpawn(ent->classname);
+    if (!s || !s->spawn) {
         gi.cprintf(nullptr, PRINT_HIGH, "%s doesn't have a spawn function\n", ent->classname);
         return;
     }
@@ -612,10 +608,8 @@ bool G_IsCreatureClass(const char *classname)
 {
     if (!classname || strncmp(classname, "monster_", 8))
         return false;
-    for (const spawn_s *s = spawns; s->classname; s++)
-        if (!strcmp(s->classname, classname))
-            return s->spawn != nullptr;
-    return false;
+    const spawn_s *s = G_FindSpawn(classname);
+    return s && s->spawn;
 }
 
 void G_CopyMapKeys(const edict_s *from, edict_s *to)
@@ -695,7 +689,7 @@ static bool Inhibited(const edict_s *ent, int skill_level)
 
 void SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame)
 {
-    float want = std::floor(skill->value);
+    float want = Q_Finite(skill->value) ? std::floor(skill->value) : 1;
     if (want < 0)
         want = 0;
     if (want > 3)

@@ -123,3 +123,27 @@ constexpr int FX_FEET_TRAIL = 141;
 constexpr int FX_GENERIC_SPARKS = 142;
 constexpr int FX_CROSSHAIR = 143;
 // clang-format on
+
+// The sub-types of FX_M_EFFECTS, the byte before its one vector.
+// clang-format off
+constexpr int FX_M_BEAM = 0;                    // vector: the beam's angles
+constexpr int FX_M_MORK_MISSILE_EXPLODE = 1;    // the burst's direction
+constexpr int FX_M_IMP_FIREBALL = 2;            // the ball's velocity
+constexpr int FX_M_IMP_FIREBALL_EXPLODE = 3;    // the burst's direction
+constexpr int FX_M_CW_STARS = 4;
+constexpr int FX_M_BUOY = 5;                    // x not 0: a one-way buoy
+constexpr int FX_M_BUOY_PATH = 6;               // the path's far end
+constexpr int FX_M_MOBLUR = 7;                  // the body's angles
+constexpr int FX_M_ASS_DAGGER = 8;              // the dagger's velocity
+constexpr int FX_M_UNDERWATER_WAKE = 9;
+constexpr int FX_M_QUAKE_RING = 10;             // the rings' centre
+constexpr int FX_M_GROUND_ATTACK = 11;          // the point struck
+constexpr int FX_M_MORK_BEAM = 12;              // the beam's fixed end
+constexpr int FX_M_MORK_MISSILE = 13;           // the missile's position
+constexpr int FX_M_MORK_MISSILE_HIT = 14;
+constexpr int FX_M_MORK_TRACKING_MISSILE = 15;
+constexpr int FX_M_MSSITHRA_EXPLODE = 16;       // the burst's direction
+constexpr int FX_M_MSSITHRA_ARROW = 17;         // the arrow's velocity
+constexpr int FX_M_MSSITHRA_ARROW_CHARGE = 18;  // where the charge gathers
+constexpr int NUM_M_EFFECTS = 19;
+// clang-format on

@@ -530,6 +530,19 @@ int Q_SaturatedAdd(int a, int b)
     return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
+int Q_SaturatedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+int Q_ParseSaturatedInt(const char *text)
+{
+    long long v = strtoll(text, nullptr, 10);
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
 float Clamp(float value, float min, float max)
 {
     float v = value < max ? value : max;

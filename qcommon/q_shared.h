@@ -143,8 +143,11 @@ bool Q_ParseFinite(const char *text, float *out);
 bool Q_ParseFiniteVector(const char *text, float out[3]);
 bool Q_FiniteText(const char *text);
 bool Q_Finite(float f);
-// A sum of two integers from outside, held at the ends of the range.
+// Integers from outside and sums of them are held at the ends of the range
+// (a number that is not one is 0).
 int Q_SaturatedAdd(int a, int b);
+int Q_SaturatedInt(double v);
+int Q_ParseSaturatedInt(const char *text);  // the leading integer, as atoi reads it
 
 // The game's random numbers: one fixed-seed generator for the whole process.
 extern uint32_t holdrand;

@@ -184,6 +184,9 @@ void SV_InitGame()
 
     Cvar_GetLatchedVars();
     svs.initialized = true;
+    // The client slots are counted from it: a console "nan" counts as one.
+    if (!Q_Finite(sv_maxclients->value))
+        Cvar_FullSet("maxclients", "1", CVAR_SERVERINFO | CVAR_LATCH);
 
     if (Cvar_VariableValue("coop") && Cvar_VariableValue("deathmatch")) {
         Com_Printf("Deathmatch and Coop both set, disabling Coop\n");

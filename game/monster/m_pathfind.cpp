@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr float    STUCK_ON_BUOY = 10;
-constexpr float    JUMP_MOOD_TIME = 0.5f;
-constexpr unsigned SVF_NO_TELEPORT = 0x100;
+constexpr float STUCK_ON_BUOY = 10;
+constexpr float JUMP_MOOD_TIME = 0.5f;
 
 bool FleeingOrWandering(const edict_s *self)
 {
@@ -235,7 +234,7 @@ void MG_BuoyNavigate(edict_s *self)
 
 qboolean MG_MonsterAttemptTeleport(edict_s *self, const vec3_t spot, qboolean forced)
 {
-    if ((self->server_flags & SVF_NO_TELEPORT) || self->class_id == CID_OGLE)
+    if ((self->server_flags & SVF_BOSS) || self->class_id == CID_OGLE)
         return false;
     if (!forced && self->class_id != CID_ASSASSIN) {
         for (int c = 1; c <= game.max_clients; c++) {
@@ -293,7 +292,8 @@ void MG_AddBuoyEffect(edict_s *self, int which)
         return;
     const bool start = which == 0 ? UseCount(marker) == 0 : marker->entstate.frame == 0;
     if (start)
-        gi.CreateEffect(marker, FX_M_EFFECTS, which == 0 ? 0x21 : 0x01, marker->entstate.origin, "bv", 5, vec3_origin);
+        gi.CreateEffect(marker, FX_M_EFFECTS, which == 0 ? 0x21 : 0x01, marker->entstate.origin, "bv", FX_M_BUOY,
+                        vec3_origin);
     marker->entstate.frame = static_cast<short>(UseCount(marker));
     UseCount(marker)++;
 }

@@ -595,6 +595,40 @@ TEST_F(SaveTest, ASaveOnAFullDiskLeavesThePreviousSaveWhole)
     EXPECT_EQ(Bytes(Current("game.ssv")), game_file);
 }
 
+// The count of links is the engine's own and starts again in each run; a
+// saved one of 0x7fffffff ran over on the next link. The entities that
+// stood on a ground still stand on it, and one whose ground had moved still
+// finds that out.
+TEST_F(SaveTest, TheEnginesLinkCountIsNotSavedAndGroundsStillHold)
+{
+    StartTwoRooms();
+    SetTheScene();
+    edict_s *stone = Named("test_stone");
+    ASSERT_NE(stone, nullptr);
+    stone->link_count = 0x7fffffff;
+    edict_s *door = Named("func_door");
+    edict_s *rat = Named("monster_rat");
+    ASSERT_NE(rat, nullptr);
+    rat->groundentity = door;  // as it would stand on the moving door
+    rat->ground_link_count = door->link_count - 1;
+    edict_s *world = EDICT_NUM(0);
+    Player()->groundentity = world;
+    Player()->ground_link_count = world->link_count;
+    ASSERT_TRUE(Save());
+    LoadFresh();
+    stone = Named("test_stone");
+    ASSERT_NE(stone, nullptr);
+    gi.linkentity(stone);
+    EXPECT_GT(stone->link_count, 0);
+    EXPECT_LT(stone->link_count, 100);
+    rat = Named("monster_rat");
+    door = Named("func_door");
+    ASSERT_EQ(rat->groundentity, door);
+    EXPECT_NE(rat->ground_link_count, door->link_count) << "the ground had moved";
+    ASSERT_EQ(Player()->groundentity, EDICT_NUM(0));
+    EXPECT_EQ(Player()->ground_link_count, EDICT_NUM(0)->link_count) << "the ground had not moved";
+}
+
 TEST_F(SaveTest, TheServerFileSetsOnlyLatchedVariablesThatExist)
 {
     StartTwoRooms();

@@ -237,10 +237,11 @@ TEST_F(LevelStartTest, ClientSlotsByGameKind)
         int         slots;
         const char *deathmatch_after, *coop_after;
     } cases[] = {
-        {true, "1", "0", "1", 8, "1", "0"}, {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
+        {true, "1", "0", "1", 8, "1", "0"},   {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
         {true, "0", "0", "1", 8, "1", "0"},  // a dedicated server plays deathmatch
-        {true, "0", "1", "0", 4, "0", "1"}, {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
-        {true, "1", "1", "2", 2, "1", "0"}, {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
+        {true, "0", "1", "0", 4, "0", "1"},   {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
+        {true, "1", "1", "2", 2, "1", "0"},   {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
+        {true, "1", "0", "nan", 8, "1", "0"}, {true, "0", "1", "nan", 1, "0", "1"},  // a number that is none
     };
     for (auto c : cases) {
         Cvar_ForceSet("dedicated", c.dedicated ? "1" : "0");
@@ -666,6 +667,32 @@ TEST_F(LevelStartTest, ASavedMaxclientsIsSetBeforeTheClientSlotsAreBuiltOnIt)
         ASSERT_EQ(sv.state, ss_game) << text;
         EXPECT_EQ(sv_maxclients->value, 4.0f) << text;
         EXPECT_EQ(svs.num_client_entities, 4 * ENTITIES_PER_CLIENT) << "the client slots match maxclients";
+    }
+}
+
+// A load starts the game the save was made in: a save for four players is
+// checked against four, not against the two slots that run when it is asked
+// for, and the other way round.
+TEST_F(LevelStartTest, ASaveLoadsIntoARunningGameOfAnotherSize)
+{
+    Start({"+set", "dedicated", "1", "+set", "coop", "1"});
+    for (const char *slots : {"4", "2"}) {
+        Cvar_ForceSet("maxclients", slots);
+        Run("map room");
+        ASSERT_NE(Run(std::string("save size") + slots).find("Done.\n"), std::string::npos);
+    }
+    const struct {
+        const char *running, *slot;
+        float       loaded;
+    } cases[] = {{"2", "size4", 4}, {"4", "size2", 2}, {"1", "size4", 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.slot) + " on " + c.running);
+        Cvar_ForceSet("maxclients", c.running);
+        Run("map room");
+        std::string text = Run(std::string("load ") + c.slot);
+        EXPECT_EQ(text.find("can't be loaded"), std::string::npos) << text;
+        EXPECT_EQ(sv_maxclients->value, c.loaded) << text;
+        EXPECT_EQ(sv.state, ss_game);
     }
 }
 
