@@ -124,9 +124,13 @@ void SV_UserinfoChanged(svclient_s *cl)
 
 void SV_CleanUserinfoName(char *userinfo)
 {
+    // Pairs of key and value, each led by a backslash (the first one may
+    // be left out, as the info reader allows).
     char *s = userinfo;
-    while (*s == '\\') {
-        char *key = s + 1;
+    if (*s == '\\')
+        s++;
+    for (;;) {
+        char *key = s;
         char *value = strchr(key, '\\');
         if (!value)
             return;
@@ -141,7 +145,9 @@ void SV_CleanUserinfoName(char *userinfo)
         }
         if (out != end)
             memmove(out, end, strlen(end) + 1);
-        s = out;
+        if (*out != '\\')
+            return;
+        s = out + 1;
     }
 }
 

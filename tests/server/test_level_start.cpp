@@ -670,6 +670,32 @@ TEST_F(LevelStartTest, ASavedMaxclientsIsSetBeforeTheClientSlotsAreBuiltOnIt)
     }
 }
 
+// A load starts the game the save was made in: a save for four players is
+// checked against four, not against the two slots that run when it is asked
+// for, and the other way round.
+TEST_F(LevelStartTest, ASaveLoadsIntoARunningGameOfAnotherSize)
+{
+    Start({"+set", "dedicated", "1", "+set", "coop", "1"});
+    for (const char *slots : {"4", "2"}) {
+        Cvar_ForceSet("maxclients", slots);
+        Run("map room");
+        ASSERT_NE(Run(std::string("save size") + slots).find("Done.\n"), std::string::npos);
+    }
+    const struct {
+        const char *running, *slot;
+        float       loaded;
+    } cases[] = {{"2", "size4", 4}, {"4", "size2", 2}, {"1", "size4", 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.slot) + " on " + c.running);
+        Cvar_ForceSet("maxclients", c.running);
+        Run("map room");
+        std::string text = Run(std::string("load ") + c.slot);
+        EXPECT_EQ(text.find("can't be loaded"), std::string::npos) << text;
+        EXPECT_EQ(sv_maxclients->value, c.loaded) << text;
+        EXPECT_EQ(sv.state, ss_game);
+    }
+}
+
 TEST_F(LevelStartTest, GameCommandsAndKillserver)
 {
     Start();

@@ -481,6 +481,11 @@ TEST_F(ProtocolTest, ControlCharactersAreStrippedFromNames)
     EXPECT_STREQ(Slot(0)->name, "linebreakandmore");
     EXPECT_NE(std::string(Slot(0)->userinfo).find("\\skin\\male/Aldwin"), std::string::npos)
         << "other keys stay as they were";
+    Frames(21, {&c, &d});
+    auto bare = UserinfoMessage(std::string("name\\no\x1bslash\\skin\\male/Aldwin"));
+    c.SendUnreliable(bare.data(), static_cast<int>(bare.size()));
+    Frames(1, {&c, &d});
+    EXPECT_STREQ(Slot(0)->name, "noslash") << "without the leading backslash too";
     for (const char *text :
          {static_cast<const char *>(Slot(0)->name), static_cast<const char *>(sv.configstrings[CS_PLAYERSKINS + 0])})
         for (const char *p = text; *p; p++)
