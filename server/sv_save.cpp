@@ -328,8 +328,9 @@ bool SV_ReadServerFile()
     Q_strncpyz(svs.map_cmd, level.c_str(), sizeof(svs.map_cmd));
 
     std::string game_path = SV_SavePath("current", "game.ssv");
+    // The game refuses a damaged file before it changes anything, so it is
+    // shut down as usual: skipped, its own allocations would be lost.
     if (!ge->ReadGame(game_path.c_str())) {
-        invalidGame = true;
         Com_Printf("Game DLL on server is incomplete and bogus\n");
         Com_Error(ERR_DROP, "server drops on invalid savegame %s\n", game_path.c_str());
     }
