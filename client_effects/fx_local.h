@@ -51,9 +51,11 @@ struct ce_dlight_s {
 
 constexpr int MSG_COLLISION = 0;
 constexpr int NUM_CE_MESSAGES = 1;
+constexpr int MAX_CE_MESSAGE_PARMS = 15;
 struct ce_message_s {
     int                id;
     SinglyLinkedList_s parms;
+    char               format[MAX_CE_MESSAGE_PARMS + 1];  // the letters the poster packed
 };
 
 // A particle as the library keeps it; its origin is relative to its entity
