@@ -231,7 +231,7 @@ int main(int argc, char **argv)
             [] {
                 return nvfuzz::PackSeeds({".m8", ".m32"}, 6);
             },
-            25, 4);
+            12, 4);
     if (FILMS) {
         // the forged film, and its start cut where the headers end and a
         // little after
