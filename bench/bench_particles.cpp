@@ -1,0 +1,99 @@
+// The view's full particle list at 640x480 in the gallery, beside the same
+// frame without it: 4,096 blood particles as the software renderer gets them,
+// and 4,096 of the fountain's large drops (tests/support/particle_scene.h,
+// the scenes the frame-hash test checks). Each iteration draws the
+// world-only frame and the particle frame turn about, in the thread's own
+// processor time, so both figures meet the same load; the counters are
+// medians: world_fps, frame_fps, their ratio and the particles' own cost.
+#include "tests/support/frame_path.h"
+#include "tests/support/particle_scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int  kWidth = 640, kHeight = 480;
+constexpr char kMap[] = "fxgallery";  // its own name: other cases load the demo gallery
+
+bool Loaded(benchmark::State &state)
+{
+    if (r_worldmodel && std::strcmp(r_worldmodel->name, "maps/fxgallery.bsp") == 0 && particle_image)
+        return true;
+    std::string why;
+    if (!nvtest::LoadWorldMap(kMap, nvtest::FrameMapSource("gallery"), &why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    RSW_R_SetSky("desert", 0, vec3_origin);
+    RSW_Draw_InitLocal();
+    return true;
+}
+
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// range(0): 0 blood, 1 fountain; range(1): the MMX drawers
+void BM_ParticleFrame(benchmark::State &state)
+{
+    if (!Loaded(state))
+        return;
+    static const nvtest::particlescene_s scenes[] = {nvtest::BloodScene(), nvtest::FountainScene()};
+    const nvtest::particlescene_s       &scene = scenes[state.range(0)];
+    const bool                           mmx = state.range(1) != 0;
+    const nvtest::framevariant_s        &variant = nvtest::kFrameVariants[mmx ? 1 : 0];
+    std::vector<uint16_t>                frame(size_t(kWidth) * kHeight);
+    std::vector<int16_t>                 depth(size_t(kWidth) * kHeight);
+    nvtest::UseFrameVariant(variant, kWidth, kHeight);
+    R_LoadParticles();
+    const viewparms_s v = nvtest::ViewAt(scene.camera, 0, 0, kWidth, kHeight);
+    auto              draw = [&](const std::vector<rparticle_s> *particles) {
+        std::fill(depth.begin(), depth.end(), int16_t(0));
+        R_SetFrameBuffer(frame.data(), kWidth, kHeight, kWidth, true);
+        R_SetDepthBuffer(depth.data());
+        const double t0 = ThreadSeconds();
+        nvtest::DrawParticleFrame(v, particles);
+        const double t1 = ThreadSeconds();
+        benchmark::DoNotOptimize(frame.data());
+        return t1 - t0;
+    };
+    draw(&scene.particles);  // the cache warm, as in a game
+    std::vector<double> world, full;
+    for (auto _ : state) {
+        world.push_back(draw(nullptr));
+        full.push_back(draw(&scene.particles));
+        state.SetIterationTime(full.back());
+    }
+    R_SetDepthBuffer(nullptr);
+    nvtest::LeaveFrameVariant();
+    const double w = Median(world), f = Median(full);
+    state.counters["world_fps"] = 1 / w;
+    state.counters["frame_fps"] = 1 / f;
+    state.counters["ratio"] = w / f;
+    state.counters["particles_us"] = (f - w) * 1e6;
+    state.SetLabel(std::string(scene.name) + ", " + std::to_string(scene.particles.size()) + " particles" +
+                   (mmx ? " mmx" : " plain"));
+}
+BENCHMARK(BM_ParticleFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fountain", "mmx"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
