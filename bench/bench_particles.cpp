@@ -1,10 +1,14 @@
 // The view's full particle list at 640x480 in the gallery, beside the same
-// frame without it: 4,096 blood particles as the software renderer gets them,
-// and 4,096 of the fountain's large drops (tests/support/particle_scene.h,
-// the scenes the frame-hash test checks). Each iteration draws the
-// world-only frame and the particle frame turn about, in the thread's own
-// processor time, so both figures meet the same load; the counters are
-// medians: world_fps, frame_fps, their ratio and the particles' own cost.
+// frames without it: 4,096 blood particles as the software renderer gets
+// them, and 4,096 of the fountain's large drops (tests/support/particle_scene.h,
+// the scenes the frame-hash test checks). Timed as the client's
+// "timerefresh" times a frame: 128 views turning a full circle at the
+// scene's spot, the world-only turn and the particle turn one after the
+// other in each iteration, in the thread's own processor time, so both meet
+// the same load; also one frame facing the particles, each way. The
+// counters are medians: the turn's world_fps, frame_fps and their ratio,
+// and the facing frame's ratio and the particles' own cost there (eight
+// frames each way).
 #include "tests/support/frame_path.h"
 #include "tests/support/particle_scene.h"
 
@@ -18,7 +22,7 @@
 
 namespace {
 
-constexpr int  kWidth = 640, kHeight = 480;
+constexpr int  kWidth = 640, kHeight = 480, kViews = 128;
 constexpr char kMap[] = "fxgallery";  // its own name: other cases load the demo gallery
 
 bool Loaded(benchmark::State &state)
@@ -56,36 +60,42 @@ void BM_ParticleFrame(benchmark::State &state)
     static const nvtest::particlescene_s scenes[] = {nvtest::BloodScene(), nvtest::FountainScene()};
     const nvtest::particlescene_s       &scene = scenes[state.range(0)];
     const bool                           mmx = state.range(1) != 0;
-    const nvtest::framevariant_s        &variant = nvtest::kFrameVariants[mmx ? 1 : 0];
     std::vector<uint16_t>                frame(size_t(kWidth) * kHeight);
     std::vector<int16_t>                 depth(size_t(kWidth) * kHeight);
-    nvtest::UseFrameVariant(variant, kWidth, kHeight);
+    nvtest::UseFrameVariant(nvtest::kFrameVariants[mmx ? 1 : 0], kWidth, kHeight);
     R_LoadParticles();
-    const viewparms_s v = nvtest::ViewAt(scene.camera, 0, 0, kWidth, kHeight);
-    auto              draw = [&](const std::vector<rparticle_s> *particles) {
-        std::fill(depth.begin(), depth.end(), int16_t(0));
-        R_SetFrameBuffer(frame.data(), kWidth, kHeight, kWidth, true);
-        R_SetDepthBuffer(depth.data());
+    // Seconds a view, each drawn as the frame driver draws it: turning, or
+    // all facing the particles.
+    auto draw = [&](const std::vector<rparticle_s> *particles, int views, bool turn) {
         const double t0 = ThreadSeconds();
-        nvtest::DrawParticleFrame(v, particles);
-        const double t1 = ThreadSeconds();
+        for (int i = 0; i < views; i++) {
+            nvtest::camera_s c = scene.camera;
+            c.angles[1] += turn ? float(i) * (360.0f / float(views)) : 0;
+            std::fill(depth.begin(), depth.end(), int16_t(0));
+            R_SetFrameBuffer(frame.data(), kWidth, kHeight, kWidth, true);
+            R_SetDepthBuffer(depth.data());
+            nvtest::DrawParticleFrame(nvtest::ViewAt(c, 0, 0, kWidth, kHeight), particles);
+        }
         benchmark::DoNotOptimize(frame.data());
-        return t1 - t0;
+        return (ThreadSeconds() - t0) / views;
     };
-    draw(&scene.particles);  // the cache warm, as in a game
-    std::vector<double> world, full;
+    draw(&scene.particles, kViews, true);  // the cache warm, as in a game
+    std::vector<double> world, full, world_facing, full_facing;
     for (auto _ : state) {
-        world.push_back(draw(nullptr));
-        full.push_back(draw(&scene.particles));
-        state.SetIterationTime(full.back());
+        world.push_back(draw(nullptr, kViews, true));
+        full.push_back(draw(&scene.particles, kViews, true));
+        world_facing.push_back(draw(nullptr, 8, false));
+        full_facing.push_back(draw(&scene.particles, 8, false));
+        state.SetIterationTime(full.back() * kViews);
     }
     R_SetDepthBuffer(nullptr);
     nvtest::LeaveFrameVariant();
-    const double w = Median(world), f = Median(full);
+    const double w = Median(world), f = Median(full), wf = Median(world_facing), ff = Median(full_facing);
     state.counters["world_fps"] = 1 / w;
     state.counters["frame_fps"] = 1 / f;
     state.counters["ratio"] = w / f;
-    state.counters["particles_us"] = (f - w) * 1e6;
+    state.counters["facing_ratio"] = wf / ff;
+    state.counters["facing_particles_us"] = (ff - wf) * 1e6;
     state.SetLabel(std::string(scene.name) + ", " + std::to_string(scene.particles.size()) + " particles" +
                    (mmx ? " mmx" : " plain"));
 }
@@ -94,6 +104,6 @@ BENCHMARK(BM_ParticleFrame)
     ->ArgNames({"fountain", "mmx"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->Iterations(5);
 
 }  // namespace

@@ -104,7 +104,7 @@ nvtest::camera_s EffectView(nvtest::camera_s c, int view)
     return c;
 }
 
-// "effects variant WxH mode scene view" -> hash.
+// "effects variant WxH mode scene view" -> hash-pixels.
 std::map<std::string, std::string> DrawEffects(std::string *why)
 {
     std::map<std::string, std::string> hashes;
@@ -130,13 +130,15 @@ std::map<std::string, std::string> DrawEffects(std::string *why)
                 std::fill(scene.depth.begin(), scene.depth.end(), int16_t(0));
                 R_SetFrameBuffer(scene.pixels.data(), scene.width, scene.height, scene.width, scene.is565);
                 R_SetDepthBuffer(scene.depth.data());
+                rf.PixelsDrawn = 0;
                 nvtest::DrawParticleFrame(nvtest::ViewAt(EffectView(camera, view), 0, 0, run.width, run.height),
                                           particles, alpha);
                 R_SetDepthBuffer(nullptr);
                 char key[128];
                 std::snprintf(key, sizeof(key), "effects %s %dx%d %s %s %d", run.variant, run.width, run.height,
                               run.vid_mode, name, view);
-                hashes[key] = HashText(scene);
+                // the pixels the span drawers were given: the frame's coverage figure
+                hashes[key] = HashText(scene) + "-" + std::to_string(rf.PixelsDrawn);
             }
         };
         for (const nvtest::particlescene_s &p : scenes)
