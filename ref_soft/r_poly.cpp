@@ -469,7 +469,7 @@ void DrawSpans(polyspan_s *spans, int n)
     }
     int listed = wholes;
     if (ps.hull_level >= 0)
-        listed = R_TrimSpansToHull(r_polydesc.alpha_hull, ps.hull_level, r_polydesc.texheight, ds, list, wholes);
+        listed = R_TrimSpansToHull(r_polydesc.alpha_hull, ps.hull_level, r_polydesc.texheight, izistep, list, wholes);
     R_DrawSpanList(ps.spanner, &ds, list, listed);
 }
 

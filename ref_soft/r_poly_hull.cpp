@@ -24,11 +24,11 @@ constexpr uint16_t kFloors[ALPHA_HULL_LEVELS] = {1,  2,  4,  8,  16, 18, 19, 20,
 // range has its first past its last.
 constexpr int kHead = 2 * ALPHA_HULL_LEVELS;
 
-// The least i with i x step >= gap, for a positive gap and step: a divide in
-// doubles, put right where it rounded.
-int64_t FirstReaching(int64_t gap, int64_t step)
+// The least i with i x step >= gap, for a positive gap and step, from the
+// step's reciprocal in doubles, put right where it rounded.
+int64_t FirstReaching(int64_t gap, int64_t step, double inverse)
 {
-    auto i = int64_t(double(gap) / double(step));
+    auto i = int64_t(double(gap) * inverse);
     while (i * step < gap)
         i++;
     while (i > 0 && (i - 1) * step >= gap)
@@ -37,6 +37,63 @@ int64_t FirstReaching(int64_t gap, int64_t step)
 }
 
 int32_t Advance(int32_t v, int32_t step, int n) { return int32_t(uint32_t(v) + uint32_t(step) * uint32_t(n)); }
+
+// R_TrimToHull on a list entry.
+inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s &e)
+{
+    const int n = e.count;
+    if (level >= ALPHA_HULL_LEVELS) {
+        rf.PixelsDrawn += n;
+        return false;
+    }
+    const int64_t   s0 = e.s, t0 = e.t;
+    const int64_t   t1 = t0 + int64_t(e.tstep) * (n - 1);
+    const int       r0 = std::clamp(int(std::min(t0, t1) >> 16), 0, texheight - 1);
+    const int       r1 = std::clamp(int(std::max(t0, t1) >> 16), 0, texheight - 1);
+    const uint16_t *row = hull + kHead + 2 * (r0 * ALPHA_HULL_LEVELS + level);
+    int             lo = row[0], hi = row[1];
+    for (int r = r0 + 1; r <= r1; r++) {
+        row += 2 * ALPHA_HULL_LEVELS;
+        lo = std::min(lo, int(row[0]));
+        hi = std::max(hi, int(row[1]));
+    }
+    // pixel i reads column (s0 + i sstep) >> 16, which must lie in [lo, hi]
+    const int64_t L = int64_t(lo) << 16, H = (int64_t(hi + 1) << 16) - 1, step = e.sstep;
+    const int64_t s1 = s0 + step * (n - 1);
+    if (lo > hi) {
+        rf.PixelsDrawn += n;
+        return false;
+    }
+    if (s0 >= L && s0 <= H && s1 >= L && s1 <= H)
+        return true;  // both ends inside, so every pixel between
+    int64_t first = 0, last = n - 1;
+    if (step == 0) {
+        first = n;  // one column, and it is outside
+    } else {
+        const int64_t m = step > 0 ? step : -step;
+        const double  inverse = 1.0 / double(m);
+        if (step > 0) {
+            first = s0 >= L ? 0 : FirstReaching(L - s0, m, inverse);
+            last = s0 > H ? -1 : std::min(last, FirstReaching(H - s0 + 1, m, inverse) - 1);
+        } else {
+            first = s0 <= H ? 0 : FirstReaching(s0 - H, m, inverse);
+            last = s0 < L ? -1 : std::min(last, FirstReaching(s0 - L + 1, m, inverse) - 1);
+        }
+    }
+    if (first > last) {
+        rf.PixelsDrawn += n;
+        return false;
+    }
+    const int skip = int(first), count = int(last - first + 1);
+    rf.PixelsDrawn += n - count;
+    e.dest += skip;
+    e.zdest += skip;
+    e.s = Advance(e.s, e.sstep, skip);
+    e.t = Advance(e.t, e.tstep, skip);
+    e.izi = Advance(e.izi, izistep, skip);
+    e.count = count;
+    return true;
+}
 
 }  // namespace
 
@@ -97,62 +154,22 @@ void R_HullRows(const uint16_t *hull, int level, int *first, int *last)
     *last = hull[2 * level + 1];
 }
 
-int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, drawspan_s &shared, spanentry_s *list, int n)
+int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s *list, int n)
 {
     int kept = 0;
     for (int k = 0; k < n; k++) {
-        const spanentry_s &e = list[k];
-        shared.dest = e.dest, shared.zdest = e.zdest, shared.s = e.s, shared.t = e.t, shared.sstep = e.sstep;
-        shared.tstep = e.tstep, shared.izi = e.izi, shared.count = e.count;
-        if (R_TrimToHull(hull, level, texheight, shared))
-            list[kept++] = {shared.dest,  shared.zdest, shared.s,   shared.t,
-                            shared.sstep, shared.tstep, shared.izi, shared.count};
+        spanentry_s e = list[k];
+        if (Trim(hull, level, texheight, izistep, e))
+            list[kept++] = e;
     }
     return kept;
 }
 
 bool R_TrimToHull(const uint16_t *hull, int level, int texheight, drawspan_s &ds)
 {
-    const int n = ds.count;
-    if (level >= ALPHA_HULL_LEVELS) {
-        rf.PixelsDrawn += n;
+    spanentry_s e{ds.dest, ds.zdest, ds.s, ds.t, ds.sstep, ds.tstep, ds.izi, ds.count};
+    if (!Trim(hull, level, texheight, ds.izistep, e))
         return false;
-    }
-    const int64_t   s0 = ds.s, t0 = ds.t;
-    const int64_t   t1 = t0 + int64_t(ds.tstep) * (n - 1);
-    const int       r0 = std::clamp(int(std::min(t0, t1) >> 16), 0, texheight - 1);
-    const int       r1 = std::clamp(int(std::max(t0, t1) >> 16), 0, texheight - 1);
-    const uint16_t *row = hull + kHead + 2 * (r0 * ALPHA_HULL_LEVELS + level);
-    int             lo = 0xFFFF, hi = -1;
-    for (int r = r0; r <= r1; r++, row += 2 * ALPHA_HULL_LEVELS) {
-        lo = std::min(lo, int(row[0]));
-        hi = std::max(hi, int(row[1]));
-    }
-    // pixel i reads column (s0 + i sstep) >> 16, which must lie in [lo, hi]
-    const int64_t L = int64_t(lo) << 16, H = (int64_t(hi + 1) << 16) - 1, step = ds.sstep;
-    int64_t       first = 0, last = n - 1;
-    if (lo > hi)
-        first = n;
-    else if (step == 0)
-        first = s0 >= L && s0 <= H ? 0 : n;
-    else if (step > 0) {
-        first = s0 >= L ? 0 : FirstReaching(L - s0, step);
-        last = s0 > H ? -1 : std::min(last, FirstReaching(H - s0 + 1, step) - 1);
-    } else {
-        first = s0 <= H ? 0 : FirstReaching(s0 - H, -step);
-        last = s0 < L ? -1 : std::min(last, FirstReaching(s0 - L + 1, -step) - 1);
-    }
-    if (first > last) {
-        rf.PixelsDrawn += n;
-        return false;
-    }
-    const int skip = int(first), count = int(last - first + 1);
-    rf.PixelsDrawn += n - count;
-    ds.dest += skip;
-    ds.zdest += skip;
-    ds.s = Advance(ds.s, ds.sstep, skip);
-    ds.t = Advance(ds.t, ds.tstep, skip);
-    ds.izi = Advance(ds.izi, ds.izistep, skip);
-    ds.count = count;
+    ds.dest = e.dest, ds.zdest = e.zdest, ds.s = e.s, ds.t = e.t, ds.izi = e.izi, ds.count = e.count;
     return true;
 }

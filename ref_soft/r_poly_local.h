@@ -54,9 +54,9 @@ void R_HullRows(const uint16_t *hull, int level, int *first, int *last);
 // Cuts a span to the pixels whose texels may reach the level in the rows it
 // crosses, counting the rest as drawn; false when none is left.
 bool R_TrimToHull(const uint16_t *hull, int level, int texheight, drawspan_s &ds);
-// The same for a list (the record holding what the spans share), keeping
-// what is left in order; the count kept.
-int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, drawspan_s &shared, spanentry_s *list, int n);
+// The same for a list of spans with this depth step, keeping what is left in
+// order; the count kept.
+int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s *list, int n);
 
 // flags: RF_BLEND_ADD and RF_DEPTH_OFF are read; colour carries the alpha in
 // its top byte.
