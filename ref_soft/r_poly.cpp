@@ -2,7 +2,9 @@
 // projection, perspective gradients, the two edge walks and the segmented
 // span drawing. Spans are kept inside the view rectangle and texels inside
 // the texture (warped textures wrap in their own 128 x 128 block), because
-// the span routines trust what they are given.
+// the span routines trust what they are given. Over a 32-bit picture, what
+// its weak texels cannot change is left out (r_poly_hull.cpp) with every
+// pixel and the drawn count as they would be.
 #include "r_poly_local.h"
 #include "r_surf_local.h"
 #include "rw_local.h"

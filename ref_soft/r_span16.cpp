@@ -1,7 +1,8 @@
 // The plain-integer span set for 5-5-5 and 5-6-5, its texel fills, the
-// 16-bit wrapping fill both sets use, and the choice of set behind the seven
-// routine pointers. Colours are spread into one word with gaps between the
-// fields so one multiply scales all three; the callers' spans are trusted.
+// 16-bit wrapping fill both sets use, the 32-bit translucent walks both sets
+// take without the texel list, span lists, and the choice of set behind the
+// seven routine pointers. Colours are spread into one word with gaps between
+// the fields so one multiply scales all three; the callers' spans are trusted.
 #include "r_span_local.h"
 #include "rw_local.h"
 
