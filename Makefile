@@ -6,7 +6,7 @@ DEBS     := build-essential cmake ninja-build pkg-config ccache \
             clang llvm clang-format xvfb libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core \
             ffmpeg
 
-.PHONY: all deps configure build test sanitize run format format-check clean
+.PHONY: all deps configure build test sanitize fuzz run format format-check clean
 
 all: build
 
@@ -46,6 +46,27 @@ sanitize: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_REPEAT)
+
+# Every fuzz target for FUZZ_SECONDS each, built with clang under the address
+# and undefined-behaviour checks, starting from its forged corpus (written by
+# its replay program) and the kept crash inputs; new crashes are written to
+# $(BUILD)/fuzz-crashes/. Keep one as fuzz/cases/<target>/<name> once its
+# fault is mended: the test run replays it from then on.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := net_fuzz cmodel_fuzz sv_fuzz script_fuzz wav_fuzz model_fuzz picture_fuzz sprite_fuzz \
+                save_fuzz demo_fuzz client_fuzz
+
+fuzz: build
+	cmake --build $(BUILD) --target fuzz
+	@mkdir -p $(BUILD)/fuzz-crashes
+	@for t in $(FUZZ_TARGETS); do \
+	  corpus=$(BUILD)/fuzz-corpus/$$t; mkdir -p $$corpus fuzz/cases/$$t; \
+	  $(BUILD)/fuzz/$${t}_replay --seeds $$corpus >/dev/null || exit 1; \
+	  echo "== $$t"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD)/fuzz-clang/fuzz/$$t $$corpus fuzz/cases/$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD)/fuzz-crashes/$$t- 2>&1 | grep -E '^(#[0-9]+ *DONE|==[0-9]+==ERROR|SUMMARY|stat::number_of_executed_units)' ; \
+	done; ls $(BUILD)/fuzz-crashes
 
 DEMO_MAP := tworooms
 

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 struct cinematic_s {
@@ -146,7 +148,13 @@ void SCR_PlayCinematic(const char *name)
     }
     char relative[MAX_QPATH];
     Com_sprintf(relative, sizeof(relative), "video/%s", name);
+    // The game folders first, then the user folder, as files are opened.
     const char *dir = FS_GetPath(relative);
+    char        user_path[MAX_OSPATH];
+    if (!dir &&
+        snprintf(user_path, sizeof(user_path), "%s/%s", FS_Userdir(), relative) < static_cast<int>(sizeof(user_path)) &&
+        access(user_path, F_OK) == 0)
+        dir = FS_Userdir();
     if (!dir) {
         Com_Printf("Unable to find file: \"%s\"\n", relative);
         SCR_FinishCinematic();

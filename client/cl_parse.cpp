@@ -459,9 +459,9 @@ void CL_ParseWorldEffects()
     int last = -1;
     for (int i = 0; i < count && !Truncated(); i++) {
         int word = MSG_ReadShort(msg) & 0xffff;
-        int type = word & 0x3fff;
+        int type = word & FX_WORD_TYPE;
         int flags = 0;
-        if ((word & FX_WORD_EVENT) == FX_WORD_EVENT)
+        if (word & FX_WORD_EVENT_BYTE)
             MSG_ReadByte(msg);  // event id
         if (word & FX_WORD_FLAGS)
             flags = MSG_ReadByte(msg);

@@ -73,6 +73,56 @@ bool RefPath(const char *name, char *path, size_t size)
     return true;
 }
 
+// The settings the video last opened with. A restart in a running game that
+// cannot open the new ones goes back to these: the game goes on in a window
+// rather than ending.
+struct working_video_s {
+    bool  known;
+    char  ref[MAX_REF_NAME + 1];
+    float mode, fullscreen;
+} last_working;
+
+// Rounds of opening a restart gets before it gives up on its settings; each
+// round has the driver's own few tries.
+constexpr int RESTART_ROUNDS = 4;
+constexpr int RESTART_PAUSE_MS = 250;
+
+void KeepWorking()
+{
+    last_working.known = true;
+    Q_strncpyz(last_working.ref, vid_ref->string, sizeof(last_working.ref));
+    last_working.mode = Cvar_VariableValue("vid_mode");
+    last_working.fullscreen = vid_fullscreen->value;
+}
+
+// Loads the software renderer again and again, a pause apart.
+bool LoadWithRetries(const char *path, int rounds)
+{
+    for (int round = 1; round <= rounds; round++) {
+        if (VID_LoadRefresh(path))
+            return true;
+        if (round < rounds) {
+            Com_Printf("The video did not open; trying again\n");
+            Sleep(RESTART_PAUSE_MS);
+        }
+    }
+    return false;
+}
+
+// A running game whose restart failed: more rounds with the new settings,
+// then the last working ones. False when neither opens.
+bool RecoverRestart(char *path, size_t size)
+{
+    if (LoadWithRetries(path, RESTART_ROUNDS - 1))
+        return true;
+    Com_Printf("The video could not be restarted with mode %d; going back to mode %d\n",
+               static_cast<int>(Cvar_VariableValue("vid_mode")), static_cast<int>(last_working.mode));
+    Cvar_Set("vid_ref", last_working.ref);
+    Cvar_SetValue("vid_mode", last_working.mode);
+    Cvar_SetValue("vid_fullscreen", last_working.fullscreen);
+    return RefPath(vid_ref->string, path, size) && LoadWithRetries(path, RESTART_ROUNDS);
+}
+
 [[noreturn]] void NoDisplay()
 {
     Com_Error(ERR_FATAL, "No display to open a window on (no X server reachable: is DISPLAY set?). "
@@ -236,7 +286,15 @@ void VID_CheckChanges()
         ApplyMouseMode();
 
         char path[MAX_REF_PATH + 1];
-        bool loaded = RefPath(vid_ref->string, path, sizeof(path)) && VID_LoadRefresh(path);
+        bool named = RefPath(vid_ref->string, path, sizeof(path));
+        bool loaded = named && VID_LoadRefresh(path);
+        if (!loaded && named && last_working.known && !strcmp(vid_ref->string, "soft"))
+            loaded = RecoverRestart(path, sizeof(path));
+        if (!loaded && last_working.known && !strcmp(vid_ref->string, "soft"))
+            Com_Error(ERR_FATAL, "The video could not be opened again after a restart, not even in mode %d",
+                      static_cast<int>(last_working.mode));
+        if (loaded && !strcmp(vid_ref->string, "soft"))
+            KeepWorking();
         if (!loaded) {
             if (!strcmp(vid_ref->string, "soft")) {
                 if (Vid_NoDisplay())
@@ -272,6 +330,7 @@ void VID_CheckChanges()
 
 void VID_Init()
 {
+    last_working = {};
     vid_refresh_required = true;
     vid_ref = Cvar_Get("vid_ref", "glx", CVAR_ARCHIVE);
     Cvar_Get("vid_drv", "0", CVAR_ARCHIVE);

@@ -498,7 +498,10 @@ void CL_PrepRefresh()
     cl.refresh_prepared = true;
     cl.force_refdef = true;
     Key_ClearStates();
-    cls.key_dest = key_game;
+    // A video restart prepares the view again under open menus: they keep
+    // the keys (and the pause that goes with them).
+    if (cls.key_dest != key_menu)
+        cls.key_dest = key_game;
 
     Com_DPrintf("CL_PrepRefresh: CDAudio_Play\n");
     CDAudio_Play(atoi(cl.configstrings[CS_CDTRACK]), true);

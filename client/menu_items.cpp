@@ -14,9 +14,13 @@ uint32_t SmallColour() { return static_cast<uint32_t>(static_cast<int>(M_GetMenu
 
 int BigWidth(const char *text) { return re.BF_Strlen ? re.BF_Strlen(text) : 0; }
 
+// A text wider than its half of the page starts at the screen's edge: the
+// font skips a glyph that begins off the screen, and all that follow it.
+int OnScreenX(int x) { return x < 0 ? 0 : x; }
+
 void DrawCentred(int y, const char *text, bool selected)
 {
-    Draw_MenuString(M_GetMenuX(BigWidth(text)), y, text, M_GetMenuAlpha(), selected);
+    Draw_MenuString(OnScreenX(M_GetMenuX(BigWidth(text))), y, text, M_GetMenuAlpha(), selected);
 }
 
 void Action_Draw_BF(menuitem_s *item, int y, bool selected)
@@ -26,7 +30,7 @@ void Action_Draw_BF(menuitem_s *item, int y, bool selected)
     Q_strncpyz(label, name, sizeof(label));
     char *brk = (item->flags & MIF_TWO_SIDED) ? strchr(label, '\n') : nullptr;
     if (!brk) {
-        Draw_MenuString(M_GetMenuX(item->width), y, label, M_GetMenuAlpha(), selected);
+        Draw_MenuString(OnScreenX(M_GetMenuX(item->width)), y, label, M_GetMenuAlpha(), selected);
         return;
     }
     *brk = 0;
@@ -91,7 +95,11 @@ void KeyBind_Draw(menuitem_s *item, int y, bool selected)
     } else if (keys[1] < 0) {
         Q_strncpyz(text, Key_KeynumToString(keys[0]), sizeof(text));
     } else {
-        snprintf(text, sizeof(text), "%c%s or %s", 2, Key_KeynumToString(keys[0]), Key_KeynumToString(keys[1]));
+        // One-letter names share one buffer: the first is copied out before
+        // the second is asked for.
+        char first[32];
+        Q_strncpyz(first, Key_KeynumToString(keys[0]), sizeof(first));
+        snprintf(text, sizeof(text), "%c%s or %s", 2, first, Key_KeynumToString(keys[1]));
     }
     DrawCentred(y, item->name ? item->name : "", selected);
     m_display_menudepth ^= 1;

@@ -356,10 +356,6 @@ void FXLinkedBlood(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte life_byte = 0, point = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &life_byte, &point);
-    if (!owner) {
-        FX_DevPrintf("FXLinkedBlood: no owner\n");
-        return;
-    }
     int life = life_byte * LIFE_UNIT;
     int count = 1;
     if (life > 1600) {
@@ -382,10 +378,6 @@ void FXLinkedBlood(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void GenericGibTrail(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
-    if (!owner) {
-        FX_DevPrintf("GenericGibTrail: no owner\n");
-        return;
-    }
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 100);
     FX_Colour(0xff2020ff, e->color);
     e->update = ParticleTrailAI;

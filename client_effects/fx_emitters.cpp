@@ -379,10 +379,6 @@ void FXSound(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte t = 0, attenuation = 0, volume = 0, wait = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &t, &attenuation, &volume, &wait);
-    if (!owner) {
-        FX_DevPrintf("FXSound: no owner to play on\n");
-        return;
-    }
     client_entity_s *e = ClientEntity_new(type,
                                           (uint32_t(flags) & ~uint32_t(FXF_AT_OWNER)) | CEF_NO_DRAW | CEF_NO_MOTION,
                                           origin, nullptr, 20);

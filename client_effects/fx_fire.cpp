@@ -214,30 +214,6 @@ client_particle_s *JetParticle(client_entity_s *self, uint32_t type, uint32_t co
     return p;
 }
 
-int FXFlamethrower_trail(client_entity_s *self, clentity_s *)
-{
-    if (JetEnded(self))
-        return 1;
-    for (int i = 0, n = GetScaledCount(4); i < n; i++) {
-        client_particle_s *p = JetParticle(self, uint32_t(irand(58, 60)), WHITE, 48);
-        p->scale = flrand(14, 20);
-        p->d_scale = flrand(-10, -5);
-        p->d_alpha = flrand(-600, -560);
-        p->acceleration[2] = 64;
-        FadeLife(p);
-        AddParticleToList(self, p);
-    }
-    if (fxcv.detail->value >= 1) {
-        client_entity_s *light = ClientEntity_new(112, CEF_NO_DRAW, self->r.origin, nullptr, 500);
-        VectorCopy(self->direction, light->velocity);
-        const int  a = irand(8, 16);
-        const byte colour[4] = {byte(irand(108, 127) + 128), byte(a + 64), byte(a + 16), 255};
-        light->dlight = CE_DLight_new(colour, 150, -100);
-        AddEffect(nullptr, light);
-    }
-    return 1;
-}
-
 int FXSteamJetThink(client_entity_s *self, clentity_s *)
 {
     if (JetEnded(self))
@@ -385,6 +361,30 @@ int FXEnvSmokeBurstThink(client_entity_s *self, clentity_s *)
 
 }  // namespace
 
+int FXFlamethrower_trail(client_entity_s *self, clentity_s *)
+{
+    if (JetEnded(self))
+        return 1;
+    for (int i = 0, n = GetScaledCount(4); i < n; i++) {
+        client_particle_s *p = JetParticle(self, uint32_t(irand(58, 60)), WHITE, 48);
+        p->scale = flrand(14, 20);
+        p->d_scale = flrand(-10, -5);
+        p->d_alpha = flrand(-600, -560);
+        p->acceleration[2] = 64;
+        FadeLife(p);
+        AddParticleToList(self, p);
+    }
+    if (fxcv.detail->value >= 1) {
+        client_entity_s *light = ClientEntity_new(112, CEF_NO_DRAW, self->r.origin, nullptr, 500);
+        VectorCopy(self->direction, light->velocity);
+        const int  a = irand(8, 16);
+        const byte colour[4] = {byte(irand(108, 127) + 128), byte(a + 64), byte(a + 16), 255};
+        light->dlight = CE_DLight_new(colour, 150, -100);
+        AddEffect(nullptr, light);
+    }
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Shared with other effects
 
@@ -486,10 +486,6 @@ void FXFireOnEntity(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte size = 0, life = 0, endless = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &size, &life, &endless);
-    if (!owner) {
-        FX_DevPrintf("FXFireOnEntity: no owner\n");
-        return;
-    }
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
     e->r.scale = std::sqrt(float(size)) * 0.5f;
     e->radius = 128;

@@ -422,8 +422,6 @@ void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t)
 {
     byte duration = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &duration);
-    if (!owner)
-        return;
     const vec3_t zero = {0, 0, 0};
     const int    period = fxcv.detail->value > 1 ? 50 : 75;
     const int    tenths = int(int8_t(duration));

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t GLOWING = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL;
-constexpr int      FX_FLYING_FIST = 16;
 constexpr int      MAT_STONE = 1;
 
 enum { FIST_PUFF, RED_PUFF, FIREBALL, NUM_FIST };

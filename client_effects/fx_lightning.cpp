@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
-constexpr int      FX_LIGHTNING = 115, FX_POWER_LIGHTNING = 116;
 constexpr int      SHIELD_LIFE = 23000;
 
 enum { BOLT0, BOLT1, BOLT2, SPARK0, SPARK1, SPARK2, HALO, NUM_MODELS };
@@ -297,8 +296,6 @@ void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origi
 
 void FXLightningShield(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
-    if (!owner)
-        return;
     const int n = GetScaledCount(16);
     const int now = CL().time;
     for (int i = 0; i < n; i++) {

@@ -6,6 +6,7 @@
 
 #include "client_effects.h"
 #include "client/cl_records.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/ref_api.h"
 #include "qcommon/resourcemanager.h"
@@ -19,9 +20,8 @@ struct trace_s;
 
 extern fx_import_s fxi;
 
-constexpr int NUM_FX = 144;          // effect ids 0..143
-constexpr int FX_CROSSHAIR = 143;    // made by the client itself; never on the wire
-constexpr int FXF_FREE_MOVE = 0x10;  // an owned entity still moves by its own velocity
+constexpr int NUM_FX = NUM_EFFECT_TYPES;  // effect ids 0..143
+constexpr int FXF_FREE_MOVE = 0x10;       // an owned entity still moves by its own velocity
 
 // Client-entity flags above the effect's own flag byte.
 constexpr uint32_t CEF_THINK_IN_VIEW = 0x00020000;
@@ -116,13 +116,20 @@ struct client_entity_s {
     fmnodeinfo_s      *node_info;  // its own mesh-node block, or null
 };
 
-// One row of the effect table. `name` is the spawner's name, for messages.
+// One row of the effect table, at index `id`. The format is the stream's
+// own (msg_effects.h), null for none; `name` is the spawner's, for messages.
+// A row whose effect follows its owner is never started without one: the
+// stream reads its parameters and drops it (a server may send any effect
+// without owner bits).
 typedef void (*fx_spawner_t)(clentity_s *owner, int type, int flags, const vec3_t origin);
+enum fx_owner_e { FX_OWNER_OPTIONAL, FX_OWNER_NEEDED };
 struct fx_spawner_row_s {
     fx_spawner_t spawn;
     void (*precache)();
     const char *format;
     const char *name;
+    int         id;
+    fx_owner_e  owner;
 };
 extern const fx_spawner_row_s clientEffectSpawners[NUM_FX];
 
@@ -417,6 +424,15 @@ void FXFireWaveWorm(clentity_s *owner, int type, int flags, const vec3_t origin)
 void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheWall();
+
+// A jet of rising flames along `direction` until the time in word 0 (fx_fire.cpp).
+int FXFlamethrower_trail(client_entity_s *self, clentity_s *owner);
+
+// Shared by several creatures' families: the celestial watcher's star on
+// its owner (fx_mcreatures.cpp) and the high priestess's warp flash
+// (fx_hpmissile.cpp).
+void FXCWStars(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHPMissileCreateWarp(clentity_s *owner, int type, int flags, const vec3_t origin);
 
 // Server entities in the view (fx_server_ents.cpp)
 

@@ -15,7 +15,6 @@ namespace {
 constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr float    SHORT_TO_DEGREES = 0.0054931640625f;
-constexpr int      FX_MAGIC_MISSILE = 31;
 constexpr int      METEOR_SPRITE = 33, BLAST_SPRITE = 52;
 constexpr int      MAT_STONE = 1;
 

@@ -11,7 +11,6 @@ namespace {
 constexpr uint32_t GLOWING = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL;
 constexpr float    BYTE_ANGLE = 0.024639941176470587f;  // 2 pi / 255
 constexpr uint32_t GREEN = 0xff00ff00;
-constexpr int      FX_MORPH_MISSILE = 42;
 constexpr int      TRAIL_SPRITE = 33;
 constexpr int      FEATHER_LIFE = 170;  // updates of 40 ms
 

@@ -142,52 +142,6 @@ void Burst(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
     }
 }
 
-// The star a palace guard casts at the harder skills rides its spell and
-// throws off sparkles; it has no picture of its own.
-int CWStarUpdate(client_entity_s *self, clentity_s *)
-{
-    static constexpr uint32_t star_particle[3] = {22, 37, 31};
-    static const byte         white[4] = {255, 255, 255, 255};
-    client_entity_s *holder = ClientEntity_new(self->effect_id, CEF_NO_DRAW | CEF_ABSOLUTE_PARTS, self->r.origin,
-                                               nullptr, 500);
-    AddEffect(nullptr, holder);
-    vec3_t degrees, forward, right;
-    VectorScale(self->r.angles, 57.29578f, degrees);
-    AngleVectors(degrees, forward, right, nullptr);
-    const int count = irand(3, 7);
-    for (int i = 0; i < count; i++) {
-        const float        scale = flrand(2.5f, 3.0f), d_scale = flrand(-0.15f, -0.1f);
-        client_particle_s *p = ClientParticle_new(star_particle[irand(0, 2)], white, int(-(scale * 1000) / d_scale));
-        for (int k = 0; k < 3; k++)
-            p->origin[k] = self->r.origin[k] + flrand(-4, 4);
-        p->scale = scale;
-        p->d_scale = d_scale;
-        VectorSet(p->velocity, flrand(-10, 10), flrand(-10, 10), flrand(-1, 1));
-        VectorMA(p->velocity, flrand(-40, -10), forward, p->velocity);
-        VectorMA(p->velocity, i % 2 ? flrand(-10, -2) : flrand(10, 2), right, p->velocity);
-        p->acceleration[2] = 0;
-        AddParticleToList(holder, p);
-    }
-    self->r.scale = flrand(0.65f, 0.95f);
-    return 1;
-}
-
-void CWStars(clentity_s *owner, int type)
-{
-    if (!owner)
-        return;
-    client_entity_s *e = ClientEntity_new(type, FXF_FREE_MOVE | FXF_AT_OWNER, owner->lerp_origin, nullptr, 20);
-    e->radius = 500;
-    e->update = CWStarUpdate;
-    const byte blue[4] = {10, 50, 255, 255};
-    memcpy(e->r.color, blue, 4);
-    e->r.scale = 0.8f;
-    e->r.flags |= GLOW_FLAGS;
-    e->add_to_view = LinkedEntityUpdatePlacement;
-    VectorCopy(owner->lerp_origin, e->aux_a);
-    AddEffect(owner, e);
-}
-
 }  // namespace
 
 void PrecachePESpell()
@@ -217,8 +171,8 @@ void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin)
     case 5:
         Burst(type, flags, origin, v, 2);
         break;
-    case 4:
-        CWStars(owner, type);
+    case 4:  // the guard's star
+        FXCWStars(owner, type, flags, origin);
         break;
     default:
         fxi.Com_Printf("Unknown effect type (%d) for FXPESpell\n", kind);

@@ -215,7 +215,7 @@ void FXAmmoPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte kind = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind);
-    if (kind >= std::size(ammo_models) || !owner)
+    if (kind >= std::size(ammo_models))
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_AMMO, kind, &ammo_models[kind],
                                  kind == 1 || kind == 3 || kind == 5 ? 1.25f : 1.0f, SPIN_SLOW);
@@ -227,7 +227,7 @@ void FXDefensePickup(clentity_s *owner, int type, int flags, const vec3_t origin
 {
     byte kind = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind);
-    if (kind >= std::size(defense_models) || !owner)
+    if (kind >= std::size(defense_models))
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_DEFENSE, kind, &defense_models[kind],
                                  kind == 3 ? 1.25f : 1.0f, SPIN_SLOW);
@@ -236,8 +236,6 @@ void FXDefensePickup(clentity_s *owner, int type, int flags, const vec3_t origin
 
 void FXHealthPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
-    if (!owner)
-        return;
     const bool       big = (flags & FXF_OPTION1) != 0;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_HEALTH, 0, &health_models[big ? 1 : 0],
                                  big ? 1.0f : 1.5f, SPIN_FAST);
@@ -248,7 +246,7 @@ void FXWeaponPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte kind = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind);
-    if (kind >= std::size(weapon_models) || !owner)
+    if (kind >= std::size(weapon_models))
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_WEAPON, kind, &weapon_models[kind],
                                  kind == 8 ? 1.0f : 0.5f, SPIN_FAST);
@@ -264,7 +262,7 @@ void FXPuzzlePickup(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   kind = 0;
     vec3_t angles = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind, angles);
-    if (kind >= std::size(puzzle_models) || !owner)
+    if (kind >= std::size(puzzle_models))
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_PUZZLE, kind, &puzzle_models[kind],
                                  PuzzleModels[kind].scale, 0);
@@ -389,8 +387,6 @@ void PlayerFirstSeenInit(client_entity_s *self, clentity_s *owner)
 void FXPlayerPersistant(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     fxi.Cvar_SetValue("clfx_gravity", 675.0f);
-    if (!owner)
-        return;
     // One set of standing effects a player, however often the effect is sent.
     for (const client_entity_s *e = owner->effects; e; e = e->next)
         if (e->effect_id == type)

@@ -17,7 +17,6 @@ constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr unsigned EF_HANDS_BURN = 0x2000;  // a hand effect without an end is on
 constexpr unsigned EF_RAIN_STOPS = 0x8000;  // the storm's entity is about to go
-constexpr int      FX_RED_RAIN = 35;
 constexpr int      STORM_LIFE = 9000;
 constexpr float    DROP_SPEED = -600.0f;
 constexpr int      SPARK_SPRITE = 32, POWERED_SPARK_SPRITE = 33;
@@ -325,8 +324,6 @@ void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t)
 {
     byte duration = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &duration);
-    if (!owner)
-        return;
     const vec3_t     zero = {0, 0, 0};
     const int        period = int(CLS().frametime * 2000);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS | FXF_AT_OWNER, zero,

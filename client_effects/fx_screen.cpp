@@ -176,7 +176,7 @@ void FXShadow(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     float scale = 1;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &scale);
-    if (fxcv.detail->value < 3 || !owner)
+    if (fxcv.detail->value < 3)
         return;
     Shadow(owner, type, flags, origin, scale, BodyShadowPlace);
 }
@@ -185,10 +185,6 @@ void FXRemoteCamera(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     short number = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &number);
-    if (!owner) {
-        FX_DevPrintf("FXRemoteCamera: must have an owner\n");
-        return;
-    }
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_MOTION, origin, nullptr, 5000);
     e->radius = 10.0f;
     e->update = RemoveSelfAI;

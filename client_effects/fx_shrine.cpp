@@ -257,15 +257,15 @@ struct blessing_s {
 };
 
 constexpr uint32_t HIDDEN = CEF_NO_DRAW, HIDDEN_ADD = CEF_NO_DRAW | CEF_ADDITIVE_PARTS;
-constexpr int      FX_HEALTH = 99, FX_STAFF = 100;
+constexpr int      SHRINE_HEALTH = 99, SHRINE_STAFF = 100;
 
 constexpr blessing_s Blessings[] = {
     {94, HIDDEN_ADD, 100, 17, 4, ManaParticles, nullptr, 0},
     {95, HIDDEN, 50, 40, 10, BreathParticles, nullptr, 0},
     {97, HIDDEN_ADD, 25, 60, 24, ReflectParticles, ReflectEvery, -35},
     {98, HIDDEN_ADD, 100, 18, 4, ArmorParticles, nullptr, 0},
-    {FX_HEALTH, HIDDEN_ADD, 120, 8, 0, nullptr, nullptr, 70},
-    {FX_STAFF, HIDDEN_ADD, 50, 30, 8, StaffParticles, StaffEvery, -30},
+    {SHRINE_HEALTH, HIDDEN_ADD, 120, 8, 0, nullptr, nullptr, 70},
+    {SHRINE_STAFF, HIDDEN_ADD, 50, 30, 8, StaffParticles, StaffEvery, -30},
     {102, HIDDEN, 30, 50, 0, SpeedParticles, nullptr, 0},
     {103, HIDDEN_ADD, 75, 38, 24, PowerUpParticles, PowerUpEvery, -30},
 };
@@ -284,7 +284,7 @@ int BlessingUpdate(client_entity_s *self, clentity_s *owner)
     if (!b || UpdatesLeft(self)-- <= 1)
         return 0;
     const int n = int(UpdatesLeft(self));
-    if (b->type == FX_HEALTH) {
+    if (b->type == SHRINE_HEALTH) {
         FXCreateLightning(self, owner);
         self->update_period = int(flrand(1, float(8 - n)) * 100);
         return 1;
@@ -310,7 +310,7 @@ void FXShrineBlessing(clentity_s *owner, int type, int flags, const vec3_t origi
     UpdatesLeft(h) = b->updates;
     SetWordF(h, 7, b->height);
     SetWordF(h, 2, 0);
-    if (type == FX_STAFF) {
+    if (type == SHRINE_STAFF) {
         const float detail = fxcv.detail->value;
         Count(h) = detail < 1 ? 3 : detail < 2 ? 4 : 6;
         Life(h) = detail < 1 ? 1500 : detail < 2 ? 1900 : 2400;
@@ -319,7 +319,7 @@ void FXShrineBlessing(clentity_s *owner, int type, int flags, const vec3_t origi
         std::memcpy(h->r.color, c, 4);
     }
     AddEffect(owner, h);
-    if (type == FX_HEALTH)
+    if (type == SHRINE_HEALTH)
         FXCreateLightning(h, owner);
 }
 

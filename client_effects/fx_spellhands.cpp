@@ -94,8 +94,6 @@ void FXSpellHands(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     byte duration = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &duration);
-    if (!owner)
-        return;
     const int  tenths = int(int8_t(duration));
     const int  period = fxcv.detail->value >= 1 ? 50 : 75;
     const bool both = flags & FXF_OPTION1;

@@ -17,7 +17,7 @@ constexpr uint32_t BRIGHT_FLAGS = RF_LIGHT_FULL | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t BALL_FLAGS = RF_ALPHA | RF_BLEND_ADD;
 constexpr uint32_t CHARGING = 0x80;  // the sphere is still growing in the caster's hands
-constexpr int      FX_SPHERE = 26, FX_GLOWBALLS = 27;
+constexpr int      FX_GLOWBALLS = 27;
 constexpr int      PARTICLE_SPRITE = 31;
 constexpr float    LIGHT_PER_RADIUS = 1.4285714285714286f;  // the light reaches past the glow by 1/0.7
 constexpr int      REF_LHAND = 0, REF_RHAND = 1;

@@ -171,10 +171,10 @@ void ParseEffects(clentity_s *owner)
         Resync(src);
         int word = MSG_ReadShort(m) & 0xffff;
         int event = -1;
-        if (word & 0x4000)
+        if (word & FX_WORD_EVENT_BYTE)
             event = MSG_ReadByte(m);
-        int flags = (word & 0x8000) ? MSG_ReadByte(m) : 0;
-        int type = word & 0x3fff;
+        int flags = (word & FX_WORD_FLAGS) ? MSG_ReadByte(m) : 0;
+        int type = word & FX_WORD_TYPE;
         if (Overrun(m)) {
             fxi.Com_Error(ERR_DROP, "ParseClientEffects: effect %d of %d runs past its block", i + 1, count);
             return;
@@ -221,6 +221,9 @@ void ParseEffects(clentity_s *owner)
         // The event table has one stamp fewer than an event byte can name.
         const bool stamped = event >= 0 && event < MAX_FX_EVENT_IDS && stamps;
         if (!predicted && predicting && stamped && stamps[event] != 0 && stamps[event] <= level_time) {
+            DummyEffectParams(fx_owner, flags, type);
+        } else if (row.owner == FX_OWNER_NEEDED && !fx_owner) {
+            FX_DevPrintf("%s: effect %d needs an owner\n", row.name, type);
             DummyEffectParams(fx_owner, flags, type);
         } else {
             last_spawn = {type, flags, fx_owner, {origin[0], origin[1], origin[2]}};

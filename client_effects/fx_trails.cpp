@@ -256,8 +256,6 @@ void FXCorpseRemove(clentity_s *, int type, int flags, const vec3_t origin)
 
 void FXLeader(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
-    if (!owner)
-        return;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr,
                                           60);
     VectorClear(e->origin);
@@ -269,8 +267,6 @@ void FXLeader(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void FXFeetTrail(clentity_s *owner, int type, int flags, const vec3_t)
 {
-    if (!owner)
-        return;
     const vec3_t zero = {0, 0, 0};
     for (int point : {2, 3}) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ABSOLUTE_PARTS | FXF_AT_OWNER,

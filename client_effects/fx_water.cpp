@@ -550,10 +550,6 @@ void FXWaterfallBase(clentity_s *owner, int type, int flags, const vec3_t origin
 {
     byte xs = 0, ys = 0, yaw = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &xs, &ys, &yaw);
-    if (!owner) {
-        FX_DevPrintf("FXWaterfallBase: no owner\n");
-        return;
-    }
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION | CEF_THINK_IN_VIEW, origin, nullptr,
                                100);
     SetWordF(e, FALL_X, xs);

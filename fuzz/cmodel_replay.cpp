@@ -9,6 +9,14 @@
 
 int main(int argc, char **argv)
 {
+    // the demo maps as they are, and the empty edit list (the forged room)
+    auto seeds = [] {
+        std::vector<nvfuzz::Bytes> out = nvfuzz::PackSeeds({".bsp"}, 6);
+        out.push_back({});
+        return out;
+    };
+    if (nvfuzz::WriteSeeds("cmodel_fuzz_replay", argc, argv, seeds) >= 0)
+        return 0;
     if (nvfuzz::ReplayNamedFiles("cmodel_fuzz_replay", argc, argv))
         return 0;
     int runs = 0;
@@ -31,6 +39,7 @@ int main(int argc, char **argv)
         bytes[5] = bytes[6] = bytes[7] = 0;
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
+    runs += nvfuzz::ReplayCases("cmodel_fuzz");
     nvfuzz::ReportInputs("cmodel_fuzz_replay", runs);
     return 0;
 }

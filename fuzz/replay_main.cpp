@@ -9,6 +9,19 @@
 
 int main(int argc, char **argv)
 {
+    // packets with a header the channel accepts, then a few message bytes
+    auto seeds = [] {
+        std::vector<nvfuzz::Bytes> out;
+        for (int i = 0; i < 8; i++) {
+            nvfuzz::Bytes b = {1, 0, 0, uint8_t(i & 1 ? 0x80 : 0), 0, 0, 0, 0, 7, 0};
+            for (int k = 0; k < 8 * i; k++)
+                b.push_back(static_cast<uint8_t>(k * 37 + i));
+            out.push_back(b);
+        }
+        return out;
+    };
+    if (nvfuzz::WriteSeeds("net_fuzz_replay", argc, argv, seeds) >= 0)
+        return 0;
     if (nvfuzz::ReplayNamedFiles("net_fuzz_replay", argc, argv))
         return 0;
     int          runs = 0;
@@ -24,6 +37,7 @@ int main(int argc, char **argv)
         }
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
+    runs += nvfuzz::ReplayCases("net_fuzz");
     nvfuzz::ReportInputs("net_fuzz_replay", runs);
     return 0;
 }

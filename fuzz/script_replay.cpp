@@ -12,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    if (nvfuzz::WriteSeeds("script_fuzz_replay", argc, argv, [] { return nvfuzz::PackSeeds({".os"}, 4); }) >= 0)
+        return 0;
     if (nvfuzz::ReplayNamedFiles("script_fuzz_replay", argc, argv))
         return 0;
     forge::Bytes source, demo;
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
             b = static_cast<uint8_t>(rng() % (i % 2 ? 256 : 40));
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
+    runs += nvfuzz::ReplayCases("script_fuzz");
     nvfuzz::ReportInputs("script_fuzz_replay", runs);
     return 0;
 }

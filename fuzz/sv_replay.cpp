@@ -30,6 +30,23 @@ std::vector<uint8_t> Text(const std::string &s, bool terminate = true)
 
 int main(int argc, char **argv)
 {
+    // a browser's status line, a client's commands, and a movement message
+    auto seeds = [] {
+        std::vector<nvfuzz::Bytes> out(3);
+        Chunk(out[0], 0, Text("status", false));
+        Chunk(out[0], 0, Text("info 51", false));
+        for (const char *c : {"info", "configstrings 0 0", "nextdl"}) {
+            std::vector<uint8_t> body = {4};
+            for (uint8_t b : Text(c))
+                body.push_back(b);
+            Chunk(out[1], 1, body);
+        }
+        Chunk(out[2], 3, std::vector<uint8_t>(20, 0));
+        Chunk(out[2], 7, std::vector<uint8_t>(20, 1));
+        return out;
+    };
+    if (nvfuzz::WriteSeeds("sv_fuzz_replay", argc, argv, seeds) >= 0)
+        return 0;
     if (nvfuzz::ReplayNamedFiles("sv_fuzz_replay", argc, argv))
         return 0;
     int                runs = 0;
@@ -82,6 +99,7 @@ int main(int argc, char **argv)
         }
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
+    runs += nvfuzz::ReplayCases("sv_fuzz");
     nvfuzz::ReportInputs("sv_fuzz_replay", runs);
     return 0;
 }

@@ -208,7 +208,7 @@ void GiveWeapons(edict_s *ent)
         item_s *item = Row(i);
         if (!item->pickup || !(item->flags & IT_WEAPON))
             continue;
-        Owned(ent, i)++;
+        Owned(ent, i) = Q_SaturatedAdd(Owned(ent, i), 1);
         if (item->player_sequence == 29 || item->player_sequence == 35) {
             ent->client->playerinfo.persistent.bow_kind = item->tag == 6 ? 2 : 1;
             RefreshModel(ent);
@@ -220,7 +220,7 @@ void GiveDefences(edict_s *ent)
 {
     for (int i = 1; i < Rows(); i++)
         if (Row(i)->pickup && (Row(i)->flags & IT_DEFENSE))
-            Owned(ent, i)++;
+            Owned(ent, i) = Q_SaturatedAdd(Owned(ent, i), 1);
     clientpers_s &p = ent->client->playerinfo.persistent;
     if (!p.defence)
         p.defence = ByName("ring");
@@ -271,7 +271,7 @@ void Cmd_Give_f(edict_s *ent)
     }
     if (all || !Q_stricmp(gi.argv(1), "health")) {
         if (gi.argc() == 3 && !all)
-            ent->health += atoi(gi.argv(2));
+            ent->health = Q_SaturatedAdd(ent->health, Q_ParseSaturatedInt(gi.argv(2)));
         else
             ent->health = ent->health_max;
         if (all || ent->health == ent->health_max)
@@ -359,9 +359,9 @@ void Cmd_Give_f(edict_s *ent)
     }
     int &count = Owned(ent, RowIndex(item));
     if ((item->flags & IT_WEAPON) || !(item->flags & IT_AMMO))
-        count++;
+        count = Q_SaturatedAdd(count, 1);
     else
-        count += gi.argc() == 3 ? atoi(gi.argv(2)) : item->quantity;
+        count = Q_SaturatedAdd(count, gi.argc() == 3 ? Q_ParseSaturatedInt(gi.argv(2)) : item->quantity);
     if ((item->flags & IT_DEFENSE) && !pi.persistent.defence)
         pi.persistent.defence = item;
 }

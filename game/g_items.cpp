@@ -310,7 +310,7 @@ int Add_AmmoToInventory(edict_s *player, item_s *item, int count, int limit)
     int *slot = InventorySlot(player, item);
     if (!slot || *slot == limit)
         return 0;
-    *slot = std::min(*slot + count, limit);
+    *slot = std::min(Q_SaturatedAdd(*slot, count), limit);
     return 1;
 }
 

@@ -178,12 +178,12 @@ void InitGame()
 
     // Console values size the arrays: keep them within what the rest of the
     // engine can address (client bits, networkable entity numbers).
-    int clients = static_cast<int>(maxclients->value);
+    int clients = Q_SaturatedInt(maxclients->value);
     if (clients < 1 || clients > MAX_CLIENTS) {
         clients = clients < 1 ? 1 : MAX_CLIENTS;
         gi.dprintf("maxclients out of range, using %i\n", clients);
     }
-    int entities = static_cast<int>(maxentities->value);
+    int entities = Q_SaturatedInt(maxentities->value);
     int min_entities = clients + 1 + BODY_QUEUE_SIZE + 1;
     if (entities < min_entities || entities > MAX_NETWORKABLE_EDICTS) {
         entities = entities < min_entities ? min_entities : MAX_NETWORKABLE_EDICTS;

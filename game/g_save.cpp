@@ -368,7 +368,8 @@ bool ReadFields(SaveReader &s, const savefield_s *t, uint8_t *base, const char *
             case SF_USERINFO: {
                 std::string_view v = r.Fixed(t->size);
                 memset(p, 0, t->size);
-                memcpy(p, v.data(), std::min(v.size(), t->size - 1));
+                if (!v.empty())  // a cut file gives no text at all
+                    memcpy(p, v.data(), std::min(v.size(), t->size - 1));
                 break;
             }
             case SF_LSTRING: {
@@ -856,7 +857,11 @@ qboolean WriteLevel(const char *filename)
             continue;
         w.U32(static_cast<uint32_t>(i));
         w.U32(e->area_link.prev ? 1 : 0);
-        WriteFields(w, edict_fields, reinterpret_cast<const uint8_t *>(e), EntityName(e));
+        // Link counts start again in the next run: the file holds only
+        // whether the ground has moved since the entity stood on it.
+        edict_s saved = *e;
+        saved.ground_link_count = e->groundentity && e->groundentity->link_count != e->ground_link_count;
+        WriteFields(w, edict_fields, reinterpret_cast<const uint8_t *>(&saved), EntityName(e));
     }
     w.U32(0xffffffffu);
     WritePersistentEffects(w);
@@ -915,14 +920,14 @@ qboolean ReadLevel(const char *filename)
 
     for (StagedEntity &se : l.entities) {
         edict_s *e = &g_edicts[se.index];
+        // linked before, so its first link here keeps its previous origin
+        if (e->in_use)
+            e->link_count = 1;
         if (se.linked && e->in_use) {
-            // links count up; the saved count is what grounds refer to
-            int link_count = e->link_count;
             if (e->movetype == PHYSICSTYPE_MISSILE && e->solid == SOLID_BBOX)
                 G_LinkMissile(e);
             else
                 gi.linkentity(e);
-            e->link_count = link_count;
         }
         int cid = e->class_id;
         if (cid > 0 && cid < NUM_CLASSIDS && !Cid_init[cid] && G_classStaticsInits[cid]) {
@@ -934,6 +939,12 @@ qboolean ReadLevel(const char *filename)
         if (e->classname && strcmp(e->classname, "player") != 0 && cid > 0 && cid < NUM_CLASSIDS &&
             classStatics[cid].resInfo && e->anim_id != 0)
             SetAnim(e, e->anim_id);
+    }
+
+    for (StagedEntity &se : l.entities) {
+        edict_s *e = &g_edicts[se.index];
+        if (e->groundentity)
+            e->ground_link_count = e->groundentity->link_count - (e->ground_link_count ? 1 : 0);
     }
 
     gi.cvar_set("r_farclipdist", va("%f", level.far_clip));

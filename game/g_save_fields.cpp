@@ -204,14 +204,13 @@ static const savefield_s monsterinfo_fields[] = {
     {"attack_ready_time", offsetof(monsterinfo_s, attack_ready_time), SF_FLOAT, 1, 0, nullptr},
     {nullptr, 0, 0, 0, 0, nullptr},
 };
-// not saved: area_link, msg_queue
+// not saved: area_link, msg_queue, link_count (the engine's own count of links)
 const savefield_s edict_fields[] = {
     {"entstate", offsetof(edict_s, entstate), SF_STRUCT, 1, sizeof(entstate_s), entstate_fields},
     {"client", offsetof(edict_s, client), SF_CLIENT, 1, 0, nullptr},
     {"in_use", offsetof(edict_s, in_use), SF_INT, 1, 0, nullptr},
     {"just_freed", offsetof(edict_s, just_freed), SF_INT, 1, 0, nullptr},
     {"sent_to_clients", offsetof(edict_s, sent_to_clients), SF_INT, 1, 0, nullptr},
-    {"link_count", offsetof(edict_s, link_count), SF_INT, 1, 0, nullptr},
     {"cluster_count", offsetof(edict_s, cluster_count), SF_INT, 1, 0, nullptr},
     {"clusters", offsetof(edict_s, clusters), SF_INT, ARRAY_COUNT(edict_s, clusters), 0, nullptr},
     {"head_node", offsetof(edict_s, head_node), SF_INT, 1, 0, nullptr},
@@ -219,7 +218,7 @@ const savefield_s edict_fields[] = {
     {"area2", offsetof(edict_s, area2), SF_INT, 1, 0, nullptr},
     {"server_flags", offsetof(edict_s, server_flags), SF_INT, 1, 0, nullptr},
     {"groundentity", offsetof(edict_s, groundentity), SF_EDICT, 1, 0, nullptr},
-    {"ground_link_count", offsetof(edict_s, ground_link_count), SF_INT, 1, 0, nullptr},
+    {"ground_link_count", offsetof(edict_s, ground_link_count), SF_INT, 1, 0, nullptr},  // 1: the ground moved since
     {"ground_normal", offsetof(edict_s, ground_normal), SF_VECTOR, 1, 0, nullptr},
     {"intent_min", offsetof(edict_s, intent_min), SF_VECTOR, 1, 0, nullptr},
     {"intent_max", offsetof(edict_s, intent_max), SF_VECTOR, 1, 0, nullptr},

@@ -454,30 +454,36 @@ void ED_ParseField(const char *key, const char *value, edict_s *ent)
 
         byte *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
         byte *member = b + f->ofs;
+        // A number that is not finite is not stored: the member keeps what
+        // the spawn function takes for its default.
+        float  number = 0;
+        vec3_t v = {0, 0, 0};
+        if (((f->type == F_FLOAT || f->type == F_ANGLEHACK) && !Q_ParseFinite(value, &number)) ||
+            (f->type == F_VECTOR && !Q_ParseFiniteVector(value, v))) {
+            gi.dprintf("Map key \"%s\" \"%s\" is not a finite number; the default is kept\n", key, value);
+            return;
+        }
         switch (f->type) {
         case F_INT:
             if (f->flags & FFL_SHORT)
-                *reinterpret_cast<short *>(member) = static_cast<short>(atoi(value));
+                *reinterpret_cast<short *>(member) = static_cast<short>(Q_ParseSaturatedInt(value));
             else
-                *reinterpret_cast<int *>(member) = atoi(value);
+                *reinterpret_cast<int *>(member) = Q_ParseSaturatedInt(value);
             break;
         case F_FLOAT:
-            *reinterpret_cast<float *>(member) = static_cast<float>(atof(value));
+            *reinterpret_cast<float *>(member) = number;
             break;
         case F_LSTRING:
             *reinterpret_cast<char **>(member) = ED_NewString(value);
             break;
-        case F_VECTOR: {
-            vec3_t v = {0, 0, 0};
-            sscanf(value, "%f %f %f", &v[0], &v[1], &v[2]);
+        case F_VECTOR:
             VectorCopy(v, reinterpret_cast<float *>(member));
             break;
-        }
         case F_ANGLEHACK: {
-            float *v = reinterpret_cast<float *>(member);
-            v[0] = 0;
-            v[1] = static_cast<float>(atof(value));
-            v[2] = 0;
+            float *a = reinterpret_cast<float *>(member);
+            a[0] = 0;
+            a[1] = number;
+            a[2] = 0;
             break;
         }
         case F_RGBA: {
@@ -695,7 +701,7 @@ static bool Inhibited(const edict_s *ent, int skill_level)
 
 void SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame)
 {
-    float want = std::floor(skill->value);
+    float want = Q_Finite(skill->value) ? std::floor(skill->value) : 1;
     if (want < 0)
         want = 0;
     if (want > 3)

@@ -6,6 +6,7 @@
 #include "g_save.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -209,13 +210,21 @@ float vectoyaw(const vec3_t vec)
     return yaw;
 }
 
+// Vectors printed come from maps and scripts too: held to the integers, and
+// not-a-number printed as 0.
+static int PrintedInt(float f)
+{
+    if (!(f == f))
+        return 0;
+    return f >= 2147483647.0f ? INT32_MAX : f <= -2147483648.0f ? INT32_MIN : static_cast<int>(f);
+}
+
 const char *vtos(const vec3_t v)
 {
     static char buffers[8][32];
     static int  index;
     char       *s = buffers[index++ & 7];
-    snprintf(s, sizeof(buffers[0]), "(%i %i %i)", static_cast<int>(v[0]), static_cast<int>(v[1]),
-             static_cast<int>(v[2]));
+    snprintf(s, sizeof(buffers[0]), "(%i %i %i)", PrintedInt(v[0]), PrintedInt(v[1]), PrintedInt(v[2]));
     return s;
 }
 

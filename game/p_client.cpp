@@ -56,6 +56,26 @@ static bool SkinFile(const char *skin, const char *suffix)
     return FileExists(name);
 }
 
+// The player's own sounds (death cries, gasps) come from the folder of the
+// skin's model, or the male folder when that model has none.
+static void ChooseSoundFolder(const char *skin, char *out, size_t size)
+{
+    char        model[MAX_QPATH];
+    const char *slash = strchr(skin, '/');
+    size_t      len = slash ? static_cast<size_t>(slash - skin) : 0;
+    char        probe[MAX_QPATH];
+    if (len && len < sizeof(model)) {
+        memcpy(model, skin, len);
+        model[len] = 0;
+        if (snprintf(probe, sizeof(probe), "sound/player/%s/death1.wav", model) < static_cast<int>(sizeof(probe)) &&
+            FileExists(probe)) {
+            snprintf(out, size, "player/%s", model);
+            return;
+        }
+    }
+    snprintf(out, size, "player/male");
+}
+
 // The configstring's skin for the game mode and the plague level.
 static void ChooseSkin(const char *value, int plague, char *out, size_t size)
 {
@@ -116,6 +136,7 @@ void ClientUserinfoChanged(edict_s *ent, char *userinfo)
     snprintf(cs, sizeof(cs), "%s\\%s", pers.player_name, skin);
     gi.configstring(CS_PLAYERSKINS + G_EntityNumber(ent) - 1, cs);
 
+    ChooseSoundFolder(skin, pers.sound_folder, sizeof(pers.sound_folder));
     ClientSetSkinType(ent, Info_ValueForKey(userinfo, "skin"));
 
     int fov = atoi(Info_ValueForKey(userinfo, "fov"));
@@ -139,8 +160,9 @@ void ClientSetSkinType(edict_s *ent, const char *)
 
 int SexedSoundIndex(edict_s *ent, const char *name)
 {
-    char path[MAX_QPATH];
-    if (snprintf(path, sizeof(path), "%s/%s.wav", ent->client->playerinfo.persistent.sound_folder, name) >=
+    const char *folder = ent->client->playerinfo.persistent.sound_folder;
+    char        path[MAX_QPATH];
+    if (snprintf(path, sizeof(path), "%s/%s.wav", folder[0] ? folder : "player/male", name) >=
         static_cast<int>(sizeof(path)))
         return 0;
     return gi.soundindex(path);
@@ -161,7 +183,11 @@ void InitClientPersistant(edict_s *ent)
 {
     playerinfo_s &pi = ent->client->playerinfo;
     clientpers_s &p = pi.persistent;
+    // The sound folder follows the skin, not the inventory: kept.
+    char folder[sizeof(p.sound_folder)];
+    memcpy(folder, p.sound_folder, sizeof(folder));
     memset(&p, 0, sizeof(p));
+    memcpy(p.sound_folder, folder, sizeof(folder));
     p.saved_health = p.saved_max_health = 100;
     p.max_offence_mana = 100;
     p.max_defence_mana = 100;

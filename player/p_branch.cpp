@@ -153,11 +153,12 @@ static int Rotate(const playerinfo_s *pi)
     return -1;
 }
 
-bool PlayerRopeGrab(playerinfo_s *pi, byte event)
+bool PlayerRopeGrab(playerinfo_s *pi, byte event, bool on_rope)
 {
     if (!pi->team_chain || !PlayerActionCheckRopeGrab(pi, 0))
         return false;
-    pi->player_flags |= PLAYER_FLAG_ONROPE;
+    if (on_rope)
+        pi->player_flags |= PLAYER_FLAG_ONROPE;
     if (event)
         PlayerSound(pi, event, "player/ropegrab.wav", 2, 0.75f, 1.0f);
     return true;
@@ -209,7 +210,7 @@ int BranchLwrStanding(playerinfo_s *pi)
             return 201;
         if (PlayerActionUsePuzzle(pi))
             return 0;
-        if (PlayerRopeGrab(pi, 32))
+        if (PlayerRopeGrab(pi, 32, false))
             return ASEQ_CLIMB_ON;
         if (pi->upper_idle && PlayerActionCheckJumpGrab(pi))
             return ASEQ_JUMPSTD_GO;
@@ -378,7 +379,7 @@ int BranchLwrShortstep(playerinfo_s *pi)
     if (PlayerFalling(pi, true))
         return ASEQ_FALLWALK_GO;
     if (Cmd(pi, CMD_ACTION)) {
-        if (PlayerRopeGrab(pi, 36))
+        if (PlayerRopeGrab(pi, 36, false))
             return ASEQ_CLIMB_ON;
         if (Collided(pi) && pi->upper_idle && PlayerActionCheckJumpGrab(pi))
             return ASEQ_JUMPSTD_GO;

@@ -206,9 +206,11 @@ int  BranchIdle(playerinfo_s *pi);
 int  ChickenBranchLwrStanding(playerinfo_s *pi);
 bool PlayerFalling(playerinfo_s *pi, bool test_liquid);
 // A sequence by the held direction, tested forward, back, left, right.
-int  PlayerByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right, int none);
-int  PlayerVaultStarted(playerinfo_s *pi);
-bool PlayerRopeGrab(playerinfo_s *pi, byte event);
+int PlayerByDirection(const playerinfo_s *pi, int fwd, int back, int left, int right, int none);
+int PlayerVaultStarted(playerinfo_s *pi);
+// A rope taken when action is held: `event` 0 plays no sound; the on-rope
+// flag is set only by the grabs that set it (a walk, a run, a jump).
+bool PlayerRopeGrab(playerinfo_s *pi, byte event, bool on_rope = true);
 
 // An effect with its event id through the side's own callback; an ownerless
 // one is placed by its origin alone (the client drops those, the server's

@@ -158,7 +158,12 @@ void Cbuf_AddEarlyCommands(qboolean clear)
     for (int i = 0; i < COM_Argc(); i++) {
         if (strcmp(COM_Argv(i), "+set"))
             continue;
-        Cbuf_AddText(va("set %s %s\n", COM_Argv(i + 1), COM_Argv(i + 2)));
+        // The second pass repeats the first; a variable that start-up has
+        // write-protected since (the user folder) already holds its value.
+        const cvar_s *var = Cvar_FindVar(COM_Argv(i + 1));
+        bool          taken = clear && var && (var->flags & CVAR_NOSET) && !strcmp(var->string, COM_Argv(i + 2));
+        if (!taken)
+            Cbuf_AddText(va("set %s %s\n", COM_Argv(i + 1), COM_Argv(i + 2)));
         if (clear) {
             COM_ClearArgv(i);
             COM_ClearArgv(i + 1);

@@ -130,28 +130,6 @@ int FX_ReadBufferArgs(effects_buffer_s *fx, const char *format, ...)
     return letters;
 }
 
-namespace {
-
-// One row per effect id, in id order.
-const char *const effect_formats[NUM_EFFECT_TYPES] = {
-    "s",          "",   "",      "",    "b",  "",     "ub",    "d",       "bb",     "d",       "",    "",
-    "b",          "b",  "bv",    "b",   "t",  "d",    "",      "",        "",       "",        "",    "",
-    "d",          "",   "s",     "s",   "db", "xbb",  "db",    "ss",      "d",      "sssssss", "t",   "",
-    "b",          "",   "d",     "d",   "t",  "td",   "bb",    "bssssss", "d",      "ss",      "t",   "ss",
-    "vbssssssss", "bd", "",      "sbv", "b",  "d",    "bbdb",  "bdb",     "f",      "bbbv",    "vsb", "bbb",
-    "bb",         "b",  "vb",    "b",   "b",  "bbbf", "bb",    "",        "",       "s",       "t",   "d",
-    "tb",         "t",  "db",    "",    "",   "",     "",      "b",       "bbbb",   "",        "db",  "bdb",
-    "bdbbb",      "d",  "ssbbb", "",    "",   "",     "",      "bbb",     "",       "b",       "",    "",
-    "",           "",   "",      "",    "",   "",     "",      "",        "ssbvvv", "b",       "db",  "db",
-    "v",          "vb", "bv",    "",    "df", "",     "bbb",   "vbb",     "vb",     "",        "",    "",
-    "bv",         "bs", "",      "vbb", "bv", "fff",  "ssbbb", "bv",      "bv",     "t",       "",    "",
-    "db",         "d",  "",      "bv",  "",   "",     "",      "",        "",       "",        "d",   "",
-};
-
-}  // namespace
-
-const char *MSG_EffectFormat(int type) { return type >= 0 && type < NUM_EFFECT_TYPES ? effect_formats[type] : nullptr; }
-
 int MSG_SkipEffectArgs(msgbuf_s *msg, const char *format)
 {
     int letters = 0;

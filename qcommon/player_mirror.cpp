@@ -87,7 +87,8 @@ constexpr pmfield_s pm_fields[] = {
     PM(ideal_yaw, ideal_yaw, PMR_TO_RECORD),
     PM(level_time, level_time, PMR_TO_RECORD),
     PM(mirror_27, idle_time, PMR_COPY),
-    PM(mirror_28, quickturn_end, PMR_COPY),
+    // The quick turn's rate, in degrees a second, read by the client's input.
+    PM(mirror_29, quickturn_end, PMR_COPY),
     PM(powerup_end_time, powerup_end, PMR_COPY),
     PM(deathmatch_flags, dm_flags, PMR_COPY),
     PM(mirror_17, advanced_staff, PMR_COPY),

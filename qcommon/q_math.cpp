@@ -3,6 +3,7 @@
 // module gets the same rounding.
 #include "q_shared.h"
 
+#include <algorithm>
 #include <cmath>
 
 const vec3_t vec3_origin = {0, 0, 0};
@@ -426,17 +427,24 @@ qboolean BoundVelocity(vec3_t v)
     return moving;
 }
 
+// Effects take their life from this, and a height or a speed comes from the
+// server: a distance the motion never reaches is taken at its turning point,
+// and the time is finite and within an hour whatever the numbers.
 float GetTimeToReachDistance(float v, float a, float d)
 {
+    constexpr float MAX_MS = 3600000;
+    float           t;
     if (a == 0) {
-        if (v == 0)
-            return 0;
-        return d / v * 1000;
+        t = v == 0 ? 0 : d / v * 1000;
+    } else {
+        float g = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(v) * v + 2.0 * a * d)));
+        float t1 = (g - v) * 1000 / a;
+        float t2 = (-v - g) * 1000 / a;
+        t = t1 > t2 ? t1 : t2;
     }
-    float g = static_cast<float>(std::sqrt(static_cast<double>(v) * v + 2.0 * a * d));
-    float t1 = (g - v) * 1000 / a;
-    float t2 = (-v - g) * 1000 / a;
-    return t1 > t2 ? t1 : t2;
+    if (std::isnan(t))
+        return 0;
+    return std::clamp(t, -MAX_MS, MAX_MS);
 }
 
 float GetDistanceOverTime(float speed, float acceleration, float time)

@@ -1,6 +1,8 @@
 #include "q_shared.h"
 
 #include <cctype>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -476,6 +478,61 @@ float anglemod_old(float a)
     else
         a += 360 * (1 + static_cast<int>(-a / 360));
     return a;
+}
+
+bool Q_Finite(float f) { return std::isfinite(f); }
+
+bool Q_ParseFinite(const char *text, float *out)
+{
+    double v = strtod(text, nullptr);
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+
+bool Q_FiniteText(const char *text)
+{
+    float v;
+    return Q_ParseFinite(text, &v);
+}
+
+bool Q_ParseFiniteVector(const char *text, float out[3])
+{
+    float       v[3] = {0, 0, 0};
+    const char *p = text;
+    for (int i = 0; i < 3; i++) {
+        char  *end;
+        double d = strtod(p, &end);
+        if (end == p)
+            break;
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+            return false;
+        v[i] = static_cast<float>(d);
+        p = end;
+    }
+    for (int i = 0; i < 3; i++)
+        out[i] = v[i];
+    return true;
+}
+
+int Q_SaturatedAdd(int a, int b)
+{
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+int Q_SaturatedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+int Q_ParseSaturatedInt(const char *text)
+{
+    long long v = strtoll(text, nullptr, 10);
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
 }
 
 float Clamp(float value, float min, float max)

@@ -135,6 +135,20 @@ int   ClampI(int value, int min, int max);
 float Approach(float curr, float dest, float rate);
 int   Q_log2(int val);
 
+// Numbers from outside (map keys, saved settings, script values) are taken
+// only when a float holds them finitely: "nan", "inf" and numbers beyond the
+// float range are refused. A text's number is its leading one, as atof reads
+// it (none is 0); a vector's are up to three, the missing ones 0.
+bool Q_ParseFinite(const char *text, float *out);
+bool Q_ParseFiniteVector(const char *text, float out[3]);
+bool Q_FiniteText(const char *text);
+bool Q_Finite(float f);
+// Integers from outside and sums of them are held at the ends of the range
+// (a number that is not one is 0).
+int Q_SaturatedAdd(int a, int b);
+int Q_SaturatedInt(double v);
+int Q_ParseSaturatedInt(const char *text);  // the leading integer, as atoi reads it
+
 // The game's random numbers: one fixed-seed generator for the whole process.
 extern uint32_t holdrand;
 float           flrand(float min, float max);

@@ -4,6 +4,7 @@
 // lets it go on, so the film advances with the client's frames. The film's
 // sound is pulled from the decoder on the main thread, as much as real time
 // has moved on, and handed to whoever the client named (the mixer's stream).
+// A film reaches the library only after the film check has walked it.
 #include "ref_soft.h"
 #include "rw_local.h"
 
@@ -13,6 +14,8 @@
 #include <smpeg.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +69,29 @@ void PullSound()
         cin.sound(bytes / (channels * width), cin.audio.freq, width, channels, pcm.data());
 }
 
+constexpr long MAX_FILM_BYTES = 256L << 20;
+
+// The whole film file, or why it cannot be read.
+const char *ReadFilm(const char *path, std::vector<uint8_t> &out)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return "can't open the file";
+    const char *why = nullptr;
+    long        size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+    if (size < 0 || fseek(f, 0, SEEK_SET) != 0)
+        why = "can't read the file";
+    else if (size > MAX_FILM_BYTES)
+        why = "the file is too large";
+    else {
+        out.resize(static_cast<size_t>(size));
+        if (fread(out.data(), 1, out.size(), f) != out.size())
+            why = "can't read the file";
+    }
+    fclose(f);
+    return why;
+}
+
 }  // namespace
 
 void RSW_SetCinematicSound(cinematic_sound_f sound) { cin.sound = sound; }
@@ -106,14 +132,30 @@ int RSW_Draw_Cin_OpenFile(const char *path)
         return 0;
     }
     RSW_Draw_Cin_Close();
+    // The library is given the bytes that were checked, not the path: the
+    // file is read once.
+    std::vector<uint8_t> film;
+    const char          *why = ReadFilm(path, film);
+    if (!why && !RSW_CheckFilm(film, &why) && !why)
+        why = "damaged film";
+    if (why) {
+        ri.VID_Printf(0, "Video susbsystem error: %s\n", why);
+        return 0;
+    }
     cin.info = SMPEG_Info{};
     // The sound is pulled by the main thread, never played by SMPEG itself:
     // the mixer owns the sound device.
-    SMPEG *player = SMPEG_new(path, &cin.info, 0);
-    if (!player || SMPEG_error(player)) {
-        ri.VID_Printf(0, "Video susbsystem error: %s\n", player ? SMPEG_error(player) : "out of memory");
-        if (player)
-            SMPEG_delete(player);
+    SMPEG *player = SMPEG_new_data(film.data(), static_cast<int>(film.size()), &cin.info, 0);
+    film = {};
+    if (!player) {
+        ri.VID_Printf(0, "Video susbsystem error: %s\n", "out of memory");
+        return 0;
+    }
+    // The library's error text is taken once: asking again may find it cleared.
+    if (const char *error = SMPEG_error(player)) {
+        std::string reason = *error ? error : "the MPEG library refused the film";
+        ri.VID_Printf(0, "Video susbsystem error: %s\n", reason.c_str());
+        SMPEG_delete(player);
         return 0;
     }
     if (!cin.info.has_audio && !cin.info.has_video) {

@@ -9,7 +9,11 @@
 #include "qcommon/bytes.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -64,6 +68,12 @@ void LoadFrames(model_s *mod, const byte *buffer, int length, bool book)
         std::string_view name = r.Fixed(SPRITE_NAME_SIZE);
         std::memcpy(f.name, name.data(), name.size());
         f.name[name.size()] = 0;
+        // A frame is a picture: a size or a place past the largest picture
+        // would only overflow the polygon's texture steps or the page's
+        // screen positions.
+        if (std::abs(int64_t(f.a)) > PIC_MAX_SIDE || std::abs(int64_t(f.b)) > PIC_MAX_SIDE ||
+            std::abs(int64_t(f.c)) > PIC_MAX_SIDE || std::abs(int64_t(f.d)) > PIC_MAX_SIDE)
+            Mod_LoadError("%s frame %i holds %i %i %i %i, past the largest picture", mod->name, i, f.a, f.b, f.c, f.d);
     }
     mod->type = book ? MODKIND_BOOK : MODKIND_SPRITE;
     mod->spritedata = s;
@@ -235,7 +245,11 @@ void RSW_Draw_BookPic(int, int, const char *name, float zoom)
     model_s             *mod = name ? RSW_R_RegisterModel(name) : nullptr;
     const spritemodel_s *book = mod && mod->type == MODKIND_BOOK ? SpriteOf(mod) : nullptr;
     if (!book) {
-        ri.VID_Printf(PRINT_ALL, "Can't find book: %s\n", name ? name : "");
+        // Drawn every frame: each missing book is told of once.
+        static std::set<std::string> reported;
+        std::string                  missing = name ? name : "";
+        if (reported.size() < 256 && reported.insert(missing).second)
+            ri.VID_Printf(PRINT_ALL, "Can't find book: %s\n", missing.c_str());
         return;
     }
     const float BW = float(book->page_width), BH = float(book->page_height);
@@ -250,7 +264,7 @@ void RSW_Draw_BookPic(int, int, const char *name, float zoom)
         Com_sprintf(pic, sizeof(pic), "book/%s", f.name);
         const double x = x0 + std::floor(zoom * W * f.a / BW), y = y0 + std::floor(zoom * H * f.b / BH);
         const double w = std::ceil(zoom * W * f.c / BW), h = std::ceil(zoom * H * f.d / BH);
-        if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || w > 1e6 || h > 1e6)
+        if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || std::fabs(w) > 1e6 || std::fabs(h) > 1e6)
             continue;
         Draw_StretchPicImplementation(int(x), int(y), int(w), int(h), R_FindImage(pic, IMGKIND_PIC));
     }

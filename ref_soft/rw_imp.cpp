@@ -46,7 +46,6 @@ int SWimp_Init(void *, void *)
         sw.swimp_up = false;
         return 0;
     }
-    ri.VID_Printf(0, "Initialized %dx%d %dbit display\n", width, height, depth);
     if (!SWimp_ReadLFB()) {
         ri.VID_Printf(0, "The display gives no 16-bit frame buffer\n");
         if (RSW_videx->ShutdownContext)
@@ -54,6 +53,8 @@ int SWimp_Init(void *, void *)
         sw.swimp_up = false;
         return 0;
     }
+    // The mode's depth is 0 ("any"); the display opened has its own.
+    ri.VID_Printf(0, "Initialized %dx%d %dbit display\n", width, height, pixfmt.is565 ? 16 : 15);
     sw.swimp_up = true;
     return 1;
 }

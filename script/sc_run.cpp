@@ -439,6 +439,16 @@ void CScript::HandleSpawn()
             continue;
         byte *record = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
         byte *member = record + f->ofs;
+        // As in a map, a number that is not finite is not stored.
+        float number = 0, v[3] = {0, 0, 0};
+        if (f->type == F_FLOAT || f->type == F_ANGLEHACK)
+            number = value->GetFloatValue();
+        else if (f->type == F_VECTOR)
+            value->GetVectorValue(v);
+        if (!Q_Finite(number) || !Q_Finite(v[0]) || !Q_Finite(v[1]) || !Q_Finite(v[2])) {
+            gi.dprintf("CScript::HandleSpawn: the key \"%s\" is not a finite number; the default is kept\n", f->key);
+            continue;
+        }
         switch (f->type) {
         case F_INT:
             if (f->flags & FFL_SHORT)
@@ -447,20 +457,17 @@ void CScript::HandleSpawn()
                 *reinterpret_cast<int *>(member) = value->GetIntValue();
             break;
         case F_FLOAT:
-            *reinterpret_cast<float *>(member) = value->GetFloatValue();
+            *reinterpret_cast<float *>(member) = number;
             break;
         case F_LSTRING:
             *reinterpret_cast<char **>(member) = ED_NewString(value->GetStringValue());
             break;
-        case F_VECTOR: {
-            float v[3];
-            value->GetVectorValue(v);
+        case F_VECTOR:
             memcpy(member, v, sizeof(v));
             break;
-        }
         case F_ANGLEHACK: {
-            float v[3] = {0, value->GetFloatValue(), 0};
-            memcpy(member, v, sizeof(v));
+            float a[3] = {0, number, 0};
+            memcpy(member, a, sizeof(a));
             break;
         }
         case F_RGBA:

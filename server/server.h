@@ -2,6 +2,7 @@
 // state `svs`, client slots, and the steps of the server frame.
 #pragma once
 
+#include <set>
 #include <span>
 #include <string>
 
@@ -68,7 +69,9 @@ struct client_frame_s {
 struct svclient_s {
     int            state;  // client_state_t
     char           userinfo[MAX_INFO_STRING];
-    int            last_frame;  // -1: send a full snapshot
+    int            userinfo_applied;  // real_time the game last saw the user info
+    qboolean       userinfo_pending;  // a later change waits for its turn
+    int            last_frame;        // -1: send a full snapshot
     usercmd_s      last_cmd;
     int            command_msec;  // movement-time budget
     int            frame_latency[LATENCY_COUNTS];
@@ -152,13 +155,20 @@ inline int NUM_FOR_EDICT(const edict_s *e)
 
 void SV_DropClient(svclient_s *drop);
 void SV_UserinfoChanged(svclient_s *cl);
-void SV_FinalMessage(const char *message, qboolean reconnect);
-void SV_CheckTimeouts();
-void SV_CalcPings();
-void SV_GiveMsec();
-void SV_ReadPackets();
-void SV_RunGameFrame();
-void SV_PrepWorldFrame();
+// A client's new user info: applied now, or once USERINFO_INTERVAL_MS have
+// passed since the last change reached the game (the last change wins).
+void SV_UserinfoReceived(svclient_s *cl, const char *userinfo);
+// Removes control characters from the "name" key: a name reaches every
+// client, the console and the log.
+void          SV_CleanUserinfoName(char *userinfo);
+constexpr int USERINFO_INTERVAL_MS = 2000;
+void          SV_FinalMessage(const char *message, qboolean reconnect);
+void          SV_CheckTimeouts();
+void          SV_CalcPings();
+void          SV_GiveMsec();
+void          SV_ReadPackets();
+void          SV_RunGameFrame();
+void          SV_PrepWorldFrame();
 
 // ---------------------------------------------------------------------------
 // The game module (sv_game.cpp)
@@ -205,6 +215,9 @@ void SetNextserver(char *levelstring);
 // Prints why and answers true for a level string that could leave its quoted
 // command text or name a file outside the data folders.
 qboolean SV_LevelStringRefused(const char *levelstring);
+// Prints which and answers true when a level, demo or cinematic that the
+// string names cannot be found: checked before the running level is left.
+qboolean SV_LevelStringMissing(const char *levelstring);
 void     SV_InitGame();
 void     SV_SpawnServer(const char *server, const char *spawnpoint, int serverstate, qboolean attractloop,
                         qboolean loadgame);
@@ -215,16 +228,23 @@ void     SV_WipeSavegame(const char *savename);
 // Saved-game slots under "<user folder>/save/": the work slot "current" and
 // the named ones. Each answers false, with its message printed, on failure.
 std::string SV_SavePath(const char *slot, const char *file);
-std::string SV_LevelFileName(const char *level, const char *extension);
-bool        SV_CopySaveGame(const char *from, const char *to);
-bool        QCopyFile(const char *source, const char *destination);
-bool        SV_WriteServerFile(qboolean automatic);
-bool        SV_CheckServerFile(const char *slot, std::string *map_cmd);
-bool        SV_CheckLevelFile(const char *slot, const char *level);  // the level's .sv2 is whole
-bool        SV_ReadServerFile();
-void        SV_ApplySavedVariables(std::span<const uint8_t> ssv);  // existing latched ones only
-bool        SV_WriteLevelFile();
-bool        SV_ReadLevelFile();
+// A slot name is one plain folder name, shorter than this.
+constexpr size_t MAX_SAVE_NAME = 128;
+bool             SV_BadSaveName(const char *name);
+std::string      SV_LevelFileName(const char *level, const char *extension);
+bool             SV_CopySaveGame(const char *from, const char *to);  // `to` is replaced whole, or kept
+void             SV_RecoverSlot(const char *slot);                   // puts back a slot a killed copy had set aside
+bool             QCopyFile(const char *source, const char *destination);
+bool             SV_WriteServerFile(qboolean automatic);
+// `automatic`: the slot was saved on entering its level, which has no level file yet.
+bool SV_CheckServerFile(const char *slot, std::string *map_cmd, bool *automatic = nullptr);
+bool SV_CheckLevelFile(const char *slot, const char *level);  // the level's .sv2 is whole
+bool SV_ReadServerFile();
+// Existing latched variables only, each once: a name in `done` is left
+// alone, and the names set are added to it.
+void SV_ApplySavedVariables(std::span<const uint8_t> ssv, std::set<std::string> *done = nullptr);
+bool SV_WriteLevelFile();
+bool SV_ReadLevelFile();
 
 void SV_ClientPrintf(svclient_s *cl, int level, const char *fmt, ...) PRINTF_LIKE(3, 4);
 void SV_ClientNamePrintf(svclient_s *cl, int sender, int level, const char *fmt, ...) PRINTF_LIKE(4, 5);
@@ -325,13 +345,9 @@ void GameSpy_Heartbeat(netaddr_s to);
 // The validation answer to a challenge with a six-character key: eight
 // characters of text.
 void GameSpy_Validation(std::string_view challenge, std::string_view key, char out[9]);
-// Charges a source for `packets` reply packets; false when its budget was
-// already spent (the query is then dropped).
-qboolean SV_TakeQueryBudget(netaddr_s from, int packets);
-// The most bytes a query reply to `from` may hold: twice the request's size
-// unless the source has shown it receives (a challenge answered, a client
-// connected, the local client).
-int SV_QueryReplyAllowance(netaddr_s from, int request_bytes);
+// Charges a source for one reply to a status or query request; false when
+// its rate is spent (the request is then dropped).
+qboolean SV_TakeQueryBudget(netaddr_s from);
 // Draws on the byte budget all query replies share; false when it is spent.
 qboolean SV_TakeQueryReplyBytes(int bytes);
 

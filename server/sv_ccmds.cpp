@@ -111,6 +111,8 @@ static void SV_GameMap_f()
     svs.reload_level = false;
 
     if (strlen(map) >= 5 && !Q_stricmp(map + strlen(map) - 4, ".vqd")) {
+        if (SV_LevelStringRefused(map) || SV_LevelStringMissing(map))
+            return;
         SV_Map(true, map, false);
         return;
     }
@@ -122,7 +124,7 @@ static void SV_GameMap_f()
         Com_Printf("Cannot use 'gamemap' during a cinematic.\n");
         return;
     }
-    if (SV_LevelStringRefused(map))
+    if (SV_LevelStringRefused(map) || SV_LevelStringMissing(map))
         return;
 
     FS_CreatePath(va("%s/save/current/", FS_Userdir()));
@@ -169,7 +171,7 @@ static void SV_Map_f()
         return;
     }
     // Refused before anything changes: the running level stays as it is.
-    if (SV_LevelStringRefused(Cmd_Argv(1)))
+    if (SV_LevelStringRefused(Cmd_Argv(1)) || SV_LevelStringMissing(Cmd_Argv(1)))
         return;
 
     sv.state = ss_dead;  // a new game starts
@@ -185,6 +187,8 @@ static void SV_DemoMap_f()
     size_t l = strlen(name);
     if (l < 5 || Q_stricmp(name + l - 4, ".vqd"))
         Q_strncpyz(name + l, ".vqd", static_cast<int>(sizeof(name) - l));
+    if (SV_LevelStringRefused(name) || SV_LevelStringMissing(name))
+        return;
     SV_Map(true, name, false);
 }
 
@@ -194,17 +198,15 @@ static void SV_DemoLoop_f()
     // The name goes into command text.
     if (SV_LevelStringRefused(name))
         return;
-    size_t l = strlen(name);
-    if (l >= 4 && !Q_stricmp(name + l - 4, ".vqd"))
-        Cbuf_AddText(va("demomap ~%s\n", name));
-    else
-        Cbuf_AddText(va("demomap ~%s.vqd\n", name));
+    size_t      l = strlen(name);
+    std::string demo = l >= 4 && !Q_stricmp(name + l - 4, ".vqd") ? name : std::string(name) + ".vqd";
+    if (SV_LevelStringMissing(demo.c_str()))
+        return;
+    Cbuf_AddText(va("demomap ~%s\n", demo.c_str()));
 }
 
 // ---------------------------------------------------------------------------
 // Saving and loading
-
-static bool BadSaveDir(const char *dir) { return strstr(dir, "..") || strchr(dir, '/') || strchr(dir, '\\'); }
 
 static void SV_Savegame_f()
 {
@@ -224,7 +226,7 @@ static void SV_Savegame_f()
         Com_Printf("Can't save to 'current'\n");
         return;
     }
-    if (BadSaveDir(Cmd_Argv(1))) {
+    if (SV_BadSaveName(Cmd_Argv(1))) {
         Com_Printf("Bad savedir.\n");
         return;
     }
@@ -251,11 +253,12 @@ static void SV_Loadgame_f()
         return;
     }
     Com_Printf("Loading game...\n");
-    if (BadSaveDir(Cmd_Argv(1))) {
+    if (SV_BadSaveName(Cmd_Argv(1))) {
         Com_Printf("Bad savedir.\n");
         return;
     }
     const char *slot = Cmd_Argv(1);
+    SV_RecoverSlot(slot);
     std::string ssv = SV_SavePath(slot, "server.ssv");
     if (!FileExists(ssv)) {
         Com_Printf("No such savegame: %s\n", ssv.c_str());
@@ -263,15 +266,23 @@ static void SV_Loadgame_f()
     }
     // A damaged save is refused before anything running is touched.
     std::string level;
-    if (!SV_CheckServerFile(slot, &level))
+    bool        automatic = false;
+    if (!SV_CheckServerFile(slot, &level, &automatic))
         return;
     std::string name = LevelOf(level.c_str());
     std::string sav = SV_SavePath(slot, SV_LevelFileName(name.c_str(), ".sav").c_str());
-    if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), FileExists(sav) ? sav.c_str() : nullptr))
-        return;
+    std::string sv2 = SV_SavePath(slot, SV_LevelFileName(name.c_str(), ".sv2").c_str());
     // The level's entities and its configstrings are read together: one
-    // without the other would start the level afresh under loaded players.
-    if (FileExists(sav) && !SV_CheckLevelFile(slot, name.c_str()))
+    // without the other, or neither in a save made in play, would start the
+    // level afresh under loaded players.
+    bool has_level = FileExists(sav);
+    if (has_level != FileExists(sv2) || (!has_level && !automatic)) {
+        Com_Printf("Savegame %s can't be loaded: its level file is missing.\n", (has_level ? sv2 : sav).c_str());
+        return;
+    }
+    if (has_level && !SV_CheckLevelFile(slot, name.c_str()))
+        return;
+    if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), has_level ? sav.c_str() : nullptr))
         return;
     if (!SV_CopySaveGame(slot, "current")) {
         Com_Printf("Couldn't copy savegame %s; nothing was loaded.\n", slot);

@@ -43,9 +43,14 @@ constexpr float JOIN_BURST = 10;
 constexpr float JOIN_PER_SECOND = 4;
 constexpr float RCON_BAD_BURST = 5;
 constexpr float RCON_BAD_PER_SECOND = 1.0f / 6;
-// Query-service replies run to several packets, so a source gets fewer.
-constexpr float QUERY_BURST = 20;
-constexpr float QUERY_PER_SECOND = 4;
+// A status or query reply is many times its request, and the request's
+// sender can be forged: each source gets about one reply a second after a
+// small burst, enough for a browser and its retries.
+constexpr float QUERY_BURST = 5;
+constexpr float QUERY_PER_SECOND = 1;
+// Wrong remote-console passwords from everyone together.
+constexpr float RCON_BAD_ALL_BURST = 20;
+constexpr float RCON_BAD_ALL_PER_SECOND = 1;
 
 budget_table_s oob_budget;
 budget_table_s join_budget;
@@ -109,59 +114,49 @@ bool TakeOutOfBandBudget(const netaddr_s &from, bool joining)
 }
 
 // ---------------------------------------------------------------------------
-// Reply sizes. A spoofed request names someone else as its sender, who gets
-// the reply: a source that has not shown it receives what is sent to it (by
-// answering a challenge, or by being connected) gets at most twice the bytes
-// it sent; a browser that wants a long answer pads its request. All query
-// replies together also draw on one byte budget.
+// All query replies together draw on one byte budget, so many forged sources
+// cannot turn the server into a flood either.
 
-constexpr int   UNPROVEN_REPLY_FACTOR = 2;
-constexpr int   PROOF_MS = 10 * 60 * 1000;
 constexpr float REPLY_BYTES_BURST = 65536;
 constexpr float REPLY_BYTES_PER_SECOND = 32768;
 
-std::unordered_map<std::string, int> proven;  // base address -> when it answered a challenge
-addr_budget_s                        reply_bytes{0, REPLY_BYTES_BURST};
-bool                                 reply_bytes_started;
+addr_budget_s reply_bytes{0, REPLY_BYTES_BURST};
+bool          reply_bytes_started;
+addr_budget_s rcon_bad_all{0, RCON_BAD_ALL_BURST};
+bool          rcon_bad_all_started;
 
-void MarkProven(const netaddr_s &from)
+// Refills a budget shared by every source and takes `amount` from it.
+bool TakeShared(addr_budget_s &b, bool &started, float burst, float per_second, float amount)
 {
     int now = Sys_Milliseconds();
-    if (proven.size() >= BUDGET_ENTRIES) {
-        auto oldest = proven.begin();
-        for (auto it = proven.begin(); it != proven.end(); ++it)
-            if (it->second < oldest->second)
-                oldest = it;
-        proven.erase(oldest);
+    if (!started) {
+        started = true;
+        b.last_ms = now;
     }
-    proven[BudgetKey(from)] = now;
+    float refill = static_cast<float>(now - b.last_ms) * 0.001f * per_second;
+    if (refill > 0)
+        b.tokens = b.tokens + refill > burst ? burst : b.tokens + refill;
+    b.last_ms = now;
+    if (b.tokens < amount)
+        return false;
+    b.tokens -= amount;
+    return true;
 }
 
-bool Proven(const netaddr_s &from)
+// A wrong password costs its address and everyone's budget; once either is
+// spent, wrong ones get no answer and no log line. The right password is
+// never refused: a forged address must not keep the operator out.
+bool TakeBadRconBudget(const netaddr_s &from)
 {
     if (NET_IsLocalAddress(from))
         return true;
-    for (int i = 0; svs.clients && i < static_cast<int>(sv_maxclients->value); i++)
-        if (svs.clients[i].state >= cs_connected && NET_CompareBaseAdr(from, svs.clients[i].netchan.remote_address))
-            return true;
-    auto found = proven.find(BudgetKey(from));
-    return found != proven.end() && Sys_Milliseconds() - found->second < PROOF_MS;
-}
-
-bool RconLockedOut(const netaddr_s &from)
-{
-    if (NET_IsLocalAddress(from))
-        return false;
-    return Budget(rcon_budget, from, RCON_BAD_BURST, RCON_BAD_PER_SECOND).tokens < 1;
-}
-
-void ChargeBadRcon(const netaddr_s &from)
-{
-    if (NET_IsLocalAddress(from))
-        return;
     addr_budget_s &b = Budget(rcon_budget, from, RCON_BAD_BURST, RCON_BAD_PER_SECOND);
-    if (b.tokens >= 1)
-        b.tokens -= 1;
+    if (b.tokens < 1)
+        return false;
+    if (!TakeShared(rcon_bad_all, rcon_bad_all_started, RCON_BAD_ALL_BURST, RCON_BAD_ALL_PER_SECOND, 1))
+        return false;
+    b.tokens -= 1;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -247,21 +242,13 @@ template <typename F> void RedirectedToSender(F work)
     Com_EndRedirect();
 }
 
-// Cut to whole lines when the sender may not get it all.
+// Answered whole: a browser asks with a short line and needs every player.
 void SVC_Status()
 {
     constexpr int HEADER_BYTES = 4 + 6;  // the out-of-band marker and "print\n"
-    std::string   text = SV_StatusString();
-    int           allowed = SV_QueryReplyAllowance(net_from, net_message.cur_size) - HEADER_BYTES;
-    if (static_cast<int>(text.size()) > allowed) {
-        size_t keep = 0;
-        for (size_t nl = text.find('\n'); nl != std::string::npos && static_cast<int>(nl) < allowed;
-             nl = text.find('\n', nl + 1))
-            keep = nl + 1;
-        if (!keep)
-            return;
-        text.resize(keep);
-    }
+    if (!SV_TakeQueryBudget(net_from))
+        return;
+    std::string text = SV_StatusString();
     if (!SV_TakeQueryReplyBytes(static_cast<int>(text.size()) + HEADER_BYTES))
         return;
     RedirectedToSender([&text] { Com_Printf("%s", text.c_str()); });
@@ -323,6 +310,7 @@ void SVC_DirectConnect()
     char userinfo[MAX_INFO_STRING];
     Q_strncpyz(userinfo, Cmd_Argv(4), sizeof(userinfo));
     Info_SetValueForKey(userinfo, "ip", NET_AdrToString(adr));
+    SV_CleanUserinfoName(userinfo);
 
     if (sv.attract_loop && !NET_IsLocalAddress(adr)) {
         Com_Printf("Remote connect in attract loop.  Ignored.\n");
@@ -345,7 +333,6 @@ void SVC_DirectConnect()
             Netchan_OutOfBandPrint(NS_SERVER, adr, "print\nBad challenge.\n");
             return;
         }
-        MarkProven(adr);
     }
 
     int         slots = static_cast<int>(sv_maxclients->value);
@@ -397,6 +384,7 @@ void SVC_DirectConnect()
 
     Q_strncpyz(newcl->userinfo, userinfo, sizeof(newcl->userinfo));
     SV_UserinfoChanged(newcl);
+    newcl->userinfo_applied = svs.real_time;
 
     Netchan_OutOfBandPrint(NS_SERVER, adr, "client_connect");
     Netchan_Setup(NS_SERVER, &newcl->netchan, adr, qport);
@@ -422,10 +410,9 @@ qboolean Rcon_Validate()
 
 void SVC_RemoteCommand()
 {
-    bool locked = RconLockedOut(net_from);
-    bool valid = !locked && Rcon_Validate();
-    if (!valid && !locked)
-        ChargeBadRcon(net_from);
+    bool valid = Rcon_Validate();
+    if (!valid && !TakeBadRconBudget(net_from))
+        return;
 
     std::string logged = LoggedCommand(2);
     if (!valid)
@@ -459,40 +446,21 @@ void SVC_RemoteCommand()
 
 }  // namespace
 
-qboolean SV_TakeQueryBudget(netaddr_s from, int packets)
+qboolean SV_TakeQueryBudget(netaddr_s from)
 {
     if (NET_IsLocalAddress(from))
         return true;
     addr_budget_s &b = Budget(query_budget, from, QUERY_BURST, QUERY_PER_SECOND);
-    bool           allowed = b.tokens >= 1;
-    // Spent further than one burst, a source waits as long again.
-    b.tokens -= static_cast<float>(packets);
-    if (b.tokens < -QUERY_BURST)
-        b.tokens = -QUERY_BURST;
-    return allowed;
-}
-
-int SV_QueryReplyAllowance(netaddr_s from, int request_bytes)
-{
-    return Proven(from) ? 0x7fffffff : UNPROVEN_REPLY_FACTOR * request_bytes;
+    if (b.tokens < 1)
+        return false;
+    b.tokens -= 1;
+    return true;
 }
 
 qboolean SV_TakeQueryReplyBytes(int bytes)
 {
-    int now = Sys_Milliseconds();
-    if (!reply_bytes_started) {
-        reply_bytes_started = true;
-        reply_bytes.last_ms = now;
-    }
-    float refill = static_cast<float>(now - reply_bytes.last_ms) * 0.001f * REPLY_BYTES_PER_SECOND;
-    if (refill > 0)
-        reply_bytes.tokens = reply_bytes.tokens + refill > REPLY_BYTES_BURST ? REPLY_BYTES_BURST
-                                                                             : reply_bytes.tokens + refill;
-    reply_bytes.last_ms = now;
-    if (reply_bytes.tokens < static_cast<float>(bytes))
-        return false;
-    reply_bytes.tokens -= static_cast<float>(bytes);
-    return true;
+    return TakeShared(reply_bytes, reply_bytes_started, REPLY_BYTES_BURST, REPLY_BYTES_PER_SECOND,
+                      static_cast<float>(bytes));
 }
 
 void SV_FlushRedirect(int sv_redirected, char *outputbuf)

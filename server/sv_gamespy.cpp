@@ -27,19 +27,16 @@ byte     gs_send_buf[GS_PACKET_BYTES];
 int      gamespy_query_id;
 int      gamespy_query_packet_number;
 int      gs_socket = NS_QUERY;  // the socket replies leave from
-bool     gs_muted;              // the sender's budget ran out mid-reply
-int      gs_allowance;          // bytes the sender may still be sent for this query
+bool     gs_muted;              // the shared byte budget ran out mid-reply
 
 cvar_s *gs_key;
 
 void SendReply(netaddr_s to)
 {
-    if (!gs_muted && (gs_send.cur_size > gs_allowance || !SV_TakeQueryReplyBytes(gs_send.cur_size)))
+    if (!gs_muted && !SV_TakeQueryReplyBytes(gs_send.cur_size))
         gs_muted = true;
-    if (!gs_muted) {
+    if (!gs_muted)
         NET_SendPacket(gs_socket, gs_send.cur_size, gs_send.data, to);
-        gs_allowance -= gs_send.cur_size;
-    }
     SZ_Clear(&gs_send);
 }
 
@@ -74,8 +71,6 @@ void GameSpy_Print(netaddr_s to, int mode, const char *format, ...)
         AppendText(queryid);
         SendReply(to);
         gamespy_query_packet_number++;
-        if (!SV_TakeQueryBudget(to, 1))
-            gs_muted = true;
         Com_sprintf(queryid, sizeof(queryid), "\\queryid\\%d.%d", gamespy_query_id, gamespy_query_packet_number);
     }
     AppendText(entry);
@@ -260,12 +255,11 @@ void SV_GameSpyPacket(int socket_kind)
 {
     if (!gs_send.data)
         SV_InitQueryService();
-    if (!SV_TakeQueryBudget(net_from, 1))
+    if (!SV_TakeQueryBudget(net_from))
         return;
     Com_DPrintf("GameSpyPacket %s:\n", NET_AdrToString(net_from));
     gs_socket = socket_kind;
     gs_muted = false;
-    gs_allowance = SV_QueryReplyAllowance(net_from, net_message.cur_size);
     gamespy_query_id++;
     gamespy_query_packet_number = 1;
     SZ_Clear(&gs_send);

@@ -15,6 +15,27 @@
 // A name that could reach a file outside the data folders.
 static bool OutsideDataFolders(const char *name) { return strstr(name, "..") || name[0] == '/' || name[0] == '\\'; }
 
+// The one or two files a level string names ("a+b": a now, b next), in
+// `copy`; the spawn point, the "@" command and the markers are left out.
+static void LevelNames(const char *levelstring, char (&copy)[MAX_OSPATH], const char *(&names)[2])
+{
+    Q_strncpyz(copy, levelstring, sizeof(copy));
+    char *s = copy;
+    if (*s == '*')
+        s++;
+    if (*s == '~')
+        s++;
+    if (char *at = strchr(s, '@'))
+        *at = 0;  // what follows is the console command the string runs
+    if (char *dollar = strchr(s, '$'))
+        *dollar = 0;
+    char *second = strchr(s, '+');
+    if (second)
+        *second++ = 0;
+    names[0] = s;
+    names[1] = second;
+}
+
 qboolean SV_LevelStringRefused(const char *levelstring)
 {
     // Level strings come from maps, "nextserver" and remote operators, and
@@ -28,22 +49,9 @@ qboolean SV_LevelStringRefused(const char *levelstring)
         return true;
     }
 
-    char copy[MAX_OSPATH];
-    Q_strncpyz(copy, levelstring, sizeof(copy));
-    char *s = copy;
-    if (*s == '*')
-        s++;
-    if (*s == '~')
-        s++;
-    if (char *at = strchr(s, '@'))
-        *at = 0;  // what follows is the console command the string runs
-    if (char *dollar = strchr(s, '$'))
-        *dollar = 0;
-
-    char *second = strchr(s, '+');
-    if (second)
-        *second++ = 0;
-    const char *names[2] = {s, second};
+    char        copy[MAX_OSPATH];
+    const char *names[2];
+    LevelNames(levelstring, copy, names);
     for (const char *name : names) {
         if (!name)
             continue;
@@ -53,6 +61,20 @@ qboolean SV_LevelStringRefused(const char *levelstring)
         }
         if (strlen(name) >= MAX_QPATH) {
             Com_Printf("Level string refused: the name %s is longer than %i characters.\n", name, MAX_QPATH - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+qboolean SV_LevelStringMissing(const char *levelstring)
+{
+    char        copy[MAX_OSPATH];
+    const char *names[2];
+    LevelNames(levelstring, copy, names);
+    for (const char *name : names) {
+        if (name && !ValidateMap(name)) {
+            Com_Printf("Trying to load Map/File (%s) which doesn`t exist.\n", name);
             return true;
         }
     }
@@ -162,6 +184,9 @@ void SV_InitGame()
 
     Cvar_GetLatchedVars();
     svs.initialized = true;
+    // The client slots are counted from it: a console "nan" counts as one.
+    if (!Q_Finite(sv_maxclients->value))
+        Cvar_FullSet("maxclients", "1", CVAR_SERVERINFO | CVAR_LATCH);
 
     if (Cvar_VariableValue("coop") && Cvar_VariableValue("deathmatch")) {
         Com_Printf("Deathmatch and Coop both set, disabling Coop\n");

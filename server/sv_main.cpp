@@ -122,6 +122,68 @@ void SV_UserinfoChanged(svclient_s *cl)
         cl->message_level = atoi(val);
 }
 
+void SV_CleanUserinfoName(char *userinfo)
+{
+    // Pairs of key and value, each led by a backslash (the first one may
+    // be left out, as the info reader allows).
+    char *s = userinfo;
+    if (*s == '\\')
+        s++;
+    for (;;) {
+        char *key = s;
+        char *value = strchr(key, '\\');
+        if (!value)
+            return;
+        value++;
+        bool  is_name = value - key - 1 == 4 && !strncmp(key, "name", 4);
+        char *end = value;
+        char *out = value;
+        for (; *end && *end != '\\'; end++) {
+            unsigned char c = static_cast<unsigned char>(*end);
+            if (!is_name || (c >= ' ' && c != 127))
+                *out++ = *end;
+        }
+        if (out != end)
+            memmove(out, end, strlen(end) + 1);
+        if (*out != '\\')
+            return;
+        s = out + 1;
+    }
+}
+
+void SV_UserinfoReceived(svclient_s *cl, const char *userinfo)
+{
+    Q_strncpyz(cl->userinfo, userinfo, sizeof(cl->userinfo));
+    SV_CleanUserinfoName(cl->userinfo);
+    // After a level change real_time starts again from 0.
+    if (cl->userinfo_applied > svs.real_time)
+        cl->userinfo_applied = svs.real_time;
+    if (svs.real_time - cl->userinfo_applied < USERINFO_INTERVAL_MS) {
+        cl->userinfo_pending = true;
+        return;
+    }
+    cl->userinfo_pending = false;
+    cl->userinfo_applied = svs.real_time;
+    SV_UserinfoChanged(cl);
+}
+
+// Changes held back by the interval reach the game once it has passed.
+static void SV_ApplyPendingUserinfo()
+{
+    for (int i = 0; i < NumClientSlots(); i++) {
+        svclient_s *cl = &svs.clients[i];
+        if (!cl->userinfo_pending || cl->state < cs_connected)
+            continue;
+        if (cl->userinfo_applied > svs.real_time)
+            cl->userinfo_applied = svs.real_time;
+        if (svs.real_time - cl->userinfo_applied < USERINFO_INTERVAL_MS)
+            continue;
+        cl->userinfo_pending = false;
+        cl->userinfo_applied = svs.real_time;
+        SV_UserinfoChanged(cl);
+    }
+}
+
 void SV_FinalMessage(const char *message, qboolean reconnect)
 {
     // The text may come from any error; keep the packet within its buffer.
@@ -327,6 +389,7 @@ void SV_Frame(int msec)
         sv_welcome_mess->modified = false;
     }
 
+    SV_ApplyPendingUserinfo();
     SV_CalcPings();
     SV_GiveMsec();
     SV_RunGameFrame();

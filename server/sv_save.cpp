@@ -8,11 +8,16 @@
 
 #include "qcommon/bytes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +26,7 @@ constexpr int    SSV_FIELD = 128;
 constexpr size_t SV2_CONFIGSTRINGS = MAX_CONFIGSTRINGS * MAX_CONFIGSTRING_CHARS;
 constexpr size_t SV2_SIZE = SV2_CONFIGSTRINGS + 4 * MAX_MAP_AREAPORTALS;
 constexpr long   MAX_SSV_SIZE = 1 << 20;
+constexpr char   AUTOMATIC_COMMENT[] = "ENTERING\n";
 
 void PutFixed(std::vector<uint8_t> &out, const char *text, size_t field)
 {
@@ -75,21 +81,94 @@ std::string SV_SavePath(const char *slot, const char *file)
     return std::string(FS_Userdir()) + "/save/" + slot + "/" + file;
 }
 
+bool SV_BadSaveName(const char *name)
+{
+    // A leading dot also keeps a slot from taking a staging folder's name.
+    return !name[0] || name[0] == '.' || strlen(name) >= MAX_SAVE_NAME || strstr(name, "..") || strchr(name, '/') ||
+           strchr(name, '\\');
+}
+
+namespace {
+
+// A slot is replaced whole. Its files are copied into a staging folder
+// beside it, and the two folders trade names in one step once every file is
+// there: a copy that fails, or a program killed on the way, leaves the old
+// slot as it was. Where the file system cannot trade names, the old slot is
+// set aside for the moment between two renames and put back if the program
+// dies there.
+std::string SlotFolder(const char *slot) { return std::string(FS_Userdir()) + "/save/" + slot; }
+std::string StagingFolder(const char *slot) { return std::string(FS_Userdir()) + "/save/.new-" + slot; }
+std::string RetiredFolder(const char *slot) { return std::string(FS_Userdir()) + "/save/.old-" + slot; }
+
+bool Exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+void RemoveFolder(const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+}  // namespace
+
+void SV_RecoverSlot(const char *slot)
+{
+    std::string folder = SlotFolder(slot), retired = RetiredFolder(slot);
+    if (Exists(retired) && !Exists(folder))
+        rename(retired.c_str(), folder.c_str());
+    RemoveFolder(retired);
+}
+
+namespace {
+
+bool SwapInSlot(const char *slot)
+{
+    std::string staging = StagingFolder(slot), folder = SlotFolder(slot);
+    if (renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
+        RemoveFolder(staging);  // now the old slot
+        return true;
+    }
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS)
+        return false;
+    std::string retired = RetiredFolder(slot);
+    bool        had_slot = Exists(folder);
+    if (had_slot && rename(folder.c_str(), retired.c_str()) != 0)
+        return false;
+    if (rename(staging.c_str(), folder.c_str()) != 0) {
+        if (had_slot)
+            rename(retired.c_str(), folder.c_str());
+        return false;
+    }
+    RemoveFolder(retired);
+    return true;
+}
+
+// The files of a slot: the two game files, then each level's pair.
+std::vector<std::string> SlotFiles(const char *slot)
+{
+    std::vector<std::string> files = {"server.ssv", "game.ssv"};
+    std::string              pattern = SV_SavePath(slot, "*.sav");
+    std::vector<std::string> levels;
+    for (const char *s = Sys_FindFirst(pattern.c_str(), 0, 0); s; s = Sys_FindNext(0, 0))
+        levels.emplace_back(LevelPart(s));
+    Sys_FindClose();
+    for (const std::string &sav : levels) {
+        files.push_back(sav);
+        files.push_back(sav.substr(0, sav.size() - 3) + "sv2");
+    }
+    return files;
+}
+
+}  // namespace
+
 void SV_WipeSavegame(const char *savename)
 {
     Com_DPrintf("SV_WipeSaveGame(%s)\n", savename);
-
-    char name[MAX_OSPATH];
-    Com_sprintf(name, sizeof(name), "%s/save/%s/server.ssv", FS_Userdir(), savename);
-    remove(name);
-    Com_sprintf(name, sizeof(name), "%s/save/%s/game.ssv", FS_Userdir(), savename);
-    remove(name);
-
-    static const char *const patterns[] = {"*.sav", "*.sv2"};
-    for (const char *pattern : patterns) {
-        Com_sprintf(name, sizeof(name), "%s/save/%s/%s", FS_Userdir(), savename, pattern);
+    remove(SV_SavePath(savename, "server.ssv").c_str());
+    remove(SV_SavePath(savename, "game.ssv").c_str());
+    for (const char *pattern : {"*.sav", "*.sv2"}) {
+        std::string              path = SV_SavePath(savename, pattern);
         std::vector<std::string> found;
-        for (const char *s = Sys_FindFirst(name, 0, 0); s; s = Sys_FindNext(0, 0))
+        for (const char *s = Sys_FindFirst(path.c_str(), 0, 0); s; s = Sys_FindNext(0, 0))
             found.emplace_back(s);
         Sys_FindClose();
         for (const std::string &s : found)
@@ -109,24 +188,23 @@ bool QCopyFile(const char *source, const char *destination)
 bool SV_CopySaveGame(const char *from, const char *to)
 {
     Com_DPrintf("SV_CopySaveGame(%s, %s)\n", from, to);
-    SV_WipeSavegame(to);
+    SV_RecoverSlot(to);
+    std::string staging = StagingFolder(to);
+    RemoveFolder(staging);  // left by a copy that was cut short
+    std::string first = staging + "/";
+    FS_CreatePath(first.data());
 
-    std::string target = SV_SavePath(to, "server.ssv");
-    FS_CreatePath(target.data());
-    bool ok = QCopyFile(SV_SavePath(from, "server.ssv").c_str(), target.c_str());
-    ok = QCopyFile(SV_SavePath(from, "game.ssv").c_str(), SV_SavePath(to, "game.ssv").c_str()) && ok;
-
-    std::string              pattern = SV_SavePath(from, "*.sav");
-    std::vector<std::string> levels;
-    for (const char *s = Sys_FindFirst(pattern.c_str(), 0, 0); s; s = Sys_FindNext(0, 0))
-        levels.emplace_back(LevelPart(s));
-    Sys_FindClose();
-    for (const std::string &sav : levels) {
-        std::string sv2 = sav.substr(0, sav.size() - 3) + "sv2";
-        ok = QCopyFile(SV_SavePath(from, sav.c_str()).c_str(), SV_SavePath(to, sav.c_str()).c_str()) && ok;
-        ok = QCopyFile(SV_SavePath(from, sv2.c_str()).c_str(), SV_SavePath(to, sv2.c_str()).c_str()) && ok;
+    bool ok = Exists(staging);
+    for (const std::string &file : SlotFiles(from)) {
+        if (!ok)
+            break;
+        ok = QCopyFile(SV_SavePath(from, file.c_str()).c_str(), (staging + "/" + file).c_str());
     }
-    return ok;
+    if (!ok || !SwapInSlot(to)) {
+        RemoveFolder(staging);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -139,7 +217,7 @@ bool SV_WriteServerFile(qboolean automatic)
 
     char comment[SSV_COMMENT] = {};
     if (automatic) {
-        Com_sprintf(comment, sizeof(comment), "ENTERING\n%s", sv.configstrings[CS_NAME]);
+        Com_sprintf(comment, sizeof(comment), "%s%s", AUTOMATIC_COMMENT, sv.configstrings[CS_NAME]);
     } else {
         time_t now = time(nullptr);
         tm     t{};
@@ -169,7 +247,7 @@ bool SV_WriteServerFile(qboolean automatic)
     return ge->WriteGame(SV_SavePath("current", "game.ssv").c_str(), automatic);
 }
 
-bool SV_CheckServerFile(const char *slot, std::string *map_cmd)
+bool SV_CheckServerFile(const char *slot, std::string *map_cmd, bool *automatic)
 {
     std::string          path = SV_SavePath(slot, "server.ssv");
     std::vector<uint8_t> bytes;
@@ -182,19 +260,23 @@ bool SV_CheckServerFile(const char *slot, std::string *map_cmd)
         Com_Printf("Savegame %s is damaged: its size is %d bytes.\n", path.c_str(), static_cast<int>(bytes.size()));
         return false;
     }
-    ByteReader r(bytes);
-    r.Skip(SSV_COMMENT);
-    std::string level(r.Fixed(SSV_FIELD));
+    ByteReader       r(bytes);
+    std::string_view comment = r.Fixed(SSV_COMMENT);
+    std::string      level(r.Fixed(SSV_FIELD));
     if (level.empty() || SV_LevelStringRefused(level.c_str())) {
         Com_Printf("Savegame %s is damaged: it names no level to start.\n", path.c_str());
         return false;
     }
     if (map_cmd)
         *map_cmd = level;
+    // Only a save made on entering a level begins its comment so; one made
+    // in play begins with the time.
+    if (automatic)
+        *automatic = comment.starts_with(AUTOMATIC_COMMENT);
     return true;
 }
 
-void SV_ApplySavedVariables(std::span<const uint8_t> ssv)
+void SV_ApplySavedVariables(std::span<const uint8_t> ssv, std::set<std::string> *done)
 {
     ByteReader r(ssv);
     r.Skip(SSV_COMMENT + SSV_FIELD);
@@ -205,10 +287,16 @@ void SV_ApplySavedVariables(std::span<const uint8_t> ssv)
         // name the server does not know, or one that is not latched, is
         // left alone.
         cvar_s *var = Cvar_FindVar(name.c_str());
-        if (!var || !(var->flags & CVAR_LATCH))
+        if (!var || !(var->flags & CVAR_LATCH) || (done && done->contains(name)))
             continue;
+        if (!Q_FiniteText(value.c_str())) {
+            Com_DPrintf("Saved %s = %s is not a finite number; %s is kept\n", name.c_str(), value.c_str(), var->string);
+            continue;
+        }
         Com_DPrintf("Set %s = %s\n", name.c_str(), value.c_str());
         Cvar_ForceSet(name.c_str(), value.c_str());
+        if (done)
+            done->insert(name);
     }
 }
 
@@ -221,9 +309,17 @@ bool SV_ReadServerFile()
     if (!SV_CheckServerFile("current", &level) || !ReadWhole(path.c_str(), bytes, MAX_SSV_SIZE))
         return false;
 
-    SV_ApplySavedVariables(bytes);
+    // Each saved variable is set once, between the running server's end and
+    // the start of the game that reads it; the game's own exist only once it
+    // has started, and are set then. One set while a server runs, or again
+    // after the start, no longer matches what that server built on it (its
+    // client slots on "maxclients").
+    if (svs.initialized)
+        SV_Shutdown("Server restarted\n", true);
+    std::set<std::string> done;
+    SV_ApplySavedVariables(bytes, &done);
     SV_InitGame();
-    SV_ApplySavedVariables(bytes);  // the game's own, which exist now
+    SV_ApplySavedVariables(bytes, &done);
     Q_strncpyz(svs.map_cmd, level.c_str(), sizeof(svs.map_cmd));
 
     std::string game_path = SV_SavePath("current", "game.ssv");

@@ -498,8 +498,7 @@ void SV_ExecuteClientMessage(svclient_s *cl)
             const char *s = MSG_ReadString(&net_message);
             if (net_message.read_pos > net_message.cur_size)
                 continue;  // cut short: dropped at the top
-            Q_strncpyz(cl->userinfo, s, sizeof(cl->userinfo));
-            SV_UserinfoChanged(cl);
+            SV_UserinfoReceived(cl, s);
             break;
         }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int   BUOY_FX_SUB = 5, BUOY_FX_LINK = 6;
 constexpr float BUOY_PRINT_RADIUS = 64;
 const char     *BUOY_MODEL = "models/objects/lights/bug/tris.fm";
 constexpr int   RF_BUOY_MARKER = 0x100;
@@ -90,7 +89,7 @@ void LinkByName(edict_s *self, const char *name, const char *what, bool shown)
         gi.dprintf("info_buoy_link: linked %s to %s\n", Name(self->targetname), Name(other->targetname));
     assign_nextbuoy(self, other);
     if (ShowBuoys() > 1)
-        StoreFx(self, 0x02, BUOY_FX_LINK, other->entstate.origin);
+        StoreFx(self, 0x02, FX_M_BUOY_PATH, other->entstate.origin);
     if (!(self->spawnflags & BUOY_ONEWAY))
         assign_nextbuoy(other, self);
 }
@@ -123,14 +122,14 @@ void SP_info_buoy(edict_s *self)
             self->entstate.angles[YAW] = 360;
         self->accel = static_cast<float>(st.height);
         if (shown > 1)
-            StoreFx(self, 0x42, BUOY_FX_SUB, vec3_origin);
+            StoreFx(self, 0x42, FX_M_BUOY, vec3_origin);
     }
     if (shown > 1) {
         if (self->spawnflags & BUOY_ACTIVATE)
-            StoreFx(self, 0x12, BUOY_FX_SUB, vec3_origin);
+            StoreFx(self, 0x12, FX_M_BUOY, vec3_origin);
         if (self->spawnflags & BUOY_ONEWAY) {
             const vec3_t x = {1, 0, 0};
-            StoreFx(self, 0x02, BUOY_FX_SUB, x);
+            StoreFx(self, 0x02, FX_M_BUOY, x);
         }
     }
     if (shown && !self->targetname)
@@ -282,7 +281,7 @@ void info_buoy_link(edict_s *self)
         } else if (edict_s *dest = FindBuoy(self->jumptarget)) {
             assign_jumpbuoy(self, dest);
             if (ShowBuoys() > 1)
-                gi.CreatePersistantEffect(dest, FX_M_EFFECTS, 0x82, dest->entstate.origin, "bv", BUOY_FX_SUB,
+                gi.CreatePersistantEffect(dest, FX_M_EFFECTS, 0x82, dest->entstate.origin, "bv", FX_M_BUOY,
                                           vec3_origin);
         } else if (shown) {
             gi.dprintf("Buoy %s(%s) could not find jumptarget buoy %s\n", Name(self->targetname),

@@ -214,6 +214,7 @@ const MoveName move_names[] = {
     {"chicken_move_attack", &chicken_move_attack}, {"chicken_move_eat", &chicken_move_eat},
     {"chicken_move_jump", &chicken_move_jump},
 };
+M_MOVES(move_names);
 
 classresource_s resources = {NUM_ANIMS, animations, 0, NUM_SOUNDS, sounds};
 
@@ -307,7 +308,6 @@ void ChickenStaticsInit()
     for (int i = 0; i < NUM_SOUNDS; i++)
         sounds[i] = kSoundFiles[i] ? gi.soundindex(kSoundFiles[i]) : 0;
     classStatics[CID_CHICKEN].resInfo = &resources;
-    M_RegisterMoves(move_names);
 }
 
 void SP_monster_chicken(edict_s *self)

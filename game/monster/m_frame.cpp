@@ -425,12 +425,13 @@ void monster_death_use(edict_s *self)
     }
 }
 
+// A map's "health" may be anything an integer holds: the sums are held there.
 int MonsterHealth(int health)
 {
     const float s = skill->value;
     if (s > 1)
-        health += static_cast<int>(health * (s - 1) * 0.5f);
-    return static_cast<int>(health + health * 0.25f * (game.max_clients - 1));
+        health = Q_SaturatedAdd(health, Q_SaturatedInt(health * (s - 1) * 0.5f));
+    return Q_SaturatedInt(health + health * 0.25f * (game.max_clients - 1));
 }
 
 void PauseTime(edict_s *self, float seconds) { self->monsterinfo.pausetime = level.time + seconds; }

@@ -4,7 +4,8 @@
 //
 //     static const animframe_s rat_frames_run[] = {{1, nullptr, 0, 0, 0, ai_run, 8, nullptr}, ...};
 //     const animmove_s rat_move_run = {2, rat_frames_run, nullptr};
-//     static const MoveName rat_moves[] = {{"rat_move_run", &rat_move_run}};  // M_RegisterMoves
+//     static const MoveName rat_moves[] = {{"rat_move_run", &rat_move_run}};
+//     M_MOVES(rat_moves);
 #pragma once
 
 #include "game/g_local.h"
@@ -43,6 +44,13 @@ struct MoveName {
 void              M_RegisterMoves(std::span<const MoveName> moves);
 const char       *M_MoveName(const animmove_s *move);   // null when not registered
 const animmove_s *M_MoveByName(std::string_view name);  // null when unknown
+// A kind's moves are registered as the program starts, beside their table,
+// so that a saved game finds them whatever creatures the running level
+// holds:   M_MOVES(rat_move_names);
+struct M_MoveList {
+    explicit M_MoveList(std::span<const MoveName> moves) { M_RegisterMoves(moves); }
+};
+#define M_MOVES(list) static const M_MoveList list##_registered(list)
 
 // ---------------------------------------------------------------------------
 // Flags

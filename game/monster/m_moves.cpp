@@ -28,7 +28,9 @@ void M_RegisterMoves(std::span<const MoveName> moves)
             continue;
         auto [it, added] = r.by_name.emplace(m.name, m.move);
         if (!added && it->second != m.move) {
-            gi.dprintf("M_RegisterMoves: move name %s is taken, the second move is not saved\n", m.name);
+            // kinds register as the program starts, before the engine is there to print
+            if (gi.dprintf)
+                gi.dprintf("M_RegisterMoves: move name %s is taken, the second move is not saved\n", m.name);
             continue;
         }
         r.by_move.emplace(m.move, m.name);

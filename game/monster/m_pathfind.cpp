@@ -293,7 +293,8 @@ void MG_AddBuoyEffect(edict_s *self, int which)
         return;
     const bool start = which == 0 ? UseCount(marker) == 0 : marker->entstate.frame == 0;
     if (start)
-        gi.CreateEffect(marker, FX_M_EFFECTS, which == 0 ? 0x21 : 0x01, marker->entstate.origin, "bv", 5, vec3_origin);
+        gi.CreateEffect(marker, FX_M_EFFECTS, which == 0 ? 0x21 : 0x01, marker->entstate.origin, "bv", FX_M_BUOY,
+                        vec3_origin);
     marker->entstate.frame = static_cast<short>(UseCount(marker));
     UseCount(marker)++;
 }

@@ -521,6 +521,7 @@ const MoveName move_names[] = {
     {"plagueElf_move_c_death3", &plagueElf_move_c_death3},
     {"plagueElf_move_c_death4", &plagueElf_move_c_death4},
 };
+M_MOVES(move_names);
 
 // ---------------------------------------------------------------------------
 // Message receivers
@@ -756,7 +757,6 @@ void PlagueElfStaticsInit()
     resources.numSounds = NUM_SOUNDS;
     resources.sounds = sounds;
     classStatics[CID_PLAGUEELF].resInfo = &resources;
-    M_RegisterMoves(move_names);
 }
 
 void SP_monster_plagueElf(edict_s *self)

@@ -417,6 +417,7 @@ const MoveName rat_move_names[] = {
     {"rat_move_melee2", &rat_move_melee2}, {"rat_move_melee3", &rat_move_melee3}, {"rat_move_pain1", &rat_move_pain1},
     {"rat_move_death1", &rat_move_death1}, {"rat_move_death2", &rat_move_death2},
 };
+M_MOVES(rat_move_names);
 
 // ---------------------------------------------------------------------------
 // Message receivers
@@ -608,7 +609,6 @@ void RatStaticsInit()
     rat_resources.numSounds = NUM_SOUNDS;
     rat_resources.sounds = rat_sounds;
     classStatics[CID_RAT].resInfo = &rat_resources;
-    M_RegisterMoves(rat_move_names);
 }
 
 void SP_monster_rat(edict_s *self)

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -229,6 +231,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CinematicName, testing::ValuesIn(name_cases),
 
 // The renderer's entries on their own: nothing open is nothing to show, and
 // a file the player cannot read is a failure, not a film.
+TEST_F(Cinematic, AFilmInTheUserFolderIsFoundAfterTheGameFolders)
+{
+    Start({"+set", "vid_mode", "3"});
+    std::filesystem::path mine = std::filesystem::path(FS_Userdir()) / "video/mine.mpg";
+    std::filesystem::create_directories(mine.parent_path());
+    std::filesystem::copy_file(data / "base/video/demo.mpg", mine);
+    std::string out = Run("cinematic mine\n");
+    EXPECT_NE(out.find("Opening cinematic file : " + mine.string()), std::string::npos) << out;
+    EXPECT_GT(cl.cinematictime, 0) << out;
+}
+
 TEST_F(Cinematic, TheFilmPlayerRefusesWhatItCannotOpenAndClosesWhenNothingIsOpen)
 {
     Start({"+set", "vid_mode", "3"});
@@ -237,7 +250,40 @@ TEST_F(Cinematic, TheFilmPlayerRefusesWhatItCannotOpenAndClosesWhenNothingIsOpen
     nvtest::WriteFile(data / "base/video/junk.mpg", std::string(4000, 'j'));
     std::string out = Run("cinematic junk\n");
     EXPECT_NE(out.find("Unable to replay file"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Video susbsystem error: \n"), std::string::npos) << "the error line names a reason\n" << out;
     EXPECT_EQ(cl.cinematictime, 0);
+}
+
+// Films cut or filled with random start codes once took the program down in
+// the MPEG library's open; now each is refused, and the next film plays.
+TEST_F(Cinematic, ADamagedFilmIsRefusedAndTheGameGoesOn)
+{
+    Start({"+set", "vid_mode", "3"});
+    std::ifstream in(data / "base/video/demo.mpg", std::ios::binary);
+    std::string   film((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(film.size(), 100u);
+    std::string with_codes = film.substr(0, 100);
+    for (int i = 0; i < 300; i++)
+        with_codes += std::string("\0\0\1", 3) + char(0xB0 + i % 80) + char(i * 37) + char(i * 11);
+    const struct {
+        const char *name;
+        std::string bytes;
+    } damaged[] = {
+        {"cut", film.substr(0, 100)},
+        {"codes", with_codes},
+    };
+    for (const auto &d : damaged) {
+        SCOPED_TRACE(d.name);
+        nvtest::WriteFile(data / "base/video" / (std::string(d.name) + ".mpg"), d.bytes);
+        std::string out = Run("cinematic " + std::string(d.name) + "\n");
+        EXPECT_NE(out.find("Unable to replay file"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Video susbsystem error: \n"), std::string::npos) << out;
+        EXPECT_EQ(cl.cinematictime, 0);
+        ClientFrame(100);
+    }
+    Run("cinematic demo\n");
+    EXPECT_GT(cl.cinematictime, 0) << "a whole film still plays";
+    SCR_StopCinematic();
 }
 
 // A renderer that cannot open films has not opened one: the start fails

@@ -2,6 +2,7 @@
 // names, stuffed commands the client must not run, and connectionless
 // packets nobody asked for. The client stays up, refuses, and runs nothing.
 #include "client_fixture.h"
+#include "qcommon/fx_api.h"
 
 using nvtest::HostileTest;
 using nvtest::Message;
@@ -447,4 +448,19 @@ TEST_F(HostileTest, QueryCommandsSendTheirPacketsByteForByte)
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0], c.sent);
     }
+}
+
+TEST_F(HostileTest, WithoutTheEffectsLibraryAnEffectWordsEventBitAloneStillSkipsItsEventByte)
+{
+    Connect();
+    const fx_export_s library = fxe;
+    fxe.ParseClientEffects = nullptr;
+    // An event byte and no flag byte: the word, the event, the position.
+    Message m;
+    m.Byte(svc_client_effect).Byte(1).Short(130 | 0x4000).Byte(5).Short(8).Short(8).Short(8);
+    m.Byte(svc_print).Byte(PRINT_HIGH).String("after the effect\n");
+    std::string out = Deliver(m);
+    fxe = library;
+    EXPECT_EQ(cls.state, ca_connected) << out;
+    EXPECT_NE(out.find("after the effect"), std::string::npos) << out;
 }

@@ -3,6 +3,7 @@
 // does (a new game, a load or save of a slot, quitting).
 #include "menu_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -242,9 +243,11 @@ TEST_F(Menus, TheLoadAndSavePagesListTheSlotsAndLoadOrSaveThem)
     for (size_t i = 0; i < rows.size(); i++) {
         SCOPED_TRACE(expect[i].first);
         EXPECT_EQ(rows[i].text.substr(1), expect[i].first);
-        // placed by the whole label's width: the slot's 63 characters and the selector
+        // placed by the whole label's width; the slot's 63 characters and the
+        // selector are wider than the page and start at the screen's edge
+        // (the font draws nothing of a text that begins off the screen)
         int width = rows[i].text.size() > 60 ? 640 : FakeStrlen(rows[i].text.c_str());
-        EXPECT_EQ(rows[i].x, (320 - width) / 2 + expect[i].second);
+        EXPECT_EQ(rows[i].x, std::max(0, (320 - width) / 2 + expect[i].second));
     }
 
     // slot 1 loads and closes the menus without a sound of its own

@@ -174,6 +174,35 @@ TEST_F(MenuPages, AKeyBoundOnTheActionKeysPageIsWrittenToConfigCfgAndReadBack)
     EXPECT_STREQ(keybindings['m'], "+attack");
 }
 
+TEST_F(MenuPages, AKeyRowNamesBothOfItsKeys)
+{
+    for (int k = 0; k < 256; k++)
+        if (keybindings[k] && !strncmp(keybindings[k], "+attack", 7))
+            Key_SetBinding(k, "");
+    const struct {
+        const char *what;
+        int         first, second;
+        const char *shown;
+    } cases[] = {
+        {"two letters", 'e', 'f', "e or f"},
+        {"a named key and a letter", 'e', K_ENTER, "Enter or e"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Key_SetBinding(c.first, "+attack");
+        Key_SetBinding(c.second, "+attack");
+        Open("menu_action_keys");
+        DrawPage();
+        bool found = false;
+        for (const bigcall_s &call : BigCalls())
+            found |= call.text == std::string("\x02") + c.shown;
+        EXPECT_TRUE(found) << c.shown;
+        M_ForceMenuOff();
+        Key_SetBinding(c.first, "");
+        Key_SetBinding(c.second, "");
+    }
+}
+
 TEST_F(MenuPages, TheDoubletapPageReadsAndWritesOnlyDoubletapBindings)
 {
     Key_SetBinding('f', "+flip_left");
@@ -279,6 +308,35 @@ TEST_F(MenuPages, TheVideoPageRestartsTheVideoOnlyForWhatChanged)
     Press(K_ESCAPE);
     EXPECT_NE(cap.Text().find("Forcing fullscreen mode (always_grab is set)!"), std::string::npos);
     EXPECT_EQ(Cvar_VariableValue("vid_fullscreen"), 1);
+}
+
+// Leaving the page restarts the video in a running game: the menus it came
+// from stay open, and the game is paused only while they are.
+TEST_F(MenuPages, AVideoRestartOnLeavingThePageKeepsTheMenusAndThePauseTogether)
+{
+    Run("map tworooms\n");
+    ASSERT_TRUE(FramesUntil([] { return cl.refresh_prepared && cls.state == ca_active; }, 200));
+    Cvar_Set("vid_gamma", "0.5");
+    Open("menu_options");
+    Open("menu_video");
+    EXPECT_EQ(Cvar_VariableValue("paused"), 1);
+    ASSERT_TRUE(CursorTo("Gamma"));
+    Press(K_RIGHTARROW);
+    Press(K_ESCAPE);
+    ASSERT_TRUE(vid_refresh_required);
+    Frames(5);
+    Steady();
+    EXPECT_FALSE(vid_refresh_required);
+    EXPECT_EQ(cls.key_dest, key_menu) << "the page it came from is still open";
+    EXPECT_EQ(Cvar_VariableValue("paused"), 1);
+    // the restarted renderer's entries in place of the fixture's recorders
+    re.Draw_BigFont = [](int x, int y, const char *text, float alpha) { BigCalls().push_back({x, y, text, alpha}); };
+    re.BF_Strlen = FakeStrlen;
+    EXPECT_EQ(Title(), "Options");
+    Press(K_ESCAPE);
+    Frames(2);
+    EXPECT_NE(cls.key_dest, key_menu);
+    EXPECT_EQ(Cvar_VariableValue("paused"), 0) << "the menus closed, the game runs";
 }
 
 TEST_F(MenuPages, TheLoadConfigPageListsOnlyBareCfgNamesOfTheUserFolderAndExecsThem)

@@ -43,7 +43,7 @@ playerstate_s MakeState(int i)
         n = meshnode_s{r.Below(500), {r.Byte(), r.Byte(), r.Byte(), r.Byte()}, r.Byte(), r.Below(40)};
     for (float *f : {&ps.mirror_01, &ps.mirror_02, &ps.mirror_03, &ps.mirror_04, &ps.mirror_05, &ps.mirror_06,
                      &ps.mirror_07, &ps.mirror_08, &ps.vertical_velocity, &ps.ideal_yaw, &ps.level_time, &ps.mirror_27,
-                     &ps.mirror_28, &ps.powerup_end_time})
+                     &ps.mirror_29, &ps.powerup_end_time})
         *f = r.Real();
     for (int *v :
          {&ps.water_contents, &ps.water_depth, &ps.player_flags, &ps.entity_flags, &ps.mirror_10, &ps.mirror_11,

@@ -5,6 +5,7 @@
 #include "client_fixture.h"
 #include "client/console.h"
 #include "client/ref.h"
+#include "platform/vid_local.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,61 @@ TEST_F(VidTest, TheDefaultGlxFallsBackToTheSoftwareRendererInTheSameStart)
     EXPECT_EQ(re.api_version, REF_API_VERSION);
     EXPECT_EQ(viddef.width, 640) << "the window's size reached the client";
     EXPECT_EQ(viddef.height, 480);
+}
+
+namespace {
+
+const auto real_vid_calls = vid_sdl_calls;
+int        mode_failures_left;
+int        refused_width;
+
+// A window system that refuses a number of mode changes, or one width.
+SDL_Surface *RefusingMode(int w, int h, int bpp, Uint32 flags)
+{
+    if (mode_failures_left > 0 || w == refused_width) {
+        if (mode_failures_left > 0)
+            mode_failures_left--;
+        SDL_SetError("the window system is busy");
+        return nullptr;
+    }
+    return real_vid_calls.SetVideoMode(w, h, bpp, flags);
+}
+
+}  // namespace
+
+// A running game outlives a restart that does not open at once: it tries
+// longer, then goes back to the mode that worked.
+TEST_F(VidTest, ARestartThatCannotOpenTheDisplayKeepsTheGameInAWorkingMode)
+{
+    Start({"+set", "vid_ref", "soft", "+set", "vid_mode", "3", "+set", "vid_fullscreen", "0"});
+    ASSERT_TRUE(reflib_active);
+    const struct {
+        const char *what;
+        int         failures, refused_width, mode;
+        int         width;  // of the window afterwards
+        const char *said;
+    } cases[] = {
+        {"more failures than the driver's own tries", VID_TRIES + 2, 0, 3, 640, "trying again"},
+        {"a mode that never opens", 0, 800, 4, 640, "going back to mode 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        mode_failures_left = c.failures;
+        refused_width = c.refused_width;
+        vid_sdl_calls = {real_vid_calls.InitVideo, RefusingMode};
+        Cvar_SetValue("vid_mode", static_cast<float>(c.mode));
+        Capture cap;
+        vid_refresh_required = true;
+        VID_CheckChanges();
+        std::string said = cap.Text();
+        vid_sdl_calls = real_vid_calls;
+        EXPECT_TRUE(reflib_active) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(viddef.width, c.width);
+        EXPECT_EQ(Cvar_VariableValue("vid_mode"), 3);
+        ASSERT_NE(SDL_GetVideoSurface(), nullptr);
+        EXPECT_EQ(SDL_GetVideoSurface()->w, c.width);
+    }
 }
 
 TEST_F(VidTest, VidRestartReloadsTheRendererAtTheNextFrame)

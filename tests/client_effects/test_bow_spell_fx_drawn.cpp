@@ -93,8 +93,8 @@ TEST_F(FxBowsAndSpellsDrawn, EachBowAndSpellEffectChangesTheFrameBuffer)
 
         switch (c.type) {
         case 34:
-        case 40:
-            PF_WriteEffect(nullptr, c.type, c.flags, at, "t", forward);
+        case 40:  // a missile rides its entity: the player stands in for it
+            PF_WriteEffect(player, c.type, c.flags | FXF_TO_ALL | FXF_FREE_MOVE, at, "t", forward);
             break;
         case 36:
         case 64:
@@ -113,7 +113,8 @@ TEST_F(FxBowsAndSpellsDrawn, EachBowAndSpellEffectChangesTheFrameBuffer)
             PF_WriteEffect(nullptr, c.type, c.flags, left_point, "vb", right_point, 24);
             break;
         case 31:
-            PF_WriteEffect(nullptr, c.type, FXF_OPTION1, cl.refdef.view_origin, "ss", yaw, pitch);
+            PF_WriteEffect(player, c.type, FXF_OPTION1 | FXF_TO_ALL | FXF_FREE_MOVE, cl.refdef.view_origin, "ss", yaw,
+                           pitch);
             break;
         case 32:
         case 24:

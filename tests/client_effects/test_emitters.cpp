@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr int FX_SPARKS = 9, FX_ANIMATE = 57, FX_LENS_FLARE = 65, FX_HALO = 68, FX_SOUND = 80, FX_PORTAL = 123,
-              FX_BARREL = 134, FX_BIG_SPARKS = 142;
+constexpr int FX_SPARKS = 9, FX_PORTAL = 123, FX_BARREL = 134, FX_BIG_SPARKS = 142;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {

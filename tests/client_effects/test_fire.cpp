@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr int FX_MIST = 61, FX_PLAGUE_MIST = 62, FX_DUST_PUFF = 78, FX_FIRE = 79, FX_DUST = 83, FX_ENV_SMOKE = 84,
-              FX_FIRE_ON_ENTITY = 91, FX_FLAREUP = 92, FX_FLAMETHROWER = 112;
+constexpr int FX_DUST_PUFF = 78;
 constexpr int EF_BURNING = 0x1000;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr int FX_BLOOD = 6, FX_BLOOD_TRAIL = 7, FX_LINKED_BLOOD = 8, FX_DEBRIS = 54, FX_FLESH_DEBRIS = 55,
-              FX_HIT_PUFF = 82, FX_BODY_PART = 86, FX_WEAPON_PART = 126, FX_LIGHTNING_HIT = 129;
+constexpr int FX_HIT_PUFF = 82;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {

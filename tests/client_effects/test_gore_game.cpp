@@ -15,7 +15,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
 
 namespace {
 
-constexpr int FX_BLOOD = 6, FX_WATER_ENTRY = 49, FX_DEBRIS = 54;
+constexpr int FX_WATER_ENTRY = 49;
 // Pixels that differ between frames of the same moment (water warps on).
 constexpr int kNoise = 24;
 constexpr int DMGF_NO_PROTECTION = 0x10;  // past the newcomer's protection

@@ -18,7 +18,7 @@ protected:
 
 namespace {
 
-constexpr int FX_SHIELD = 25, FX_LIGHTNING = 115, FX_POWER = 116;
+constexpr int FX_SHIELD = 25, FX_POWER = 116;
 
 int  flashes, shakes, flash_colour;
 void RecordFlash(int colour) { flashes++, flash_colour = colour; }

@@ -128,6 +128,19 @@ TEST_F(FxLightStyles, AViewEntryOutsideTheStylesDropsAndAGoodOneIsStoredWithItsW
     EXPECT_FLOAT_EQ(cls.r_lightstyles[42].white, 1.75f);
 }
 
+// The City Map and the loading screen draw these books: each is forged.
+TEST_F(FxLightStyles, EveryBookOfTheWorldMapTableIsInTheDemoData)
+{
+    const auto *rows = static_cast<const levelmap_s *>(fxe.GetLMI());
+    for (int i = 0; i < fxe.GetLMIMax(); i++)
+        for (const char *book : {rows[i].world_book, rows[i].region_book}) {
+            if (!book)
+                continue;
+            SCOPED_TRACE(std::to_string(i) + " " + book);
+            EXPECT_GT(FS_LoadFile(book, nullptr), 0);
+        }
+}
+
 TEST_F(FxLightStyles, TheWorldMapTableHasARowForEachMapWithItsBooksObjectivesAndPoints)
 {
     ASSERT_NE(fxe.GetLMI, nullptr);

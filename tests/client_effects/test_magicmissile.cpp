@@ -17,8 +17,7 @@ protected:
 
 namespace {
 
-constexpr int FX_METEOR = 19, FX_TRAVEL = 23, FX_METEOR_EXPLODE = 24, FX_MISSILE = 31, FX_MISSILE_EXPLODE = 32,
-              FX_BLAST = 33;
+constexpr int FX_METEOR = 19, FX_TRAVEL = 23, FX_MISSILE = 31, FX_MISSILE_EXPLODE = 32;
 
 }  // namespace
 

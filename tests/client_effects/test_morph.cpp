@@ -11,7 +11,7 @@ using FxMorph = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int FX_EGG = 42, FX_RING = 43, FX_MORPH_EXPLODE = 44, FX_CHICKEN_EXPLODE = 111;
+constexpr int FX_EGG = 42, FX_RING = 43;
 
 using nvtest::CountOfType;
 

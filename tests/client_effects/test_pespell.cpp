@@ -11,7 +11,6 @@ using FxPESpell = nvtest::FxTest;
 
 namespace {
 
-constexpr int      FX_PE_SPELL = 128;
 constexpr uint32_t GLOW = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA | RF_LIGHT_FULL;
 
 std::vector<byte> Written(int flags, const vec3_t at, int kind, const vec3_t v)
@@ -164,9 +163,10 @@ TEST_F(FxPESpell, TheGuardsStarSparklesOnItsSpell)
     EXPECT_FLOAT_EQ(star->r.scale, 0.8f);
     EXPECT_EQ(star->add_to_view, LinkedEntityUpdatePlacement) << "it rides its spell";
     EXPECT_EQ(star->update(star, &owner), 1);
+    EXPECT_EQ(star->effect_id, FX_PE_SPELL) << "the watcher's star, carried by the spell's id";
     int holders = 0, sparkles = 0;
     for (client_entity_s *e = clientEnts; e; e = e->next) {
-        if (e->effect_id != FX_PE_SPELL || !(e->flags & CEF_NO_DRAW))
+        if (!(e->flags & CEF_NO_DRAW))
             continue;
         holders++;
         for (client_particle_s *p = e->particles; p; p = p->next) {
@@ -183,6 +183,8 @@ TEST_F(FxPESpell, TheGuardsStarSparklesOnItsSpell)
     EXPECT_LE(sparkles, 7);
     EXPECT_GE(star->r.scale, 0.65f);
     EXPECT_LE(star->r.scale, 0.95f);
+    EXPECT_GE(CountEffects(owner.effects), 2) << "a lick of plasma on the spell too";
+    RemoveEffectList(&owner.effects);
 }
 
 TEST_F(FxPESpell, AnUnknownKindIsReportedMakesNothingAndTheStreamStaysInStep)

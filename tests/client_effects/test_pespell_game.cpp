@@ -10,8 +10,6 @@ using FxPESpellInGame = nvtest::ClientTest;
 
 namespace {
 
-constexpr int FX_PE_SPELL = 128;
-
 }  // namespace
 
 TEST_F(FxPESpellInGame, EachBallAndBurstIsDrawn)

@@ -11,8 +11,7 @@ using FxPickup = nvtest::FxTest;
 
 namespace {
 
-constexpr int FX_HEALTH = 11, FX_WEAPON = 12, FX_DEFENSE = 13, FX_PUZZLE = 14, FX_AMMO = 15, FX_PICKUP = 81,
-              FX_PERSISTENT = 88;
+constexpr int FX_HEALTH = 11, FX_WEAPON = 12, FX_DEFENSE = 13, FX_PUZZLE = 14, FX_AMMO = 15, FX_PERSISTENT = 88;
 
 std::vector<byte> ItemEffect(int type, int flags, int kind)
 {

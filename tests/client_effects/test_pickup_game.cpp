@@ -7,7 +7,7 @@ using FxPickupGame = nvtest::ClientTest;
 
 namespace {
 
-constexpr int FX_HEALTH = 11, FX_DEFENSE = 13, FX_AMMO = 15, FX_PICKUP = 81;
+constexpr int FX_HEALTH = 11, FX_DEFENSE = 13, FX_AMMO = 15;
 
 }  // namespace
 

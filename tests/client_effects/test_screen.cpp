@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int FX_SCORCH = 53, FX_SHADOW = 56, FX_CAMERA = 69, FX_QUAKE = 114;
+constexpr int FX_SCORCH = 53, FX_CAMERA = 69;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {

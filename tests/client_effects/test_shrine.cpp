@@ -13,8 +13,8 @@ using FxShrine = nvtest::FxFullDetailTest;
 namespace {
 
 constexpr int FX_PLAYER_EFFECT = 93, FX_MANA = 94, FX_LUNGS = 95, FX_LIGHT = 96, FX_REFLECT = 97, FX_ARMOR = 98,
-              FX_HEALTH = 99, FX_STAFF = 100, FX_GHOST = 101, FX_SPEED = 102, FX_POWERUP = 103, FX_BALL = 106,
-              FX_BALL_EXPLODE = 107, FX_BLOOD = 6;
+              FX_HEALTH = 99, SHRINE_STAFF = 100, FX_GHOST = 101, FX_SPEED = 102, FX_POWERUP = 103, FX_BALL = 106,
+              FX_BALL_EXPLODE = 107;
 
 // Runs a holder's updates until it goes: how many it lived and how many of
 // them made particles.
@@ -43,8 +43,9 @@ TEST_F(FxShrine, EachBlessingCountsDownAndMakesParticlesOnlyWhileItsCountIsHigh)
         int         type;
         int         period, updates, with_particles;
     } cases[] = {
-        {"mana", FX_MANA, 100, 16, 12},       {"breath", FX_LUNGS, 50, 39, 29}, {"reflection", FX_REFLECT, 25, 59, 35},
-        {"armour", FX_ARMOR, 100, 17, 13},    {"staff", FX_STAFF, 50, 29, 21},  {"speed", FX_SPEED, 30, 49, 49},
+        {"mana", FX_MANA, 100, 16, 12},         {"breath", FX_LUNGS, 50, 39, 29},
+        {"reflection", FX_REFLECT, 25, 59, 35}, {"armour", FX_ARMOR, 100, 17, 13},
+        {"staff", SHRINE_STAFF, 50, 29, 21},    {"speed", FX_SPEED, 30, 49, 49},
         {"power-up", FX_POWERUP, 75, 37, 13},
     };
     clentity_s &owner = cl_entities[1];
@@ -63,10 +64,54 @@ TEST_F(FxShrine, EachBlessingCountsDownAndMakesParticlesOnlyWhileItsCountIsHigh)
     }
 }
 
+// The blessings whose particles move: mana gathers inward onto the player
+// from a sphere of 100 around a point 32 above him; breath rises from his
+// feet and speeds up as it goes.
+TEST_F(FxShrine, TheMovingBlessingsParticlesGoTheirWay)
+{
+    struct {
+        const char *what;
+        int         type;
+        void (*check)(const client_particle_s &p);
+    } cases[] = {
+        {"mana gathers inward", FX_MANA,
+         [](const client_particle_s &p) {
+             vec3_t out = {p.origin[0], p.origin[1], p.origin[2] - 32};
+             EXPECT_NEAR(VectorLength(out), 100, 0.01f);
+             VectorNormalize(out);
+             EXPECT_NEAR(DotProduct(p.velocity, out), -12.5f, 0.01f) << "it starts inward";
+             EXPECT_NEAR(DotProduct(p.acceleration, out), -800, 0.1f) << "and speeds up inward";
+             EXPECT_NEAR(VectorLength(p.acceleration), 800, 0.1f) << "straight inward";
+         }},
+        {"breath rises", FX_LUNGS,
+         [](const client_particle_s &p) {
+             EXPECT_FLOAT_EQ(p.origin[2], -30);
+             EXPECT_EQ(p.velocity[0], 0);
+             EXPECT_EQ(p.velocity[1], 0);
+             EXPECT_GE(p.velocity[2], 10);
+             EXPECT_LE(p.velocity[2], 40);
+             EXPECT_GE(p.acceleration[2], 300);
+             EXPECT_LE(p.acceleration[2], 1000);
+         }},
+    };
+    clentity_s &owner = cl_entities[1];
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        client_entity_s *h = OwnedEffect(owner, c.type, FXF_AT_OWNER);
+        ASSERT_NE(h, nullptr);
+        for (int guard = 0; guard < 20 && !h->particles; guard++)
+            ASSERT_TRUE(h->update(h, &owner));
+        ASSERT_NE(h->particles, nullptr);
+        for (const client_particle_s *p = h->particles; p; p = p->next)
+            c.check(*p);
+        RemoveEffectList(&owner.effects);
+    }
+}
+
 TEST_F(FxShrine, TheStaffBlessingTurnsOrangeAndItsRingsWiden)
 {
     clentity_s      &owner = cl_entities[1];
-    client_entity_s *h = OwnedEffect(owner, FX_STAFF, FXF_AT_OWNER);
+    client_entity_s *h = OwnedEffect(owner, SHRINE_STAFF, FXF_AT_OWNER);
     ASSERT_NE(h, nullptr);
     float last_radius = 0;
     byte  last_green = 0, last_blue = 0;

@@ -109,14 +109,18 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
         FX_ResetSpawnCounts();
         if (c.on_player)
             PF_WriteEffect(Player(), c.type, FXF_AT_OWNER, nullptr, nullptr);
-        else if (c.type == 16 || c.type == 70)  // away from the camera, slowly, so they stay in view
+        else if (c.type == 16)  // rides its missile: the player stands in for it
+            PF_WriteEffect(Player(), c.type, FXF_TO_ALL | FXF_OPTION1, at, "t", forward);
+        else if (c.type == 70)  // away from the camera, slowly, so they stay in view
             PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "t", forward);
         else if (c.type == 73)
             PF_WriteEffect(nullptr, c.type, 0, at, "t", right);
         else if (c.type == 72)
             PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "tb", right, 8);
         else if (c.type == 42)
-            PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "bb", yaw, 0);
+            PF_WriteEffect(Player(), c.type, FXF_TO_ALL | FXF_OPTION1, at, "bb", yaw, 0);
+        else if (c.type == 139)
+            PF_WriteEffect(Player(), c.type, FXF_TO_ALL, at, nullptr);
         else if (c.type == 107)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", back, 1);
         else if (c.type == 17 || c.type == 44 || c.type == 71)

@@ -18,7 +18,7 @@ protected:
 
 namespace {
 
-constexpr int      FX_BLUE_RING = 18, FX_HANDS = 64, FX_CHANGE = 74;
+constexpr int      FX_HANDS = 64, FX_CHANGE = 74;
 constexpr unsigned EF_HANDS_BURN = 0x2000;
 
 }  // namespace

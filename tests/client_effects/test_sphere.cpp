@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int      FX_SPHERE = 26, FX_GLOWBALLS = 27, FX_EXPLODE = 28, FX_POWER = 29, FX_PLAYER_EXPLODE = 30;
+constexpr int      FX_GLOWBALLS = 27, FX_EXPLODE = 28, FX_POWER = 29, FX_PLAYER_EXPLODE = 30;
 constexpr unsigned CHARGING = 0x80;
 
 using nvtest::CountOfType;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int FX_HAND_PIECE = 64, FX_STAFF = 66, FX_FORM = 75, FX_POOF = 76, FX_UNFORM = 77, FX_STRIKE = 132;
+constexpr int FX_HAND_PIECE = 64, FX_FORM = 75, FX_POOF = 76, FX_UNFORM = 77, FX_STRIKE = 132;
 
 class FxStaff : public nvtest::FxTest {
 protected:

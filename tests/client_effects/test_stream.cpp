@@ -59,7 +59,9 @@ TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
         std::vector<byte> block = Block({effect, ServerEffect(NULL_EFFECT, FXF_AT_OWNER, nullptr)});
         ASSERT_TRUE(ParseMessage(block));
         EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
-        EXPECT_EQ(FX_SpawnCount(type), type == NULL_EFFECT ? 2 : 1);
+        // Without owner bits a message's effect has no owner: one that
+        // follows its owner is read and dropped.
+        EXPECT_EQ(FX_SpawnCount(type), row.owner == FX_OWNER_NEEDED ? 0 : type == NULL_EFFECT ? 2 : 1);
         EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
 
         // The same two in an entity's buffer, whose position the client's
@@ -69,6 +71,22 @@ TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
         ASSERT_TRUE(ParseBuffer(&cl_entities[4], buffered, 2));
         EXPECT_EQ(FX_SpawnCount(type), type == NULL_EFFECT ? 2 : 1);
         EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
+    }
+}
+
+TEST_F(FxStream, TheLibrarysTableTakesEveryFormatFromTheStreamsOwn)
+{
+    for (int type = 0; type < NUM_FX; type++) {
+        const fx_spawner_row_s &row = clientEffectSpawners[type];
+        SCOPED_TRACE(std::to_string(type) + " " + row.name);
+        EXPECT_EQ(row.id, type);
+        const char *stream = MSG_EffectFormat(type);
+        ASSERT_NE(stream, nullptr);
+        if (*stream)
+            EXPECT_EQ(row.format, stream) << "the same letters, not a copy of them";
+        else
+            EXPECT_EQ(row.format, nullptr);
+        EXPECT_EQ(row.spawn == nullptr, type == FX_CROSSHAIR) << "only the client's own crosshair has no spawner";
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int      FX_TORNADO = 138, FX_BALL = 139, FX_BALL_EXPLODE = 140;
+constexpr int      FX_BALL = 139, FX_BALL_EXPLODE = 140;
 constexpr unsigned EF_WHIRL = 0x00080000;
 
 }  // namespace

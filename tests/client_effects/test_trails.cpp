@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int FX_ROPE = 104, FX_WATER_PARTICLES = 119, FX_CORPSE_REMOVE = 136, FX_LEADER = 137, FX_FEET_TRAIL = 141;
 constexpr int EF_ROPE_HELD = 0x400, EF_FEET_TRAIL = 0x80000;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int FX_SPLASH = 4, FX_ENTRY = 49, FX_RIPPLES = 50, FX_WAKE = 51, FX_BUBBLER = 52, FX_FOUNTAIN = 58,
-              FX_WATERFALL = 59, FX_DRIPPER = 60, FX_BUBBLE = 117;
+constexpr int FX_SPLASH = 4, FX_ENTRY = 49, FX_RIPPLES = 50, FX_WAKE = 51, FX_WATERFALL = 59;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {

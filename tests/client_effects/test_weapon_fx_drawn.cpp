@@ -22,6 +22,8 @@ std::vector<uint16_t> Shot()
     return out;
 }
 
+edict_s *Player() { return EDICT_NUM(cl.playernum + 1); }
+
 int Changed(const std::vector<uint16_t> &a, const std::vector<uint16_t> &b)
 {
     int n = 0;
@@ -76,7 +78,7 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
         else if (c.type == 29)
             PF_WriteEffect(nullptr, c.type, 0, fire_point, "xbb", forward, 9, 20);
         else if (c.type == 45)
-            PF_WriteEffect(nullptr, c.type, 0, at, "ss", int(cl.refdef.view_angles[YAW] * 65536 / 360), 0);
+            PF_WriteEffect(Player(), c.type, FXF_TO_ALL, at, "ss", int(cl.refdef.view_angles[YAW] * 65536 / 360), 0);
         else
             PF_WriteEffect(nullptr, c.type, 0, at, c.format, c.type == 46 ? forward : c.type == 38 ? facing : up);
         const auto start = Shot();
@@ -90,7 +92,7 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
 // air, so the trail's pieces are laid along it.
 TEST_F(FxWeaponsDrawn, AStaffBlowInTheGameLeavesItsTrail)
 {
-    constexpr int FX_HAND_PIECE = 64, FX_STAFF = 66;
+    constexpr int FX_HAND_PIECE = 64;
     Start();
     Run("map tworooms\n");
     ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));

@@ -13,8 +13,6 @@ using nvtest::PixelsDrawnBy;
 
 namespace {
 
-constexpr int FX_FOUNTAIN = 58, FX_WATERFALL_BASE = 59, FX_DRIPPER = 60, FX_MIST = 61, FX_LENS_FLARE = 65;
-constexpr int FX_HALO = 68, FX_FIRE = 79, FX_ENV_SMOKE = 84, FX_ROPE = 104;
 constexpr int kNoise = 24;
 
 // An effect and the free entities (puffs, drops) within 64 units across of

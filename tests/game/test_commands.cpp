@@ -4,6 +4,7 @@
 // level's end show.
 #include "play_fixture.h"
 
+#include <climits>
 #include <fstream>
 
 namespace {
@@ -445,4 +446,31 @@ TEST_F(CommandTest, GivingPlagueStepsItsLevelRoundAndTheSkinFollows)
             << cap.Text();
         EXPECT_EQ(Record().configstrings[CS_PLAYERSKINS], skins[i]);
     }
+}
+
+// The give cheat's numbers come from the console: health and arrows are
+// held at the ends of the integer range, never wrapped round.
+TEST_F(CommandTest, GivenHealthAndArrowsHoldAtTheEndsOfTheirRange)
+{
+    Start();
+    edict_s *a = Named(0, "alder");
+    a->health = 100;
+    Run(a, "hollowmere health 2147483647");
+    Run(a, "hollowmere health 99999999999");
+    EXPECT_EQ(a->health, INT_MAX);
+    Run(a, "hollowmere health -99999999999");
+    Run(a, "hollowmere health -2147483648");
+    EXPECT_EQ(a->health, INT_MIN);
+
+    item_s *arrows = pe->FindItem("Red-Rain-Arrows");
+    ASSERT_NE(arrows, nullptr);
+    int &held = a->client->playerinfo.persistent.inventory[pe->GetItemIndex(arrows)];
+    held = 0;
+    Run(a, "hollowmere Red-Rain-Arrows 2147483000");
+    Run(a, "hollowmere Red-Rain-Arrows 2147483000");
+    EXPECT_EQ(held, INT_MAX);
+    EXPECT_EQ(Add_AmmoToInventory(a, arrows, 1000, INT_MAX), 0) << "a full slot takes no more";
+    held = INT_MAX - 5;
+    EXPECT_EQ(Add_AmmoToInventory(a, arrows, 1000, INT_MAX), 1);
+    EXPECT_EQ(held, INT_MAX);
 }

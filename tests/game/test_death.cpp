@@ -79,6 +79,45 @@ TEST_F(DeathTest, AKillInDeathmatchScoresTellsEveryoneAndLeadsToTheScoreboard)
     EXPECT_EQ(victim->health, -1);
 }
 
+// The cry is registered from the player's sound folder, which the skin
+// chooses, and the file is in the demo data.
+TEST_F(DeathTest, ThePlayersDeathCryIsAFileOfTheDemoData)
+{
+    UseDemoData();
+    Start({"+set", "deathmatch", "1"});
+    static std::vector<std::string> sounds;
+    sounds.clear();
+    gi.soundindex = [](const char *name) {
+        sounds.push_back(name);
+        return 1;
+    };
+    gi.FS_FOpenFile = FS_FOpenFile;
+    gi.FS_FCloseFile = FS_FCloseFile;
+    edict_s *killer = Player(1);
+    for (int i = 0; i < 8; i++) {
+        SCOPED_TRACE(i);
+        edict_s *victim = Player(0);
+        victim->in_use = true;
+        char userinfo[MAX_INFO_STRING] = "\\name\\crier\\skin\\male/Aldwin";
+        ClientUserinfoChanged(victim, userinfo);
+        InitClientPersistant(victim);
+        EXPECT_STREQ(victim->client->playerinfo.persistent.sound_folder, "player/male") << "kept by a respawn";
+        victim->health = -5;
+        victim->dead_state = 0;
+        player_die(victim, killer, killer, 50, vec3_origin);
+    }
+    int cries = 0;
+    for (const std::string &name : sounds) {
+        if (name.find("death") == std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        cries++;
+        EXPECT_EQ(name.rfind("player/male/death", 0), 0u);
+        EXPECT_GE(FS_LoadFile(("sound/" + name).c_str(), nullptr), 0);
+    }
+    EXPECT_EQ(cries, 8);
+}
+
 TEST_F(DeathTest, DeathEndsTheShrinesPowersAndASpawnRelightsTheLooksThatStillRun)
 {
     Start({"+set", "coop", "1"});

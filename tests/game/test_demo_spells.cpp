@@ -7,7 +7,9 @@
 // strikes its own caster.
 #include "spell_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -286,6 +288,32 @@ TEST_F(SpellDamageTest, EachSpellHurtsAPlayerInFrontByItsDeathmatchDamage)
              SpellCastSphereOfAnnihilation(p, p->client->aimangles);
          },
          3, 100, 100},
+        {"flying fist in deathmatch: 10 to 12", 100,
+         [](SpellDamageTest &t, edict_s *p) {
+             t.Wield("fball");
+             vec3_t start, f;
+             t.Hand(start);
+             AngleVectors(p->client->aimangles, f, nullptr, nullptr);
+             SpellCastFlyingFist(p, start, p->client->aimangles, f, 0);
+         },
+         5, 10, 12},
+        {"hellbolt: 7 to 10", 100,
+         [](SpellDamageTest &t, edict_s *p) {
+             vec3_t start, aim;
+             t.Hand(start);
+             VectorCopy(p->client->aimangles, aim);
+             SpellCastHellstaff(p, start, aim, 0);
+         },
+         3, 7, 10},
+        {"powered hellstaff beam: 11 to 14", 100,
+         [](SpellDamageTest &t, edict_s *p) {
+             p->client->playerinfo.powerup_end = level.time + 30;
+             vec3_t start, aim;
+             t.Hand(start);
+             VectorCopy(p->client->aimangles, aim);
+             SpellCastHellstaff(p, start, aim, 0);
+         },
+         1, 11, 14},
         {"ring at 40: 4", 40, [](SpellDamageTest &, edict_s *p) { SpellCastBlueRing(p); }, 3, 4, 4},
         {"tornado on him: 20 a pass", 100,
          [](SpellDamageTest &t, edict_s *) { SpellCastDropTornado(t.pa, t.pb->entstate.origin); }, 7, 20, 40},
@@ -299,6 +327,46 @@ TEST_F(SpellDamageTest, EachSpellHurtsAPlayerInFrontByItsDeathmatchDamage)
         EXPECT_GE(dealt, c.low);
         EXPECT_LE(dealt, c.high);
         EXPECT_EQ(pa->health, 100) << "the caster was hurt";
+    }
+}
+
+// A wave that strikes a floor at a glancing angle goes on along it as a new
+// wave with one slide fewer: three slides, then it stops where it strikes.
+TEST_F(SpellDamageTest, AFireWaveSlidesAlongAFloorThreeTimesAndNoMore)
+{
+    for (bool powered : {false, true}) {
+        SCOPED_TRACE(powered ? "fire wall" : "fire blast");
+        const char *classname = powered ? "Spell_FireWall" : "Spell_FireBlast";
+        Face(300);
+        if (powered)
+            pa->client->playerinfo.powerup_end = level.time + 30;
+        SpellCastWall(pa, pa->entstate.origin, pa->client->aimangles);
+        std::vector<edict_s *> seen;
+        for (edict_s *e = Named(classname); e; e = Named(classname, e))
+            seen.push_back(e);
+        ASSERT_FALSE(seen.empty());
+        edict_s         *wave = seen.back();
+        std::vector<int> slides_left = {wave->health};
+        for (int strike = 0; strike < 5 && wave; strike++) {
+            trace_s tr{};
+            tr.fraction = 0.5f;
+            tr.ent = EDICT_NUM(0);
+            VectorCopy(wave->entstate.origin, tr.endpos);
+            VectorSet(tr.plane.normal, 0, 0, 1);
+            VectorSet(wave->move_dir, 0.8f, 0, -0.6f);  // down onto the floor, 37 degrees
+            wave->isBlocked(wave, &tr);
+            wave = nullptr;
+            for (edict_s *e = Named(classname); e; e = Named(classname, e))
+                if (std::find(seen.begin(), seen.end(), e) == seen.end()) {
+                    wave = e;
+                    seen.push_back(e);
+                    slides_left.push_back(e->health);
+                    EXPECT_NEAR(e->move_dir[0], 1, 0.001f) << "it goes on along the floor";
+                    EXPECT_NEAR(e->move_dir[2], 0, 0.001f);
+                }
+        }
+        EXPECT_EQ(slides_left, (std::vector<int>{3, 2, 1, 0}));
+        Run(10);  // the waves burn out
     }
 }
 

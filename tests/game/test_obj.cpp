@@ -7,6 +7,7 @@
 #include "support/world_fixture.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -42,6 +43,14 @@ protected:
         e += Entity({{"classname", "obj_firepot"}, {"origin", "-200 -200 12"}, {"spawnflags", "2"}});
         e += Entity({{"classname", "obj_firepot"}, {"origin", "-100 -200 12"}});
         e += Entity({{"classname", "obj_dying_elf"}, {"origin", "200 -200 4"}});
+        // an explosive barrel in a corner, and sturdy metal barrels (they do
+        // not catch fire) in a row from it
+        e += Entity({{"classname", "obj_barrel"}, {"origin", "-450 450 19"}, {"spawnflags", "12"}});
+        for (const char *x : {"-420", "-340", "-310"})
+            e += Entity({{"classname", "obj_barrel_metal"},
+                         {"origin", std::string(x) + " 450 19"},
+                         {"spawnflags", "8"},
+                         {"health", "1000"}});
         return e;
     }
 };
@@ -75,6 +84,39 @@ TEST(ObjectBox, ATurnedBoxIsTheBoxAroundTheTurnedModel)
             EXPECT_NEAR(e.box_min[2], mins[2] * s, 0.01f);
             EXPECT_NEAR(e.box_max[2], maxs[2] * s, 0.01f);
         }
+    }
+}
+
+struct object_row_s {
+    const char *classname, *model;
+    vec3_t      mins, maxs;
+    int         set_flags, clear_flags, health, mass, material, solid;
+};
+
+const object_row_s documented_rows[] = {
+#include "object_rows.inc"
+};
+
+TEST(ObjectTable, EveryPropHasItsDocumentedModelBoxFlagsAndNumbers)
+{
+    for (const object_row_s &want : documented_rows) {
+        SCOPED_TRACE(want.classname);
+        const objectclass_s *row = FindObjectClass(want.classname);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->model, want.model);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(row->mins[i], want.mins[i]) << "box min " << i;
+            EXPECT_EQ(row->maxs[i], want.maxs[i]) << "box max " << i;
+        }
+        if (want.set_flags >= 0) {
+            EXPECT_EQ(row->set_flags, static_cast<unsigned>(want.set_flags));
+            EXPECT_EQ(row->clear_flags, static_cast<unsigned>(want.clear_flags));
+        }
+        for (auto [what, have, documented] :
+             {std::tuple{"health", row->health, want.health}, std::tuple{"mass", row->mass, want.mass},
+              std::tuple{"material", row->material, want.material}, std::tuple{"solid", row->solid, want.solid}})
+            if (documented >= 0)
+                EXPECT_EQ(have, documented) << what;
     }
 }
 
@@ -180,6 +222,36 @@ TEST_F(ObjectTest, APushableBarrelDropsToTheFloorAndIsWalkedAlongByWhatTouchesIt
     pusher->groundentity = nullptr;
     barrel->touch(barrel, pusher, nullptr, nullptr);
     EXPECT_NEAR(barrel->entstate.origin[0] - x, 4.0f, 0.01f) << "one in the air pushes nothing";
+}
+
+TEST_F(ObjectTest, AnExplosiveBarrelBlastsAHundredAtItsHeartFallingToTenAt128)
+{
+    StartLevel();
+    edict_s *barrel = Named("obj_barrel", 1);
+    ASSERT_NE(barrel, nullptr);
+    ASSERT_EQ(barrel->spawnflags & 4, 4);
+    ASSERT_NE(barrel->die, nullptr);
+    edict_s *row[3];
+    for (int i = 0; i < 3; i++)
+        ASSERT_NE(row[i] = Named("obj_barrel_metal", i), nullptr);
+    vec3_t point = {0, 0, 0};
+    barrel->die(barrel, g_edicts, g_edicts, 10, point);
+    Frames(2);
+    EXPECT_FALSE(barrel->in_use && barrel->die) << "it has gone up";
+
+    // The blast falls from 100 to 10 over 128 units; within 60 units its
+    // flying staves add their own 10 falling to 5.
+    struct {
+        int distance, damage;
+    } cases[] = {
+        {30, static_cast<int>(100 - 90 * 30 / 128.0f) + static_cast<int>(10 - 5 * 30 / 60.0f)},
+        {110, static_cast<int>(100 - 90 * 110 / 128.0f)},
+        {140, 0},
+    };
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(testing::Message() << cases[i].distance << " units away");
+        EXPECT_EQ(1000 - row[i]->health, cases[i].damage);
+    }
 }
 
 TEST_F(ObjectTest, AFirepotWithSpawnFlag2BurnsAFlame30UnitsAboveIt)

@@ -98,7 +98,7 @@ std::string GameBytes(int i, edict_s *ent)
 }
 
 // Captured from the game's copy as it stood when the field table was
-// introduced.
+// introduced, then again once the quick turn's rate went on the wire.
 const char *const game_bytes[] = {
 #include "prediction_block_captures.inc"
 };

@@ -7,11 +7,13 @@
 // scene plays to its end and gives play back, and a scene saved part way
 // plays on after a load to the same end.
 #include "game/g_save.h"
+#include "game/g_world.h"
 #include "game/monster/m_monster.h"
 #include "qcommon/msg_effects.h"
 #include "script/script.h"
 #include "server/protocol_fixture.h"
 #include "support/full_disk.h"
+#include "support/server_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -35,6 +37,7 @@
 
 namespace {
 
+using nvtest::ServerProcess;
 using testclient::Client;
 
 std::vector<uint8_t> Bytes(const std::string &path)
@@ -281,6 +284,36 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_NE(text.find("\\name\\tester"), std::string::npos);
 }
 
+// A cross-level target waits its delay again from the loaded level's time,
+// and then fires on the carried-over flags.
+TEST_F(SaveTest, ACrossLevelTargetWaitsItsDelayAgainAfterALoad)
+{
+    StartTwoRooms();
+    ASSERT_TRUE(Join(c)) << c.error;
+    edict_s *t = G_Spawn();
+    t->classname = ED_NewString("target_crosslevel_target");
+    t->targetname = ED_NewString("test_waiting");
+    t->delay = 3;
+    t->spawnflags = 0x5;
+    SP_target_crosslevel_target(t);
+    const int slot = NUM_FOR_EDICT(t);
+    for (int i = 0; i < 10; i++)
+        ge->RunFrame();
+    ASSERT_TRUE(Save());
+
+    LoadFresh();
+    t = EDICT_NUM(slot);
+    ASSERT_TRUE(t->in_use && t->classname && !strcmp(t->classname, "target_crosslevel_target"));
+    EXPECT_FLOAT_EQ(t->think_time, level.time + 3);
+
+    game.help_state |= 0x5;
+    const float loaded_at = level.time;
+    while (t->in_use && level.time < loaded_at + 5)
+        ge->RunFrame();
+    EXPECT_FALSE(t->in_use) << "it never fired";
+    EXPECT_GE(level.time, loaded_at + 3 - 0.01f) << "it fired before its delay";
+}
+
 // The same round trip between two processes of this build: the test runs
 // itself once more as the writer, which saves the level and notes how it
 // ran on; this process, with its own addresses, loads the files. Every
@@ -330,90 +363,6 @@ TEST_F(SaveTest, ALevelSavedInOneProcessLoadsInAnotherAndRunsOn)
     fs::remove_all(dir);
 }
 
-// build/nightveil as a dedicated server with pipes for its console, on the
-// test's folders (the environment names them) and a port of its own.
-class ServerProcess {
-public:
-    bool Start(int port, std::vector<std::string> args)
-    {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC))
-            return false;
-        // two slots: a lone one plays without the network
-        std::vector<std::string> all = {"+set", "dedicated",   "1", "+set", "coop", "1",
-                                        "+set", "maxclients",  "2", "+set", "port", std::to_string(port),
-                                        "+set", "gamespyport", "0"};
-        all.insert(all.end(), args.begin(), args.end());
-        bool started = server_.Start(all, in[0], out[1]);
-        close(in[0]);
-        close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-        return started;
-    }
-
-    // Reads the console output until `text` shows, within a limit.
-    bool WaitFor(const std::string &text, int seconds = 20)
-    {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (log.find(text, seen_) == std::string::npos && std::chrono::steady_clock::now() < limit) {
-            pollfd p = {out_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            char    buf[4096];
-            ssize_t n = read(out_, buf, sizeof(buf));
-            if (n <= 0)
-                break;
-            log.append(buf, static_cast<size_t>(n));
-        }
-        size_t at = log.find(text, seen_);
-        if (at == std::string::npos)
-            return false;
-        seen_ = at + text.size();
-        return true;
-    }
-
-    void Type(const std::string &line) { EXPECT_EQ(write(in_, line.data(), line.size()), ssize_t(line.size())); }
-
-    bool Quit()
-    {
-        Type("quit\n");
-        WaitFor("never printed", 1);  // reads its last lines, so it never waits on a full pipe
-        auto status = server_.WaitForExit(20);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    }
-
-    ~ServerProcess()
-    {
-        close(in_);
-        close(out_);
-    }
-
-    std::string log;
-
-private:
-    nvtest::Spawned server_;
-    int             in_ = -1, out_ = -1;
-    size_t          seen_ = 0;
-};
-
-// A free UDP port on the loopback address.
-int FreePort()
-{
-    int         s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(a);
-    int       port = 0;
-    if (s >= 0 && !bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) &&
-        !getsockname(s, reinterpret_cast<sockaddr *>(&a), &len))
-        port = ntohs(a.sin_port);
-    if (s >= 0)
-        close(s);
-    return port;
-}
-
 // The player as a game in a separate nightveil process left it: saved there
 // with `save one` after walking and a hurt, the server quit, and a second
 // process started with `+load one` puts the player where it stood, with
@@ -453,7 +402,7 @@ TEST_F(SaveTest, APlayerSavedByOneServerProcessIsWhereItWasInTheNext)
 
     seen_s before{};
     {
-        const int     first_port = FreePort();
+        const int     first_port = nvtest::FreePort();
         ServerProcess first;
         ASSERT_TRUE(first.Start(first_port, {"+set", "nomonsters", "1", "+map", "tworooms"}));
         ASSERT_TRUE(first.WaitFor("Server initialized.")) << first.log;
@@ -471,7 +420,7 @@ TEST_F(SaveTest, APlayerSavedByOneServerProcessIsWhereItWasInTheNext)
         EXPECT_TRUE(first.Quit()) << first.log;
     }
 
-    const int     second_port = FreePort();
+    const int     second_port = nvtest::FreePort();
     ServerProcess second;
     ASSERT_TRUE(second.Start(second_port, {"+load", "one"}));
     ASSERT_TRUE(second.WaitFor("Server initialized.")) << second.log;
@@ -644,6 +593,40 @@ TEST_F(SaveTest, ASaveOnAFullDiskLeavesThePreviousSaveWhole)
     }
     EXPECT_EQ(Bytes(Current("tworooms.sav")), level);
     EXPECT_EQ(Bytes(Current("game.ssv")), game_file);
+}
+
+// The count of links is the engine's own and starts again in each run; a
+// saved one of 0x7fffffff ran over on the next link. The entities that
+// stood on a ground still stand on it, and one whose ground had moved still
+// finds that out.
+TEST_F(SaveTest, TheEnginesLinkCountIsNotSavedAndGroundsStillHold)
+{
+    StartTwoRooms();
+    SetTheScene();
+    edict_s *stone = Named("test_stone");
+    ASSERT_NE(stone, nullptr);
+    stone->link_count = 0x7fffffff;
+    edict_s *door = Named("func_door");
+    edict_s *rat = Named("monster_rat");
+    ASSERT_NE(rat, nullptr);
+    rat->groundentity = door;  // as it would stand on the moving door
+    rat->ground_link_count = door->link_count - 1;
+    edict_s *world = EDICT_NUM(0);
+    Player()->groundentity = world;
+    Player()->ground_link_count = world->link_count;
+    ASSERT_TRUE(Save());
+    LoadFresh();
+    stone = Named("test_stone");
+    ASSERT_NE(stone, nullptr);
+    gi.linkentity(stone);
+    EXPECT_GT(stone->link_count, 0);
+    EXPECT_LT(stone->link_count, 100);
+    rat = Named("monster_rat");
+    door = Named("func_door");
+    ASSERT_EQ(rat->groundentity, door);
+    EXPECT_NE(rat->ground_link_count, door->link_count) << "the ground had moved";
+    ASSERT_EQ(Player()->groundentity, EDICT_NUM(0));
+    EXPECT_EQ(Player()->ground_link_count, EDICT_NUM(0)->link_count) << "the ground had not moved";
 }
 
 TEST_F(SaveTest, TheServerFileSetsOnlyLatchedVariablesThatExist)

@@ -2,6 +2,8 @@
 // filters, the world, unknown classes, mover groups and malformed map text.
 #include "game_fixture.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -72,6 +74,42 @@ TEST_F(SpawnTest, MapValuesAreStoredByTheirFieldTypes)
     EXPECT_FLOAT_EQ(e->monsterinfo.melee_range, 48);
     EXPECT_STREQ(e->monsterinfo.target2, "second");
     EXPECT_EQ(G_Find(nullptr, FOFS(targetname), "GATE"), e);
+}
+
+// "nan", "inf" and numbers past the float range are refused where the map
+// is read, with a word at developer level; the member keeps its default.
+// An integer past the range is held at its end.
+TEST_F(SpawnTest, AMapNumberThatIsNotFiniteKeepsTheDefault)
+{
+    StartGame();
+    Capture cap;
+    Spawn("{\n"
+          "\"classname\" \"thing\"\n"
+          "\"wait\" \"nan\"\n"
+          "\"speed\" \"1e39\"\n"
+          "\"angle\" \"-inf\"\n"
+          "\"origin\" \"1 INF 3\"\n"
+          "\"scale\" \"NaN\"\n"
+          "\"health\" \"99999999999\"\n"
+          "\"count\" \"-99999999999\"\n"
+          "\"delay\" \"2.5\"\n"
+          "}\n");
+    auto things = OfClass("thing");
+    ASSERT_EQ(things.size(), 1u);
+    edict_s *e = things[0];
+    EXPECT_EQ(e->wait, 0.0f);
+    EXPECT_EQ(e->speed, 0.0f);
+    EXPECT_EQ(e->entstate.angles[YAW], 0.0f);
+    EXPECT_EQ(e->entstate.origin[0], 0.0f) << "a vector with one bad number is refused whole";
+    EXPECT_TRUE(std::isfinite(e->entstate.scale));
+    EXPECT_EQ(e->health, INT_MAX);
+    EXPECT_EQ(e->count, INT_MIN);
+    EXPECT_FLOAT_EQ(e->delay, 2.5f);
+    const std::string said = cap.Text();
+    for (const char *key : {"wait", "speed", "angle", "origin", "scale"}) {
+        SCOPED_TRACE(key);
+        EXPECT_NE(said.find("Map key \"" + std::string(key) + "\""), std::string::npos) << said;
+    }
 }
 
 TEST_F(SpawnTest, SpawnTemporariesAndUnsettableFields)

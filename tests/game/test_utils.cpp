@@ -118,6 +118,8 @@ TEST_F(UtilsTest, MoveDirectionsAndYaws)
     for (int i = 0; i < 7; i++)
         vtos(vec3_origin);
     EXPECT_STREQ(first, "(1 -2 3)");  // valid for the next seven calls
+    const vec3_t far = {1e30f, -1.26765e30f, NAN};
+    EXPECT_STREQ(vtos(far), "(2147483647 -2147483648 0)") << "a script's vector past the integers";
 }
 
 TEST_F(UtilsTest, DelayedUseFiresThroughARelayThatIsThenFreed)

@@ -349,6 +349,27 @@ TEST_F(PlayerActions, TheFrameChecksChangeSequenceAtOnceAndStrafesKeepTheirStep)
          ASEQ_ROLLDIVEF_W,
          false},
         {"running, walking instead", ASEQ_RUNF, PlayerActionCheckRun, {CMD_FWD, CMD_WALK_F}, 0, ASEQ_WALKF, false},
+        {"running, a left strafe joins in",
+         ASEQ_RUNF,
+         PlayerActionCheckRun,
+         {CMD_FWD, CMD_RUN_F, CMD_STRAFE_L},
+         BUTTON_RUN,
+         212,
+         true},
+        {"running, a right strafe joins in",
+         ASEQ_RUNF,
+         PlayerActionCheckRun,
+         {CMD_FWD, CMD_RUN_F, CMD_STRAFE_R},
+         BUTTON_RUN,
+         213,
+         true},
+        {"starting to run, a left strafe joins in",
+         ASEQ_RUNF_GO,
+         PlayerActionCheckRun,
+         {CMD_FWD, CMD_RUN_F, CMD_STRAFE_L},
+         BUTTON_RUN,
+         212,
+         true},
         {"a walk strafe, forward let go", 210, PlayerActionCheckWalkUnStrafe, {CMD_STRAFE_L}, 0, ASEQ_STRAFEL, false},
         {"a walk strafe to the right, turned left",
          211,
@@ -521,6 +542,51 @@ TEST_F(PlayerActions, OneHandEffectAtATimeGoesOnAndOffWithItsEvent)
     PlayerSetHandFX(&pi, 0, 0);
     EXPECT_TRUE(effects.empty());
     EXPECT_EQ(pi.effects, 0) << "kind 0 only clears the hand-effect bit";
+}
+
+}  // namespace
+
+namespace {
+
+// A rope taken by action from each kind of move: the walk, the run, the
+// jump and the locomotion checks hold on at once (the on-rope flag); from
+// standing or creeping only the climb-on sequence starts.
+TEST_F(PlayerActions, ARopeGrabSetsTheOnRopeFlagOnlyWhereTheMoveHoldsOn)
+{
+    struct case_s {
+        const char *what;
+        int         seq;
+        int (*branch)(playerinfo_s *);
+        void (*check)(playerinfo_s *);
+        std::vector<int> flags;
+        bool             on_rope;
+    } cases[] = {
+        {"standing", ASEQ_STAND, BranchLwrStanding, nullptr, {}, false},
+        {"creeping", ASEQ_CREEPF, BranchLwrShortstep, nullptr, {CMD_FWD, CMD_CREEP_F}, false},
+        {"walking", ASEQ_WALKF, BranchLwrWalking, nullptr, {CMD_FWD, CMD_WALK_F}, true},
+        {"a standing jump", ASEQ_JUMPSTD_GO, BranchLwrJumping, nullptr, {}, true},
+        {"the walk check", ASEQ_WALKF, nullptr, PlayerActionCheckWalk, {CMD_FWD, CMD_WALK_F}, true},
+        {"the run check", ASEQ_RUNF, nullptr, PlayerActionCheckRun, {CMD_FWD, CMD_RUN_F}, true},
+        {"the creep check", ASEQ_CREEPF, nullptr, PlayerActionCheckCreep, {CMD_FWD, CMD_CREEP_F}, true},
+    };
+    static edict_s *rope = reinterpret_cast<edict_s *>(&block);
+    for (const case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Stand(0);
+        block.mins[0] = 1000;  // nothing near
+        pi.team_chain = rope;
+        pi.g_check_rope_grab = [](playerinfo_s *, float) { return 1; };
+        PlayerAnimSetLowerSeq(&pi, c.seq);
+        pi.cmd_flags[CMD_ACTION] = 1;
+        for (int f : c.flags)
+            pi.cmd_flags[f] = 1;
+        if (c.branch)
+            EXPECT_EQ(c.branch(&pi), ASEQ_CLIMB_ON);
+        else
+            c.check(&pi);
+        EXPECT_EQ((pi.player_flags & PLAYER_FLAG_ONROPE) != 0, c.on_rope);
+    }
 }
 
 }  // namespace

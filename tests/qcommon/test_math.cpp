@@ -154,6 +154,15 @@ TEST(VectorMath, VelocitiesAndMotion)
     } reach[] = {{100, 0, 50, 500}, {0, 0, 50, 0}, {0, 100, 50, 1000}, {10, -10, 5, 1000}};
     for (auto &r : reach)
         EXPECT_NEAR(GetTimeToReachDistance(r.v, r.a, r.d), r.ms, 1e-2f) << r.v << " " << r.a << " " << r.d;
+    // A spray too slow for its height turns at its top; numbers from outside
+    // never make the time other than finite, within an hour.
+    Reach odd[] = {{100, -800, 1000, 125}, {1e-30f, 0, 50, 3600000},   {-1e-30f, 0, 50, -3600000}, {NAN, 100, 50, 0},
+                   {100, NAN, 50, 0},      {100, -800, INFINITY, 125}, {INFINITY, 10, 5, -3600000}};
+    for (auto &r : odd) {
+        float t = GetTimeToReachDistance(r.v, r.a, r.d);
+        EXPECT_TRUE(std::isfinite(t)) << r.v << " " << r.a << " " << r.d;
+        EXPECT_NEAR(t, r.ms, 1e-2f) << r.v << " " << r.a << " " << r.d;
+    }
 
     EXPECT_FLOAT_EQ(GetDistanceOverTime(10, 4, 2), 28);
     vec3_t o = {1, 2, 3}, vel = {1, 0, -1}, acc = {0, 2, 0}, out;

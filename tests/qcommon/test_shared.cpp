@@ -1,6 +1,7 @@
 // Tokeniser, info strings, bounded formatting, angles and random numbers.
 #include "qcommon/q_shared.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -271,3 +272,42 @@ TEST(PathNames, Helpers)
 }
 
 }  // namespace
+
+// Numbers from outside: finite ones as atof reads them, the rest refused;
+// integer sums and texts held at the ends of the range.
+TEST(Numbers, OutsideNumbersAreTakenOnlyWhenFiniteAndIntegersSaturate)
+{
+    const struct {
+        const char *text;
+        bool        taken;
+        float       value;
+    } numbers[] = {{"1.5", true, 1.5f},       {"-2e3x", true, -2000}, {"", true, 0},      {"word", true, 0},
+                   {"3.4e38", true, 3.4e38f}, {"nan", false, 0},      {"NaN", false, 0},  {"inf", false, 0},
+                   {"-Infinity", false, 0},   {"1e39", false, 0},     {"-1e39", false, 0}};
+    for (const auto &n : numbers) {
+        SCOPED_TRACE(n.text);
+        float v = -7;
+        EXPECT_EQ(Q_ParseFinite(n.text, &v), n.taken);
+        EXPECT_EQ(Q_FiniteText(n.text), n.taken);
+        EXPECT_FLOAT_EQ(v, n.taken ? n.value : -7) << "a refused number leaves the value alone";
+    }
+    vec3_t v = {9, 9, 9};
+    EXPECT_TRUE(Q_ParseFiniteVector("1 -2.5 3", v));
+    EXPECT_FLOAT_EQ(v[1], -2.5f);
+    EXPECT_TRUE(Q_ParseFiniteVector("4 5", v));
+    EXPECT_FLOAT_EQ(v[2], 0) << "the missing parts are 0";
+    EXPECT_FALSE(Q_ParseFiniteVector("1 nan 3", v));
+    EXPECT_FALSE(Q_ParseFiniteVector("1 2 1e40", v));
+    EXPECT_FLOAT_EQ(v[0], 4) << "a refused vector leaves the value alone";
+
+    EXPECT_EQ(Q_SaturatedAdd(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(Q_SaturatedAdd(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(Q_SaturatedAdd(-5, 3), -2);
+    EXPECT_EQ(Q_SaturatedInt(1e12), INT_MAX);
+    EXPECT_EQ(Q_SaturatedInt(-1e12), INT_MIN);
+    EXPECT_EQ(Q_SaturatedInt(NAN), 0);
+    EXPECT_EQ(Q_SaturatedInt(-7.9), -7);
+    EXPECT_EQ(Q_ParseSaturatedInt("99999999999"), INT_MAX);
+    EXPECT_EQ(Q_ParseSaturatedInt("-99999999999"), INT_MIN);
+    EXPECT_EQ(Q_ParseSaturatedInt("42abc"), 42);
+}

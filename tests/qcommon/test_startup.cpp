@@ -101,6 +101,19 @@ TEST_F(StartupTest, TooManyArgumentsIsFatal)
     EXPECT_NE(r.out.find("argc > MAX_NUM_ARGVS\nExiting Nightveil..."), std::string::npos) << r.out;
 }
 
+// The folders the README names are taken from the command line without a
+// complaint, and kept.
+TEST_F(StartupTest, TheFoldersFromTheCommandLineAreTakenSilently)
+{
+    std::string user = (home / "chosen").string();
+    auto        r = RunProgram({"+set", "dedicated", "1", "+set", "userdir", user, "+set", "basedir", data.string()},
+                               "userdir\nbasedir\nquit\n", Env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("write protected"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"userdir\" is \"" + user + "\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"basedir\" is \"" + data.string() + "\""), std::string::npos) << r.out;
+}
+
 TEST_F(StartupTest, QuitWritesArchivedVariables)
 {
     auto r = RunProgram({"+set", "dedicated", "1", "+set", "allow_download", "0", "+quit"}, "", Env());

@@ -41,7 +41,7 @@ int Green(uint16_t p) { return (p >> 5) & 63; }
 int Blue(uint16_t p) { return p & 31; }
 
 forge::Bytes SpriteFile(const char *ident, int version, int count, int frames_written, int header_extra = 0,
-                        const std::string &name = "t/green.m32")
+                        const std::string &name = "t/green.m32", int width = 16, int origin = 8)
 {
     forge::Bytes      out;
     forge::ByteWriter w(out);
@@ -51,9 +51,9 @@ forge::Bytes SpriteFile(const char *ident, int version, int count, int frames_wr
     for (int i = 0; i < header_extra; i++)
         w.I32(640);
     for (int i = 0; i < frames_written; i++) {
+        w.I32(width);
         w.I32(16);
-        w.I32(16);
-        w.I32(8);
+        w.I32(origin);
         w.I32(8);
         w.Fixed(name, SPRITE_NAME_SIZE);
     }
@@ -438,6 +438,12 @@ TEST_F(SpriteFileTest, DamagedSpritesAndBooksDropWithTheirReasonAndLeaveNoModel)
         {"a sprite shorter than its frames", SpriteFile("IDS2", 2, 3, 2), "is too short for 3 frames"},
         {"a sprite cut in its header", forge::Bytes{'I', 'D', 'S', '2', 2, 0, 0, 0}, "too short for its header"},
         {"a sprite of minus one frames", SpriteFile("IDS2", 2, -1, 0), "has a negative frame count"},
+        {"a sprite frame wider than any picture", SpriteFile("IDS2", 2, 1, 1, 0, "t/green.m32", 0x6c630020),
+         "frame 0 holds 1818427424 16 8 8, past the largest picture"},
+        {"a sprite frame with its origin far outside", SpriteFile("IDS2", 2, 2, 2, 0, "t/green.m32", 16, -5000),
+         "frame 0 holds 16 16 -5000 8"},
+        {"a book page far to the left", SpriteFile("BOOK", 2, 2, 2, 2, "t/green.m32", 16, -2000000000),
+         "frame 0 holds 16 16 -2000000000 8"},
         {"a book of another version", SpriteFile("BOOK", 1, 1, 1, 2), "has wrong version number (1 should be 2)"},
         {"a book of 70 frames", SpriteFile("BOOK", 2, 70, 0, 2), "has too many frames (70 > 64)"},
         {"a book shorter than its frames", SpriteFile("BOOK", 2, 2, 1, 2), "is too short for 2 frames"},
@@ -479,6 +485,11 @@ TEST_F(SpriteFileTest, FrameNamesAreReadWithinTheirFieldsAndMissingPicturesFallB
     ClearPrinted();
     RSW_Draw_BookPic(0, 0, "book/none.bk", 1);
     EXPECT_NE(Printed().find("Can't find book: book/none.bk"), std::string::npos);
+    ClearPrinted();
+    for (int frame = 0; frame < 3; frame++)
+        RSW_Draw_BookPic(0, 0, "book/none.bk", 1);
+    RSW_Draw_BookPic(0, 0, "book/other.bk", 1);
+    EXPECT_EQ(Printed(), "Can't find book: book/other.bk\n") << "each missing book is told of once";
 }
 
 }  // namespace

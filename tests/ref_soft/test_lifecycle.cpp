@@ -42,7 +42,10 @@ TEST_F(RefTest, StartsOnTheDummyDriverInModeThreeWithItsVariablesAndCommands)
     ASSERT_EQ(StartRenderer(SdlDriver()), 1);
     std::string text = cap.Text();
     EXPECT_NE(text.find("Initialize software renderer\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Initialized 640x480 0bit display\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("Initialized 640x480 ") + (pixfmt.is565 ? "16" : "15") + "bit display\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(SDL_GetVideoSurface()->format->BitsPerPixel, 16);
     EXPECT_NE(text.find("Refresh: using ref_soft version: SOFT 2.0\n"), std::string::npos) << text;
     EXPECT_EQ(vid.width, 640);
     EXPECT_EQ(vid.height, 480);

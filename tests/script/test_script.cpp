@@ -280,6 +280,28 @@ TEST_F(ScriptTest, BuiltInsFindSpawnAndName)
     EXPECT_EQ(Top(kept), "entity 1");
 }
 
+// A script's number can overflow on the way (3e38 times itself): such a
+// number is not stored in the spawned entity, which keeps its default.
+TEST_F(ScriptTest, ASpawnedEntityKeepsTheDefaultOfANumberThatIsNotFinite)
+{
+    CScript *s = LoadSource("push float 3e38\npush float 3e38\nmultiply\npush string \"wait\"\n"
+                            "push float 3e38\npush float -3e38\nmultiply\npush string \"angle\"\n"
+                            "push vector 1 2 3\npush string \"origin\"\n"
+                            "push string \"spot\"\npush string \"targetname\"\n"
+                            "push string \"path_corner\"\npush string \"classname\"\n"
+                            "push builtin spawn 5\nstop\n");
+    Capture  cap;
+    ASSERT_EQ(Run(s), "");
+    VarPtr   spawned = s->PopStack();
+    edict_s *e = spawned ? spawned->GetEdictValue() : nullptr;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->wait, 0.0f);
+    EXPECT_EQ(e->entstate.angles[YAW], 0.0f);
+    EXPECT_EQ(e->entstate.origin[0], 1.0f) << "the finite values are stored";
+    const std::string said = cap.Text();
+    EXPECT_NE(said.find("\"wait\" is not a finite number"), std::string::npos) << said;
+}
+
 TEST_F(ScriptTest, DebugStatementsPrintTheVariablesAndTexts)
 {
     CScript *s = LoadSource("global float g = 2\nparam int p\nlocal vector v = 1 2 3\nlocal entity e = none\n"

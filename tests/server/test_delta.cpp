@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "qcommon/msg_ents.h"
 #include "qcommon/msg_pstate.h"
+#include "qcommon/player_mirror.h"
 #include "server/server.h"
 #include "tools/forge/forge.h"
 #include "tools/testclient/testclient.h"
@@ -597,6 +598,43 @@ TEST(PlayerStateDelta, RoundTripsForATableOfChanges)
         EXPECT_FLOAT_EQ(got.mirror_29, want.mirror_29);
         EXPECT_FLOAT_EQ(got.powerup_end_time, want.powerup_end_time);
         EXPECT_EQ(got.deathmatch_flags, want.deathmatch_flags);
+    }
+}
+
+// What the game puts into the player state for prediction must be what the
+// wire carries, or the client's copy stays at zero (a quick turn that never
+// turns).
+TEST(PlayerStateDelta, EveryMirroredMemberTravels)
+{
+    for (const pmfield_s &f : PlayerMirror_Fields()) {
+        SCOPED_TRACE(f.name);
+        playerstate_s from = FlatState();
+        playerstate_s to = from;
+        byte         *at = reinterpret_cast<byte *>(&to) + f.state_offset;
+        for (int i = 0; i < f.count; i++) {
+            switch (f.state_memory) {
+            case PMM_FLOAT: {
+                float v = -360.0f + static_cast<float>(i);
+                memcpy(at + i * 4, &v, 4);
+                break;
+            }
+            case PMM_INT: {
+                int v = 3 + i;
+                memcpy(at + i * 4, &v, 4);
+                break;
+            }
+            case PMM_SHORT: {
+                short v = static_cast<short>(3 + i);
+                memcpy(at + i * 2, &v, 2);
+                break;
+            }
+            default:
+                at[i] = static_cast<byte>(3 + i);
+            }
+        }
+        playerstate_s got = PlayerRoundTrip(from, to);
+        int           width = f.state_memory == PMM_BYTE ? 1 : f.state_memory == PMM_SHORT ? 2 : 4;
+        EXPECT_EQ(0, memcmp(reinterpret_cast<byte *>(&got) + f.state_offset, at, f.count * width));
     }
 }
 

@@ -6,8 +6,11 @@
 #include "server/server.h"
 #include "support/run_binary.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -234,10 +237,11 @@ TEST_F(LevelStartTest, ClientSlotsByGameKind)
         int         slots;
         const char *deathmatch_after, *coop_after;
     } cases[] = {
-        {true, "1", "0", "1", 8, "1", "0"}, {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
+        {true, "1", "0", "1", 8, "1", "0"},   {true, "1", "0", "40", 32, "1", "0"}, {true, "1", "0", "5", 5, "1", "0"},
         {true, "0", "0", "1", 8, "1", "0"},  // a dedicated server plays deathmatch
-        {true, "0", "1", "0", 4, "0", "1"}, {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
-        {true, "1", "1", "2", 2, "1", "0"}, {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
+        {true, "0", "1", "0", 4, "0", "1"},   {true, "0", "1", "6", 4, "0", "1"},   {true, "0", "1", "3", 3, "0", "1"},
+        {true, "1", "1", "2", 2, "1", "0"},   {false, "0", "0", "4", 1, "0", "0"},  {false, "0", "1", "2", 2, "0", "1"},
+        {true, "1", "0", "nan", 8, "1", "0"}, {true, "0", "1", "nan", 1, "0", "1"},  // a number that is none
     };
     for (auto c : cases) {
         Cvar_ForceSet("dedicated", c.dedicated ? "1" : "0");
@@ -355,15 +359,40 @@ TEST_F(LevelStartTest, ARefusedLevelStringLeavesTheLevelRunning)
     }
 }
 
-TEST_F(LevelStartTest, AMissingMapIsADropError)
+// A typo must not end the running level, and with it a dedicated server and
+// its remote console.
+TEST_F(LevelStartTest, AMissingLevelIsRefusedBeforeTheRunningOneIsLeft)
 {
     Start();
     Run("map room");
-    Capture cap;
-    EXPECT_THROW(Cmd_ExecuteString("map nosuchmap"), abortframe_s);
-    EXPECT_NE(cap.Text().find("Trying to load Map/File (nosuchmap) which doesn`t exist."), std::string::npos);
-    EXPECT_FALSE(svs.initialized);
-    EXPECT_EQ(Run("status"), "No server running.\n");
+    int spawn_count = svs.spawn_count;
+    const struct {
+        const char *command;
+        const char *missing;
+    } cases[] = {
+        {"map nosuchmap", "nosuchmap"},
+        {"gamemap nosuchmap", "nosuchmap"},
+        {"gamemap room+nosuchmap", "nosuchmap"},
+        {"gamemap nosuch.vqd", "nosuch.vqd"},
+        {"gamemap *nosuchmap$start", "nosuchmap"},
+        {"demomap nosuch", "nosuch.vqd"},
+        {"demomap nosuch.vqd", "nosuch.vqd"},
+        {"demoloop nosuch", "nosuch.vqd"},
+        {"demoloop", "loop.vqd"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string text = Run(c.command);
+        EXPECT_NE(text.find(std::string("Trying to load Map/File (") + c.missing + ") which doesn`t exist."),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(svs.initialized);
+        EXPECT_EQ(sv.state, ss_game);
+        EXPECT_EQ(svs.spawn_count, spawn_count);
+        EXPECT_STREQ(sv.name, "room");
+    }
+    Run("gamemap room");
+    EXPECT_NE(svs.spawn_count, spawn_count) << "a level that is there still starts";
 }
 
 TEST_F(LevelStartTest, StatusListsTheClientSlots)
@@ -550,20 +579,94 @@ TEST_F(LevelStartTest, SaveAndLoadCheckTheirArgumentsAndASaveLoadsBack)
         {"a cut game file", "game.ssv", false},
         {"a level's entities without its configstrings", "room.sv2", true},
         {"a cut configstrings file", "room.sv2", false},
+        {"a level's configstrings without its entities", "room.sav", true},
+        {"no level file at all in a save made in play", "room.*", true},
     };
     for (const auto &d : damaged) {
         SCOPED_TRACE(d.what);
         std::filesystem::remove_all(slot);
         std::filesystem::copy(kept, slot);
-        if (d.remove)
+        if (!strcmp(d.file, "room.*")) {
+            std::filesystem::remove(slot / "room.sav");
+            std::filesystem::remove(slot / "room.sv2");
+        } else if (d.remove) {
             std::filesystem::remove(slot / d.file);
-        else
+        } else {
             std::filesystem::resize_file(slot / d.file, 10);
+        }
         const int spawn_count = svs.spawn_count;
         text = Run("load slot1");
         EXPECT_NE(text.find("can't be loaded"), std::string::npos) << text;
         EXPECT_EQ(svs.spawn_count, spawn_count);
         EXPECT_EQ(sv.state, ss_game);
+    }
+}
+
+// A slot name is one plain folder under the save folder: anything else once
+// saved into the save folder itself and said "Done.".
+TEST_F(LevelStartTest, BadSaveNamesAreRefusedBySaveAndLoad)
+{
+    Start();
+    Run("map room");
+    Cvar_ForceSet("deathmatch", "0");
+    const std::filesystem::path saves = home / ".tarn/nightveil/save";
+    const std::string           names[] = {
+                  "", ".", "..", ".hidden", "a/b", "a\\b", "up/../x", std::string(MAX_SAVE_NAME, 'n'), std::string(200, 'n')};
+    for (const std::string &name : names) {
+        SCOPED_TRACE("\"" + name + "\"");
+        EXPECT_EQ(Run("save \"" + name + "\""), "Bad savedir.\n");
+        EXPECT_EQ(Run("load \"" + name + "\""), "Loading game...\nBad savedir.\n");
+        EXPECT_FALSE(std::filesystem::exists(saves / "server.ssv"));
+    }
+    std::string longest(MAX_SAVE_NAME - 1, 'n');
+    EXPECT_FALSE(SV_BadSaveName(longest.c_str()));
+    EXPECT_FALSE(SV_BadSaveName("slot1"));
+}
+
+// A save made on entering a level holds no level file for it: loading it
+// starts that level afresh with the saved players.
+TEST_F(LevelStartTest, AnAutomaticSaveWithoutALevelFileLoads)
+{
+    Start({"+set", "deathmatch", "0", "+set", "coop", "1"});
+    Run("map room");
+    // as a level start in a single game makes it
+    ASSERT_TRUE(SV_WriteServerFile(true));
+    ASSERT_TRUE(SV_CopySaveGame("current", "save0"));
+    const std::filesystem::path slot = home / ".tarn/nightveil/save/save0";
+    ASSERT_TRUE(std::filesystem::exists(slot / "server.ssv"));
+    ASSERT_FALSE(std::filesystem::exists(slot / "room.sav"));
+    const int   spawn_count = svs.spawn_count;
+    std::string text = Run("load save0");
+    EXPECT_EQ(text.find("can't be loaded"), std::string::npos) << text;
+    EXPECT_NE(svs.spawn_count, spawn_count) << "the level started again";
+    EXPECT_EQ(sv.state, ss_game);
+}
+
+// The saved "maxclients" is set once, after the running server has ended
+// on its own client slots and before the game builds new ones on it; the
+// coop rules then hold it to four, and a number that is not finite is not
+// taken. Set while four slots still ran, eight once sent past their end.
+TEST_F(LevelStartTest, ASavedMaxclientsIsSetBeforeTheClientSlotsAreBuiltOnIt)
+{
+    Start({"+set", "dedicated", "1", "+set", "coop", "1", "+set", "maxclients", "4"});
+    Run("map room");
+    ASSERT_NE(Run("save coop").find("Done.\n"), std::string::npos);
+    const std::filesystem::path ssv = home / ".tarn/nightveil/save/coop/server.ssv";
+    std::ifstream               in(ssv, std::ios::binary);
+    std::string                 bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    size_t at = bytes.find(std::string("maxclients") + '\0');
+    ASSERT_NE(at, std::string::npos);
+    for (const char *saved : {"8", "100000", "nan", "1e40"}) {
+        SCOPED_TRACE(saved);
+        std::string edited = bytes;
+        std::fill(edited.begin() + long(at) + 128, edited.begin() + long(at) + 256, '\0');
+        memcpy(edited.data() + at + 128, saved, strlen(saved));
+        nvtest::WriteFile(ssv, edited);
+        std::string text = Run("load coop");
+        ASSERT_EQ(sv.state, ss_game) << text;
+        EXPECT_EQ(sv_maxclients->value, 4.0f) << text;
+        EXPECT_EQ(svs.num_client_entities, 4 * ENTITIES_PER_CLIENT) << "the client slots match maxclients";
     }
 }
 

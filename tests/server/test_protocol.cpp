@@ -202,11 +202,15 @@ TEST_F(ProtocolTest, TheRemoteConsoleGuardsItsPassword)
     EXPECT_STREQ(rcon_password->string, "fresh");
     EXPECT_EQ(Ask(c, "rcon fresh echo again"), "print\nagain \n");
 
-    // Five bad passwords lock an address out, even from the right one; the
-    // other address is not affected.
+    // Five bad passwords use up an address's answers to wrong ones; the right
+    // password is never refused, from that address or another, so a forged
+    // address cannot keep the operator out.
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(Ask(other, "rcon guess" + std::to_string(i) + " echo x"), "print\nBad rcon_password.\n");
-    EXPECT_EQ(Ask(other, "rcon fresh echo x"), "print\nBad rcon_password.\n");
+    size_t seen = ConsoleLog().size();
+    EXPECT_EQ(Ask(other, "rcon guess5 echo x"), "") << "wrong ones are no longer answered";
+    EXPECT_EQ(ConsoleLog().find("Bad rcon", seen), std::string::npos) << "nor logged";
+    EXPECT_EQ(Ask(other, "rcon fresh echo x"), "print\nx \n");
     EXPECT_EQ(Ask(c, "rcon fresh echo still"), "print\nstill \n");
 
     // An empty password on the server refuses everyone.
@@ -221,6 +225,10 @@ TEST_F(ProtocolTest, ARemoteCommandThatFailsStillEndsTheRedirection)
         Com_Printf("leaving\n");
         Com_Error(ERR_DISCONNECT, "gone");
     });
+    Cmd_AddCommand("zz_drop", [] {
+        Com_Printf("dropping\n");
+        Com_Error(ERR_DROP, "broken level");
+    });
     Client c(4101);
     ASSERT_TRUE(c.Open(port));
 
@@ -230,7 +238,7 @@ TEST_F(ProtocolTest, ARemoteCommandThatFailsStillEndsTheRedirection)
         const char *answered;  // in the reply to the operator
     } cases[] = {
         {"zz_leave", "leaving\n"},
-        {"gamemap nosuchmap", "Trying to load Map/File (nosuchmap) which doesn`t exist."},
+        {"zz_drop", "dropping\n"},
     };
     for (auto &t : cases) {
         SCOPED_TRACE(t.command);
@@ -253,6 +261,7 @@ TEST_F(ProtocolTest, ARemoteCommandThatFailsStillEndsTheRedirection)
         EXPECT_FALSE(c.ReadOutOfBand().has_value());
     }
     Cmd_RemoveCommand("zz_leave");
+    Cmd_RemoveCommand("zz_drop");
 }
 
 TEST_F(ProtocolTest, AddressesThatShareAHashSlotKeepTheirOwnBudgets)
@@ -267,9 +276,9 @@ TEST_F(ProtocolTest, AddressesThatShareAHashSlotKeepTheirOwnBudgets)
         EXPECT_EQ(Ask(a, "rcon guess" + std::to_string(i) + " echo x"), "print\nBad rcon_password.\n");
         EXPECT_EQ(Ask(b, "rcon secret echo open"), "print\nopen \n");
     }
-    EXPECT_EQ(Ask(a, "rcon secret echo x"), "print\nBad rcon_password.\n");
-    EXPECT_EQ(Ask(b, "rcon secret echo open"), "print\nopen \n");
-    EXPECT_EQ(Ask(a, "rcon secret echo x"), "print\nBad rcon_password.\n");
+    EXPECT_EQ(Ask(a, "rcon guess5 echo x"), "");
+    EXPECT_EQ(Ask(b, "rcon guess echo x"), "print\nBad rcon_password.\n");
+    EXPECT_EQ(Ask(a, "rcon secret echo x"), "print\nx \n");
 
     // Taking turns, each spends its own burst of forty.
     auto start = std::chrono::steady_clock::now();
@@ -295,8 +304,7 @@ TEST_F(ProtocolTest, TheUserFolderIsNotInTheServerInfo)
     StartServer();
     Client c(4301);
     ASSERT_TRUE(c.Open(port));
-    // padded: a source that never joined gets no more than twice its request
-    std::string status = Ask(c, "status\n" + std::string(1000, ' '));
+    std::string status = Ask(c, "status\n");
     ASSERT_EQ(status.rfind("print\n\\", 0), 0u) << status;
     EXPECT_EQ(status.find("userdir"), std::string::npos) << status;
     EXPECT_EQ(status.find(FS_Userdir()), std::string::npos) << status;
@@ -418,6 +426,70 @@ TEST_F(ProtocolTest, SignonStepsAreCheckedAndBeginNeedsTheWholeSignon)
     c.Command("begin " + sc);
     Frames(2, {&c});
     EXPECT_EQ(Slot(0)->state, cs_spawned);
+}
+
+// A userinfo message as the client sends it.
+std::vector<byte> UserinfoMessage(const std::string &userinfo)
+{
+    std::vector<byte> m{clc_userinfo};
+    m.insert(m.end(), userinfo.begin(), userinfo.end());
+    m.push_back(0);
+    return m;
+}
+
+TEST_F(ProtocolTest, UserinfoChangesReachTheGameAtMostEveryTwoSecondsAndTheLastWins)
+{
+    StartServer();
+    Client flooder(7201), watcher(7202);
+    ASSERT_TRUE(Join(flooder, "\\name\\flood"));
+    ASSERT_TRUE(Join(watcher, "\\name\\watcher"));
+    const char *skin = sv.configstrings[CS_PLAYERSKINS + 0];
+    std::string last = skin;
+    int         changes = 0;
+    // thirty frames of 100 ms, ten changes in each
+    for (int frame = 0; frame < 30; frame++) {
+        for (int i = 0; i < 10; i++) {
+            auto m = UserinfoMessage("\\name\\flood" + std::to_string(frame * 10 + i));
+            flooder.SendUnreliable(m.data(), static_cast<int>(m.size()));
+        }
+        Frames(1, {&flooder, &watcher});
+        if (last != skin) {
+            changes++;
+            last = skin;
+        }
+    }
+    EXPECT_GE(changes, 1);
+    EXPECT_LE(changes, 2) << "three seconds of changes";
+    Frames(21, {&flooder, &watcher});
+    EXPECT_EQ(std::string(skin).rfind("flood299\\", 0), 0u) << skin;
+    EXPECT_STREQ(Slot(0)->name, "flood299");
+}
+
+TEST_F(ProtocolTest, ControlCharactersAreStrippedFromNames)
+{
+    StartServer();
+    Client c(7301), d(7302);
+    ASSERT_TRUE(Join(c, "\\name\\ab\x1b[2Jc\\skin\\male/Aldwin"));
+    EXPECT_STREQ(Slot(0)->name, "ab[2Jc");
+    EXPECT_EQ(std::string(sv.configstrings[CS_PLAYERSKINS + 0]).rfind("ab[2Jc\\", 0), 0u);
+
+    ASSERT_TRUE(Join(d, "\\name\\d"));
+    Frames(21, {&c, &d});  // past the interval between changes
+    auto m = UserinfoMessage(std::string("\\name\\line\nbreak\x7f\tand\x01more\\skin\\male/Aldwin"));
+    c.SendUnreliable(m.data(), static_cast<int>(m.size()));
+    Frames(1, {&c, &d});
+    EXPECT_STREQ(Slot(0)->name, "linebreakandmore");
+    EXPECT_NE(std::string(Slot(0)->userinfo).find("\\skin\\male/Aldwin"), std::string::npos)
+        << "other keys stay as they were";
+    Frames(21, {&c, &d});
+    auto bare = UserinfoMessage(std::string("name\\no\x1bslash\\skin\\male/Aldwin"));
+    c.SendUnreliable(bare.data(), static_cast<int>(bare.size()));
+    Frames(1, {&c, &d});
+    EXPECT_STREQ(Slot(0)->name, "noslash") << "without the leading backslash too";
+    for (const char *text :
+         {static_cast<const char *>(Slot(0)->name), static_cast<const char *>(sv.configstrings[CS_PLAYERSKINS + 0])})
+        for (const char *p = text; *p; p++)
+            EXPECT_GE(static_cast<unsigned char>(*p), ' ') << text;
 }
 
 TEST_F(ProtocolTest, BadClientDataDropsThatClientOnly)

@@ -114,18 +114,14 @@ protected:
         ASSERT_GT(query_port, 0);
     }
 
-    // A tool that has never joined gets replies of at most twice its
-    // request's size, so it pads the request after the query's line.
-    static std::string Padded(const std::string &text)
-    {
-        return text.size() >= 1400 ? text : text + "\n" + std::string(1400 - text.size(), ' ');
-    }
-
+    // Each question from a source of its own: one source gets about one
+    // reply a second after a small burst.
     std::vector<nvtest::udp_packet_s> Ask(const std::string &text, int to = 0)
     {
-        tool.SendTo(to ? to : query_port, Padded(text));
+        UdpPeer from(INADDR_LOOPBACK + 10 + asked++);
+        from.SendTo(to ? to : query_port, text);
         SV_Frame(0);
-        return tool.Receive();
+        return from.Receive();
     }
 
     static size_t Bytes(const std::vector<nvtest::udp_packet_s> &packets)
@@ -142,8 +138,8 @@ protected:
         return std::regex_replace(reply, std::regex("\\\\queryid\\\\[0-9]+\\."), "\\queryid\\Q.");
     }
 
-    UdpPeer tool;
-    int     query_port = 0;
+    int      query_port = 0;
+    uint32_t asked = 0;
 };
 
 TEST_F(QueryTest, EveryQueryIsAnsweredInOnePacketEndingWithTheFinalMarkerAndItsId)
@@ -272,15 +268,26 @@ TEST_F(QueryTest, TheGamePortAnswersQueriesFromItsOwnSocket)
 
 TEST_F(QueryTest, AFloodOfStatusQueriesFromOneAddressIsCutShort)
 {
-    int answered = 0;
-    for (int i = 0; i < 100; i++)
-        tool.SendTo(query_port, Padded("\\status\\"));
-    SV_Frame(0);
-    for (const auto &p : tool.Receive())
-        if (p.data.find("\\final\\") != std::string::npos)
-            answered++;
-    EXPECT_GT(answered, 0);
-    EXPECT_LE(answered, 25);
+    struct flood_case_s {
+        const char *what;
+        std::string request;
+        bool        game_port;
+    } cases[] = {
+        {"on the query port", "\\status\\", false},
+        {"on the game port", OOB + "status 23\n", true},
+    };
+    for (const flood_case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        UdpPeer from(INADDR_LOOPBACK + 2 + (c.game_port ? 1 : 0));
+        auto    began = std::chrono::steady_clock::now();
+        for (int i = 0; i < 100; i++)
+            from.SendTo(c.game_port ? port : query_port, c.request);
+        SV_Frame(0);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        int    answered = static_cast<int>(from.Receive().size());
+        EXPECT_GE(answered, 5) << "a small burst";
+        EXPECT_LE(answered, 5 + static_cast<int>(seconds + 1)) << "then about one a second";
+    }
 }
 
 TEST_F(QueryTest, EachPartIsAnsweredOncePerQueryHoweverOftenItIsNamed)
@@ -301,64 +308,44 @@ TEST_F(QueryTest, EachPartIsAnsweredOncePerQueryHoweverOftenItIsNamed)
     EXPECT_EQ(got.find("\\validate\\"), got.rfind("\\validate\\")) << got;
 }
 
-TEST_F(QueryTest, ASourceThatHasNotShownItReceivesGetsAtMostTwiceWhatItSent)
+// The requests as the common browsers send them, byte for byte, from a
+// source that has never joined: each gets the whole answer.
+TEST_F(QueryTest, TheRequestsOfCommonBrowsersGetTheWholeAnswer)
 {
-    std::string repeated;
-    while (repeated.size() < 320)
-        repeated += "\\status\\";
+    Client c(7003);
+    ASSERT_TRUE(Join(c));
+    const std::string status = OOB + "print\n" + Cvar_Serverinfo() + "\n";
     const struct {
         const char *what;
         std::string request;
-        int         to;  // 0: the query port
+        bool        game_port;
+        std::string starts;
     } cases[] = {
-        {"a short status query", "\\status\\", 0},
-        {"320 bytes of repeated status keys", repeated, 0},
-        {"a long echo", "\\echo\\" + std::string(600, 'e') + "\\status\\", 0},
-        {"status on the game port", "\xff\xff\xff\xffstatus", port},
-        {"a query on the game port", "\\status\\", port},
+        {"a status line with a number", OOB + "status 23\n", true, status},
+        {"a plain status line", OOB + "status\n", true, status},
+        {"a status without a line end", OOB + "status", true, status},
+        {"a status query", "\\status\\", false, "\\gamename\\nightveil\\"},
+        {"a status query on the game port", "\\status\\", true, "\\gamename\\nightveil\\"},
+        {"a players query", "\\players\\", false, "\\player_0\\tester\\"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        tool.SendTo(c.to ? c.to : query_port, c.request);
-        SV_Frame(0);
-        EXPECT_LE(Bytes(tool.Receive()), 2 * c.request.size());
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.what);
+        auto reply = Ask(t.request, t.game_port ? port : 0);
+        ASSERT_EQ(reply.size(), 1u);
+        const std::string &got = reply[0].data;
+        EXPECT_TRUE(StartsWith(got, t.starts)) << got;
+        if (StartsWith(t.request, OOB)) {
+            EXPECT_TRUE(std::regex_match(got.substr(t.starts.size()), std::regex("0 [0-9]+ \"tester\"\n"))) << got;
+        } else {
+            EXPECT_NE(got.find("\\player_0\\tester\\"), std::string::npos) << got;
+            EXPECT_NE(Plain(got).find("\\final\\\\queryid\\Q.1"), std::string::npos) << got;
+        }
     }
-
-    // Connected from the same address, the tool has shown it receives.
-    Client c(7003);
-    ASSERT_TRUE(Join(c));
-    tool.SendTo(query_port, "\\status\\");
-    SV_Frame(0);
-    auto full = tool.Receive();
-    ASSERT_EQ(full.size(), 1u);
-    EXPECT_NE(full[0].data.find("\\hostname\\TestHost"), std::string::npos);
-    tool.SendTo(port, "\xff\xff\xff\xffstatus");
-    SV_Frame(0);
-    auto status = tool.Receive();
-    ASSERT_EQ(status.size(), 1u);
-    EXPECT_NE(status[0].data.find("\"tester\"\n"), std::string::npos) << status[0].data;
-}
-
-TEST_F(QueryTest, AGamePortStatusTooLongForTheSenderIsCutToWholeLines)
-{
-    Client c(7004);
-    ASSERT_TRUE(Join(c));
-    UdpPeer     other(INADDR_LOOPBACK + 1);
-    std::string info = Cvar_Serverinfo();
-    // room for the first line, not the player's
-    std::string request = "\xff\xff\xff\xffstatus\n";
-    // twice the request, less the reply's own head, holds just the first line
-    request += std::string((info.size() + 1 + 10 + 1) / 2 - request.size(), ' ');
-    other.SendTo(port, request);
-    SV_Frame(0);
-    auto reply = other.Receive();
-    ASSERT_EQ(reply.size(), 1u);
-    EXPECT_EQ(reply[0].data, "\xff\xff\xff\xffprint\n" + info + "\n");
 }
 
 TEST_F(QueryTest, AllQueryRepliesTogetherKeepToOneByteBudget)
 {
-    const std::string request = Padded("\\status\\\\echo\\" + std::string(1000, 'e'));
+    const std::string request = "\\status\\\\echo\\" + std::string(1000, 'e');
     size_t            received = 0;
     auto              began = std::chrono::steady_clock::now();
     for (uint32_t source = 2; source < 60; source++) {
@@ -370,7 +357,7 @@ TEST_F(QueryTest, AllQueryRepliesTogetherKeepToOneByteBudget)
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_GT(received, 0u);
-    EXPECT_LE(received, 65536 + 32768 * (seconds + 0.5)) << "asked for about " << 58 * 10 * 2400 << " bytes";
+    EXPECT_LE(received, 65536 + 32768 * (seconds + 0.5)) << "the sources' rates alone allow " << 58 * 5 * 1200;
 }
 
 // ---------------------------------------------------------------------------

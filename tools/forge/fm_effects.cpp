@@ -59,6 +59,14 @@ constexpr SpriteRow kSprites[] = {
     {"fx/segment_chain", Look::Chain, 1, 32, 150, 150, 160},
     {"fx/segment_vine", Look::Vine, 1, 32, 60, 140, 40},
     {"fx/segment_tendril", Look::Tendril, 1, 32, 120, 60, 130},
+    // The creatures' glows, blobs and puffs.
+    {"fx/cwstar", Look::Star, 1, 32, 255, 255, 255},
+    {"fx/impfireball", Look::HardGlow, 3, 32, 255, 150, 40},
+    {"fx/moblur", Look::Glow, 1, 32, 200, 200, 220},
+    {"fx/hp_halo", Look::Glow, 1, 32, 140, 140, 255},
+    {"fx/spoo", Look::HardGlow, 1, 16, 150, 200, 60},
+    {"fx/spoo2", Look::Drop, 1, 16, 120, 180, 40},
+    {"fx/tbdust", Look::Glow, 1, 32, 160, 130, 90},
 };
 // clang-format on
 
@@ -326,6 +334,23 @@ FlexModel PropModel(const PropRow &row)
     return m;
 }
 
+// A thrown dagger along +x: a thin blade and a short grip.
+FlexModel DaggerModel()
+{
+    FlexModel          m = SkinnedShell("models/monsters/assassin/dagger/", 1);
+    std::vector<Vec3f> verts;
+    BoxCorners(verts, {0, -1.5f, -0.4f}, {12, 1.5f, 0.4f});
+    BoxCorners(verts, {-5, -0.8f, -0.8f}, {0, 0.8f, 0.8f});
+    AddSt(m, verts.size());
+    BoxTris(m, 0, verts);
+    BoxTris(m, 8, verts);
+    FmFrame f;
+    f.name = "dagger";
+    f.verts = verts;
+    m.frames.push_back(std::move(f));
+    return m;
+}
+
 FmSkin PlainSkin(uint8_t r, uint8_t g, uint8_t b, int variant)
 {
     FmSkin s;
@@ -404,6 +429,7 @@ std::vector<std::pair<std::string, FlexModel>> DemoEffectModels()
     models.emplace_back("models/fx/shadow/tris.fm", ShadowModel());
     models.emplace_back("models/fx/explosion/outer/tris.fm", FireballModel("models/fx/explosion/outer/", 16));
     models.emplace_back("models/fx/explosion/inner/tris.fm", FireballModel("models/fx/explosion/inner/", 8));
+    models.emplace_back("models/monsters/assassin/dagger/tris.fm", DaggerModel());
     for (const PropRow &row : kProps)
         models.emplace_back(row.path, PropModel(row));
     return models;
@@ -421,6 +447,7 @@ std::vector<std::pair<std::string, FmSkin>> DemoEffectSkins()
     skins.emplace_back("models/fx/shadow/skin.m8", PlainSkin(10, 10, 10, 0));
     skins.emplace_back("models/fx/explosion/outer/skin.m8", PlainSkin(255, 150, 40, 0));
     skins.emplace_back("models/fx/explosion/inner/skin.m8", PlainSkin(255, 220, 90, 0));
+    skins.emplace_back("models/monsters/assassin/dagger/skin.m8", PlainSkin(190, 195, 205, 1));
     for (const PropRow &row : kProps) {
         const std::string path = row.path, base = path.substr(0, path.size() - 7);
         skins.emplace_back(base + "skin.m8", PlainSkin(row.r, row.g, row.b, 0));
@@ -469,6 +496,13 @@ std::vector<std::pair<std::string, Wave>> DemoEffectSounds()
         {"misc/dropglass2.wav", Tone::Chirp, 2500, 0.20},
         {"misc/dropwood.wav", Tone::Square, 180, 0.15},
         {"misc/dropwood1.wav", Tone::Square, 220, 0.15},
+        // The creatures' effects.
+        {"monsters/elflord/weld.wav", Tone::Noise, 0, 0.40},
+        {"monsters/elflord/impact.wav", Tone::Noise, 0, 0.35},
+        {"monsters/mork/ppexplode.wav", Tone::Noise, 0, 0.80},
+        {"monsters/assassin/throw1.wav", Tone::Chirp, 1800, 0.15},
+        {"monsters/assassin/throw2.wav", Tone::Chirp, 2000, 0.15},
+        {"monsters/assassin/smoke.wav", Tone::Noise, 0, 0.60},
         // Jets and smoke.
         {"objects/steamjet.wav", Tone::Noise, 0, 1.00},
         {"misc/flamethrow.wav", Tone::Noise, 0, 1.00},

@@ -97,6 +97,12 @@ constexpr spriterow_s kSprites[] = {
     {"items/defense/teleport", Shape::Ring, 16, 16, {200, 120, 255}},
     {"items/defense/shield", Shape::Orb, 16, 16, {140, 220, 255}},
     {"items/defense/tornado", Shape::Blade, 16, 16, {230, 230, 210}},
+    // The creatures' beams, trails, lightning and quake rings, and the buoy paths.
+    {"fx/segment_trail", Shape::Beam, 16, 64, {220, 225, 255}},
+    {"fx/segment_trail_wt", Shape::Beam, 16, 64, {255, 255, 255}},
+    {"fx/segment_trail_buoy", Shape::Beam, 16, 64, {110, 255, 140}, {255, 230, 90}},
+    {"fx/mlightning", Shape::Beam, 16, 64, {190, 205, 255}, {140, 160, 255}},
+    {"fx/quakering", Shape::Beam, 16, 32, {200, 165, 110}, {170, 140, 95}},
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 // the byte offsets that jumps go to.
 #include "bytes.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -15,6 +18,10 @@ namespace {
 
 constexpr int kScriptVersion = 3;
 constexpr int kSlots = 100;
+// The game keeps this many characters of a name or a string value and cuts
+// the rest, so a longer one would run as something other than what was
+// written.
+constexpr size_t kMaxText = 63;
 
 struct Words {
     std::vector<std::string> w;
@@ -151,13 +158,22 @@ private:
         return false;
     }
 
+    // Decimal only: "010" could be meant as ten or as octal eight, so a
+    // leading zero is refused, and a value past the 32-bit range does not
+    // wrap into another one.
     bool Int(const std::string &s, int32_t &v)
     {
-        char     *end = nullptr;
-        long long x = std::strtoll(s.c_str(), &end, 0);
-        if (s.empty() || *end || x < INT32_MIN || x > UINT32_MAX)
+        char *end = nullptr;
+        errno = 0;
+        long long x = std::strtoll(s.c_str(), &end, 10);
+        if (s.empty() || *end || isspace(static_cast<unsigned char>(s[0])))
             return Why("\"" + s + "\" is not an integer");
-        v = int32_t(uint32_t(x));
+        size_t digits = s[0] == '-' || s[0] == '+' ? 1 : 0;
+        if (s.size() > digits + 1 && s[digits] == '0')
+            return Why("\"" + s + "\" has a leading zero");
+        if (errno == ERANGE || x < INT32_MIN || x > INT32_MAX)
+            return Why("\"" + s + "\" is out of the integer range");
+        v = int32_t(x);
         return true;
     }
 
@@ -167,6 +183,15 @@ private:
         v = std::strtof(s.c_str(), &end);
         if (s.empty() || *end)
             return Why("\"" + s + "\" is not a number");
+        if (!std::isfinite(v))
+            return Why("\"" + s + "\" is not a finite number");
+        return true;
+    }
+
+    bool Name(const std::string &s)
+    {
+        if (s.size() > kMaxText)
+            return Why("the name " + s.substr(0, 16) + "... is longer than 63 characters");
         return true;
     }
 
@@ -215,6 +240,8 @@ private:
         default:
             if (!Quoted(w[at]))
                 return Why("a string value is quoted");
+            if (w[at].size() - 1 > kMaxText)
+                return Why("a string value is longer than 63 characters");
             String(w[at]);
             return true;
         }
@@ -244,6 +271,8 @@ private:
         bool with_value = w.size() > 3;
         if (with_value && w[3] != "=")
             return Why("a declared value follows \"=\"");
+        if (!Name(w[2]))
+            return false;
         int type = kTypes.at(w[1]);
         int slot = Slot(vars_, w[2]);
         if (slot >= kSlots)
@@ -314,6 +343,8 @@ private:
         if (op == "field") {
             if (w.size() != 3 || !kTypes.count(w[2]) || Quoted(w[1]))
                 return Why("field <name> <type>");
+            if (!Name(w[1]))
+                return false;
             int slot = Slot(fields_, w[1]);
             if (slot >= kSlots)
                 return Why("more than 100 field names");

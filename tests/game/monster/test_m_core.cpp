@@ -4,6 +4,7 @@
 // receivers that must not read what a sender did not pack.
 #include "game/game_fixture.h"
 #include "support/test_creature.h"
+#include <climits>
 
 #include <array>
 #include <cstring>
@@ -82,7 +83,9 @@ TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
 {
     struct Case {
         int health, skill, slots, expected;
-    } cases[] = {{100, 2, 4, 262}, {100, 1, 1, 100}, {40, 3, 1, 80}, {100, 0, 2, 125}};
+    } cases[] = {{100, 2, 4, 262},           {100, 1, 1, 100},         {40, 3, 1, 80},
+                 {100, 0, 2, 125},           {INT_MAX, 3, 4, INT_MAX}, {INT_MIN, 3, 4, INT_MIN},
+                 {2000000000, 2, 1, INT_MAX}};  // a map's health near the ends of the range
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.health << " at skill " << c.skill << " with " << c.slots);
         Cvar_ForceSet("skill", std::to_string(c.skill).c_str());

@@ -57,7 +57,7 @@ TEST(ScriptCompiler, NamesTakeSlotsAndLabelsTheirOffsets)
 TEST(ScriptCompiler, ASourceThatDoesNotCompileNamesItsLine)
 {
     struct {
-        const char *source;
+        std::string source;
         const char *error;
     } cases[] = {
         {"push int 1\nfrobnicate", "line 2: no statement frobnicate"},
@@ -70,6 +70,22 @@ TEST(ScriptCompiler, ASourceThatDoesNotCompileNamesItsLine)
         {"local vector v = 1 2", "line 1: the value does not fit its type"},
         {"wait_all 200", "line 1: wait_all <count 0-127> [clear]"},
         {"pop 1", "line 1: pop takes nothing more"},
+        // numbers are decimal and 32-bit: nothing is read as octal or wraps
+        {"push int 1\npush int 010", "line 2: \"010\" has a leading zero"},
+        {"push int -07", "line 1: \"-07\" has a leading zero"},
+        {"push int 0x10", "line 1: \"0x10\" is not an integer"},
+        {"push int 4294967295", "line 1: \"4294967295\" is out of the integer range"},
+        {"push int 2147483648", "line 1: \"2147483648\" is out of the integer range"},
+        {"push int -2147483649", "line 1: \"-2147483649\" is out of the integer range"},
+        {"push entity 99999999999999999999", "line 1: \"99999999999999999999\" is out of the integer range"},
+        {"push float 1e39", "line 1: \"1e39\" is not a finite number"},
+        {"push float nan", "line 1: \"nan\" is not a finite number"},
+        // the game keeps 63 characters of a name or a string value
+        {"\nlocal int " + std::string(64, 'n'), "line 2: the name nnnnnnnnnnnnnnnn... is longer than 63 characters"},
+        {"field " + std::string(64, 'f') + " float",
+         "line 1: the name ffffffffffffffff... is longer than 63 characters"},
+        {"push string \"" + std::string(64, 's') + "\"", "line 1: a string value is longer than 63 characters"},
+        {"global string g = \"" + std::string(64, 's') + "\"", "line 1: a string value is longer than 63 characters"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.source);
@@ -77,6 +93,20 @@ TEST(ScriptCompiler, ASourceThatDoesNotCompileNamesItsLine)
         std::string  error;
         EXPECT_FALSE(forge::CompileScript(c.source, out, &error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(ScriptCompiler, NumbersAndTextsAtTheirLimitsCompile)
+{
+    const std::string name(63, 'n'), text(63, 's');
+    for (const std::string &source :
+         {std::string("push int 2147483647\npush int -2147483648\npush int 0\npush int -0\npush entity -1"),
+          std::string("push float 3.4e38\npush float -0.5"), "local int " + name + "\nfield " + name + " int",
+          "push string \"" + text + "\"", "say \"" + std::string(200, 'x') + "\""}) {
+        SCOPED_TRACE(source);
+        forge::Bytes out;
+        std::string  error;
+        EXPECT_TRUE(forge::CompileScript(source, out, &error)) << error;
     }
 }
 

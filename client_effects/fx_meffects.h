@@ -1,0 +1,40 @@
+// The creature dispatcher's shared parts (effect FX_M_EFFECTS): its model
+// slots, its sub-type table, and the pieces the sub-effects build from. A
+// sub-effect file fills its rows of the table in fx_meffects.cpp.
+#pragma once
+
+#include "fx_local.h"
+
+constexpr int   NUM_MEFFECTS_MODELS = 32;
+extern model_s *MEffectsModels[NUM_MEFFECTS_MODELS];
+
+// One sub-type: the byte chooses the row, the vector is its only parameter.
+// A row that needs an owner is never run without one.
+typedef void (*fx_msub_t)(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+struct fx_msub_row_s {
+    fx_msub_t   spawn;  // null: shows nothing
+    fx_owner_e  owner;
+    const char *name;
+};
+extern const fx_msub_row_s MEffectsSubtypes[NUM_M_EFFECTS];
+
+// A line sprite from start to end, its width at both ends `scale`.
+void MSetLine(client_entity_s *e, const vec3_t start, const vec3_t end);
+void MSetLineEnd(client_entity_s *e, const vec3_t end);
+// Removes a fading segment once faint or thin; otherwise thins it by 0.15.
+int FXMShrinkUpdate15(client_entity_s *self, clentity_s *owner);
+// Pieces flung from the owner along `direction`, all but the last lasting
+// 1500 ms, drawn with model slot `slot`.
+void FXMBurst(clentity_s *owner, const vec3_t direction, int slot);
+
+// The sub-effects of fx_mcreatures.cpp.
+void FXImpFireBall(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXImpFireBallExplode(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXCWStarsSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXBuoySub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXBuoyPathSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXMMoBlurSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXAssDaggerSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXUnderWaterWakeSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXQuakeRingSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXGroundAttackSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
