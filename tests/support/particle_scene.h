@@ -143,7 +143,9 @@ inline spritescene_s SpriteScene()
         rentity_s &e = scene.sprites[size_t(i)];
         const int  kind = i % 4;
         e.model = &scene.models[size_t(kind)];
-        VectorSet(e.origin, between(820, 980), between(-1530, -1370), between(15, 110));
+        // one draw a statement or a braced list: the order of a call's arguments is the compiler's
+        const float at[3] = {between(820, 980), between(-1530, -1370), between(15, 110)};
+        VectorCopy(at, e.origin);
         e.frame = i;
         e.scale = between(0.3f, 1.5f);
         e.color[0] = byte(between(128, 255));
@@ -155,7 +157,8 @@ inline spritescene_s SpriteScene()
             e.flags = RF_BLEND_ADD | (i % 8 == 1 ? RF_DEPTH_OFF : 0);
         if (kind == 2) {
             e.flags |= RF_SPRITE_ORIENTED | RF_TEXTURE_ALPHA;
-            VectorSet(e.angles, between(-1.5f, 1.5f), between(0, 6.28f), between(0, 6.28f));
+            const float angles[3] = {between(-1.5f, 1.5f), between(0, 6.28f), between(0, 6.28f)};
+            VectorCopy(angles, e.angles);
         }
         if (kind == 3) {
             e.root_joint = 3;
