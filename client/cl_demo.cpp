@@ -15,9 +15,8 @@ constexpr int      DEMO_HEADER_BYTES = 8;  // the channel's sequence words, not 
 constexpr uint32_t DEMO_SERVERCOUNT_OFFSET = 0x10000;
 constexpr int      DEMO_END = -1;
 // Room kept in a header block for one more configstring or baseline.
-constexpr int      CONFIGSTRING_ROOM = 32;
-constexpr int      BASELINE_ROOM = 64;
-constexpr unsigned EF_WORLD_EFFECTS = 0x800;  // effects of an entity without a model
+constexpr int CONFIGSTRING_ROOM = 32;
+constexpr int BASELINE_ROOM = 64;
 
 safefile_s demo_out;  // the demo being recorded, under its temporary name
 

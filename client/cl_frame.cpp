@@ -20,12 +20,11 @@ msgbuf_s *const msg = &net_message;
 
 // A reference frame whose entities lie further back than this may have been
 // written over in the parse ring.
-constexpr int      PARSE_ENTITIES_AGE = MAX_PARSE_ENTITIES - 128;
-constexpr int      NO_MORE_ENTITIES = 99999;
-constexpr int      DISCONTINUOUS = -99;
-constexpr int      PS_REMOTE_CAMERA_BIT = 26;
-constexpr int      PS_CINEMATIC_FREEZE_BIT = 122;
-constexpr unsigned EF_PLAYER_MODEL = 0x20;
+constexpr int PARSE_ENTITIES_AGE = MAX_PARSE_ENTITIES - 128;
+constexpr int NO_MORE_ENTITIES = 99999;
+constexpr int DISCONTINUOUS = -99;
+constexpr int PS_REMOTE_CAMERA_BIT = 26;
+constexpr int PS_CINEMATIC_FREEZE_BIT = 122;
 
 bool Bit(const byte *bits, int n) { return (bits[n >> 3] >> (n & 7)) & 1; }
 

@@ -23,18 +23,17 @@ input_button_s in_klook, in_left, in_right, in_forward, in_back, in_lookup, in_l
 
 namespace {
 
-constexpr float    ANGLE_UNITS = 65536.0f / 360.0f;
-constexpr int      FULL_MOVE = 64;
-constexpr int      MAX_FRAME_INPUT_MSEC = 200;
-constexpr int      MOVE_BUFFER = 128;
-constexpr float    CATCH_UP_DEGREES = 66;
-constexpr float    SNAP_DEGREES = 5;
-constexpr float    QUICK_TURN_SECONDS = 0.5f;
-constexpr unsigned EF_AIM_ONLY = 0x400000;  // the local player faces where it aims
-constexpr int      PMF_STANDING = 0x01;     // movement flags the angle regimes follow
-constexpr int      PMF_NO_YAW = 0x80;
-constexpr int      SWIM_SURFACE = 0x01 | 0x02;
-constexpr int      SWIM_UNDER = 0x08;
+constexpr float ANGLE_UNITS = 65536.0f / 360.0f;
+constexpr int   FULL_MOVE = 64;
+constexpr int   MAX_FRAME_INPUT_MSEC = 200;
+constexpr int   MOVE_BUFFER = 128;
+constexpr float CATCH_UP_DEGREES = 66;
+constexpr float SNAP_DEGREES = 5;
+constexpr float QUICK_TURN_SECONDS = 0.5f;
+constexpr int   PMF_STANDING = 0x01;  // movement flags the angle regimes follow
+constexpr int   PMF_NO_YAW = 0x80;
+constexpr int   SWIM_SURFACE = 0x01 | 0x02;
+constexpr int   SWIM_UNDER = 0x08;
 
 // The button bits are the movement command's, from qcommon/player_api.h.
 

@@ -15,7 +15,6 @@ int CL_PlayermoveHack, CL_CameraMonsterHack, CL_CameraWaterHack;
 namespace {
 
 constexpr int SOLID_BRUSH = 31;
-constexpr int EF_CAMERA_NO_CLIP = 0x100;
 
 const entstate_s &FrameEntity(int i)
 {
@@ -54,7 +53,7 @@ void CL_ClipMoveToEntities(const vec3_t start, const vec3_t mins, const vec3_t m
         if (CL_PlayermoveHack) {
             if (ent.entity_number == cl.playernum + 1)
                 continue;
-        } else if (CL_CameraMonsterHack && (ent.effect_flags & EF_CAMERA_NO_CLIP)) {
+        } else if (CL_CameraMonsterHack && (ent.effect_flags & EF_CREATURE)) {
             continue;
         }
 

@@ -5,15 +5,14 @@
 // entity number come from the stream and are range-checked first.
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
+#include "qcommon/materials.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int BURNING = FXF_OPTION1, FIRE_LIGHT = FXF_OPTION2;
-constexpr int MAT_STONE = 0, MAT_METAL = 3, MAT_FLESH = 4, MAT_GLASS = 6, MAT_WOOD = 8, MAT_GREYSTONE = 9,
-              MAT_BUSH = 10, MAT_INSECT = 11, NUM_MATERIALS = 12;
+constexpr int      BURNING = FXF_OPTION1, FIRE_LIGHT = FXF_OPTION2;
 constexpr uint32_t FIRE_COLOUR = 0xe5007fff;
 
 struct chunk_s {
@@ -55,8 +54,7 @@ chunk_s debrisChunks[51] = {
 };
 // clang-format on
 constexpr int   debrisChunkOffsets[13] = {0, 4, 8, 12, 16, 22, 26, 31, 34, 38, 42, 43, 51};
-constexpr float debrisElasticity[NUM_MATERIALS] = {1.3f, 1.3f, 1.1f, 1.4f, 1.2f, 1.3f,
-                                                   1.3f, 1.1f, 1.5f, 1.3f, 1.0f, 1.3f};
+constexpr float debrisElasticity[NUM_MAT] = {1.3f, 1.3f, 1.1f, 1.4f, 1.2f, 1.3f, 1.3f, 1.1f, 1.5f, 1.3f, 1.0f, 1.3f};
 
 intptr_t     &FadeTime(client_entity_s *e) { return e->effect_data[0]; }
 intptr_t     &LastSpin(client_entity_s *e) { return e->effect_data[8]; }
@@ -320,8 +318,8 @@ void InitDebrisStatics() { ce_classStatics[0][MSG_COLLISION] = FXDebris_Collisio
 client_entity_s *FXDebris_Throw(const vec3_t origin, int m, const vec3_t dir, float energy, float scale, int flags,
                                 bool skin_variant)
 {
-    if (m < 0 || m >= NUM_MATERIALS)
-        m = MAT_STONE;
+    if (m < 0 || m >= NUM_MAT)
+        m = MAT_NONE;
     client_entity_s *e = ClientEntity_new(-1, 0, origin, nullptr, 50);
     Material(e) = m;
     const int row = RandomRow(m);
@@ -373,7 +371,7 @@ void FXDebris(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   size = 0, material = 0, box_size = 0;
     vec3_t dir = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &size, &material, dir, &box_size);
-    if (material >= NUM_MATERIALS) {
+    if (material >= NUM_MAT) {
         FX_DevPrintf("FXDebris: material %d out of range\n", material);
         return;
     }

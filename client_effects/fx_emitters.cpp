@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t ADD_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_ALPHA;
-constexpr int      EF_PORTAL_CLOSE = 0x8000, EF_FLOATING_EMBERS = 0x80;
 
 struct animrow_s {
     const char *model;
@@ -141,7 +140,7 @@ int FXMagicPortalThink(client_entity_s *self, clentity_s *owner)
     const int now = CL().time;
     if (PortalClose(self))
         return now <= PortalClose(self);
-    if ((owner && (owner->current.effect_flags & EF_PORTAL_CLOSE)) || (PortalEnd(self) && now > PortalEnd(self))) {
+    if ((owner && (owner->current.effect_flags & EF_PORTAL_CLOSED)) || (PortalEnd(self) && now > PortalEnd(self))) {
         PortalClose(self) = now + 2000;
         return 1;
     }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t FIRE_COLOUR = 0xe5007fff, WHITE = 0xffffffff;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL | RF_ALPHA;
-constexpr int      EF_BURNING = 0x1000, EF_LOWER_FLAMES = 0x8000;
 
 model_s *flare_model, *mist_model, *smoke_model;
 
@@ -111,7 +110,7 @@ int FXFireThink(client_entity_s *self, clentity_s *)
 // A burning owner that stops burning puts its fire out within a second.
 void OwnerStopsBurning(client_entity_s *self, clentity_s *owner, int now)
 {
-    if (!(owner->current.effect_flags & EF_BURNING) && EndTime(self, 1) - now > 999) {
+    if (!(owner->current.effect_flags & EF_ON_FIRE) && EndTime(self, 1) - now > 999) {
         EndTime(self, 1) = now + 999;
         if (self->dlight)
             self->dlight->d_intensity = -200;
@@ -138,7 +137,7 @@ int FXFireOnEntityThink(client_entity_s *self, clentity_s *owner)
     }
     for (int i = 0; i < n; i++) {
         const bool smoke = SmokeTurn();
-        if (!smoke && (owner->current.effect_flags & EF_LOWER_FLAMES))
+        if (!smoke && (owner->current.effect_flags & EF_CORPSE))
             self->origin[2] -= s;
         client_particle_s *p;
         if (smoke) {
@@ -178,7 +177,7 @@ int FXFireOnEntity2Think(client_entity_s *self, clentity_s *owner)
     for (int i = 0, n = SmokeCount(); i < n; i++) {
         VectorCopy(owner->lerp_origin, self->origin);
         VectorCopy(owner->lerp_origin, self->r.origin);
-        if (owner->current.effect_flags & EF_LOWER_FLAMES)
+        if (owner->current.effect_flags & EF_CORPSE)
             self->origin[2] -= 8 * s;
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL, self->color, 1000);
         const vec3_t       offset = {flrand(-8 * s, 8 * s), flrand(-8 * s, 8 * s), flrand(-8, 0) * s};

@@ -13,8 +13,6 @@ namespace {
 
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
-constexpr unsigned EF_STOPPED = 0x400;      // the game has blocked the missile
-constexpr unsigned EF_HANDS_BURN = 0x2000;  // a hand effect without an end is on
 constexpr int      FX_WAVE = 45, FX_BURST = 47;
 constexpr float    SHORT_TO_DEGREES = 0.0054931640625f;
 

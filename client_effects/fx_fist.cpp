@@ -3,13 +3,13 @@
 // fist's own entity after its first frame, so the ball flies on by its own
 // velocity on the fist's list until the entity is freed.
 #include "fx_local.h"
+#include "qcommon/materials.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr uint32_t GLOWING = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL;
-constexpr int      MAT_STONE = 1;
 
 enum { FIST_PUFF, RED_PUFF, FIREBALL, NUM_FIST };
 model_s *fist_models[NUM_FIST];

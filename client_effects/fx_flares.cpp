@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL | RF_ALPHA | RF_DEPTH_OFF;  // 0x8c028
 constexpr int      SIGHT_MASK = 0x6000001;
-constexpr int      EF_FLARE_GONE = 0x8000;
 
 model_s *halo_models[3], *flare_models[7];  // flare_models[0] the glare, then flares 1 to 6
 

@@ -21,7 +21,6 @@ struct trace_s;
 extern fx_import_s fxi;
 
 constexpr int NUM_FX = NUM_EFFECT_TYPES;  // effect ids 0..143
-constexpr int FXF_FREE_MOVE = 0x10;       // an owned entity still moves by its own velocity
 
 // Client-entity flags above the effect's own flag byte.
 constexpr uint32_t CEF_THINK_IN_VIEW = 0x00020000;

@@ -4,6 +4,7 @@
 // come from the stream and go through the one checked lookup; a bad one gets
 // no blade.
 #include "fx_local.h"
+#include "qcommon/materials.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@ constexpr uint32_t RING_FLAGS = CEF_ADDITIVE_PARTS | CEF_ABSOLUTE_PARTS | CEF_PU
 constexpr int   SPARK_SPRITE = 33;
 constexpr float RING_STEP = 0.5235987715423107f;  // 30 degrees
 constexpr int   FX_RIPPER = 48;
-constexpr int   MAT_METAL = 3;
 
 enum { BALL, FLASH, RING, EXPLODE, BEAM, BEAM_SPARK, GHOST, NUM_SPRITES };
 model_s *maceball_models[NUM_SPRITES];

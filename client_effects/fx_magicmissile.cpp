@@ -5,6 +5,7 @@
 // bursts into stone). A meteor that has not moved since its last trail step
 // has no direction to space its trail by and leaves none that step.
 #include "fx_local.h"
+#include "qcommon/materials.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr float    SHORT_TO_DEGREES = 0.0054931640625f;
 constexpr int      METEOR_SPRITE = 33, BLAST_SPRITE = 52;
-constexpr int      MAT_STONE = 1;
 
 enum { HALO, SPARK, STREAK, NUM_ARRAY };
 model_s *array_models[NUM_ARRAY];

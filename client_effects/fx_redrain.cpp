@@ -15,8 +15,6 @@ namespace {
 
 constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
-constexpr unsigned EF_HANDS_BURN = 0x2000;  // a hand effect without an end is on
-constexpr unsigned EF_RAIN_STOPS = 0x8000;  // the storm's entity is about to go
 constexpr int      STORM_LIFE = 9000;
 constexpr float    DROP_SPEED = -600.0f;
 constexpr int      SPARK_SPRITE = 32, POWERED_SPARK_SPRITE = 33;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int EF_ROPE_HELD = 0x400;
-
 model_s *rope_models[4];
 
 intptr_t   &GrabEntity(client_entity_s *e) { return e->effect_data[0]; }

@@ -11,14 +11,6 @@ namespace {
 
 constexpr int MAX_SERVER_ENTITIES = 128;
 
-constexpr unsigned EF_SPIN = 0x00000001;
-constexpr unsigned EF_ROOT_JOINT = 0x00000004;
-constexpr unsigned EF_SWAP_FRAME = 0x00000008;
-constexpr unsigned EF_OWNED_FX_LATER = 0x00000010 | 0x00000800;  // owned effects not added with the entity
-constexpr unsigned EF_TUMBLE = 0x00010000;
-constexpr unsigned EF_FRAME_SECONDS = 0x00800000;
-constexpr unsigned EF_FRAME_TENTHS = 0x01000000;
-
 rentity_s    sv_ents[MAX_SERVER_ENTITIES];
 fmnodeinfo_s sv_nodes[MAX_SERVER_ENTITIES][MAX_MESH_NODES];
 bool         ref_soft;
@@ -170,7 +162,7 @@ void AddServerEntities(void *frame_ptr)
         VectorScale(r->angles, 0.017453292f, r->angles);
         VectorCopy(r->angles, rec->lerp_angles);
 
-        r->root_joint = (effects & EF_ROOT_JOINT) ? state->root_joint : -1;
+        r->root_joint = (effects & EF_JOINTED) ? state->root_joint : -1;
 
         int swap = state->second_frame;
         if (pred) {
@@ -181,7 +173,7 @@ void AddServerEntities(void *frame_ptr)
             r->prev_frame = rec->prev.frame;
             r->frame = rec->current.frame;
         }
-        if ((effects & EF_SWAP_FRAME) && swap != r->frame) {
+        if ((effects & EF_SECOND_FRAME) && swap != r->frame) {
             r->swap_frame = swap;
             r->prev_swap_frame = rec->prev_swap_frame != -1 ? rec->prev_swap_frame : r->prev_frame;
         } else {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr unsigned EF_HANDS_BURN = 0x2000;  // a hand effect without an end is on
 constexpr uint32_t RING_FLAGS = RF_ALPHA | RF_LIGHT_FULL | RF_BLEND_ADD | RF_BLEND_EXTRA;
 
 model_s *bluering_model;

@@ -15,7 +15,6 @@ constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t HALO_FLAGS = RF_ALPHA | RF_BLEND_ADD;
 constexpr int      FX_HAND_PIECE = 64;  // removing the hand effects removes these too
 constexpr int      FX_STRIKE = 132;
-constexpr unsigned EF_STAFF_BLOOD = 0x4000;
 constexpr int      MAX_PIECES = 40;
 
 enum { REF_RHAND = 1, REF_STAFF = 4, REF_BLADE = 5, REF_HELL = 6 };

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t GLOWING = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL;
-constexpr unsigned EF_TOME = 0x00040000, EF_TORCH = 0x00200000;
 constexpr int      TOME_HOMING = 30, TORCH_HOMING = 50;  // updates of 100 ms
 
 enum { HALO, BOOK, NUM_TORCH };
@@ -60,7 +59,7 @@ int FXTomeThink(client_entity_s *self, clentity_s *owner)
         return --Countdown(self) != 0;
     if (self->dlight)
         self->dlight->intensity = std::cos(float(CL().time) * 0.01f) * 20 + 150;
-    if (Has(owner, EF_TOME))
+    if (Has(owner, EF_POWERUP))
         return 1;
     self->d_alpha = -0.18f;
     self->add_to_view = FXHomeTomeAddToView;
@@ -71,7 +70,7 @@ int FXTomeThink(client_entity_s *self, clentity_s *owner)
 int TorchThink(client_entity_s *self, clentity_s *owner)
 {
     // The light pauses where it is while the power is back.
-    if (Has(owner, EF_TORCH))
+    if (Has(owner, EF_LIGHT))
         return 1;
     if (Countdown(self) != 0) {
         if (--Countdown(self) == 0)

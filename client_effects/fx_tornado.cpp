@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t ADDITIVE = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
-constexpr unsigned EF_WHIRL = 0x00080000;
 
 enum { BALL, FIST, STREAK, HALO, NUM_TORN };
 model_s *torn_models[NUM_TORN];
@@ -16,7 +15,7 @@ constexpr const char *TornModels[NUM_TORN] = {"Sprites/fx/haloblue.sp2", "Sprite
 
 const byte white[4] = {255, 255, 255, 255};
 
-bool Whirling(const clentity_s *owner) { return owner && (owner->current.effect_flags & EF_WHIRL); }
+bool Whirling(const clentity_s *owner) { return owner && (owner->current.effect_flags & EF_TORNADO); }
 
 // A direction drawn from pitch and yaw ranges in degrees.
 void RandomForward(float pitch_lo, float pitch_hi, vec3_t out)

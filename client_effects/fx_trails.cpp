@@ -13,7 +13,6 @@ model_s *genfx_models[8];
 
 namespace {
 
-constexpr int RF_ALPHA_FROM_LIGHT_BIT = 0x10000, EF_HIDDEN = 0x20000, EF_FEET_TRAIL = 0x80000;
 constexpr int wake_particle[6] = {0, 16, 23, 27, 26, 50};
 
 // Whether a generator's motes exist; kept in the generator, so a cleared
@@ -140,7 +139,7 @@ int BubbleSpawner(client_entity_s *self, clentity_s *owner)
 
 int FXLeaderThink(client_entity_s *self, clentity_s *owner)
 {
-    if (!owner || (owner->current.render_flags & RF_ALPHA_FROM_LIGHT_BIT) || (owner->current.effect_flags & EF_HIDDEN))
+    if (!owner || (owner->current.render_flags & RF_ALPHA_FROM_LIGHT) || (owner->current.effect_flags & EF_HIDDEN))
         return 1;
     const float a = WordF(self, 2);
     byte        colour[4];
@@ -158,10 +157,10 @@ int FXLeaderThink(client_entity_s *self, clentity_s *owner)
 
 int FXFeetTrailThink(client_entity_s *self, clentity_s *owner)
 {
-    if (!owner || !RefPointsValid(owner) || (owner->current.render_flags & RF_ALPHA_FROM_LIGHT_BIT) ||
+    if (!owner || !RefPointsValid(owner) || (owner->current.render_flags & RF_ALPHA_FROM_LIGHT) ||
         (owner->current.effect_flags & EF_HIDDEN))
         return 1;
-    if (!(owner->current.effect_flags & EF_FEET_TRAIL)) {
+    if (!(owner->current.effect_flags & EF_SPEED)) {
         self->update = RemoveSelfAI;
         self->update_period = 1500;
         return 1;

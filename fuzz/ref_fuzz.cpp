@@ -198,8 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Com_BeginRedirect(1, redirect_buffer, sizeof(redirect_buffer), Discard);
     try {
-        // whatever the last input left is freed before this one is read
+        // whatever the last input left is freed before this one is read;
+        // the player model that carries the pictures stays
         refresh.BeginRegistration("none");
+        if (PICTURES)
+            refresh.RegisterModel("players/male/tris.fm");
         refresh.EndRegistration();
         if (!forge::WriteFile(data_dir + (name[0] == '/' ? name + 1 : name), forge::Bytes(data, data + size)))
             abort();

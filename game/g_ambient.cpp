@@ -7,13 +7,12 @@
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
+#include "qcommon/msg_effects.h"
 #include <array>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr int FXF_AT_OWNER = 0x1, FXF_TO_ALL = 0x2, FXF_OPTION1 = 0x20, FXF_OPTION2 = 0x40, FXF_OPTION3 = 0x80;
 
 constexpr unsigned AMBIENT_AT_WORLD = 0x1;
 constexpr unsigned AMBIENT_START_OFF = 0x2;

@@ -7,6 +7,7 @@
 #include "g_save.h"
 #include "g_world.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ constexpr unsigned BREAK_KILLALL = 1;
 constexpr unsigned BREAK_NOLINK = 2;
 constexpr unsigned BREAK_NODAMAGE = 16, BREAK_PUSHED = 64, BREAK_NO_PLAYER_DAMAGE = 128;
 constexpr unsigned SMOKE_START_OFF = 8;
-constexpr int      FXF_TO_ALL = 0x2;
-constexpr unsigned EF_SMOKE = 0x40;
 
 bool EntitiesTouching(const edict_s *a, const edict_s *b)
 {

@@ -4,15 +4,11 @@
 #include "g_local.h"
 #include "p_local.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr int      FXF_AT_OWNER = 0x1, FXF_TO_ALL = 0x2;
-constexpr unsigned EF_POWERUP = 0x40000, EF_SPEED = 0x80000, EF_LIGHT = 0x200000;
-constexpr unsigned RF_REFLECTION = 0x2;
-constexpr int      CHAN_WEAPON = 1, CHAN_VOICE = 2;
 
 // Every entity of a class, optionally only those owned by `owner`.
 template <typename F> void EachSpell(const char *classname, edict_s *owner, F &&act)

@@ -5,6 +5,7 @@
 #include "g_local.h"
 #include "g_save.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,22 +16,13 @@ const gitem_armor_s silver_armor_info = {100.0f, 0.5f, 0.5f};
 const gitem_armor_s gold_armor_info = {250.0f, 0.25f, 0.25f};
 
 // Client effects damage starts.
-constexpr int FXF_AT_OWNER = 0x01;
-constexpr int FXF_OPTION1 = 0x20;
-constexpr int FXF_OPTION3 = 0x80;
 
 // Deathmatch flags of the team rules.
 constexpr int DF_SKINTEAMS = 0x100;
 constexpr int DF_MODELTEAMS = 0x200;
 constexpr int DF_FRIENDLY_FIRE = 0x1000;
 
-constexpr unsigned FL_NO_KNOCKBACK = 0x800;
-constexpr unsigned SVF_GIBBED = 0x1000;
-constexpr unsigned EF_DISABLE_FX = 0x8000;  // cleared when a fire starts
-constexpr unsigned EF_TORNADO_LIFT = 0x100000;
 constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
-
-constexpr int CHAN_BODY = 1;
 
 qboolean flammable(const edict_s *ent)
 {
@@ -91,9 +83,9 @@ static int AbsorbWithArmor(edict_s *targ, int damage, int dflags, const vec3_t p
 
     gi.CreateEffect(nullptr, FX_CREATE_ARMOR_HIT, 0, p, "d", n);
     if (dflags & DMGF_SPELL)
-        gi.sound(targ, CHAN_BODY, gi.soundindex("weapons/spellric.wav"), 2.0f, ATTN_NORM, 0);
+        gi.sound(targ, CHAN_WEAPON, gi.soundindex("weapons/spellric.wav"), 2.0f, ATTN_NORM, 0);
     else if (irand(0, 2) == 0)
-        gi.sound(targ, CHAN_BODY, gi.soundindex(va("weapons/armorric%d.wav", irand(1, 3))), 2.0f, ATTN_NORM, 0);
+        gi.sound(targ, CHAN_WEAPON, gi.soundindex(va("weapons/armorric%d.wav", irand(1, 3))), 2.0f, ATTN_NORM, 0);
 
     float absorbed;
     if (through == 0) {
@@ -110,7 +102,7 @@ static int AbsorbWithArmor(edict_s *targ, int damage, int dflags, const vec3_t p
     if (cl->playerinfo.persistent.armour_amount <= 0) {
         cl->playerinfo.persistent.armour_kind = ARMOR_NONE;
         cl->playerinfo.persistent.armour_amount = 0;
-        gi.sound(targ, CHAN_BODY, gi.soundindex("weapons/armorgone.wav"), 1.0f, ATTN_NORM, 0);
+        gi.sound(targ, CHAN_WEAPON, gi.soundindex("weapons/armorgone.wav"), 1.0f, ATTN_NORM, 0);
     }
     return through;
 }
@@ -179,7 +171,7 @@ static void SetOnFire(edict_s *targ, edict_s *attacker, int damage, int dflags, 
         float per_unit = targ->client && deathmatch->value ? 0.25f : 0.5f;
         targ->burn_time = level.time + units * per_unit;
         if (!corpse)
-            targ->entstate.effect_flags &= ~EF_DISABLE_FX;
+            targ->entstate.effect_flags &= ~EF_CORPSE;
         targ->entstate.effect_flags |= EF_ON_FIRE;
         int size = std::min(255, static_cast<int>(VectorLength(targ->box_size) * 0.125f));
         gi.CreateEffect(targ, FX_FIRE_ON_ENTITY, FXF_AT_OWNER, nullptr, "bbb", size, 255, 1);
@@ -349,7 +341,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
             }
             if (targ->client && (dflags & DMGF_FIRE) && !(targ->server_flags & SVF_BOSS)) {
                 targ->burn_time = -1;
-                targ->entstate.effect_flags &= ~EF_DISABLE_FX;
+                targ->entstate.effect_flags &= ~EF_CORPSE;
                 targ->entstate.effect_flags |= EF_ON_FIRE;
                 int size = std::min(255, static_cast<int>(VectorLength(targ->box_size) * 4));
                 gi.CreateEffect(targ, FX_FIRE_ON_ENTITY, FXF_AT_OWNER, nullptr, "bbb", size, 40, 0);

@@ -11,9 +11,6 @@
 #include <cstring>
 
 constexpr int      MASK_LINE_OF_FIRE = CONTENTS_SOLID | 0x2;
-constexpr unsigned SVF_NO_REWARD = 0x100;
-constexpr unsigned SVF_KEEP_BOX = 0x2000;
-constexpr unsigned EF_TALL_CORPSE = 0x8000;
 constexpr unsigned AI_AWAKE_CLEAR = 0x4000000;
 constexpr unsigned AI_SAME_CLASS_GRUDGE = 0x40000;
 constexpr unsigned BUOY_HOLD = 0x80;
@@ -202,7 +199,7 @@ void Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, co
     }
 
     if (targ->box_size[2] > 24)
-        targ->entstate.effect_flags |= EF_TALL_CORPSE;
+        targ->entstate.effect_flags |= EF_CORPSE;
     if (targ->dead_state != 2) {
         targ->touch = nullptr;
         monster_death_use(targ);
@@ -257,7 +254,7 @@ void SpawnReward(edict_s *creature, edict_s *attacker)
     for (int cid : no_reward_classes)
         if (creature->class_id == cid)
             return;
-    if (creature->server_flags & SVF_NO_REWARD || !attacker->client)
+    if (creature->server_flags & SVF_BOSS || !attacker->client)
         return;
 
     const gameclient_s *cl = attacker->client;

@@ -8,17 +8,15 @@
 #include "g_save.h"
 #include "monster/m_monster.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int      FXF_BURNING = 0x20, FXF_TCHECKRIK = 0x40, FXF_INSECT = 0x80;
-constexpr unsigned SVF_BURNING = 0x4000;
-constexpr unsigned SVF_DEBRIS_DISMEMBERED = 0x1000;
-constexpr unsigned RF_TRANSLUCENT = 0x2;
-constexpr int      CID_OBJECT = 6, CID_BIG_DEBRIS = 34;
+// The debris effects' options: chunks on fire, a tcheckrik's skin, insect flesh.
+constexpr int DEBRIS_BURNING = FXF_OPTION1, DEBRIS_TCHECKRIK = FXF_OPTION2, DEBRIS_INSECT = FXF_OPTION3;
 
 int BloodLevel() { return blood_level ? static_cast<int>(blood_level->value) : 2; }
 
@@ -62,7 +60,7 @@ void SpawnDebris(edict_s *self, float size, const vec3_t spot)
     vec3_t    half;
     VectorScale(self->box_size, 0.5f, half);
     const int magnitude = ByteClamp(VectorLength(half));
-    int       flags = Burning(self) ? FXF_BURNING : 0;
+    int       flags = Burning(self) ? DEBRIS_BURNING : 0;
     self->materialtype = CheckedMaterial(self, MAT_NONE);
 
     if (Bleeds(self->materialtype)) {
@@ -73,14 +71,14 @@ void SpawnDebris(edict_s *self, float size, const vec3_t spot)
             if (level_of_blood > 2)
                 count = (count * (level_of_blood - 2)) & 0xff;
             if (self->materialtype == MAT_INSECT)
-                flags |= FXF_INSECT;
+                flags |= DEBRIS_INSECT;
             if (IsTcheckrik(self))
-                flags |= FXF_TCHECKRIK;
+                flags |= DEBRIS_TCHECKRIK;
             gi.CreateEffect(nullptr, FX_FLESH_DEBRIS, flags, spot, "bdb", count, half, magnitude);
         }
     } else {
-        if (self->entstate.render_flags & RF_TRANSLUCENT)
-            flags |= FXF_INSECT;
+        if (self->entstate.render_flags & RF_REFLECTION)
+            flags |= DEBRIS_INSECT;
         gi.CreateEffect(nullptr, FX_DEBRIS, flags, spot, "bbdb", count, self->materialtype, half, magnitude);
     }
 
@@ -97,14 +95,14 @@ void BecomeDebris(edict_s *self)
 {
     const int  level_of_blood = BloodLevel();
     const bool creature = (self->server_flags & SVF_MONSTER) != 0;
-    if (level_of_blood > 1 && !(self->server_flags & SVF_DEBRIS_DISMEMBERED) && self->monsterinfo.dismember) {
+    if (level_of_blood > 1 && !(self->server_flags & SVF_GIBBED) && self->monsterinfo.dismember) {
         int passes = irand(3, 10);
         if (level_of_blood > 2)
             passes *= level_of_blood - 2;
         for (int i = 0; i < passes; i++)
             if (creature)
                 self->monsterinfo.dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | 0x10);
-        self->server_flags |= SVF_DEBRIS_DISMEMBERED;
+        self->server_flags |= SVF_GIBBED;
         self->think_time = level.time + 0.1f;
         return;
     }
@@ -121,7 +119,7 @@ void BecomeDebris(edict_s *self)
         gi.dprintf("ERROR: %s needs a mass to generate debris\n", self->classname ? self->classname : "entity");
 
     float size;
-    if (creature && self->class_id != CID_BIG_DEBRIS) {
+    if (creature && self->class_id != CID_MOTHER) {
         size = VectorLength(self->box_size) * 100;
     } else {
         if (VectorCompare(self->entstate.origin, vec3_origin))
@@ -129,7 +127,7 @@ void BecomeDebris(edict_s *self)
         size = VectorLength(self->box_size) * 3;
         if (self->solid == SOLID_BSP)
             size *= 3;
-        else if (self->class_id == CID_BIG_DEBRIS)
+        else if (self->class_id == CID_MOTHER)
             size *= 10;
         if (!self->mass)
             self->mass = static_cast<int>(size * 0.1f);
@@ -157,12 +155,12 @@ void SprayDebris(edict_s *self, const vec3_t spot, int count)
     if (Bleeds(material)) {
         int flags = 0;
         if (material == MAT_INSECT) {
-            flags |= FXF_INSECT;
+            flags |= DEBRIS_INSECT;
             if (IsTcheckrik(self))
-                flags |= FXF_TCHECKRIK;
+                flags |= DEBRIS_TCHECKRIK;
         }
         if (Burning(self))
-            flags |= FXF_BURNING;
+            flags |= DEBRIS_BURNING;
         gi.CreateEffect(nullptr, FX_FLESH_DEBRIS, flags, spot, "bdb", count & 0xff, self->box_min, magnitude);
         return;
     }
@@ -178,7 +176,7 @@ void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage
     }
     vec3_t spot;
     BodyPartSpot(self, offset, spot);
-    int flags = (Burning(self) ? FXF_BURNING : 0) | (self->materialtype == MAT_INSECT ? FXF_INSECT : 0);
+    int flags = (Burning(self) ? DEBRIS_BURNING : 0) | (self->materialtype == MAT_INSECT ? DEBRIS_INSECT : 0);
     if (give_head_to_harpy && take_head_from == self) {
         harpy_take_head(give_head_to_harpy, self, node_mask, frame, flags);
         SprayDebris(self, spot, 5);

@@ -20,23 +20,42 @@ class CScript;
 // Solid kinds.
 enum { SOLID_NOT = 0, SOLID_TRIGGER = 1, SOLID_BBOX = 2, SOLID_BSP = 3 };
 
-// Server flags.
-constexpr unsigned SVF_NOCLIENT = 0x1;     // never sent to clients
-constexpr unsigned SVF_DEADMONSTER = 0x2;  // dead body box
-constexpr unsigned SVF_MONSTER = 0x4;      // creature
-constexpr unsigned SVF_ALWAYS_SEND = 0x10;
-constexpr unsigned SVF_BOSS = 0x100;
-constexpr unsigned SVF_NO_PLAYER_DAMAGE = 0x800;
+// Server flags (`server_flags`).
+constexpr unsigned SVF_NOCLIENT = 0x1;               // never sent to clients
+constexpr unsigned SVF_DEADMONSTER = 0x2;            // dead body box
+constexpr unsigned SVF_MONSTER = 0x4;                // creature
+constexpr unsigned SVF_ALWAYS_SEND = 0x10;           // sent wherever the client is; a gibbed player's remains
+constexpr unsigned SVF_NO_AUTOTARGET = 0x20;         // spells do not aim at it (a fading guard)
+constexpr unsigned SVF_BOSS = 0x100;                 // no knock-back, no fire, no teleport, no reward
+constexpr unsigned SVF_NO_PLAYER_DAMAGE = 0x800;     // players do not hurt it
+constexpr unsigned SVF_GIBBED = 0x1000;              // already torn apart: no more dismembering
+constexpr unsigned SVF_KEEP_BOX = 0x2000;            // its corpse keeps its box
+constexpr unsigned SVF_BURNING = 0x4000;             // a burning prop or fire fuel
+constexpr unsigned SVF_STEP_OFF_EDGES = 0x20000;     // steps off edges without a ground test
+constexpr unsigned SVF_ALLOW_AUTO_TARGET = 0x40000;  // spells aim at it though it is no creature (a larva)
 
-// Entity flags.
+// Entity flags (`entity_flags`).
 constexpr unsigned FL_FLY = 0x1;
 constexpr unsigned FL_SWIM = 0x2;
 constexpr unsigned FL_SUSPENDED = 0x4;
-constexpr unsigned FL_NO_DAMAGE = 0x10;
+constexpr unsigned FL_INWATER = 0x8;
+constexpr unsigned FL_NO_DAMAGE = 0x10;  // god mode
 constexpr unsigned FL_NOTARGET = 0x20;
+constexpr unsigned FL_FLOOR_BOUNCE = 0x20;  // a mace ball bounces off the floor
+constexpr unsigned FL_IMMUNE_SLIME = 0x40;
+constexpr unsigned FL_IMMUNE_LAVA = 0x80;
+constexpr unsigned FL_PARTIALGROUND = 0x100;  // no ground found under all of it
+constexpr unsigned FL_INLAVA = 0x200;
 constexpr unsigned FL_TEAMSLAVE = 0x400;
+constexpr unsigned FL_NO_KNOCKBACK = 0x800;
+constexpr unsigned FL_WEAK_SHOT = 0x800;  // a spell cast with less mana than it costs
+constexpr unsigned FL_INSLIME = 0x1000;
+constexpr unsigned FL_FROZEN = 0x2000;       // held still through a morph's fade
+constexpr unsigned FL_TELEPORTING = 0x2000;  // held still through a teleport
 constexpr unsigned FL_CHICKEN = 0x8000;
+constexpr unsigned FL_AMPHIBIAN = 0x10000;  // wades: may step into liquid
 constexpr unsigned FL_SUPER_CHICKEN = 0x20000;
+constexpr unsigned FL_MORPHED = FL_CHICKEN | FL_SUPER_CHICKEN;
 constexpr unsigned FL_RESPAWN = 0x80000000u;
 
 typedef void (*think_t)(edict_s *self);

@@ -17,7 +17,7 @@ void Mover_StartSound(edict_s *ent)
     if (ent->entity_flags & FL_TEAMSLAVE)
         return;
     if (ent->mover.start_sound)
-        gi.sound(ent, CHAN_MOVER, ent->mover.start_sound, 1, ATTN_MOVER, 0);
+        gi.sound(ent, CHAN_MOVER, ent->mover.start_sound, 1, ATTN_IDLE, 0);
     ent->entstate.loop_sound = static_cast<byte>(ent->mover.travel_sound & 0xff);
     ent->entstate.loop_sound_data = 250;  // full volume, attenuation 2
 }
@@ -27,7 +27,7 @@ void Mover_StopSound(edict_s *ent)
     if (ent->entity_flags & FL_TEAMSLAVE)
         return;
     if (ent->mover.stop_sound)
-        gi.sound(ent, CHAN_MOVER, ent->mover.stop_sound, 1, ATTN_MOVER, 0);
+        gi.sound(ent, CHAN_MOVER, ent->mover.stop_sound, 1, ATTN_IDLE, 0);
     ent->entstate.loop_sound = 0;
 }
 
@@ -519,7 +519,7 @@ static void button_fire(edict_s *self)
         return;
     self->mover.state = MOVER_GOING_UP;
     if (self->mover.start_sound && !(self->entity_flags & FL_TEAMSLAVE))
-        gi.sound(self, CHAN_MOVER, self->mover.start_sound, 1, ATTN_MOVER, 0);
+        gi.sound(self, CHAN_MOVER, self->mover.start_sound, 1, ATTN_IDLE, 0);
     Move_Calc(self, self->mover.end_origin, button_wait);
 }
 
@@ -545,7 +545,7 @@ static void button_killed2(edict_s *self, qmessage_s *)
     self->health = self->health_max;
 }
 
-static void ButtonStaticsInit() { classStatics[26].msgReceivers[GMSG_DEATH] = button_killed2; }
+void ButtonStaticsInit() { classStatics[CID_BUTTON].msgReceivers[GMSG_DEATH] = button_killed2; }
 
 void SP_func_button(edict_s *ent)
 {
@@ -606,24 +606,6 @@ void SP_func_areaportal(edict_s *ent)
 {
     ent->use = Use_Areaportal;
     ent->count = 0;  // closed
-}
-
-// ---------------------------------------------------------------------------
-
-void G_RegisterWorldStatics()
-{
-    G_classStaticsInits[6] = ObjectStaticsInit;
-    G_classStaticsInits[7] = LightStaticsInit;
-    G_classStaticsInits[8] = TriggerStaticsInit;
-    G_classStaticsInits[12] = BBrushStaticsInit;
-    G_classStaticsInits[13] = FuncRotateStaticsInit;
-    G_classStaticsInits[14] = FuncDoorStaticsInit;
-    G_classStaticsInits[23] = TeleporterStaticsInit;
-    G_classStaticsInits[26] = ButtonStaticsInit;
-    G_classStaticsInits[32] = LeverStaticsInit;
-    G_classStaticsInits[33] = FlameThrowerStaticsInit;
-    G_classStaticsInits[38] = TrigDamageStaticsInit;
-    G_classStaticsInits[39] = TrigPushStaticsInit;
 }
 
 // A suspended mover stops where it is; resuming uses it again, which sends

@@ -69,7 +69,12 @@ const char *const MonsterSpawnerClassname[NUM_SPAWNER_STYLES] = {
 };
 
 const int CIDForSpawnerStyle[NUM_SPAWNER_STYLES] = {
-    0, 1, 3, 10, 2, 4, 25, 25, 34, 24, 19, 20, 21, 22, 29, 37, 3, 41, 36, 35, 18, 9, 5, 15, 16, 4, 1, 3, 3,
+    CID_NONE,           CID_RAT,           CID_PLAGUEELF,       CID_SPREADER,        CID_GORGON,
+    CID_GKROKON,        CID_TCHECKRIK,     CID_TCHECKRIK,       CID_MOTHER,          CID_HIGHPRIESTESS,
+    CID_OGLE,           CID_SERAPH_OVERLORD, CID_SERAPH_GUARD,  CID_ASSASSIN,        CID_RIRURAVAVE,
+    CID_C_VODIVO,       CID_PLAGUEELF,     CID_C_ZERORAD1,      CID_C_SSITHRA_SCOUT, CID_C_SSITHRA_VICTIM,
+    CID_MSSITHRA,       CID_HARPY,         CID_FISH,            CID_CHICKEN,         CID_PLAGUE_SSITHRA,
+    CID_GKROKON,        CID_RAT,           CID_PLAGUEELF,       CID_PLAGUEELF,
 };
 // clang-format on
 
@@ -78,10 +83,8 @@ const int CIDForSpawnerStyle[NUM_SPAWNER_STYLES] = {
 // style 5 spawns a rat, and a rat should not be given another class's box.
 static int SpawnerClassId(int style)
 {
-    for (const spawn_s *s = spawns; s->classname; s++)
-        if (!strcmp(s->classname, MonsterSpawnerClassname[style]) && s->class_id >= 0)
-            return s->class_id;
-    return CIDForSpawnerStyle[style];
+    const spawn_s *s = G_FindSpawn(MonsterSpawnerClassname[style]);
+    return s && s->class_id >= 0 ? s->class_id : CIDForSpawnerStyle[style];
 }
 
 // The spot of a buoy-teleported creature: a buoy near the goal that the

@@ -365,7 +365,7 @@ static void door_secret_done(edict_s *self);
 static void SecretSound(edict_s *self, int sound)
 {
     if (sound)
-        gi.sound(self, CHAN_MOVER, sound, 1, ATTN_MOVER, 0);
+        gi.sound(self, CHAN_MOVER, sound, 1, ATTN_IDLE, 0);
 }
 
 static bool AlwaysShoot(const edict_s *self) { return !self->targetname || (self->spawnflags & 1); }

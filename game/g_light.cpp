@@ -7,21 +7,16 @@
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
+#include "qcommon/msg_effects.h"
 #include <cstring>
 
 namespace {
 
-constexpr int CID_LIGHT = 7;
 constexpr int FIRST_SWITCHABLE_STYLE = 32;
 constexpr int NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
 
-constexpr int      FXF_AT_OWNER = 0x1;
-constexpr int      FXF_OPTION1 = 0x20;
-constexpr int      FXF_OPTION2 = 0x40;
-constexpr int      FXF_OPTION3 = 0x80;
-constexpr int      MOD_BURNED = 37;
-constexpr byte     LOOP_FIRE = 123;  // volume 15, attenuation 3
-constexpr unsigned SVF_BURNS_WOOD = 0x4000;
+constexpr int  MOD_BURNED = 37;
+constexpr byte LOOP_FIRE = 123;  // volume 15, attenuation 3
 
 constexpr int LIGHT_START_OFF = 0x1;
 constexpr int FIXTURE_FLAME = 0x2;
@@ -296,7 +291,7 @@ void SP_env_fire(edict_s *self)
         self->use = fire_use;
         edict_s *fuel = G_Find(nullptr, FOFS(target), self->targetname);
         if (fuel && fuel->materialtype == MAT_WOOD)
-            fuel->server_flags |= SVF_BURNS_WOOD;
+            fuel->server_flags |= SVF_BURNING;
     }
     if (self->spawnflags & FIRE_MOVING) {
         VectorSet(self->box_min, -2, -2, -2);

@@ -165,10 +165,7 @@ void InitGame()
     gi.dprintf("==== InitGame ====\n");
 
     G_InitResourceManagers();
-    G_RegisterWorldStatics();
-    M_RegisterCreatureStatics();
-    G_classStaticsInits[15] = ChickenStaticsInit;
-    G_RegisterCharacterStatics();
+    G_RegisterClassStatics();
     RegisterCvars();
     G_InitItems();
     SV_ClearIPFilters();  // a module loaded afresh starts with no filters

@@ -19,10 +19,8 @@ constexpr unsigned AI_COMBAT_POINT = 0x1000;
 constexpr unsigned WALL_TRIGGER_SPAWN = 0x1;
 constexpr unsigned WALL_TOGGLE = 0x2;
 constexpr unsigned WALL_START_ON = 0x4;
-constexpr unsigned EF_EXTRA1 = 0x800000, EF_EXTRA2 = 0x1000000;
 
 constexpr unsigned SPITTER_NO_FLASH = 0x1;
-constexpr int      CID_SPAWNER = 8;
 
 // Fires a corner's or point's path target in place of its target.
 void UsePathTarget(edict_s *self, edict_s *activator)
@@ -226,9 +224,9 @@ void SP_func_wall(edict_s *self)
     self->movetype = PHYSICSTYPE_PUSH;
     gi.setmodel(self, self->model);
     if (self->spawnflags & 8)
-        self->entstate.effect_flags |= EF_EXTRA1;
+        self->entstate.effect_flags |= EF_FRAME_SECONDS;
     if (self->spawnflags & 16)
-        self->entstate.effect_flags |= EF_EXTRA2;
+        self->entstate.effect_flags |= EF_FRAME_TENTHS;
     if (!(self->spawnflags & (WALL_TRIGGER_SPAWN | WALL_TOGGLE | WALL_START_ON))) {
         self->solid = SOLID_BSP;
         gi.linkentity(self);
@@ -269,9 +267,9 @@ void SP_func_object(edict_s *self)
         self->think_time = level.time + 0.2f;
     }
     if (self->spawnflags & 2)
-        self->entstate.effect_flags |= EF_EXTRA1;
+        self->entstate.effect_flags |= EF_FRAME_SECONDS;
     if (self->spawnflags & 4)
-        self->entstate.effect_flags |= EF_EXTRA2;
+        self->entstate.effect_flags |= EF_FRAME_TENTHS;
     self->clip_mask = 0x2020003;
     gi.linkentity(self);
 }

@@ -286,7 +286,6 @@ void HandleForcefulCollision(edict_s *ent, edict_s *other, const vec3_t delta, i
 }
 
 // Lower-body sequence of a player already knocked down.
-constexpr int ASEQ_KNOCKDOWN = 197;
 
 void DoImpactDamage(edict_s *ent, trace_s *trace)
 {
@@ -333,7 +332,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
             other_damage = static_cast<int>(std::ceil(other_damage * 0.5f));
         T_Damage(other, ent, ent, dir, trace->endpos, normal, other_damage, other_damage, 0, MOD_IMPACT);
         if (other->client && other->health > 0 && other_damage > irand(25, 40) - 5 * static_cast<int>(skill->value) &&
-            other->client->playerinfo.lower_seq != ASEQ_KNOCKDOWN)
+            other->client->playerinfo.lower_seq != ASEQ_KNOCK_DOWN)
             KnockDownPlayer(other);
     }
 

@@ -492,7 +492,7 @@ static void objpush_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
     if (!M_walkmove(self, other->entstate.angles[YAW], dist))
         return;
     if (level.time > self->pain_time) {
-        gi.sound(self, CHAN_OBJECT_MOVE, gi.soundindex("misc/barrelmove.wav"), 1.0f, 3.0f, 0);
+        gi.sound(self, CHAN_BODY, gi.soundindex("misc/barrelmove.wav"), 1.0f, 3.0f, 0);
         self->pain_time = level.time + 1.2f;
     }
 }

@@ -6,19 +6,11 @@
 #include "g_local.h"
 #include "monster/m_monster.h"
 #include "qcommon/fx_ids.h"
-
-constexpr int CID_OBJECT = 6;
-constexpr int CID_LEVER = 32;
+#include "qcommon/msg_effects.h"
 
 // Sound channels the props play on.
-constexpr int CHAN_OBJECT = 2;
-constexpr int CHAN_OBJECT_MOVE = 4;
 
-constexpr int      FXF_TO_ALL = 0x2;
-constexpr unsigned EF_PERSISTENT = 0x800;
-constexpr unsigned EF_NODRAW_SHADOW = 0x100;
-constexpr unsigned RF_TRANS_ADD = 0x20;
-constexpr byte     LOOP_FULL_ATTN3 = 251;  // full volume, attenuation 3
+constexpr byte LOOP_FULL_ATTN3 = 251;  // full volume, attenuation 3
 
 typedef void (*objecthook_t)(edict_s *self);
 

@@ -12,10 +12,7 @@
 
 namespace {
 
-constexpr unsigned SVF_BURNING = 0x4000;
-constexpr unsigned SVF_LARVA = 0x40000;
-constexpr int      MOD_OBJECT = 40, MOD_BARREL = 35;
-constexpr float    ATTN_IDLE = 2.0f;
+constexpr int MOD_OBJECT = 40, MOD_BARREL = 35;
 
 void Sound(edict_s *self, int channel, const char *name, float attenuation = ATTN_NORM)
 {
@@ -77,14 +74,14 @@ void chest1_anim(edict_s *self)
 
 void chest1_use(edict_s *self, edict_s *, edict_s *)
 {
-    Sound(self, CHAN_OBJECT, "objects/chest.wav");
+    Sound(self, CHAN_VOICE, "objects/chest.wav");
     Think(self, chest1_anim);
 }
 
 void cog1_anim(edict_s *self)
 {
     if (level.time >= self->touch_time) {
-        Sound(self, CHAN_OBJECT, "misc/null.wav");
+        Sound(self, CHAN_VOICE, "misc/null.wav");
         self->think = nullptr;
         return;
     }
@@ -94,7 +91,7 @@ void cog1_anim(edict_s *self)
 
 void cog1_use(edict_s *self, edict_s *, edict_s *)
 {
-    Sound(self, CHAN_OBJECT, "items/cogsturn.wav");
+    Sound(self, CHAN_VOICE, "items/cogsturn.wav");
     self->entstate.frame = 1;
     self->touch_time = level.time + 3.0f;
     Think(self, cog1_anim, 0.2f);
@@ -153,7 +150,7 @@ void dying_elf_pain(edict_s *self, edict_s *attacker, float, int)
 
 void dying_elf_die(edict_s *self, edict_s *, edict_s *, int, vec3_t)
 {
-    Sound(self, CHAN_OBJECT, va("monsters/plagueElf/death%d.wav", irand(1, 3)));
+    Sound(self, CHAN_VOICE, va("monsters/plagueElf/death%d.wav", irand(1, 3)));
     BecomeDebris(self);
 }
 
@@ -197,7 +194,7 @@ void globebottom_use(edict_s *self, edict_s *, edict_s *)
 {
     if (self->monsterinfo.object_busy)
         return;
-    Sound(self, CHAN_OBJECT_MOVE, "objects/globebottomstart.wav");
+    Sound(self, CHAN_BODY, "objects/globebottomstart.wav");
     self->monsterinfo.object_busy = true;
     self->ideal_yaw = GLOBE_BOTTOM_GOAL;
     Think(self, globe_turn);
@@ -207,7 +204,7 @@ void globetop_use(edict_s *self, edict_s *, edict_s *)
 {
     if (self->monsterinfo.object_busy)
         return;
-    Sound(self, CHAN_OBJECT_MOVE, "objects/globetop.wav");
+    Sound(self, CHAN_BODY, "objects/globetop.wav");
     self->monsterinfo.object_busy = true;
     self->ideal_yaw = 270;
     Think(self, globe_turn);
@@ -260,10 +257,10 @@ void lever_use(edict_s *self, edict_s *, edict_s *activator)
     if (!self->think) {
         const char *sound = va("objects/lever%d.wav", self->style);
         if (self->entstate.frame <= 0) {
-            Sound(self, CHAN_OBJECT_MOVE, sound);
+            Sound(self, CHAN_BODY, sound);
             Think(self, lever_down);
         } else if (self->entstate.frame >= self->count) {
-            Sound(self, CHAN_OBJECT_MOVE, sound);
+            Sound(self, CHAN_BODY, sound);
             Think(self, lever_up);
         }
     }
@@ -301,10 +298,10 @@ void cactus_close(edict_s *self)
 void cactus4_use(edict_s *self, edict_s *, edict_s *)
 {
     if (self->entstate.frame == 0) {
-        Sound(self, CHAN_OBJECT_MOVE, "objects/lever1.wav");
+        Sound(self, CHAN_BODY, "objects/lever1.wav");
         Think(self, cactus_open);
     } else if (self->entstate.frame == 16) {
-        Sound(self, CHAN_OBJECT_MOVE, "objects/lever1.wav");
+        Sound(self, CHAN_BODY, "objects/lever1.wav");
         Think(self, cactus_close);
     } else {
         self->think_time = level.time + FRAMETIME;
@@ -362,7 +359,7 @@ void spellbook_anim(edict_s *self)
 {
     self->entstate.frame--;
     if (self->entstate.frame < 1) {
-        Sound(self, CHAN_OBJECT_MOVE, "misc/spbkcls.wav");
+        Sound(self, CHAN_BODY, "misc/spbkcls.wav");
         self->think = nullptr;
         return;
     }
@@ -376,7 +373,7 @@ void spellbook_use(edict_s *self, edict_s *, edict_s *)
         G_FreeEdict(self->target_entity);
         self->target_entity = nullptr;
     }
-    Sound(self, CHAN_OBJECT_MOVE, "misc/spbook.wav");
+    Sound(self, CHAN_BODY, "misc/spbook.wav");
 }
 
 void statue_sithraguard_think(edict_s *self)
@@ -408,7 +405,7 @@ edict_s *Fixture(edict_s *self, const char *model, const vec3_t origin)
 void statue_sithraguard_use(edict_s *self, edict_s *, edict_s *)
 {
     Think(self, statue_sithraguard_think);
-    Sound(self, CHAN_OBJECT_MOVE, "items/statuearm.wav");
+    Sound(self, CHAN_BODY, "items/statuearm.wav");
     Fixture(self, "models/objects/statue/sithshield/tris.fm", self->entstate.origin);
 }
 
@@ -421,7 +418,7 @@ void ironmaiden_touch(edict_s *self, edict_s *other, plane_s *, surface_s *);
 void ironmaiden_open(edict_s *self)
 {
     if (self->entstate.frame == 9)
-        Sound(self, CHAN_OBJECT_MOVE, "items/ironmaiden.wav");
+        Sound(self, CHAN_BODY, "items/ironmaiden.wav");
     self->entstate.frame--;
     if (self->entstate.frame < 1) {
         self->entstate.frame = 0;
@@ -451,7 +448,7 @@ void ironmaiden_use(edict_s *self, edict_s *, edict_s *)
     VectorSet(self->box_max, 18, 18, 49);
     gi.linkentity(self);
     self->touch = nullptr;
-    Sound(self, CHAN_OBJECT_MOVE, "items/ironmaiden.wav");
+    Sound(self, CHAN_BODY, "items/ironmaiden.wav");
     ironmaiden_close(self);
 }
 
@@ -496,7 +493,7 @@ void biotank_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 
 void ogle_moan(edict_s *self)
 {
-    Sound(self, CHAN_OBJECT, irand(0, 1) ? "monsters/ogle/oglemoan2.wav" : "monsters/ogle/oglemoan1.wav", ATTN_IDLE);
+    Sound(self, CHAN_VOICE, irand(0, 1) ? "monsters/ogle/oglemoan2.wav" : "monsters/ogle/oglemoan1.wav", ATTN_IDLE);
     Think(self, ogle_moan, static_cast<float>(irand(3, 10)));
 }
 
@@ -544,7 +541,7 @@ void dying_elf_sounds(edict_s *self, int kind)
         name = pleas[irand(0, 6)];
         break;
     }
-    Sound(self, CHAN_OBJECT, va("monsters/plagueElf/%s", name), attenuation);
+    Sound(self, CHAN_VOICE, va("monsters/plagueElf/%s", name), attenuation);
 }
 
 // ---------------------------------------------------------------------------
@@ -739,7 +736,7 @@ void larva_setup(edict_s *self)
     self->count = 19;
     self->entstate.loop_sound = static_cast<byte>(gi.soundindex("misc/larva.wav"));
     self->entstate.loop_sound_data = LOOP_FULL_ATTN3;
-    self->server_flags = SVF_LARVA;
+    self->server_flags = SVF_ALLOW_AUTO_TARGET;
     if (irand(0, 1))
         self->spawnflags |= 16;
     self->touch = larva_touch;

@@ -6,12 +6,13 @@
 #include "g_local.h"
 #include "g_save.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <algorithm>
 #include <cmath>
 
 // Flags of the effect of a body breaking the surface of a liquid.
-constexpr int FXF_SPLASH_FLAGS = 0x60;
+constexpr int SPLASH_OPTIONS = FXF_OPTION1 | FXF_OPTION2;
 
 static void EntityPhysics_None(edict_s *) {}
 
@@ -228,7 +229,7 @@ void PhysicsCheckWaterTransition(edict_s *ent)
 
     float size = std::ceil(VectorLength(ent->box_size) + VectorLength(ent->velocity) * FRAMETIME);
     int   count = static_cast<int>(std::clamp(size, 10.0f, 255.0f));
-    gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, FXF_SPLASH_FLAGS, tr.endpos, "bd", count, tr.plane.normal);
+    gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, SPLASH_OPTIONS, tr.endpos, "bd", count, tr.plane.normal);
 }
 
 // Callbacks a saved game may name.

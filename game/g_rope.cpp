@@ -8,17 +8,14 @@
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
+#include "qcommon/msg_effects.h"
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr int FXF_AT_OWNER = 0x1, FXF_OPTION1 = 0x20;
-
 constexpr unsigned ROPE_CHICKEN = 0x8;
-constexpr unsigned EF_ROPE_HELD = 0x400;
 constexpr int      CHICKEN_HANG_FRAME = 169, CHICKEN_FLAP_FRAME = 20;
-constexpr int      KNOCK_DOWN_SEQ = 197;
 using namespace rope_messages;
 
 float chicken_sound_time;
@@ -277,13 +274,13 @@ void ChickenBump(edict_s *chicken, edict_s *end, edict_s *struck, const trace_s 
         playerinfo_s &pi = cl->playerinfo;
         pi.player_flags |= PLAYER_FLAG_ANIMVEL;
         float until;
-        if (m >= 200 && !struck->dead_state && pi.lower_seq != KNOCK_DOWN_SEQ && InFront(chicken, struck)) {
+        if (m >= 200 && !struck->dead_state && pi.lower_seq != ASEQ_KNOCK_DOWN && InFront(chicken, struck)) {
             if (level.time - chicken_sound_time >= 3.0f || level.time < chicken_sound_time) {
                 gi.sound(struck, 4, gi.soundindex("monsters/pssithra/land.wav"), 1, ATTN_NORM, 0);
                 chicken_sound_time = level.time;
             }
             if (pe && pe->PlayerAnimSetLowerSeq && pe->PlayerAnimSetUpperSeq) {
-                pe->PlayerAnimSetLowerSeq(&pi, KNOCK_DOWN_SEQ);
+                pe->PlayerAnimSetLowerSeq(&pi, ASEQ_KNOCK_DOWN);
                 pe->PlayerAnimSetUpperSeq(&pi, 0);
             }
             if (pe && pe->TurnOffPlayerEffects)

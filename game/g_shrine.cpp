@@ -8,6 +8,7 @@
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
+#include "qcommon/msg_effects.h"
 #include <cmath>
 #include <cstring>
 
@@ -28,22 +29,13 @@ enum shrinekind_e {
     SHRINE_CHAOS = 11,
 };
 
-constexpr int FXF_AT_OWNER = 0x1;
-constexpr int FXF_TO_ALL = 0x2;
-constexpr int FXF_GOLD = 0x21;  // at the owner, the second look
+constexpr int GOLD_LOOK = FXF_AT_OWNER | FXF_OPTION1;  // the second look
 
-constexpr unsigned EF_ON_FIRE = 0x1000;
-constexpr unsigned EF_POWERUP = 0x40000;
-constexpr unsigned EF_SPEED = 0x80000;
-constexpr unsigned EF_LIGHT = 0x200000;
-constexpr unsigned FL_MORPHED = 0x28000;
-constexpr int      PLAYER_NO_SHRINE_ANIM = 0x40 | 0x80;
-constexpr int      PLAYER_LOST_LIMBS = 0x100000 | 0x200000 | 0x400000;
-constexpr int      ASEQ_SHRINE = 200;
-constexpr int      CHAN_SHRINE = 3;
-constexpr int      DMF_NO_SHRINES = 0x2;
-constexpr int      DMF_ALL_CHAOS = 0x20;
-constexpr float    REARM_DELAY = 45;
+constexpr int   PLAYER_NO_SHRINE_ANIM = 0x40 | 0x80;
+constexpr int   PLAYER_LOST_LIMBS = 0x100000 | 0x200000 | 0x400000;
+constexpr int   DMF_NO_SHRINES = 0x2;
+constexpr int   DMF_ALL_CHAOS = 0x20;
+constexpr float REARM_DELAY = 45;
 
 bool Chicken(const edict_s *player) { return (player->entity_flags & FL_MORPHED) != 0; }
 bool Deathmatch() { return deathmatch->value != 0; }
@@ -178,15 +170,15 @@ void PlayerShrineLook(edict_s *player, int kind)
     if (kind < 0 || kind >= static_cast<int>(std::size(Looks)) || kind == SHRINE_CHAOS)
         kind = SHRINE_MANA;
     const shrinelook_s &look = Looks[kind];
-    int                 flags = kind == SHRINE_ARMOR_GOLD ? FXF_GOLD : FXF_AT_OWNER;
+    int                 flags = kind == SHRINE_ARMOR_GOLD ? GOLD_LOOK : FXF_AT_OWNER;
     const char         *sound = look.sound;
     if (kind == SHRINE_STAFF && Pers(player).staff_level >= 3) {
-        flags = FXF_GOLD;
+        flags = GOLD_LOOK;
         sound = "weapons/FirewallPowerCast.wav";
     }
     if (look.restart)
         RestartLook(player, look.restart);
-    gi.sound(player, CHAN_SHRINE, gi.soundindex(sound), 1, 1, 0);
+    gi.sound(player, CHAN_ITEM, gi.soundindex(sound), 1, 1, 0);
     gi.CreateEffect(player, look.effect, flags, player->entstate.origin, "");
 }
 

@@ -8,13 +8,10 @@
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
+#include "qcommon/msg_effects.h"
 #include <cstring>
 
 namespace {
-
-constexpr int CID_TELEPORTER = 23;
-
-constexpr int FXF_TO_ALL = 0x2;
 
 constexpr int TELEPORTER_NO_PAD = 0x1;
 constexpr int TELEPORTER_START_OFF = 0x4;
@@ -22,9 +19,7 @@ constexpr int TELEPORTER_KEEP_STYLE = 0x8;
 
 constexpr int TELEPORTER_DM_SPAWN = 0x2;
 
-constexpr unsigned EF_PAD = 0x840;
-constexpr unsigned EF_PORTAL_CLOSED = 0x8000;
-constexpr float    PORTAL_LOCK = 4.0f;
+constexpr float PORTAL_LOCK = 4.0f;
 
 // The destination of a map teleporter, or false when the draw names one
 // that does not exist.

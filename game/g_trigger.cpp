@@ -5,6 +5,7 @@
 #include "g_save.h"
 #include "g_world.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -468,8 +469,6 @@ void SP_trigger_quit_to_menu(edict_s *ent)
     SetTriggerModel(ent);
     gi.linkentity(ent);
 }
-
-constexpr int FXF_TO_ALL = 0x2;
 
 static void LightningAction(edict_s *self, edict_s *, edict_s *)
 {

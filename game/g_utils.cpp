@@ -336,8 +336,6 @@ float AddNormalizedAngles(float a, float b)
 // Aiming
 
 // Server flags of targets the automatic aim may and may not pick.
-constexpr unsigned SVF_NO_AUTOTARGET = 0x20;
-constexpr unsigned SVF_ALLOW_AUTO_TARGET = 0x40000;
 // Deathmatch flags read here.
 constexpr int DF_NO_PIV = 0x4;
 constexpr int DF_TEAMPLAY = 0x100 | 0x200;

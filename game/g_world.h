@@ -7,8 +7,6 @@
 #include "g_local.h"
 
 // Sound channel of brush movers, and their attenuation.
-constexpr int   CHAN_MOVER = 10;
-constexpr float ATTN_MOVER = 2.0f;
 
 // Means of death of crushing movers and of hurting fields.
 constexpr int MOD_CRUSH = 32;
@@ -134,4 +132,4 @@ void SP_target_lightramp(edict_s *ent);
 void SP_target_earthquake(edict_s *ent);
 
 // Fills the class-statics initialisers of the world's classes.
-void G_RegisterWorldStatics();
+void ButtonStaticsInit();

@@ -7,6 +7,7 @@
 #include "p_local.h"
 #include "p_obituary.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,15 +22,11 @@ constexpr int NODE_TORSO_FRONT = 0, NODE_TORSO_BACK = 1, NODE_LEFT_WEAPON_A = 3,
               NODE_HEAD = 15;
 constexpr byte NODE_OWN_SKIN = 0x4, NODE_HIDDEN = 0x10;
 constexpr int  PLAYER_FLAG_BLEED = 0x100000;
-constexpr int  FXF_INSECT_BLOOD = 0x80, FXF_AT_OWNER = 0x1;
+constexpr int  INSECT_BLOOD = FXF_OPTION3;
 constexpr int  MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
 constexpr int  DF_DISMEMBER = 0x8000;
-constexpr int  ASEQ_DEATH_FORWARD = 240, ASEQ_DEATH_STILL = 162, ASEQ_DEATH_BACK = 241, ASEQ_DEATH_DROWN = 203,
-              ASEQ_DEATH_CHOKE = 242, ASEQ_DEATH_FIRE = 239, ASEQ_PAIN_A = 154, ASEQ_PAIN_B = 155;
-constexpr int      FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
-constexpr unsigned EF_DEAD_PLAYER = 0x20000, EF_GIBBED = 0x840, EF_ROPE_HELD = 0x400;
-constexpr unsigned SVF_GIBBED = 0x10;
-constexpr int      DAMAGE_BLEEDING = 0x18022;
+constexpr int  FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
+constexpr int  DAMAGE_BLEEDING = 0x18022;
 
 bool IsChickenPlayer(const edict_s *self)
 {
@@ -220,25 +217,25 @@ void FallDead(edict_s *self, edict_s *inflictor, edict_s *attacker)
         PlayerChickenDeath(self);
         player_make_gib(self, attacker);
         self->entstate.modelindex = 0;
-        self->server_flags |= SVF_GIBBED;
+        self->server_flags |= SVF_ALWAYS_SEND;
         self->entstate.effect_flags |= EF_GIBBED;
     } else {
-        int         seq = ASEQ_DEATH_STILL;
+        int         seq = ASEQ_DEATH_A;
         const char *sound = irand(0, 1) ? "death2" : "death1";
         if ((pi.player_flags & PLAYER_FLAG_SURFSWIM) || self->water_depth >= 2) {
-            seq = ASEQ_DEATH_DROWN;
+            seq = ASEQ_DROWN;
             sound = "drowndeath";
         } else if (inflictor && inflictor->classname && !strcmp(inflictor->classname, "plague_mist")) {
             seq = ASEQ_DEATH_CHOKE;
             sound = "chokedeath";
         } else if (self->burn_time == -1) {
-            seq = ASEQ_DEATH_FIRE;
+            seq = ASEQ_DEATH_B;
             sound = blood_level && blood_level->value < 2 ? "death1" : "firedeath";
         } else {
             vec3_t forward;
             AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
             float d = DotProduct(forward, self->velocity) + flrand(-16, 16);
-            seq = d > 16 ? ASEQ_DEATH_FORWARD : d < -16 ? ASEQ_DEATH_BACK : ASEQ_DEATH_STILL;
+            seq = d > 16 ? ASEQ_DEATH_FLYFWD : d < -16 ? ASEQ_DEATH_FLYBACK : ASEQ_DEATH_A;
         }
         if (pe && pe->PlayerAnimSetLowerSeq)
             pe->PlayerAnimSetLowerSeq(&pi, seq);
@@ -336,7 +333,7 @@ void BleederThink(edict_s *bleeder)
     VectorAdd(owner->entstate.origin, turned, point);
     TurnByOwner(owner, bleeder->move_dir, velocity);
     VectorScale(velocity, static_cast<float>(3 * n), velocity);
-    gi.CreateEffect(nullptr, FX_BLOOD, owner->materialtype == 11 ? FXF_INSECT_BLOOD : 0, point, "ub", velocity, n);
+    gi.CreateEffect(nullptr, FX_BLOOD, owner->materialtype == 11 ? INSECT_BLOOD : 0, point, "ub", velocity, n);
     // Whoever made the wound is credited while still in the game.
     edict_s *by = bleeder->activator && bleeder->activator->in_use ? bleeder->activator : g_edicts;
     if (irand(0, 3) == 0)
@@ -591,7 +588,7 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
         gi.sound(self, 4, SexedSoundIndex(self, "gib"), 1, ATTN_NORM, 0);
         player_make_gib(self, attacker);
         self->entstate.modelindex = 0;
-        self->server_flags |= SVF_GIBBED;
+        self->server_flags |= SVF_ALWAYS_SEND;
         self->entstate.effect_flags |= EF_GIBBED;
         // Gibbed alive, the player waits out the respawn time all the same: a
         // forced respawn at once onto whoever stands on the spot would kill

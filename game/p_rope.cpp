@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr unsigned EF_ROPE_HELD = 0x400;
-constexpr int      SND_ROPE_EVENT = 53;
-constexpr float    PUSH_WAIT = 2.0f;
+constexpr int   SND_ROPE_EVENT = 53;
+constexpr float PUSH_WAIT = 2.0f;
 
 enum {
     SEQ_JUMPFWD = 96,

@@ -9,9 +9,6 @@
 
 #include <vector>
 
-constexpr unsigned FL_WEAK_SHOT = 0x800;      // cast with less mana than the spell costs
-constexpr unsigned EF_OWNED_EFFECTS = 0x800;  // the client draws the effects the entity owns
-
 // Game-side player flags of the fades and the hellstaff's sound toggle.
 constexpr int PLAYER_FLAG_TELEPORT = 0x10000, PLAYER_FLAG_MORPHING = 0x20000, PLAYER_FLAG_ALT_CHANNEL = 0x800000;
 
@@ -24,8 +21,6 @@ inline float SpellDistance(const vec3_t a, const vec3_t b)
 
 // Class, box, touch and first think of a spell projectile, due next frame.
 void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, touch_t touch, think_t think);
-void SkyFly(edict_s *self);
-void Create_rand_relect_vect(const vec3_t in, vec3_t out);
 // The reflected copy of a shot, once made by the shot's create function:
 // the new flight, the reflector as its owner, the thrower as its enemy, one
 // reflection less, the shot's own state kept; linked.

@@ -15,12 +15,9 @@
 
 namespace {
 
-constexpr float    ARROW_SPEED = 400, ARROW_REFLECT_SPEED = 200;
-constexpr unsigned FL_FROZEN = 0x2000;                            // held still through a fade
-constexpr unsigned RF_FADING = 0x20, RF_CHICKEN = 0x100000;       // render flags of a fade and of the chicken form
-constexpr unsigned EF_PLAYER_PARTS = 0xc, EF_CHICKEN = 0x400000;  // effects bits of the two forms
-constexpr int      ALPHA_OUT = 51, ALPHA_IN = 51;
-constexpr float    CHICKEN_SECONDS = 20, PLAYER_CHICKEN_SECONDS = 30;
+constexpr float ARROW_SPEED = 400, ARROW_REFLECT_SPEED = 200;
+constexpr int   ALPHA_OUT = 51, ALPHA_IN = 51;
+constexpr float CHICKEN_SECONDS = 20, PLAYER_CHICKEN_SECONDS = 30;
 
 void MorphMissileThink(edict_s *self)
 {

@@ -10,11 +10,10 @@
 
 namespace {
 
-constexpr float    ARROW_SPEED = 1000, ARROW_REFLECT_SPEED = 500;
-constexpr int      MOD_RED_RAIN = 8, MOD_RED_RAIN_POWER = 19;
-constexpr float    STORM_TICK = 0.25f, STORM_FADE = 1.0f;
-constexpr int      STORMS_KEPT = 3;  // storms a caster may make past a storm before it ends
-constexpr unsigned EF_FADING = 0x8000;
+constexpr float ARROW_SPEED = 1000, ARROW_REFLECT_SPEED = 500;
+constexpr int   MOD_RED_RAIN = 8, MOD_RED_RAIN_POWER = 19;
+constexpr float STORM_TICK = 0.25f, STORM_FADE = 1.0f;
+constexpr int   STORMS_KEPT = 3;  // storms a caster may make past a storm before it ends
 
 void RedRainMissileThink(edict_s *self)
 {
@@ -160,7 +159,7 @@ void RedRainThink(edict_s *storm)
     if (level.time >= storm->delay || outnumbered) {
         if (owner)
             owner->red_rain_count--;
-        storm->entstate.effect_flags |= EF_FADING;
+        storm->entstate.effect_flags |= EF_RAIN_STOPS;
         storm->think = RedRainRemove;
         storm->think_time = level.time + STORM_FADE;
         return;

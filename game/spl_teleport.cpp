@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr int      kTeleporting = 0x10000, kMorphing = 0x20000, kTeleportMoved = 0x10000000;
-constexpr int      PMF_TELEPORT = 0x40;
-constexpr unsigned FL_TELEPORTING = 0x2000;
+constexpr int kTeleporting = 0x10000, kMorphing = 0x20000, kTeleportMoved = 0x10000000;
+constexpr int PMF_TELEPORT = 0x40;
 
 void SetColour(edict_s *player, int alpha)
 {

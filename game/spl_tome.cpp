@@ -9,7 +9,6 @@
 namespace {
 
 constexpr float TOME_TIME = 30;
-constexpr int   EF_POWERED = 0x40000;
 
 }  // namespace
 
@@ -25,8 +24,8 @@ void SpellCastPowerup(edict_s *caster)
         caster->shrine_type = static_cast<int>(level.time - 0.1f);
     } else {
         pi.powerup_end = level.time + TOME_TIME;
-        caster->entstate.effect_flags |= EF_POWERED;
-        pi.effects |= EF_POWERED;
+        caster->entstate.effect_flags |= EF_POWERUP;
+        pi.effects |= EF_POWERUP;
         gi.CreateEffect(caster, FX_TOME_OF_POWER, FXF_AT_OWNER, nullptr, "");
     }
     SpellSound(caster, 3, "items/shrine5.wav");

@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr int      MOD_TORNADO = 43;
-constexpr float    TORNADO_RADIUS = 100, TORNADO_LIFE = 15, START_CLEARANCE = 80;
-constexpr unsigned EF_TORNADO = 0x80000, EF_TORNADO_FADE = 0x100000;
+constexpr int   MOD_TORNADO = 43;
+constexpr float TORNADO_RADIUS = 100, TORNADO_LIFE = 15, START_CLEARANCE = 80;
 
 void TornadoThink(edict_s *tornado)
 {

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr byte NODE_HIDDEN = 0x10, NODE_OWN_SKIN = 0x04;
-constexpr int  EF_HAND_FX = 0x2000, EF_STAFF_FX = 0x4000;
-constexpr int  RF_REFLECT = 0x02, RF_GHOST = 0x10000;
 
 void Show(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags &= static_cast<byte>(~NODE_HIDDEN); }
 void Hide(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags |= NODE_HIDDEN; }
@@ -46,12 +44,12 @@ constexpr handfx_s kHandFX[] = {
 void PlayerSetHandFX(playerinfo_s *pi, int kind, int param)
 {
     pi->persistent.hand_fx_kind = static_cast<byte>(kind);
-    pi->effects &= ~EF_HAND_FX;
+    pi->effects &= ~EF_HANDS_BURN;
     if (kind >= 10 && kind <= 12) {
         int level = pi->persistent.staff_level + (pi->level_time < pi->powerup_end ? 1 : 0);
         if (level > 3)
             level = 3;
-        pi->effects &= ~EF_STAFF_FX;
+        pi->effects &= ~EF_STAFF_BLOOD;
         PlayerEffect(pi, true, 20, FX_STAFF, FXF_AT_OWNER, pi->origin, "bb", level, param);
         return;
     }
@@ -60,7 +58,7 @@ void PlayerSetHandFX(playerinfo_s *pi, int kind, int param)
             continue;
         int value = row.default_param < 0 ? 255 : param ? param : row.default_param;
         if (row.sets_hand_bit)
-            pi->effects |= EF_HAND_FX;
+            pi->effects |= EF_HANDS_BURN;
         PlayerEffect(pi, true, row.event, row.type, row.flags, pi->origin, "b", value);
         return;
     }
@@ -76,7 +74,7 @@ void TurnOffPlayerEffects(playerinfo_s *pi)
             PlayerRemoveEffects(pi, 27, FX_RED_RAIN_GLOW);
         } else if (kind >= 10 && kind <= 12) {
             PlayerRemoveEffects(pi, 29, FX_STAFF);
-            pi->effects &= ~EF_STAFF_FX;
+            pi->effects &= ~EF_STAFF_BLOOD;
         } else {
             PlayerRemoveEffects(pi, 28, FX_FIRE_HANDS);
         }
@@ -125,11 +123,11 @@ void PlayerUpdateModelAttributes(playerinfo_s *pi)
 
     if (pi->level_time < pi->reflect_end) {
         pi->skinnum = 2;
-        pi->render_flags |= RF_REFLECT;
+        pi->render_flags |= RF_REFLECTION;
         for (int k = 1; k < MAX_MESH_NODES; k++)
             pi->mesh_nodes[k].flags &= static_cast<byte>(~NODE_OWN_SKIN);
     } else {
-        pi->render_flags &= ~RF_REFLECT;
+        pi->render_flags &= ~RF_REFLECTION;
         pi->skinnum = p.damaged_parts & 1;
         pi->mesh_nodes[0].skin = pi->skinnum;
         for (int k = 1; k < MAX_MESH_NODES; k++) {

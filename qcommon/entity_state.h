@@ -33,9 +33,69 @@ struct effects_buffer_s {
     int   count;
 };
 
-// Entity effect flags the engine and the game framework both test.
-constexpr unsigned EF_JOINTED = 0x4;     // the entity carries a skeleton
-constexpr unsigned EF_ON_FIRE = 0x1000;  // the entity burns
+// Entity effect flags (`effect_flags`), set by the game and read by the
+// client and its effects. Some bits mean one thing on one kind of entity and
+// another on another; each meaning has its own name here.
+constexpr unsigned EF_SPIN = 0x1;                                   // an item turns in place
+constexpr unsigned EF_JOINTED = 0x4;                                // the entity carries a skeleton
+constexpr unsigned EF_SECOND_FRAME = 0x8;                           // second_frame travels
+constexpr unsigned EF_RESPAWNING = 0x10;                            // an item waiting to come back
+constexpr unsigned EF_PLAYER_MODEL = 0x20;                          // drawn as a player
+constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;                      // seen from afar without a model
+constexpr unsigned EF_SMOKE = 0x40;                                 // a broken brush smokes
+constexpr unsigned EF_BURN_OUT = 0x80;                              // a player's power-up is running out
+constexpr unsigned EF_FLOATING_EMBERS = 0x80;                       // an emitter's embers rise
+constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
+constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
+constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds
+constexpr unsigned EF_STOPPED = 0x400;                              // a fire-wall missile the game has blocked
+constexpr unsigned EF_PERSISTENT = 0x800;                           // a prop's effects last
+constexpr unsigned EF_TAKEABLE = 0x800;                             // an item may be picked up
+constexpr unsigned EF_OWNED_EFFECTS = 0x800;                        // the client draws the effects the entity owns
+constexpr unsigned EF_WORLD_EFFECTS = 0x800;                        // effects of an entity without a model
+constexpr unsigned EF_ON_FIRE = 0x1000;                             // the entity burns
+constexpr unsigned EF_HANDS_BURN = 0x2000;                          // a player's hand effect without an end is on
+constexpr unsigned EF_STAFF_BLOOD = 0x4000;                         // the player's staff is bloodied
+constexpr unsigned EF_CORPSE = 0x8000;                              // a creature's corpse: its flames burn low
+constexpr unsigned EF_PORTAL_CLOSED = 0x8000;                       // a magic portal is shut
+constexpr unsigned EF_FLARE_GONE = 0x8000;                          // a light's flares go out
+constexpr unsigned EF_RAIN_STOPS = 0x8000;                          // a red-rain storm is about to go
+constexpr unsigned EF_TUMBLE = 0x10000;                             // a thrown model tumbles
+constexpr unsigned EF_DEAD_PLAYER = 0x20000;                        // a dead player
+constexpr unsigned EF_HIDDEN = 0x20000;                             // an entity that leaves no trail
+constexpr unsigned EF_POWERUP = 0x40000;                            // the tome of power is on the player
+constexpr unsigned EF_SPEED = 0x80000;                              // a quick player leaves a trail at its feet
+constexpr unsigned EF_TORNADO = 0x80000;                            // a tornado whirls
+constexpr unsigned EF_TORNADO_LIFT = 0x100000;                      // an entity a tornado has lifted
+constexpr unsigned EF_TORNADO_FADE = 0x100000;                      // a tornado fades
+constexpr unsigned EF_LIGHT = 0x200000;                             // a player carries the light blessing's torch
+constexpr unsigned EF_CHICKEN = 0x400000;                           // a player in the chicken form
+constexpr unsigned EF_AIM_ONLY = 0x400000;                          // the local player faces where it aims
+constexpr unsigned EF_FRAME_SECONDS = 0x800000;                     // the frame is the level's seconds
+constexpr unsigned EF_FRAME_TENTHS = 0x1000000;                     // the frame is the level's tenths
+constexpr unsigned EF_PLAYER_PARTS = EF_JOINTED | EF_SECOND_FRAME;  // a player's own form
+constexpr unsigned EF_GIBBED = 0x840;                               // a gibbed player's remains
+constexpr unsigned EF_PAD = 0x840;                                  // a teleporter pad
+constexpr unsigned EF_SPELL_BALL = 0x180;                           // the plague elf's spell ball
+constexpr unsigned EF_OWNED_FX_LATER = EF_RESPAWNING | EF_OWNED_EFFECTS;  // owned effects not drawn with it
+
+// Render flags (`render_flags`): the renderer's entity flags, which the game
+// sets on its entities and the client passes on.
+constexpr uint32_t RF_LIGHT_FLOOR = 0x1, RF_LIGHT_SAMPLE = 0x4, RF_LIGHT_FULL = 0x8, RF_NEAR_DEPTH = 0x10,
+                   RF_ALPHA = 0x20, RF_LIGHT_PULSE = 0x100, RF_SPRITE_ORIENTED = 0x2000, RF_BLEND_ADD = 0x4000,
+                   RF_BLEND_EXTRA = 0x8000, RF_ALPHA_FROM_LIGHT = 0x10000, RF_TEXTURE_ALPHA = 0x20000,
+                   RF_DEPTH_OFF = 0x80000, RF_REFERENCES_OFF = 0x100000;
+// Flags that put an entity in the alpha list (besides an alpha byte below 255).
+constexpr uint32_t RF_ALPHA_LIST = RF_ALPHA | RF_BLEND_ADD | RF_ALPHA_FROM_LIGHT;
+// The game's names for the bits it sets.
+constexpr uint32_t RF_REFLECTION = 0x2;              // shows a reflection; the software renderer draws none
+constexpr uint32_t RF_MONSTER = 0x40;                // a creature
+constexpr uint32_t RF_TRANS_ADD = RF_ALPHA;          // a prop drawn see-through
+constexpr uint32_t RF_FADING = RF_ALPHA;             // a player fading out of a morph
+constexpr uint32_t RF_ITEM = RF_LIGHT_PULSE;         // an item in the world glows
+constexpr uint32_t RF_BUOY_MARKER = RF_LIGHT_PULSE;  // a shown buoy glows
+constexpr uint32_t RF_GHOST = RF_ALPHA_FROM_LIGHT;   // a player hidden by the ghost blessing
+constexpr uint32_t RF_CHICKEN = RF_REFERENCES_OFF;   // a player in the chicken form has no hands
 
 // An entity's state as the server sends it and the client keeps it.
 struct entstate_s {

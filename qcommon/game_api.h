@@ -7,6 +7,7 @@
 #include "cmodel.h"
 #include "player_api.h"
 #include "skeletons.h"
+#include "snd_channels.h"
 
 #include <cstdio>
 

@@ -14,6 +14,7 @@ constexpr int FXF_AT_OWNER = 0x01;     // no position: the effect sits on its ow
 constexpr int FXF_TO_ALL = 0x02;       // every client, reliably
 constexpr int FXF_OWNER_SHORT = 0x04;  // the owner number is 16-bit
 constexpr int FXF_WITH_OWNER = 0x08;
+constexpr int FXF_FREE_MOVE = 0x10;  // an owned client entity still moves by its own velocity
 constexpr int FXF_OPTION1 = 0x20;
 constexpr int FXF_OPTION2 = 0x40;
 constexpr int FXF_OPTION3 = 0x80;

@@ -51,8 +51,6 @@ enum {
 constexpr int ENTITY_HEADER_BYTES = 5;
 
 // Effect flags the writer tests.
-constexpr unsigned EF_SECOND_FRAME = 0x8;       // second_frame travels
-constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;  // seen from afar without a model
 
 // Mesh-node block flags.
 enum {

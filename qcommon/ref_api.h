@@ -5,6 +5,7 @@
 // other renderers are shared objects with the entry "GetRefAPI".
 #pragma once
 
+#include "entity_state.h"
 #include "q_shared.h"
 
 #include <cstdint>
@@ -19,13 +20,7 @@ struct LERPedReferences_s;
 // View flags.
 constexpr int RDF_NO_WORLD = 0x2;  // a model shown in a menu: no world drawn
 
-// Render-entity flags.
-constexpr uint32_t RF_LIGHT_FLOOR = 0x1, RF_LIGHT_SAMPLE = 0x4, RF_LIGHT_FULL = 0x8, RF_NEAR_DEPTH = 0x10,
-                   RF_ALPHA = 0x20, RF_LIGHT_PULSE = 0x100, RF_SPRITE_ORIENTED = 0x2000, RF_BLEND_ADD = 0x4000,
-                   RF_BLEND_EXTRA = 0x8000, RF_ALPHA_FROM_LIGHT = 0x10000, RF_TEXTURE_ALPHA = 0x20000,
-                   RF_DEPTH_OFF = 0x80000, RF_REFERENCES_OFF = 0x100000;
-// Flags that put an entity in the alpha list (besides an alpha byte below 255).
-constexpr uint32_t RF_ALPHA_LIST = RF_ALPHA | RF_BLEND_ADD | RF_ALPHA_FROM_LIGHT;
+// Render-entity flags (RF_) are the entity state's (qcommon/entity_state.h).
 
 constexpr uint32_t PARTICLE_POINT = 0x20000000;
 

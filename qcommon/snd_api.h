@@ -6,6 +6,7 @@
 
 #include "qcommon/entity_state.h"
 #include "qcommon/q_shared.h"
+#include "qcommon/snd_channels.h"
 
 #include <cstdio>
 

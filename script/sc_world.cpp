@@ -11,7 +11,6 @@ namespace {
 
 constexpr int NUM_ANIM_TYPES = 108;
 constexpr int MAX_CINEMATIC_SOUNDS = 255;
-constexpr int CHAN_VOICE = 2;  // a sound statement's channel when none is given
 
 // Animation number i of the animate statement posts scene message 44 + i;
 // past the 64 scene messages nothing is posted (message 0).

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int CID_ASSASSIN_KIND = 22;
-
 bool Anarchy() { return gi.cvar_variablevalue && gi.cvar_variablevalue("anarchy") != 0; }
 
 void Eyes(const edict_s *e, vec3_t out)
@@ -104,7 +102,7 @@ bool TestCandidate(edict_s *self, edict_s *client, bool heard, bool rival_search
         return true;
     }
 
-    const bool front = self->class_id == CID_ASSASSIN_KIND || infront(self, client);
+    const bool front = self->class_id == CID_ASSASSIN || infront(self, client);
     if (client->client && !front && PlayerCreeping(&client->client->playerinfo))
         return false;
 
@@ -212,6 +210,17 @@ qboolean infront(const edict_s *self, const edict_s *other)
 
 qboolean infront_pos(const edict_s *self, const vec3_t spot) { return FacingDot(self, spot) > 0.3f; }
 
+qboolean visible_to_client(const edict_s *self)
+{
+    for (int i = 1; i <= game.max_clients; i++) {
+        const edict_s *player = &g_edicts[i];
+        if (player->in_use && player->client && gi.inPVS(player->entstate.origin, self->entstate.origin) &&
+            infront_pos(player, self->entstate.origin))
+            return true;
+    }
+    return false;
+}
+
 qboolean ahead(const edict_s *self, const edict_s *other)
 {
     return self && other && FacingDot(self, other->entstate.origin) > 0.8f;
@@ -263,8 +272,8 @@ qboolean PlayerCreeping(const playerinfo_s *pi)
 qboolean FindTarget(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (self->class_id == CID_OGLE)
-        return false;  // the ogle looks for its overseer's enemies its own way
+    if (const classhooks_s *h = M_Hooks(self); h && h->find_target)
+        return h->find_target(self);  // a kind with a finder of its own (the ogle's overseer)
     if ((mi.aiflags & AIF_COMBATPOINT) || (mi.ai_mood_flags & AMF_PATHFINDING))
         return false;
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float BUOY_PRINT_RADIUS = 64;
 const char     *BUOY_MODEL = "models/objects/lights/bug/tris.fm";
-constexpr int   RF_BUOY_MARKER = 0x100;
 
 // The state of one path search; every call starts it afresh.
 struct buoysearch_s {

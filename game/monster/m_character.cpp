@@ -7,10 +7,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr int   SCENE_IDLE = 73;
 constexpr float c_mins[3] = {-16, -16, -34}, c_maxs[3] = {16, 16, 25};
 
 // Angles are kept in 16-bit steps, so a turn ends within one of them.
@@ -180,4 +180,88 @@ void c_swapplayer(edict_s *player, edict_s *character)
         n[k].flags |= C_NODE_HIDDEN;
 }
 
-G_CALLBACKS(m_character, G_CALLBACK(ai_c_cycleend), G_CALLBACK(ai_c_gib), G_CALLBACK(c_swapplayer));
+// ---------------------------------------------------------------------------
+// The classes
+
+namespace {
+
+const c_class_s *c_rows[NUM_CLASSIDS];  // each class's row, once its statics are set up
+
+// A scene message of the class: its move starts, with its flags.
+void c_anims(edict_s *self, qmessage_s *msg)
+{
+    const c_class_s *c = C_FindClass(self->class_id);
+    if (!c)
+        return;
+    monsterinfo_s &mi = self->monsterinfo;
+    ai_c_readmessage(self, msg);
+    mi.c_flags = 0;
+    for (const c_msg_s &m : c->msgs) {
+        if (m.id != msg->id)
+            continue;
+        mi.c_flags |= m.flags;
+        if (c->message)
+            c->message(self, m.id);
+        SetAnim(self, m.move);
+        return;
+    }
+    if (c->says_invalid)
+        gi.cprintf(nullptr, PRINT_HIGH, "%s: invalid MSG_C\n", c->receiver);
+    mi.c_flags |= c->fallback_flags;
+    SetAnim(self, c->fallback_move);
+}
+
+}  // namespace
+
+void C_InitClass(const c_class_s &c)
+{
+    if (c.class_id <= 0 || c.class_id >= NUM_CLASSIDS)
+        return;
+    c_rows[c.class_id] = &c;
+    classStatics[c.class_id].resInfo = M_ClassResources(c.class_id, *c.files);
+    for (const c_msg_s &m : c.msgs)
+        classStatics[c.class_id].msgReceivers[m.id] = c_anims;
+    Cid_init[c.class_id] = 1;
+}
+
+const c_class_s *C_FindClass(int class_id)
+{
+    return class_id > 0 && class_id < NUM_CLASSIDS ? c_rows[class_id] : nullptr;
+}
+
+void SP_character(edict_s *self)
+{
+    // The class table's row names the class and runs its statics first.
+    const classrow_s *row = nullptr;
+    for (const classrow_s &r : G_ClassTable())
+        for (const classspawn_s &sp : r.spawns)
+            if (sp.classname && self->classname && sp.spawn == SP_character && !strcmp(sp.classname, self->classname))
+                row = &r;
+    if (!row || !row->statics) {
+        G_FreeEdict(self);
+        return;
+    }
+    if (!Cid_init[row->class_id] || !C_FindClass(row->class_id))
+        row->statics();
+    const c_class_s *c = C_FindClass(row->class_id);
+    if (!c) {
+        G_FreeEdict(self);
+        return;
+    }
+    if (c->start == C_ALDWIN) {
+        c_aldwin_init(self, c->class_id);
+    } else {
+        VectorCopy(c->mins, self->box_min);
+        VectorCopy(c->maxs, self->box_max);
+        if (c->scale) {
+            self->entstate.scale = c->scale;
+            self->monsterinfo.base_scale = c->scale;
+        }
+        c_character_init(self, c->class_id);
+    }
+    if (self->in_use && c->spawned)
+        c->spawned(self);
+}
+
+G_CALLBACKS(m_character, G_CALLBACK(SP_character), G_CALLBACK(ai_c_move), G_CALLBACK(ai_c_cycleend),
+            G_CALLBACK(ai_c_gib), G_CALLBACK(c_swapplayer));

@@ -1,15 +1,12 @@
-// Scene characters: the shared core (m_character.cpp) and the class table
-// (m_character_classes.cpp). A class is constant data: its spawn settings,
-// its moves written as frame lists and the scene messages that start them.
+// Scene characters: the shared core (m_character.cpp); each class is a kind
+// of its own (kinds/c_*.cpp), constant data: its spawn settings, its moves
+// and the scene messages that start them.
 #pragma once
 
 #include "m_monster.h"
 #include "game/g_save.h"
 
 #include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 // Scene flags.
 constexpr int C_FLAG_DISTANCE = 0x1;  // done once the distance is walked and the turn made
@@ -26,46 +23,45 @@ void c_aldwin_init(edict_s *self, int classId);
 void c_character_init(edict_s *self, int classId);
 void ai_c_gib(edict_s *self, qmessage_s *msg);
 
-// One move of a class as written in its table: a frame list such as
-// "3 x 97-108, 148-144 backwards, 0 held" and, after a semicolon, the
-// frames' steps ("4 each", "10, 16, 8 x4" or "no move function").
-struct c_move_s {
-    const char *name;
-    int         frames;
-    const char *seq;
-};
+// One frame of a scene move: the model frame, stepped by the scene's mover
+// over `step` units, with the frame's deed.
+constexpr animframe_s CF(int frame, float step = 0, think_t think = nullptr)
+{
+    return FM(frame, ai_c_move, step, 0, 0, nullptr, 0, think);
+}
+
+// Scene messages a class's own code answers.
+constexpr int SCENE_ACTION1 = 44;  // the first of the actions, as GMSG_SCRIPT_FIRST
+constexpr int SCENE_DEATH1 = 68, SCENE_DEATH2 = 69, SCENE_GIB = 72, SCENE_IDLE = 73;
+
+// A scene message a class answers: the move it starts and the scene flags.
 struct c_msg_s {
     int id, move, flags;
 };
 enum c_start_t { C_ALDWIN, C_CHARACTER };
+
+// A scene character's class as constant data, one per kind file under
+// kinds/: its spawn settings, its files (model, moves by animation id, the
+// one sound) and the scene messages that start its moves.
 struct c_class_s {
-    const char               *classname;
-    int                       class_id;
-    c_start_t                 start;
-    float                     mins[3], maxs[3];
-    const char               *model;
-    float                     scale;  // set before the start-up when not 0
-    const char               *sound;
-    const char               *receiver;  // named in the invalid-message line
-    const char               *prefix;    // of the moves' names
-    std::span<const c_move_s> moves;
-    std::span<const c_msg_s>  msgs;
-    int                       fallback_move, fallback_flags;
-    bool                      says_invalid;
+    const char              *classname;
+    int                      class_id;
+    c_start_t                start;
+    float                    mins[3], maxs[3];
+    float                    scale;     // set before the start-up when not 0
+    const char              *receiver;  // named in the invalid-message line
+    const classfiles_s      *files;
+    std::span<const c_msg_s> msgs;
+    int                      fallback_move, fallback_flags;
+    bool                     says_invalid;
+    // The class's own deeds, null for none: as a scene message starts one of
+    // its moves, and once the common start-up is done.
+    void (*message)(edict_s *self, int msg_id);
+    void (*spawned)(edict_s *self);
 };
 
-struct c_frame_s {
-    int   frame;
-    float dist;
-    bool  moves;  // has the move function
-};
-// The frames of one written move; false (with the reason) when the text
-// cannot be read or gives another number of frames than `m.frames`.
-bool C_ParseMove(const c_move_s &m, std::vector<c_frame_s> &out, std::string &why);
-
-std::span<const c_class_s> C_Classes();
-const c_class_s           *C_FindClass(int class_id);
-// Builds every class's moves and registers them by name (once).
-void C_BuildCharacterMoves();
-void G_RegisterCharacterStatics();
-void SP_character(edict_s *self);
+// The statics initialiser of every scene character: its resources and the
+// receivers of its scene messages.
+void             C_InitClass(const c_class_s &c);
+const c_class_s *C_FindClass(int class_id);  // null until the class's statics are set up
+void             SP_character(edict_s *self);

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr unsigned ALERT_LIT = 0x80000;
-constexpr unsigned EF_BURNING = 0x1000;
-constexpr unsigned EF_CORPSE = 0x8000;
 
 edict_s *HitOf(edict_s *self, const trace_s &tr)
 {
@@ -254,8 +252,8 @@ void M_EndDeath(edict_s *self)
 {
     self->monsterinfo.mood_time = -1;
     self->box_max[2] = self->box_min[2] + 16;
-    if (self->entstate.effect_flags & EF_BURNING) {
-        self->entstate.effect_flags &= ~EF_BURNING;
+    if (self->entstate.effect_flags & EF_ON_FIRE) {
+        self->entstate.effect_flags &= ~EF_ON_FIRE;
         self->think = M_EndDeath;
         self->think_time = level.time + 1;
     } else {

@@ -13,16 +13,7 @@
 
 namespace {
 
-constexpr unsigned RF_MONSTER = 0x40;
-constexpr unsigned EF_CREATURE = 0x100;
-
 // Entity flags of liquid handling.
-constexpr unsigned FL_IMMUNE_SLIME = 0x40;
-constexpr unsigned FL_IMMUNE_LAVA = 0x80;
-constexpr unsigned FL_PARTIALGROUND = 0x100;
-constexpr unsigned FL_INLAVA = 0x200;
-constexpr unsigned FL_INSLIME = 0x1000;
-constexpr unsigned FL_AMPHIBIAN = 0x10000;
 
 constexpr int   MOD_DROWN = 29, MOD_SLIME = 30, MOD_LAVA = 31;
 constexpr int   SCENE_CYCLE_END = 73;
@@ -739,6 +730,13 @@ void DeadMsgHandler(edict_s *self, qmessage_s *msg) { PassTo(self, msg, GMSG_DEA
 void DyingMsgHandler(edict_s *self, qmessage_s *msg) { PassTo(self, msg, GMSG_DISMEMBER); }
 
 // Callbacks a saved game may name.
+const classhooks_s *M_Hooks(const edict_s *self)
+{
+    if (self->class_id < 0 || self->class_id >= NUM_CLASSIDS)
+        return nullptr;
+    return &classStatics[self->class_id].hooks;
+}
+
 G_CALLBACKS(m_frame, G_CALLBACK(WorldDamage), G_CALLBACK(PostStartMessage), G_CALLBACK(CheckTargets),
             G_CALLBACK(monster_start), G_CALLBACK(walkmonster_start), G_CALLBACK(flymonster_start),
             G_CALLBACK(walkmonster_start_go), G_CALLBACK(flymonster_start_go), G_CALLBACK(monster_start_go),

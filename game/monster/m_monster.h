@@ -1,11 +1,21 @@
 // The creature framework every creature kind stands on: the move and frame
-// records a kind fills in as constant data, the start-up and frame driver,
-// sight and targets, alerts, stepping and the shared combat helpers.
+// records a kind fills in as constant data, its resources, the start-up and
+// frame driver, sight and targets, alerts, stepping and the shared combat
+// helpers, and the hooks a kind fills in where it departs from them.
 //
-//     static const animframe_s rat_frames_run[] = {{1, nullptr, 0, 0, 0, ai_run, 8, nullptr}, ...};
-//     const animmove_s rat_move_run = {2, rat_frames_run, nullptr};
-//     static const MoveName rat_moves[] = {{"rat_move_run", &rat_move_run}};
-//     M_MOVES(rat_moves);
+// game/monster/kinds/m_rat.cpp is the creature to copy: a kind is its own
+// files under kinds/, one row of the class table (game/g_classes.cpp) and its
+// forged model and sounds (tools/forge/kinds/). Its moves are constant data,
+// one F() row per frame and one Move() per move, listed by animation id:
+//
+//     const animframe_s rat_frames_run2[] = {F(164, rat_ai_run, 10, ratchatter), F(165, rat_ai_run, 10)};
+//     const animmove_s  rat_move_run2 = Move(rat_frames_run2, rat_runorder);
+//     const MoveName    rat_moves[NUM_ANIMS] = {..., {"rat_move_run2", &rat_move_run2}, ...};
+//     const classfiles_s rat_files(RAT_MODEL, rat_moves, RatSoundNames);
+//
+// and its statics initialiser takes them as the class's resources:
+//
+//     classStatics[CID_RAT].resInfo = M_ClassResources(CID_RAT, rat_files);
 #pragma once
 
 #include "game/g_local.h"
@@ -35,8 +45,26 @@ struct animmove_s {
     think_t            endfunc;
 };
 
-// Moves are saved by name, never by address: a kind registers its moves
-// once and a loaded game finds them again under the same names.
+// One frame of a move: the model frame, the frame's action with its value
+// (most often a distance) and the deed of the frame.
+constexpr animframe_s F(int frame, frameaction_t action = nullptr, float value = 0, think_t think = nullptr)
+{
+    return {frame, nullptr, 0, 0, 0, action, value, think};
+}
+// The same with a move function and its three values, run before the action.
+constexpr animframe_s FM(int frame, framemove_t move, float a, float b, float c, frameaction_t action = nullptr,
+                         float value = 0, think_t think = nullptr)
+{
+    return {frame, move, a, b, c, action, value, think};
+}
+// A move over its frames, with the function run on entering the last.
+template <size_t N> constexpr animmove_s Move(const animframe_s (&frames)[N], think_t end)
+{
+    return {static_cast<int>(N), frames, end};
+}
+
+// Moves are saved by name, never by address: a kind's moves are registered
+// at start-up and a loaded game finds them again under the same names.
 struct MoveName {
     const char       *name;
     const animmove_s *move;
@@ -44,18 +72,24 @@ struct MoveName {
 void              M_RegisterMoves(std::span<const MoveName> moves);
 const char       *M_MoveName(const animmove_s *move);   // null when not registered
 const animmove_s *M_MoveByName(std::string_view name);  // null when unknown
-// A kind's moves are registered as the program starts, beside their table,
-// so that a saved game finds them whatever creatures the running level
-// holds:   M_MOVES(rat_move_names);
-struct M_MoveList {
-    explicit M_MoveList(std::span<const MoveName> moves) { M_RegisterMoves(moves); }
+
+// A kind's files as constant data: its model, its moves by animation id and
+// its sound files by slot (a null name is a slot that plays nothing).
+// Defined at file scope, it registers the moves' names at start-up, so a
+// saved game finds them before the kind has spawned on the level.
+struct classfiles_s {
+    classfiles_s(const char *model, std::span<const MoveName> moves, std::span<const char *const> sounds = {});
+    const char                  *model;
+    std::span<const MoveName>    moves;
+    std::span<const char *const> sounds;
 };
-#define M_MOVES(list) static const M_MoveList list##_registered(list)
+// The class's resources from its files, registered with this level (the
+// model and every sound): what its statics initialiser hands the class.
+classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
 
 // ---------------------------------------------------------------------------
 // Flags
 
-constexpr unsigned FL_INWATER = 0x8;  // entity flag
 constexpr unsigned AI_HOLD_POSITION = 0x1;
 constexpr unsigned AIF_NOSTEP = 0x400;  // step height 1
 constexpr unsigned AIF_COMBATPOINT = 0x1000;
@@ -137,12 +171,6 @@ constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
 constexpr float STEPSIZE = 18;
 constexpr int   MOD_CREATURE = 40;  // every creature attack
-constexpr int   CID_RAT = 1;
-constexpr int   CID_GORGON = 2;
-constexpr int   CID_FISH = 5;
-constexpr int   CID_PLAGUE_SSITHRA = 16;
-constexpr int   CID_SERAPH_OVERLORD = 20;
-constexpr int   CID_TRIAL_BEAST = 30;
 
 // ---------------------------------------------------------------------------
 // The buoy network (m_buoy.cpp). Maps place "info_buoy" entities; at level
@@ -237,6 +265,10 @@ extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
 // ---------------------------------------------------------------------------
 // Start-up and frame driver (m_frame.cpp)
 
+// The hooks the creature's kind filled in (g_class.h), or null for a class
+// id outside the table.
+const classhooks_s *M_Hooks(const edict_s *self);
+
 qboolean walkmonster_start(edict_s *self);
 qboolean flymonster_start(edict_s *self);
 qboolean monster_start(edict_s *self);
@@ -272,6 +304,8 @@ qboolean infront(const edict_s *self, const edict_s *other);
 qboolean visible_pos(const edict_s *self, const vec3_t spot);
 qboolean clear_visible_pos(const edict_s *self, const vec3_t spot);
 qboolean infront_pos(const edict_s *self, const vec3_t spot);
+// True when some player has it in its potentially visible set and in front of its view.
+qboolean visible_to_client(const edict_s *self);
 qboolean ahead(const edict_s *self, const edict_s *other);
 int      range(const edict_s *self, const edict_s *other);
 int      categorize_range(const edict_s *self, const edict_s *other, float distance);
@@ -393,15 +427,13 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 void M_ShowLifeMeter(edict_s *self, int value, int max);
 
 // ---------------------------------------------------------------------------
-// The creature kinds: class statics and spawn functions
+// Homing projectiles (m_projectile.cpp)
 
-void M_RegisterCreatureStatics();  // fills the class statics table's rows of the kinds below
-void RatStaticsInit();
-void SP_monster_rat(edict_s *self);
-void SP_monster_rat_giant(edict_s *self);
-void PlagueElfStaticsInit();
-void SP_monster_plagueElf(edict_s *self);
-void SP_monster_palace_plague_guard(edict_s *self);
-void SP_monster_palace_plague_guard_invisible(edict_s *self);
-void BeeStaticsInit();
-void SP_monster_bee(edict_s *self);
+// One homing step toward `enemy`: the old direction weighted by `weight`, at
+// `speed` straight on and slower in a sharp turn.
+void projectile_steer(edict_s *self, float weight, float speed);
+// The same with the projectile's own weight (`delay`, 1.3 when 0) and speed
+// (`ideal_yaw`), then a veer by its `random` when that is not 0.
+void projectile_homethink(edict_s *self);
+// Each velocity component shaken by up to `amount`, the speed kept.
+void projectile_veer(edict_s *self, float amount);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr unsigned FL_PARTIALGROUND = 0x100;
-
 void Blocked(edict_s *self) { QPostMessage(self, GMSG_BLOCKED, PRI_DIRECTIVE, nullptr); }
 
 void Trace(const vec3_t start, const edict_s *self, const vec3_t end, trace_s *tr)

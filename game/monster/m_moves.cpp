@@ -48,3 +48,48 @@ const animmove_s *M_MoveByName(std::string_view name)
     auto it = Moves().by_name.find(std::string(name));
     return it == Moves().by_name.end() ? nullptr : it->second;
 }
+
+// ---------------------------------------------------------------------------
+// Class resources
+
+namespace {
+
+struct classstore_s {
+    classresource_s                 res{};
+    std::vector<const animmove_s *> animations;
+    std::vector<int>                sounds;
+};
+
+std::array<classstore_s, NUM_CLASSIDS> &Stores()
+{
+    static std::array<classstore_s, NUM_CLASSIDS> stores;
+    return stores;
+}
+
+}  // namespace
+
+classfiles_s::classfiles_s(const char *model_name, std::span<const MoveName> move_list,
+                           std::span<const char *const> sound_names)
+    : model(model_name), moves(move_list), sounds(sound_names)
+{
+    M_RegisterMoves(moves);
+}
+
+classresource_s *M_ClassResources(int class_id, const classfiles_s &files)
+{
+    if (class_id < 0 || class_id >= NUM_CLASSIDS)
+        return nullptr;
+    classstore_s &s = Stores()[static_cast<size_t>(class_id)];
+    s.animations.clear();
+    for (const MoveName &m : files.moves)
+        s.animations.push_back(m.move);
+    s.sounds.clear();
+    for (const char *name : files.sounds)
+        s.sounds.push_back(name ? gi.soundindex(name) : 0);
+    s.res.numAnims = static_cast<int>(s.animations.size());
+    s.res.animations = s.animations.data();
+    s.res.modelindex = files.model ? gi.modelindex(files.model) : 0;
+    s.res.numSounds = static_cast<int>(s.sounds.size());
+    s.res.sounds = s.sounds.data();
+    return &s.res;
+}

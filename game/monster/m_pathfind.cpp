@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr float    STUCK_ON_BUOY = 10;
-constexpr float    JUMP_MOOD_TIME = 0.5f;
-constexpr unsigned SVF_NO_TELEPORT = 0x100;
+constexpr float STUCK_ON_BUOY = 10;
+constexpr float JUMP_MOOD_TIME = 0.5f;
 
 bool FleeingOrWandering(const edict_s *self)
 {
@@ -235,7 +234,7 @@ void MG_BuoyNavigate(edict_s *self)
 
 qboolean MG_MonsterAttemptTeleport(edict_s *self, const vec3_t spot, qboolean forced)
 {
-    if ((self->server_flags & SVF_NO_TELEPORT) || self->class_id == CID_OGLE)
+    if ((self->server_flags & SVF_BOSS) || self->class_id == CID_OGLE)
         return false;
     if (!forced && self->class_id != CID_ASSASSIN) {
         for (int c = 1; c <= game.max_clients; c++) {

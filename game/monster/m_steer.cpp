@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned FL_WADE_OR_SWIM = 0x1000a;  // swims, in water, or wades
+constexpr unsigned WADES_OR_SWIMS = FL_SWIM | FL_INWATER | FL_AMPHIBIAN;
 
 bool IsWorld(const edict_s *ent) { return ent && ent->classname && !strcmp(ent->classname, "worldspawn"); }
 
@@ -251,7 +251,7 @@ qboolean ClearPath(edict_s *self, const vec3_t goal, bool to_enemy)
         return true;
     if (to_enemy) {
         const bool enemy_wet = (self->enemy->entity_flags & FL_INWATER) != 0;
-        if (enemy_wet && (self->entity_flags & FL_WADE_OR_SWIM))
+        if (enemy_wet && (self->entity_flags & WADES_OR_SWIMS))
             return true;
     } else if ((self->entity_flags & FL_INWATER) && (gi.pointcontents(goal) & MASK_LIQUID)) {
         return true;
@@ -313,8 +313,9 @@ void ai_run(edict_s *self, float dist)
         ai_face_goal(self);
         return;
     }
-    if (dist && !(self->spawnflags & MSF_FIXED))
-        MG_MoveToGoal(self, dist);
+    if (dist && !(self->spawnflags & MSF_FIXED) && !MG_MoveToGoal(self, dist))
+        if (const classhooks_s *h = M_Hooks(self); h && h->run_blocked)
+            h->run_blocked(self);  // the plague ssithra's jump or dive
     CheckEvadeIfAnswered(self);
 }
 

@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr unsigned FL_PARTIALGROUND = 0x100;
-constexpr unsigned FL_WADES = 0x10000;
-constexpr unsigned SVF_STEP_OFF_EDGES = 0x20000;
-constexpr float    TRIAL_BEAST_STEP = 54;
+constexpr float TRIAL_BEAST_STEP = 54;
 
 void Blocked(edict_s *self) { QPostMessage(self, GMSG_BLOCKED, PRI_DIRECTIVE, nullptr); }
 
@@ -94,8 +91,8 @@ trace_s FlyOrSwimStep(edict_s *self, const vec3_t move, qboolean relink)
 
 qboolean MG_CheckBottom(edict_s *self)
 {
-    if (self->class_id == CID_TRIAL_BEAST)
-        return M_CheckBottom(self);  // the trial beast's own ground test stands in here
+    if (const classhooks_s *h = M_Hooks(self); h && h->check_bottom)
+        return h->check_bottom(self);  // the trial beast's own ground test
 
     vec3_t mins, maxs;
     for (int i = 0; i < 2; i++) {
@@ -157,7 +154,7 @@ trace_s MG_MoveStep(edict_s *self, vec3_t move, qboolean relink)
     VectorCopy(self->entstate.origin, saved);
     const float step = StepHeight(self);
     const int   mask = self->class_id == CID_TRIAL_BEAST ? MASK_OPAQUE : MASK_MONSTERSOLID;
-    const bool  wades = (self->entity_flags & FL_WADES) != 0;
+    const bool  wades = (self->entity_flags & FL_AMPHIBIAN) != 0;
 
     vec3_t start, end;
     VectorAdd(self->entstate.origin, move, start);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int FX_DUST_PUFF = 78;
-constexpr int EF_BURNING = 0x1000;
 
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
@@ -91,7 +90,7 @@ TEST_F(FxFire, AFireOnAnEntityEndsWithItsLifeOrSoonAfterItsOwnerStopsBurning)
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
-        owner.current.effect_flags = c.owner_burns ? EF_BURNING : 0;
+        owner.current.effect_flags = c.owner_burns ? EF_ON_FIRE : 0;
         ASSERT_TRUE(
             ParseBuffer(&owner, Effect(FX_FIRE_ON_ENTITY, FXF_AT_OWNER, vec3_origin, "bbb", 16, c.life, c.endless), 1));
         ASSERT_EQ(CountEffects(owner.effects), 1);

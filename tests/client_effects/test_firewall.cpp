@@ -9,8 +9,7 @@ using FxFireWall = nvtest::FxTest;
 
 namespace {
 
-constexpr int      FX_WAVE = 45, FX_WORM = 46, FX_BURST = 47, FX_HANDS = 105;
-constexpr unsigned EF_STOPPED = 0x400, EF_HANDS_BURN = 0x2000;
+constexpr int FX_WAVE = 45, FX_WORM = 46, FX_BURST = 47, FX_HANDS = 105;
 
 using nvtest::CountOfType;
 

@@ -20,8 +20,7 @@ protected:
 
 namespace {
 
-constexpr int      FX_ARROW = 34, FX_STORM = 35, FX_GLOW = 36;
-constexpr unsigned EF_RAIN_STOPS = 0x8000, EF_HANDS_BURN = 0x2000;
+constexpr int FX_ARROW = 34, FX_STORM = 35, FX_GLOW = 36;
 
 bool IsDrop(const client_entity_s *e) { return e->effect_id == -1 && e->r.root_joint == SPRITE_LINE; }
 bool IsSplashMark(const client_entity_s *e)

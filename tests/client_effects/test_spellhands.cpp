@@ -18,8 +18,7 @@ protected:
 
 namespace {
 
-constexpr int      FX_HANDS = 64, FX_CHANGE = 74;
-constexpr unsigned EF_HANDS_BURN = 0x2000;
+constexpr int FX_HANDS = 64, FX_CHANGE = 74;
 
 }  // namespace
 

@@ -9,8 +9,7 @@ using FxTome = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int      FX_TORCH = 89, FX_TOME = 90;
-constexpr unsigned EF_TOME = 0x00040000, EF_TORCH = 0x00200000;
+constexpr int FX_TORCH = 89, FX_TOME = 90;
 
 float Reach(const client_entity_s *e, const clentity_s &owner)
 {
@@ -28,8 +27,8 @@ TEST_F(FxTome, TheCompanionsCircleWhileTheirBitIsSetAndSpiralInOnceItClears)
         float       radius;
         int         homing;  // updates from the bit clearing to the end
     } cases[] = {
-        {"the tome", FX_TOME, EF_TOME, 20, 30},
-        {"the torch", FX_TORCH, EF_TORCH, 38, 50},
+        {"the tome", FX_TOME, EF_POWERUP, 20, 30},
+        {"the torch", FX_TORCH, EF_LIGHT, 38, 50},
     };
     clentity_s &owner = cl_entities[1];
     VectorSet(owner.lerp_origin, 100, 200, 0);
@@ -74,7 +73,7 @@ TEST_F(FxTome, TheBookGoesEvenIfItsBitReturnsButTheTorchWaits)
     clentity_s &owner = cl_entities[1];
     for (int type : {FX_TOME, FX_TORCH}) {
         SCOPED_TRACE(type);
-        const unsigned bit = type == FX_TOME ? EF_TOME : EF_TORCH;
+        const unsigned bit = type == FX_TOME ? EF_POWERUP : EF_LIGHT;
         owner.current.effect_flags = 0;
         client_entity_s *e = OwnedEffect(owner, type);
         ASSERT_NE(e, nullptr);

@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int      FX_BALL = 139, FX_BALL_EXPLODE = 140;
-constexpr unsigned EF_WHIRL = 0x00080000;
+constexpr int FX_BALL = 139, FX_BALL_EXPLODE = 140;
 
 }  // namespace
 
@@ -18,7 +17,7 @@ TEST_F(FxTornado, TheBallSparklesUntilTheWhirlStartsThenGoes)
     clentity_s &owner = cl_entities[12];
     for (bool whirl_from_start : {false, true}) {
         SCOPED_TRACE(whirl_from_start);
-        owner.current.effect_flags = whirl_from_start ? EF_WHIRL : 0;
+        owner.current.effect_flags = whirl_from_start ? EF_TORNADO : 0;
         client_entity_s *ball = OwnedEffect(owner, FX_BALL);
         ASSERT_NE(ball, nullptr);
         EXPECT_EQ(ball->r.flags, RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA);
@@ -33,7 +32,7 @@ TEST_F(FxTornado, TheBallSparklesUntilTheWhirlStartsThenGoes)
                 EXPECT_TRUE(p->type & PFL_ADDITIVE);
                 EXPECT_GE(p->velocity[2], -1e-3f) << "upwards";
             }
-            owner.current.effect_flags = EF_WHIRL;
+            owner.current.effect_flags = EF_TORNADO;
         }
         const int made = nvtest::CountParticles(ball);
         EXPECT_TRUE(ball->update(ball, &owner)) << "it vanishes";
@@ -67,7 +66,7 @@ TEST_F(FxTornado, TheWhirlwindSpiralsByDetailWhileItsBitIsSet)
 
         ASSERT_TRUE(wind->update(wind, &owner));
         EXPECT_EQ(nvtest::CountParticles(wind), 0) << "idle while the bit is clear";
-        owner.current.effect_flags = EF_WHIRL;
+        owner.current.effect_flags = EF_TORNADO;
         ASSERT_TRUE(wind->update(wind, &owner));
         EXPECT_EQ(nvtest::CountParticles(wind), GetScaledCount(5));
         for (const client_particle_s *p = wind->particles; p; p = p->next) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int EF_ROPE_HELD = 0x400, EF_FEET_TRAIL = 0x80000;
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);
@@ -134,7 +132,7 @@ TEST_F(FxTrails, TheLeaderCirclesAndFeetTrailsEndWithTheirSignal)
     player.reference_info = refs;
     VectorSet(refs->references[2].origin, 0, 5, -20);
     VectorSet(refs->references[3].origin, 0, -5, -20);
-    player.current.effect_flags = EF_FEET_TRAIL;
+    player.current.effect_flags = EF_SPEED;
     ASSERT_TRUE(ParseBuffer(&player, Effect(FX_FEET_TRAIL, 0, vec3_origin, nullptr), 1));
     ASSERT_EQ(CountEffects(player.effects), 2);
     for (int t = 0; t < 500; t += 50) {

@@ -71,6 +71,9 @@ const std::vector<module_s> &Modules()
          {"qcommon/", "game/monster/", "script/script.h"},
          Join(kSharedCode, {"game/monster/", "script/", "qcommon/fs_write.cpp"})},
         {"game/monster", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
+        // A creature kind stands on the framework alone: its header, the save
+        // registry's and the core's.
+        {"game/monster/kinds", {"qcommon/", "game/monster/", "game/g_save.h"}, Join(kSharedCode, {"game/"})},
         {"script", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
         {"player", {"qcommon/"}, kSharedCode},
         {"client",
@@ -550,6 +553,104 @@ TEST(Layering, ACallThatLeavesItsRowIsFound)
         std::vector<object_s> objects = engine;
         objects.push_back(c.caller);
         const std::vector<std::string> bad = CallViolations(objects);
+        EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Shared numbers
+
+// Every family of shared numbers has one home beside its interface; no other
+// file of a module may define a name of the family.
+struct constantfamily_s {
+    std::string_view prefix;
+    std::string_view home;
+};
+constexpr constantfamily_s kConstantHomes[] = {
+    {"CID_", "game/g_class.h"},        {"CHAN_", "qcommon/snd_channels.h"}, {"ATTN_", "qcommon/snd_channels.h"},
+    {"SVF_", "game/g_edict.h"},        {"FL_", "game/g_edict.h"},           {"EF_", "qcommon/entity_state.h"},
+    {"RF_", "qcommon/entity_state.h"}, {"MAT_", "qcommon/materials.h"},     {"FXF_", "qcommon/msg_effects.h"},
+    {"ASEQ_", "qcommon/player_api.h"},
+};
+
+// "file:line: NAME" for every definition of a family's name outside its home:
+// a constant, a macro or an enumerator, alone or in a list.
+std::vector<std::string> ConstantViolations(const std::string &file, const std::string &text)
+{
+    std::string prefixes;
+    for (const constantfamily_s &f : kConstantHomes)
+        prefixes += (prefixes.empty() ? "" : "|") + std::string(f.prefix);
+    const std::regex         declaration(R"(^\s*(?:static\s+|inline\s+)*(?:constexpr|const)\b)");
+    const std::regex         assigned("\\b((?:" + prefixes + ")[A-Z0-9_]+)\\s*=(?!=)");
+    const std::regex         macro("^\\s*#\\s*define\\s+((?:" + prefixes + ")[A-Z0-9_]+)\\b");
+    const std::regex         enumerator("^\\s*((?:" + prefixes + ")[A-Z0-9_]+)\\s*(?:=(?!=)|,\\s*(?://.*)?$|$)");
+    const std::regex         opens_enum(R"(^\s*(?:typedef\s+)?enum\b)");
+    std::vector<std::string> bad;
+    std::istringstream       in(text);
+    std::string              row;
+    bool                     in_enum = false, in_list = false;  // inside an enum; a list of constants goes on
+    for (int line = 1; std::getline(in, row); ++line) {
+        std::vector<std::string> names;
+        std::smatch              m;
+        if (std::regex_search(row, opens_enum))
+            in_enum = true;
+        if (std::regex_search(row, m, macro) || (in_enum && std::regex_search(row, m, enumerator)))
+            names.push_back(m[1].str());
+        else if (in_list || std::regex_search(row, declaration))
+            for (std::sregex_iterator it(row.begin(), row.end(), assigned), end; it != end; ++it)
+                names.push_back((*it)[1].str());
+        if (std::regex_search(row, declaration) || in_list)
+            in_list = row.find(';') == std::string::npos;
+        if (row.find('}') != std::string::npos)
+            in_enum = false;
+        for (const std::string &name : names) {
+            for (const constantfamily_s &f : kConstantHomes)
+                if (name.rfind(f.prefix, 0) == 0 && file != f.home)
+                    bad.push_back(file + ":" + std::to_string(line) + ": " + name + " belongs in " +
+                                  std::string(f.home));
+        }
+    }
+    return bad;
+}
+
+TEST(Layering, EveryFamilyOfSharedNumbersIsDefinedInItsHomeAlone)
+{
+    const fs::path           root = NV_SOURCE_DIR;
+    std::vector<std::string> bad;
+    for (const module_s &m : Modules())
+        for (const fs::path &file : SourcesUnder(root, m.folder))
+            if (ModuleOf(file.generic_string()) == &m)
+                for (std::string &v : ConstantViolations(file.generic_string(), ReadAll(root / file)))
+                    bad.push_back(std::move(v));
+    EXPECT_TRUE(bad.empty()) << "shared numbers defined away from their home:\n" << Joined(bad);
+}
+
+TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)
+{
+    struct Case {
+        const char *what;
+        const char *file;
+        const char *text;
+        bool        bad;
+    };
+    const Case cases[] = {
+        {"a constant", "game/g_x.cpp", "constexpr int CHAN_BODY = 4;\n", true},
+        {"one of a list", "game/g_x.cpp", "constexpr unsigned FL_FLY = 0x1, SVF_GIBBED = 0x10;\n", true},
+        {"a list's second line", "game/g_x.cpp", "constexpr int A_B = 0,\n              MAT_STONE = 1;\n", true},
+        {"a plain const", "client/cl_x.cpp", "static const float ATTN_IDLE = 2;\n", true},
+        {"a macro", "ref_soft/r_x.cpp", "#define RF_ALPHA 0x20\n", true},
+        {"an enumerator with a value", "game/monster/m_x.cpp", "enum {\n    CID_RAT = 1,\n};\n", true},
+        {"an enumerator without one", "player/p_x.h", "enum {\n    ASEQ_NONE,\n    ASEQ_RUN\n};\n", true},
+        {"the family's own home", "qcommon/materials.h", "enum {\n    MAT_NONE = 0,\n};\n", false},
+        {"a use in an assignment", "game/g_x.cpp", "    self->flags = EF_ON_FIRE;\n", false},
+        {"a comparison", "game/g_x.cpp", "    if (x == EF_ON_FIRE)\n", false},
+        {"a local alias of another name", "game/g_x.cpp", "constexpr int DEBRIS_INSECT = FXF_OPTION3;\n", false},
+        {"a name that only ends alike", "game/g_x.cpp", "constexpr int MY_MAT_COUNT = 3;\n", false},
+        {"a use on a line of its own", "game/g_x.cpp", "const row_s r = {\"a\",\n    CID_RAT,\n    0};\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> bad = ConstantViolations(c.file, c.text);
         EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
     }
 }

@@ -9,7 +9,7 @@
 
 namespace nvtest::creature {
 
-constexpr int         CID_TEST = 54;  // a class id no kind of the game uses
+constexpr int         CID_TEST = 17;  // the class id no class of the game uses
 constexpr const char *MODEL = "models/monsters/test/tris.fm";
 constexpr float       REACH = 24;  // melee reach beyond the two boxes
 constexpr int         STRIKE_DAMAGE = 5;
@@ -49,42 +49,39 @@ inline void Pause(edict_s *self)
 }
 
 inline const animframe_s frames_stand[] = {
-    {FIRST_STAND + 0, nullptr, 0, 0, 0, ai_stand, 0, nullptr},
-    {FIRST_STAND + 1, nullptr, 0, 0, 0, ai_stand, 0, nullptr},
-    {FIRST_STAND + 2, nullptr, 0, 0, 0, ai_stand, 0, nullptr},
-    {FIRST_STAND + 3, nullptr, 0, 0, 0, ai_stand, 0, nullptr},
+    F(FIRST_STAND + 0, ai_stand),
+    F(FIRST_STAND + 1, ai_stand),
+    F(FIRST_STAND + 2, ai_stand),
+    F(FIRST_STAND + 3, ai_stand),
 };
 inline const animframe_s frames_run[] = {
-    {FIRST_RUN + 0, nullptr, 0, 0, 0, ai_run, 8, nullptr}, {FIRST_RUN + 1, nullptr, 0, 0, 0, ai_run, 8, nullptr},
-    {FIRST_RUN + 2, nullptr, 0, 0, 0, ai_run, 8, nullptr}, {FIRST_RUN + 3, nullptr, 0, 0, 0, ai_run, 8, nullptr},
-    {FIRST_RUN + 4, nullptr, 0, 0, 0, ai_run, 8, nullptr}, {FIRST_RUN + 5, nullptr, 0, 0, 0, ai_run, 8, nullptr},
+    F(FIRST_RUN + 0, ai_run, 8), F(FIRST_RUN + 1, ai_run, 8), F(FIRST_RUN + 2, ai_run, 8),
+    F(FIRST_RUN + 3, ai_run, 8), F(FIRST_RUN + 4, ai_run, 8), F(FIRST_RUN + 5, ai_run, 8),
 };
 inline const animframe_s frames_melee[] = {
-    {FIRST_MELEE + 0, nullptr, 0, 0, 0, ai_charge, 0, nullptr},
-    {FIRST_MELEE + 1, nullptr, 0, 0, 0, ai_charge, 0, Strike},
-    {FIRST_MELEE + 2, nullptr, 0, 0, 0, ai_charge, 0, nullptr},
-    {FIRST_MELEE + 3, nullptr, 0, 0, 0, ai_charge, 0, nullptr},
+    F(FIRST_MELEE + 0, ai_charge),
+    F(FIRST_MELEE + 1, ai_charge, 0, Strike),
+    F(FIRST_MELEE + 2, ai_charge),
+    F(FIRST_MELEE + 3, ai_charge),
 };
 inline const animframe_s frames_death[] = {
-    {FIRST_DEATH + 0, nullptr, 0, 0, 0, nullptr, 0, nullptr}, {FIRST_DEATH + 1, nullptr, 0, 0, 0, nullptr, 0, nullptr},
-    {FIRST_DEATH + 2, nullptr, 0, 0, 0, nullptr, 0, nullptr}, {FIRST_DEATH + 3, nullptr, 0, 0, 0, nullptr, 0, nullptr},
-    {FIRST_DEATH + 4, nullptr, 0, 0, 0, nullptr, 0, nullptr}, {FIRST_DEATH + 5, nullptr, 0, 0, 0, nullptr, 0, nullptr},
+    F(FIRST_DEATH + 0), F(FIRST_DEATH + 1), F(FIRST_DEATH + 2),
+    F(FIRST_DEATH + 3), F(FIRST_DEATH + 4), F(FIRST_DEATH + 5),
 };
 
-inline const animmove_s move_stand = {4, frames_stand, nullptr};
-inline const animmove_s move_run = {6, frames_run, Pause};
-inline const animmove_s move_melee = {4, frames_melee, BackToRun};
-inline const animmove_s move_death = {6, frames_death, M_EndDeath};
+inline const animmove_s move_stand = Move(frames_stand, nullptr);
+inline const animmove_s move_run = Move(frames_run, Pause);
+inline const animmove_s move_melee = Move(frames_melee, BackToRun);
+inline const animmove_s move_death = Move(frames_death, M_EndDeath);
 
-inline const animmove_s *const animations[NUM_ANIMS] = {&move_stand, &move_run, &move_melee, &move_death};
-inline const MoveName          move_names[] = {
-             {"testcreature_move_stand", &move_stand},
-             {"testcreature_move_run", &move_run},
-             {"testcreature_move_melee", &move_melee},
-             {"testcreature_move_death", &move_death},
+// The moves by animation id, each saved under its name.
+inline const MoveName move_names[NUM_ANIMS] = {
+    {"testcreature_move_stand", &move_stand},
+    {"testcreature_move_run", &move_run},
+    {"testcreature_move_melee", &move_melee},
+    {"testcreature_move_death", &move_death},
 };
-
-inline classresource_s resources = {NUM_ANIMS, animations, 0, 0, nullptr};
+inline const classfiles_s files(MODEL, move_names);
 
 inline void Stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND); }
 inline void Run(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_RUN); }
@@ -104,9 +101,7 @@ inline void StaticsInit()
     r[GMSG_RUN] = Run;
     r[GMSG_MELEE] = Melee;
     r[GMSG_DEATH] = Death;
-    resources.modelindex = gi.modelindex(MODEL);
-    classStatics[CID_TEST].resInfo = &resources;
-    M_RegisterMoves(move_names);
+    classStatics[CID_TEST].resInfo = M_ClassResources(CID_TEST, files);
 }
 
 // Spawns one at `origin` facing `yaw`, as a map would; a search depth
@@ -126,7 +121,7 @@ inline edict_s *Spawn(const vec3_t origin, float yaw = 0, int mintel = 0)
     if (!walkmonster_start(self))
         return nullptr;
     self->msgHandler = DefaultMsgHandler;
-    self->entstate.modelindex = static_cast<byte>(resources.modelindex);
+    self->entstate.modelindex = static_cast<byte>(classStatics[CID_TEST].resInfo->modelindex);
     self->health = MonsterHealth(40);
     self->health_max = self->health;
     self->mass = 100;

@@ -145,7 +145,6 @@ const ObjectModelRow kObjectModels[] = {
     {"models/objects/labs/biotank/tris.fm", {-21, -34, -52}, {21, 34, 52}, 1, kStill, 2, 1},
     {"models/objects/tapper/tris.fm", {-2, -5, -2}, {2, 5, 2}, 1, kStill, 2, 1},
     {"models/rj5/tris.fm", {-10, -10, 0}, {10, 10, 80}, 11, kSway, 2, 2},
-    {"models/monsters/chicken2/tris.fm", {-16, -16, -8}, {16, 16, 16}, 175, kSway, 2, 4},
     {"models/objects/fishheads/fishhead2/tris.fm", {0, -110, -118}, {136, 110, 118}, 1, kStill, 2, 1},
     {"models/objects/stalactite/stalact1/tris.fm", {-24, -24, -99}, {24, 24, 99}, 1, kStill, 2, 9},
     {"models/objects/stalactite/stalact2/tris.fm", {-60, -60, -64}, {60, 60, 64}, 1, kStill, 2, 9},

@@ -122,6 +122,50 @@ TEST_F(CreatureWallTest, AWallInTheWayStopsIt)
     EXPECT_NEAR(c->entstate.origin[0], x, 1) << "it keeps pushing through";
 }
 
+// The hooks a kind fills in from its statics: each is asked where the
+// framework would apply its common rule, and only for its own class.
+int      finder_calls, blocked_calls, bottom_calls;
+qboolean OwnFinder(edict_s *) { return finder_calls++, false; }
+void     OwnBlocked(edict_s *) { blocked_calls++; }
+qboolean OwnBottom(edict_s *) { return bottom_calls++, true; }
+
+TEST_F(CreatureWallTest, AKindsHooksStandInForTheCommonRules)
+{
+    StartCreatureLevel();
+    const vec3_t at = {-300, 0, 24}, player_at = {100, 0, 24};
+    edict_s     *c = tc::Spawn(at, 0);
+    Player(player_at);
+    classhooks_s &h = classStatics[tc::CID_TEST].hooks;
+
+    h.find_target = OwnFinder;
+    Frames(10);
+    EXPECT_GT(finder_calls, 0);
+    EXPECT_FALSE(c->monsterinfo.awake) << "its own finder saw nobody, so the player in view is not taken";
+    h.find_target = nullptr;
+    FramesUntil([&] { return c->monsterinfo.awake; }, 20);
+    ASSERT_TRUE(c->monsterinfo.awake) << "the common search finds the player";
+
+    h.run_blocked = OwnBlocked;
+    h.check_bottom = OwnBottom;
+    Frames(40);  // it runs into the wall
+    EXPECT_GT(blocked_calls, 0) << "a step toward the goal that failed";
+    EXPECT_GT(bottom_calls, 0) << "the steps asked its own ground test";
+    h = classhooks_s{};
+}
+
+TEST_F(CreatureTest, AClientSeesACreatureInItsViewAndNotBehindIt)
+{
+    StartCreatureLevel();
+    const vec3_t at = {0, 0, 24}, player_at = {-200, 0, 24};
+    edict_s     *c = tc::Spawn(at, 0);
+    EXPECT_FALSE(visible_to_client(c)) << "no player at all";
+    edict_s *p = Player(player_at);
+    p->entstate.angles[YAW] = 0;
+    EXPECT_TRUE(visible_to_client(c)) << "straight ahead of the player";
+    p->entstate.angles[YAW] = 180;
+    EXPECT_FALSE(visible_to_client(c)) << "behind the player";
+}
+
 TEST_F(CreatureLedgeTest, ACornerOverAStepDropIsAcceptedAndOneOverMoreIsRefused)
 {
     // The creature stands at the ledge's edge and steps so that its centre

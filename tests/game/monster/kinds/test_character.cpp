@@ -1,6 +1,6 @@
-// Scene characters: every class's written moves read back to their frame
-// counts, and characters in a forged room walk, turn, repeat and hold as
-// their scene messages ask, calling the script back at the end.
+// Scene characters: every class's scene messages start moves it has, and
+// characters in a forged room walk, turn, repeat and hold as their scene
+// messages ask, calling the script back at the end.
 #include "game/monster/m_character.h"
 #include "support/creature_world.h"
 
@@ -8,66 +8,6 @@
 #include <set>
 
 namespace {
-
-TEST(CharacterTable, EveryClassMoveReadsToItsFrameCountAndEveryMessageStartsOne)
-{
-    std::set<int> ids;
-    for (const c_class_s &c : C_Classes()) {
-        SCOPED_TRACE(c.classname);
-        EXPECT_TRUE(ids.insert(c.class_id).second) << "class id used twice";
-        for (const c_move_s &m : c.moves) {
-            std::vector<c_frame_s> frames;
-            std::string            why;
-            EXPECT_TRUE(C_ParseMove(m, frames, why)) << m.name << ": " << why;
-        }
-        for (const c_msg_s &msg : c.msgs) {
-            EXPECT_GE(msg.id, 44);
-            EXPECT_LT(msg.id, 108);
-            EXPECT_LT(msg.move, static_cast<int>(c.moves.size())) << "message " << msg.id;
-        }
-        EXPECT_LT(c.fallback_move, static_cast<int>(c.moves.size()));
-    }
-    EXPECT_EQ(ids.size(), 19u);
-}
-
-TEST(CharacterTable, AFrameListReadsAsWritten)
-{
-    struct {
-        const char        *seq;
-        int                count;
-        std::vector<int>   frames;  // empty: refused
-        std::vector<float> dists;
-        bool               moves = true;
-    } cases[] = {
-        {"61-64", 4, {61, 62, 63, 64}, {0, 0, 0, 0}},
-        {"118-117 backwards", 2, {118, 117}, {0, 0}},
-        {"0 held", 3, {0, 0, 0}, {0, 0, 0}},
-        {"2 x 1-2, 7", 5, {1, 2, 1, 2, 7}, {0, 0, 0, 0, 0}},
-        {"2 x (1-2, 5), 9", 7, {1, 2, 5, 1, 2, 5, 9}, {0, 0, 0, 0, 0, 0, 0}},
-        {"254, 2 x 9", 3, {254, 9, 9}, {0, 0, 0}},
-        {"1-3; 4 each", 3, {1, 2, 3}, {4, 4, 4}},
-        {"3-1 backwards; -8 each", 3, {3, 2, 1}, {-8, -8, -8}},
-        {"1-4; 6, 8 x2, 4", 4, {1, 2, 3, 4}, {6, 8, 8, 4}},
-        {"115; no move function", 1, {115}, {0}, false},
-        {"1-3", 4, {}, {}},        // fewer frames than the move has
-        {"1-3; 2, 2", 3, {}, {}},  // fewer steps than frames
-        {"1-3 x", 3, {}, {}},      // a stray word
-        {"2 x (1-2", 4, {}, {}},   // an open group
-        {"", 1, {}, {}},
-    };
-    for (auto &c : cases) {
-        SCOPED_TRACE(c.seq);
-        std::vector<c_frame_s> out;
-        std::string            why;
-        bool                   ok = C_ParseMove({"m", c.count, c.seq}, out, why);
-        ASSERT_EQ(ok, !c.frames.empty()) << why;
-        for (size_t i = 0; ok && i < out.size(); i++) {
-            EXPECT_EQ(out[i].frame, c.frames[i]);
-            EXPECT_EQ(out[i].dist, c.dists[i]);
-            EXPECT_EQ(out[i].moves, c.moves);
-        }
-    }
-}
 
 int  callbacks;
 void Callback(edict_s *) { callbacks++; }
@@ -97,6 +37,31 @@ protected:
                      call_back ? reinterpret_cast<void *>(Callback) : nullptr, nullptr);
     }
 };
+
+TEST_F(CharacterTest, EveryClassOfTheTableAnswersItsSceneMessagesWithMovesItHas)
+{
+    std::set<int> ids;
+    for (const classrow_s &row : G_ClassTable()) {
+        if (!row.statics || !row.spawns[0].classname || row.spawns[0].spawn != SP_character)
+            continue;
+        SCOPED_TRACE(row.spawns[0].classname);
+        row.statics();
+        const c_class_s *c = C_FindClass(row.class_id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_STREQ(c->classname, row.spawns[0].classname);
+        EXPECT_EQ(c->class_id, row.class_id);
+        EXPECT_TRUE(ids.insert(c->class_id).second) << "class id used twice";
+        const int moves = classStatics[row.class_id].resInfo->numAnims;
+        for (const c_msg_s &msg : c->msgs) {
+            EXPECT_GE(msg.id, GMSG_SCRIPT_FIRST);
+            EXPECT_LT(msg.id, NUM_MESSAGES);
+            EXPECT_LT(msg.move, moves) << "message " << msg.id;
+            EXPECT_EQ(classStatics[row.class_id].msgReceivers[msg.id] != nullptr, true);
+        }
+        EXPECT_LT(c->fallback_move, moves);
+    }
+    EXPECT_EQ(ids.size(), 19u);
+}
 
 TEST_F(CharacterTest, AWalkEndsWhenItsDistanceIsWalkedAndCallsTheScriptBack)
 {

@@ -3,7 +3,7 @@
 // tool's damage, spells, pain, the deaths by the map's count and by how far
 // the health fell, the cutting off of parts, the voices, and the invisible
 // guard's fading.
-#include "kinds_fixture.h"
+#include "game/monster/kinds_fixture.h"
 
 #include <cstring>
 
@@ -323,7 +323,7 @@ TEST_F(KindsTest, TheInvisibleGuardFadesToNothingOrToFiftyAtSkillZeroAndADeadOne
         SCOPED_TRACE(r.skill);
         Cvar_ForceSet("skill", r.skill);
         const vec3_t at = {0, 0, 8};
-        edict_s *g = Kind("monster_palace_plague_guard_invisible", at, 0, 0, SP_monster_palace_plague_guard_invisible);
+        edict_s     *g = Kind("monster_palace_plague_guard_invisible", at, 0);
         ASSERT_NE(g, nullptr);
         Frames(20);
         EXPECT_EQ(g->entstate.color[3], r.faded);

@@ -3,19 +3,17 @@
 // casts green spell balls. Its moves (constant data), spawn, mood dispatch,
 // pain, death and scene animations; the fighting, the voices and the palace
 // guards have files of their own.
-#include "m_character.h"
 #include "m_plagueelf_local.h"
 #include "game/g_save.h"
+#include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 namespace plagueelf {
 
-int sounds[NUM_SOUNDS];
+classresource_s *resources;  // this level's, from plagueElf_files
 
 namespace {
 
@@ -60,11 +58,8 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 };
 
 constexpr const char *MODEL = "models/monsters/plaguelf/tris.fm";
-constexpr float       ATTN_IDLE = 2;
-constexpr int         SCENE_IDLE = 73, SCENE_GIB = 72, SCENE_LEAVE = 92;
+constexpr int         SCENE_LEAVE = 92;
 constexpr int         C_MOVE = 1, C_REPEAT = 2, C_END = 4, C_LOOP = 8;
-
-classresource_s resources;
 
 bool Stationary(const edict_s *self) { return self->spawnflags & PSF_STATIONARY; }
 bool Fleeing(const edict_s *self) { return self->monsterinfo.aiflags & (AIF_FLEEING | AIF_COWARD); }
@@ -230,191 +225,282 @@ namespace {
 // ---------------------------------------------------------------------------
 // Moves
 
-// Frames of a move over the given model frames, all with one action and
-// distance; the frames' own deeds are set afterwards.
-template <size_t N> struct Frames {
-    std::array<animframe_s, N> f{};
+const animframe_s frames_stand1[] = {F(300, ai_stand)};
 
-    constexpr Frames(std::initializer_list<int> numbers, frameaction_t action = nullptr, float dist = 0)
-    {
-        size_t i = 0;
-        for (int n : numbers)
-            if (i < N)
-                f[i++] = {n, nullptr, 0, 0, 0, action, dist, nullptr};
-    }
-    constexpr Frames(int first, frameaction_t action = nullptr, float dist = 0)
-    {
-        for (size_t i = 0; i < N; i++)
-            f[i] = {first + static_cast<int>(i), nullptr, 0, 0, 0, action, dist, nullptr};
-    }
-    constexpr Frames &Think(size_t i, think_t t)
-    {
-        f[i].thinkfunc = t;
-        return *this;
-    }
-    constexpr Frames &Act(size_t i, frameaction_t a, float dist = 0)
-    {
-        f[i].actionfunc = a;
-        f[i].var4 = dist;
-        return *this;
-    }
-    constexpr Frames &Dists(std::initializer_list<float> d)
-    {
-        size_t i = 0;
-        for (float v : d)
-            if (i < N)
-                f[i++].var4 = v;
-        return *this;
-    }
-    constexpr Frames &Moves(framemove_t m, float a)
-    {
-        for (animframe_s &x : f) {
-            x.movefunc = m;
-            x.var1 = a;
-        }
-        return *this;
-    }
-};
+const animframe_s frames_walk1[] = {F(325, ai_walk, 6, plagueElfgrowl),
+                                    F(326, ai_walk, 6),
+                                    F(327, ai_walk, 6),
+                                    F(328, ai_walk, 6),
+                                    F(329, ai_walk, 6),
+                                    F(330, ai_walk, 6),
+                                    F(331, ai_walk, 6),
+                                    F(332, ai_walk, 6),
+                                    F(333, ai_walk, 6),
+                                    F(334, ai_walk, 6),
+                                    F(335, ai_walk, 6),
+                                    F(336, ai_walk, 6)};
 
-template <size_t N> constexpr Frames<N> Every(int first, int step, frameaction_t action, float dist)
-{
-    Frames<N> r(first, action, dist);
-    for (size_t i = 0; i < N; i++)
-        r.f[i].framenum = first + static_cast<int>(i) * step;
-    return r;
-}
+const animframe_s frames_walk2[] = {F(325, ai_walk, 4, plagueElfgrowl),
+                                    F(326, ai_walk, 4),
+                                    F(327, ai_walk, 4),
+                                    F(328, ai_walk, 4),
+                                    F(329, ai_walk, 4),
+                                    F(330, ai_walk, 4),
+                                    F(331, ai_walk, 4),
+                                    F(332, ai_walk, 4),
+                                    F(333, ai_walk, 4),
+                                    F(334, ai_walk, 4),
+                                    F(335, ai_walk, 4),
+                                    F(336, ai_walk, 4)};
 
-constexpr std::initializer_list<float> RUN_DISTS = {12, 13, 14, 14, 14, 14, 14, 11};
-constexpr std::initializer_list<float> CHARGE_DISTS = {10, 11, 12, 12, 12, 12, 12, 9};
+const animframe_s frames_run1[] = {F(253, ai_run, 12, plagueElfgrowl),  F(254, ai_run, 13, plagueElf_pause),
+                                   F(255, ai_run, 14, plagueElf_pause), F(256, ai_run, 14, plagueElf_pause),
+                                   F(257, ai_run, 14, plagueElf_pause), F(258, ai_run, 14, plagueElf_pause),
+                                   F(259, ai_run, 14, plagueElf_pause), F(260, ai_run, 11, plagueElf_pause)};
 
-constexpr auto frames_stand1 = Frames<1>(300, ai_stand).f;
-constexpr auto frames_walk1 = Frames<12>(325, ai_walk, 6).Think(0, plagueElfgrowl).f;
-constexpr auto frames_walk2 = Frames<12>(325, ai_walk, 4).Think(0, plagueElfgrowl).f;
-constexpr auto RunFrames()
-{
-    Frames<8> r(253, ai_run);
-    r.Dists(RUN_DISTS).Think(0, plagueElfgrowl);
-    for (size_t i = 1; i < 8; i++)
-        r.Think(i, plagueElf_pause);
-    return r.f;
-}
-constexpr auto frames_run1 = RunFrames();
-constexpr auto frames_runatk1 =
-    Frames<8>(245, ai_charge).Dists(CHARGE_DISTS).Think(1, plagueElfattack).Think(2, plagueElf_strike).f;
-constexpr auto FjumpFrames()
-{
-    Frames<20> r(342);
-    r.Think(1, plagueElfgrowl).Think(4, plagueElfApplyJump);
-    for (size_t i = 9; i < 20; i++)
-        r.Act(i, MG_CheckLanded, ANIM_LAND);
-    return r.f;
-}
-constexpr auto frames_fjump = FjumpFrames();
-constexpr auto frames_inair = Frames<1>(361, MG_CheckLanded, ANIM_LAND).f;
-constexpr auto frames_land = Frames<5>(362).Think(0, pelf_land).f;
-constexpr auto frames_melee1 = Frames<7>(2, ai_charge).Think(2, plagueElfattack).Think(3, plagueElf_strike).f;
-constexpr auto frames_melee2 = Frames<9>(9, ai_charge).Think(3, plagueElfattack).Think(4, plagueElf_strike).f;
-constexpr auto frames_death1 = Frames<13>(145).Think(0, plagueElfdeathsqueal).Think(6, MG_NoBlocking).f;
-constexpr auto frames_death2 = Frames<13>({106, 111, 112, 113, 114, 115, 116, 117, 118, 107, 108, 109, 110})
-                                   .Think(0, plagueElfdeathsqueal)
-                                   .Think(6, MG_NoBlocking)
-                                   .f;
-constexpr auto frames_death3 = Frames<13>({119, 124, 125, 126, 127, 128, 129, 130, 131, 120, 121, 122, 123})
-                                   .Think(0, plagueElfdeathsqueal)
-                                   .Think(6, MG_NoBlocking)
-                                   .f;
-constexpr auto frames_death4 = Frames<13>({132, 137, 138, 139, 140, 141, 142, 143, 144, 133, 134, 135, 136})
-                                   .Think(0, plagueElfdeathsqueal)
-                                   .Think(6, MG_NoBlocking)
-                                   .f;
-constexpr auto frames_fist1 = Frames<6>(159).Act(0, ai_stand).f;
-constexpr auto frames_lean1 = Frames<25>(174).Act(2, ai_stand).Act(8, ai_stand).Act(17, ai_stand).f;
-constexpr auto ShakeFrames()
-{
-    Frames<25> r(300);
-    for (size_t i : {0, 3, 6, 9, 13, 16, 19, 22})
-        r.Act(i, ai_stand);
-    r.Think(0, plagueElfgrowl);
-    return r.f;
-}
-constexpr auto frames_shake1 = ShakeFrames();
-constexpr auto frames_pain1 = Frames<7>(208).Think(0, plagueElfpainsqueal).f;
-constexpr auto DelayFrames()
-{
-    Frames<25> r(300);
-    for (size_t i = 0; i < 25; i++)
-        r.Think(i, plagueElf_pause);
-    return r.f;
-}
-constexpr auto frames_delay = DelayFrames();
-constexpr auto frames_missile = Frames<7>(2, ai_charge).Think(2, plagueElfattack).Think(3, plagueElf_spell).f;
-constexpr auto KnockFrames(int first, size_t n)
-{
-    Frames<9> r(first);
-    for (size_t i = 0; i < n; i++)
-        r.Think(i, pelf_land_check);
-    return r;
-}
-constexpr auto KdeathGoFrames()
-{
-    Frames<3> r(145);
-    for (size_t i = 0; i < 3; i++)
-        r.Think(i, pelf_land_check);
-    r.Think(0, pelf_kdeath_cry);
-    return r.f;
-}
-constexpr auto frames_kdeath_go = KdeathGoFrames();
-constexpr auto frames_kdeath_loop = Frames<1>(148).Think(0, pelf_land_check).f;
-constexpr auto frames_kdeath_end = KnockFrames(149, 9).f;
-constexpr auto frames_crazy_a = Every<6>(18, 2, ai_run, 16).f;
-constexpr auto frames_crazy_b = Every<6>(30, 2, ai_run, 16).f;
-constexpr auto frames_cursing = Every<16>(42, 4, ai_charge2, 0).f;
-constexpr auto frames_point = Frames<23>({215, 216, 217, 219, 220, 221, 223, 224, 225, 227, 228, 229,
-                                          231, 232, 233, 235, 236, 237, 239, 240, 241, 243, 244},
-                                         ai_charge2)
-                                  .f;
-constexpr auto ScaredFrames()
-{
-    Frames<39> r(261);
-    for (size_t i : {4, 9, 14, 19, 24, 29, 34})
-        r.Think(i, pelf_check_too_close);
-    return r.f;
-}
-constexpr auto frames_scared = ScaredFrames();
+const animframe_s frames_runatk1[] = {F(245, ai_charge, 10),
+                                      F(246, ai_charge, 11, plagueElfattack),
+                                      F(247, ai_charge, 12, plagueElf_strike),
+                                      F(248, ai_charge, 12),
+                                      F(249, ai_charge, 12),
+                                      F(250, ai_charge, 12),
+                                      F(251, ai_charge, 12),
+                                      F(252, ai_charge, 9)};
 
-// Scene moves step by their first move number, the frame's distance.
-constexpr auto frames_c_idle1 = Frames<25>(300).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_idle2 = Frames<25>(174).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_idle3 = Frames<6>(159).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_walk = Frames<12>(325).Moves(ai_c_move, 4).f;
-constexpr auto frames_c_walk2 = Frames<12>(325).Moves(ai_c_move, 4).f;
-constexpr auto SceneDists(int first, std::initializer_list<float> d)
-{
-    Frames<8> r(first);
-    r.Moves(ai_c_move, 0);
-    size_t i = 0;
-    for (float v : d)
-        r.f[i++].var1 = v;
-    return r.f;
-}
-constexpr auto frames_c_run = SceneDists(253, RUN_DISTS);
-constexpr auto frames_c_attack1 = SceneDists(245, CHARGE_DISTS);
-constexpr auto frames_c_attack2 = Frames<7>(2).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_attack3 = Frames<9>(9).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_attack4 = Frames<7>(2).Moves(ai_c_move, 0).Think(3, plagueElf_c_spell).f;
-constexpr auto frames_c_pain1 = Frames<3>({147, 146, 145}).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_death1 = Frames<13>(145).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_death2 =
-    Frames<13>({106, 111, 112, 113, 114, 115, 116, 117, 118, 107, 108, 109, 110}).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_death3 =
-    Frames<13>({119, 124, 125, 126, 127, 128, 129, 130, 131, 120, 121, 122, 123}).Moves(ai_c_move, 0).f;
-constexpr auto frames_c_death4 =
-    Frames<13>({132, 137, 138, 139, 140, 141, 142, 143, 144, 133, 134, 135, 136}).Moves(ai_c_move, 0).f;
+const animframe_s frames_fjump[] = {F(342),
+                                    F(343, nullptr, 0, plagueElfgrowl),
+                                    F(344),
+                                    F(345),
+                                    F(346, nullptr, 0, plagueElfApplyJump),
+                                    F(347),
+                                    F(348),
+                                    F(349),
+                                    F(350),
+                                    F(351, MG_CheckLanded, ANIM_LAND),
+                                    F(352, MG_CheckLanded, ANIM_LAND),
+                                    F(353, MG_CheckLanded, ANIM_LAND),
+                                    F(354, MG_CheckLanded, ANIM_LAND),
+                                    F(355, MG_CheckLanded, ANIM_LAND),
+                                    F(356, MG_CheckLanded, ANIM_LAND),
+                                    F(357, MG_CheckLanded, ANIM_LAND),
+                                    F(358, MG_CheckLanded, ANIM_LAND),
+                                    F(359, MG_CheckLanded, ANIM_LAND),
+                                    F(360, MG_CheckLanded, ANIM_LAND),
+                                    F(361, MG_CheckLanded, ANIM_LAND)};
 
-template <size_t N> constexpr animmove_s Move(const std::array<animframe_s, N> &frames, think_t end)
-{
-    return {static_cast<int>(N), frames.data(), end};
-}
+const animframe_s frames_inair[] = {F(361, MG_CheckLanded, ANIM_LAND)};
+
+const animframe_s frames_land[] = {F(362, nullptr, 0, pelf_land), F(363), F(364), F(365), F(366)};
+
+const animframe_s frames_melee1[] = {F(2, ai_charge),
+                                     F(3, ai_charge),
+                                     F(4, ai_charge, 0, plagueElfattack),
+                                     F(5, ai_charge, 0, plagueElf_strike),
+                                     F(6, ai_charge),
+                                     F(7, ai_charge),
+                                     F(8, ai_charge)};
+
+const animframe_s frames_melee2[] = {F(9, ai_charge),
+                                     F(10, ai_charge),
+                                     F(11, ai_charge),
+                                     F(12, ai_charge, 0, plagueElfattack),
+                                     F(13, ai_charge, 0, plagueElf_strike),
+                                     F(14, ai_charge),
+                                     F(15, ai_charge),
+                                     F(16, ai_charge),
+                                     F(17, ai_charge)};
+
+const animframe_s frames_death1[] = {F(145, nullptr, 0, plagueElfdeathsqueal),
+                                     F(146),
+                                     F(147),
+                                     F(148),
+                                     F(149),
+                                     F(150),
+                                     F(151, nullptr, 0, MG_NoBlocking),
+                                     F(152),
+                                     F(153),
+                                     F(154),
+                                     F(155),
+                                     F(156),
+                                     F(157)};
+
+const animframe_s frames_death2[] = {F(106, nullptr, 0, plagueElfdeathsqueal),
+                                     F(111),
+                                     F(112),
+                                     F(113),
+                                     F(114),
+                                     F(115),
+                                     F(116, nullptr, 0, MG_NoBlocking),
+                                     F(117),
+                                     F(118),
+                                     F(107),
+                                     F(108),
+                                     F(109),
+                                     F(110)};
+
+const animframe_s frames_death3[] = {F(119, nullptr, 0, plagueElfdeathsqueal),
+                                     F(124),
+                                     F(125),
+                                     F(126),
+                                     F(127),
+                                     F(128),
+                                     F(129, nullptr, 0, MG_NoBlocking),
+                                     F(130),
+                                     F(131),
+                                     F(120),
+                                     F(121),
+                                     F(122),
+                                     F(123)};
+
+const animframe_s frames_death4[] = {F(132, nullptr, 0, plagueElfdeathsqueal),
+                                     F(137),
+                                     F(138),
+                                     F(139),
+                                     F(140),
+                                     F(141),
+                                     F(142, nullptr, 0, MG_NoBlocking),
+                                     F(143),
+                                     F(144),
+                                     F(133),
+                                     F(134),
+                                     F(135),
+                                     F(136)};
+
+const animframe_s frames_fist1[] = {F(159, ai_stand), F(160), F(161), F(162), F(163), F(164)};
+
+const animframe_s frames_lean1[] = {F(174), F(175), F(176, ai_stand), F(177),           F(178),
+                                    F(179), F(180), F(181),           F(182, ai_stand), F(183),
+                                    F(184), F(185), F(186),           F(187),           F(188),
+                                    F(189), F(190), F(191, ai_stand), F(192),           F(193),
+                                    F(194), F(195), F(196),           F(197),           F(198)};
+
+const animframe_s frames_shake1[] = {F(300, ai_stand, 0, plagueElfgrowl),
+                                     F(301),
+                                     F(302),
+                                     F(303, ai_stand),
+                                     F(304),
+                                     F(305),
+                                     F(306, ai_stand),
+                                     F(307),
+                                     F(308),
+                                     F(309, ai_stand),
+                                     F(310),
+                                     F(311),
+                                     F(312),
+                                     F(313, ai_stand),
+                                     F(314),
+                                     F(315),
+                                     F(316, ai_stand),
+                                     F(317),
+                                     F(318),
+                                     F(319, ai_stand),
+                                     F(320),
+                                     F(321),
+                                     F(322, ai_stand),
+                                     F(323),
+                                     F(324)};
+
+const animframe_s frames_pain1[] = {
+    F(208, nullptr, 0, plagueElfpainsqueal), F(209), F(210), F(211), F(212), F(213), F(214)};
+
+const animframe_s frames_delay[] = {
+    F(300, nullptr, 0, plagueElf_pause), F(301, nullptr, 0, plagueElf_pause), F(302, nullptr, 0, plagueElf_pause),
+    F(303, nullptr, 0, plagueElf_pause), F(304, nullptr, 0, plagueElf_pause), F(305, nullptr, 0, plagueElf_pause),
+    F(306, nullptr, 0, plagueElf_pause), F(307, nullptr, 0, plagueElf_pause), F(308, nullptr, 0, plagueElf_pause),
+    F(309, nullptr, 0, plagueElf_pause), F(310, nullptr, 0, plagueElf_pause), F(311, nullptr, 0, plagueElf_pause),
+    F(312, nullptr, 0, plagueElf_pause), F(313, nullptr, 0, plagueElf_pause), F(314, nullptr, 0, plagueElf_pause),
+    F(315, nullptr, 0, plagueElf_pause), F(316, nullptr, 0, plagueElf_pause), F(317, nullptr, 0, plagueElf_pause),
+    F(318, nullptr, 0, plagueElf_pause), F(319, nullptr, 0, plagueElf_pause), F(320, nullptr, 0, plagueElf_pause),
+    F(321, nullptr, 0, plagueElf_pause), F(322, nullptr, 0, plagueElf_pause), F(323, nullptr, 0, plagueElf_pause),
+    F(324, nullptr, 0, plagueElf_pause)};
+
+const animframe_s frames_missile[] = {F(2, ai_charge),
+                                      F(3, ai_charge),
+                                      F(4, ai_charge, 0, plagueElfattack),
+                                      F(5, ai_charge, 0, plagueElf_spell),
+                                      F(6, ai_charge),
+                                      F(7, ai_charge),
+                                      F(8, ai_charge)};
+
+const animframe_s frames_kdeath_go[] = {F(145, nullptr, 0, pelf_kdeath_cry), F(146, nullptr, 0, pelf_land_check),
+                                        F(147, nullptr, 0, pelf_land_check)};
+
+const animframe_s frames_kdeath_loop[] = {F(148, nullptr, 0, pelf_land_check)};
+
+const animframe_s frames_kdeath_end[] = {F(149, nullptr, 0, pelf_land_check), F(150, nullptr, 0, pelf_land_check),
+                                         F(151, nullptr, 0, pelf_land_check), F(152, nullptr, 0, pelf_land_check),
+                                         F(153, nullptr, 0, pelf_land_check), F(154, nullptr, 0, pelf_land_check),
+                                         F(155, nullptr, 0, pelf_land_check), F(156, nullptr, 0, pelf_land_check),
+                                         F(157, nullptr, 0, pelf_land_check)};
+
+const animframe_s frames_crazy_a[] = {F(18, ai_run, 16), F(20, ai_run, 16), F(22, ai_run, 16),
+                                      F(24, ai_run, 16), F(26, ai_run, 16), F(28, ai_run, 16)};
+
+const animframe_s frames_crazy_b[] = {F(30, ai_run, 16), F(32, ai_run, 16), F(34, ai_run, 16),
+                                      F(36, ai_run, 16), F(38, ai_run, 16), F(40, ai_run, 16)};
+
+const animframe_s frames_cursing[] = {F(42, ai_charge2), F(46, ai_charge2), F(50, ai_charge2), F(54, ai_charge2),
+                                      F(58, ai_charge2), F(62, ai_charge2), F(66, ai_charge2), F(70, ai_charge2),
+                                      F(74, ai_charge2), F(78, ai_charge2), F(82, ai_charge2), F(86, ai_charge2),
+                                      F(90, ai_charge2), F(94, ai_charge2), F(98, ai_charge2), F(102, ai_charge2)};
+
+const animframe_s frames_point[] = {F(215, ai_charge2), F(216, ai_charge2), F(217, ai_charge2), F(219, ai_charge2),
+                                    F(220, ai_charge2), F(221, ai_charge2), F(223, ai_charge2), F(224, ai_charge2),
+                                    F(225, ai_charge2), F(227, ai_charge2), F(228, ai_charge2), F(229, ai_charge2),
+                                    F(231, ai_charge2), F(232, ai_charge2), F(233, ai_charge2), F(235, ai_charge2),
+                                    F(236, ai_charge2), F(237, ai_charge2), F(239, ai_charge2), F(240, ai_charge2),
+                                    F(241, ai_charge2), F(243, ai_charge2), F(244, ai_charge2)};
+
+const animframe_s frames_scared[] = {F(261), F(262), F(263), F(264), F(265, nullptr, 0, pelf_check_too_close),
+                                     F(266), F(267), F(268), F(269), F(270, nullptr, 0, pelf_check_too_close),
+                                     F(271), F(272), F(273), F(274), F(275, nullptr, 0, pelf_check_too_close),
+                                     F(276), F(277), F(278), F(279), F(280, nullptr, 0, pelf_check_too_close),
+                                     F(281), F(282), F(283), F(284), F(285, nullptr, 0, pelf_check_too_close),
+                                     F(286), F(287), F(288), F(289), F(290, nullptr, 0, pelf_check_too_close),
+                                     F(291), F(292), F(293), F(294), F(295, nullptr, 0, pelf_check_too_close),
+                                     F(296), F(297), F(298), F(299)};
+
+const animframe_s frames_c_idle1[] = {CF(300), CF(301), CF(302), CF(303), CF(304), CF(305), CF(306), CF(307), CF(308),
+                                      CF(309), CF(310), CF(311), CF(312), CF(313), CF(314), CF(315), CF(316), CF(317),
+                                      CF(318), CF(319), CF(320), CF(321), CF(322), CF(323), CF(324)};
+
+const animframe_s frames_c_idle2[] = {CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182),
+                                      CF(183), CF(184), CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191),
+                                      CF(192), CF(193), CF(194), CF(195), CF(196), CF(197), CF(198)};
+
+const animframe_s frames_c_idle3[] = {CF(159), CF(160), CF(161), CF(162), CF(163), CF(164)};
+
+const animframe_s frames_c_walk[] = {CF(325, 4), CF(326, 4), CF(327, 4), CF(328, 4), CF(329, 4), CF(330, 4),
+                                     CF(331, 4), CF(332, 4), CF(333, 4), CF(334, 4), CF(335, 4), CF(336, 4)};
+
+const animframe_s frames_c_walk2[] = {CF(325, 4), CF(326, 4), CF(327, 4), CF(328, 4), CF(329, 4), CF(330, 4),
+                                      CF(331, 4), CF(332, 4), CF(333, 4), CF(334, 4), CF(335, 4), CF(336, 4)};
+
+const animframe_s frames_c_run[] = {CF(253, 12), CF(254, 13), CF(255, 14), CF(256, 14),
+                                    CF(257, 14), CF(258, 14), CF(259, 14), CF(260, 11)};
+
+const animframe_s frames_c_attack1[] = {CF(245, 10), CF(246, 11), CF(247, 12), CF(248, 12),
+                                        CF(249, 12), CF(250, 12), CF(251, 12), CF(252, 9)};
+
+const animframe_s frames_c_attack2[] = {CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8)};
+
+const animframe_s frames_c_attack3[] = {CF(9), CF(10), CF(11), CF(12), CF(13), CF(14), CF(15), CF(16), CF(17)};
+
+const animframe_s frames_c_attack4[] = {CF(2), CF(3), CF(4), CF(5, 0, plagueElf_c_spell), CF(6), CF(7), CF(8)};
+
+const animframe_s frames_c_pain1[] = {CF(147), CF(146), CF(145)};
+
+const animframe_s frames_c_death1[] = {CF(145), CF(146), CF(147), CF(148), CF(149), CF(150), CF(151),
+                                       CF(152), CF(153), CF(154), CF(155), CF(156), CF(157)};
+
+const animframe_s frames_c_death2[] = {CF(106), CF(111), CF(112), CF(113), CF(114), CF(115), CF(116),
+                                       CF(117), CF(118), CF(107), CF(108), CF(109), CF(110)};
+
+const animframe_s frames_c_death3[] = {CF(119), CF(124), CF(125), CF(126), CF(127), CF(128), CF(129),
+                                       CF(130), CF(131), CF(120), CF(121), CF(122), CF(123)};
+
+const animframe_s frames_c_death4[] = {CF(132), CF(137), CF(138), CF(139), CF(140), CF(141), CF(142),
+                                       CF(143), CF(144), CF(133), CF(134), CF(135), CF(136)};
 
 const animmove_s plagueElf_move_stand1 = Move(frames_stand1, plagueElf_pause);
 const animmove_s plagueElf_move_walk1 = Move(frames_walk1, plagueElf_pause);
@@ -461,22 +547,9 @@ const animmove_s plagueElf_move_c_death2 = Move(frames_c_death2, ai_c_cycleend);
 const animmove_s plagueElf_move_c_death3 = Move(frames_c_death3, ai_c_cycleend);
 const animmove_s plagueElf_move_c_death4 = Move(frames_c_death4, ai_c_cycleend);
 
-const animmove_s *const animations[NUM_ANIMS] = {
-    &plagueElf_move_stand1,    &plagueElf_move_walk1,       &plagueElf_move_walk2,      &plagueElf_move_run1,
-    &plagueElf_move_runatk1,   &plagueElf_move_fjump,       &plagueElf_move_inair,      &plagueElf_move_land,
-    &plagueElf_move_melee1,    &plagueElf_move_melee2,      &plagueElf_move_death1,     &plagueElf_move_death2,
-    &plagueElf_move_death3,    &plagueElf_move_death4,      &plagueElf_fist1,           &plagueElf_lean1,
-    &plagueElf_shake1,         &plagueElf_move_pain1,       &plagueElf_delay,           &plagueElf_move_missile,
-    &plagueElf_move_kdeath_go, &plagueElf_move_kdeath_loop, &plagueElf_move_kdeath_end, &plagueElf_crazy_A,
-    &plagueElf_crazy_B,        &plagueElf_cursing,          &plagueElf_point,           &plagueElf_scared,
-    &plagueElf_move_c_idle1,   &plagueElf_move_c_idle2,     &plagueElf_move_c_idle3,    &plagueElf_move_c_walk,
-    &plagueElf_move_c_walk2,   &plagueElf_move_c_run,       &plagueElf_move_c_attack1,  &plagueElf_move_c_attack2,
-    &plagueElf_move_c_attack3, &plagueElf_move_c_attack4,   &plagueElf_move_c_pain1,    &plagueElf_move_c_death1,
-    &plagueElf_move_c_death2,  &plagueElf_move_c_death3,    &plagueElf_move_c_death4,   &plagueElf_move_run1,
-};
-
-// The last id plays the first run once more; one move, one name.
-const MoveName move_names[] = {
+// The moves by animation id, each saved under its name; the last id plays
+// the first run once more.
+const MoveName plagueElf_moves[NUM_ANIMS] = {
     {"plagueElf_move_stand1", &plagueElf_move_stand1},
     {"plagueElf_move_walk1", &plagueElf_move_walk1},
     {"plagueElf_move_walk2", &plagueElf_move_walk2},
@@ -520,8 +593,10 @@ const MoveName move_names[] = {
     {"plagueElf_move_c_death2", &plagueElf_move_c_death2},
     {"plagueElf_move_c_death3", &plagueElf_move_c_death3},
     {"plagueElf_move_c_death4", &plagueElf_move_c_death4},
+    {"plagueElf_move_run1", &plagueElf_move_run1},
 };
-M_MOVES(move_names);
+
+const classfiles_s plagueElf_files(MODEL, plagueElf_moves, SoundNames);
 
 // ---------------------------------------------------------------------------
 // Message receivers
@@ -703,9 +778,9 @@ void plagueElf_c_gib(edict_s *self, qmessage_s *)
 
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 {
-    if (slot < 0 || slot >= NUM_SOUNDS || !sounds[slot])
+    if (slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;
-    gi.sound(self, channel, sounds[slot], 1, attenuation, 0);
+    gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
 bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
@@ -749,14 +824,7 @@ void PlagueElfStaticsInit()
         r[s.msg] = plagueElf_c_anims;
     r[SCENE_GIB] = plagueElf_c_gib;
 
-    resources.numAnims = NUM_ANIMS;
-    resources.animations = animations;
-    resources.modelindex = gi.modelindex(MODEL);
-    for (int i = 0; i < NUM_SOUNDS; i++)
-        sounds[i] = SoundNames[i] ? gi.soundindex(SoundNames[i]) : 0;
-    resources.numSounds = NUM_SOUNDS;
-    resources.sounds = sounds;
-    classStatics[CID_PLAGUEELF].resInfo = &resources;
+    classStatics[CID_PLAGUEELF].resInfo = resources = M_ClassResources(CID_PLAGUEELF, plagueElf_files);
 }
 
 void SP_monster_plagueElf(edict_s *self)
@@ -787,7 +855,7 @@ void SP_monster_plagueElf(edict_s *self)
     VectorCopy(STDMinsForClass[CID_PLAGUEELF], self->box_min);
     VectorCopy(STDMaxsForClass[CID_PLAGUEELF], self->box_max);
     self->eye_height = static_cast<int>(self->box_max[2] * 0.8f);
-    self->entstate.modelindex = static_cast<byte>(resources.modelindex);
+    self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->entstate.skinnum = map_skin ? map_skin : static_cast<unsigned>(irand(0, 1) * 2);
     if (!self->entstate.scale) {
         self->entstate.scale = 1;
@@ -799,7 +867,7 @@ void SP_monster_plagueElf(edict_s *self)
     if (self->spawnflags & MSF_WANDER) {
         Order(self, GMSG_WALK);
     } else if (self->spawnflags & PSF_SCENE) {
-        self->server_flags |= SVF_IN_SCENE;
+        self->server_flags |= SVF_STEP_OFF_EDGES;
         mi.c_mode = 1;
         QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
     } else {

@@ -2,7 +2,7 @@
 // spawns, moves and model frames; waking, running at the player and biting
 // for their damage; being crushed from above; pain and flight; the death
 // moves and the gibbing by how far below zero the health fell.
-#include "kinds_fixture.h"
+#include "game/monster/kinds_fixture.h"
 
 #include <cmath>
 #include <set>
@@ -125,8 +125,7 @@ TEST_F(KindsTest, ARatWakesRunsAtThePlayerAndBitesForItsDamage)
         std::vector<edict_s *> rats;
         for (int i = 0; i < r.pack; i++) {
             const vec3_t at = {-r.dist, float(i * 24 - (r.pack - 1) * 12), 8};
-            rats.push_back(r.giant ? Kind("monster_rat_giant", at, 0, 0, SP_monster_rat_giant, CID_RAT)
-                                   : Kind("monster_rat", at, 0));
+            rats.push_back(r.giant ? Kind("monster_rat_giant", at, 0) : Kind("monster_rat", at, 0));
             ASSERT_NE(rats.back(), nullptr);
         }
         edict_s *rat = rats[0];
@@ -212,7 +211,7 @@ TEST_F(KindsTest, AHurtRatSquealsAndSometimesFleesAndAGiantRatNever)
     EXPECT_LT(fled, tries - 5);
 
     const vec3_t at = {0, 0, 8};
-    edict_s     *giant = Kind("monster_rat_giant", at, 0, 0, SP_monster_rat_giant, CID_RAT);
+    edict_s     *giant = Kind("monster_rat_giant", at, 0);
     Frames(2);
     for (int i = 0; i < 20; i++) {
         giant->health = 1000;

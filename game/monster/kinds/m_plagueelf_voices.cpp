@@ -119,7 +119,7 @@ void pelf_init_phase_out(edict_s *self)
 {
     if (!IsClass(self, INVISIBLE_GUARD_CLASS))
         return;
-    self->server_flags |= SVF_FADING;
+    self->server_flags |= SVF_NO_AUTOTARGET;
     self->monsterinfo.pre_think = pelf_phase_out;
     self->monsterinfo.pre_think_time = level.time + FRAMETIME;
 }
@@ -152,7 +152,7 @@ void pelf_phase_in(edict_s *self)
         self->monsterinfo.pre_think_time = level.time + 0.05f;
         return;
     }
-    self->server_flags &= ~SVF_FADING;
+    self->server_flags &= ~SVF_NO_AUTOTARGET;
     for (byte &c : self->entstate.color)
         c = 255;
     if (self->health > 0)

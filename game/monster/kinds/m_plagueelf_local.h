@@ -2,7 +2,10 @@
 // nodes and the helpers the fighting, voice and guard code call.
 #pragma once
 
-#include "m_monster.h"
+#include "game/monster/m_monster.h"
+#include "qcommon/msg_effects.h"
+
+void SP_monster_plagueElf(edict_s *self);  // the palace guards start as plague elves
 
 namespace plagueelf {
 
@@ -94,24 +97,17 @@ enum Node {
     NODE_HEAD,
 };
 
-constexpr int CID_PLAGUEELF = 3;
-constexpr int CHAN_WEAPON = 1, CHAN_VOICE = 2, CHAN_BODY = 4;
-constexpr int FXF_AT_OWNER = 0x01;  // the effect rides on its entity
-
 constexpr unsigned PSF_WANDER = 0x4;  // a map's flag; becomes MSF_WANDER
 constexpr unsigned PSF_SCENE = 0x8;
 constexpr unsigned PSF_CASTER = 0x10;
 constexpr unsigned PSF_STATIONARY = 0x80;
 constexpr unsigned PSF_STAY_VISIBLE = 0x100000;  // the invisible guard does not fade at spawn
 
-constexpr unsigned SVF_FADING = 0x20;  // the invisible guard fades or has faded
-constexpr unsigned SVF_IN_SCENE = 0x20000;
-
 constexpr const char *ELF_CLASS = "monster_plagueElf";
 constexpr const char *GUARD_CLASS = "monster_palace_plague_guard";
 constexpr const char *INVISIBLE_GUARD_CLASS = "monster_palace_plague_guard_invisible";
 
-extern int sounds[NUM_SOUNDS];
+extern classresource_s *resources;  // the class's, once its statics are set up
 
 void PlaySlot(edict_s *self, int slot, int channel = CHAN_VOICE, float attenuation = ATTN_NORM);
 bool NodeHidden(const edict_s *self, int node);

@@ -2,8 +2,8 @@
 // and eats, watches and hisses, bites when it has company or is cornered,
 // leaps at its enemy, flees when hurt and is crushed by what lands on it.
 // Its own end functions choose the next move; it uses no buoys and no mood.
-#include "m_monster.h"
 #include "game/g_save.h"
+#include "game/monster/m_monster.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,16 +70,13 @@ constexpr const char *RatSoundNames[NUM_SOUNDS] = {
     "monsters/rat/gib.wav",
 };
 
-constexpr int   CHAN_WEAPON = 1, CHAN_BODY = 4;
-constexpr float ATTN_IDLE = 2;
-constexpr int   DMGF_BITE = 0x10000;  // no armour stops a bite or a crush
+constexpr int DMGF_BITE = 0x10000;  // no armour stops a bite or a crush
 
-int             rat_sounds[NUM_SOUNDS];
-classresource_s rat_resources;
+classresource_s *rat_resources;  // this level's, from rat_files
 
 void RatSound(edict_s *self, int which, float attenuation = ATTN_NORM, int channel = CHAN_WEAPON)
 {
-    gi.sound(self, channel, rat_sounds[which], 1, attenuation, 0);
+    gi.sound(self, channel, rat_resources->sounds[which], 1, attenuation, 0);
 }
 
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
@@ -230,11 +227,6 @@ void ratjump(edict_s *self)
 // ---------------------------------------------------------------------------
 // Moves: model frame numbers, with the action and sound of each frame
 
-constexpr animframe_s F(int frame, frameaction_t action = nullptr, float dist = 0, think_t think = nullptr)
-{
-    return {frame, nullptr, 0, 0, 0, action, dist, think};
-}
-
 const animframe_s rat_frames_eat1[] = {
     F(41, rat_ai_eat),          F(42), F(43), F(44), F(45, nullptr, 0, ratchew), F(46, rat_ai_eat), F(47),
     F(48, nullptr, 0, ratchew), F(49),
@@ -371,11 +363,6 @@ const animframe_s rat_frames_death2[] = {
     F(32, nullptr, 0, ratdeathsqueal), F(33), F(34), F(35), F(36), F(37), F(38), F(40), F(40),
 };
 
-template <size_t N> constexpr animmove_s Move(const animframe_s (&frames)[N], think_t end)
-{
-    return {static_cast<int>(N), frames, end};
-}
-
 const animmove_s rat_move_eat1 = Move(rat_frames_eat1, rat_eatorder);
 const animmove_s rat_move_eat2 = Move(rat_frames_eat2, rat_eatorder);
 const animmove_s rat_move_eat3 = Move(rat_frames_eat3, rat_eatorder);
@@ -400,14 +387,8 @@ const animmove_s rat_move_pain1 = Move(rat_frames_pain1, rat_pause);
 const animmove_s rat_move_death1 = Move(rat_frames_death1, M_EndDeath);
 const animmove_s rat_move_death2 = Move(rat_frames_death2, M_EndDeath);
 
-const animmove_s *const rat_animations[NUM_ANIMS] = {
-    &rat_move_eat1,   &rat_move_eat2,   &rat_move_eat3,   &rat_move_stand1, &rat_move_stand2, &rat_move_stand3,
-    &rat_move_stand4, &rat_move_stand5, &rat_move_stand6, &rat_move_stand7, &rat_move_stand8, &rat_move_watch1,
-    &rat_move_watch2, &rat_move_walk1,  &rat_move_run1,   &rat_move_run2,   &rat_move_run3,   &rat_move_melee1,
-    &rat_move_melee2, &rat_move_melee3, &rat_move_pain1,  &rat_move_death1, &rat_move_death2,
-};
-
-const MoveName rat_move_names[] = {
+// The moves by animation id, each saved under its name.
+const MoveName rat_moves[NUM_ANIMS] = {
     {"rat_move_eat1", &rat_move_eat1},     {"rat_move_eat2", &rat_move_eat2},     {"rat_move_eat3", &rat_move_eat3},
     {"rat_move_stand1", &rat_move_stand1}, {"rat_move_stand2", &rat_move_stand2}, {"rat_move_stand3", &rat_move_stand3},
     {"rat_move_stand4", &rat_move_stand4}, {"rat_move_stand5", &rat_move_stand5}, {"rat_move_stand6", &rat_move_stand6},
@@ -417,7 +398,8 @@ const MoveName rat_move_names[] = {
     {"rat_move_melee2", &rat_move_melee2}, {"rat_move_melee3", &rat_move_melee3}, {"rat_move_pain1", &rat_move_pain1},
     {"rat_move_death1", &rat_move_death1}, {"rat_move_death2", &rat_move_death2},
 };
-M_MOVES(rat_move_names);
+
+const classfiles_s rat_files(RAT_MODEL, rat_moves, RatSoundNames);
 
 // ---------------------------------------------------------------------------
 // Message receivers
@@ -601,14 +583,7 @@ void RatStaticsInit()
     r[GMSG_DEATH] = rat_death;
     r[GMSG_DEATH_PAIN] = rat_dead_pain;
 
-    rat_resources.numAnims = NUM_ANIMS;
-    rat_resources.animations = rat_animations;
-    rat_resources.modelindex = gi.modelindex(RAT_MODEL);
-    for (int i = 0; i < NUM_SOUNDS; i++)
-        rat_sounds[i] = gi.soundindex(RatSoundNames[i]);
-    rat_resources.numSounds = NUM_SOUNDS;
-    rat_resources.sounds = rat_sounds;
-    classStatics[CID_RAT].resInfo = &rat_resources;
+    classStatics[CID_RAT].resInfo = rat_resources = M_ClassResources(CID_RAT, rat_files);
 }
 
 void SP_monster_rat(edict_s *self)
@@ -619,7 +594,7 @@ void SP_monster_rat(edict_s *self)
     RatCommon(self, 10, 10);
     VectorCopy(STDMinsForClass[CID_RAT], self->box_min);
     VectorCopy(STDMaxsForClass[CID_RAT], self->box_max);
-    self->entstate.modelindex = static_cast<byte>(rat_resources.modelindex);
+    self->entstate.modelindex = static_cast<byte>(rat_resources->modelindex);
     if (!self->entstate.scale)
         self->entstate.scale = 1;
     RatFirstOrder(self);
@@ -642,4 +617,5 @@ G_CALLBACKS(m_rat, G_CALLBACK(ratchew), G_CALLBACK(ratchatter), G_CALLBACK(ratsw
             G_CALLBACK(rathiss), G_CALLBACK(ratsqueal), G_CALLBACK(ratdeathsqueal), G_CALLBACK(rat_standorder),
             G_CALLBACK(rat_runorder), G_CALLBACK(rat_eatorder), G_CALLBACK(rat_watchorder), G_CALLBACK(rat_pause),
             G_CALLBACK(ratbite), G_CALLBACK(ratjump), G_CALLBACK(rat_use), G_CALLBACK(rat_touch),
-            G_CALLBACK(SP_monster_rat), G_CALLBACK(SP_monster_rat_giant), G_CALLBACK(RatGib));
+            G_CALLBACK(SP_monster_rat), G_CALLBACK(SP_monster_rat_giant), G_CALLBACK(RatGib), G_CALLBACK(rat_ai_stand),
+            G_CALLBACK(rat_ai_eat), G_CALLBACK(rat_ai_run));

@@ -1,30 +1,21 @@
 // The bee: a kind with a model and sounds but no behaviour of its own. A
 // map may place one ("monster_bee"); no spawner style makes one. It is a
 // plain prop.
-#include "m_monster.h"
 #include "game/g_save.h"
+#include "game/monster/m_monster.h"
 
 namespace {
 
-constexpr int         CID_BEE = 27;
 constexpr const char *BEE_MODEL = "models/monsters/bee/tris.fm";
 constexpr const char *BeeSoundNames[] = {"monsters/bee/buzz1.wav", "monsters/bee/buzz2.wav", "monsters/bee/sting.wav",
                                          "monsters/bee/gib.wav"};
 
-int             bee_sounds[4];
-classresource_s bee_resources;
+const classfiles_s bee_files(BEE_MODEL, {}, BeeSoundNames);
 
 }  // namespace
 
 // The record is filled but, with no behaviour to drive, not given to the class.
-void BeeStaticsInit()
-{
-    bee_resources.modelindex = gi.modelindex(BEE_MODEL);
-    for (int i = 0; i < 4; i++)
-        bee_sounds[i] = gi.soundindex(BeeSoundNames[i]);
-    bee_resources.numSounds = 4;
-    bee_resources.sounds = bee_sounds;
-}
+void BeeStaticsInit() { M_ClassResources(CID_BEE, bee_files); }
 
 void SP_monster_bee(edict_s *self)
 {

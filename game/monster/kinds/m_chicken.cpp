@@ -2,7 +2,7 @@
 // ground and bites barrels and whoever attacks it. A chicken made by the
 // morph remembers the creature it was and, when its time comes, fades out
 // and gives that creature back. A map's "map" key may only name a creature.
-#include "m_monster.h"
+#include "game/monster/m_monster.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/g_save.h"
@@ -11,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int CID_CHICKEN = 15;
 
 enum { ANIM_STAND1, ANIM_WALK, ANIM_RUN, ANIM_CLUCK, ANIM_ATTACK, ANIM_EAT, ANIM_JUMP, NUM_ANIMS };
 
@@ -41,13 +39,13 @@ constexpr const char *kSoundFiles[NUM_SOUNDS] = {
     "monsters/chicken/peck1.wav",  "monsters/chicken/peck2.wav",  "monsters/chicken/jump1.wav",
     "monsters/chicken/jump2.wav",  "monsters/chicken/jump3.wav",
 };
-int sounds[NUM_SOUNDS];
+classresource_s *resources;  // this level's, from chicken_files
 
 void Sound(edict_s *self, int channel, int slot, float attenuation = ATTN_NORM)
 {
-    if (slot < 0 || slot >= NUM_SOUNDS || !sounds[slot])
+    if (slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;
-    gi.sound(self, channel, sounds[slot], 1, attenuation, 0);
+    gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
 void chickenSound(edict_s *self, float channel, float slot, float attenuation)
@@ -151,72 +149,74 @@ void chicken_eat_again(edict_s *self)
         chicken_pause(self);
 }
 
-// clang-format off
-#define STAND(n, think) {n, nullptr, 0, 0, 0, ai_stand, 0, think}
 const animframe_s frames_stand1[] = {
-    STAND(169, chicken_check), STAND(170, nullptr), STAND(171, nullptr),
-    STAND(172, chicken_check), STAND(173, nullptr), STAND(174, nullptr),
+    F(169, ai_stand, 0, chicken_check), F(170, ai_stand), F(171, ai_stand),
+    F(172, ai_stand, 0, chicken_check), F(173, ai_stand), F(174, ai_stand),
 };
-#define WALK(n, move, think) {n, move, 4, 2, 1, ai_walk, 32, think}
 const animframe_s frames_walk[] = {
-    WALK(175, nullptr, chicken_check), WALK(176, nullptr, nullptr), WALK(177, chickenSound, chicken_check),
-    WALK(178, nullptr, nullptr), WALK(179, nullptr, nullptr), WALK(180, nullptr, nullptr),
-    WALK(181, chickenSound, chicken_check), WALK(182, nullptr, nullptr),
+    FM(175, nullptr, 4, 2, 1, ai_walk, 32, chicken_check),
+    FM(176, nullptr, 4, 2, 1, ai_walk, 32),
+    FM(177, chickenSound, 4, 2, 1, ai_walk, 32, chicken_check),
+    FM(178, nullptr, 4, 2, 1, ai_walk, 32),
+    FM(179, nullptr, 4, 2, 1, ai_walk, 32),
+    FM(180, nullptr, 4, 2, 1, ai_walk, 32),
+    FM(181, chickenSound, 4, 2, 1, ai_walk, 32, chicken_check),
+    FM(182, nullptr, 4, 2, 1, ai_walk, 32),
 };
-#define RUN(n, move, think) {n, move, 4, 2, 1, ai_run, 64, think}
 const animframe_s frames_run[] = {
-    RUN(163, nullptr, chicken_check), RUN(164, nullptr, nullptr), RUN(165, chickenSound, nullptr),
-    RUN(166, nullptr, chicken_check), RUN(167, nullptr, nullptr), RUN(168, chickenSound, nullptr),
+    FM(163, nullptr, 4, 2, 1, ai_run, 64, chicken_check),
+    FM(164, nullptr, 4, 2, 1, ai_run, 64),
+    FM(165, chickenSound, 4, 2, 1, ai_run, 64),
+    FM(166, nullptr, 4, 2, 1, ai_run, 64, chicken_check),
+    FM(167, nullptr, 4, 2, 1, ai_run, 64),
+    FM(168, chickenSound, 4, 2, 1, ai_run, 64),
 };
 const animframe_s frames_cluck[] = {
-    STAND(7, chicken_check), STAND(8, nullptr), STAND(9, nullptr), STAND(10, chicken_check), STAND(11, nullptr),
-    STAND(12, nullptr), STAND(13, chicken_check), STAND(14, nullptr), STAND(15, nullptr), STAND(16, chicken_check),
-    STAND(17, nullptr), STAND(18, nullptr), STAND(19, chicken_check), STAND(20, nullptr), STAND(21, nullptr),
-    STAND(22, chicken_check), STAND(23, nullptr), STAND(24, nullptr), STAND(25, chicken_check),
+    F(7, ai_stand, 0, chicken_check),  F(8, ai_stand),  F(9, ai_stand),
+    F(10, ai_stand, 0, chicken_check), F(11, ai_stand), F(12, ai_stand),
+    F(13, ai_stand, 0, chicken_check), F(14, ai_stand), F(15, ai_stand),
+    F(16, ai_stand, 0, chicken_check), F(17, ai_stand), F(18, ai_stand),
+    F(19, ai_stand, 0, chicken_check), F(20, ai_stand), F(21, ai_stand),
+    F(22, ai_stand, 0, chicken_check), F(23, ai_stand), F(24, ai_stand),
+    F(25, ai_stand, 0, chicken_check),
 };
 const animframe_s frames_attack[] = {
-    STAND(1, chicken_check), STAND(2, nullptr), STAND(3, chicken_check),
-    STAND(4, nullptr), STAND(5, chicken_bite), STAND(6, chicken_check),
+    F(1, ai_stand, 0, chicken_check), F(2, ai_stand),
+    F(3, ai_stand, 0, chicken_check), F(4, ai_stand),
+    F(5, ai_stand, 0, chicken_bite),  F(6, ai_stand, 0, chicken_check),
 };
 const animframe_s frames_eat[] = {
-    STAND(128, chicken_check), STAND(129, nullptr), STAND(130, nullptr), STAND(131, chicken_check),
-    STAND(132, nullptr), STAND(133, nullptr), STAND(134, chicken_check), STAND(135, nullptr),
-    STAND(136, nullptr), STAND(137, chicken_check), STAND(138, nullptr), STAND(139, nullptr),
-    STAND(140, chicken_check), STAND(141, nullptr), STAND(142, nullptr), STAND(143, chicken_check),
-    STAND(144, nullptr), STAND(145, nullptr), STAND(146, chicken_check), STAND(147, nullptr),
-    STAND(148, nullptr), STAND(149, chicken_check), STAND(150, nullptr), STAND(151, nullptr),
-    STAND(152, chicken_check), STAND(153, nullptr), STAND(154, nullptr), STAND(155, chicken_check),
-    STAND(156, nullptr),
+    F(128, ai_stand, 0, chicken_check), F(129, ai_stand), F(130, ai_stand),
+    F(131, ai_stand, 0, chicken_check), F(132, ai_stand), F(133, ai_stand),
+    F(134, ai_stand, 0, chicken_check), F(135, ai_stand), F(136, ai_stand),
+    F(137, ai_stand, 0, chicken_check), F(138, ai_stand), F(139, ai_stand),
+    F(140, ai_stand, 0, chicken_check), F(141, ai_stand), F(142, ai_stand),
+    F(143, ai_stand, 0, chicken_check), F(144, ai_stand), F(145, ai_stand),
+    F(146, ai_stand, 0, chicken_check), F(147, ai_stand), F(148, ai_stand),
+    F(149, ai_stand, 0, chicken_check), F(150, ai_stand), F(151, ai_stand),
+    F(152, ai_stand, 0, chicken_check), F(153, ai_stand), F(154, ai_stand),
+    F(155, ai_stand, 0, chicken_check), F(156, ai_stand),
 };
-#define JUMP(n) {n, nullptr, 0, 0, 0, ai_walk, 8, nullptr}
-const animframe_s frames_jump[] = {JUMP(116), JUMP(117), JUMP(118), JUMP(119), JUMP(120), JUMP(121)};
-#undef STAND
-#undef WALK
-#undef RUN
-#undef JUMP
-// clang-format on
+const animframe_s frames_jump[] = {F(116, ai_walk, 8), F(117, ai_walk, 8), F(118, ai_walk, 8),
+                                   F(119, ai_walk, 8), F(120, ai_walk, 8), F(121, ai_walk, 8)};
 
-const animmove_s chicken_move_stand1 = {6, frames_stand1, chicken_pause};
-const animmove_s chicken_move_walk = {8, frames_walk, chicken_pause};
-const animmove_s chicken_move_run = {6, frames_run, chicken_pause};
-const animmove_s chicken_move_cluck = {19, frames_cluck, chicken_eat_again};
-const animmove_s chicken_move_attack = {6, frames_attack, chicken_pause};
-const animmove_s chicken_move_eat = {29, frames_eat, chicken_eat_again};
-const animmove_s chicken_move_jump = {6, frames_jump, chicken_pause};
+const animmove_s chicken_move_stand1 = Move(frames_stand1, chicken_pause);
+const animmove_s chicken_move_walk = Move(frames_walk, chicken_pause);
+const animmove_s chicken_move_run = Move(frames_run, chicken_pause);
+const animmove_s chicken_move_cluck = Move(frames_cluck, chicken_eat_again);
+const animmove_s chicken_move_attack = Move(frames_attack, chicken_pause);
+const animmove_s chicken_move_eat = Move(frames_eat, chicken_eat_again);
+const animmove_s chicken_move_jump = Move(frames_jump, chicken_pause);
 
-const animmove_s *const animations[NUM_ANIMS] = {
-    &chicken_move_stand1, &chicken_move_walk, &chicken_move_run,  &chicken_move_cluck,
-    &chicken_move_attack, &chicken_move_eat,  &chicken_move_jump,
-};
-const MoveName move_names[] = {
+// The moves by animation id, each saved under its name.
+const MoveName chicken_moves[NUM_ANIMS] = {
     {"chicken_move_stand1", &chicken_move_stand1}, {"chicken_move_walk", &chicken_move_walk},
     {"chicken_move_run", &chicken_move_run},       {"chicken_move_cluck", &chicken_move_cluck},
     {"chicken_move_attack", &chicken_move_attack}, {"chicken_move_eat", &chicken_move_eat},
     {"chicken_move_jump", &chicken_move_jump},
 };
-M_MOVES(move_names);
 
-classresource_s resources = {NUM_ANIMS, animations, 0, NUM_SOUNDS, sounds};
+const classfiles_s chicken_files("models/monsters/chicken2/tris.fm", chicken_moves, kSoundFiles);
 
 void chicken_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND1); }
 void chicken_walk(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_WALK); }
@@ -304,10 +304,7 @@ void ChickenStaticsInit()
     r[GMSG_WATCH] = chicken_cluck;
     r[GMSG_EAT] = chicken_eat;
     r[GMSG_DEATH] = chicken_death;
-    resources.modelindex = gi.modelindex("models/monsters/chicken2/tris.fm");
-    for (int i = 0; i < NUM_SOUNDS; i++)
-        sounds[i] = kSoundFiles[i] ? gi.soundindex(kSoundFiles[i]) : 0;
-    classStatics[CID_CHICKEN].resInfo = &resources;
+    classStatics[CID_CHICKEN].resInfo = resources = M_ClassResources(CID_CHICKEN, chicken_files);
 }
 
 void SP_monster_chicken(edict_s *self)
@@ -327,13 +324,13 @@ void SP_monster_chicken(edict_s *self)
     VectorClear(self->added_velocity);
     self->monsterinfo.rival_classname = const_cast<char *>("obj_barrel");
     self->msgHandler = DefaultMsgHandler;
-    self->entstate.modelindex = static_cast<byte>(resources.modelindex);
+    self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     MG_InitMoods(self);
     Post(self, GMSG_STAND);
     gi.linkentity(self);
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(m_chicken, G_CALLBACK(chicken_check), G_CALLBACK(chicken_bite), G_CALLBACK(chicken_pause),
-            G_CALLBACK(chicken_eat_again), G_CALLBACK(MorphChickenOut), G_CALLBACK(MorphOriginalIn),
-            G_CALLBACK(ChickenStaticsInit), G_CALLBACK(SP_monster_chicken));
+G_CALLBACKS(m_chicken, G_CALLBACK(chicken_check), G_CALLBACK(chickenSound), G_CALLBACK(chicken_bite),
+            G_CALLBACK(chicken_pause), G_CALLBACK(chicken_eat_again), G_CALLBACK(MorphChickenOut),
+            G_CALLBACK(MorphOriginalIn), G_CALLBACK(ChickenStaticsInit), G_CALLBACK(SP_monster_chicken));

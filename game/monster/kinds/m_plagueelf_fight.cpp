@@ -3,7 +3,6 @@
 // body by heavy blows.
 #include "m_plagueelf_local.h"
 #include "game/g_save.h"
-#include "game/spl_local.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>
@@ -16,7 +15,6 @@ constexpr int      DMGF_TOOL = DMGF_MELEE;
 constexpr int      DMGF_PE_SPELL = DMGF_SPELL;
 constexpr unsigned MESH_NODE_DAMAGED = 0x04;  // the node shows its own skin
 constexpr unsigned SURF_SKY = 0x4;
-constexpr unsigned EF_SPELL_BALL = 0x180;
 constexpr int      MASK_SPELL = 0x6030003;
 constexpr float    SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 

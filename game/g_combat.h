@@ -1,0 +1,102 @@
+// Damage, radius damage, death and rewards, debris and the material table,
+// and the creature and player services that damage and death call.
+#pragma once
+
+#include "g_message.h"
+#include "g_records.h"
+#include "qcommon/materials.h"
+
+constexpr int DMGF_RADIUS = 0x1;
+constexpr int DMGF_NO_KNOCKBACK = 0x2;
+constexpr int DMGF_NO_HEALTH_LOSS = 0x4;
+constexpr int DMGF_HEAVY_KNOCKBACK = 0x8;
+constexpr int DMGF_NO_PROTECTION = 0x10;
+constexpr int DMGF_NO_BLOOD = 0x20;
+constexpr int DMGF_SPELL = 0x80;
+constexpr int DMGF_MELEE = 0x100;
+constexpr int DMGF_SPARE_ATTACKER = 0x200;
+constexpr int DMGF_NO_SELF_DAMAGE = 0x400;
+constexpr int DMGF_DROWN = 0x1000;
+constexpr int DMGF_FIRE = 0x2000;
+constexpr int DMGF_FLESH_ONLY = 0x4000;
+constexpr int DMGF_BYPASS_ARMOR = 0x8000;
+constexpr int DMGF_NO_ARMOR = 0x10000;
+constexpr int DMGF_DOUBLE_DISMEMBER = 0x20000;
+constexpr int DMGF_HURT_FRIENDS = 0x40000;
+constexpr int DMGF_REDUCED_SELF_DAMAGE = 0x80000;
+constexpr int DMGF_HOT_FIRE = 0x100000;
+constexpr int DMGF_DIRECT_HIT = 0x200000;
+constexpr int DMGF_BURNING = 0x400000;
+constexpr int DMGF_SHORT_BURN = 0x800000;
+constexpr int DMGF_NO_DISMEMBER_MASK = 0x19022;  // also what corpses ignore
+constexpr int DMGF_RUNNING_FIRE = 0x412022;      // a fire's own damage
+
+// Means of death the framework deals itself.
+constexpr int MOD_IMPACT = 32;
+constexpr int MOD_FALLING = 33;
+constexpr int MOD_SELF_BLAST = 41;
+constexpr int MOD_TORNADO = 43;
+constexpr int MOD_FRIENDLY = 0x8000000;  // added when a team mate is hurt on purpose
+constexpr int DAMAGE_NO_KICK = 12345;    // a death that gives no kick
+
+// Armour kinds: amount, share of normal and of spell damage that gets through.
+struct gitem_armor_s {
+    float amount, normal_protection, spell_protection;
+};
+extern const gitem_armor_s silver_armor_info, gold_armor_info;
+enum { ARMOR_NONE = 0, ARMOR_SILVER = 1, ARMOR_GOLD = 2 };
+
+void     T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t dir, const vec3_t point,
+                  const vec3_t normal, int damage, int knockback, int dflags, int mod);
+qboolean flammable(const edict_s *ent);
+qboolean CheckTeamDamage(edict_s *target, edict_s *attacker);
+qboolean CanDamage(edict_s *target, edict_s *inflictor);
+qboolean CanDamageFromLoc(edict_s *target, edict_s *inflictor, const vec3_t origin);
+void     T_DamageRadius(edict_s *inflictor, edict_s *attacker, edict_s *ignore, float radius, float maxdamage,
+                        float mindamage, int dflags, int mod);
+void T_DamageRadiusFromLoc(const vec3_t origin, edict_s *inflictor, edict_s *attacker, edict_s *ignore, float radius,
+                           float maxdamage, float mindamage, int dflags, int mod);
+void Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point, int mod);
+void SpawnReward(edict_s *creature, edict_s *attacker);
+void M_ReactToDamage(edict_s *creature, edict_s *attacker);
+// True when the entity's class handles the message itself.
+qboolean ClassReceives(const edict_s *ent, int msg_id);
+
+// Services of the creatures, scripted scenes, debris and the player that
+// damage and death call; the creature and player code replace the defaults.
+void          player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+void          player_dismember(edict_s *self, edict_s *other, int damage, int hl);
+void          player_repair_skin(edict_s *self);
+void          ResetPlayerBaseNodes(edict_s *self);
+void          KnockDownPlayer(edict_s *self);
+void          FoundTarget(edict_s *self, qboolean setsightent);
+void          AlertMonsters(edict_s *self, edict_s *enemy, float lifetime, qboolean ignore_shadows);
+void          monster_death_use(edict_s *self);
+void          MG_RemoveBuoyEffects(edict_s *self);
+void          MG_PostDeathThink(edict_s *self);
+void          dying_elf_sounds(edict_s *self, int kind);  // 0 pain, 1 moan, 2 plea
+void          pitch_roll_for_slope(edict_s *self, const vec3_t slope);
+constexpr int MASK_OBJECT_DROP = 0x2020003;
+
+// Debris and the material table (g_debris.cpp).
+extern const char *const DebrisSound[NUM_MAT];
+// The map's material, or `fallback` (with a message) for one outside the table.
+int  CheckedMaterial(const edict_s *self, int fallback);
+void BecomeDebris(edict_s *self);
+void SpawnDebris(edict_s *self, float size, const vec3_t spot);
+// g_debris.cpp: blood and chips from a wound, a severed part or a dropped
+// weapon thrown off the entity's model (offsets from its origin).
+void SprayDebris(edict_s *self, const vec3_t spot, int count);
+void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+// The harpy waiting for a victim's head, and its victim (both null when none
+// waits); the thrown head then goes to the harpy (monster/m_harpy_head.cpp).
+extern edict_s *give_head_to_harpy, *take_head_from;
+void            harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, int effect_flags);
+void            ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void            KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void            KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+
+// Creature AI flags the damage rules test.
+constexpr unsigned AI_NO_PAIN = 0x800;
+constexpr unsigned AI_GRUDGE = 0x8000;
+constexpr unsigned AI_NO_KILL_COUNT = 0x100;

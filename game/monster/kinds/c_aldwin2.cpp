@@ -1,0 +1,131 @@
+// Aldwin as the watcher: the moves the scripts play by
+// scene message, as constant data.
+#include "game/monster/m_character.h"
+
+namespace {
+
+// Its first action walks on 64 units before it counts as done.
+void aldwin2_message(edict_s *self, int msg_id)
+{
+    if (msg_id == SCENE_ACTION1)
+        self->monsterinfo.c_dist = 64;
+}
+
+// clang-format off
+const animframe_s aldwin2_frames_action1[] = {
+    CF(55), CF(56), CF(57), CF(58), CF(59), CF(60), CF(61), CF(62), CF(63), CF(64), CF(65), CF(66), CF(67), CF(68),
+    CF(69), CF(70), CF(71), CF(72), CF(73), CF(74, 4), CF(75, 4), CF(76, 4), CF(77, 4), CF(78, 4), CF(79, 4),
+    CF(80, 4), CF(81, 4), CF(82, 4), CF(83, 4), CF(84, 4), CF(85, 4), CF(86, 4), CF(87, 4), CF(88, 4), CF(89, 4),
+    CF(90), CF(91), CF(92), CF(93), CF(94), CF(95), CF(96), CF(97), CF(98), CF(99), CF(100), CF(101), CF(102),
+    CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(109), CF(110), CF(111), CF(112), CF(113), CF(114),
+    CF(115), CF(116), CF(117), CF(118), CF(119), CF(120), CF(121), CF(122), CF(123), CF(124), CF(125), CF(126),
+    CF(127), CF(128), CF(129), CF(130), CF(131), CF(132), CF(133), CF(134), CF(135), CF(136), CF(137), CF(138),
+    CF(139), CF(140), CF(141), CF(142), CF(143), CF(144), CF(145), CF(146), CF(147), CF(148), CF(149), CF(150),
+    CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+};
+const animframe_s aldwin2_frames_idle1[] = {
+    CF(0), CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14),
+    CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22),
+};
+const animframe_s aldwin2_frames_idle2[] = {
+    CF(55), CF(55),
+};
+const animframe_s aldwin2_frames_idle3[] = {
+    CF(160), CF(160),
+};
+const animframe_s aldwin2_frames_walkstart[] = {
+    CF(41, 4), CF(42, 4),
+};
+const animframe_s aldwin2_frames_walk1[] = {
+    CF(43, 10), CF(44, 16), CF(45, 15), CF(46, 16), CF(47, 17), CF(48, 16), CF(49, 15), CF(50, 16),
+};
+const animframe_s aldwin2_frames_walk2[] = {
+    CF(23, 4), CF(24, 4), CF(25, 4), CF(26, 4), CF(27, 4), CF(28, 4), CF(29, 4), CF(30, 4), CF(31, 4), CF(32, 4),
+    CF(33, 4), CF(34, 4), CF(35, 4), CF(36, 4), CF(37, 4), CF(38, 4),
+};
+const animframe_s aldwin2_frames_walkstop1[] = {
+    CF(43, 2), CF(44, 2),
+};
+const animframe_s aldwin2_frames_walkstop2[] = {
+    CF(47, 2), CF(48, 2),
+};
+const animframe_s aldwin2_frames_pivotleftgo[] = {
+    CF(51), CF(52),
+};
+const animframe_s aldwin2_frames_pivotleft[] = {
+    CF(53), CF(54),
+};
+const animframe_s aldwin2_frames_pivotleftstop[] = {
+    CF(54),
+};
+const animframe_s aldwin2_frames_pivotrightgo[] = {
+    CF(54), CF(53),
+};
+const animframe_s aldwin2_frames_pivotright[] = {
+    CF(52), CF(51),
+};
+const animframe_s aldwin2_frames_pivotrightstop[] = {
+    F(51),
+};
+// clang-format on
+
+const animmove_s aldwin2_move_c_action1 = Move(aldwin2_frames_action1, ai_c_cycleend);
+const animmove_s aldwin2_move_c_idle1 = Move(aldwin2_frames_idle1, ai_c_cycleend);
+const animmove_s aldwin2_move_c_idle2 = Move(aldwin2_frames_idle2, ai_c_cycleend);
+const animmove_s aldwin2_move_c_idle3 = Move(aldwin2_frames_idle3, ai_c_cycleend);
+const animmove_s aldwin2_move_c_walkstart = Move(aldwin2_frames_walkstart, ai_c_cycleend);
+const animmove_s aldwin2_move_c_walk1 = Move(aldwin2_frames_walk1, ai_c_cycleend);
+const animmove_s aldwin2_move_c_walk2 = Move(aldwin2_frames_walk2, ai_c_cycleend);
+const animmove_s aldwin2_move_c_walkstop1 = Move(aldwin2_frames_walkstop1, ai_c_cycleend);
+const animmove_s aldwin2_move_c_walkstop2 = Move(aldwin2_frames_walkstop2, ai_c_cycleend);
+const animmove_s aldwin2_move_c_pivotleftgo = Move(aldwin2_frames_pivotleftgo, ai_c_cycleend);
+const animmove_s aldwin2_move_c_pivotleft = Move(aldwin2_frames_pivotleft, ai_c_cycleend);
+const animmove_s aldwin2_move_c_pivotleftstop = Move(aldwin2_frames_pivotleftstop, ai_c_cycleend);
+const animmove_s aldwin2_move_c_pivotrightgo = Move(aldwin2_frames_pivotrightgo, ai_c_cycleend);
+const animmove_s aldwin2_move_c_pivotright = Move(aldwin2_frames_pivotright, ai_c_cycleend);
+const animmove_s aldwin2_move_c_pivotrightstop = Move(aldwin2_frames_pivotrightstop, ai_c_cycleend);
+
+// The moves by animation id, each saved under its name.
+const MoveName aldwin2_moves[] = {
+    {"aldwin2_move_c_action1", &aldwin2_move_c_action1},
+    {"aldwin2_move_c_idle1", &aldwin2_move_c_idle1},
+    {"aldwin2_move_c_idle2", &aldwin2_move_c_idle2},
+    {"aldwin2_move_c_idle3", &aldwin2_move_c_idle3},
+    {"aldwin2_move_c_walkstart", &aldwin2_move_c_walkstart},
+    {"aldwin2_move_c_walk1", &aldwin2_move_c_walk1},
+    {"aldwin2_move_c_walk2", &aldwin2_move_c_walk2},
+    {"aldwin2_move_c_walkstop1", &aldwin2_move_c_walkstop1},
+    {"aldwin2_move_c_walkstop2", &aldwin2_move_c_walkstop2},
+    {"aldwin2_move_c_pivotleftgo", &aldwin2_move_c_pivotleftgo},
+    {"aldwin2_move_c_pivotleft", &aldwin2_move_c_pivotleft},
+    {"aldwin2_move_c_pivotleftstop", &aldwin2_move_c_pivotleftstop},
+    {"aldwin2_move_c_pivotrightgo", &aldwin2_move_c_pivotrightgo},
+    {"aldwin2_move_c_pivotright", &aldwin2_move_c_pivotright},
+    {"aldwin2_move_c_pivotrightstop", &aldwin2_move_c_pivotrightstop},
+};
+const classfiles_s aldwin2_files("models/player/watcher_scene/tris.fm", aldwin2_moves);
+
+const c_msg_s aldwin2_msgs[] = {
+    {44, 0, 0x2},  {73, 1, 0xA},  {74, 2, 0xA},  {75, 3, 0xA},  {83, 9, 0x2},
+    {84, 10, 0x1}, {85, 11, 0x2}, {86, 12, 0x2}, {87, 13, 0x1}, {88, 14, 0x2},
+    {99, 4, 0x2},  {100, 5, 0x1}, {101, 6, 0x1}, {104, 7, 0x2}, {105, 8, 0x2},
+};
+
+const c_class_s aldwin2_class = {"character_aldwin2",
+                                 CID_ALDWIN2,
+                                 C_ALDWIN,
+                                 {-16, -16, -34},
+                                 {16, 16, 25},
+                                 0,
+                                 "aldwin2_c_anims",
+                                 &aldwin2_files,
+                                 aldwin2_msgs,
+                                 1,
+                                 0x1,
+                                 false,
+                                 aldwin2_message,
+                                 nullptr};
+
+}  // namespace
+
+void Aldwin2StaticsInit() { C_InitClass(aldwin2_class); }

@@ -1,0 +1,370 @@
+// Aldwin in the high priestess's scene: the moves the scripts play by
+// scene message, as constant data.
+#include "game/monster/m_character.h"
+#include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
+
+namespace {
+
+// The double that teleports: sparkles, a flash, gone, and back.
+void aldwin3_teleportsmalleffect(edict_s *self)
+{
+    vec3_t forward, right, spot;
+    AngleVectors(self->entstate.angles, forward, right, nullptr);
+    VectorMA(self->entstate.origin, static_cast<float>(irand(5, 10)), forward, spot);
+    VectorMA(spot, static_cast<float>(irand(-5, 5)), right, spot);
+    spot[2] += flrand(-25, 5);
+    gi.sound(self, CHAN_WEAPON, gi.soundindex("player/picup.wav"), 1, ATTN_NORM, 0);
+    gi.CreateEffect(nullptr, FX_PICKUP, 0, spot, "");
+}
+
+void aldwin3_teleporteffect(edict_s *self)
+{
+    gi.sound(self, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+    gi.CreateEffect(self, FX_PLAYER_TELEPORT_IN, FXF_AT_OWNER, self->entstate.origin, "");
+}
+
+void aldwin3_invisible(edict_s *self) { self->entstate.modelindex = 0; }
+void aldwin3_visible(edict_s *self) { self->entstate.modelindex = static_cast<byte>(self->count); }
+
+// clang-format off
+const animframe_s aldwin3_frames_action1[] = {
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(43), CF(44), CF(45), CF(46), CF(47), CF(48),
+    CF(49), CF(50), CF(51), CF(52), CF(53),
+};
+const animframe_s aldwin3_frames_action2[] = {
+    CF(54), CF(55), CF(56), CF(57), CF(58), CF(59), CF(60), CF(61), CF(62), CF(63), CF(64), CF(65), CF(66), CF(67),
+    CF(68), CF(69), CF(70), CF(71), CF(72), CF(73), CF(74), CF(75), CF(76), CF(77), CF(78), CF(79), CF(80), CF(81),
+    CF(82), CF(83), CF(84), CF(85), CF(86), CF(87), CF(88),
+};
+const animframe_s aldwin3_frames_action3[] = {
+    CF(90), CF(91), CF(92), CF(93), CF(94), CF(95), CF(96), CF(23), CF(24), CF(25), CF(26), CF(27), CF(28), CF(29),
+    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
+    CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36),
+    CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23), CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29),
+    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
+    CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36),
+    CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23), CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29),
+    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
+    CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36),
+    CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23), CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29),
+    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40),
+};
+const animframe_s aldwin3_frames_action4[] = {
+    CF(97), CF(98), CF(99), CF(100), CF(101), CF(102), CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(97),
+    CF(98), CF(99), CF(100), CF(101), CF(102), CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(97), CF(98),
+    CF(99), CF(100), CF(101), CF(102), CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(97), CF(98), CF(99),
+    CF(100), CF(101), CF(102), CF(103), CF(23), CF(24), CF(25), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31),
+    CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(148), CF(147),
+    CF(146), CF(145), CF(144), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
+    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
+    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
+    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
+    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
+    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
+    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
+    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
+    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
+    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
+    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
+    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
+    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152),
+};
+const animframe_s aldwin3_frames_action5[] = {
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(237),
+    CF(238), CF(239), CF(240), CF(241), CF(242), CF(243), CF(244), CF(245), CF(246), CF(247), CF(248), CF(249),
+    CF(250), CF(251), CF(252), CF(253), CF(254), CF(255), CF(256), CF(257), CF(258), CF(259), CF(260), CF(261),
+    CF(262), CF(263), CF(264), CF(265),
+};
+const animframe_s aldwin3_frames_action6[] = {
+    CF(265), CF(266), CF(267), CF(268), CF(269), CF(270), CF(271), CF(272), CF(273), CF(197), CF(198), CF(199),
+};
+const animframe_s aldwin3_frames_action7[] = {
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159),
+};
+const animframe_s aldwin3_frames_action8[] = {
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188), CF(189),
+};
+const animframe_s aldwin3_frames_action9[] = {
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
+    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
+    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
+    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
+    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
+    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150),
+};
+const animframe_s aldwin3_frames_action10[] = {
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188),
+};
+const animframe_s aldwin3_frames_action11[] = {
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
+    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
+    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
+    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
+    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
+    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
+    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168),
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
+    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
+    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
+    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167),
+};
+const animframe_s aldwin3_frames_action12[] = {
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
+    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
+    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
+    CF(173), CF(174), CF(175), CF(176), CF(177),
+};
+const animframe_s aldwin3_frames_action13[] = {
+    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
+    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
+    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
+    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
+    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166),
+};
+const animframe_s aldwin3_frames_action14[] = {
+    CF(110), CF(111), CF(112), CF(113), CF(115), CF(116), CF(117), CF(118), CF(120), CF(121), CF(122), CF(123),
+    CF(125),
+};
+const animframe_s aldwin3_frames_action15[] = {
+    CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208),
+    CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200),
+    CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212),
+    CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204),
+    CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216),
+    CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208),
+    CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200),
+    CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212),
+    CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204),
+    CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216),
+    CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208),
+    CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(197), CF(198),
+};
+const animframe_s aldwin3_frames_action16[] = {
+    CF(217), CF(218), CF(219), CF(220), CF(221), CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228),
+    CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(235), CF(236), CF(217), CF(218), CF(219), CF(220),
+    CF(221), CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228), CF(229), CF(230), CF(231), CF(232),
+    CF(233), CF(234), CF(235), CF(236), CF(217), CF(218), CF(219), CF(220), CF(221), CF(222), CF(223), CF(224),
+    CF(225), CF(226), CF(227), CF(228), CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(235), CF(236),
+    CF(217), CF(218), CF(219), CF(220), CF(221), CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228),
+    CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202),
+    CF(203), CF(204), CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213), CF(214),
+    CF(215), CF(216), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206),
+    CF(207), CF(208, 0, aldwin3_teleportsmalleffect), CF(209), CF(210), CF(211), CF(212), CF(213),
+    CF(214, 0, aldwin3_teleportsmalleffect), CF(215), CF(216), CF(197), CF(198), CF(199),
+    CF(200, 0, aldwin3_teleportsmalleffect), CF(201), CF(202), CF(203), CF(204), CF(205),
+    CF(206, 0, aldwin3_teleportsmalleffect), CF(207), CF(208), CF(209), CF(210), CF(211),
+    CF(212, 0, aldwin3_teleportsmalleffect), CF(213), CF(214), CF(215), CF(216, 0, aldwin3_teleportsmalleffect),
+    CF(197), CF(198), CF(199), CF(200, 0, aldwin3_teleportsmalleffect), CF(201), CF(202), CF(203),
+    CF(204, 0, aldwin3_teleportsmalleffect), CF(205), CF(206, 0, aldwin3_teleporteffect),
+    CF(207, 0, aldwin3_invisible),
+};
+const animframe_s aldwin3_frames_action17[] = {
+    CF(353), CF(354), CF(355), CF(356), CF(357), CF(358), CF(359), CF(360), CF(361), CF(362), CF(363), CF(364),
+    CF(365), CF(366), CF(367), CF(368), CF(369), CF(370), CF(371), CF(372),
+};
+const animframe_s aldwin3_frames_action18[] = {
+    CF(373), CF(374), CF(375), CF(376), CF(377), CF(378), CF(379), CF(380), CF(381), CF(382), CF(383),
+};
+const animframe_s aldwin3_frames_action19[] = {
+    CF(289), CF(290), CF(291), CF(292), CF(293), CF(294), CF(295), CF(296), CF(297), CF(298), CF(299), CF(300),
+    CF(301), CF(302), CF(303), CF(304), CF(305), CF(306), CF(307), CF(308), CF(309), CF(310), CF(311), CF(312),
+    CF(313), CF(314), CF(315), CF(316), CF(317), CF(318), CF(319), CF(320), CF(321), CF(322), CF(323), CF(324),
+    CF(325), CF(326), CF(327), CF(328), CF(329), CF(330), CF(331), CF(332), CF(333), CF(334), CF(335), CF(336),
+    CF(337), CF(338), CF(339), CF(340), CF(341), CF(342), CF(343), CF(344), CF(345), CF(346), CF(347), CF(348),
+    CF(349), CF(350), CF(351), CF(352),
+};
+const animframe_s aldwin3_frames_action20[] = {
+    CF(384), CF(385), CF(386), CF(387), CF(388), CF(389), CF(390), CF(391), CF(392), CF(393), CF(394), CF(395),
+    CF(396), CF(397), CF(398), CF(399), CF(400), CF(401), CF(402), CF(403), CF(404), CF(405), CF(406), CF(407),
+    CF(408), CF(409), CF(410), CF(411), CF(412), CF(413), CF(414), CF(415), CF(416), CF(417), CF(418), CF(419),
+    CF(420), CF(421), CF(422), CF(423), CF(424), CF(425), CF(426), CF(427), CF(428), CF(429), CF(430), CF(431),
+};
+const animframe_s aldwin3_frames_idle1[] = {
+    CF(0), CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14),
+    CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22),
+};
+const animframe_s aldwin3_frames_idle2[] = {
+    CF(432, 4), CF(433, 4), CF(434, 4), CF(435, 4), CF(436, 4), CF(437, 4), CF(438, 4), CF(439, 4), CF(440, 4),
+    CF(441, 4), CF(442, 4), CF(443, 4), CF(444, 4), CF(445, 4), CF(446, 4), CF(447, 4), CF(448, 4), CF(449, 4),
+    CF(450, 4), CF(451, 4), CF(452, 4), CF(453, 4), CF(454, 4), CF(455, 4),
+};
+const animframe_s aldwin3_frames_idle3[] = {
+    CF(432, 4), CF(433, 4), CF(434, 4), CF(435, 4), CF(436, 4), CF(437, 4), CF(438, 4), CF(439, 4), CF(440, 4),
+    CF(441, 4), CF(442, 4), CF(443, 4), CF(444, 4), CF(445, 4), CF(446, 4), CF(447, 4), CF(448, 4), CF(449, 4),
+    CF(450, 4), CF(451, 4), CF(452, 4), CF(453, 4), CF(454, 4), CF(455, 4),
+};
+const animframe_s aldwin3_frames_walkstart[] = {
+    CF(275, 4), CF(276, 4),
+};
+const animframe_s aldwin3_frames_walk1[] = {
+    CF(277, 10), CF(278, 16), CF(279, 15), CF(280, 16), CF(281, 17), CF(282, 16), CF(283, 15), CF(284, 16),
+};
+const animframe_s aldwin3_frames_walk2[] = {
+    CF(127, 4), CF(128, 4), CF(129, 4), CF(130, 4), CF(131, 4), CF(132, 4), CF(133, 4), CF(134, 4), CF(135, 4),
+    CF(136, 4), CF(137, 4), CF(138, 4), CF(139, 4), CF(140, 4), CF(141, 4), CF(142, 4),
+};
+const animframe_s aldwin3_frames_walk3[] = {
+    CF(127, 4, aldwin3_teleporteffect), CF(128, 4, aldwin3_visible), CF(129, 4), CF(130, 4), CF(131, 4), CF(132, 4),
+    CF(133, 4), CF(134, 4), CF(135, 4), CF(136, 4), CF(137, 4), CF(138, 4), CF(139, 4), CF(140, 4), CF(141, 4),
+    CF(142, 4), CF(127, 4), CF(128, 4), CF(129, 4), CF(130, 4),
+};
+const animframe_s aldwin3_frames_walkstop1[] = {
+    CF(277, 2), CF(278, 2),
+};
+const animframe_s aldwin3_frames_walkstop2[] = {
+    CF(281, 2), CF(282, 2),
+};
+const animframe_s aldwin3_frames_pivotleftgo[] = {
+    CF(285), CF(286),
+};
+const animframe_s aldwin3_frames_pivotleft[] = {
+    CF(287), CF(288),
+};
+const animframe_s aldwin3_frames_pivotleftstop[] = {
+    CF(288),
+};
+const animframe_s aldwin3_frames_pivotrightgo[] = {
+    CF(288), CF(287),
+};
+const animframe_s aldwin3_frames_pivotright[] = {
+    CF(286), CF(285),
+};
+const animframe_s aldwin3_frames_pivotrightstop[] = {
+    F(285),
+};
+// clang-format on
+
+const animmove_s aldwin3_move_c_action1 = Move(aldwin3_frames_action1, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action2 = Move(aldwin3_frames_action2, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action3 = Move(aldwin3_frames_action3, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action4 = Move(aldwin3_frames_action4, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action5 = Move(aldwin3_frames_action5, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action6 = Move(aldwin3_frames_action6, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action7 = Move(aldwin3_frames_action7, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action8 = Move(aldwin3_frames_action8, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action9 = Move(aldwin3_frames_action9, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action10 = Move(aldwin3_frames_action10, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action11 = Move(aldwin3_frames_action11, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action12 = Move(aldwin3_frames_action12, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action13 = Move(aldwin3_frames_action13, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action14 = Move(aldwin3_frames_action14, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action15 = Move(aldwin3_frames_action15, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action16 = Move(aldwin3_frames_action16, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action17 = Move(aldwin3_frames_action17, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action18 = Move(aldwin3_frames_action18, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action19 = Move(aldwin3_frames_action19, ai_c_cycleend);
+const animmove_s aldwin3_move_c_action20 = Move(aldwin3_frames_action20, ai_c_cycleend);
+const animmove_s aldwin3_move_c_idle1 = Move(aldwin3_frames_idle1, ai_c_cycleend);
+const animmove_s aldwin3_move_c_idle2 = Move(aldwin3_frames_idle2, ai_c_cycleend);
+const animmove_s aldwin3_move_c_idle3 = Move(aldwin3_frames_idle3, ai_c_cycleend);
+const animmove_s aldwin3_move_c_walkstart = Move(aldwin3_frames_walkstart, ai_c_cycleend);
+const animmove_s aldwin3_move_c_walk1 = Move(aldwin3_frames_walk1, ai_c_cycleend);
+const animmove_s aldwin3_move_c_walk2 = Move(aldwin3_frames_walk2, ai_c_cycleend);
+const animmove_s aldwin3_move_c_walk3 = Move(aldwin3_frames_walk3, ai_c_cycleend);
+const animmove_s aldwin3_move_c_walkstop1 = Move(aldwin3_frames_walkstop1, ai_c_cycleend);
+const animmove_s aldwin3_move_c_walkstop2 = Move(aldwin3_frames_walkstop2, ai_c_cycleend);
+const animmove_s aldwin3_move_c_pivotleftgo = Move(aldwin3_frames_pivotleftgo, ai_c_cycleend);
+const animmove_s aldwin3_move_c_pivotleft = Move(aldwin3_frames_pivotleft, ai_c_cycleend);
+const animmove_s aldwin3_move_c_pivotleftstop = Move(aldwin3_frames_pivotleftstop, ai_c_cycleend);
+const animmove_s aldwin3_move_c_pivotrightgo = Move(aldwin3_frames_pivotrightgo, ai_c_cycleend);
+const animmove_s aldwin3_move_c_pivotright = Move(aldwin3_frames_pivotright, ai_c_cycleend);
+const animmove_s aldwin3_move_c_pivotrightstop = Move(aldwin3_frames_pivotrightstop, ai_c_cycleend);
+
+// The moves by animation id, each saved under its name.
+const MoveName aldwin3_moves[] = {
+    {"aldwin3_move_c_action1", &aldwin3_move_c_action1},
+    {"aldwin3_move_c_action2", &aldwin3_move_c_action2},
+    {"aldwin3_move_c_action3", &aldwin3_move_c_action3},
+    {"aldwin3_move_c_action4", &aldwin3_move_c_action4},
+    {"aldwin3_move_c_action5", &aldwin3_move_c_action5},
+    {"aldwin3_move_c_action6", &aldwin3_move_c_action6},
+    {"aldwin3_move_c_action7", &aldwin3_move_c_action7},
+    {"aldwin3_move_c_action8", &aldwin3_move_c_action8},
+    {"aldwin3_move_c_action9", &aldwin3_move_c_action9},
+    {"aldwin3_move_c_action10", &aldwin3_move_c_action10},
+    {"aldwin3_move_c_action11", &aldwin3_move_c_action11},
+    {"aldwin3_move_c_action12", &aldwin3_move_c_action12},
+    {"aldwin3_move_c_action13", &aldwin3_move_c_action13},
+    {"aldwin3_move_c_action14", &aldwin3_move_c_action14},
+    {"aldwin3_move_c_action15", &aldwin3_move_c_action15},
+    {"aldwin3_move_c_action16", &aldwin3_move_c_action16},
+    {"aldwin3_move_c_action17", &aldwin3_move_c_action17},
+    {"aldwin3_move_c_action18", &aldwin3_move_c_action18},
+    {"aldwin3_move_c_action19", &aldwin3_move_c_action19},
+    {"aldwin3_move_c_action20", &aldwin3_move_c_action20},
+    {"aldwin3_move_c_idle1", &aldwin3_move_c_idle1},
+    {"aldwin3_move_c_idle2", &aldwin3_move_c_idle2},
+    {"aldwin3_move_c_idle3", &aldwin3_move_c_idle3},
+    {"aldwin3_move_c_walkstart", &aldwin3_move_c_walkstart},
+    {"aldwin3_move_c_walk1", &aldwin3_move_c_walk1},
+    {"aldwin3_move_c_walk2", &aldwin3_move_c_walk2},
+    {"aldwin3_move_c_walk3", &aldwin3_move_c_walk3},
+    {"aldwin3_move_c_walkstop1", &aldwin3_move_c_walkstop1},
+    {"aldwin3_move_c_walkstop2", &aldwin3_move_c_walkstop2},
+    {"aldwin3_move_c_pivotleftgo", &aldwin3_move_c_pivotleftgo},
+    {"aldwin3_move_c_pivotleft", &aldwin3_move_c_pivotleft},
+    {"aldwin3_move_c_pivotleftstop", &aldwin3_move_c_pivotleftstop},
+    {"aldwin3_move_c_pivotrightgo", &aldwin3_move_c_pivotrightgo},
+    {"aldwin3_move_c_pivotright", &aldwin3_move_c_pivotright},
+    {"aldwin3_move_c_pivotrightstop", &aldwin3_move_c_pivotrightstop},
+};
+const classfiles_s aldwin3_files("models/player/highpriestess_scene/tris.fm", aldwin3_moves);
+
+const c_msg_s aldwin3_msgs[] = {
+    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},   {47, 3, 0x2},   {48, 4, 0x2},   {49, 5, 0x2},   {50, 6, 0x2},
+    {51, 7, 0x2},  {52, 8, 0x2},  {53, 9, 0x2},   {54, 10, 0x2},  {55, 11, 0x2},  {56, 12, 0x2},  {57, 13, 0x2},
+    {58, 14, 0x2}, {59, 15, 0x2}, {60, 16, 0x2},  {61, 17, 0x2},  {62, 18, 0x2},  {63, 19, 0x2},  {73, 20, 0xA},
+    {74, 21, 0xA}, {75, 22, 0xA}, {83, 29, 0x2},  {84, 30, 0x1},  {85, 31, 0x2},  {86, 32, 0x2},  {87, 33, 0x1},
+    {88, 34, 0x2}, {99, 23, 0x2}, {100, 24, 0x1}, {101, 25, 0x1}, {102, 26, 0x1}, {104, 27, 0x2}, {105, 28, 0x2},
+};
+
+const c_class_s aldwin3_class = {"character_aldwin3",
+                                 CID_ALDWIN3,
+                                 C_ALDWIN,
+                                 {-16, -16, -34},
+                                 {16, 16, 25},
+                                 0,
+                                 "aldwin3_c_anims",
+                                 &aldwin3_files,
+                                 aldwin3_msgs,
+                                 20,
+                                 0x1,
+                                 false};
+
+}  // namespace
+
+void Aldwin3StaticsInit() { C_InitClass(aldwin3_class); }
+
+G_CALLBACKS(c_aldwin3, G_CALLBACK(aldwin3_teleportsmalleffect), G_CALLBACK(aldwin3_teleporteffect),
+            G_CALLBACK(aldwin3_invisible), G_CALLBACK(aldwin3_visible));
