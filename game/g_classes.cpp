@@ -113,7 +113,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_SPREADER, nullptr, {
         {"monster_spreader", nullptr},
     }},
-    {CID_ELFLORD, nullptr, {}},
+    {CID_ELFLORD, ElflordStaticsInit, {
+        {"monster_elflord", SP_monster_elflord},
+    }},
     {CID_BREAKABLE, BBrushStaticsInit, {}},
     {CID_FUNC_ROTATE, FuncRotateStaticsInit, {}},
     {CID_FUNC_DOOR, FuncDoorStaticsInit, {}},
@@ -141,7 +143,9 @@ constexpr classrow_s ClassTable[] = {
         {"character_aldwin1", SP_character},
     }},
     {CID_RIRURAVAVE, nullptr, {}},
-    {CID_TRIAL_BEAST, nullptr, {}},
+    {CID_TRIAL_BEAST, TBeastStaticsInit, {
+        {"monster_trial_beast", SP_monster_trial_beast},
+    }},
     {CID_IMP, nullptr, {}},
     {CID_LEVER, LeverStaticsInit, {}},
     {CID_FLAMETHROWER, FlameThrowerStaticsInit, {}},
