@@ -325,6 +325,17 @@ struct SaveReader {
     std::string              error;
     std::deque<std::string>  strings;  // the staged level strings
 
+    // The records the file's numbers point into: the running game's, or,
+    // for a check ahead of a load, stand-ins for those of the game the file
+    // is for, which the load starts with the saved settings.
+    edict_s                  *edicts = g_edicts;
+    int                       max_entities = game.max_entities;
+    gameclient_s             *clients = game.clients;
+    int                       max_clients = game.max_clients;
+    bool                      own_counts = false;
+    std::vector<edict_s>      stand_in_edicts;
+    std::vector<gameclient_s> stand_in_clients;
+
     explicit SaveReader(std::span<const uint8_t> b) : r(b), bytes(b) {}
 
     template <typename... A> bool Fail(const char *fmt, A... a)
@@ -390,10 +401,9 @@ bool ReadFields(SaveReader &s, const savefield_s *t, uint8_t *base, const char *
             }
             case SF_EDICT: {
                 int n = r.I32();
-                if (n < -1 || n >= game.max_entities)
-                    return r.Ok() ? s.Fail("%s of %s is entity %d of %d", t->name, what, n, game.max_entities)
-                                  : s.Cut();
-                Store<edict_s *>(p, n < 0 ? nullptr : g_edicts + n);
+                if (n < -1 || n >= s.max_entities)
+                    return r.Ok() ? s.Fail("%s of %s is entity %d of %d", t->name, what, n, s.max_entities) : s.Cut();
+                Store<edict_s *>(p, n < 0 ? nullptr : s.edicts + n);
                 break;
             }
             case SF_ITEM: {
@@ -405,9 +415,9 @@ bool ReadFields(SaveReader &s, const savefield_s *t, uint8_t *base, const char *
             }
             case SF_CLIENT: {
                 int n = r.I32();
-                if (n < -1 || n >= game.max_clients)
-                    return r.Ok() ? s.Fail("%s of %s is player %d of %d", t->name, what, n, game.max_clients) : s.Cut();
-                Store<gameclient_s *>(p, n < 0 ? nullptr : game.clients + n);
+                if (n < -1 || n >= s.max_clients)
+                    return r.Ok() ? s.Fail("%s of %s is player %d of %d", t->name, what, n, s.max_clients) : s.Cut();
+                Store<gameclient_s *>(p, n < 0 ? nullptr : s.clients + n);
                 break;
             }
             case SF_FUNCTION: {
@@ -539,14 +549,25 @@ bool ParseGame(SaveReader &s, StagedGame &g)
         return false;
     if (!ReadFields(s, gamestate_fields, reinterpret_cast<uint8_t *>(&g.game), "the game"))
         return false;
-    if (g.game.max_clients != game.max_clients)
+    if (s.own_counts) {
+        const int clients = g.game.max_clients, entities = g.game.max_entities;
+        if (clients < 1 || clients > MAX_CLIENTS || entities <= clients || entities > MAX_NETWORKABLE_EDICTS)
+            return s.Fail("it is for %d players and %d entities", clients, entities);
+        s.stand_in_clients.assign(clients, gameclient_s{});
+        s.stand_in_edicts.assign(entities, edict_s{});
+        s.clients = s.stand_in_clients.data();
+        s.edicts = s.stand_in_edicts.data();
+        s.max_clients = clients;
+        s.max_entities = entities;
+    } else if (g.game.max_clients != game.max_clients) {
         return s.Fail("it is for %d players, this server has %d", g.game.max_clients, game.max_clients);
-    if (g.game.max_entities != game.max_entities)
+    } else if (g.game.max_entities != game.max_entities) {
         return s.Fail("it is for %d entities, this server has %d", g.game.max_entities, game.max_entities);
+    }
     if (g.game.num_items != game.num_items)
         return s.Fail("it has %d items, this game has %d", g.game.num_items, game.num_items);
-    g.clients.assign(game.max_clients, gameclient_s{});
-    for (int i = 0; i < game.max_clients; i++)
+    g.clients.assign(s.max_clients, gameclient_s{});
+    for (int i = 0; i < s.max_clients; i++)
         if (!ReadFields(s, gameclient_fields, reinterpret_cast<uint8_t *>(&g.clients[i]), "a player"))
             return false;
     if (!ParseScripts(s, true, g.scripts))
@@ -619,8 +640,8 @@ bool NextIndex(SaveReader &s, int &last, int &index, const char *what)
         return s.Cut();
     if (index == -1)
         return true;
-    if (index <= last || index >= game.max_entities)
-        return s.Fail("it has %s %d after %d (of %d)", what, index, last, game.max_entities);
+    if (index <= last || index >= s.max_entities)
+        return s.Fail("it has %s %d after %d (of %d)", what, index, last, s.max_entities);
     last = index;
     return true;
 }
@@ -714,9 +735,9 @@ bool ReadMessages(SaveReader &s, std::vector<std::pair<int, std::vector<queuedms
                     v.t_float = s.r.F32();
                 } else if (letter == 'c' || letter == 'e') {
                     int e = s.r.I32();
-                    if (e < -1 || e >= game.max_entities)
+                    if (e < -1 || e >= s.max_entities)
                         return s.Fail("a message names entity %d", e);
-                    v.t_void_p = e < 0 ? nullptr : &g_edicts[e];
+                    v.t_void_p = e < 0 ? nullptr : &s.edicts[e];
                 } else if (letter == 'g') {
                     int cb = s.r.I32();
                     if (cb < 0 || cb > G_CallbackCount())
@@ -757,7 +778,7 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
         snprintf(what, sizeof(what), "entity %d", index);
         if (!ReadFields(s, edict_fields, reinterpret_cast<uint8_t *>(&e.ent), what))
             return false;
-        if (index >= 1 && index <= game.max_clients && e.ent.client != game.clients + index - 1)
+        if (index >= 1 && index <= s.max_clients && e.ent.client != s.clients + index - 1)
             return s.Fail("player entity %d is not tied to its player record", index);
         if (e.ent.class_id < 0 || e.ent.class_id >= NUM_CLASSIDS)
             return s.Fail("entity %d has the class %d", index, e.ent.class_id);
@@ -981,21 +1002,28 @@ qboolean ReadLevel(const char *filename)
 
 qboolean CheckSavedGame(const char *game_path, const char *level_path)
 {
+    // Checked against the game the load will start (the save's own number
+    // of players and entities), not the one that runs now.
     std::vector<uint8_t> bytes;
     SaveReader          *raw = nullptr;
     if (!LoadAndParse(game_path, raw, bytes))
         return false;
-    std::unique_ptr<SaveReader> s(raw);
-    StagedGame                  g;
-    if (!ParseGame(*s, g))
-        return Refuse(game_path, *s);
+    std::unique_ptr<SaveReader> g_reader(raw);
+    g_reader->own_counts = true;
+    StagedGame g;
+    if (!ParseGame(*g_reader, g))
+        return Refuse(game_path, *g_reader);
     if (!level_path)
         return true;
 
-    bytes.clear();
-    if (!LoadAndParse(level_path, raw, bytes))
+    std::vector<uint8_t> level_bytes;
+    if (!LoadAndParse(level_path, raw, level_bytes))
         return false;
-    s.reset(raw);
+    std::unique_ptr<SaveReader> s(raw);
+    s->edicts = g_reader->edicts;
+    s->max_entities = g_reader->max_entities;
+    s->clients = g_reader->clients;
+    s->max_clients = g_reader->max_clients;
     StagedLevel l;
     if (!ParseLevel(*s, l))
         return Refuse(level_path, *s);

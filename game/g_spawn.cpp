@@ -114,6 +114,9 @@ const field_s fields[] = {
     {nullptr, 0, 0, 0},
 };
 
+// The arena barrier comes with Riruravave's kind.
+void SP_obj_riruravave_barrier(edict_s *self);
+
 // The world's classes, in the order the maps' classes were numbered; the
 // creature kinds and scene characters are rows of the class table and come
 // after these. A class without code has no spawn function and is reported
@@ -369,7 +372,7 @@ constexpr spawn_s world_spawns[] = {
     {"obj_wheelbarrow", SP_object, CID_OBJECT},
     {"obj_wheelbarrowdamaged", SP_object, CID_OBJECT},
     {"obj_woodpile", SP_object, CID_OBJECT},
-    {"obj_riruravave_barrier", nullptr, CID_OBJECT},
+    {"obj_riruravave_barrier", SP_obj_riruravave_barrier, CID_OBJECT},
     {"flamethrower", SP_flamethrower, CID_FLAMETHROWER},
     {"item_spitter", SP_item_spitter, -1},
     {"info_buoy", SP_info_buoy, -1},

@@ -45,6 +45,7 @@ constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;                      // seen from
 constexpr unsigned EF_SMOKE = 0x40;                                 // a broken brush smokes
 constexpr unsigned EF_BURN_OUT = 0x80;                              // a player's power-up is running out
 constexpr unsigned EF_FLOATING_EMBERS = 0x80;                       // an emitter's embers rise
+constexpr unsigned EF_FIREBALL = 0x80;                              // an imp's fireball
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
 constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
 constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds

@@ -425,3 +425,15 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
+
+// ---------------------------------------------------------------------------
+// Homing projectiles (m_projectile.cpp)
+
+// One homing step toward `enemy`: the old direction weighted by `weight`, at
+// `speed` straight on and slower in a sharp turn.
+void projectile_steer(edict_s *self, float weight, float speed);
+// The same with the projectile's own weight (`delay`, 1.3 when 0) and speed
+// (`ideal_yaw`), then a veer by its `random` when that is not 0.
+void projectile_homethink(edict_s *self);
+// Each velocity component shaken by up to `amount`, the speed kept.
+void projectile_veer(edict_s *self, float amount);

@@ -623,6 +623,25 @@ TEST_F(LevelStartTest, BadSaveNamesAreRefusedBySaveAndLoad)
     EXPECT_FALSE(SV_BadSaveName("slot1"));
 }
 
+// A slot's files are listed however long its path: with a long slot name
+// the system layer's wildcard search found no level, and the load started
+// the level afresh.
+TEST_F(LevelStartTest, ALoadCopiesEveryLevelOfASlotWithALongName)
+{
+    Start({"+set", "dedicated", "1", "+set", "coop", "1", "+set", "maxclients", "2"});
+    Run("map room");
+    std::string saved = Run("save slot1");
+    ASSERT_NE(saved.find("Done.\n"), std::string::npos) << saved;
+    const std::filesystem::path saves = home / ".tarn/nightveil/save";
+    const std::string           name(MAX_SAVE_NAME - 1 - (saves.string().size() % 8), 'L');
+    std::filesystem::rename(saves / "slot1", saves / name);
+    std::filesystem::remove_all(saves / "current");
+    std::string text = Run("load " + name);
+    EXPECT_EQ(text.find("can't be loaded"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(saves / "current/room.sav")) << text;
+    EXPECT_TRUE(std::filesystem::exists(saves / "current/room.sv2"));
+}
+
 // A save made on entering a level holds no level file for it: loading it
 // starts that level afresh with the saved players.
 TEST_F(LevelStartTest, AnAutomaticSaveWithoutALevelFileLoads)
@@ -667,6 +686,32 @@ TEST_F(LevelStartTest, ASavedMaxclientsIsSetBeforeTheClientSlotsAreBuiltOnIt)
         ASSERT_EQ(sv.state, ss_game) << text;
         EXPECT_EQ(sv_maxclients->value, 4.0f) << text;
         EXPECT_EQ(svs.num_client_entities, 4 * ENTITIES_PER_CLIENT) << "the client slots match maxclients";
+    }
+}
+
+// A load starts the game the save was made in: a save for four players is
+// checked against four, not against the two slots that run when it is asked
+// for, and the other way round.
+TEST_F(LevelStartTest, ASaveLoadsIntoARunningGameOfAnotherSize)
+{
+    Start({"+set", "dedicated", "1", "+set", "coop", "1"});
+    for (const char *slots : {"4", "2"}) {
+        Cvar_ForceSet("maxclients", slots);
+        Run("map room");
+        ASSERT_NE(Run(std::string("save size") + slots).find("Done.\n"), std::string::npos);
+    }
+    const struct {
+        const char *running, *slot;
+        float       loaded;
+    } cases[] = {{"2", "size4", 4}, {"4", "size2", 2}, {"1", "size4", 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.slot) + " on " + c.running);
+        Cvar_ForceSet("maxclients", c.running);
+        Run("map room");
+        std::string text = Run(std::string("load ") + c.slot);
+        EXPECT_EQ(text.find("can't be loaded"), std::string::npos) << text;
+        EXPECT_EQ(sv_maxclients->value, c.loaded) << text;
+        EXPECT_EQ(sv.state, ss_game);
     }
 }
 
