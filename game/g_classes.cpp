@@ -113,7 +113,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_SPREADER, nullptr, {
         {"monster_spreader", nullptr},
     }},
-    {CID_ELFLORD, nullptr, {}},
+    {CID_ELFLORD, ElflordStaticsInit, {
+        {"monster_elflord", SP_monster_elflord},
+    }},
     {CID_BREAKABLE, BBrushStaticsInit, {}},
     {CID_FUNC_ROTATE, FuncRotateStaticsInit, {}},
     {CID_FUNC_DOOR, FuncDoorStaticsInit, {}},
@@ -143,7 +145,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_RIRURAVAVE, riruravaveStaticsInit, {
         {"monster_riruravave", SP_monster_riruravave},
     }},
-    {CID_TRIAL_BEAST, nullptr, {}},
+    {CID_TRIAL_BEAST, TBeastStaticsInit, {
+        {"monster_trial_beast", SP_monster_trial_beast},
+    }},
     {CID_IMP, ImpStaticsInit, {
         {"monster_imp", SP_monster_imp},
     }},
