@@ -131,7 +131,10 @@ constexpr classrow_s ClassTable[] = {
         {"monster_assassin", nullptr},
     }},
     {CID_TELEPORTER, TeleporterStaticsInit, {}},
-    {CID_HIGHPRIESTESS, nullptr, {}},
+    {CID_HIGHPRIESTESS, HighPriestessStaticsInit, {
+        {"monster_highPriestess", SP_monster_high_priestess},
+        {"monster_high_priestess", SP_monster_high_priestess},
+    }},
     {CID_TCHECKRIK, nullptr, {
         {"monster_tcheckrik_male", nullptr},
     }},
