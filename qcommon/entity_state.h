@@ -14,7 +14,8 @@ constexpr int MAX_IMAGES = 256;
 constexpr int MAX_MESH_NODES = 16;
 
 // One mesh node of an entity's model.
-constexpr int MESH_NODE_HIDDEN = 0x10;  // flags bit: the node is not drawn
+constexpr int MESH_NODE_HIDDEN = 0x10;   // flags bit: the node is not drawn
+constexpr int MESH_NODE_DAMAGED = 0x04;  // flags bit: the node shows its own (damaged) skin
 struct meshnode_s {
     int  frame;
     byte color[4];  // red, green, blue, alpha
@@ -45,10 +46,12 @@ constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;                      // seen from
 constexpr unsigned EF_SMOKE = 0x40;                                 // a broken brush smokes
 constexpr unsigned EF_BURN_OUT = 0x80;                              // a player's power-up is running out
 constexpr unsigned EF_FLOATING_EMBERS = 0x80;                       // an emitter's embers rise
+constexpr unsigned EF_ARROW_STUCK = 0x80;                           // a ssithra's heavy arrow has stuck and will burst
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
 constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
 constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds
 constexpr unsigned EF_STOPPED = 0x400;                              // a fire-wall missile the game has blocked
+constexpr unsigned EF_MARROW_STUCK = 0x400;                         // a mutant ssithra's arrow has stuck and will burst
 constexpr unsigned EF_PERSISTENT = 0x800;                           // a prop's effects last
 constexpr unsigned EF_TAKEABLE = 0x800;                             // an item may be picked up
 constexpr unsigned EF_OWNED_EFFECTS = 0x800;                        // the client draws the effects the entity owns

@@ -394,7 +394,11 @@ void     MG_ApplyJump(edict_s *self);
 // ---------------------------------------------------------------------------
 // Corpse settling and sight (m_corpse.cpp)
 
-void     body_phase_out(edict_s *self);
+void body_phase_out(edict_s *self);
+// The think of a body floating in water (the fish's and the plague
+// ssithra's): up to the surface, then bobbing there.
+void     fish_deadfloat(edict_s *self);
+void     fish_deadbob(edict_s *self);
 void     MG_NoBlocking(edict_s *self);
 qboolean canmove(const edict_s *ent);
 qboolean LOS(const edict_s *self, const vec3_t start, const vec3_t end);
