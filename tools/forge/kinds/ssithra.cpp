@@ -120,7 +120,9 @@ forgekind_s ForgeKind_ssithra()
         {"monsters/pssithra/gunfire.wav", Tone::Noise, 0, 0.30},
         {"monsters/pssithra/guntravel.wav", Tone::Square, 90, 0.20},
         {"weapons/SsithraArrowImpact.wav", Tone::Noise, 0, 0.25},
+        // Every swimmer splashes with these, the dive too.
         {"player/Water Enter.wav", Tone::Noise, 0, 0.40},
+        {"player/Water Exit.wav", Tone::Noise, 0, 0.30},
     };
     return k;
 }
