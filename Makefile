@@ -54,7 +54,7 @@ sanitize: deps
 # fault is mended: the test run replays it from then on.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := net_fuzz cmodel_fuzz sv_fuzz script_fuzz wav_fuzz model_fuzz picture_fuzz sprite_fuzz \
-                save_fuzz demo_fuzz client_fuzz
+                film_fuzz save_fuzz demo_fuzz client_fuzz
 
 fuzz: build
 	cmake --build $(BUILD) --target fuzz

@@ -1,12 +1,9 @@
 // The refresh timed as the game's "timerefresh" times it: 128 views turning
 // a full circle at the player start of tworooms, arena and gallery, the world
 // and forged creatures drawn (tests/support/frame_path.h), at 320x240,
-// 640x480 and 1280x1024, after one untimed turn as in a game. Each iteration
-// draws the turn with the drawers and the cache size as they stood before
-// the speed-up and with today's, so both figures and their ratio come from
-// the same moments of one run; the counters are medians over the
-// iterations, timed in the thread's own processor time.
-#include "bench/start/start_drawers.h"
+// 640x480 and 1280x1024, after one untimed turn as in a game. The counters
+// are medians over the iterations, timed in the thread's own processor time;
+// bench/compare.py sets them beside another commit's, run turn about.
 #include "tests/support/frame_path.h"
 
 #include <benchmark/benchmark.h>
@@ -37,10 +34,6 @@ bool UseMap(int map, benchmark::State &state)
     return true;
 }
 
-// The pool the cache had before: 3 MB up to 64000 pixels, 3 bytes a pixel
-// more beyond.
-int StartPoolBytes(int w, int h) { return w * h <= 64000 ? 0x300000 : 3 * w * h + 2953728; }
-
 // The thread's own processor time: other work on the machine stays out of
 // the figures.
 double ThreadSeconds()
@@ -51,21 +44,15 @@ double ThreadSeconds()
 }
 
 struct turn_s {
-    double   seconds;
-    int      blocks;
-    uint64_t last_frame;  // hash of the last view
+    double seconds;
+    int    blocks;
 };
 
-// One full turn after one untimed turn, drawn the old way or today's; the
-// blocks are those the timed turn had to build again.
-turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool start)
+// One full turn after one untimed turn from an empty cache; the blocks are
+// those the timed turn had to build again.
+turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot)
 {
-    if (start)
-        Cvar_Set("sw_surfcacheoverride", std::to_string(StartPoolBytes(scene.width, scene.height)).c_str());
     R_InitCaches(scene.width, scene.height);
-    Cvar_Set("sw_surfcacheoverride", "0");
-    d_drawsurface = start ? nvstart::D_DrawSurface : D_DrawSurface;
-    (start ? nvstart::SetupSpanRoutines : SetupSpanRoutines)(false, true);
     auto turn = [&] {
         for (int i = 0; i < kViews; i++) {
             nvtest::camera_s c = nvtest::FrameCamera(spot, 0);
@@ -78,10 +65,8 @@ turn_s Turn(nvtest::FrameScene &scene, const nvtest::framespot_s &spot, bool sta
     const double t0 = ThreadSeconds();
     turn();
     const double t1 = ThreadSeconds();
-    d_drawsurface = D_DrawSurface;
-    SetupSpanRoutines(false, true);
     benchmark::DoNotOptimize(scene.pixels.data());
-    return {t1 - t0, sc_stats.built, nvtest::FrameHash(scene)};
+    return {t1 - t0, sc_stats.built};
 }
 
 double Median(std::vector<double> v)
@@ -103,28 +88,17 @@ void BM_TimeRefresh(benchmark::State &state)
     }
     nvtest::UseFrameVariant(nvtest::kFrameVariants[0], w, h);
     const nvtest::framespot_s &spot = nvtest::FrameMaps()[size_t(map)].spots[0];
-    std::vector<double>        before, after;
-    int                        blocks_before = 0, blocks_after = 0;
+    std::vector<double>        seconds;
+    int                        blocks = 0;
     for (auto _ : state) {
-        const turn_s old_turn = Turn(scene, spot, true);
-        const turn_s new_turn = Turn(scene, spot, false);
-        before.push_back(old_turn.seconds);
-        after.push_back(new_turn.seconds);
-        blocks_before = old_turn.blocks;
-        blocks_after = new_turn.blocks;
-        state.SetIterationTime(new_turn.seconds);
-        if (old_turn.last_frame != new_turn.last_frame) {
-            state.SkipWithError("the old and the new drawers' pictures differ");
-            break;
-        }
+        const turn_s turn = Turn(scene, spot);
+        seconds.push_back(turn.seconds);
+        blocks = turn.blocks;
+        state.SetIterationTime(turn.seconds);
     }
     nvtest::LeaveFrameVariant();
-    const double b = Median(before), a = Median(after);
-    state.counters["before_fps"] = kViews / b;
-    state.counters["after_fps"] = kViews / a;
-    state.counters["ratio"] = b / a;
-    state.counters["blocks_before"] = blocks_before;
-    state.counters["blocks_after"] = blocks_after;
+    state.counters["fps"] = kViews / Median(seconds);
+    state.counters["blocks"] = blocks;
     state.SetLabel(std::string(nvtest::FrameMaps()[size_t(map)].map) + " " + std::to_string(w) + "x" +
                    std::to_string(h));
 }

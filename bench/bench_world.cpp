@@ -3,9 +3,7 @@
 // drawers: the world walk (visible set, tree walk, brush entities, edge
 // emission), the edge scan (spans) and surface drawing (surface cache, span
 // drawers) timed apart, the cache blocks built per frame, and whole frames
-// per second. Each case runs with the surface drawers as they stood before
-// the speed-up (label "before") and with today's, side by side.
-#include "bench/start/start_drawers.h"
+// per second; bench/compare.py sets them beside another commit's.
 #include "ref_soft/r_surf_local.h"
 #include "ref_soft/rw_local.h"
 #include "tests/support/ref_world.h"
@@ -98,17 +96,13 @@ void Run(benchmark::State &state, Stage stage)
     const int map = int(state.range(0)), w = kSizes[state.range(1)][0], h = kSizes[state.range(1)][1];
     if (!UseMap(map, state))
         return;
-    const bool mmx = state.range(2) != 0, before = state.range(3) != 0;
-    timed_drawer = before ? nvstart::D_DrawSurface : D_DrawSurface;
+    const bool mmx = state.range(2) != 0;
+    timed_drawer = D_DrawSurface;
     std::vector<uint16_t> frame(size_t(w) * h);
     std::vector<int16_t>  depth(size_t(w) * h);
     R_SetFrameBuffer(frame.data(), w, h, w, true);
     R_SetDepthBuffer(depth.data());
-    // the pool as it was sized before: 3 MB up to 64000 pixels, 3 bytes a pixel more beyond
-    if (before)
-        Cvar_Set("sw_surfcacheoverride", std::to_string(w * h <= 64000 ? 0x300000 : 3 * w * h + 2953728).c_str());
     R_InitCaches(w, h);
-    Cvar_Set("sw_surfcacheoverride", "0");
     sw.MMXActive = mmx;
     R_SelectSpanDrawers(true, mmx, true);
     double  walk = 0, scan = 0, surf = 0;
@@ -135,7 +129,7 @@ void Run(benchmark::State &state, Stage stage)
     state.counters["surf_us"] = benchmark::Counter(surf * 1e6 / double(frames));
     state.counters["blocks"] = benchmark::Counter(double(sc_stats.built) / double(frames));
     state.SetLabel(std::string(kMaps[map]) + " " + std::to_string(w) + "x" + std::to_string(h) +
-                   (mmx ? " mmx" : " plain") + (before ? " before" : ""));
+                   (mmx ? " mmx" : " plain"));
     timed_drawer = D_DrawSurface;
     R_SetDepthBuffer(nullptr);
     D_FreeCaches();
@@ -152,8 +146,7 @@ void Args(benchmark::internal::Benchmark *b)
     for (int m = 0; m < 3; m++)
         for (int s = 0; s < 3; s++)
             for (int mmx = 0; mmx < 2; mmx++)
-                for (int before = 1; before >= 0; before--)
-                    b->Args({m, s, mmx, before});
+                b->Args({m, s, mmx});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_WorldWalk)->Apply(Args);

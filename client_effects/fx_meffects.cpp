@@ -42,7 +42,7 @@ constexpr const char *MEffectsModelNames[NUM_MEFFECTS_MODELS] = {
     "sprites/fx/quakering.sp2",             // 20 the quake's rings
     "sprites/fx/bluestreak.sp2",            // 21 a missile's sparks
     "sprites/fx/haloblue.sp2",              // 22 a missile's glow
-    "sprites/fx/halo.sp2",                  // 23 a missile's hum and hit
+    "sprites/lens/halo2.sp2",               // 23 a missile's hum and hit (drawn over everything)
     "sprites/fx/core_b.sp2",                // 24 the tracking missile
     "sprites/fx/segment_trail.sp2",         // 25 its trail
     "sprites/fx/steam.sp2",                 // 26 the ssithras' burst: puffs

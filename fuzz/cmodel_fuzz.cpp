@@ -5,6 +5,7 @@
 #include "qcommon/cmodel.h"
 #include "qcommon/pmove.h"
 #include "qcommon/qcommon.h"
+#include "support/standing_player.h"
 #include "support/startup.h"
 #include "tools/forge/forge.h"
 
@@ -87,9 +88,9 @@ forge::Bytes Edit(const uint8_t *data, size_t size)
             // a 32-bit field: small values and sign flips both matter
             pos &= ~3u;
             if (pos + 4 <= b.size()) {
-                int32_t x = (op & 7) == 1 ? v : v * 65536 + v;
+                uint32_t u = static_cast<uint32_t>(v), x = (op & 7) == 1 ? u : u * 65536u + u;
                 for (int k = 0; k < 4; k++)
-                    b[pos + k] = static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * k));
+                    b[pos + k] = static_cast<uint8_t>(x >> (8 * k));
             }
             break;
         case 3:

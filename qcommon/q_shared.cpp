@@ -469,7 +469,15 @@ float LerpAngle(float from, float to, float frac)
     return from + frac * (to - from);
 }
 
-float anglemod(float a) { return (360.0f / 65536) * (static_cast<int>(a * (65536 / 360.0f)) & 65535); }
+// Angles reach here from the clock and from servers: one past the integer
+// range is wrapped first, one that is not finite counts as 0.
+float anglemod(float a)
+{
+    float x = a * (65536 / 360.0f);
+    if (!(std::fabs(x) < 2147483648.0f))
+        x = std::isfinite(x) ? std::fmod(x, 65536.0f) : 0;
+    return (360.0f / 65536) * (static_cast<int>(x) & 65535);
+}
 
 float anglemod_old(float a)
 {

@@ -142,9 +142,11 @@ void FreeTexels(image_s *image)
     std::free(image->pixels);
     std::free(image->palette);
     std::free(image->warp_source);
+    std::free(image->alpha_hull);
     image->pixels = image->mip1 = image->mip2 = image->mip3 = nullptr;
     image->palette = nullptr;
     image->warp_source = nullptr;
+    image->alpha_hull = nullptr;
 }
 
 void LeaveWarpList(image_s *image)

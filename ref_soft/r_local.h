@@ -108,6 +108,7 @@ struct image_s {
     byte     *mip1, *mip2, *mip3;
     int       texel_bytes;  // 1 (indexes), 2 (pixels) or 4 (0xAARRGGBB)
     uint16_t *warp_source;
+    uint16_t *alpha_hull;  // 32-bit pictures, made when first drawn translucent (r_poly.cpp)
     uint32_t  warp_flags;  // bit 0: drawn this frame, animate next
     byte      anim_rate;
 };
@@ -411,7 +412,13 @@ void R_ViewChanged(const vrect_s &vr);
 void D_ViewChanged();
 void R_TransformFrustum();
 void R_SetUpFrustumIndexes();
-void RSW_TransformVector(const vec3_t in, vec3_t out);
+// A world vector into the view's axes; inline, as particles call it by the thousand.
+inline void RSW_TransformVector(const vec3_t in, vec3_t out)
+{
+    out[0] = DotProduct(in, vright);
+    out[1] = DotProduct(in, vup);
+    out[2] = DotProduct(in, vpn);
+}
 void R_TransformPlane(const mapplane_s *p, float *normal, float *dist);
 void R_warp_tex();
 

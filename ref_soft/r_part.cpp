@@ -38,20 +38,35 @@ void DrawPoint(const rparticle_s &p)
     }
 }
 
+// A square whose centre lies outside a view plane by more than its corners
+// reach (and far more than float steps can stray) is clipped away whole,
+// so it is left out before its corners are made.
+bool OutsideView(const vec3_t origin, float A)
+{
+    const float size = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]) + A;
+    for (const clipplane_s &plane : view_clipplanes) {
+        const float slack = 1.5f * A + 1e-3f * (size + std::fabs(plane.dist)) + 1;
+        if (DotProduct(origin, plane.normal) - plane.dist < -slack)
+            return true;
+    }
+    return false;
+}
+
 void DrawTextured(const rparticle_s &p, bool additive)
 {
-    const image_s *image = R_ParticlePicture(int(p.type), additive);
+    image_s *image = R_ParticlePicture(int(p.type), additive);
     if (!image || image->width <= 0 || image->height <= 0)
         return;
     if (additive && !(particle_image_a && particle_image_a->palette))
         return;
     const float A = p.scale / particle_scale;
-    if (!(A > 0) || !std::isfinite(A))
+    if (!(A > 0) || !std::isfinite(A) || OutsideView(p.origin, A))
         return;
     const float w = float(image->width), h = float(image->height);
     r_polydesc.texture = image->pixels;
     r_polydesc.texwidth = image->width;
     r_polydesc.texheight = image->height;
+    r_polydesc.alpha_hull = additive ? nullptr : R_AlphaHull(image);
     pal = additive ? particle_image_a->palette : nullptr;
     s_scaleS = s_scaleT = 2 * A / w;
 

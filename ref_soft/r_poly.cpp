@@ -2,10 +2,14 @@
 // projection, perspective gradients, the two edge walks and the segmented
 // span drawing. Spans are kept inside the view rectangle and texels inside
 // the texture (warped textures wrap in their own 128 x 128 block), because
-// the span routines trust what they are given.
+// the span routines trust what they are given. Over a 32-bit picture, what
+// its weak texels cannot change is left out (r_poly_hull.cpp) with every
+// pixel and the drawn count as they would be.
 #include "r_poly_local.h"
 #include "r_surf_local.h"
 #include "rw_local.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +35,7 @@ struct polystate_s {
     int           alpha;
     spanroutine_t spanner;
     bool          wrap;
+    int           hull_level;   // -1 every span drawn whole, ALPHA_HULL_LEVELS none changes a pixel
     int           top, bottom;  // vertex indexes
 };
 polystate_s ps;
@@ -134,6 +139,213 @@ void ScanRightEdge(polyspan_s *spans, int n)
 
 int ClampS(int s, int lo, int hi) { return s < lo ? lo : s > hi ? hi : s; }
 
+// Which spans lie wholly above or below the texel rows that can change a
+// pixel, told before their texels are worked out. A span's t is the
+// polygon's t/z over its 1/z, so "t below T" is the sign of a function
+// linear across the screen; the rows are widened by a margin far beyond
+// what the float steps can stray, so a span left out is one the hull would
+// have cut away whole.
+struct rowcull_s {
+    bool   above = false, below = false;  // the tests in use
+    double a_lo, b_lo, c_lo;              // t - (first row - margin), times 1/z
+    double a_hi, b_hi, c_hi;              // t - (past the last row + margin), times 1/z
+
+    bool Skips(int u, int v, int count) const
+    {
+        if (above) {
+            const double f = a_lo + b_lo * u + c_lo * v;
+            if (f < 0 && f + b_lo * (count - 1) < 0)
+                return true;
+        }
+        if (below) {
+            const double f = a_hi + b_hi * u + c_hi * v;
+            if (f > 0 && f + b_hi * (count - 1) > 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Worked out for polygons of some height only: below it the spans' own cuts
+// cost less than the tests' set-up.
+rowcull_s RowCull(int rows)
+{
+    rowcull_s         c;
+    const polydesc_s &d = r_polydesc;
+    int               first = 0, last = 0;
+    if (ps.hull_level < 0 || ps.hull_level >= ALPHA_HULL_LEVELS || ps.wrap || rows < 8)
+        return c;
+    R_HullRows(d.alpha_hull, ps.hull_level, &first, &last);
+    if (first > last) {
+        c.above = true;  // no row: every span left out
+        c.a_lo = -1, c.b_lo = c.c_lo = 0;
+        return c;
+    }
+    if (first == 0 && last == d.texheight - 1)
+        return c;
+    const double TO = ps.tdivzorigin, TU = ps.tdivzstepu, TV = ps.tdivzstepv;
+    const double ZO = ps.ziorigin, ZU = ps.zistepu, ZV = ps.zistepv;
+    const double umax = std::max(std::abs(r_refdef.vrect.x), std::abs(r_refdef.vrectright)) + 2.0;
+    const double vmax = std::max(std::abs(r_refdef.vrect.y), std::abs(r_refdef.vrectbottom)) + 2.0;
+    // 1/z at the corners of the polygon's box, a little widened: its least
+    float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
+    for (int i = 0; i < d.numverts; i++) {
+        u0 = std::min(u0, d.verts[i].u), u1 = std::max(u1, d.verts[i].u);
+        v0 = std::min(v0, d.verts[i].v), v1 = std::max(v1, d.verts[i].v);
+    }
+    double zmin = 1e300;
+    for (double u : {double(u0) - 2, double(u1) + 2})
+        for (double v : {double(v0) - 2, double(v1) + 2})
+            zmin = std::min(zmin, ZO + ZU * u + ZV * v);
+    // float steps: a few roundings a term, one more a segment
+    const double rounds = 4 + umax / 16, eps = 0x1p-23;
+    const double St = std::abs(TO) + umax * std::abs(TU) + vmax * std::abs(TV);
+    const double Sz = std::abs(ZO) + umax * std::abs(ZU) + vmax * std::abs(ZV);
+    const double Et = rounds * eps * St, Ez = rounds * eps * Sz;
+    if (!(zmin > 0) || !(Ez < zmin * 0x1p-8) || !std::isfinite(St))
+        return c;
+    const double tmax = 65536 * St / zmin;
+    const double stray = 65536 * Et / zmin + tmax * (2 * Ez / zmin + 4 * eps) + 4;
+    // plus what the steps' rounding can carry a span's end past its texel
+    const double margin = 4 * stray + 8.0 * d.texheight + 8192;
+    if (!(margin < 0x1p40))
+        return c;
+    const double adjust = ps.tadjust;
+    auto         line = [&](double T, double &a, double &b, double &k) {
+        a = 65536 * TO + (adjust - T) * ZO;
+        b = 65536 * TU + (adjust - T) * ZU;
+        k = 65536 * TV + (adjust - T) * ZV;
+    };
+    c.above = first > 0;
+    c.below = last < d.texheight - 1;
+    line(double(first) * 65536 - margin, c.a_lo, c.b_lo, c.c_lo);
+    line(double(last + 1) * 65536 + margin, c.a_hi, c.b_hi, c.c_hi);
+    return c;
+}
+
+// Hands one segment to the routine, cut to the hull where there is one.
+void DrawSegment(const drawspan_s &ds)
+{
+    if (ps.hull_level < 0) {
+        drawspan_s whole = ds;
+        ps.spanner(&whole);
+        return;
+    }
+    drawspan_s cut = ds;
+    if (R_TrimToHull(r_polydesc.alpha_hull, ps.hull_level, r_polydesc.texheight, cut))
+        ps.spanner(&cut);
+}
+
+// A span drawn in one segment: where it lies and the record's values.
+struct whole_s {
+    int32_t u, v, count;
+    int32_t s, t, sstep, tstep, izi;
+};
+
+// Trunc in lanes: NaN and below the range to its least, above to its most.
+inline __m128i TruncLanes(__m128d lo, __m128d hi)
+{
+    const __m128d least = _mm_set1_pd(-2147483648.0), most = _mm_set1_pd(2147483647.0);
+    lo = _mm_min_pd(_mm_max_pd(lo, least), most);  // a NaN takes the second operand
+    hi = _mm_min_pd(_mm_max_pd(hi, least), most);
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+}
+
+// Trunc(double(a) x double(b)) for four float lanes.
+inline __m128i TruncProduct(__m128 a, __m128 b)
+{
+    return TruncLanes(_mm_mul_pd(_mm_cvtps_pd(a), _mm_cvtps_pd(b)),
+                      _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(a, a)), _mm_cvtps_pd(_mm_movehl_ps(b, b))));
+}
+
+inline __m128i Clamp(__m128i x, __m128i lo, __m128i hi)
+{
+    const __m128i below = _mm_cmplt_epi32(x, lo);
+    x = _mm_or_si128(_mm_and_si128(below, lo), _mm_andnot_si128(below, x));
+    const __m128i above = _mm_cmpgt_epi32(x, hi);
+    return _mm_or_si128(_mm_and_si128(above, hi), _mm_andnot_si128(above, x));
+}
+
+// The one-segment spans' texel walks, four spans a step in lanes: the
+// same float and double operations in the same order as the span loop
+// below, so the same values. A span of one pixel gets steps of 0, which it
+// never takes. Clamping holds the ends in the texture as the loop does.
+void WorkOutWholeSpans(whole_s *w, int n, int length)
+{
+    const __m128  so = _mm_set1_ps(ps.sdivzorigin), su = _mm_set1_ps(ps.sdivzstepu), sv = _mm_set1_ps(ps.sdivzstepv);
+    const __m128  to = _mm_set1_ps(ps.tdivzorigin), tu = _mm_set1_ps(ps.tdivzstepu), tv = _mm_set1_ps(ps.tdivzstepv);
+    const __m128  zo = _mm_set1_ps(ps.ziorigin), zu = _mm_set1_ps(ps.zistepu), zv = _mm_set1_ps(ps.zistepv);
+    const __m128  tiny = _mm_set1_ps(1e-6f), k65536 = _mm_set1_ps(65536.0f), zero = _mm_setzero_ps();
+    const __m128i sadj = _mm_set1_epi32(ps.sadjust), tadj = _mm_set1_epi32(ps.tadjust);
+    const __m128i ext_s = _mm_set1_epi32(ps.bbextents), ext_t = _mm_set1_epi32(ps.bbextentt);
+    const __m128i nil = _mm_setzero_si128(), floor = _mm_set1_epi32(length), one = _mm_set1_epi32(1);
+    const __m128d ext_sd = _mm_set1_pd(ps.bbextents), ext_td = _mm_set1_pd(ps.bbextentt), zerod = _mm_setzero_pd();
+    for (int k = 0; k < n; k += 4) {
+        alignas(16) int32_t U[4], V[4], C[4];
+        alignas(16) float   R[4];
+        for (int j = 0; j < 4; j++) {
+            const whole_s &x = w[std::min(k + j, n - 1)];
+            U[j] = x.u, V[j] = x.v, C[j] = x.count;
+            R[j] = reciprocal[std::max(x.count - 1, 1)];
+        }
+        const __m128  du = _mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(U)));
+        const __m128  dv = _mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(V)));
+        const __m128i count = _mm_load_si128(reinterpret_cast<const __m128i *>(C));
+        __m128        sdivz = _mm_add_ps(_mm_add_ps(so, _mm_mul_ps(dv, sv)), _mm_mul_ps(du, su));
+        __m128        tdivz = _mm_add_ps(_mm_add_ps(to, _mm_mul_ps(dv, tv)), _mm_mul_ps(du, tu));
+        __m128        zi = _mm_add_ps(_mm_add_ps(zo, _mm_mul_ps(dv, zv)), _mm_mul_ps(du, zu));
+        auto          positive = [&](__m128 x) {
+            const __m128 bad = _mm_cmple_ps(x, zero);
+            return _mm_or_ps(_mm_and_ps(bad, tiny), _mm_andnot_ps(bad, x));
+        };
+        zi = positive(zi);
+        __m128        z = _mm_div_ps(k65536, zi);
+        const __m128i s = Clamp(_mm_add_epi32(TruncProduct(sdivz, z), sadj), nil, ext_s);
+        const __m128i t = Clamp(_mm_add_epi32(TruncProduct(tdivz, z), tadj), nil, ext_t);
+        const __m128i izi = TruncProduct(zi, _mm_set1_ps(2147483648.0f));
+        const __m128  steps = _mm_cvtepi32_ps(_mm_sub_epi32(count, one));
+        sdivz = _mm_add_ps(sdivz, _mm_mul_ps(su, steps));
+        tdivz = _mm_add_ps(tdivz, _mm_mul_ps(tu, steps));
+        zi = positive(_mm_add_ps(zi, _mm_mul_ps(zu, steps)));
+        z = _mm_div_ps(k65536, zi);
+        const __m128i snext = Clamp(_mm_add_epi32(TruncProduct(sdivz, z), sadj), floor, ext_s);
+        const __m128i tnext = Clamp(_mm_add_epi32(TruncProduct(tdivz, z), tadj), floor, ext_t);
+        // (double(next) - start) x reciprocal[count - 1], truncated; held
+        // to 0 where the walk's far end would leave the texture
+        const __m128  r = _mm_load_ps(R);
+        const __m128d r_lo = _mm_cvtps_pd(r), r_hi = _mm_cvtps_pd(_mm_movehl_ps(r, r));
+        const __m128d n_lo = _mm_cvtepi32_pd(_mm_sub_epi32(count, one));
+        const __m128d n_hi = _mm_cvtepi32_pd(_mm_srli_si128(_mm_sub_epi32(count, one), 8));
+        auto          step = [&](__m128i start, __m128i next, __m128d ext) {
+            const __m128d a_lo = _mm_cvtepi32_pd(start), a_hi = _mm_cvtepi32_pd(_mm_srli_si128(start, 8));
+            const __m128d b_lo = _mm_cvtepi32_pd(next), b_hi = _mm_cvtepi32_pd(_mm_srli_si128(next, 8));
+            __m128i st = TruncLanes(_mm_mul_pd(_mm_sub_pd(b_lo, a_lo), r_lo), _mm_mul_pd(_mm_sub_pd(b_hi, a_hi), r_hi));
+            const __m128d e_lo = _mm_add_pd(a_lo, _mm_mul_pd(_mm_cvtepi32_pd(st), n_lo));
+            const __m128d e_hi = _mm_add_pd(a_hi, _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(st, 8)), n_hi));
+            const __m128d out_lo = _mm_or_pd(_mm_cmplt_pd(e_lo, zerod), _mm_cmpgt_pd(e_lo, ext));
+            const __m128d out_hi = _mm_or_pd(_mm_cmplt_pd(e_hi, zerod), _mm_cmpgt_pd(e_hi, ext));
+            const __m128i out = _mm_unpacklo_epi64(_mm_shuffle_epi32(_mm_castpd_si128(out_lo), 0x08),
+                                                            _mm_shuffle_epi32(_mm_castpd_si128(out_hi), 0x08));
+            const __m128i single = _mm_cmpeq_epi32(count, one);
+            return _mm_andnot_si128(_mm_or_si128(out, single), st);
+        };
+        alignas(16) int32_t S[4], T[4], SS[4], TS[4], Z[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(S), s);
+        _mm_store_si128(reinterpret_cast<__m128i *>(T), t);
+        _mm_store_si128(reinterpret_cast<__m128i *>(SS), step(s, snext, ext_sd));
+        _mm_store_si128(reinterpret_cast<__m128i *>(TS), step(t, tnext, ext_td));
+        _mm_store_si128(reinterpret_cast<__m128i *>(Z), izi);
+        for (int j = 0; j < 4 && k + j < n; j++) {
+            whole_s &x = w[k + j];
+            x.s = S[j], x.t = T[j], x.sstep = SS[j], x.tstep = TS[j], x.izi = Z[j];
+        }
+    }
+}
+
+// A span whose first segment is its whole length is worked out in one pass
+// over the polygon and drawn in a second, so the divides of neighbouring
+// spans overlap; longer spans are drawn segment by segment as they come.
+// Spans of one polygon never share a pixel, so the order is free.
 void DrawSpans(polyspan_s *spans, int n)
 {
     if (!reciprocal_ready) {
@@ -160,6 +372,10 @@ void DrawSpans(polyspan_s *spans, int n)
     ds.lightrgb = 0xFFFFFF;
     ds.izistep = izistep;
 
+    static whole_s  whole[MAX_POLY_ROWS + 1];
+    int             wholes = 0;
+    const rowcull_s cull = RowCull(n);
+
     for (int k = 0; k < n; k++) {
         polyspan_s sp = spans[k];
         if (sp.v < top || sp.v >= bottom)
@@ -172,6 +388,14 @@ void DrawSpans(polyspan_s *spans, int n)
             sp.count = right - sp.u;
         if (sp.count <= 0)
             continue;
+        if (ps.hull_level >= ALPHA_HULL_LEVELS || cull.Skips(sp.u, sp.v, sp.count)) {
+            rf.PixelsDrawn += sp.count;  // nothing it meets changes a pixel
+            continue;
+        }
+        if (!ps.wrap && sp.count <= length) {
+            whole[wholes++] = {sp.u, sp.v, sp.count, 0, 0, 0, 0, 0};
+            continue;
+        }
 
         const float du = float(sp.u), dv = float(sp.v);
         float       sdivz = ps.sdivzorigin + dv * ps.sdivzstepv + du * ps.sdivzstepu;
@@ -230,7 +454,7 @@ void DrawSpans(polyspan_s *spans, int n)
                 if (tend < 0 || tend > ps.bbextentt)
                     ds.tstep = 0;
             }
-            ps.spanner(&ds);
+            DrawSegment(ds);
             ds.dest += seg;
             ds.zdest += seg;
             ds.izi = int32_t(uint32_t(ds.izi) + uint32_t(seg) * uint32_t(izistep));
@@ -238,6 +462,34 @@ void DrawSpans(polyspan_s *spans, int n)
             t = tnext;
         }
     }
+    WorkOutWholeSpans(whole, wholes, length);
+    static spanentry_s list[MAX_POLY_ROWS + 1];
+    for (int k = 0; k < wholes; k++) {
+        const whole_s &w = whole[k];
+        list[k] = {
+            d_viewbuffer + d_scantable[w.v] + w.u, zspantable[w.v] + w.u, w.s, w.t, w.sstep, w.tstep, w.izi, w.count};
+    }
+    int listed = wholes;
+    if (ps.hull_level >= 0)
+        listed = R_TrimSpansToHull(r_polydesc.alpha_hull, ps.hull_level, r_polydesc.texheight, izistep, list, wholes);
+    R_DrawSpanList(ps.spanner, &ds, list, listed);
+}
+
+// Where a polygon stands to a view plane, told the way R_ClipPolyFace
+// tells it: inside (or on) it passes the clip unchanged, wholly outside it
+// leaves nothing; only a polygon across the plane needs the clip.
+enum class side_e { inside, outside, across };
+
+side_e Side(int count, const clipplane_s &plane)
+{
+    const float(*in)[5] = r_clip_verts[ps.clip_current];
+    int inside = 0, outside = 0;
+    for (int i = 0; i < count; i++) {
+        const float dist = DotProduct(in[i], plane.normal) - plane.dist;
+        inside += dist >= 0;
+        outside += dist < 0;
+    }
+    return inside == count ? side_e::inside : outside == count ? side_e::outside : side_e::across;
 }
 
 void ScanAndDraw()
@@ -335,10 +587,24 @@ void R_ClipAndDrawPoly(uint32_t flags, uint32_t colour, int is32, int iswarp)
         return;  // the wrapping routine reads a 128 x 128 block
     if (d.numverts < 3 || d.numverts > MAX_POLY_CLIPPED)
         return;
+    ps.hull_level = -1;
+    if (d.alpha_hull && ps.spanner == psConstAlpha32 && is32 && !d.is16)
+        ps.hull_level = R_HullLevel(R_Alpha32Floor(ps.alpha));
 
+    // A plane the polygon lies inside of is passed by without the copy its
+    // clip would make; the vertices are read from wherever they end.
     ps.clip_current = 0;
-    int n = d.numverts;
+    int  n = d.numverts;
+    bool copied = false;
     for (int i = 0; i < 4; i++) {
+        if (!copied) {
+            const side_e side = Side(n, view_clipplanes[i]);
+            if (side == side_e::outside)
+                return;
+            if (side == side_e::inside)
+                continue;
+            copied = true;
+        }
         n = R_ClipPolyFace(n, &view_clipplanes[i]);
         if (n < 3)
             return;
@@ -405,6 +671,7 @@ void R_BuildPolygonFromSurface(mapface_s *face)
         d.texwidth = image->width;
         d.texheight = image->height;
         d.is32 = 1;
+        d.alpha_hull = R_AlphaHull(image);
     } else {
         // Paletted faces draw their lit block, which holds screen pixels.
         const cachedsurf_s *block = D_CacheSurface(face, 0);

@@ -26,6 +26,8 @@ struct polydesc_s {
     int         is32;
     int         is16;          // texels are screen pixels (a face's lit block or warp texture)
     bool        st_from_axes;  // the clip vertices carry no s and t of their own
+    // 32-bit texels: R_AlphaHull of their picture, or null to draw every span whole
+    const uint16_t *alpha_hull;
 };
 
 constexpr int MAX_POLY_VERTS = 70;        // each clip buffer
@@ -38,6 +40,23 @@ extern float      r_clip_verts[2][MAX_POLY_VERTS][5];  // x, y, z, s, t
 extern const uint32_t *pal;
 // Divide the s and t axes while a sprite or particle is drawn; else 1.
 extern float s_scaleS, s_scaleT;
+
+// The alpha hull of a 32-bit picture (r_poly_hull.cpp): where its texels
+// reach each of ALPHA_HULL_LEVELS alpha floors. Null for other pictures.
+constexpr int   ALPHA_HULL_LEVELS = 19;
+const uint16_t *R_AlphaHull(image_s *image);
+// The level to cut by for a floor from R_Alpha32Floor: -1 when every texel
+// may change a pixel, ALPHA_HULL_LEVELS when none does.
+int R_HullLevel(int floor);
+// The first and last texel rows holding a texel of the level; first > last
+// when there is none.
+void R_HullRows(const uint16_t *hull, int level, int *first, int *last);
+// Cuts a span to the pixels whose texels may reach the level in the rows it
+// crosses, counting the rest as drawn; false when none is left.
+bool R_TrimToHull(const uint16_t *hull, int level, int texheight, drawspan_s &ds);
+// The same for a list of spans with this depth step, keeping what is left in
+// order; the count kept.
+int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s *list, int n);
 
 // flags: RF_BLEND_ADD and RF_DEPTH_OFF are read; colour carries the alpha in
 // its top byte.

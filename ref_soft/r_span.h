@@ -38,6 +38,23 @@ extern spanroutine_t psConstAlpha16;
 // Fills the seven pointers from the plain or the MMX set for one layout.
 void SetupSpanRoutines(bool mmx, bool is565);
 
+// Many spans of one routine: each entry its own place, texel walk and
+// count, the record the rest (textures, palette, light, alpha, izistep).
+// The plain set's translucent 32-bit routine draws a list in one pass; any
+// other routine is given the spans one by one.
+struct spanentry_s {
+    uint16_t *dest;
+    int16_t  *zdest;
+    int32_t   s, t, sstep, tstep, izi, count;
+};
+void R_DrawSpanList(spanroutine_t routine, drawspan_s *shared, const spanentry_s *list, int n);
+
+// The least texel alpha with which psConstAlpha32 of the chosen set changes
+// a pixel at this span alpha: 256 when none does, 0 when any texel may (the
+// 5-5-5 routines clear the spare bit of every pixel they pass). The two sets
+// scale alpha differently, so only the set can say.
+int R_Alpha32Floor(int alpha);
+
 // The texel list a fill writes for the pixel loop that follows it.
 struct spantexel_s {
     const void *texel;

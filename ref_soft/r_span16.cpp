@@ -1,7 +1,8 @@
 // The plain-integer span set for 5-5-5 and 5-6-5, its texel fills, the
-// 16-bit wrapping fill both sets use, and the choice of set behind the seven
-// routine pointers. Colours are spread into one word with gaps between the
-// fields so one multiply scales all three; the callers' spans are trusted.
+// 16-bit wrapping fill both sets use, the 32-bit translucent walks both sets
+// take without the texel list, span lists, and the choice of set behind the
+// seven routine pointers. Colours are spread into one word with gaps between
+// the fields so one multiply scales all three; the callers' spans are trusted.
 #include "r_span_local.h"
 #include "rw_local.h"
 
@@ -316,6 +317,139 @@ template <bool k565, bool lit> void ConstAlphaPal(drawspan_s *ds)
         });
 }
 
+// Four lanes of v, v + step, v + 2 step and v + 3 step.
+inline __m128i Ramp(int32_t v, int32_t step)
+{
+    const __m128i st = _mm_set1_epi32(step);
+    return _mm_add_epi32(_mm_set1_epi32(v), _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(st, 4), _mm_slli_si128(st, 8)),
+                                                          _mm_slli_si128(st, 12)));
+}
+
+// A 32-bit translucent walk without the texel list, where FillFast's
+// addressing holds over the whole span: each group of eight makes its texel
+// addresses and depths in lanes, so the pixels are the list walk's.
+// shade(texels 0-3, texels 4-7, destination pixels) gives eight new pixels.
+// A group in which nothing is nearer is left alone. The last pixels are a
+// group that overlaps the one before it, its pixels already drawn held out;
+// a span shorter than a group is drawn in a copy, its spare lanes never
+// nearer and reading the first texel.
+template <typename Shade> __attribute__((always_inline)) inline bool Walk32Direct(drawspan_s *ds, Shade &&shade)
+{
+    const int     count = ds->count;
+    const int32_t s = ds->s, t = ds->t, sstep = ds->sstep, tstep = ds->tstep, width = ds->texwidth;
+    const int64_t send = s + int64_t(sstep) * (count - 1), tend = t + int64_t(tstep) * (count - 1);
+    if (s < 0 || t < 0 || send < 0 || tend < 0 || send > INT32_MAX || tend > INT32_MAX || width < 0 || width > 32767)
+        return false;
+    rf.PixelsDrawn += count;
+    const uint32_t *tex = ds->tex32;
+    const __m128i   whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
+    const __m128i   all = _mm_set1_epi32(-1);
+    const __m128i   s4 = _mm_set1_epi32(int(uint32_t(sstep) * 4)), t4 = _mm_set1_epi32(int(uint32_t(tstep) * 4));
+    const __m128i   z4 = _mm_set1_epi32(int(uint32_t(ds->izistep) * 4));
+    const __m128i   lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+
+    // Pixels j .. j + 7 into dest and zdest (which start at pixel j) from
+    // lanes s0, t0, z0 (pixels j .. j + 3), the lanes `keep` holds; `used`
+    // lanes of addresses (all but a short span's spare).
+    auto group = [&](__m128i s0, __m128i t0, __m128i z0, uint16_t *dest, const int16_t *zdest, __m128i keep,
+                     __m128i used0, __m128i used1) {
+        const __m128i s1 = _mm_add_epi32(s0, s4), t1 = _mm_add_epi32(t0, t4), z1 = _mm_add_epi32(z0, z4);
+        const __m128i z = _mm_packs_epi32(_mm_srai_epi32(z0, 16), _mm_srai_epi32(z1, 16));
+        __m128i       pass = _mm_cmpgt_epi16(z, _mm_loadu_si128(reinterpret_cast<const __m128i *>(zdest)));
+        pass = _mm_and_si128(pass, keep);
+        if (_mm_movemask_epi8(pass) == 0)
+            return;
+        alignas(16) int32_t at[8];
+        _mm_store_si128(
+            reinterpret_cast<__m128i *>(at),
+            _mm_and_si128(used0, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(s0, whole), _mm_srli_epi32(t0, 16)), mul)));
+        _mm_store_si128(
+            reinterpret_cast<__m128i *>(at + 4),
+            _mm_and_si128(used1, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(s1, whole), _mm_srli_epi32(t1, 16)), mul)));
+        const __m128i c0 = _mm_setr_epi32(int(tex[at[0]]), int(tex[at[1]]), int(tex[at[2]]), int(tex[at[3]]));
+        const __m128i c1 = _mm_setr_epi32(int(tex[at[4]]), int(tex[at[5]]), int(tex[at[6]]), int(tex[at[7]]));
+        auto         *out = reinterpret_cast<__m128i *>(dest);
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i p = shade(c0, c1, d);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(pass, p), _mm_andnot_si128(pass, d)));
+    };
+    auto at = [&](int j, __m128i &s0, __m128i &t0, __m128i &z0) {
+        s0 = Ramp(Span_Advance(s, sstep, j), sstep);
+        t0 = Ramp(Span_Advance(t, tstep, j), tstep);
+        z0 = Ramp(Span_Advance(ds->izi, ds->izistep, j), ds->izistep);
+    };
+
+    __m128i s0, t0, z0;
+    at(0, s0, t0, z0);
+    const __m128i s8 = _mm_add_epi32(s4, s4), t8 = _mm_add_epi32(t4, t4), z8 = _mm_add_epi32(z4, z4);
+    int           i = 0;
+    for (; i + 8 <= count; i += 8) {
+        group(s0, t0, z0, ds->dest + i, ds->zdest + i, all, all, all);
+        s0 = _mm_add_epi32(s0, s8), t0 = _mm_add_epi32(t0, t8), z0 = _mm_add_epi32(z0, z8);
+    }
+    if (i == count)
+        return true;
+    if (count >= 8) {
+        at(count - 8, s0, t0, z0);
+        const __m128i keep = _mm_cmpgt_epi16(lane, _mm_set1_epi16(short(i - (count - 8) - 1)));
+        group(s0, t0, z0, ds->dest + count - 8, ds->zdest + count - 8, keep, all, all);
+        return true;
+    }
+    alignas(16) uint16_t dest[8] = {};
+    alignas(16) int16_t  zdest[8] = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
+    std::copy(ds->dest, ds->dest + count, dest);
+    std::copy(ds->zdest, ds->zdest + count, zdest);
+    const __m128i n = _mm_set1_epi32(count), l0 = _mm_setr_epi32(0, 1, 2, 3), l1 = _mm_setr_epi32(4, 5, 6, 7);
+    group(s0, t0, z0, dest, zdest, all, _mm_cmpgt_epi32(n, l0), _mm_cmpgt_epi32(n, l1));
+    std::copy(dest, dest + count, ds->dest);
+    return true;
+}
+
+// The plain set's blend: sixteenths of the span alpha times the texel's.
+template <bool k565, bool lit>
+__attribute__((always_inline)) inline bool ConstAlpha32Direct(drawspan_s *ds, int level, uint32_t a16)
+{
+    using V = lanes_s<k565>;
+    const __m128i a8 = _mm_set1_epi16(short(a16));
+    return Walk32Direct(ds, [&](__m128i c0, __m128i c1, __m128i d) {
+        const __m128i     ta = _mm_packs_epi32(_mm_srli_epi32(c0, 24), _mm_srli_epi32(c1, 24));
+        const __m128i     w = _mm_srli_epi16(_mm_mullo_epi16(ta, a8), 8);
+        typename V::rgb_s c = V::Colour(c0, c1);
+        if constexpr (lit)
+            c = V::Lit(c, level);
+        return V::Pack(V::Mix(c, V::Pixel(d), w));
+    });
+}
+
+// The MMX set's blend at full light, eight pixels a step in the same lane
+// arithmetic: each field in 6 bits, D + ((S - D) x a >> 8) with a the
+// texel's alpha times the span's in 256ths.
+template <bool k565> __attribute__((always_inline)) inline bool ConstAlpha32SixthsDirect(drawspan_s *ds)
+{
+    using layout = spanlayout_s<k565>;
+    constexpr int gup = 6 - layout::grn_bits;
+    const __m128i alpha = _mm_set1_epi16(short(ds->alpha)), five = _mm_set1_epi16(0x1F);
+    const __m128i gmax = _mm_set1_epi16(short(layout::grn_max)), byte = _mm_set1_epi32(0xFF);
+    return Walk32Direct(ds, [&](__m128i c0, __m128i c1, __m128i d) {
+        auto field = [&](int shift) {
+            return _mm_srli_epi16(_mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, shift), byte),
+                                                  _mm_and_si128(_mm_srli_epi32(c1, shift), byte)),
+                                  2);
+        };
+        const __m128i ta = _mm_packs_epi32(_mm_srli_epi32(c0, 24), _mm_srli_epi32(c1, 24));
+        const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(ta, alpha), 8);
+        auto          mix = [&](__m128i src, __m128i dst) {
+            return _mm_add_epi16(dst, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(src, dst), a), 8));
+        };
+        const __m128i b = mix(field(0), _mm_slli_epi16(_mm_and_si128(d, five), 1));
+        const __m128i g = mix(field(8), _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), gmax), gup));
+        const __m128i r = mix(field(16), _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(d, layout::red_pos), five), 1));
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(r, 1), five), layout::red_pos),
+                                         _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(g, gup), gmax), 5)),
+                            _mm_and_si128(_mm_srli_epi16(b, 1), five));
+    });
+}
+
 template <bool k565, bool lit> void ConstAlpha32(drawspan_s *ds)
 {
     using P = spread_s<k565>;
@@ -323,6 +457,8 @@ template <bool k565, bool lit> void ConstAlpha32(drawspan_s *ds)
         return;
     const int      level = ds->light;
     const uint32_t a16 = ds->alpha >> 4;
+    if (ConstAlpha32Direct<k565, lit>(ds, level, a16))
+        return;
     using V = lanes_s<k565>;
     const __m128i a8 = _mm_set1_epi16(short(a16));
     Span_Walk8<SPANDEPTH_DRAW_NEARER_KEEP>(
@@ -516,8 +652,48 @@ void psOpaque16WrapNonMMX(drawspan_s *ds)
         [](const void *tx, uint16_t) { return Tex16(tx); });
 }
 
+bool Span_ConstAlpha32Sixths(drawspan_s *ds, bool is565)
+{
+    return is565 ? ConstAlpha32SixthsDirect<true>(ds) : ConstAlpha32SixthsDirect<false>(ds);
+}
+
+void R_DrawSpanList(spanroutine_t routine, drawspan_s *shared, const spanentry_s *list, int n)
+{
+    drawspan_s &ds = *shared;
+    auto        take = [&](const spanentry_s &e) {
+        ds.dest = e.dest, ds.zdest = e.zdest, ds.s = e.s, ds.t = e.t, ds.sstep = e.sstep, ds.tstep = e.tstep;
+        ds.izi = e.izi, ds.count = e.count;
+    };
+    // the routines psConstAlpha32 leads to at full light, drawn in this loop
+    const bool plain = ds.light > 240 && routine == psConstAlpha32NonMMX565;
+    const bool sixths = ds.light == 255 && ds.alpha != 0 && routine == psConstAlpha32MMX565;
+    for (int k = 0; k < n; k++) {
+        take(list[k]);
+        if (ds.count <= 0)
+            continue;
+        if (plain && ConstAlpha32Direct<true, false>(&ds, ds.light, ds.alpha >> 4))
+            continue;
+        if (sixths && ConstAlpha32SixthsDirect<true>(&ds))
+            continue;
+        routine(&ds);
+    }
+}
+
+// The plain set blends in sixteenths of the span alpha, the MMX set in
+// 256ths; a blend weight of 0 gives the destination back in 5-6-5. Kept as
+// a table for the chosen set, as every translucent polygon asks.
+namespace {
+int16_t alpha32_floor[256];
+}
+
+int R_Alpha32Floor(int alpha) { return alpha32_floor[alpha & 0xFF]; }
+
 void SetupSpanRoutines(bool mmx, bool is565)
 {
+    for (int alpha = 0; alpha < 256; alpha++) {
+        const int scale = mmx ? alpha : alpha >> 4;
+        alpha32_floor[alpha] = int16_t(!is565 ? 0 : scale <= 0 ? 256 : (256 + scale - 1) / scale);
+    }
     const spanset_s &set = kSpanSets[mmx ? 1 : 0][is565 ? 1 : 0];
     psOpaquePal = set.opaque_pal;
     psConstAlphaPal = set.const_alpha_pal;

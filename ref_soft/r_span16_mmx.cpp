@@ -123,6 +123,8 @@ template <bool k565, bool tint> void ConstAlpha32(drawspan_s *ds)
     using L = lanes_s<k565>;
     if (ds->count <= 0 || ds->alpha == 0)
         return;
+    if (!tint && Span_ConstAlpha32Sixths(ds, k565))
+        return;
     const uint32_t alpha = ds->alpha;
     const __m64    light = Rgb(ds->lightrgb);
     Span_Walk<SPANDEPTH_DRAW_NEARER_KEEP>(ds, SPANFILL_32_MMX, [=](const void *tx, uint16_t d) {

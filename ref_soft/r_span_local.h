@@ -56,6 +56,11 @@ inline void Span_Fill(const drawspan_s *ds, spanfill_e fill, int first, int n)
     }
 }
 
+// The MMX set's 32-bit translucent blend at full light over a span whose
+// texel walk stays in 16 bits, eight pixels a step (r_span16.cpp); false,
+// with nothing drawn, for any other span.
+bool Span_ConstAlpha32Sixths(drawspan_s *ds, bool is565);
+
 // shade(texel address, destination pixel) gives the new pixel.
 template <spandepth_e rule, typename Shade> void Span_Walk(drawspan_s *ds, spanfill_e fill, Shade &&shade)
 {

@@ -217,7 +217,7 @@ void R_DrawSprite()
     // Frame numbers come from the server: held to the frames, never negative.
     e->frame = ((e->frame % s->numframes) + s->numframes) % s->numframes;
     const spriteframe_s &f = s->frames[e->frame];
-    const image_s       *skin = rf.currentmodel->skins[e->frame];
+    image_s             *skin = rf.currentmodel->skins[e->frame];
     if (!skin || !skin->pixels || skin->width <= 0 || skin->height <= 0 || f.a <= 0 || f.b <= 0)
         return;
 
@@ -229,6 +229,7 @@ void R_DrawSprite()
     r_polydesc.is32 = skin->palette ? 0 : 1;
     if (skin->texel_bytes != (skin->palette ? 1 : 4))
         return;
+    r_polydesc.alpha_hull = R_AlphaHull(skin);
     VectorCopy(r_origin, r_polydesc.eye);
     pal = skin->palette;
 

@@ -62,13 +62,6 @@ void R_InitTurb()
 
 void R_SetDepthBuffer(short *buffer) { d_pzbuffer = buffer; }
 
-void RSW_TransformVector(const vec3_t in, vec3_t out)
-{
-    out[0] = DotProduct(in, vright);
-    out[1] = DotProduct(in, vup);
-    out[2] = DotProduct(in, vpn);
-}
-
 void R_TransformPlane(const mapplane_s *p, float *normal, float *dist)
 {
     *dist = p->dist - DotProduct(r_origin, p->normal);

@@ -8,6 +8,7 @@
 
 #include "qcommon/bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -143,14 +144,18 @@ bool SwapInSlot(const char *slot)
 }
 
 // The files of a slot: the two game files, then each level's pair.
+// Listed whole, whatever the length of the path: a level left out here
+// would be missing from the copy.
 std::vector<std::string> SlotFiles(const char *slot)
 {
-    std::vector<std::string> files = {"server.ssv", "game.ssv"};
-    std::string              pattern = SV_SavePath(slot, "*.sav");
-    std::vector<std::string> levels;
-    for (const char *s = Sys_FindFirst(pattern.c_str(), 0, 0); s; s = Sys_FindNext(0, 0))
-        levels.emplace_back(LevelPart(s));
-    Sys_FindClose();
+    std::vector<std::string> files = {"server.ssv", "game.ssv"}, levels;
+    std::error_code          ec;
+    for (const auto &entry : std::filesystem::directory_iterator(SlotFolder(slot), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.ends_with(".sav") && entry.is_regular_file(ec))
+            levels.push_back(name);
+    }
+    std::sort(levels.begin(), levels.end());
     for (const std::string &sav : levels) {
         files.push_back(sav);
         files.push_back(sav.substr(0, sav.size() - 3) + "sv2");
@@ -323,8 +328,9 @@ bool SV_ReadServerFile()
     Q_strncpyz(svs.map_cmd, level.c_str(), sizeof(svs.map_cmd));
 
     std::string game_path = SV_SavePath("current", "game.ssv");
+    // The game refuses a damaged file before it changes anything, so it is
+    // shut down as usual: skipped, its own allocations would be lost.
     if (!ge->ReadGame(game_path.c_str())) {
-        invalidGame = true;
         Com_Printf("Game DLL on server is incomplete and bogus\n");
         Com_Error(ERR_DROP, "server drops on invalid savegame %s\n", game_path.c_str());
     }

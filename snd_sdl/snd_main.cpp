@@ -7,7 +7,10 @@
 
 #include "qcommon/q_math.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 snd_state_s    snd;
@@ -392,18 +395,18 @@ int SND_StartSound(const vec3_t origin, int entnum, int entchannel, sfx_s *sfx, 
     ps->volume = float(int(fvol * 255));
     ps->sfx = sfx;
 
-    int servertime = si.cl ? si.cl->frame_servertime : 0;
-    int start = int(servertime * 0.001 * snd.dma.speed) + snd.beginofs;
-    if (start < snd.paintedtime) {
-        start = snd.paintedtime;
-        snd.beginofs = start - int(servertime * 0.001 * snd.dma.speed);
-    } else if (start > snd.paintedtime + int(0.3 * snd.dma.speed)) {
-        start = snd.paintedtime + int(0.1 * snd.dma.speed);
-        snd.beginofs = start - int(servertime * 0.001 * snd.dma.speed);
+    // The server's clock in samples passes the 32-bit range after a day of
+    // play (or at once, from a server that says so): it is worked in 64
+    // bits, and a start that the offset cannot bring near now starts now.
+    const int64_t served = int64_t(double(si.cl ? si.cl->frame_servertime : 0) * 0.001 * snd.dma.speed);
+    int64_t       start = served + snd.beginofs;
+    if (start < snd.paintedtime || start > snd.paintedtime + int64_t(0.3 * snd.dma.speed)) {
+        start = start < snd.paintedtime ? snd.paintedtime : snd.paintedtime + int(0.1 * snd.dma.speed);
+        snd.beginofs = int(std::clamp<int64_t>(start - served, INT_MIN, INT_MAX));
     } else {
         snd.beginofs -= 10;
     }
-    ps->begin = timeofs ? start + int(timeofs * snd.dma.speed) : snd.paintedtime;
+    ps->begin = timeofs ? int(start) + int(timeofs * snd.dma.speed) : snd.paintedtime;
 
     playsound_s *sort = snd.pendingplays.next;
     while (sort != &snd.pendingplays && sort->begin < ps->begin)

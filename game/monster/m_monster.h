@@ -228,6 +228,9 @@ void MG_BuoysSeen();  // a level with buoys switches navigation back on
 bool MG_TargetAndFlight(edict_s *self, bool valid);  // false: fixed in place without a target
 bool MG_FleeOrWander(edict_s *self);                 // true when it decided
 void MG_HomeBuoy(edict_s *self);
+// Then: flee or wander by buoys, head home without a target, or keep
+// navigating; true when it decided (the caller is done).
+bool MG_FleeHomeOrNavigate(edict_s *self, bool valid);
 
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)
@@ -331,11 +334,12 @@ qboolean EqualAngle(float a, float b, float tolerance);
 // ---------------------------------------------------------------------------
 // Alerts (m_alert.cpp)
 
-qboolean    Alerted(edict_s *self);
-alertent_s *GetFirstEmptyAlertInList();
-void        alert_timed_out(alertent_s *alert);
-void        ClearLastAlerts(const alertent_s *alert);
-void        ClearAlerts();  // level start and game load
+constexpr unsigned ALERT_LIT = 0x80000;  // an alert's server flags: its source stood in light
+qboolean           Alerted(edict_s *self);
+alertent_s        *GetFirstEmptyAlertInList();
+void               alert_timed_out(alertent_s *alert);
+void               ClearLastAlerts(const alertent_s *alert);
+void               ClearAlerts();  // level start and game load
 
 // ---------------------------------------------------------------------------
 // The older step mover (m_move.cpp)
@@ -429,3 +433,15 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
+
+// ---------------------------------------------------------------------------
+// Homing projectiles (m_projectile.cpp)
+
+// One homing step toward `enemy`: the old direction weighted by `weight`, at
+// `speed` straight on and slower in a sharp turn.
+void projectile_steer(edict_s *self, float weight, float speed);
+// The same with the projectile's own weight (`delay`, 1.3 when 0) and speed
+// (`ideal_yaw`), then a veer by its `random` when that is not 0.
+void projectile_homethink(edict_s *self);
+// Each velocity component shaken by up to `amount`, the speed kept.
+void projectile_veer(edict_s *self, float amount);

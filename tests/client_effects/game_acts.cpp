@@ -27,3 +27,25 @@ edict_s *CastFistAhead(edict_s *player)
 }
 
 }  // namespace nvtest
+
+namespace nvtest {
+
+// A small thing standing `ahead` in front of the player and `aside` to its
+// right, sent to clients like any entity with a model, for effects that
+// ride an owner.
+edict_s *PropAhead(edict_s *player, float ahead, float aside)
+{
+    const vec3_t aim = {0, player->entstate.angles[YAW], 0};
+    vec3_t       forward, right;
+    AngleVectors(aim, forward, right, nullptr);
+    edict_s *e = G_Spawn();
+    VectorMA(player->entstate.origin, ahead, forward, e->entstate.origin);
+    VectorMA(e->entstate.origin, aside, right, e->entstate.origin);
+    e->entstate.origin[2] += 16;
+    e->entstate.modelindex = static_cast<byte>(gi.modelindex("models/items/health/healthsmall/tris.fm"));
+    e->entstate.scale = 0.25f;
+    gi.linkentity(e);
+    return e;
+}
+
+}  // namespace nvtest

@@ -179,6 +179,11 @@ TEST(Angles, ModAndLerp)
 {
     EXPECT_NEAR(anglemod(-90), 270, 0.01);
     EXPECT_NEAR(anglemod(360), 0, 0.01);
+    // a server's clock of years, and values that are not numbers
+    EXPECT_NEAR(anglemod(360.0f * 65536 + 90), 90, 2) << "wrapped, not lost past the integers";
+    EXPECT_NEAR(anglemod(-360.0f * 65536 - 90), 270, 2);
+    EXPECT_EQ(anglemod(INFINITY), 0);
+    EXPECT_EQ(anglemod(NAN), 0);
     EXPECT_NEAR(anglemod_old(-360), 360, 0.001);
     EXPECT_NEAR(anglemod_old(725), 5, 0.001);
     EXPECT_NEAR(LerpAngle(350, 10, 0.5f), 360, 0.001);

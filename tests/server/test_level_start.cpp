@@ -623,6 +623,25 @@ TEST_F(LevelStartTest, BadSaveNamesAreRefusedBySaveAndLoad)
     EXPECT_FALSE(SV_BadSaveName("slot1"));
 }
 
+// A slot's files are listed however long its path: with a long slot name
+// the system layer's wildcard search found no level, and the load started
+// the level afresh.
+TEST_F(LevelStartTest, ALoadCopiesEveryLevelOfASlotWithALongName)
+{
+    Start({"+set", "dedicated", "1", "+set", "coop", "1", "+set", "maxclients", "2"});
+    Run("map room");
+    std::string saved = Run("save slot1");
+    ASSERT_NE(saved.find("Done.\n"), std::string::npos) << saved;
+    const std::filesystem::path saves = home / ".tarn/nightveil/save";
+    const std::string           name(MAX_SAVE_NAME - 1 - (saves.string().size() % 8), 'L');
+    std::filesystem::rename(saves / "slot1", saves / name);
+    std::filesystem::remove_all(saves / "current");
+    std::string text = Run("load " + name);
+    EXPECT_EQ(text.find("can't be loaded"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(saves / "current/room.sav")) << text;
+    EXPECT_TRUE(std::filesystem::exists(saves / "current/room.sv2"));
+}
+
 // A save made on entering a level holds no level file for it: loading it
 // starts that level afresh with the saved players.
 TEST_F(LevelStartTest, AnAutomaticSaveWithoutALevelFileLoads)

@@ -63,6 +63,24 @@ TEST_F(SoundChannels, StartingASoundGivesItsLengthInMilliseconds)
     EXPECT_EQ(SND_StartSound(nullptr, 3, 0, nullptr, 1, 1, 0), 0) << "no sound";
 }
 
+// A delayed sound starts its delay after now, whatever the server's clock
+// says: a day of play, or the largest time a server can send.
+TEST_F(SoundChannels, ADelayedSoundStartsSoonWhateverTheServersClock)
+{
+    StartMixer();
+    sfx_s *s = Sound("clock.wav", 2205);
+    for (int servertime : {0, 5000, 100000000, 2147483647, 0}) {
+        SCOPED_TRACE(servertime);
+        snd_cl.frame_servertime = servertime;
+        SND_StartSound(nullptr, 5, 1, s, 1, 1, 0.05f);
+        ASSERT_NE(snd.pendingplays.next, &snd.pendingplays);
+        const int begin = snd.pendingplays.next->begin;
+        EXPECT_GE(begin, snd.paintedtime);
+        EXPECT_LE(begin, snd.paintedtime + int(0.35 * snd.dma.speed));
+        SND_StopAllSounds();
+    }
+}
+
 TEST_F(SoundChannels, ASoundOnAnEntitysChannelReplacesTheOneBefore)
 {
     StartMixer();

@@ -6,6 +6,7 @@
 #include "ref_soft/r_local.h"
 #include "tools/forge/forge.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,13 @@ struct RefFiles {
     static int LoadFile(const char *path, void **buffer)
     {
         auto it = Files().find(path);
+        if (it == Files().end()) {
+            // as the game's file system finds it: sprites name their frames "Sprites/..."
+            std::string lower(path);
+            for (char &c : lower)
+                c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+            it = Files().find(lower);
+        }
         if (it == Files().end()) {
             *buffer = nullptr;
             return -1;

@@ -20,6 +20,14 @@ inline std::string DemoMapSource(const std::string &name)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The fixed copies of the demo maps that frames are checked and timed on:
+// edits to the demo maps leave the captures and the figures standing.
+inline std::string FrameMapSource(const std::string &name)
+{
+    std::ifstream in(std::string(NV_SOURCE_DIR) + "/tests/ref_soft/data/frame_maps/" + name + ".map");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Starts the renderer's data side with the demo pictures and loads the map
 // as the world; false (with the reason) when it does not compile or load.
 inline bool LoadWorldMap(const std::string &name, const std::string &source, std::string *why)

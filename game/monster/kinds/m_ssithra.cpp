@@ -518,7 +518,7 @@ void SP_monster_plague_ssithra(edict_s *self)
             spoiled = true;
             meshnode_s &n = self->entstate.mesh_nodes[node];
             if (irand(0, 10) < 5) {
-                n.flags |= MESH_NODE_DAMAGED;
+                n.flags |= MESH_NODE_OWN_SKIN;
                 n.skin = static_cast<int>(self->entstate.skinnum) + 1;
             } else {
                 n.flags |= MESH_NODE_HIDDEN;

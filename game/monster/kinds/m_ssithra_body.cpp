@@ -22,12 +22,12 @@ constexpr const char *UPPER_HALF_CLASS = "ssithra_upper_half";  // the lower hal
 
 int Bit(int node) { return 1 << (node - 1); }
 
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_DAMAGED; }
+bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
 
 void MarkDamaged(edict_s *self, int node)
 {
     meshnode_s &n = self->entstate.mesh_nodes[node];
-    n.flags |= MESH_NODE_DAMAGED;
+    n.flags |= MESH_NODE_OWN_SKIN;
     n.skin = static_cast<int>(self->entstate.skinnum) + 1;
 }
 

@@ -308,6 +308,69 @@ TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
     EXPECT_EQ(level.watched_client, nullptr);
 }
 
+// A homing shot flies at its speed word straight on, turns toward its enemy
+// by its weight and slows in a sharp turn; a veer keeps the speed.
+TEST_F(MonsterCoreTest, AHomingShotTurnsTowardItsEnemyAtItsSpeedAndAVeerKeepsTheSpeed)
+{
+    edict_s *target = G_Spawn();
+    VectorSet(target->entstate.origin, 1000, 0, 0);
+    struct Case {
+        const char *what;
+        vec3_t      velocity;
+        float       weight, speed;
+        float       min_speed, max_speed;  // of the step's result
+        float       min_toward;            // the new direction's dot with the way to the target
+    } cases[] = {
+        {"straight on", {300, 0, 0}, 1.3f, 300, 299, 301, 0.999f},
+        {"at right angles", {0, 300, 0}, 1.3f, 400, 150, 300, 0.2f},
+        {"heavier keeps its line", {0, 300, 0}, 4, 400, 300, 400, 0.01f},
+        {"straight away", {-300, 0, 0}, 1, 400, 19, 21, 0.999f},
+        {"standing still", {0, 0, 0}, 1.3f, 400, 19, 21, 0.999f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *shot = G_Spawn();
+        shot->enemy = target;
+        VectorCopy(c.velocity, shot->velocity);
+        shot->delay = c.weight;
+        shot->ideal_yaw = c.speed;
+        projectile_homethink(shot);
+        const float speed = VectorLength(shot->velocity);
+        EXPECT_GE(speed, c.min_speed);
+        EXPECT_LE(speed, c.max_speed);
+        vec3_t dir;
+        VectorCopy(shot->velocity, dir);
+        VectorNormalize(dir);
+        EXPECT_GE(dir[0], c.min_toward);
+        if (c.velocity[1] > 0) {
+            EXPECT_LT(dir[0], 0.99f) << "it turns by its weight, not at once";
+        }
+        G_FreeEdict(shot);
+    }
+
+    edict_s *shot = G_Spawn();
+    shot->enemy = target;
+    bool turned = false;
+    for (int i = 0; i < 20; i++) {
+        VectorSet(shot->velocity, 300, 0, 0);
+        projectile_veer(shot, 60);
+        EXPECT_NEAR(VectorLength(shot->velocity), 300, 0.01f);
+        turned |= std::fabs(shot->velocity[1]) > 1 || std::fabs(shot->velocity[2]) > 1;
+    }
+    EXPECT_TRUE(turned) << "the veer shook it";
+    VectorSet(shot->velocity, 300, 0, 0);
+    shot->ideal_yaw = 300;  // no weight: 1.3
+    shot->random = 60;
+    projectile_homethink(shot);
+    EXPECT_NEAR(VectorLength(shot->velocity), 300, 0.01f) << "a veer after the step";
+    EXPECT_LT(shot->velocity[0], 299.99f);
+    shot->enemy = nullptr;
+    VectorSet(shot->velocity, 0, 200, 0);
+    shot->random = 0;
+    projectile_homethink(shot);
+    EXPECT_EQ(shot->velocity[1], 200) << "nothing to home on";
+}
+
 }  // namespace
 
 class LifeMeterTest : public MonsterCoreTest {

@@ -1,0 +1,109 @@
+// The view's full particle list at 640x480 in the gallery, beside the same
+// frames without it: 4,096 blood particles as the software renderer gets
+// them, and 4,096 of the fountain's large drops (tests/support/particle_scene.h,
+// the scenes the frame-hash test checks). Timed as the client's
+// "timerefresh" times a frame: 128 views turning a full circle at the
+// scene's spot, the world-only turn and the particle turn one after the
+// other in each iteration, in the thread's own processor time, so both meet
+// the same load; also one frame facing the particles, each way. The
+// counters are medians: the turn's world_fps, frame_fps and their ratio,
+// and the facing frame's ratio and the particles' own cost there (eight
+// frames each way).
+#include "tests/support/frame_path.h"
+#include "tests/support/particle_scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int  kWidth = 640, kHeight = 480, kViews = 128;
+constexpr char kMap[] = "fxgallery";  // its own name: other cases load the demo gallery
+
+bool Loaded(benchmark::State &state)
+{
+    if (r_worldmodel && std::strcmp(r_worldmodel->name, "maps/fxgallery.bsp") == 0 && particle_image)
+        return true;
+    std::string why;
+    if (!nvtest::LoadWorldMap(kMap, nvtest::FrameMapSource("gallery"), &why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    RSW_R_SetSky("desert", 0, vec3_origin);
+    RSW_Draw_InitLocal();
+    return true;
+}
+
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// range(0): 0 blood, 1 fountain; range(1): the MMX drawers
+void BM_ParticleFrame(benchmark::State &state)
+{
+    if (!Loaded(state))
+        return;
+    static const nvtest::particlescene_s scenes[] = {nvtest::BloodScene(), nvtest::FountainScene()};
+    const nvtest::particlescene_s       &scene = scenes[state.range(0)];
+    const bool                           mmx = state.range(1) != 0;
+    std::vector<uint16_t>                frame(size_t(kWidth) * kHeight);
+    std::vector<int16_t>                 depth(size_t(kWidth) * kHeight);
+    nvtest::UseFrameVariant(nvtest::kFrameVariants[mmx ? 1 : 0], kWidth, kHeight);
+    R_LoadParticles();
+    // Seconds a view, each drawn as the frame driver draws it: turning, or
+    // all facing the particles.
+    auto draw = [&](const std::vector<rparticle_s> *particles, int views, bool turn) {
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < views; i++) {
+            nvtest::camera_s c = scene.camera;
+            c.angles[1] += turn ? float(i) * (360.0f / float(views)) : 0;
+            std::fill(depth.begin(), depth.end(), int16_t(0));
+            R_SetFrameBuffer(frame.data(), kWidth, kHeight, kWidth, true);
+            R_SetDepthBuffer(depth.data());
+            nvtest::DrawParticleFrame(nvtest::ViewAt(c, 0, 0, kWidth, kHeight), particles);
+        }
+        benchmark::DoNotOptimize(frame.data());
+        return (ThreadSeconds() - t0) / views;
+    };
+    draw(&scene.particles, kViews, true);  // the cache warm, as in a game
+    std::vector<double> world, full, world_facing, full_facing;
+    for (auto _ : state) {
+        world.push_back(draw(nullptr, kViews, true));
+        full.push_back(draw(&scene.particles, kViews, true));
+        world_facing.push_back(draw(nullptr, 8, false));
+        full_facing.push_back(draw(&scene.particles, 8, false));
+        state.SetIterationTime(full.back() * kViews);
+    }
+    R_SetDepthBuffer(nullptr);
+    nvtest::LeaveFrameVariant();
+    const double w = Median(world), f = Median(full), wf = Median(world_facing), ff = Median(full_facing);
+    state.counters["world_fps"] = 1 / w;
+    state.counters["frame_fps"] = 1 / f;
+    state.counters["ratio"] = w / f;
+    state.counters["facing_ratio"] = wf / ff;
+    state.counters["facing_particles_us"] = (ff - wf) * 1e6;
+    state.SetLabel(std::string(scene.name) + ", " + std::to_string(scene.particles.size()) + " particles" +
+                   (mmx ? " mmx" : " plain"));
+}
+BENCHMARK(BM_ParticleFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fountain", "mmx"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

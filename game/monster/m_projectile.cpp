@@ -1,0 +1,48 @@
+// Homing for creature projectiles: one steering step toward the projectile's
+// enemy, and a random veer at constant speed. Riruravave's missiles and the
+// insect spells share them.
+#include "m_monster.h"
+#include "game/g_save.h"
+
+#include <algorithm>
+
+// The old direction is weighted by the square of the projectile's homing
+// weight; a sharp turn slows the shot, never below a twentieth of its speed,
+// and straight on it flies at its speed (the speed word, `ideal_yaw`).
+void projectile_steer(edict_s *self, float weight, float speed)
+{
+    if (!self->enemy)
+        return;
+    vec3_t v, d, dir;
+    VectorCopy(self->velocity, v);
+    VectorNormalize(v);
+    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, d);
+    VectorNormalize(d);
+    const float k = 1.0f / (weight + 1);
+    vec3_t      blend;
+    VectorMA(d, weight, v, blend);
+    const float slow = std::max(0.05f, k * DotProduct(blend, v));
+    VectorMA(d, weight * weight, v, dir);
+    if (VectorNormalize(dir) == 0)
+        VectorCopy(d, dir);
+    VectorScale(dir, speed * slow, self->velocity);
+}
+
+void projectile_homethink(edict_s *self)
+{
+    projectile_steer(self, self->delay ? self->delay : 1.3f, self->ideal_yaw);
+    if (self->random)
+        projectile_veer(self, self->random);
+}
+
+void projectile_veer(edict_s *self, float amount)
+{
+    const float speed = VectorLength(self->velocity);
+    for (int i = 0; i < 3; i++)
+        self->velocity[i] += flrand(-amount, amount);
+    VectorNormalize(self->velocity);
+    VectorScale(self->velocity, speed, self->velocity);
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_projectile, G_CALLBACK(projectile_homethink));
