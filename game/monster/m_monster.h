@@ -147,6 +147,7 @@ enum {
     MOOD_DELAY = 6,
     MOOD_WANDER = 7,
     MOOD_JUMP = 8,
+    MOOD_REST = 9,  // an ogle resting from its work until its overseer drives it back
     MOOD_FLEE = 11,
     MOOD_BACKUP = 12,
     MOOD_WALK = 13,
@@ -429,6 +430,15 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
+
+// ---------------------------------------------------------------------------
+// A mine's work gang: what both the ogle and the seraph overlord who drives
+// it read and write of an ogle.
+
+// The overlord the ogle found through its `target`; null works alone.
+inline edict_s *&M_OgleOverseer(edict_s *ogle) { return ogle->monsterinfo.misc_entity; }
+// Set while an overlord walks up to the ogle to discipline it.
+inline int &M_OgleDisciplined(edict_s *ogle) { return ogle->monsterinfo.misc_flag; }
 
 // ---------------------------------------------------------------------------
 // Homing projectiles (m_projectile.cpp)
