@@ -81,6 +81,9 @@ struct classhooks_s {
     qboolean (*find_target)(edict_s *self);   // FindTarget asks this instead of searching itself
     void (*run_blocked)(edict_s *self);       // ai_run calls it after a step toward the goal failed
     qboolean (*check_bottom)(edict_s *self);  // the steps' ground test asks this instead
+    // A navigation teleport hands the landing point (the origin to stand at)
+    // to the kind's own teleport instead of placing the creature there.
+    void (*teleport_to)(edict_s *self, const vec3_t spot);
 };
 
 struct classstatics_s {
