@@ -17,7 +17,6 @@ namespace {
 
 constexpr int   MOD_SPHERE = 4, MOD_SPHERE_POWER = 15, SPHERE_STEPS = 14;
 constexpr float SPHERE_SPEED = 600, BEAM_RANGE = 2048, BEAM_DRIFT = 320;
-constexpr int   PLAYER_FLAG_NO_SPHERE = 0x8000000;
 
 // The caster while the handle still names him, else none.
 edict_s *Caster(const edict_s *sphere)
