@@ -106,6 +106,9 @@ void PrecachePESpell();
 void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheMEffects();
 void PreCacheHPMissile();
+void FXHPMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHPStaff(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheHPStaff();
 void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXSpoo(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXSpooSplat(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -286,7 +289,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Row(109, FXParamsOnly, PreCacheHPMissile, "FXHPMissile"),
+    Row(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile"),
     Row(110, FXParamsOnly, nullptr, "FXIEffects"),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
@@ -298,7 +301,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(118, FXTPortSmoke, nullptr, "FXTPortSmoke"),
     Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
     Row(120, FXMEffects, PreCacheMEffects, "FXMEffects"),
-    Row(121, FXParamsOnly, nullptr, "FXHPStaff"),
+    Row(121, FXHPStaff, PreCacheHPStaff, "FXHPStaff", OWNED),
     Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
     Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
     Row(124, FXTBEffects, PreCacheTB, "FXTBEffects"),

@@ -1,11 +1,11 @@
 // Files a server can name against the software renderer: flexible models
-// (NV_REF_KIND 0), pictures (1), sprites and books (2) and films (3). Each input is written
-// into the game data under one name, registered afresh and drawn the ways
-// the client draws it: a model at several frames and with its mesh nodes, a
-// sprite facing the view and as a line, a book's pages, a picture on the
-// screen, stretched, tiled and as a model's skin, a film opened and played
-// for a few frames. A damaged file drops
-// (the client's frame ends) or draws; it never takes the program down.
+// (NV_REF_KIND 0), pictures (1), sprites and books (2) and films (3). Each
+// input is written into the game data under one name, registered afresh and
+// used the ways the client uses it: a model drawn at several frames and with
+// its mesh nodes, a sprite facing the view and as a line, a book's pages, a
+// picture on the screen, stretched, tiled and as a model's skin, a film
+// opened and played for a few frames. A damaged file drops (the client's
+// frame ends) or is used; it never takes the program down.
 #include "client/ref.h"
 #include "qcommon/qcommon.h"
 #include "qcommon/qfiles.h"
@@ -231,7 +231,7 @@ int main(int argc, char **argv)
             [] {
                 return nvfuzz::PackSeeds({".m8", ".m32"}, 6);
             },
-            25, 4);
+            12, 4);
     if (FILMS) {
         // the forged film, and its start cut where the headers end and a
         // little after

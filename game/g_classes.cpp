@@ -113,7 +113,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_SPREADER, nullptr, {
         {"monster_spreader", nullptr},
     }},
-    {CID_ELFLORD, nullptr, {}},
+    {CID_ELFLORD, ElflordStaticsInit, {
+        {"monster_elflord", SP_monster_elflord},
+    }},
     {CID_BREAKABLE, BBrushStaticsInit, {}},
     {CID_FUNC_ROTATE, FuncRotateStaticsInit, {}},
     {CID_FUNC_DOOR, FuncDoorStaticsInit, {}},
@@ -140,9 +142,15 @@ constexpr classrow_s ClassTable[] = {
     {CID_ALDWIN, AldwinStaticsInit, {
         {"character_aldwin1", SP_character},
     }},
-    {CID_RIRURAVAVE, nullptr, {}},
-    {CID_TRIAL_BEAST, nullptr, {}},
-    {CID_IMP, nullptr, {}},
+    {CID_RIRURAVAVE, riruravaveStaticsInit, {
+        {"monster_riruravave", SP_monster_riruravave},
+    }},
+    {CID_TRIAL_BEAST, TBeastStaticsInit, {
+        {"monster_trial_beast", SP_monster_trial_beast},
+    }},
+    {CID_IMP, ImpStaticsInit, {
+        {"monster_imp", SP_monster_imp},
+    }},
     {CID_LEVER, LeverStaticsInit, {}},
     {CID_FLAMETHROWER, FlameThrowerStaticsInit, {}},
     {CID_MOTHER, nullptr, {}},

@@ -14,7 +14,8 @@ constexpr int MAX_IMAGES = 256;
 constexpr int MAX_MESH_NODES = 16;
 
 // One mesh node of an entity's model.
-constexpr int MESH_NODE_HIDDEN = 0x10;  // flags bit: the node is not drawn
+constexpr int MESH_NODE_OWN_SKIN = 0x4;  // flags bit: the node has its own skin
+constexpr int MESH_NODE_HIDDEN = 0x10;   // flags bit: the node is not drawn
 struct meshnode_s {
     int  frame;
     byte color[4];  // red, green, blue, alpha
@@ -45,6 +46,7 @@ constexpr unsigned EF_ALWAYS_ADDTOVIEW = 0x40;                      // seen from
 constexpr unsigned EF_SMOKE = 0x40;                                 // a broken brush smokes
 constexpr unsigned EF_BURN_OUT = 0x80;                              // a player's power-up is running out
 constexpr unsigned EF_FLOATING_EMBERS = 0x80;                       // an emitter's embers rise
+constexpr unsigned EF_FIREBALL = 0x80;                              // an imp's fireball
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
 constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
 constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds

@@ -228,6 +228,9 @@ void MG_BuoysSeen();  // a level with buoys switches navigation back on
 bool MG_TargetAndFlight(edict_s *self, bool valid);  // false: fixed in place without a target
 bool MG_FleeOrWander(edict_s *self);                 // true when it decided
 void MG_HomeBuoy(edict_s *self);
+// Then: flee or wander by buoys, head home without a target, or keep
+// navigating; true when it decided (the caller is done).
+bool MG_FleeHomeOrNavigate(edict_s *self, bool valid);
 
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)
@@ -331,11 +334,12 @@ qboolean EqualAngle(float a, float b, float tolerance);
 // ---------------------------------------------------------------------------
 // Alerts (m_alert.cpp)
 
-qboolean    Alerted(edict_s *self);
-alertent_s *GetFirstEmptyAlertInList();
-void        alert_timed_out(alertent_s *alert);
-void        ClearLastAlerts(const alertent_s *alert);
-void        ClearAlerts();  // level start and game load
+constexpr unsigned ALERT_LIT = 0x80000;  // an alert's server flags: its source stood in light
+qboolean           Alerted(edict_s *self);
+alertent_s        *GetFirstEmptyAlertInList();
+void               alert_timed_out(alertent_s *alert);
+void               ClearLastAlerts(const alertent_s *alert);
+void               ClearAlerts();  // level start and game load
 
 // ---------------------------------------------------------------------------
 // The older step mover (m_move.cpp)

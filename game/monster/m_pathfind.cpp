@@ -215,17 +215,8 @@ void MG_BuoyNavigate(edict_s *self)
         return;
     }
     MG_TargetAndFlight(self, valid);
-    if (MG_FleeOrWander(self))
+    if (MG_FleeHomeOrNavigate(self, valid))
         return;
-    if (!valid) {
-        MG_HomeBuoy(self);
-        return;
-    }
-    if (mi.ai_mood_flags & MOODF_NAVIGATE) {
-        mi.ai_mood = MOOD_NAVIGATE;
-        MG_Pathfind(self, false);
-        return;
-    }
     mi.ai_mood = MOOD_PURSUE;
     MG_Pathfind(self, true);
     if (mi.ai_mood == MOOD_PURSUE)
