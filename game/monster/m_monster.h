@@ -451,3 +451,13 @@ void projectile_steer(edict_s *self, float weight, float speed);
 void projectile_homethink(edict_s *self);
 // Each velocity component shaken by up to `amount`, the speed kept.
 void projectile_veer(edict_s *self, float amount);
+
+// A kind's projectile that a ring of repulsion turns back: a row at file
+// scope registers its class name with the function that makes the
+// turned-back copy (given the reflector as its new owner and the new
+// velocity), so the ring finds the kinds' shots as it finds the spells'.
+typedef edict_s *(*projreflect_t)(edict_s *shot, edict_s *reflector, const vec3_t velocity);
+struct projectilereflect_s {
+    projectilereflect_s(const char *classname, projreflect_t reflect);
+};
+projreflect_t M_ProjectileReflect(const char *classname);  // null when no kind registered it
