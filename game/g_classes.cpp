@@ -132,8 +132,8 @@ constexpr classrow_s ClassTable[] = {
     {CID_OGLE, nullptr, {}},
     {CID_SERAPH_OVERLORD, nullptr, {}},
     {CID_SERAPH_GUARD, nullptr, {}},
-    {CID_ASSASSIN, nullptr, {
-        {"monster_assassin", nullptr},
+    {CID_ASSASSIN, AssassinStaticsInit, {
+        {"monster_assassin", SP_monster_assassin},
     }},
     {CID_TELEPORTER, TeleporterStaticsInit, {}},
     {CID_HIGHPRIESTESS, nullptr, {}},

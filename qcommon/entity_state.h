@@ -100,6 +100,7 @@ constexpr uint32_t RF_ITEM = RF_LIGHT_PULSE;         // an item in the world glo
 constexpr uint32_t RF_BUOY_MARKER = RF_LIGHT_PULSE;  // a shown buoy glows
 constexpr uint32_t RF_GHOST = RF_ALPHA_FROM_LIGHT;   // a player hidden by the ghost blessing
 constexpr uint32_t RF_CHICKEN = RF_REFERENCES_OFF;   // a player in the chicken form has no hands
+constexpr uint32_t RF_CLOAKED = RF_TEXTURE_ALPHA;    // a cloaked assassin, drawn by its faded colour
 
 // An entity's state as the server sends it and the client keeps it.
 struct entstate_s {
