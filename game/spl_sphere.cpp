@@ -167,7 +167,9 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
     }
     SpellSound(sphere, 1, "weapons/SphereFire.wav");
     G_LinkMissile(sphere);
-    gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, sphere->entstate.origin, caster, 0x2010003, &tr);
+    // Without a caster to pass, the trace must still pass over the sphere itself.
+    gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, sphere->entstate.origin, caster ? caster : sphere,
+             0x2010003, &tr);
     if (tr.startsolid)
         sphere->touch(sphere, tr.ent, &tr.plane, tr.surface);
 }

@@ -396,7 +396,7 @@ void elflord_PreThink(edict_s *self)
 {
     if (self->enemy && self->count >= self->health_max)
         M_ShowLifeMeter(self, self->health, self->health_max);
-    self->monsterinfo.pre_think_time = level.time + 0.1f;
+    self->monsterinfo.pre_think_time = level.time + FRAMETIME / 2;  // due again next frame
 }
 
 void elflord_finish_death(edict_s *self) { SetAnim(self, ANIM_DEATH_LOOP); }
@@ -417,7 +417,6 @@ void elflord_pain(edict_s *self, qmessage_s *)
 void elflord_death_start(edict_s *self, qmessage_s *)
 {
     FreeBeam(self);
-    self->monsterinfo.misc_flag = 0;
     self->health = self->health_max = 0;
     M_ShowLifeMeter(self, 0, 0);
     self->think = G_FreeEdict;
@@ -691,7 +690,7 @@ void SP_monster_elflord(edict_s *self)
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->dmg = 0;
     self->monsterinfo.pre_think = elflord_PreThink;
-    self->monsterinfo.pre_think_time = level.time + 0.1f;
+    self->monsterinfo.pre_think_time = level.time + FRAMETIME / 2;
     self->entstate.skinnum = 0;
     self->monsterinfo.base_scale = self->entstate.scale = 2;
     self->count = 1;

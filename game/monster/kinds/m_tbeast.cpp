@@ -767,7 +767,7 @@ void SP_monster_trial_beast(edict_s *self)
         mi.ai_mood_flags |= AMF_PREDICT;
     self->touch = tbeast_touch;
     mi.post_think = tbeast_post_think;
-    mi.post_think_time = level.time + 0.1f;
+    mi.post_think_time = level.time + FRAMETIME / 2;
     self->use = tbeast_go_charge;
     self->elasticity = 1.0001f;
     level.beast_present = 1;

@@ -24,6 +24,7 @@ constexpr int      INSECT_GORE = FXF_OPTION2 | FXF_OPTION3;
 constexpr unsigned HELD_FLEW = 0x100;  // misc_state: the victim flew before the hold
 constexpr int      MASK_ALL = 0x7fffffff;
 constexpr int      MASK_BODY = 0x2020003;
+constexpr float    NEXT_FRAME = FRAMETIME / 2;  // a post-think runs once its time has passed: again next frame
 
 const vec3_t body_mins = {-50, -50, -61}, body_maxs = {50, 50, 70};
 
@@ -729,7 +730,7 @@ void tbeast_post_think(edict_s *self)
         TB_CheckJump(self);
     if (self->in_use && mi.post_think == tbeast_post_think) {
         tbeast_fake_touch(self);
-        mi.post_think_time = level.time + 0.1f;
+        mi.post_think_time = level.time + NEXT_FRAME;
     }
 }
 
