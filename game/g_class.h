@@ -81,6 +81,7 @@ struct classhooks_s {
     qboolean (*find_target)(edict_s *self);   // FindTarget asks this instead of searching itself
     void (*run_blocked)(edict_s *self);       // ai_run calls it after a step toward the goal failed
     qboolean (*check_bottom)(edict_s *self);  // the steps' ground test asks this instead
+    int head_node;                            // the mesh node a beheading takes, 0 none
 };
 
 struct classstatics_s {

@@ -14,7 +14,8 @@ constexpr int MAX_IMAGES = 256;
 constexpr int MAX_MESH_NODES = 16;
 
 // One mesh node of an entity's model.
-constexpr int MESH_NODE_HIDDEN = 0x10;  // flags bit: the node is not drawn
+constexpr int MESH_NODE_HIDDEN = 0x10;    // flags bit: the node is not drawn
+constexpr int MESH_NODE_OWN_SKIN = 0x04;  // flags bit: the node shows its own skin (a wound)
 struct meshnode_s {
     int  frame;
     byte color[4];  // red, green, blue, alpha
