@@ -96,9 +96,9 @@ void            harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, 
 // The harpy's blow that beheads a weakened player or creature: the head comes
 // off and flies with the harpy, and the victim dies. True when a head came off.
 bool HarpyBehead(edict_s *harpy, edict_s *victim);
-void            ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void            KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
-void            KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
 
 // Creature AI flags the damage rules test.
 constexpr unsigned AI_NO_PAIN = 0x800;

@@ -199,9 +199,9 @@ bool HarpyBehead(edict_s *harpy, edict_s *victim)
     } else {
         if (victim->monsterinfo.dismember)
             victim->monsterinfo.dismember(victim, 9999999, hl_Head | HL_SEVERING);
-        const int node = victim->class_id > 0 && victim->class_id < NUM_CLASSIDS
-                             ? classStatics[victim->class_id].hooks.head_node
-                             : 0;
+        const int   node = victim->class_id > 0 && victim->class_id < NUM_CLASSIDS
+                               ? classStatics[victim->class_id].hooks.head_node
+                               : 0;
         meshnode_s *head = node > 0 && node < MAX_MESH_NODES ? &victim->entstate.mesh_nodes[node] : nullptr;
         if (give_head_to_harpy && victim->in_use && head && !(head->flags & MESH_NODE_HIDDEN)) {
             head->flags |= MESH_NODE_HIDDEN;

@@ -61,11 +61,11 @@ constexpr const char *FishSoundNames[NUM_SOUNDS] = {
 // Its dead-state word.
 enum { FISH_ALIVE = 0, FISH_IN_PAIN = 1, FISH_DEAD = 2 };
 
-constexpr float    WAKE_DISTANCE = 3000;  // a player nearer than this keeps it awake
-constexpr float    PITCH_SPEED_DIVING = 4, PITCH_SPEED_SURFACE = 10;
-constexpr int      WATER_UNDER = 3;
-constexpr int      MASK_LIQUID = CONTENTS_LAVA | CONTENTS_SLIME | CONTENTS_WATER;
-constexpr int      BUBBLES_REMOVER = 9;  // "REMOVE FISH BUBBLES"
+constexpr float WAKE_DISTANCE = 3000;  // a player nearer than this keeps it awake
+constexpr float PITCH_SPEED_DIVING = 4, PITCH_SPEED_SURFACE = 10;
+constexpr int   WATER_UNDER = 3;
+constexpr int   MASK_LIQUID = CONTENTS_LAVA | CONTENTS_SLIME | CONTENTS_WATER;
+constexpr int   BUBBLES_REMOVER = 9;  // "REMOVE FISH BUBBLES"
 
 classresource_s *fish_resources;
 
@@ -78,6 +78,15 @@ float &RestHeight(edict_s *self) { return self->monsterinfo.misc_timer; }
 float *LastWall(edict_s *self) { return self->misc_vector; }
 bool   Turning(const edict_s *self) { return self->monsterinfo.ai_mood_flags != 0; }
 void   SetTurning(edict_s *self, bool on) { self->monsterinfo.ai_mood_flags = on ? 1 : 0; }
+
+// In the water it keeps its own depth: its think sets every speed, and a
+// dead fish rises by its own rule, which the world's pull would undo. Out of
+// the water it falls back like anything else.
+void Classify(edict_s *self)
+{
+    M_CatagorizePosition(self);
+    self->gravity_scale = self->water_depth ? 0.0f : 1.0f;
+}
 
 void FishSound(edict_s *self, int which, int channel, float volume = 1, float attenuation = ATTN_NORM)
 {
@@ -319,8 +328,7 @@ void fish_update_yaw(edict_s *self, float, float, float)
 
 void fish_under_water_wake(edict_s *self)
 {
-    gi.CreateEffect(self, FX_M_EFFECTS, FXF_AT_OWNER, self->entstate.origin, "bv", FX_M_UNDERWATER_WAKE,
-                    vec3_origin);
+    gi.CreateEffect(self, FX_M_EFFECTS, FXF_AT_OWNER, self->entstate.origin, "bv", FX_M_UNDERWATER_WAKE, vec3_origin);
 }
 
 void fish_swim_sound(edict_s *self, float running)
@@ -407,7 +415,7 @@ void fish_deadbob(edict_s *self)
 
 void fish_deadfloat(edict_s *self)
 {
-    M_CatagorizePosition(self);
+    Classify(self);
     float &vz = self->velocity[2];
     if (self->water_depth == WATER_UNDER) {
         vz = std::min(vz + 10, 20.0f);
@@ -472,7 +480,7 @@ void fish_think(edict_s *self)
     if (self->dead_state != FISH_ALIVE)
         return;
 
-    M_CatagorizePosition(self);
+    Classify(self);
     if (self->water_depth < WATER_UNDER) {
         PitchSpeed(self) = PITCH_SPEED_SURFACE;
         self->enemy = nullptr;
@@ -521,8 +529,14 @@ const animframe_s fish_frames_melee[] = {
     F(19, nullptr, 0, fish_target),    F(20, nullptr, 0, fish_target),
 };
 const animframe_s fish_frames_run1[] = {
-    First(90), F(91, nullptr, 0, fish_under_water_wake), F(92), F(93, fish_swim_sound, 1, fish_growl), F(94), F(95),
-    F(96, nullptr, 0, fish_growl), F(97, fish_swim_sound, 1, fish_chase),
+    First(90),
+    F(91, nullptr, 0, fish_under_water_wake),
+    F(92),
+    F(93, fish_swim_sound, 1, fish_growl),
+    F(94),
+    F(95),
+    F(96, nullptr, 0, fish_growl),
+    F(97, fish_swim_sound, 1, fish_chase),
 };
 const animframe_s fish_frames_run2[] = {
     First(98), F(99), F(100), F(101), F(102, fish_swim_sound, 1), F(103), F(104), F(105), F(106),
@@ -531,14 +545,30 @@ const animframe_s fish_frames_run3[] = {
     First(107), F(108), F(109), F(110), F(111), F(112, fish_swim_sound, 1), F(113), F(114), F(115),
 };
 const animframe_s fish_frames_walk1[] = {
-    First(58), F(59), F(60),
-    F(61),     F(62), F(63),
-    F(64, nullptr, 0, fish_growl), F(65), F(66, fish_swim_sound, 0),
-    F(67),     F(68, nullptr, 0, fish_chase), F(69),
-    F(70),     F(71), F(72),
-    F(73),     F(74), F(75),
-    F(76, nullptr, 0, fish_growl), F(77), F(78, fish_swim_sound, 0),
-    F(79),     F(80), F(81, nullptr, 0, fish_chase),
+    First(58),
+    F(59),
+    F(60),
+    F(61),
+    F(62),
+    F(63),
+    F(64, nullptr, 0, fish_growl),
+    F(65),
+    F(66, fish_swim_sound, 0),
+    F(67),
+    F(68, nullptr, 0, fish_chase),
+    F(69),
+    F(70),
+    F(71),
+    F(72),
+    F(73),
+    F(74),
+    F(75),
+    F(76, nullptr, 0, fish_growl),
+    F(77),
+    F(78, fish_swim_sound, 0),
+    F(79),
+    F(80),
+    F(81, nullptr, 0, fish_chase),
 };
 const animframe_s fish_frames_walk2[] = {
     First(125), F(126), F(127), F(128), F(129, fish_swim_sound, 0), F(130), F(131), F(132), F(133),
@@ -547,10 +577,11 @@ const animframe_s fish_frames_walk3[] = {
     First(116), F(117), F(118), F(119), F(120), F(121, fish_swim_sound, 0), F(122), F(123), F(124),
 };
 const animframe_s fish_frames_stand1[] = {
-    First(58, ai_stand), F(59, ai_stand), F(60, ai_stand), F(61, ai_stand), F(62, ai_stand),
-    F(63, ai_stand),     F(64, ai_stand), F(65, ai_stand), F(66, fish_swim_sound, 0), F(67, ai_stand),
-    F(68, ai_stand),     F(69, ai_stand), F(70, ai_stand), F(71, ai_stand), F(72, ai_stand),
-    F(73, ai_stand),     F(74, ai_stand), F(75, ai_stand), F(76, ai_stand), F(77, ai_stand),
+    First(58, ai_stand),       F(59, ai_stand), F(60, ai_stand), F(61, ai_stand),
+    F(62, ai_stand),           F(63, ai_stand), F(64, ai_stand), F(65, ai_stand),
+    F(66, fish_swim_sound, 0), F(67, ai_stand), F(68, ai_stand), F(69, ai_stand),
+    F(70, ai_stand),           F(71, ai_stand), F(72, ai_stand), F(73, ai_stand),
+    F(74, ai_stand),           F(75, ai_stand), F(76, ai_stand), F(77, ai_stand),
     F(78, fish_swim_sound, 0), F(79, ai_stand), F(80, ai_stand), F(81, ai_stand, 0, fish_chase),
 };
 const animframe_s fish_frames_pain1[] = {First(82), F(83), F(84), F(85), F(86), F(87), F(88)};
@@ -694,7 +725,7 @@ void SP_monster_fish(edict_s *self)
     self->persistent_fx = fx > 0 ? fx : 0;  // none to spare: it lives without bubbles
     SetAnim(self, ANIM_STAND1);
     gi.linkentity(self);
-    M_CatagorizePosition(self);
+    Classify(self);
 }
 
 // Callbacks a saved game may name.
@@ -702,7 +733,6 @@ G_CALLBACKS(m_fish, G_CALLBACK(fish_run), G_CALLBACK(fish_walk), G_CALLBACK(fish
             G_CALLBACK(fish_chase), G_CALLBACK(fishbite), G_CALLBACK(fish_pause), G_CALLBACK(fish_blocked),
             G_CALLBACK(fish_update_yaw), G_CALLBACK(fish_under_water_wake), G_CALLBACK(fish_swim_sound),
             G_CALLBACK(fish_growl), G_CALLBACK(finished_swim), G_CALLBACK(finished_runswim), G_CALLBACK(fish_idle),
-            G_CALLBACK(finished_fish_pain), G_CALLBACK(fish_dead), G_CALLBACK(fish_deadbob),
-            G_CALLBACK(fish_deadfloat), G_CALLBACK(fish_check_distance), G_CALLBACK(fish_think),
-            G_CALLBACK(FishGib), G_CALLBACK(fish_pain), G_CALLBACK(fish_death), G_CALLBACK(fish_dead_pain),
-            G_CALLBACK(SP_monster_fish));
+            G_CALLBACK(finished_fish_pain), G_CALLBACK(fish_dead), G_CALLBACK(fish_deadbob), G_CALLBACK(fish_deadfloat),
+            G_CALLBACK(fish_check_distance), G_CALLBACK(fish_think), G_CALLBACK(FishGib), G_CALLBACK(fish_pain),
+            G_CALLBACK(fish_death), G_CALLBACK(fish_dead_pain), G_CALLBACK(SP_monster_fish));

@@ -343,11 +343,12 @@ constexpr animframe_s Sound(int frame, int channel, int which, frameaction_t act
 }
 
 const animframe_s gk_frames_stand1[] = {
-    Stand(12), Stand(13), Stand(14), Stand(15), Stand(16, beetle_idle_sound), Stand(17), Stand(18),
-    Stand(19), Stand(20), Stand(21), Stand(22), Stand(23),                    Stand(24), Stand(25),
+    Stand(12), Stand(13), Stand(14), Stand(15), Stand(16, beetle_idle_sound),
+    Stand(17), Stand(18), Stand(19), Stand(20), Stand(21),
+    Stand(22), Stand(23), Stand(24), Stand(25),
 };
 const animframe_s gk_frames_stand2[] = {
-    Stand(0), Stand(1), Stand(2), Stand(3), Stand(4), Stand(5), Stand(6), Stand(7), Stand(8, beetle_idle_sound),
+    Stand(0), Stand(1),  Stand(2),  Stand(3), Stand(4), Stand(5), Stand(6), Stand(7), Stand(8, beetle_idle_sound),
     Stand(9), Stand(10), Stand(11),
 };
 const animframe_s gk_frames_stand3[] = {
@@ -361,8 +362,8 @@ const animframe_s gk_frames_crouch1[] = {
 const animframe_s gk_frames_crouch2[] = {F(0), F(1), F(2), F(3)};
 const animframe_s gk_frames_crouch3[] = {F(3), F(2), F(1), F(0)};
 const animframe_s gk_frames_walk1[] = {
-    F(93, beetle_ai_stand, 6), F(94, beetle_ai_stand, 7), F(95, beetle_ai_stand, 5),
-    F(96, beetle_ai_stand, 8), F(97, beetle_ai_stand, 7), F(98, beetle_ai_stand, 6, gkrokonRandomWalkSound),
+    F(93, beetle_ai_stand, 6), F(94, beetle_ai_stand, 7),  F(95, beetle_ai_stand, 5),
+    F(96, beetle_ai_stand, 8), F(97, beetle_ai_stand, 7),  F(98, beetle_ai_stand, 6, gkrokonRandomWalkSound),
     F(99, beetle_ai_stand, 5), F(100, beetle_ai_stand, 8),
 };
 const animframe_s gk_frames_run1[] = {
@@ -395,18 +396,45 @@ const animframe_s gk_frames_pain1[] = {
     F(72, ai_charge, -1), F(73, ai_charge, -1), F(74, ai_charge, -1), F(75, ai_charge, -1),
 };
 const animframe_s gk_frames_death1[] = {
-    F(117),          F(118),          F(119),          F(120),          F(121),          F(122),
-    F(123),          F(124),          F(125),          F(126),          F(127),          F(128),
-    F(129),          F(130),          F(131),          F(132, ai_move, 2), F(133, ai_move, 2), F(134, ai_move, 2),
-    F(135, ai_move, 2), F(136, ai_move, 2), F(137, ai_move, 2), F(138, ai_move, 2), F(139, ai_move, 2),
-    F(140, ai_move, 2), F(141, ai_move, 2), F(142, ai_move, 2),
+    F(117),
+    F(118),
+    F(119),
+    F(120),
+    F(121),
+    F(122),
+    F(123),
+    F(124),
+    F(125),
+    F(126),
+    F(127),
+    F(128),
+    F(129),
+    F(130),
+    F(131),
+    F(132, ai_move, 2),
+    F(133, ai_move, 2),
+    F(134, ai_move, 2),
+    F(135, ai_move, 2),
+    F(136, ai_move, 2),
+    F(137, ai_move, 2),
+    F(138, ai_move, 2),
+    F(139, ai_move, 2),
+    F(140, ai_move, 2),
+    F(141, ai_move, 2),
+    F(142, ai_move, 2),
 };
 const animframe_s gk_frames_hop1[] = {
     F(4), F(3), F(4), F(5), F(6), F(7), F(8), F(9, nullptr, 0, gkrokonRandomWalkSound), F(10), F(11),
 };
 const animframe_s gk_frames_runaway[] = {
-    Sound(79, CHAN_VOICE, SND_FLEE, ai_run, -14), Run(78, -16), Run(77, -14, gkrokonRandomWalkSound), Run(76, -12),
-    Run(79, -14), Run(78, -16), Run(77, -14, gkrokonRandomWalkSound), Run(76, -12),
+    Sound(79, CHAN_VOICE, SND_FLEE, ai_run, -14),
+    Run(78, -16),
+    Run(77, -14, gkrokonRandomWalkSound),
+    Run(76, -12),
+    Run(79, -14),
+    Run(78, -16),
+    Run(77, -14, gkrokonRandomWalkSound),
+    Run(76, -12),
 };
 const animframe_s gk_frames_delay[] = {
     F(12, nullptr, 0, GkrokonPause),
@@ -596,7 +624,10 @@ void SkitterAway(edict_s *self)
     }
 }
 
-void beetle_stand(edict_s *self, qmessage_s *) { SetAnim(self, (self->spawnflags & SF_STAND1) ? ANIM_STAND1 : ANIM_STAND3); }
+void beetle_stand(edict_s *self, qmessage_s *)
+{
+    SetAnim(self, (self->spawnflags & SF_STAND1) ? ANIM_STAND1 : ANIM_STAND3);
+}
 
 void beetle_run(edict_s *self, qmessage_s *)
 {
@@ -696,9 +727,9 @@ void beetle_pain(edict_s *self, qmessage_s *msg)
     int      force = 0, damage = 0, location = 0;
     ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
     monsterinfo_s &mi = self->monsterinfo;
-    const bool     react = force || (flrand(0, static_cast<float>(self->health_max + 50)) >
-                                     static_cast<float>(self->health) &&
-                                 irand(0, 2) != 0);
+    const bool     react = force ||
+                       (flrand(0, static_cast<float>(self->health_max + 50)) > static_cast<float>(self->health) &&
+                        irand(0, 2) != 0);
     if (react) {
         GkSound(self, irand(0, 1) ? SND_PAIN2 : SND_PAIN1, CHAN_WEAPON);
         SetAnim(self, ANIM_PAIN1);
@@ -801,9 +832,8 @@ void SP_monster_gkrokon(edict_s *self)
 // Callbacks a saved game may name.
 G_CALLBACKS(m_gkrokon, G_CALLBACK(gkrokonSound), G_CALLBACK(gkrokonRandomWalkSound), G_CALLBACK(beetle_idle_sound),
             G_CALLBACK(GkrokonPause), G_CALLBACK(beetle_to_stand), G_CALLBACK(beetle_to_crouch),
-            G_CALLBACK(GkrokonDead), G_CALLBACK(beetle_ai_stand), G_CALLBACK(GkrokonBite),
-            G_CALLBACK(GkrokonSpooTouch), G_CALLBACK(GkrokonSpooTouch2), G_CALLBACK(GkrokonSpoo),
-            G_CALLBACK(beetle_dismember), G_CALLBACK(beetle_stand), G_CALLBACK(beetle_run),
-            G_CALLBACK(beetle_missile), G_CALLBACK(beetle_eat), G_CALLBACK(beetle_skitter),
-            G_CALLBACK(beetle_check_mood), G_CALLBACK(beetle_pain), G_CALLBACK(beetle_death),
-            G_CALLBACK(beetle_dead_pain), G_CALLBACK(SP_monster_gkrokon));
+            G_CALLBACK(GkrokonDead), G_CALLBACK(beetle_ai_stand), G_CALLBACK(GkrokonBite), G_CALLBACK(GkrokonSpooTouch),
+            G_CALLBACK(GkrokonSpooTouch2), G_CALLBACK(GkrokonSpoo), G_CALLBACK(beetle_dismember),
+            G_CALLBACK(beetle_stand), G_CALLBACK(beetle_run), G_CALLBACK(beetle_missile), G_CALLBACK(beetle_eat),
+            G_CALLBACK(beetle_skitter), G_CALLBACK(beetle_check_mood), G_CALLBACK(beetle_pain),
+            G_CALLBACK(beetle_death), G_CALLBACK(beetle_dead_pain), G_CALLBACK(SP_monster_gkrokon));

@@ -44,7 +44,7 @@ constexpr const char *HarpySoundNames[NUM_SOUNDS] = {
     "monsters/harpy/pain1.wav", "monsters/harpy/pain2.wav",
 };
 
-constexpr int   BEHEAD_HEALTH = 20;  // a victim weaker than this loses its head to a dive
+constexpr int   BEHEAD_HEALTH = 20;   // a victim weaker than this loses its head to a dive
 constexpr int   DEBRIS_HEALTH = -39;  // below it the body bursts
 constexpr int   CUT_FRAME = 107;
 constexpr float TUMBLE_TIME = 2;
@@ -144,8 +144,7 @@ void harpy_blocked(edict_s *self, trace_s *trace)
     vec3_t dir;
     VectorNormalize2(self->velocity, dir);
     const int damage = irand(10, 20);
-    T_Damage(other, self, self, dir, other->entstate.origin, trace->plane.normal, damage, damage * 2, 0,
-             MOD_CREATURE);
+    T_Damage(other, self, self, dir, other->entstate.origin, trace->plane.normal, damage, damage * 2, 0, MOD_CREATURE);
     if (other->client && other->health > 0 && irand(0, 5) == 0 && !KnockedDown(other))
         KnockDownPlayer(other);
     SetAnim(self, ANIM_FLYBACK1);
@@ -218,8 +217,8 @@ struct hitnode_s {
 };
 // The mesh node and the node mask of each hit location.
 constexpr hitnode_s HitNodes[] = {
-    {0, 0},       {4, 0x8},      {1, 0x17},    {15, 0x4000}, {14, 0x2000}, {8, 0x80},   {13, 0x1000},
-    {11, 0x400},  {6, 0xe0},     {7, 0xc0},    {9, 0x700},   {10, 0x600},  {0, 0},      {0, 0},
+    {0, 0},      {4, 0x8},  {1, 0x17}, {15, 0x4000}, {14, 0x2000}, {8, 0x80}, {13, 0x1000},
+    {11, 0x400}, {6, 0xe0}, {7, 0xc0}, {9, 0x700},   {10, 0x600},  {0, 0},    {0, 0},
 };
 
 bool Hidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
@@ -329,13 +328,26 @@ const animframe_s harpy_frames_flyback1[] = {
     Fly(49, -42, 0, 32, move_harpy_fly),        Fly(50, -36, 0, 24, move_harpy_fly),
 };
 const animframe_s harpy_frames_hover1[] = {
-    Hover(91, 2, harpy_flap_noise), Hover(92, 1),  Hover(93, -1), Hover(94, -2),
+    Hover(91, 2, harpy_flap_noise),   Hover(92, 1),  Hover(93, -1), Hover(94, -2),
     Hover(95, -2, harpy_check_dodge), Hover(96, -1), Hover(97, 1),  Hover(98, 2),
 };
 const animframe_s harpy_frames_hoverscream[] = {
-    Hover(75, 2, harpy_flap_noise), Hover(76, 1), Hover(77, -1), Hover(78, -2), Hover(79, -2), Hover(80, -1),
-    Hover(81, 1),                   Hover(82, 2), Hover(83, 2),  Hover(84, 1),  Hover(85, -1), Hover(86, -2),
-    Hover(87, -2),                  Hover(88, -1), Hover(89, 1), Hover(90, 2),
+    Hover(75, 2, harpy_flap_noise),
+    Hover(76, 1),
+    Hover(77, -1),
+    Hover(78, -2),
+    Hover(79, -2),
+    Hover(80, -1),
+    Hover(81, 1),
+    Hover(82, 2),
+    Hover(83, 2),
+    Hover(84, 1),
+    Hover(85, -1),
+    Hover(86, -2),
+    Hover(87, -2),
+    Hover(88, -1),
+    Hover(89, 1),
+    Hover(90, 2),
 };
 const animframe_s harpy_frames_dive_go[] = {
     F(15, nullptr, 0, harpy_dive_noise), F(16), F(17), F(18), F(19, nullptr, 0, move_harpy_dive),
@@ -371,8 +383,10 @@ const animframe_s harpy_frames_tumble[] = {
     F(97, nullptr, 0, move_harpy_tumble), F(98, nullptr, 0, move_harpy_tumble),
 };
 #define HARPY_PERCH(first)                                                                                             \
-    {Perch(first),     Perch(first + 1), Perch(first + 2), Perch(first + 3), Perch(first + 4),                        \
-     Perch(first + 5), Perch(first + 6), Perch(first + 7), Perch(first + 8), Perch(first + 9)}
+    {                                                                                                                  \
+        Perch(first), Perch(first + 1), Perch(first + 2), Perch(first + 3), Perch(first + 4), Perch(first + 5),        \
+            Perch(first + 6), Perch(first + 7), Perch(first + 8), Perch(first + 9)                                     \
+    }
 const animframe_s harpy_frames_pirch1_idle[] = HARPY_PERCH(108);
 const animframe_s harpy_frames_pirch2_idle[] = HARPY_PERCH(118);
 const animframe_s harpy_frames_pirch3_idle[] = HARPY_PERCH(128);
@@ -398,8 +412,18 @@ const animframe_s harpy_frames_circle[] = {
     Circle(69, 32), Circle(70, 32), Circle(71, 32), Circle(72, 32), Circle(73, 32), Circle(74, 32),
 };
 const animframe_s harpy_frames_circle_flap[] = {
-    Circle(51, 32, harpy_flap_noise), Circle(52, 48), Circle(53, 64), Circle(54, 64), Circle(55, 56), Circle(56, 56),
-    Circle(57, 50),                   Circle(58, 50), Circle(59, 44), Circle(60, 40), Circle(61, 36), Circle(62, 32),
+    Circle(51, 32, harpy_flap_noise),
+    Circle(52, 48),
+    Circle(53, 64),
+    Circle(54, 64),
+    Circle(55, 56),
+    Circle(56, 56),
+    Circle(57, 50),
+    Circle(58, 50),
+    Circle(59, 44),
+    Circle(60, 40),
+    Circle(61, 36),
+    Circle(62, 32),
 };
 
 const animmove_s harpy_move_die1 = Move(harpy_frames_die1, harpy_dead);
@@ -609,5 +633,6 @@ G_CALLBACKS(m_harpy, G_CALLBACK(harpy_flap_noise), G_CALLBACK(harpy_flap_fast_no
             G_CALLBACK(harpy_death_noise), G_CALLBACK(harpy_pain1_noise), G_CALLBACK(harpy_pain2_noise),
             G_CALLBACK(move_harpy_fly), G_CALLBACK(harpy_ai_pirch), G_CALLBACK(harpy_blocked),
             G_CALLBACK(harpy_fix_angles), G_CALLBACK(harpy_dead), G_CALLBACK(move_harpy_tumble),
-            G_CALLBACK(harpy_dismember), G_CALLBACK(harpy_stand), G_CALLBACK(harpy_hover), G_CALLBACK(harpy_perch), G_CALLBACK(harpy_evade),
-            G_CALLBACK(harpy_pain), G_CALLBACK(harpy_die), G_CALLBACK(harpy_dead_pain), G_CALLBACK(SP_monster_harpy));
+            G_CALLBACK(harpy_dismember), G_CALLBACK(harpy_stand), G_CALLBACK(harpy_hover), G_CALLBACK(harpy_perch),
+            G_CALLBACK(harpy_evade), G_CALLBACK(harpy_pain), G_CALLBACK(harpy_die), G_CALLBACK(harpy_dead_pain),
+            G_CALLBACK(SP_monster_harpy));

@@ -44,13 +44,20 @@ forgekind_s ForgeKind_fish()
     for (int i = 0; i < 4; i++)
         k.skins.emplace_back(skins[size_t(i)], CreatureSkin(colourings[i / 2], i % 2 == 1));
     k.sounds = {
-        {"monsters/fish/pain1.wav", Tone::Chirp, 1400, 0.20},     {"monsters/fish/pain2.wav", Tone::Chirp, 1200, 0.20},
-        {"monsters/fish/death1.wav", Tone::Chirp, 700, 0.50},     {"monsters/fish/gib.wav", Tone::Noise, 0, 0.30},
-        {"monsters/fish/meleehit1.wav", Tone::Noise, 0, 0.12},    {"monsters/fish/meleehit2.wav", Tone::Noise, 0, 0.15},
-        {"monsters/fish/meleemiss1.wav", Tone::Chirp, 900, 0.10}, {"monsters/fish/meleemiss2.wav", Tone::Chirp, 800, 0.10},
-        {"monsters/fish/growl1.wav", Tone::Square, 180, 0.30},    {"monsters/fish/growl2.wav", Tone::Square, 160, 0.30},
-        {"monsters/fish/growl3.wav", Tone::Square, 140, 0.30},    {"monsters/fish/fishmov1.wav", Tone::Noise, 0, 0.20},
-        {"monsters/fish/fishmov2.wav", Tone::Noise, 0, 0.25},     {"monsters/fish/fishmov3.wav", Tone::Noise, 0, 0.15},
+        {"monsters/fish/pain1.wav", Tone::Chirp, 1400, 0.20},
+        {"monsters/fish/pain2.wav", Tone::Chirp, 1200, 0.20},
+        {"monsters/fish/death1.wav", Tone::Chirp, 700, 0.50},
+        {"monsters/fish/gib.wav", Tone::Noise, 0, 0.30},
+        {"monsters/fish/meleehit1.wav", Tone::Noise, 0, 0.12},
+        {"monsters/fish/meleehit2.wav", Tone::Noise, 0, 0.15},
+        {"monsters/fish/meleemiss1.wav", Tone::Chirp, 900, 0.10},
+        {"monsters/fish/meleemiss2.wav", Tone::Chirp, 800, 0.10},
+        {"monsters/fish/growl1.wav", Tone::Square, 180, 0.30},
+        {"monsters/fish/growl2.wav", Tone::Square, 160, 0.30},
+        {"monsters/fish/growl3.wav", Tone::Square, 140, 0.30},
+        {"monsters/fish/fishmov1.wav", Tone::Noise, 0, 0.20},
+        {"monsters/fish/fishmov2.wav", Tone::Noise, 0, 0.25},
+        {"monsters/fish/fishmov3.wav", Tone::Noise, 0, 0.15},
         {"monsters/fish/fishmov4.wav", Tone::Noise, 0, 0.18},
     };
     return k;

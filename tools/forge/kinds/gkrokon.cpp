@@ -55,7 +55,7 @@ forgekind_s ForgeKind_gkrokon()
     k.models.emplace_back("models/monsters/gkrokon/tris.fm",
                           BuildFigure(kGkrokon, skins, FramesFor(kGkrokonFrames, kGkrokonFrameCount, true)));
     // abdomen, thorax, jaws, mandibles, four plates, forelegs, shell, legs, head
-    const uint32_t brown = 0x5a4a20, green = 0x3a5a30;
+    const uint32_t              brown = 0x5a4a20, green = 0x3a5a30;
     const std::vector<uint32_t> colourings[2] = {
         {brown, 0x6a5a28, 0x302010, 0x403018, 0x7a6a30, 0x7a6a30, 0x7a6a30, 0x7a6a30, 0x403018, 0x403018, 0x8a7030,
          0x403018, 0x403018, 0x6a5a28},
@@ -65,14 +65,22 @@ forgekind_s ForgeKind_gkrokon()
     for (int i = 0; i < 4; i++)
         k.skins.emplace_back(skins[size_t(i)], CreatureSkin(colourings[i / 2], i % 2 == 1));
     k.sounds = {
-        {"monsters/beetle/pain1.wav", Tone::Chirp, 1100, 0.25},     {"monsters/beetle/pain2.wav", Tone::Chirp, 1300, 0.25},
-        {"monsters/beetle/death.wav", Tone::Chirp, 500, 0.60},      {"monsters/insect/gib.wav", Tone::Noise, 0, 0.35},
-        {"monsters/beetle/spoo.wav", Tone::Noise, 0, 0.30},         {"monsters/beetle/idle1.wav", Tone::Square, 220, 0.30},
-        {"monsters/beetle/idle2.wav", Tone::Square, 260, 0.30},     {"monsters/beetle/sight.wav", Tone::Chirp, 800, 0.30},
-        {"monsters/beetle/walk1.wav", Tone::Noise, 0, 0.08},        {"monsters/beetle/walk2.wav", Tone::Noise, 0, 0.10},
-        {"monsters/beetle/flee.wav", Tone::Chirp, 1600, 0.30},      {"monsters/beetle/angry.wav", Tone::Square, 300, 0.40},
-        {"monsters/beetle/eating.wav", Tone::Noise, 0, 0.40},       {"monsters/beetle/meleehit1.wav", Tone::Noise, 0, 0.15},
-        {"monsters/beetle/meleehit2.wav", Tone::Noise, 0, 0.18},    {"monsters/beetle/meleemiss1.wav", Tone::Chirp, 700, 0.10},
+        {"monsters/beetle/pain1.wav", Tone::Chirp, 1100, 0.25},
+        {"monsters/beetle/pain2.wav", Tone::Chirp, 1300, 0.25},
+        {"monsters/beetle/death.wav", Tone::Chirp, 500, 0.60},
+        {"monsters/insect/gib.wav", Tone::Noise, 0, 0.35},
+        {"monsters/beetle/spoo.wav", Tone::Noise, 0, 0.30},
+        {"monsters/beetle/idle1.wav", Tone::Square, 220, 0.30},
+        {"monsters/beetle/idle2.wav", Tone::Square, 260, 0.30},
+        {"monsters/beetle/sight.wav", Tone::Chirp, 800, 0.30},
+        {"monsters/beetle/walk1.wav", Tone::Noise, 0, 0.08},
+        {"monsters/beetle/walk2.wav", Tone::Noise, 0, 0.10},
+        {"monsters/beetle/flee.wav", Tone::Chirp, 1600, 0.30},
+        {"monsters/beetle/angry.wav", Tone::Square, 300, 0.40},
+        {"monsters/beetle/eating.wav", Tone::Noise, 0, 0.40},
+        {"monsters/beetle/meleehit1.wav", Tone::Noise, 0, 0.15},
+        {"monsters/beetle/meleehit2.wav", Tone::Noise, 0, 0.18},
+        {"monsters/beetle/meleemiss1.wav", Tone::Chirp, 700, 0.10},
         {"monsters/beetle/meleemiss2.wav", Tone::Chirp, 600, 0.10},
     };
     return k;

@@ -41,9 +41,8 @@ const Figure kHarpy = {
 
 // Model frames by the harpy's moves.
 const FrameRange kHarpyFrames[] = {
-    {0, 14, kFall, "die"},     {15, 43, kFly, "dive"},      {45, 62, kFly, "fly"},
-    {63, 74, kFly, "glide"},   {75, 98, kFly, "hover"},     {99, 106, kPain, "pain"},
-    {108, 197, kStand, "perch"}, {198, 212, kFly, "takeoff"},
+    {0, 14, kFall, "die"},   {15, 43, kFly, "dive"},   {45, 62, kFly, "fly"},       {63, 74, kFly, "glide"},
+    {75, 98, kFly, "hover"}, {99, 106, kPain, "pain"}, {108, 197, kStand, "perch"}, {198, 212, kFly, "takeoff"},
 };
 constexpr int kHarpyFrameCount = 213;
 
@@ -62,10 +61,10 @@ forgekind_s ForgeKind_harpy()
     k.skins.emplace_back(skins[0], CreatureSkin(colours, false));
     k.skins.emplace_back(skins[1], CreatureSkin(colours, true));
     k.sounds = {
-        {"monsters/harpy/flap.wav", Tone::Noise, 0, 0.15},        {"monsters/harpy/scream.wav", Tone::Chirp, 2400, 0.60},
-        {"monsters/harpy/flap_quick.wav", Tone::Noise, 0, 0.10},  {"monsters/harpy/dive.wav", Tone::Chirp, 1800, 0.50},
-        {"monsters/harpy/death.wav", Tone::Chirp, 1000, 0.70},    {"monsters/harpy/pain1.wav", Tone::Chirp, 2000, 0.25},
-        {"monsters/harpy/pain2.wav", Tone::Chirp, 2200, 0.25},    {"monsters/harpy/attack.wav", Tone::Square, 900, 0.30},
+        {"monsters/harpy/flap.wav", Tone::Noise, 0, 0.15},       {"monsters/harpy/scream.wav", Tone::Chirp, 2400, 0.60},
+        {"monsters/harpy/flap_quick.wav", Tone::Noise, 0, 0.10}, {"monsters/harpy/dive.wav", Tone::Chirp, 1800, 0.50},
+        {"monsters/harpy/death.wav", Tone::Chirp, 1000, 0.70},   {"monsters/harpy/pain1.wav", Tone::Chirp, 2000, 0.25},
+        {"monsters/harpy/pain2.wav", Tone::Chirp, 2200, 0.25},   {"monsters/harpy/attack.wav", Tone::Square, 900, 0.30},
     };
     return k;
 }
