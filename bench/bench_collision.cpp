@@ -3,6 +3,7 @@
 #include "bench_engine.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/pmove.h"
+#include "support/standing_player.h"
 #include "support/startup.h"
 
 #include <benchmark/benchmark.h>

@@ -21,7 +21,6 @@ namespace {
 constexpr int MASK_CAMERA_SOLID = 0x20000005;
 constexpr int MASK_CAMERA_LIQUID = 0x20000038;
 constexpr int SWIM_SURFACE_MASK = 7;
-constexpr int SWIM_UNDER = 8;
 
 const vec3_t big_min = {-3, -3, -3}, big_max = {3, 3, 3};
 const vec3_t small_min = {-1, -1, -1}, small_max = {1, 1, 1};

@@ -33,7 +33,6 @@ constexpr float QUICK_TURN_SECONDS = 0.5f;
 constexpr int   PMF_STANDING = 0x01;  // movement flags the angle regimes follow
 constexpr int   PMF_NO_YAW = 0x80;
 constexpr int   SWIM_SURFACE = 0x01 | 0x02;
-constexpr int   SWIM_UNDER = 0x08;
 
 // The button bits are the movement command's, from qcommon/player_api.h.
 

@@ -24,10 +24,9 @@ predictinfo_s cl_predresults;
 
 namespace {
 
-constexpr float SHORT2DEG = 360.0f / 65536.0f;
-constexpr int   FX_FLAG_NO_POSITION = 0x1;
-constexpr int   FX_REMOVE_EFFECTS = 0;
-constexpr int   CHICKEN_FLAGS = 0x8000 | 0x20000;
+constexpr int FX_FLAG_NO_POSITION = 0x1;
+constexpr int FX_REMOVE_EFFECTS = 0;
+constexpr int CHICKEN_FLAGS = 0x8000 | 0x20000;
 
 struct predictor_s {
     pmove_state_s last_state;

@@ -9,6 +9,7 @@
 #include "console.h"
 #include "menu.h"
 #include "platform/cdaudio.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/fx_api.h"  // the effects library's world-map table
 
 #include <algorithm>
@@ -36,7 +37,6 @@ struct screen_s {
 } scr;
 
 constexpr int LOADING_STEPS = 6;
-constexpr int DF_SKINTEAMS = 0x100, DF_MODELTEAMS = 0x200;  // team play by skin, by model
 
 cvar_s *viewsize, *scr_showpause, *scr_centertime, *scr_drawall, *scr_item_paused, *scr_item_loading, *shownames;
 

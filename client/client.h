@@ -40,8 +40,9 @@ struct input_button_s {
 extern input_button_s in_klook, in_left, in_right, in_forward, in_back, in_lookup, in_lookdown, in_moveleft,
     in_moveright, in_strafe, in_speed, in_up, in_down, in_attack, in_defend, in_action, in_creep, in_autoaim,
     in_lookaround, in_quickturn, in_inventory;
-extern short   input_pm_flags;  // the player state's movement and water flags
-extern short   input_w_flags;
+extern short   input_pm_flags;     // the player state's movement and water flags
+extern short   input_w_flags;      // the player state's water flags:
+constexpr int  SWIM_UNDER = 0x08;  // swimming below the surface
 extern float   input_quickturnDurn;
 extern float   input_quickturnRate;
 extern int     Autoaiming;

@@ -4,6 +4,8 @@
 // the flash follow their owner and are never made without one.
 #include "fx_local.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr uint32_t GLOW_LIT = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA | RF_LIGHT_FULL;  // 0xc028
@@ -190,6 +192,34 @@ void Beam(clentity_s *owner, int type, int flags, const vec3_t origin, const vec
     Shake(8.0f, 4000.0f);
 }
 
+void FlashSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    Flash(owner, type, flags, origin, 4000);
+    Shake(8.0f, 3000.0f);
+}
+
+void GlowSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    ProjectileGlow(owner, type, flags, origin);
+}
+
+void ImpactSub(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t dir)
+{
+    Impact(type, flags, origin, dir);
+}
+
+// The sub-types by byte; the impact alone stands without its owner.
+struct cw_sub_s {
+    void (*spawn)(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+    fx_owner_e owner;
+};
+constexpr cw_sub_s CWSubtypes[] = {
+    {GlowSub, FX_OWNER_NEEDED},
+    {ImpactSub, FX_OWNER_OPTIONAL},
+    {Beam, FX_OWNER_NEEDED},
+    {FlashSub, FX_OWNER_NEEDED},
+};
+
 }  // namespace
 
 void PreCacheCWModels()
@@ -203,27 +233,14 @@ void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t orig
     byte   sub = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
-    if (sub > 3) {
+    if (sub >= std::size(CWSubtypes)) {
         FX_DevPrintf("FXCWatcherEffects: unknown sub-type %d\n", sub);
         return;
     }
-    if (sub != 1 && !owner) {
+    const cw_sub_s &row = CWSubtypes[sub];
+    if (row.owner == FX_OWNER_NEEDED && !owner) {
         FX_DevPrintf("FXCWatcherEffects: sub-type %d needs an owner\n", sub);
         return;
     }
-    switch (sub) {
-    case 0:
-        ProjectileGlow(owner, type, flags, origin);
-        break;
-    case 1:
-        Impact(type, flags, origin, v);
-        break;
-    case 2:
-        Beam(owner, type, flags, origin, v);
-        break;
-    default:
-        Flash(owner, type, flags, origin, 4000);
-        Shake(8.0f, 3000.0f);
-        break;
-    }
+    row.spawn(owner, type, flags, origin, v);
 }

@@ -181,6 +181,7 @@ void CE_QPostMessage(client_entity_s *ent, int id, const char *format, ...)
     SLList_DefaultCon(&msg->parms);
     SLList_PushEmpty(&msg->parms);
     msg->id = id;
+    Q_strncpyz(msg->format, format ? format : "", sizeof(msg->format));
     if (format) {
         va_list args;
         va_start(args, format);
@@ -194,8 +195,12 @@ int CE_ParseMsgParms(ce_message_s *msg, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    int n = GetParms(&msg->parms, format, args);
+    bool      agreed = true;
+    const int n = GetParms(&msg->parms, msg->format, format, args, &agreed);
     va_end(args);
+    if (!agreed)
+        FX_DevPrintf("CE_ParseMsgParms: message %d holds \"%s\", read as \"%s\"\n", msg->id, msg->format,
+                     format ? format : "");
     return n;
 }
 

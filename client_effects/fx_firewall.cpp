@@ -26,7 +26,6 @@ intptr_t &Born(client_entity_s *e) { return e->effect_data[8]; }
 intptr_t &RemoveAt(client_entity_s *e) { return e->effect_data[8]; }
 intptr_t &Handled(client_entity_s *e) { return e->effect_data[11]; }
 intptr_t &Lands(client_entity_s *e) { return e->effect_data[11]; }
-intptr_t &HandsEnd(client_entity_s *e) { return e->effect_data[0]; }
 
 float DetailScale(bool burst)
 {
@@ -301,13 +300,8 @@ int FireBurstUpdate(client_entity_s *self, clentity_s *owner)
 
 int FireHandsUpdate(client_entity_s *self, clentity_s *owner)
 {
-    const bool ended = HandsEnd(self) >= 0 ? HandsEnd(self) < CL().time
-                                           : !(owner && (owner->current.effect_flags & EF_HANDS_BURN));
-    if (ended) {
-        self->update = RemoveSelfAI;
-        self->update_period = 500;
+    if (HandEffectEnded(self, owner))
         return 1;
-    }
     if (!RefPointsValid(owner))
         return 0;
     VectorCopy(owner->lerp_origin, self->r.origin);
@@ -433,7 +427,7 @@ void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t)
         e->ref_point = short(hand);
         const byte c[4] = {255, 127, 0, 229};
         memcpy(e->color, c, 4);
-        HandsEnd(e) = tenths > 0 ? CL().time + tenths * 100 : -1;
+        HandEffectSetEnd(e, tenths);
         AddEffect(owner, e);
     }
 }

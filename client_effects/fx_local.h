@@ -51,9 +51,11 @@ struct ce_dlight_s {
 
 constexpr int MSG_COLLISION = 0;
 constexpr int NUM_CE_MESSAGES = 1;
+constexpr int MAX_CE_MESSAGE_PARMS = 15;
 struct ce_message_s {
     int                id;
     SinglyLinkedList_s parms;
+    char               format[MAX_CE_MESSAGE_PARMS + 1];  // the letters the poster packed
 };
 
 // A particle as the library keeps it; its origin is relative to its entity
@@ -254,9 +256,15 @@ int   GetFallTime(const vec3_t origin, float vz, float az, float s, float time, 
 int   GetWaterNormal(const vec3_t origin, float s, float depth, vec3_t normal, float *distance);
 int   GetScaledCount(int count);
 int   RefPointsValid(const clentity_s *owner);
-int   ReferencesInitialized(const clentity_s *owner);
-void  EnableRefPoints(LERPedReferences_s *refs, int mask);
-void  DisableRefPoints(LERPedReferences_s *refs, int mask);
+// The hands' effects (fire, red rain, spell hands) end at the time their
+// duration in tenths of a second gave, or, with none (0 or less), once the
+// owner's burning-hands bit clears; an ended one lingers 500 ms for its
+// particles. The end lives in word 0 of effect_data.
+void HandEffectSetEnd(client_entity_s *self, int tenths);
+bool HandEffectEnded(client_entity_s *self, const clentity_s *owner);
+int  ReferencesInitialized(const clentity_s *owner);
+void EnableRefPoints(LERPedReferences_s *refs, int mask);
+void DisableRefPoints(LERPedReferences_s *refs, int mask);
 // The decal ring: sized by detail at every Clear; a deleted entity leaves it.
 void FX_ClearCircularList(float detail);
 void InsertInCircularList(client_entity_s *self);

@@ -33,7 +33,6 @@ const byte white[4] = {255, 255, 255, 255};
 intptr_t &Powered(client_entity_s *e) { return e->effect_data[11]; }
 intptr_t &EndTime(client_entity_s *e) { return e->effect_data[1]; }
 intptr_t &LifeLeft(client_entity_s *e) { return e->effect_data[0]; }
-intptr_t &GlowEnd(client_entity_s *e) { return e->effect_data[0]; }
 float     RainTop(client_entity_s *e) { return WordF(e, 7); }
 
 void SetEnd(rentity_s &r, const vec3_t p) { r.end_x = p[0], r.prev_weight = p[1], r.end_z = p[2]; }
@@ -207,13 +206,8 @@ void RedRainExplosion(const vec3_t impact, const vec3_t centre, int life, bool p
 
 int RedRainGlowUpdate(client_entity_s *self, clentity_s *owner)
 {
-    const bool ended = GlowEnd(self) >= 0 ? GlowEnd(self) < CL().time
-                                          : !(owner && (owner->current.effect_flags & EF_HANDS_BURN));
-    if (ended) {
-        self->update = RemoveSelfAI;
-        self->update_period = 500;
+    if (HandEffectEnded(self, owner))
         return 1;
-    }
     if (!RefPointsValid(owner))
         return 1;
     const float detail = fxcv.detail->value;
@@ -335,6 +329,6 @@ void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t)
     if (fxcv.detail->value != 0)
         e->dlight = CE_DLight_new(e->color, 150, 0);
     const int tenths = int(int8_t(duration));
-    GlowEnd(e) = tenths > 0 ? CL().time + tenths * 100 : -1;
+    HandEffectSetEnd(e, tenths);
     AddEffect(owner, e);
 }

@@ -18,7 +18,6 @@ model_s *bluering_model;
 
 const byte white[4] = {255, 255, 255, 255};
 
-intptr_t &HandsEnd(client_entity_s *e) { return e->effect_data[0]; }
 intptr_t &ColourKind(client_entity_s *e) { return e->effect_data[11]; }
 
 struct change_look_s {
@@ -35,13 +34,8 @@ constexpr uint32_t HandSprites[4] = {32, 31, 52, 52};
 
 int SpellHandsUpdate(client_entity_s *self, clentity_s *owner)
 {
-    const bool ended = HandsEnd(self) >= 0 ? HandsEnd(self) < CL().time
-                                           : !(owner && (owner->current.effect_flags & EF_HANDS_BURN));
-    if (ended) {
-        self->update = RemoveSelfAI;
-        self->update_period = 500;
+    if (HandEffectEnded(self, owner))
         return 1;
-    }
     if (!RefPointsValid(owner))
         return 1;
     const auto &refs = *static_cast<const LERPedReferences_s *>(owner->reference_info);
@@ -102,7 +96,7 @@ void FXSpellHands(clentity_s *owner, int type, int flags, const vec3_t origin)
         e->update = SpellHandsUpdate;
         e->add_to_view = LinkedEntityUpdatePlacement;
         ColourKind(e) = (flags & 0xc0) >> 6;
-        HandsEnd(e) = tenths > 0 ? CL().time + tenths * 100 : -1;
+        HandEffectSetEnd(e, tenths);
         SetWordF(e, 6, 0);
         e->ref_point = short(hand);
         AddEffect(owner, e);

@@ -103,9 +103,14 @@ void PreCacheSparks();
 void PreCacheWaterParticles();
 void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PrecachePESpell();
+void FXSsithraArrow(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PrecacheSsithraArrow();
 void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheMEffects();
 void PreCacheHPMissile();
+void FXHPMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHPStaff(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheHPStaff();
 void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXSpoo(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXSpooSplat(clentity_s *owner, int type, int flags, const vec3_t origin);
@@ -286,7 +291,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Row(109, FXParamsOnly, PreCacheHPMissile, "FXHPMissile"),
+    Row(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile"),
     Row(110, FXParamsOnly, nullptr, "FXIEffects"),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
@@ -298,13 +303,13 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(118, FXTPortSmoke, nullptr, "FXTPortSmoke"),
     Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
     Row(120, FXMEffects, PreCacheMEffects, "FXMEffects"),
-    Row(121, FXParamsOnly, nullptr, "FXHPStaff"),
+    Row(121, FXHPStaff, PreCacheHPStaff, "FXHPStaff", OWNED),
     Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
     Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
     Row(124, FXTBEffects, PreCacheTB, "FXTBEffects"),
     Row(125, FXTestBBox, nullptr, "FXTestBBox"),
     Row(126, FXBodyPart, nullptr, "FXBodyPart"),
-    Row(127, FXParamsOnly, nullptr, "FXSsithraArrow"),
+    Row(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow"),
     Row(128, FXPESpell, PrecachePESpell, "FXPESpell"),
     Row(129, FXLightningHit, PreCacheHitPuff, "FXLightningHit"),
     Row(130, NullEffect, nullptr, "NullEffect"),

@@ -345,6 +345,22 @@ int RefPointsValid(const clentity_s *owner)
     return refs->last_update - CL().time * 0.001f <= 1 ? 1 : 0;
 }
 
+void HandEffectSetEnd(client_entity_s *self, int tenths)
+{
+    self->effect_data[0] = tenths > 0 ? CL().time + tenths * 100 : -1;
+}
+
+bool HandEffectEnded(client_entity_s *self, const clentity_s *owner)
+{
+    const intptr_t end = self->effect_data[0];
+    const bool     ended = end >= 0 ? end < CL().time : !(owner && (owner->current.effect_flags & EF_HANDS_BURN));
+    if (!ended)
+        return false;
+    self->update = RemoveSelfAI;
+    self->update_period = 500;
+    return true;
+}
+
 void EnableRefPoints(LERPedReferences_s *, int) {}
 void DisableRefPoints(LERPedReferences_s *, int) {}
 

@@ -5,6 +5,7 @@
 #include "qcommon/cmodel.h"
 #include "qcommon/pmove.h"
 #include "qcommon/qcommon.h"
+#include "support/standing_player.h"
 #include "support/startup.h"
 #include "tools/forge/forge.h"
 

@@ -113,23 +113,33 @@ constexpr classrow_s ClassTable[] = {
     {CID_SPREADER, nullptr, {
         {"monster_spreader", nullptr},
     }},
-    {CID_ELFLORD, nullptr, {}},
+    {CID_ELFLORD, ElflordStaticsInit, {
+        {"monster_elflord", SP_monster_elflord},
+    }},
     {CID_BREAKABLE, BBrushStaticsInit, {}},
     {CID_FUNC_ROTATE, FuncRotateStaticsInit, {}},
     {CID_FUNC_DOOR, FuncDoorStaticsInit, {}},
     {CID_CHICKEN, ChickenStaticsInit, {
         {"monster_chicken", SP_monster_chicken},
     }},
-    {CID_PLAGUE_SSITHRA, nullptr, {}},
-    {CID_MSSITHRA, nullptr, {}},
+    {CID_PLAGUE_SSITHRA, SsithraStaticsInit, {
+        {"monster_ssithra", SP_monster_plague_ssithra},
+        {"monster_plague_ssithra", SP_monster_plague_ssithra},
+    }},
+    {CID_MSSITHRA, MssithraStaticsInit, {
+        {"monster_mssithra", SP_monster_mssithra},
+    }},
     {CID_OGLE, nullptr, {}},
     {CID_SERAPH_OVERLORD, nullptr, {}},
     {CID_SERAPH_GUARD, nullptr, {}},
-    {CID_ASSASSIN, nullptr, {
-        {"monster_assassin", nullptr},
+    {CID_ASSASSIN, AssassinStaticsInit, {
+        {"monster_assassin", SP_monster_assassin},
     }},
     {CID_TELEPORTER, TeleporterStaticsInit, {}},
-    {CID_HIGHPRIESTESS, nullptr, {}},
+    {CID_HIGHPRIESTESS, HighPriestessStaticsInit, {
+        {"monster_highPriestess", SP_monster_high_priestess},
+        {"monster_high_priestess", SP_monster_high_priestess},
+    }},
     {CID_TCHECKRIK, nullptr, {
         {"monster_tcheckrik_male", nullptr},
     }},
@@ -143,7 +153,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_RIRURAVAVE, riruravaveStaticsInit, {
         {"monster_riruravave", SP_monster_riruravave},
     }},
-    {CID_TRIAL_BEAST, nullptr, {}},
+    {CID_TRIAL_BEAST, TBeastStaticsInit, {
+        {"monster_trial_beast", SP_monster_trial_beast},
+    }},
     {CID_IMP, ImpStaticsInit, {
         {"monster_imp", SP_monster_imp},
     }},

@@ -4,6 +4,7 @@
 // come from game code; missing directions, points and normals get defaults.
 #include "g_local.h"
 #include "g_save.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
@@ -18,11 +19,6 @@ const gitem_armor_s gold_armor_info = {250.0f, 0.25f, 0.25f};
 // Client effects damage starts.
 
 // Deathmatch flags of the team rules.
-constexpr int DF_SKINTEAMS = 0x100;
-constexpr int DF_MODELTEAMS = 0x200;
-constexpr int DF_FRIENDLY_FIRE = 0x1000;
-
-constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
 
 qboolean flammable(const edict_s *ent)
 {
@@ -58,7 +54,7 @@ static void ApplyTeamRules(edict_s *targ, edict_s *attacker, int &damage, int &m
         return;
     if (!coop->value && !(TeamGame() && OnSameTeam(targ, attacker)))
         return;
-    if ((DmFlags() & DF_FRIENDLY_FIRE) || (dflags & DMGF_HURT_FRIENDS))
+    if ((DmFlags() & DF_HURT_FRIENDS) || (dflags & DMGF_HURT_FRIENDS))
         mod |= MOD_FRIENDLY;
     else
         damage = 0;
@@ -281,7 +277,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
     VectorCopy(point ? point : inflictor->entstate.origin, p);
 
     damage = ScaleForSkill(targ, damage);
-    if (damage == 0 && (DmFlags() & DF_FRIENDLY_FIRE) && !(dflags & DMGF_HURT_FRIENDS) && !TeamGame())
+    if (damage == 0 && (DmFlags() & DF_HURT_FRIENDS) && !(dflags & DMGF_HURT_FRIENDS) && !TeamGame())
         damage = 1;
 
     int take = damage;

@@ -77,6 +77,19 @@ void          MG_PostDeathThink(edict_s *self);
 void          dying_elf_sounds(edict_s *self, int kind);  // 0 pain, 1 moan, 2 plea
 void          pitch_roll_for_slope(edict_s *self, const vec3_t slope);
 constexpr int MASK_OBJECT_DROP = 0x2020003;
+// The trial beast whose body the line from `start` to `end` passes through,
+// with `end` moved to where it does; null when none. Its trigger body stops
+// no trace, so the weapons ask this while level.beast_present is set.
+edict_s *check_hit_beast(const vec3_t start, vec3_t end);
+// A weapon's trace from `start` toward `end` made to end in the trial beast
+// when the line from `from` to where it stopped meets one other than
+// `ignore`: its entity, end and fraction become the beast's. Nothing while
+// no beast lives.
+void HitBeastOnLine(const vec3_t from, const vec3_t start, const vec3_t end, const edict_s *ignore, trace_s &tr);
+// The creature form of the sphere of annihilation (spl_sphere.cpp): it grows
+// at `start` while the caster's monsterinfo.misc_flag is set and flies once
+// it clears, or once the caster is gone.
+void SpellCastCreatureSphere(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
 
 // Debris and the material table (g_debris.cpp).
 extern const char *const DebrisSound[NUM_MAT];

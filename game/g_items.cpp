@@ -9,6 +9,7 @@
 #include "qcommon/msg_effects.h"
 
 #include "g_save.h"
+#include "qcommon/dmflags.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr unsigned SF_COOP_ONLY = 0x1, SF_NO_DROP = 0x2, SF_DROPPED = 0x8000;
-constexpr int      DF_WEAPONS_STAY = 0x1, DF_NO_HEALTH = 0x8, DF_BLADE_ONLY = 0x2000, DF_NO_DEFENSIVE = 0x4000;
 
 int ItemCount() { return pe && pe->p_itemlist ? static_cast<int>(pe->p_num_items) : 0; }
 

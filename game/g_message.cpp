@@ -88,23 +88,6 @@ void PostGameMessage(edict_s *ent, int id, int priority, const char *format, ...
     va_end(args);
 }
 
-// Letters that pack the same kind of value.
-static char ParmKind(char letter)
-{
-    switch (letter) {
-    case 'b':
-    case 's':
-    case 'i':
-        return 'i';
-    case 'c':
-    case 'e':
-    case 'g':
-        return 'e';
-    default:
-        return letter;
-    }
-}
-
 int ParseMsgParms(qmessage_s *msg, const char *format, ...)
 {
     if (!format)
@@ -114,44 +97,10 @@ int ParseMsgParms(qmessage_s *msg, const char *format, ...)
 
     va_list args;
     va_start(args, format);
-    SLList_Front(&msg->parameters);
-    const size_t packed = strlen(msg->format);
-    int          matched = 0;
-    bool         disagree = false;
-    for (size_t i = 0; format[i]; i++) {
-        const char letter = format[i];
-        // Past a disagreement the packed values no longer line up with
-        // the letters asked for: everything after it reads as zero.
-        const bool ok = !disagree && i < packed && ParmKind(msg->format[i]) == ParmKind(letter);
-        if (!ok)
-            disagree = true;
-        SinglyLinkedListType_t value = SLList_Value(0);
-        if (ok)
-            value = SLList_PostIncrement(&msg->parameters);
-        switch (letter) {
-        case 'b':
-            *va_arg(args, byte *) = static_cast<byte>(value.t_int);
-            break;
-        case 's':
-            *va_arg(args, short *) = static_cast<short>(value.t_int);
-            break;
-        case 'i':
-            *va_arg(args, int *) = value.t_int;
-            break;
-        case 'f':
-            *va_arg(args, float *) = ok ? value.t_float : 0.0f;
-            break;
-        case 'v':
-            va_arg(args, void *);
-            break;
-        default:
-            *va_arg(args, void **) = value.t_void_p;
-            break;
-        }
-        matched += ok;
-    }
+    bool      agreed = true;
+    const int matched = GetParms(&msg->parameters, msg->format, format, args, &agreed);
     va_end(args);
-    if (disagree)
+    if (!agreed)
         gi.dprintf("ParseMsgParms: message %d holds \"%s\", read as \"%s\"\n", msg->id, msg->format, format);
     return matched;
 }

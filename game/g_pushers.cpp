@@ -22,7 +22,6 @@ static int      pushed_count;
 edict_s *mobstacle;
 
 // Player flag set whenever something carries or knocks the player.
-constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
 
 static short &YawOffset(edict_s *ent) { return ent->client->ps.pmove.angle_offsets[1]; }
 

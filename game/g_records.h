@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/player_api.h"
 
 constexpr const char *GAMEVERSION = "NightveilDmo";
@@ -28,9 +29,6 @@ enum {
     PHYSICSTYPE_MISSILE,  // the older projectile mover, which thinks for itself
     PHYSICSTYPE_SCRIPT_ANGULAR,
 };
-
-// Deathmatch flags read by the frame.
-constexpr int DF_SAME_LEVEL = 0x40;
 
 // A row of the level's buoy network; links and the jump target are row
 // indexes, -1 for none.

@@ -990,6 +990,12 @@ qboolean ReadLevel(const char *filename)
     for (auto &[index, msgs] : l.messages)
         if (g_edicts[index].in_use)
             G_RequeueMessages(&g_edicts[index], msgs);
+    for (int i = 0; i < globals.entity_count; i++) {
+        edict_s *e = &g_edicts[i];
+        int      cid = e->class_id;
+        if (e->in_use && cid > 0 && cid < NUM_CLASSIDS && classStatics[cid].hooks.loaded)
+            classStatics[cid].hooks.loaded(e);
+    }
     CommitScripts(l.scripts, false);
     return true;
 }

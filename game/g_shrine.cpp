@@ -8,6 +8,7 @@
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/msg_effects.h"
 #include <cmath>
 #include <cstring>
@@ -33,8 +34,6 @@ constexpr int GOLD_LOOK = FXF_AT_OWNER | FXF_OPTION1;  // the second look
 
 constexpr int   PLAYER_NO_SHRINE_ANIM = 0x40 | 0x80;
 constexpr int   PLAYER_LOST_LIMBS = 0x100000 | 0x200000 | 0x400000;
-constexpr int   DMF_NO_SHRINES = 0x2;
-constexpr int   DMF_ALL_CHAOS = 0x20;
 constexpr float REARM_DELAY = 45;
 
 bool Chicken(const edict_s *player) { return (player->entity_flags & FL_MORPHED) != 0; }
@@ -432,8 +431,8 @@ void SP_shrine(edict_s *self)
     if (row->kind == SHRINE_SPEED && NoRunShrine())
         return;
     const int dmf = static_cast<int>(dmflags->value);
-    self->touch = (Deathmatch() && (dmf & DMF_NO_SHRINES)) ? nullptr : shrine_touch;
-    if (Deathmatch() && (dmf & (DMF_NO_SHRINES | DMF_ALL_CHAOS)) == DMF_ALL_CHAOS)
+    self->touch = (Deathmatch() && (dmf & DF_NO_SHRINES)) ? nullptr : shrine_touch;
+    if (Deathmatch() && (dmf & (DF_NO_SHRINES | DF_ALL_CHAOS)) == DF_ALL_CHAOS)
         self->shrine_type = SHRINE_CHAOS;
     if (self->model)
         gi.setmodel(self, self->model);

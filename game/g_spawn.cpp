@@ -114,8 +114,10 @@ const field_s fields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// The arena barrier comes with Riruravave's kind.
+// The arena barrier comes with Riruravave's kind, the ssithra's corpse with
+// the plague ssithra's (monster/kinds/m_ssithra.cpp).
 void SP_obj_riruravave_barrier(edict_s *self);
+void SP_obj_corpse_ssithra(edict_s *self);
 
 // The world's classes, in the order the maps' classes were numbered; the
 // creature kinds and scene characters are rows of the class table and come
@@ -255,7 +257,7 @@ constexpr spawn_s world_spawns[] = {
     {"obj_corpse1", SP_object, CID_OBJECT},
     {"obj_corpse2", SP_object, CID_OBJECT},
     {"obj_corpse_ogle", nullptr, CID_OBJECT},
-    {"obj_corpse_ssithra", nullptr, CID_OBJECT},
+    {"obj_corpse_ssithra", SP_obj_corpse_ssithra, CID_OBJECT},
     {"obj_dying_elf", SP_object, CID_OBJECT},
     {"obj_eggpan", SP_object, CID_OBJECT},
     {"obj_eyeball_jar", SP_object, CID_OBJECT},
@@ -439,70 +441,87 @@ char *ED_NewString(const char *text)
     return copy;
 }
 
+const field_s *ED_FindField(const char *key)
+{
+    for (const field_s *f = fields; f->key; f++)
+        if (!Q_stricmp(f->key, key))
+            return f;
+    return nullptr;
+}
+
+bool ED_StoreField(const field_s *f, edict_s *ent, const fieldvalue_s &value)
+{
+    byte *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
+    byte *member = b + f->ofs;
+    switch (f->type) {
+    case F_INT:
+        if (f->flags & FFL_SHORT)
+            *reinterpret_cast<short *>(member) = static_cast<short>(value.i);
+        else
+            *reinterpret_cast<int *>(member) = value.i;
+        break;
+    case F_FLOAT:
+        *reinterpret_cast<float *>(member) = value.f;
+        break;
+    case F_LSTRING:
+        *reinterpret_cast<char **>(member) = ED_NewString(value.s);
+        break;
+    case F_VECTOR:
+        VectorCopy(value.v, reinterpret_cast<float *>(member));
+        break;
+    case F_ANGLEHACK: {
+        float *a = reinterpret_cast<float *>(member);
+        a[0] = 0;
+        a[1] = value.f;
+        a[2] = 0;
+        break;
+    }
+    case F_RGBA:
+        memcpy(member, value.c, 4);
+        break;
+    case F_RGB:
+        memcpy(member, value.c, 3);
+        break;
+    case F_IGNORE:
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 void ED_ParseField(const char *key, const char *value, edict_s *ent)
 {
-    for (const field_s *f = fields; f->key; f++) {
-        if (f->flags & FFL_NOSPAWN)
-            continue;
-        if (Q_stricmp(f->key, key))
-            continue;
-
-        byte *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
-        byte *member = b + f->ofs;
-        // A number that is not finite is not stored: the member keeps what
-        // the spawn function takes for its default.
-        float  number = 0;
-        vec3_t v = {0, 0, 0};
-        if (((f->type == F_FLOAT || f->type == F_ANGLEHACK) && !Q_ParseFinite(value, &number)) ||
-            (f->type == F_VECTOR && !Q_ParseFiniteVector(value, v))) {
-            gi.dprintf("Map key \"%s\" \"%s\" is not a finite number; the default is kept\n", key, value);
-            return;
-        }
-        switch (f->type) {
-        case F_INT:
-            if (f->flags & FFL_SHORT)
-                *reinterpret_cast<short *>(member) = static_cast<short>(Q_ParseSaturatedInt(value));
-            else
-                *reinterpret_cast<int *>(member) = Q_ParseSaturatedInt(value);
-            break;
-        case F_FLOAT:
-            *reinterpret_cast<float *>(member) = number;
-            break;
-        case F_LSTRING:
-            *reinterpret_cast<char **>(member) = ED_NewString(value);
-            break;
-        case F_VECTOR:
-            VectorCopy(v, reinterpret_cast<float *>(member));
-            break;
-        case F_ANGLEHACK: {
-            float *a = reinterpret_cast<float *>(member);
-            a[0] = 0;
-            a[1] = number;
-            a[2] = 0;
-            break;
-        }
-        case F_RGBA: {
-            int c[4] = {0, 0, 0, 0};
-            sscanf(value, "%i %i %i %i", &c[0], &c[1], &c[2], &c[3]);
-            for (int i = 0; i < 4; i++)
-                member[i] = static_cast<byte>(c[i]);
-            break;
-        }
-        case F_RGB: {
-            int c[3] = {0, 0, 0};
-            sscanf(value, "%i %i %i", &c[0], &c[1], &c[2]);
-            for (int i = 0; i < 3; i++)
-                member[i] = static_cast<byte>(c[i]);
-            break;
-        }
-        case F_IGNORE:
-            break;
-        default:
-            gi.cprintf(nullptr, PRINT_HIGH, "enumeration value not handled in ED_ParseField: %d\n", f->type);
-            break;
-        }
+    const field_s *f = ED_FindField(key);
+    if (!f || (f->flags & FFL_NOSPAWN))
+        return;
+    // A number that is not finite is not stored: the member keeps what the
+    // spawn function takes for its default.
+    fieldvalue_s v{};
+    if (((f->type == F_FLOAT || f->type == F_ANGLEHACK) && !Q_ParseFinite(value, &v.f)) ||
+        (f->type == F_VECTOR && !Q_ParseFiniteVector(value, v.v))) {
+        gi.dprintf("Map key \"%s\" \"%s\" is not a finite number; the default is kept\n", key, value);
         return;
     }
+    int c[4] = {0, 0, 0, 0};
+    switch (f->type) {
+    case F_INT:
+        v.i = Q_ParseSaturatedInt(value);
+        break;
+    case F_LSTRING:
+        v.s = value;
+        break;
+    case F_RGBA:
+    case F_RGB:
+        sscanf(value, f->type == F_RGBA ? "%i %i %i %i" : "%i %i %i", &c[0], &c[1], &c[2], &c[3]);
+        for (int i = 0; i < 4; i++)
+            v.c[i] = static_cast<byte>(c[i]);
+        break;
+    default:
+        break;
+    }
+    if (!ED_StoreField(f, ent, v))
+        gi.cprintf(nullptr, PRINT_HIGH, "enumeration value not handled in ED_ParseField: %d\n", f->type);
 }
 
 // One word of the entity string, by the console parser's rules (blanks,

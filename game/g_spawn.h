@@ -89,8 +89,22 @@ edict_s *MorphSpawnOriginal(edict_s *chicken);
 void        SpawnEntities(const char *mapname, const char *entities, const char *spawnpoint, qboolean loadgame);
 const char *ED_ParseEdict(const char *data, edict_s *ent);
 void        ED_ParseField(const char *key, const char *value, edict_s *ent);
-char       *ED_NewString(const char *text);
-void        ED_CallSpawn(edict_s *ent);
-void        G_FindTeams();
-void        SP_worldspawn(edict_s *ent);
-void        CheckCoopTimeout(qboolean been_here_before);
+
+// A key's value as a field row stores it, whoever gives it (a map's text, a
+// script's typed value); the row's type says which member is read.
+struct fieldvalue_s {
+    int         i;     // F_INT, at the row's width
+    float       f;     // F_FLOAT, F_ANGLEHACK
+    vec3_t      v;     // F_VECTOR
+    const char *s;     // F_LSTRING, copied for the level
+    byte        c[4];  // F_RGBA, F_RGB
+};
+const field_s *ED_FindField(const char *key);  // the row of a key, case-blind; null for none
+// Writes the value into the entity, or the spawn temporaries, by the row;
+// false for a row of a type no map or script sets.
+bool  ED_StoreField(const field_s *f, edict_s *ent, const fieldvalue_s &value);
+char *ED_NewString(const char *text);
+void  ED_CallSpawn(edict_s *ent);
+void  G_FindTeams();
+void  SP_worldspawn(edict_s *ent);
+void  CheckCoopTimeout(qboolean been_here_before);

@@ -4,12 +4,12 @@
 // or a light style from the map is checked before it is used.
 #include "g_save.h"
 #include "g_world.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 
 #include <cstring>
 
 constexpr int   MOD_EXIT_KILL = 36;
-constexpr int   DF_ALLOW_EXIT = 0x400;
 constexpr short GM_EXIT_LEVEL = 135;
 constexpr int   NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
 

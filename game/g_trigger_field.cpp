@@ -10,7 +10,6 @@
 #include <cstring>
 
 // Player flag set whenever something carries or knocks the player.
-constexpr unsigned PLAYER_FLAG_KNOCKED = 0x80000;
 
 void InitField(edict_s *self)
 {

@@ -4,6 +4,7 @@
 // animations, hit locations and decals.
 #include "g_local.h"
 #include "g_save.h"
+#include "qcommon/dmflags.h"
 
 #include <cmath>
 #include <cstdint>
@@ -337,9 +338,6 @@ float AddNormalizedAngles(float a, float b)
 
 // Server flags of targets the automatic aim may and may not pick.
 // Deathmatch flags read here.
-constexpr int DF_NO_PIV = 0x4;
-constexpr int DF_TEAMPLAY = 0x100 | 0x200;
-constexpr int DF_HURT_FRIENDS = 0x1000;
 
 static bool Ghosted(const edict_s *ent) { return ent->client && !LevelTimeReached(ent->client->playerinfo.ghost_end); }
 

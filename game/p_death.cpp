@@ -6,6 +6,7 @@
 #include "g_save.h"
 #include "p_local.h"
 #include "p_obituary.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
@@ -20,13 +21,10 @@ constexpr int NODE_TORSO_FRONT = 0, NODE_TORSO_BACK = 1, NODE_LEFT_WEAPON_A = 3,
               NODE_RIGHT_HAND = 6, NODE_RIGHT_WEAPON = 7, NODE_RIGHT_WEAPON_A = 8, NODE_RIGHT_WEAPON_B = 9,
               NODE_LEFT_ARM = 10, NODE_LEFT_HAND = 11, NODE_LEFT_WEAPON = 12, NODE_RIGHT_LEG = 13, NODE_LEFT_LEG = 14,
               NODE_HEAD = 15;
-constexpr byte NODE_OWN_SKIN = 0x4, NODE_HIDDEN = 0x10;
-constexpr int  PLAYER_FLAG_BLEED = 0x100000;
-constexpr int  INSECT_BLOOD = FXF_OPTION3;
-constexpr int  MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
-constexpr int  DF_DISMEMBER = 0x8000;
-constexpr int  FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
-constexpr int  DAMAGE_BLEEDING = 0x18022;
+constexpr int INSECT_BLOOD = FXF_OPTION3;
+constexpr int MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
+constexpr int FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
+constexpr int DAMAGE_BLEEDING = 0x18022;
 
 bool IsChickenPlayer(const edict_s *self)
 {
@@ -35,11 +33,11 @@ bool IsChickenPlayer(const edict_s *self)
 
 meshnode_s &Node(edict_s *self, int n) { return self->entstate.mesh_nodes[n]; }
 
-bool Drawn(edict_s *self, int n) { return !(Node(self, n).flags & NODE_HIDDEN); }
+bool Drawn(edict_s *self, int n) { return !(Node(self, n).flags & MESH_NODE_HIDDEN); }
 
-void Hide(edict_s *self, int n) { Node(self, n).flags |= NODE_HIDDEN; }
+void Hide(edict_s *self, int n) { Node(self, n).flags |= MESH_NODE_HIDDEN; }
 
-void Show(edict_s *self, int n) { Node(self, n).flags &= static_cast<byte>(~NODE_HIDDEN); }
+void Show(edict_s *self, int n) { Node(self, n).flags &= static_cast<byte>(~MESH_NODE_HIDDEN); }
 
 int Bit(int node) { return node ? 1 << (node - 1) : 0; }
 
@@ -61,14 +59,14 @@ void RedoLook(edict_s *self)
 
 void DamageSkin(edict_s *self, int node)
 {
-    Node(self, node).flags |= NODE_OWN_SKIN;
+    Node(self, node).flags |= MESH_NODE_OWN_SKIN;
     Node(self, node).skin = static_cast<int>(self->entstate.skinnum) + 1;
     self->client->playerinfo.persistent.damaged_parts |= 1 << node;
 }
 
 void RestoreSkin(edict_s *self, int node)
 {
-    Node(self, node).flags &= static_cast<byte>(~NODE_OWN_SKIN);
+    Node(self, node).flags &= static_cast<byte>(~MESH_NODE_OWN_SKIN);
     Node(self, node).skin = static_cast<int>(self->entstate.skinnum);
     self->client->playerinfo.persistent.damaged_parts &= ~(1 << node);
 }
@@ -495,7 +493,8 @@ void player_repair_skin(edict_s *self)
     } else {
         std::vector<int> damaged;
         for (int n : repairable)
-            if ((self->client->playerinfo.persistent.damaged_parts & (1 << n)) && !(Node(self, n).flags & NODE_HIDDEN))
+            if ((self->client->playerinfo.persistent.damaged_parts & (1 << n)) &&
+                !(Node(self, n).flags & MESH_NODE_HIDDEN))
                 damaged.push_back(n);
         for (int tries = 0; static_cast<int>(damaged.size()) > k && tries < 100; tries++) {
             int i = irand(0, static_cast<int>(damaged.size()) - 1);
@@ -518,7 +517,7 @@ void ResetPlayerBaseNodes(edict_s *self)
     self->client->playerinfo.persistent.damaged_parts = 0;
     for (int n :
          {NODE_TORSO_FRONT, NODE_TORSO_BACK, NODE_RIGHT_ARM, NODE_LEFT_ARM, NODE_RIGHT_LEG, NODE_LEFT_LEG, NODE_HEAD}) {
-        Node(self, n).flags &= static_cast<byte>(~(NODE_OWN_SKIN | NODE_HIDDEN));
+        Node(self, n).flags &= static_cast<byte>(~(MESH_NODE_OWN_SKIN | MESH_NODE_HIDDEN));
         Node(self, n).skin = static_cast<int>(self->entstate.skinnum);
     }
     RedoLook(self);

@@ -32,8 +32,6 @@ static int MoveKind(const edict_s *ent)
     return ent->dead_state ? PM_NOINPUT : PM_NORMAL;
 }
 
-static constexpr float SHORT2DEG = 360.0f / 65536;
-
 void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
 {
     gameclient_s *cl = ent->client;

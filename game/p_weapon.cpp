@@ -158,6 +158,7 @@ void WeaponThink_SwordStaff(edict_s *player, int row)
     static const vec3_t mins = {-12, -12, -12}, maxs = {12, 12, 12};
     trace_s             tr;
     gi.trace(start, mins, maxs, end, player, 0x6010003, &tr);
+    HitBeastOnLine(start, start, end, player, tr);
     edict_s *victim = tr.ent && tr.ent != g_edicts && tr.ent->takedamage ? tr.ent : nullptr;
     int      swing = (row - 1) / 4;
 

@@ -28,6 +28,7 @@ void SpellCastBlast(edict_s *caster, const vec3_t start, const vec3_t aim_angles
         VectorMA(start, RAY_RANGE, forward, end);
         trace_s tr;
         gi.trace(start, mins, maxs, end, caster, 0x6000003, &tr);
+        HitBeastOnLine(start, start, end, caster, tr);
         edict_s *hit = tr.ent;
         if (hit && hit != g_edicts && hit->takedamage && !EntReflecting(hit, true, true)) {
             int d = deathmatch->value != 0 ? irand(7, 11) : irand(10, 15);

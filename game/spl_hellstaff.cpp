@@ -158,6 +158,7 @@ void CastLaser(edict_s *caster, const vec3_t start_in, vec3_t aim_angles)
 
     trace_s tr;
     gi.trace(caster->entstate.origin, mins, maxs, start, caster, 0x6000003, &tr);
+    HitBeastOnLine(caster->entstate.origin, caster->entstate.origin, start, caster, tr);
     VectorCopy(tr.endpos, last_end);
     bool into_wall = tr.fraction <= 0.99f && (tr.contents & CONTENTS_SOLID_OR_WINDOW);
     if (!into_wall) {
@@ -170,6 +171,7 @@ void CastLaser(edict_s *caster, const vec3_t start_in, vec3_t aim_angles)
             vec3_t end;
             VectorMA(start, range, dir, end);
             gi.trace(start, mins, maxs, end, skip, 0x6000003, &tr);
+            HitBeastOnLine(caster->entstate.origin, start, end, skip, tr);
             VectorCopy(tr.endpos, last_end);
             if (tr.fraction >= 0.99f || !tr.ent || !tr.ent->takedamage)
                 break;

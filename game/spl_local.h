@@ -9,9 +9,6 @@
 
 #include <vector>
 
-// Game-side player flags of the fades and the hellstaff's sound toggle.
-constexpr int PLAYER_FLAG_TELEPORT = 0x10000, PLAYER_FLAG_MORPHING = 0x20000, PLAYER_FLAG_ALT_CHANNEL = 0x800000;
-
 inline float SpellDistance(const vec3_t a, const vec3_t b)
 {
     vec3_t d;

@@ -113,6 +113,7 @@ void SpellCastRipper(edict_s *caster, const vec3_t start, const vec3_t aim_angle
     AngleVectors(aim_angles, forward, nullptr, nullptr);
     VectorMA(start, RIPPER_RANGE, forward, end);
     gi.trace(start, mins, maxs, end, caster, 0x6000003, &tr);
+    HitBeastOnLine(start, start, end, caster, tr);
     Burst(caster, tr.ent, start, tr.endpos, aim_angles);
 }
 

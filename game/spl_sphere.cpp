@@ -1,8 +1,10 @@
 // The sphere of annihilation, a charged spell: it grows before the caster
 // while the attack is held, then flies and bursts into a spreading shell
 // that strikes each entity once; powered, it splits into two beams that
-// fire rays forward. The sphere holds its caster by a checked handle (the
-// entity and its spawn time), so a caster freed mid-charge is never read.
+// fire rays forward. A creature's sphere grows where it was cast, pulsing,
+// flies about four seconds and bursts by its size. The sphere holds its
+// caster by a checked handle (the entity and its spawn time), so a caster
+// freed mid-charge is never read: the sphere is released instead.
 #include "p_local.h"
 #include "spl_local.h"
 #include "qcommon/fx_ids.h"
@@ -15,13 +17,21 @@ namespace {
 
 constexpr int   MOD_SPHERE = 4, MOD_SPHERE_POWER = 15, SPHERE_STEPS = 14;
 constexpr float SPHERE_SPEED = 600, BEAM_RANGE = 2048, BEAM_DRIFT = 320;
-constexpr int   PLAYER_FLAG_NO_SPHERE = 0x8000000;
 
 // The caster while the handle still names him, else none.
 edict_s *Caster(const edict_s *sphere)
 {
     edict_s *c = sphere->owner;
     if (!c || !c->in_use || !c->client || c->spawn_time != sphere->caster_spawn_time)
+        return nullptr;
+    return c;
+}
+
+// A creature caster while the handle still names it, else none.
+edict_s *CreatureCaster(const edict_s *sphere)
+{
+    edict_s *c = sphere->owner;
+    if (!c || !c->in_use || c->client || c->spawn_time != sphere->caster_spawn_time)
         return nullptr;
     return c;
 }
@@ -117,12 +127,19 @@ void SphereTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface_s *sur
     SphereExplodeThink(shell);
 }
 
-void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t aim_angles)
+void SphereWatcherTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface_s *surface);
+void SphereWatcherFlyThink(edict_s *sphere);
+
+// The released sphere flies along `forward_angles` at what the caster may
+// aim at, else as GetAimVelocity aims along `aim_angles`; a creature's
+// bursts by its size instead of the player's shell.
+void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles, const vec3_t aim_angles,
+                   bool creature = false)
 {
     sphere->server_flags &= ~SVF_NOCLIENT;
     sphere->entstate.effect_flags &= ~0x80u;
     vec3_t forward, end;
-    AngleVectors(aim_angles, forward, nullptr, nullptr);
+    AngleVectors(forward_angles, forward, nullptr, nullptr);
     VectorMA(sphere->entstate.origin, SPHERE_SPEED, forward, end);
     trace_s tr;
     gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, end, caster, 0x2020003, &tr);
@@ -140,11 +157,21 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t aim_angles)
     sphere->entstate.loop_sound = 0;
     VectorSet(sphere->box_min, -2, -2, -2);
     VectorSet(sphere->box_max, 2, 2, 2);
+    if (creature) {
+        sphere->count = 0;
+        sphere->dmg = static_cast<int>((sphere->entstate.scale - 0.7f) * 115.3846154f + 50);
+        sphere->damage_radius = static_cast<float>(sphere->dmg);
+        sphere->touch = SphereWatcherTouch;
+        sphere->think = SphereWatcherFlyThink;
+        sphere->think_time = level.time + 0.1f;
+    }
     SpellSound(sphere, 1, "weapons/SphereFire.wav");
     G_LinkMissile(sphere);
-    gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, sphere->entstate.origin, caster, 0x2010003, &tr);
+    // Without a caster to pass, the trace must still pass over the sphere itself.
+    gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, sphere->entstate.origin, caster ? caster : sphere,
+             0x2010003, &tr);
     if (tr.startsolid)
-        SphereTouch(sphere, tr.ent, &tr.plane, tr.surface);
+        sphere->touch(sphere, tr.ent, &tr.plane, tr.surface);
 }
 
 void BeamTouch(edict_s *beam, edict_s *, plane_s *, surface_s *) { G_SetToFree(beam); }
@@ -167,6 +194,7 @@ void BeamThink(edict_s *beam)
     for (int hits = 0;; hits++) {
         VectorMA(start, range, forward, end);
         gi.trace(start, mins, maxs, end, ignore, 0x6000003, &tr);
+        HitBeastOnLine(start, start, end, ignore, tr);
         edict_s *hit = tr.ent;
         if (!hit || hit == g_edicts || !hit->takedamage)
             break;
@@ -241,7 +269,7 @@ void Grow(edict_s *sphere, bool powered)
         if (powered)
             ReleasePowered(sphere, caster, aim);
         else
-            ReleaseNormal(sphere, caster, aim);
+            ReleaseNormal(sphere, caster, aim, aim);
         return;
     }
     if (sphere->count < SPHERE_STEPS) {
@@ -258,9 +286,73 @@ void Grow(edict_s *sphere, bool powered)
 void SphereGrowThink(edict_s *sphere) { Grow(sphere, false); }
 void SpherePoweredGrowThink(edict_s *sphere) { Grow(sphere, true); }
 
-}  // namespace
+// A creature's sphere grows by chance where it was cast and, once big,
+// pulses; it never follows the caster. The caster's charging flag is read
+// through the handle each think: nothing of the caster is kept.
+void SphereWatcherGrowThink(edict_s *sphere)
+{
+    edict_s *caster = CreatureCaster(sphere);
+    if (caster && caster->monsterinfo.misc_flag && !(caster->dead_state & 0x3)) {
+        sphere->count += irand(1, 2);
+        if (sphere->count > 10 && sphere->entstate.scale < 2.0f)
+            sphere->entstate.scale += sphere->count > 20 ? -0.01f : 0.1f;
+        if (sphere->count > 25)
+            sphere->count &= 3;
+        sphere->think_time = level.time + 0.1f;
+        return;
+    }
+    if (!caster)
+        sphere->owner = nullptr;
+    ReleaseNormal(sphere, caster, caster ? caster->entstate.angles : sphere->entstate.angles, sphere->entstate.angles,
+                  true);
+}
 
-edict_s *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocity)
+void SphereWatcherFlyThink(edict_s *sphere)
+{
+    if (++sphere->count > 20) {
+        G_FreeEdict(sphere);
+        return;
+    }
+    sphere->think_time = level.time + 0.2f;
+}
+
+edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocity, touch_t touch, think_t think);
+
+void SphereWatcherTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface_s *surface)
+{
+    if (sphere->reflections_left && other && EntReflecting(other, true, true)) {
+        vec3_t v;
+        Create_rand_relect_vect(sphere->velocity, v);
+        VectorScale(v, 300, v);
+        ReflectedCopy(sphere, other, v, SphereWatcherTouch, SphereWatcherFlyThink);
+        return;
+    }
+    if (surface && (surface->flags & SURF_SKY)) {
+        SkyFly(sphere);
+        return;
+    }
+    edict_s *caster = sphere->owner;
+    AlertMonsters(sphere, caster, 3.0f, false);
+    static const vec3_t up = {0, 0, 1};
+    const float        *normal = plane ? plane->normal : up;
+    if (other && other != g_edicts && other->takedamage)
+        T_Damage(other, sphere, caster, sphere->move_dir, sphere->entstate.origin, normal, sphere->dmg, sphere->dmg,
+                 DMGF_SPELL, MOD_SPHERE);
+    else
+        VectorMA(sphere->entstate.origin, -8, sphere->move_dir, sphere->entstate.origin);
+    T_DamageRadius(sphere, caster ? caster : sphere, sphere, sphere->damage_radius, static_cast<float>(sphere->dmg),
+                   static_cast<float>(sphere->dmg / 8), DMGF_NO_SELF_DAMAGE, MOD_SPHERE);
+    int    flags = FXF_AT_OWNER;
+    vec3_t plane_dir;
+    if (IsDecalApplicable(sphere, other, sphere->entstate.origin, surface, normal, plane_dir))
+        flags |= FXF_OPTION1;
+    gi.CreateEffect(sphere, FX_SPHERE_EXPLODE, flags, nullptr, "db", sphere->move_dir,
+                    static_cast<int>(sphere->entstate.scale * 7.5f));
+    SpellSound(sphere, 1, "weapons/SphereImpact.wav", 2);
+    G_SetToFree(sphere);
+}
+
+edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocity, touch_t touch, think_t think)
 {
     edict_s *copy = G_Spawn();
     create_sphere(copy);
@@ -279,14 +371,48 @@ edict_s *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocit
     VectorCopy(sphere->entstate.origin, copy->entstate.origin);
     VectorCopy(velocity, copy->velocity);
     VectorNormalize2(velocity, copy->move_dir);
-    copy->touch = SphereTouch;
-    copy->think = nullptr;
+    copy->touch = touch;
+    copy->think = think;
+    copy->think_time = think ? level.time + 0.2f : 0;
     G_LinkMissile(copy);
     gi.CreateEffect(copy, FX_SPHERE, FXF_AT_OWNER, nullptr, "s", reflector ? G_EntityNumber(reflector) : -1);
     gi.CreateEffect(copy, FX_SPHERE_GLOWBALLS, FXF_AT_OWNER, nullptr, "s", -1);
     G_SetToFree(sphere);
     gi.CreateEffect(copy, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", copy->velocity);
     return copy;
+}
+
+}  // namespace
+
+edict_s *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocity)
+{
+    return ReflectedCopy(sphere, reflector, velocity, SphereTouch, nullptr);
+}
+
+void SpellCastCreatureSphere(edict_s *caster, const vec3_t start, const vec3_t aim_angles)
+{
+    if (!caster)
+        return;
+    edict_s *sphere = G_Spawn();
+    VectorCopy(start, sphere->entstate.origin);
+    VectorCopy(aim_angles, sphere->entstate.angles);
+    create_sphere(sphere);
+    VectorSet(sphere->angle_velocity, 0, 100, 100);
+    sphere->entstate.scale = 0.7f;
+    sphere->count = 0;
+    sphere->solid = SOLID_NOT;
+    sphere->dmg = 0;
+    sphere->owner = caster;
+    sphere->caster_spawn_time = caster->spawn_time;
+    sphere->enemy = caster->enemy;
+    sphere->reflections_left = 8;
+    sphere->think = SphereWatcherGrowThink;
+    gi.linkentity(sphere);
+    const int number = G_EntityNumber(caster);
+    gi.CreateEffect(sphere, FX_SPHERE, 0, start, "s", number);
+    gi.CreateEffect(sphere, FX_SPHERE_GLOWBALLS, FXF_OPTION1, start, "s", number);
+    sphere->entstate.loop_sound = static_cast<byte>(gi.soundindex("weapons/SphereGrow.wav"));
+    sphere->entstate.loop_sound_data = 249;
 }
 
 void SpellCastSphereOfAnnihilation(edict_s *caster, const vec3_t aim_angles)
@@ -327,5 +453,6 @@ void WeaponThink_SphereOfAnnihilation(edict_s *player)
 // Callbacks a saved game may name.
 G_CALLBACKS(spl_sphere, G_CALLBACK(create_sphere), G_CALLBACK(SphereExplodeThink), G_CALLBACK(SphereTouch),
             G_CALLBACK(BeamTouch), G_CALLBACK(BeamThink), G_CALLBACK(SphereGrowThink),
-            G_CALLBACK(SpherePoweredGrowThink), G_CALLBACK(SpellCastSphereOfAnnihilation),
+            G_CALLBACK(SpherePoweredGrowThink), G_CALLBACK(SphereWatcherGrowThink), G_CALLBACK(SphereWatcherFlyThink),
+            G_CALLBACK(SphereWatcherTouch), G_CALLBACK(SpellCastSphereOfAnnihilation),
             G_CALLBACK(WeaponThink_SphereOfAnnihilation));

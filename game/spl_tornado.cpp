@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int   MOD_TORNADO = 43;
 constexpr float TORNADO_RADIUS = 100, TORNADO_LIFE = 15, START_CLEARANCE = 80;
 
 void TornadoThink(edict_s *tornado)

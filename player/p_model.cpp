@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr byte NODE_HIDDEN = 0x10, NODE_OWN_SKIN = 0x04;
-
-void Show(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags &= static_cast<byte>(~NODE_HIDDEN); }
-void Hide(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags |= NODE_HIDDEN; }
+void Show(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags &= static_cast<byte>(~MESH_NODE_HIDDEN); }
+void Hide(playerinfo_s *pi, int node) { pi->mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
 
 void Parts(playerinfo_s *pi, int bits, bool set)
 {
@@ -114,7 +112,7 @@ void PlayerUpdateModelAttributes(playerinfo_s *pi)
         Parts(pi, 0x10, false);
     } else if (p.armour_kind == 2) {
         Show(pi, 4);
-        pi->mesh_nodes[4].flags |= NODE_OWN_SKIN;
+        pi->mesh_nodes[4].flags |= MESH_NODE_OWN_SKIN;
         Parts(pi, 0x10, true);
         pi->mesh_nodes[4].skin = pi->skinnum | 1;
     } else {
@@ -125,7 +123,7 @@ void PlayerUpdateModelAttributes(playerinfo_s *pi)
         pi->skinnum = 2;
         pi->render_flags |= RF_REFLECTION;
         for (int k = 1; k < MAX_MESH_NODES; k++)
-            pi->mesh_nodes[k].flags &= static_cast<byte>(~NODE_OWN_SKIN);
+            pi->mesh_nodes[k].flags &= static_cast<byte>(~MESH_NODE_OWN_SKIN);
     } else {
         pi->render_flags &= ~RF_REFLECTION;
         pi->skinnum = p.damaged_parts & 1;
@@ -134,9 +132,9 @@ void PlayerUpdateModelAttributes(playerinfo_s *pi)
             bool        damaged = (p.damaged_parts >> k) & 1;
             meshnode_s &node = pi->mesh_nodes[k];
             if (damaged != (pi->skinnum != 0))
-                node.flags |= NODE_OWN_SKIN;
+                node.flags |= MESH_NODE_OWN_SKIN;
             else
-                node.flags &= static_cast<byte>(~NODE_OWN_SKIN);
+                node.flags &= static_cast<byte>(~MESH_NODE_OWN_SKIN);
             node.skin = damaged ? 1 : 0;
         }
     }

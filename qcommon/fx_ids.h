@@ -147,3 +147,22 @@ constexpr int FX_M_MSSITHRA_ARROW = 17;         // the arrow's velocity
 constexpr int FX_M_MSSITHRA_ARROW_CHARGE = 18;  // where the charge gathers
 constexpr int NUM_M_EFFECTS = 19;
 // clang-format on
+
+// The sub-types of FX_HP_MISSILE, the byte after its vector.
+// clang-format off
+constexpr int FX_HP_HOMING = 0;             // vector: the missile's up vector
+constexpr int FX_HP_HOMING_THIN = 1;        // the missile's up vector
+constexpr int FX_HP_BUGS = 2;               // the flight direction
+constexpr int FX_HP_RAYS = 3;               // rays of light at the hand
+constexpr int FX_HP_LIGHTNING = 4;          // the point the bolts strike
+constexpr int FX_HP_MISSILE_EXPLODE = 5;    // a missile's burst, on the missile
+constexpr int FX_HP_ZAP_EXPLODE = 6;        // the same burst for the zap kind
+constexpr int FX_HP_BUG_EXPLODE = 7;        // an insect swarm's burst, on the swarm
+constexpr int FX_HP_HALOS = 10;             // a fountain of halos for 4 s
+constexpr int FX_HP_HALOS2 = 11;
+constexpr int FX_HP_GLOWS = 12;             // a fountain of glows for 2 s
+constexpr int FX_HP_FLARE = 13;             // the great flare with flash and shake
+constexpr int FX_HP_TELEPORT_OUT = 15;      // the rising column at the start of a teleport
+constexpr int FX_HP_TELEPORT_IN = 16;       // the column at its end
+constexpr int NUM_HP_MISSILE_EFFECTS = 17;
+// clang-format on

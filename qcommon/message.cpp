@@ -2,6 +2,8 @@
 #include "message.h"
 #include "common.h"
 
+#include <cstring>
+
 void QueueMessage(SinglyLinkedList_s *queue, void *message) { SLList_Push(queue, SLList_Pointer(message)); }
 
 int SetParms(SinglyLinkedList_s *parms, const char *format, va_list marker)
@@ -63,22 +65,51 @@ int SetParms(SinglyLinkedList_s *parms, const char *format, va_list marker)
     return count;
 }
 
-int GetParms(SinglyLinkedList_s *parms, const char *format, va_list marker)
-{
-    if (!format) {
-        Com_Printf("GetParms: null format string");
-        return 0;
-    }
-    SLList_Front(parms);
-    if (SLList_IsEmpty(parms)) {
-        Com_Printf("Getthis: empty parameter list");
-        return 0;
-    }
+namespace {
 
-    int count = 0;
-    for (const char *p = format; *p; p++, count++) {
-        SinglyLinkedListType_t value = SLList_PostIncrement(parms);
-        switch (*p) {
+// Letters that pack the same kind of value.
+char ParmKind(char letter)
+{
+    switch (letter) {
+    case 'b':
+    case 's':
+    case 'i':
+        return 'i';
+    case 'c':
+    case 'e':
+    case 'g':
+        return 'e';
+    default:
+        return letter;
+    }
+}
+
+}  // namespace
+
+int GetParms(SinglyLinkedList_s *parms, const char *packed, const char *format, va_list marker, bool *agreed)
+{
+    if (agreed)
+        *agreed = true;
+    if (!format) {
+        Com_Printf("GetParms: null format string\n");
+        return 0;
+    }
+    if (!packed)
+        packed = "";
+    SLList_Front(parms);
+    const size_t held = strlen(packed);
+    int          matched = 0;
+    bool         disagree = false;
+    for (size_t i = 0; format[i]; i++) {
+        const char letter = format[i];
+        // Past a disagreement the packed values no longer line up with the
+        // letters asked for.
+        const bool ok = !disagree && i < held && ParmKind(packed[i]) == ParmKind(letter) && !SLList_AtEnd(parms);
+        disagree |= !ok;
+        SinglyLinkedListType_t value = SLList_Value(0);
+        if (ok)
+            value = SLList_PostIncrement(parms);
+        switch (letter) {
         case 'b':
             *va_arg(marker, byte *) = static_cast<byte>(value.t_int);
             break;
@@ -89,7 +120,7 @@ int GetParms(SinglyLinkedList_s *parms, const char *format, va_list marker)
             *va_arg(marker, int *) = value.t_int;
             break;
         case 'f':
-            *va_arg(marker, float *) = value.t_float;
+            *va_arg(marker, float *) = ok ? value.t_float : 0.0f;
             break;
         case 'c':
         case 'e':
@@ -100,8 +131,13 @@ int GetParms(SinglyLinkedList_s *parms, const char *format, va_list marker)
             va_arg(marker, void *);
             break;
         default:
-            return 0;
+            if (agreed)
+                *agreed = false;
+            return matched;
         }
+        matched += ok;
     }
-    return count;
+    if (agreed)
+        *agreed = !disagree;
+    return matched;
 }

@@ -14,5 +14,11 @@
 void QueueMessage(SinglyLinkedList_s *queue, void *message);
 // Returns the byte count of the arguments read (f counts 8, b 1, s 2, others 4).
 int SetParms(SinglyLinkedList_s *parms, const char *format, va_list marker);
-// Returns the number of letters read, or 0 on a failure.
-int GetParms(SinglyLinkedList_s *parms, const char *format, va_list marker);
+// Unpacks values that SetParms packed by `packed` into the pointers that
+// follow `format`. Letters of one kind agree (b, s and i; c, e and g): from
+// the first letter that disagrees with the packed one, or has no packed
+// value, every output reads as zero, so a receiver never takes one kind of
+// value for another. Returns the letters that agreed, 0 for a null format;
+// *agreed, when given, says whether all did. A letter outside the table
+// stops the unpacking, its output unwritten.
+int GetParms(SinglyLinkedList_s *parms, const char *packed, const char *format, va_list marker, bool *agreed = nullptr);

@@ -56,6 +56,9 @@ struct plane_s {
 };
 constexpr int PLANE_X = 0, PLANE_Y = 1, PLANE_Z = 2, PLANE_ANYZ = 5;
 
+// A 16-bit angle in degrees.
+constexpr float SHORT2DEG = 360.0f / 65536.0f;
+
 // One client frame of player input, sent delta-coded (angles in 65536ths of
 // a turn, the camera origin in eighths of a unit).
 struct usercmd_s {

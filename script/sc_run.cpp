@@ -432,52 +432,27 @@ void CScript::HandleSpawn()
         VarPtr value = PopStack();
         if (!key || !value)
             Error("Invalid stack for HandleSpawn()");
-        const field_s *f = fields;
-        while (f->key && Q_stricmp(f->key, key->GetStringValue()))
-            f++;
-        if (!f->key)
+        const field_s *f = ED_FindField(key->GetStringValue());
+        if (!f)
             continue;
-        byte *record = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
-        byte *member = record + f->ofs;
         // As in a map, a number that is not finite is not stored.
-        float number = 0, v[3] = {0, 0, 0};
+        fieldvalue_s v{};
         if (f->type == F_FLOAT || f->type == F_ANGLEHACK)
-            number = value->GetFloatValue();
+            v.f = value->GetFloatValue();
         else if (f->type == F_VECTOR)
-            value->GetVectorValue(v);
-        if (!Q_Finite(number) || !Q_Finite(v[0]) || !Q_Finite(v[1]) || !Q_Finite(v[2])) {
+            value->GetVectorValue(v.v);
+        if (!Q_Finite(v.f) || !Q_Finite(v.v[0]) || !Q_Finite(v.v[1]) || !Q_Finite(v.v[2])) {
             gi.dprintf("CScript::HandleSpawn: the key \"%s\" is not a finite number; the default is kept\n", f->key);
             continue;
         }
-        switch (f->type) {
-        case F_INT:
-            if (f->flags & FFL_SHORT)
-                *reinterpret_cast<short *>(member) = static_cast<short>(value->GetIntValue());
-            else
-                *reinterpret_cast<int *>(member) = value->GetIntValue();
-            break;
-        case F_FLOAT:
-            *reinterpret_cast<float *>(member) = number;
-            break;
-        case F_LSTRING:
-            *reinterpret_cast<char **>(member) = ED_NewString(value->GetStringValue());
-            break;
-        case F_VECTOR:
-            memcpy(member, v, sizeof(v));
-            break;
-        case F_ANGLEHACK: {
-            float a[3] = {0, number, 0};
-            memcpy(member, a, sizeof(a));
-            break;
-        }
-        case F_RGBA:
-        case F_RGB:
-        case F_IGNORE:
-            break;
-        default:
+        if (f->type == F_RGBA || f->type == F_RGB)
+            continue;  // a script's value carries no colour
+        if (f->type == F_INT)
+            v.i = value->GetIntValue();
+        else if (f->type == F_LSTRING)
+            v.s = value->GetStringValue();
+        if (!ED_StoreField(f, ent, v))
             gi.dprintf("CScript::HandleSpawn: enum value %d not handled\n", f->type);
-            break;
-        }
     }
     ED_CallSpawn(ent);
     PushStack(std::make_unique<EntityVar>(ent));

@@ -324,7 +324,9 @@ void FoundTarget(edict_s *self, qboolean setsight)
     mi.pausetime = -1;
     mi.awake = true;
     self->spawnflags &= ~MSF_AMBUSH;
-    self->targetname = nullptr;
+    // The trial beast's level ends its fight by using it a second time.
+    if (self->class_id != CID_TRIAL_BEAST)
+        self->targetname = nullptr;
 
     if (mi.wakeup_target) {
         char *saved = self->target;

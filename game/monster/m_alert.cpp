@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr unsigned ALERT_LIT = 0x80000;
-
 bool IsCreature(const edict_s *e) { return e->in_use && (e->server_flags & SVF_MONSTER); }
 
 }  // namespace

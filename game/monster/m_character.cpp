@@ -170,14 +170,14 @@ void c_swapplayer(edict_s *player, edict_s *character)
         character->entstate.mesh_nodes[i].skin = player->entstate.mesh_nodes[i].skin;
     }
     meshnode_s *n = character->entstate.mesh_nodes;
-    n[6].flags &= ~C_NODE_HIDDEN;
-    n[11].flags &= ~C_NODE_HIDDEN;
-    if (!(n[12].flags & C_NODE_HIDDEN))
-        n[3].flags &= ~C_NODE_HIDDEN;
-    if (!(n[7].flags & C_NODE_HIDDEN))
-        n[2].flags &= ~C_NODE_HIDDEN;
+    n[6].flags &= ~MESH_NODE_HIDDEN;
+    n[11].flags &= ~MESH_NODE_HIDDEN;
+    if (!(n[12].flags & MESH_NODE_HIDDEN))
+        n[3].flags &= ~MESH_NODE_HIDDEN;
+    if (!(n[7].flags & MESH_NODE_HIDDEN))
+        n[2].flags &= ~MESH_NODE_HIDDEN;
     for (int k : {8, 9, 12, 7})
-        n[k].flags |= C_NODE_HIDDEN;
+        n[k].flags |= MESH_NODE_HIDDEN;
 }
 
 // ---------------------------------------------------------------------------

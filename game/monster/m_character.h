@@ -14,8 +14,6 @@ constexpr int C_FLAG_REPEAT = 0x2;    // done once the repeat count has run out
 constexpr int C_FLAG_HOLD = 0x4;      // hold the last frame and stop thinking
 constexpr int C_FLAG_NO_IDLE = 0x8;   // without a callback, do not fall back to idle
 
-constexpr byte C_NODE_HIDDEN = 0x10;
-
 void ai_c_readmessage(edict_s *self, qmessage_s *msg);
 void ai_c_move(edict_s *self, float dist, float, float);
 void ai_c_cycleend(edict_s *self);

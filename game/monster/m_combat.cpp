@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr unsigned ALERT_LIT = 0x80000;
-
 edict_s *HitOf(edict_s *self, const trace_s &tr)
 {
     if (tr.ent && tr.ent->takedamage)

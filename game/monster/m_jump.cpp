@@ -60,6 +60,8 @@ qboolean MG_CheckJump(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     if (irand(1, 100) > mi.jump_chance)
         return false;
+    if (const classhooks_s *h = M_Hooks(self); h && h->check_jump)
+        return h->check_jump(self);  // the trial beast's own
     if (self->entity_flags & FL_INWATER)
         return false;
 

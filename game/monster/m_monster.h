@@ -147,6 +147,7 @@ enum {
     MOOD_DELAY = 6,
     MOOD_WANDER = 7,
     MOOD_JUMP = 8,
+    MOOD_REST = 9,  // an ogle resting from its work until its overseer drives it back
     MOOD_FLEE = 11,
     MOOD_BACKUP = 12,
     MOOD_WALK = 13,
@@ -228,6 +229,9 @@ void MG_BuoysSeen();  // a level with buoys switches navigation back on
 bool MG_TargetAndFlight(edict_s *self, bool valid);  // false: fixed in place without a target
 bool MG_FleeOrWander(edict_s *self);                 // true when it decided
 void MG_HomeBuoy(edict_s *self);
+// Then: flee or wander by buoys, head home without a target, or keep
+// navigating; true when it decided (the caller is done).
+bool MG_FleeHomeOrNavigate(edict_s *self, bool valid);
 
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)
@@ -331,11 +335,12 @@ qboolean EqualAngle(float a, float b, float tolerance);
 // ---------------------------------------------------------------------------
 // Alerts (m_alert.cpp)
 
-qboolean    Alerted(edict_s *self);
-alertent_s *GetFirstEmptyAlertInList();
-void        alert_timed_out(alertent_s *alert);
-void        ClearLastAlerts(const alertent_s *alert);
-void        ClearAlerts();  // level start and game load
+constexpr unsigned ALERT_LIT = 0x80000;  // an alert's server flags: its source stood in light
+qboolean           Alerted(edict_s *self);
+alertent_s        *GetFirstEmptyAlertInList();
+void               alert_timed_out(alertent_s *alert);
+void               ClearLastAlerts(const alertent_s *alert);
+void               ClearAlerts();  // level start and game load
 
 // ---------------------------------------------------------------------------
 // The older step mover (m_move.cpp)
@@ -394,7 +399,11 @@ void     MG_ApplyJump(edict_s *self);
 // ---------------------------------------------------------------------------
 // Corpse settling and sight (m_corpse.cpp)
 
-void     body_phase_out(edict_s *self);
+void body_phase_out(edict_s *self);
+// The think of a body floating in water (the fish's and the plague
+// ssithra's): up to the surface, then bobbing there.
+void     fish_deadfloat(edict_s *self);
+void     fish_deadbob(edict_s *self);
 void     MG_NoBlocking(edict_s *self);
 qboolean canmove(const edict_s *ent);
 qboolean LOS(const edict_s *self, const vec3_t start, const vec3_t end);
@@ -427,6 +436,15 @@ void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf)
 void M_ShowLifeMeter(edict_s *self, int value, int max);
 
 // ---------------------------------------------------------------------------
+// A mine's work gang: what both the ogle and the seraph overlord who drives
+// it read and write of an ogle.
+
+// The overlord the ogle found through its `target`; null works alone.
+inline edict_s *&M_OgleOverseer(edict_s *ogle) { return ogle->monsterinfo.misc_entity; }
+// Set while an overlord walks up to the ogle to discipline it.
+inline int &M_OgleDisciplined(edict_s *ogle) { return ogle->monsterinfo.misc_flag; }
+
+// ---------------------------------------------------------------------------
 // Homing projectiles (m_projectile.cpp)
 
 // One homing step toward `enemy`: the old direction weighted by `weight`, at
@@ -437,3 +455,13 @@ void projectile_steer(edict_s *self, float weight, float speed);
 void projectile_homethink(edict_s *self);
 // Each velocity component shaken by up to `amount`, the speed kept.
 void projectile_veer(edict_s *self, float amount);
+
+// A kind's projectile that a ring of repulsion turns back: a row at file
+// scope registers its class name with the function that makes the
+// turned-back copy (given the reflector as its new owner and the new
+// velocity), so the ring finds the kinds' shots as it finds the spells'.
+typedef edict_s *(*projreflect_t)(edict_s *shot, edict_s *reflector, const vec3_t velocity);
+struct projectilereflect_s {
+    projectilereflect_s(const char *classname, projreflect_t reflect);
+};
+projreflect_t M_ProjectileReflect(const char *classname);  // null when no kind registered it

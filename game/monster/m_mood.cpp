@@ -17,15 +17,10 @@ constexpr int   SIGHT_FRAMES = 100;
 // switches it on again, so one bare map does not strand every later one.
 bool buoys_switched_off;
 
-bool Receives(const edict_s *self, int msg)
-{
-    return self->class_id >= 0 && self->class_id < NUM_CLASSIDS && classStatics[self->class_id].msgReceivers[msg];
-}
-
 void BackAway(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (Receives(self, GMSG_FALLBACK)) {
+    if (ClassReceives(self, GMSG_FALLBACK)) {
         mi.ai_mood = MOOD_BACKUP;
         return;
     }
@@ -85,6 +80,23 @@ bool MG_FleeOrWander(edict_s *self)
     }
     if (fleeing) {
         mi.ai_mood_flags |= MOODF_NO_WANDER_ROUTE;
+        return true;
+    }
+    return false;
+}
+
+bool MG_FleeHomeOrNavigate(edict_s *self, bool valid)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (MG_FleeOrWander(self))
+        return true;
+    if (!valid) {
+        MG_HomeBuoy(self);
+        return true;
+    }
+    if (mi.ai_mood_flags & MOODF_NAVIGATE) {
+        mi.ai_mood = MOOD_NAVIGATE;
+        MG_Pathfind(self, false);
         return true;
     }
     return false;
@@ -170,19 +182,8 @@ void MG_GenericMoodSet(edict_s *self)
     if (mi.aiflags & AI_USE_BUOYS) {
         if (!MG_TargetAndFlight(self, valid))
             return;
-        if (!valid || !(self->spawnflags & MSF_FIXED)) {
-            if (MG_FleeOrWander(self))
-                return;
-            if (!valid) {
-                MG_HomeBuoy(self);
-                return;
-            }
-            if (mi.ai_mood_flags & MOODF_NAVIGATE) {
-                mi.ai_mood = MOOD_NAVIGATE;
-                MG_Pathfind(self, false);
-                return;
-            }
-        }
+        if ((!valid || !(self->spawnflags & MSF_FIXED)) && MG_FleeHomeOrNavigate(self, valid))
+            return;
     } else {
         mi.ai_mood = MOOD_PURSUE;
     }
@@ -210,9 +211,9 @@ void MG_GenericMoodSet(edict_s *self)
 
     bool missile = false, clear_shot = false, melee = false;
     if (level.time >= mi.attack_debounce_time && level.time >= mi.attack_finished) {
-        missile = Receives(self, GMSG_MISSILE) && !(mi.aiflags & AI_NO_MISSILE);
+        missile = ClassReceives(self, GMSG_MISSILE) && !(mi.aiflags & AI_NO_MISSILE);
         clear_shot = missile && MG_CheckClearShotToEnemy(self);
-        melee = Receives(self, GMSG_MELEE) && !(mi.aiflags & AI_NO_MELEE);
+        melee = ClassReceives(self, GMSG_MELEE) && !(mi.aiflags & AI_NO_MELEE);
     }
 
     const bool vis = visible(self, enemy);

@@ -215,17 +215,8 @@ void MG_BuoyNavigate(edict_s *self)
         return;
     }
     MG_TargetAndFlight(self, valid);
-    if (MG_FleeOrWander(self))
+    if (MG_FleeHomeOrNavigate(self, valid))
         return;
-    if (!valid) {
-        MG_HomeBuoy(self);
-        return;
-    }
-    if (mi.ai_mood_flags & MOODF_NAVIGATE) {
-        mi.ai_mood = MOOD_NAVIGATE;
-        MG_Pathfind(self, false);
-        return;
-    }
     mi.ai_mood = MOOD_PURSUE;
     MG_Pathfind(self, true);
     if (mi.ai_mood == MOOD_PURSUE)
@@ -267,8 +258,12 @@ qboolean MG_MonsterAttemptTeleport(edict_s *self, const vec3_t spot, qboolean fo
         VectorCopy(down, landing);
     }
     landing[2] -= self->box_min[2];
-    VectorCopy(landing, self->entstate.origin);
-    gi.linkentity(self);
+    if (const classhooks_s *h = M_Hooks(self); h && h->teleport_to) {
+        h->teleport_to(self, landing);
+    } else {
+        VectorCopy(landing, self->entstate.origin);
+        gi.linkentity(self);
+    }
     MG_RemoveBuoyEffects(self);
     self->monsterinfo.last_buoy = -1;
     return true;

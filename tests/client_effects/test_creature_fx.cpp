@@ -97,6 +97,25 @@ TEST_F(FxCreatures, TheWatchersEffectsFollowTheirOwnerOrFlyFreeAndEndOnTime)
     RemoveEffectList(&watcher.effects);
 }
 
+TEST_F(FxCreatures, TheWatchersOwnedEffectsWithoutAnOwnerAndUnknownSubTypesMakeNothing)
+{
+    Cvar_Set("developer", "1");
+    const vec3_t at = {0, 0, 0}, dir = {0, 0, 1};
+    struct Case {
+        int         sub;
+        const char *said;
+    } cases[] = {{0, "needs an owner"}, {2, "needs an owner"}, {3, "needs an owner"}, {4, "unknown sub-type 4"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sub);
+        fxe.Clear();
+        nvtest::Capture cap;
+        ASSERT_TRUE(ParseMessage(nvtest::Block(
+            {Written(FX_CWATCHER_EFFECTS, 0, at, "bv", c.sub, dir), Written(FX_TB_EFFECTS, 0, at, "bv", 0, dir)})));
+        EXPECT_EQ(CountEffects(clientEnts), 8) << "only the dust after it";
+        EXPECT_NE(cap.Text().find(c.said), std::string::npos) << cap.Text();
+    }
+}
+
 TEST_F(FxCreatures, TheWatchersBeamWeldsEveryEighthViewPassAndThrowsSparksFromItsCaster)
 {
     RegisterClientEffects();

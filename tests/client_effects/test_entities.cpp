@@ -85,6 +85,26 @@ TEST_F(FxEntities, MessagesReachTheHandlerOnceAndNeedAHandlerToBeQueued)
     EXPECT_EQ(collisions, 1);
 }
 
+namespace {
+int  read_as_number = -1;
+void ReadAsNumber(client_entity_s *, ce_message_s *msg) { CE_ParseMsgParms(msg, "i", &read_as_number); }
+}  // namespace
+
+TEST_F(FxEntities, AMessageReadWithLettersOfAnotherKindGivesZeroAndSaysSo)
+{
+    Cvar_Set("developer", "1");
+    client_entity_s *e = ClientEntity_new(1, 0, vec3_origin, nullptr, 100);
+    e->msg_handler = ReadAsNumber;
+    e->update = KeepAlive;
+    trace_s t{};
+    CE_QPostMessage(e, MSG_COLLISION, "g", &t);
+    AddEffect(nullptr, e);
+    nvtest::Capture cap;
+    fxe.UpdateEffects();
+    EXPECT_EQ(read_as_number, 0) << "a pointer is never handed over as a number";
+    EXPECT_NE(cap.Text().find("holds \"g\", read as \"i\""), std::string::npos) << cap.Text();
+}
+
 TEST_F(FxEntities, AnUpdateThatRemovesItsEntityLeavesTheNextOneUpdated)
 {
     client_entity_s *keep = ClientEntity_new(1, 0, vec3_origin, nullptr, 0);

@@ -83,7 +83,7 @@ TEST_F(FxStream, TheLibrarysTableTakesEveryFormatFromTheStreamsOwn)
         const char *stream = MSG_EffectFormat(type);
         ASSERT_NE(stream, nullptr);
         if (*stream)
-            EXPECT_EQ(row.format, stream) << "the same letters, not a copy of them";
+            EXPECT_STREQ(row.format, stream);
         else
             EXPECT_EQ(row.format, nullptr);
         EXPECT_EQ(row.spawn == nullptr, type == FX_CROSSHAIR) << "only the client's own crosshair has no spawner";

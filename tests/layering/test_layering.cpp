@@ -567,10 +567,18 @@ struct constantfamily_s {
     std::string_view home;
 };
 constexpr constantfamily_s kConstantHomes[] = {
-    {"CID_", "game/g_class.h"},        {"CHAN_", "qcommon/snd_channels.h"}, {"ATTN_", "qcommon/snd_channels.h"},
-    {"SVF_", "game/g_edict.h"},        {"FL_", "game/g_edict.h"},           {"EF_", "qcommon/entity_state.h"},
-    {"RF_", "qcommon/entity_state.h"}, {"MAT_", "qcommon/materials.h"},     {"FXF_", "qcommon/msg_effects.h"},
+    {"CID_", "game/g_class.h"},
+    {"CHAN_", "qcommon/snd_channels.h"},
+    {"ATTN_", "qcommon/snd_channels.h"},
+    {"SVF_", "game/g_edict.h"},
+    {"FL_", "game/g_edict.h"},
+    {"EF_", "qcommon/entity_state.h"},
+    {"RF_", "qcommon/entity_state.h"},
+    {"MAT_", "qcommon/materials.h"},
+    {"FXF_", "qcommon/msg_effects.h"},
     {"ASEQ_", "qcommon/player_api.h"},
+    {"PLAYER_FLAG_", "qcommon/player_api.h"},
+    {"DF_", "qcommon/dmflags.h"},
 };
 
 // "file:line: NAME" for every definition of a family's name outside its home:

@@ -169,13 +169,20 @@ int Set(SinglyLinkedList_s *l, const char *format, ...)
     return n;
 }
 
-int Get(SinglyLinkedList_s *l, const char *format, ...)
+// Unpacks what was packed by `packed`; `agreed` reports the kinds check.
+int GetAs(SinglyLinkedList_s *l, const char *packed, bool *agreed, const char *format, ...)
 {
     va_list ap;
     va_start(ap, format);
-    int n = GetParms(l, format, ap);
+    int n = GetParms(l, packed, format, ap, agreed);
     va_end(ap);
     return n;
+}
+
+// Unpacks by the letters it was packed with.
+template <typename... Out> int Get(SinglyLinkedList_s *l, const char *format, Out... out)
+{
+    return GetAs(l, format, nullptr, format, out...);
 }
 
 class ParmTest : public ListTest {
@@ -237,28 +244,61 @@ TEST_F(ParmTest, ShorterPackingOverwritesTheFront)
     SLList_Des(&empty);
 }
 
+TEST_F(ParmTest, UnpackingChecksTheLettersAgainstThePackedOnes)
+{
+    int entity = 0;
+    struct Case {
+        const char *what;
+        const char *packed;  // read back as "iii"
+        int         matched;
+        bool        agreed;
+        int         first;  // what the first output reads
+    } cases[] = {
+        {"the same letters", "iii", 3, true, 5},         {"letters of one kind", "bsi", 3, true, 5},
+        {"a pointer in the middle", "iei", 1, false, 5}, {"a float first", "fii", 0, false, 0},
+        {"fewer letters packed", "i", 1, false, 5},      {"nothing packed", "", 0, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Set(&parms, c.packed, 5, &entity, 6);
+        bool agreed = !c.agreed;
+        int  a = -1, b = -1, d = -1;
+        EXPECT_EQ(GetAs(&parms, c.packed, &agreed, "iii", &a, &b, &d), c.matched);
+        EXPECT_EQ(agreed, c.agreed);
+        EXPECT_EQ(a, c.first);
+        if (!c.agreed)
+            EXPECT_EQ(d, 0) << "after a disagreement everything reads as zero";
+    }
+
+    // Pointers of every kind letter, and the byte of an integer.
+    Set(&parms, "sgb", 7, &entity, 300);
+    int   n = 0;
+    void *p = nullptr;
+    byte  by = 0;
+    bool  agreed = false;
+    EXPECT_EQ(GetAs(&parms, "sgb", &agreed, "ieb", &n, &p, &by), 3);
+    EXPECT_TRUE(agreed);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(p, &entity);
+    EXPECT_EQ(by, 44);
+}
+
 TEST_F(ParmTest, UnpackingFailures)
 {
     Capture cap;
     int     i = 0;
-    EXPECT_EQ(Get(&parms, nullptr, &i), 0);
-    EXPECT_EQ(cap.Text(), "GetParms: null format string");
-    Set(&parms, "i", 3);
-    EXPECT_EQ(Get(&parms, "ix", &i, &i), 0);
+    EXPECT_EQ(GetAs(&parms, "i", nullptr, nullptr, &i), 0);
+    EXPECT_EQ(cap.Text(), "GetParms: null format string\n");
+    Set(&parms, "ii", 3, 4);
+    EXPECT_EQ(GetAs(&parms, "ii", nullptr, "ix", &i, &i), 1) << "a letter outside the table stops it";
     EXPECT_EQ(Set(&parms, nullptr), 0);
 
-    SinglyLinkedList_s empty;
-    SLList_DefaultCon(&empty);
-    EXPECT_EQ(Get(&empty, "i", &i), 0);
-    EXPECT_EQ(cap.Text(), "Getthis: empty parameter list");
-    SLList_Des(&empty);
-
-    // more letters than values read the sentinel's value, not past it
+    // more letters than values read zero, not past the list
     SinglyLinkedList_s one;
     SLList_DefaultCon(&one);
     Set(&one, "i", 4);
     int a = -1, b = -1;
-    EXPECT_EQ(Get(&one, "ii", &a, &b), 2);
+    EXPECT_EQ(GetAs(&one, "i", nullptr, "ii", &a, &b), 1);
     EXPECT_EQ(a, 4);
     EXPECT_EQ(b, 0);
     SLList_Des(&one);

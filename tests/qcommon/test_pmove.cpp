@@ -1,6 +1,7 @@
 // Player movement through forged maps, in both precisions.
 #include "qcommon/pmove.h"
 #include "support/collision_fixture.h"
+#include "support/standing_player.h"
 #include "support/startup.h"
 
 #include <cmath>

@@ -1,11 +1,10 @@
 // One start-up for the tests, the benchmarks and the fuzz targets, so none of
 // them builds the engine its own way: temporary folders removed at exit, the
 // engine's lower services on one folder, the network core, the whole program
-// on a private home and data folder, a forged room, and a player standing in
-// the loaded map for the movement code. Nothing here needs the test library.
+// on a private home and data folder, and a forged room. Nothing here
+// needs the test library; a player standing in the loaded map for the
+// movement code is support/standing_player.h.
 #pragma once
-
-#include "qcommon/pmove.h"
 
 #include <string>
 #include <vector>
@@ -41,29 +40,5 @@ bool ForgeRoom(const std::string &data, const std::string &extra = "");
 // own (two device blocks), which blocks are painted into by calling the
 // device callback directly; `chunk` is the device's submission chunk.
 void StartMemoryMixer(int chunk);
-
-// World hits name this marker entity, as client prediction does, so that
-// ground and step decisions treat them as entity hits.
-edict_s *WorldMarker();
-// The loaded map as the movement code asks it: a point trace when both box
-// vectors are absent, the player's hull masks otherwise.
-void WorldTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *tr);
-int  WorldContents(const vec3_t point);
-
-inline constexpr float PLAYER_BOX_MINS[3] = {-14, -14, -34};
-inline constexpr float PLAYER_BOX_MAXS[3] = {14, 14, 25};
-
-// A player standing still at a point of the loaded map, ready for Pmove: its
-// box, the box it means to grow back to (unless `intent` is off), gravity
-// 800, swim height 15 and the world's trace and contents. Kept between
-// commands as a caller keeps it; not to be copied once placed.
-struct standing_player_s {
-    pmove_s pm{};
-    vec3_t  origin{}, velocity{};
-    vec3_t  intent_min{}, intent_max{};
-
-    void Place(const vec3_t at, const vec3_t mins = PLAYER_BOX_MINS, const vec3_t maxs = PLAYER_BOX_MAXS,
-               bool intent = true, const vec3_t imin = PLAYER_BOX_MINS, const vec3_t imax = PLAYER_BOX_MAXS);
-};
 
 }  // namespace nvtest

@@ -103,6 +103,11 @@ constexpr spriterow_s kSprites[] = {
     {"fx/segment_trail_buoy", Shape::Beam, 16, 64, {110, 255, 140}, {255, 230, 90}},
     {"fx/mlightning", Shape::Beam, 16, 64, {190, 205, 255}, {140, 160, 255}},
     {"fx/quakering", Shape::Beam, 16, 32, {200, 165, 110}, {170, 140, 95}},
+    // The high priestess's bug bursts, staff puffs, bug trails and lightning.
+    {"fx/hpproj1_1", Shape::Orb, 16, 16, {230, 250, 90}},
+    {"fx/hpproj1_2", Shape::Orb, 16, 16, {150, 170, 255}},
+    {"fx/segment_trail_y", Shape::Beam, 16, 64, {229, 250, 88}},
+    {"fx/hp_lightning", Shape::Beam, 16, 64, {200, 210, 255}, {160, 180, 255}},
 };
 
 }  // namespace

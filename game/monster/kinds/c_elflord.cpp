@@ -45,8 +45,8 @@ void Elflord_c_gib(edict_s *self, qmessage_s *)
 void Elflord_message(edict_s *self, int msg_id)
 {
     if (msg_id == SCENE_DEATH1 || msg_id == SCENE_DEATH2) {
-        self->entstate.mesh_nodes[6].flags |= C_NODE_HIDDEN;
-        self->entstate.mesh_nodes[4].flags |= C_NODE_HIDDEN;
+        self->entstate.mesh_nodes[6].flags |= MESH_NODE_HIDDEN;
+        self->entstate.mesh_nodes[4].flags |= MESH_NODE_HIDDEN;
     }
 }
 

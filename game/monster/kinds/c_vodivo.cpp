@@ -19,8 +19,8 @@ void vodivo_message(edict_s *self, int msg_id)
 void vodivo_spawned(edict_s *self)
 {
     self->health = 30;
-    self->entstate.mesh_nodes[2].flags |= C_NODE_HIDDEN;
-    self->entstate.mesh_nodes[3].flags |= C_NODE_HIDDEN;
+    self->entstate.mesh_nodes[2].flags |= MESH_NODE_HIDDEN;
+    self->entstate.mesh_nodes[3].flags |= MESH_NODE_HIDDEN;
 }
 
 // clang-format off

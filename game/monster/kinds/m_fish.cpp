@@ -73,7 +73,6 @@ classresource_s *fish_resources;
 // are its move_dir (pitch, yaw, roll).
 float &PitchSpeed(edict_s *self) { return self->monsterinfo.misc_float; }
 float &SpeedFactor(edict_s *self) { return self->random; }
-float &RestHeight(edict_s *self) { return self->monsterinfo.misc_timer; }
 // The plane of the wall that blocked it last, by its normal; zero for none.
 float *LastWall(edict_s *self) { return self->misc_vector; }
 bool   Turning(const edict_s *self) { return self->monsterinfo.ai_mood_flags != 0; }
@@ -384,8 +383,6 @@ void finished_fish_pain(edict_s *self)
         fish_hunt(self);
 }
 
-void fish_deadfloat(edict_s *self);
-
 void fish_dead(edict_s *self)
 {
     VectorClear(self->velocity);
@@ -402,31 +399,6 @@ void fish_dead(edict_s *self)
 
 // ---------------------------------------------------------------------------
 // Thinks
-
-void fish_deadbob(edict_s *self)
-{
-    float &vz = self->velocity[2];
-    if (vz <= 0 && self->entstate.origin[2] < RestHeight(self))
-        vz = flrand(2, 7);
-    else if (vz > 0 && self->entstate.origin[2] > RestHeight(self) + flrand(3, 6))
-        vz = flrand(-7, -2);
-    self->think_time = level.time + 0.2f;
-}
-
-void fish_deadfloat(edict_s *self)
-{
-    Classify(self);
-    float &vz = self->velocity[2];
-    if (self->water_depth == WATER_UNDER) {
-        vz = std::min(vz + 10, 20.0f);
-    } else if (self->water_depth < 2) {
-        vz = std::max(vz - 50, -200.0f);
-    } else {
-        RestHeight(self) = self->entstate.origin[2];
-        self->think = fish_deadbob;
-    }
-    self->think_time = level.time + 0.1f;
-}
 
 void fish_think(edict_s *self);
 
@@ -688,7 +660,7 @@ void SP_monster_fish(edict_s *self)
     if (!self->mass)
         self->mass = 120;
     self->server_flags &= ~SVF_DEADMONSTER;
-    self->server_flags |= SVF_MONSTER | SVF_NO_IMPACT_HURT | SVF_NO_IMPACT_DAMAGE;
+    self->server_flags |= SVF_MONSTER | SVF_NO_IMPACT | SVF_NO_IMPACT_DAMAGE;
     self->entstate.render_flags |= RF_MONSTER;
     self->entstate.effect_flags |= EF_CREATURE;
     self->takedamage = 2;
@@ -733,6 +705,6 @@ G_CALLBACKS(m_fish, G_CALLBACK(fish_run), G_CALLBACK(fish_walk), G_CALLBACK(fish
             G_CALLBACK(fish_chase), G_CALLBACK(fishbite), G_CALLBACK(fish_pause), G_CALLBACK(fish_blocked),
             G_CALLBACK(fish_update_yaw), G_CALLBACK(fish_under_water_wake), G_CALLBACK(fish_swim_sound),
             G_CALLBACK(fish_growl), G_CALLBACK(finished_swim), G_CALLBACK(finished_runswim), G_CALLBACK(fish_idle),
-            G_CALLBACK(finished_fish_pain), G_CALLBACK(fish_dead), G_CALLBACK(fish_deadbob), G_CALLBACK(fish_deadfloat),
+            G_CALLBACK(finished_fish_pain), G_CALLBACK(fish_dead),
             G_CALLBACK(fish_check_distance), G_CALLBACK(fish_think), G_CALLBACK(FishGib), G_CALLBACK(fish_pain),
             G_CALLBACK(fish_death), G_CALLBACK(fish_dead_pain), G_CALLBACK(SP_monster_fish));

@@ -543,7 +543,7 @@ void harpy_die(edict_s *self, qmessage_s *)
         }
         self->msgHandler = DeadMsgHandler;
         if (irand(0, 1))
-            self->server_flags &= ~SVF_NO_IMPACT_HURT;
+            self->server_flags &= ~SVF_NO_IMPACT;
     }
     VectorCopy(self->entstate.angles, self->move_dir);  // what the death frames level out
     SetAnim(self, ANIM_DIE1);
@@ -601,7 +601,7 @@ void SP_monster_harpy(edict_s *self)
     self->clip_mask = MASK_MONSTERSOLID;
     VectorCopy(STDMinsForClass[CID_HARPY], self->box_min);
     VectorCopy(STDMaxsForClass[CID_HARPY], self->box_max);
-    self->server_flags |= SVF_NO_IMPACT_HURT | SVF_NO_IMPACT_DAMAGE;
+    self->server_flags |= SVF_NO_IMPACT | SVF_NO_IMPACT_DAMAGE;
     self->materialtype = MAT_FLESH;
     self->entstate.modelindex = static_cast<byte>(harpy::resources->modelindex);
     self->entstate.skinnum = 0;

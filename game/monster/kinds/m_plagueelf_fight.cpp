@@ -14,7 +14,6 @@ namespace {
 constexpr int      DMGF_TOOL = DMGF_MELEE;
 constexpr int      DMGF_PE_SPELL = DMGF_SPELL;
 constexpr unsigned MESH_NODE_DAMAGED = 0x04;  // the node shows its own skin
-constexpr unsigned SURF_SKY = 0x4;
 constexpr int      MASK_SPELL = 0x6030003;
 constexpr float    SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 

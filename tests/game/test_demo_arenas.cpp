@@ -1,0 +1,217 @@
+// The two boss arenas over the network: a cooperative game on "beastarena"
+// and "elfarena", one test client in god mode. Stepping out of the gate
+// sets the beast on the player, its meter shows, and a charge into each
+// pillar while he watches ends it through the pillars' counter; the
+// player's staff finds its trigger body. The elf lord rises with its meter
+// filling and falls to the player's blows, gone a frame later.
+#include "game/g_local.h"
+#include "server/protocol_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using testclient::Client;
+
+class ArenaTest : public nvtest::ProtocolTest {
+protected:
+    void StartArena(const char *map)
+    {
+        if (!port) {
+            StartServer({"+set", "coop", "1"});
+            Cvar_ForceSet("deathmatch", "0");
+        }
+        if (client) {
+            client->Command("disconnect");
+            Frames(2, {client.get()});
+        }
+        client = std::make_unique<Client>(3301 + levels++);
+        SV_SpawnServer(map, "", ss_game, false, false);
+        port = NET_SocketPort(NS_SERVER);
+        client->cmd.msec = 100;
+        client->cmd.light_level = 120;  // a lit player: the bosses see him
+        ASSERT_TRUE(Join(*client)) << client->error;
+        me = EDICT_NUM(client->player_num + 1);
+        me->entity_flags |= FL_NO_DAMAGE;
+    }
+
+    void Place(edict_s *e, float x, float y, float z, float yaw)
+    {
+        VectorSet(e->entstate.origin, x, y, z);
+        e->entstate.angles[YAW] = yaw;
+        e->ideal_yaw = yaw;
+        VectorClear(e->velocity);
+        if (e->client) {
+            VectorCopy(e->entstate.origin, e->client->playerinfo.origin);
+            VectorClear(e->client->playerinfo.velocity);
+            for (int i = 0; i < 3; i++)
+                e->client->ps.pmove.origin[i] = static_cast<short>(e->entstate.origin[i] * 8);
+        }
+        gi.linkentity(e);
+    }
+
+    // The view and the aim at a point.
+    void LookAt(const vec3_t to)
+    {
+        vec3_t from, d, ang;
+        VectorCopy(me->entstate.origin, from);
+        from[2] += static_cast<float>(me->eye_height);
+        VectorSubtract(to, from, d);
+        vectoangles(d, ang);
+        const float aim[3] = {-ang[PITCH], ang[YAW], 0};  // a direction's pitch looks up, an aim's down
+        for (int i = 0; i < 3; i++) {
+            auto s = static_cast<short>(static_cast<int>(aim[i] * 65536.0f / 360.0f) & 0xffff);
+            client->cmd.aim_angles[i] = s;
+            client->cmd.angles[i] = static_cast<short>(s - me->client->ps.pmove.angle_offsets[i]);
+        }
+    }
+
+    void LookAt(const edict_s *e)
+    {
+        vec3_t centre;
+        for (int i = 0; i < 3; i++)
+            centre[i] = e->entstate.origin[i] + (e->box_min[i] + e->box_max[i]) * 0.5f;
+        LookAt(centre);
+    }
+
+    int Meter() const { return me->client->ps.stats[STAT_LIFEBAR]; }
+
+    edict_s *Boss(const char *classname)
+    {
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, classname))
+                return e;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<Client> client;
+    edict_s                *me = nullptr;
+    int                     levels = 0;
+};
+
+TEST_F(ArenaTest, TheBeastArenaPlacesTheBeastItsPillarsAndThePlayerInItsPen)
+{
+    nvtest::Capture cap;
+    StartArena("beastarena");
+    EXPECT_EQ(cap.Text().find("doesn't have a spawn function"), std::string::npos) << cap.Text();
+    edict_s *b = Boss("monster_trial_beast");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->targetname, "beast");
+    EXPECT_EQ(level.beast_present, 1);
+    int pillars = 0;
+    for (int i = 1; i < ge->entity_count; i++) {
+        const edict_s *e = EDICT_NUM(i);
+        pillars += e->in_use && e->targetname && !strcmp(e->targetname, "pillar") && e->solid == SOLID_BSP;
+    }
+    EXPECT_EQ(pillars, 2);
+    EXPECT_LT(me->entstate.origin[0], -880) << "in the pen";
+}
+
+TEST_F(ArenaTest, SteppingOutOfThePenSetsTheBeastOnThePlayerWithItsMeterShown)
+{
+    StartArena("beastarena");
+    edict_s *b = Boss("monster_trial_beast");
+    ASSERT_NE(b, nullptr);
+    client->cmd.light_level = 0;  // unseen until he steps out
+    client->cmd.forward_move = 200;
+    for (int i = 0; i < 40 && b->enemy != me; i++)
+        Frames(1, {client.get()});
+    client->cmd.forward_move = 0;
+    EXPECT_EQ(b->enemy, me) << "the gate's trigger used it";
+    EXPECT_TRUE(b->anim_id == 19 || b->anim_id == 29) << "it charges: " << b->anim_id;
+    for (int i = 0; i < 40 && !Meter(); i++)
+        Frames(1, {client.get()});
+    EXPECT_GT(Meter(), 0) << "its life meter shows";
+}
+
+// The map's way to end the fight: both pillars brought down in sight.
+TEST_F(ArenaTest, TwoPillarsTheBeastChargesIntoInSightEndIt)
+{
+    StartArena("beastarena");
+    edict_s *b = Boss("monster_trial_beast");
+    ASSERT_NE(b, nullptr);
+    b->use(b, me, me);  // the gate's use
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0 ? "the south pillar" : "the north pillar");
+        const int before = b->monsterinfo.misc_value;
+        Place(me, 0, 820 * side, 40, side < 0 ? 90 : 270);
+        Place(b, 0, 0, b->entstate.origin[2], side < 0 ? 270 : 90);
+        b->enemy = me;
+        b->dmg = 1;
+        SetAnim(b, 29);  // the charge without its roar
+        for (int i = 0; i < 60 && b->monsterinfo.misc_value == before; i++) {
+            LookAt(b);
+            Frames(1, {client.get()});
+        }
+        EXPECT_EQ(b->monsterinfo.misc_value, before + 1) << "the pillar counted";
+    }
+    for (int i = 0; i < 40 && level.beast_present; i++)
+        Frames(1, {client.get()});
+    EXPECT_EQ(b->dead_state, 2) << "the counter used it a second time";
+    EXPECT_EQ(level.beast_present, 0);
+    EXPECT_EQ(Meter(), 0) << "its meter gone";
+}
+
+TEST_F(ArenaTest, ThePlayersStaffFindsTheBeastsTriggerBodyAndKillsIt)
+{
+    StartArena("beastarena");
+    edict_s *b = Boss("monster_trial_beast");
+    ASSERT_NE(b, nullptr);
+    client->Command("use staff");
+    Place(me, -300, 0, 40, 0);
+    Place(b, -150, 0, b->entstate.origin[2], 180);
+    b->health = 60;
+    client->cmd.buttons = BUTTON_ATTACK | BUTTON_AUTOAIM;
+    int frames = 0;
+    for (; frames < 150 && b->dead_state == 0; frames++) {
+        Place(b, -150, 0, b->entstate.origin[2], 180);
+        LookAt(b);
+        Frames(1, {client.get()});
+    }
+    client->cmd.buttons = 0;
+    EXPECT_LT(frames, 150) << "still alive with health " << b->health;
+    EXPECT_EQ(b->anim_id, 18) << "it falls";
+}
+
+TEST_F(ArenaTest, TheElfLordRisesWithItsMeterAndFallsToThePlayersBlows)
+{
+    nvtest::Capture cap;
+    StartArena("elfarena");
+    EXPECT_EQ(cap.Text().find("doesn't have a spawn function"), std::string::npos) << cap.Text();
+    edict_s *e = Boss("monster_elflord");
+    ASSERT_NE(e, nullptr);
+    int corners = 0;
+    for (int i = 1; i < ge->entity_count; i++) {
+        const edict_s *c = EDICT_NUM(i);
+        corners += c->in_use && c->classname && !strcmp(c->classname, "path_corner");
+    }
+    EXPECT_EQ(corners, 5);
+    for (int i = 0; i < 80 && e->count < e->health_max; i++) {
+        LookAt(e);
+        Frames(1, {client.get()});
+    }
+    EXPECT_GE(e->count, e->health_max) << "it woke and its meter filled";
+    Frames(2, {client.get()});
+    EXPECT_GT(Meter(), 0);
+
+    client->Command("use fball");
+    e->health = 30;
+    client->cmd.buttons = BUTTON_ATTACK | BUTTON_AUTOAIM;
+    int frames = 0;
+    for (; frames < 200 && e->in_use && e->health > 0; frames++) {
+        LookAt(e);
+        Frames(1, {client.get()});
+    }
+    client->cmd.buttons = 0;
+    EXPECT_LT(frames, 200) << "still alive with health " << e->health;
+    Frames(2, {client.get()});
+    EXPECT_FALSE(e->in_use && !strcmp(e->classname, "monster_elflord")) << "gone the frame after";
+    EXPECT_EQ(Meter(), 0);
+}
+
+}  // namespace
