@@ -705,6 +705,6 @@ G_CALLBACKS(m_fish, G_CALLBACK(fish_run), G_CALLBACK(fish_walk), G_CALLBACK(fish
             G_CALLBACK(fish_chase), G_CALLBACK(fishbite), G_CALLBACK(fish_pause), G_CALLBACK(fish_blocked),
             G_CALLBACK(fish_update_yaw), G_CALLBACK(fish_under_water_wake), G_CALLBACK(fish_swim_sound),
             G_CALLBACK(fish_growl), G_CALLBACK(finished_swim), G_CALLBACK(finished_runswim), G_CALLBACK(fish_idle),
-            G_CALLBACK(finished_fish_pain), G_CALLBACK(fish_dead),
-            G_CALLBACK(fish_check_distance), G_CALLBACK(fish_think), G_CALLBACK(FishGib), G_CALLBACK(fish_pain),
-            G_CALLBACK(fish_death), G_CALLBACK(fish_dead_pain), G_CALLBACK(SP_monster_fish));
+            G_CALLBACK(finished_fish_pain), G_CALLBACK(fish_dead), G_CALLBACK(fish_check_distance),
+            G_CALLBACK(fish_think), G_CALLBACK(FishGib), G_CALLBACK(fish_pain), G_CALLBACK(fish_death),
+            G_CALLBACK(fish_dead_pain), G_CALLBACK(SP_monster_fish));
