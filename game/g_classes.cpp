@@ -129,7 +129,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_MSSITHRA, MssithraStaticsInit, {
         {"monster_mssithra", SP_monster_mssithra},
     }},
-    {CID_OGLE, nullptr, {}},
+    {CID_OGLE, OgleStaticsInit, {
+        {"monster_ogle", SP_monster_ogle},
+    }},
     {CID_SERAPH_OVERLORD, nullptr, {}},
     {CID_SERAPH_GUARD, nullptr, {}},
     {CID_ASSASSIN, AssassinStaticsInit, {
