@@ -182,6 +182,7 @@ void GenericRadiusDamageEntThink(edict_s *self)
     edict_s *attacker = Credited(self);
     T_DamageRadius(self, attacker, self->owner, self->damage_radius, static_cast<float>(self->dmg), 1.0f,
                    DamageFlags(self), MOD_CREATURE);
+
     self->damage_radius -= RadiusDecrease(self);
     if (self->damage_radius <= 0) {
         G_SetToFree(self);
