@@ -70,17 +70,19 @@ fuzz: build
 
 DEMO_MAP := tworooms
 
-# The game in a window with a local server on the demo map; DEDICATED=1
+# The game in a window as a new player meets it (what a start with no
+# arguments runs: the main menu, windowed here); DEDICATED=1
 # starts the dedicated server instead, whose console reads standard input
 # ("quit" ends it). Without a display the game says so and points here.
 DEDICATED ?= 0
 ifeq ($(DEDICATED),1)
 RUN_ARGS := +set dedicated 1 +map $(DEMO_MAP)
 else
-RUN_ARGS := +set vid_ref soft +set vid_fullscreen 0 +set always_grab 0 +map $(DEMO_MAP)
+RUN_ARGS := +set vid_ref soft +set vid_fullscreen 0 +set always_grab 0 +demo_loop
 endif
-run: build
-	cmake --build $(BUILD) --target demo_data
+# Only the program, the forge and the demo data: the tests are not needed to play.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target nightveil forge demo_data
 	NIGHTVEIL_DATA=$(CURDIR)/$(BUILD)/data $(BUILD)/nightveil $(RUN_ARGS)
 
 # The project's own C++ sources; build folders and data are never touched.
