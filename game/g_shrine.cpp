@@ -484,4 +484,5 @@ G_CALLBACKS(g_shrine, G_CALLBACK(RefreshModel), G_CALLBACK(RestartLook), G_CALLB
             G_CALLBACK(speed_core), G_CALLBACK(PlayerShrineLook), G_CALLBACK(shrine_restore_player), G_CALLBACK(Bless),
             G_CALLBACK(DelayThink), G_CALLBACK(deal_with_shrine_node), G_CALLBACK(Kneel),
             G_CALLBACK(shrine_random_touch), G_CALLBACK(SP_shrine), G_CALLBACK(PlayerKillShrineFX),
-            G_CALLBACK(PlayerRestartShrineFX), G_CALLBACK(lung_core), G_CALLBACK(PlayerRandomShrineEffect));
+            G_CALLBACK(PlayerRestartShrineFX), G_CALLBACK(lung_core), G_CALLBACK(PlayerRandomShrineEffect),
+            G_CALLBACK(shrine_touch));

@@ -372,4 +372,38 @@ TEST_F(Menus, ClosingTheMenusRestoresOnlyWhatOpeningThemChanged)
     EXPECT_FLOAT_EQ(Cvar_VariableValue("quick_menus"), 0.5f);
 }
 
+// The program started with no arguments at all, as a new player starts it:
+// the demo configuration picks the renderer the demo ships and its start
+// command opens the main menu, with nothing unknown printed on the way.
+class BareStart : public nvtest::ClientTest {};
+
+TEST_F(BareStart, OpensTheMainMenuAndPrintsNoUnknownCommand)
+{
+    nvtest::Capture cap;
+    nvtest::StartProgram({"nightveil"});
+    for (int i = 0; i < 5; i++)
+        Qcommon_Frame(100);
+    EXPECT_EQ(cap.Text().find("Unknown command"), std::string::npos) << cap.Text();
+    EXPECT_STREQ(Cvar_VariableString("vid_ref"), "soft");
+    EXPECT_EQ(cls.key_dest, key_menu) << "the console or the game has the keys";
+    EXPECT_EQ(cls.state, ca_disconnected);
+    Cvar_Set("quick_menus", "2");  // the pages' fades at once
+    auto steady = [] {
+        for (int i = 0; i < 400 && menu_state != MS_SHOWN; i++) {
+            M_Draw();
+            if (i > 8)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    steady();
+    EXPECT_EQ(m_display_menudepth, 0) << "the main page, the first one";
+    // Its first item leads one page deeper, to the game page.
+    Key_Event(K_ENTER, true, 0);
+    Key_Event(K_ENTER, false, 0);
+    Cbuf_Execute();
+    steady();
+    EXPECT_EQ(m_display_menudepth, 1) << "the game page";
+    M_ForceMenuOff();
+}
+
 }  // namespace

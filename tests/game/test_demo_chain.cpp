@@ -1,0 +1,178 @@
+// The demo's episode as a cooperative player walks it over the network: from
+// the two rooms through each level's change-level target to the final
+// arena. Every level spawns with no class left without code, has starts for
+// a cooperative game clear of the walls, gives its own goal as the player's
+// objective, takes a save, loads the save made on the level before, and the
+// final arena's way out ends the game with the film and then the credits.
+#include "game/g_local.h"
+#include "game/g_spawn.h"
+#include "server/protocol_fixture.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using testclient::Client;
+
+struct level_s {
+    const char *map;
+    short       objective;  // its goal, a level message number
+};
+
+// The episode in the order New Game plays it.
+const level_s chain[] = {
+    {"tworooms", 13}, {"gallery", 8}, {"arena", 14},      {"lair", 15},     {"maze", 16},
+    {"lakeside", 17}, {"marsh", 18},  {"assassins", 19},  {"mines", 20},    {"gaspit", 21},
+    {"den", 22},      {"temple", 23}, {"beastarena", 24}, {"elfarena", 25}, {"finale", 26},
+};
+
+class DemoChainTest : public nvtest::ProtocolTest {
+protected:
+    // Server frames, with the command buffer the level changes go through,
+    // until the client is back in the game on `map`.
+    bool ArriveAt(const char *map)
+    {
+        for (int i = 0; i < 300; i++) {
+            Frames(1, {client.get()});
+            Cbuf_Execute();
+            if (!strcmp(sv.name, map) && sv.state == ss_game && client->state == testclient::state_e::spawned &&
+                svs.clients[0].state == cs_spawned) {
+                Frames(3, {client.get()});
+                me = EDICT_NUM(client->player_num + 1);
+                me->entity_flags |= FL_NO_DAMAGE;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A load starts the server afresh, as a new game does: the player joins
+    // it again, each time from an address of its own on the loopback range
+    // (the server allows an address only a few joins a second).
+    bool Load(const std::string &slot, const char *map)
+    {
+        std::string text = Run("load " + slot);
+        port = NET_SocketPort(NS_SERVER);
+        client = std::make_unique<Client>(++qport);
+        client->cmd.msec = 100;
+        const std::string ip = "127.0.0." + std::to_string(qport - 3400);
+        bool              in = client->Open(port, ip.c_str());
+        if (in) {
+            client->Connect("\\name\\tester");
+            in = ArriveAt(map);
+        }
+        if (!in)
+            ADD_FAILURE() << "the save " << slot << " did not take the player to " << map << " (on " << sv.name << ", "
+                          << client->error << ")\n"
+                          << text;
+        return in;
+    }
+
+    std::vector<edict_s *> All(const char *classname)
+    {
+        std::vector<edict_s *> out;
+        for (edict_s *e = nullptr; (e = G_Find(e, FOFS(classname), classname));)
+            out.push_back(e);
+        return out;
+    }
+
+    std::unique_ptr<Client> client;
+    edict_s                *me = nullptr;
+    int                     qport = 3501;
+};
+
+TEST_F(DemoChainTest, NewGameWalksEveryLevelToTheFinalArenaAndItsEnd)
+{
+    StartServer();
+    Cvar_ForceSet("deathmatch", "0");
+    Cvar_ForceSet("coop", "1");
+    std::optional<nvtest::Capture> cap;
+    cap.emplace();
+    Run("map tworooms");
+    client = std::make_unique<Client>(qport);
+    client->cmd.msec = 100;
+    port = NET_SocketPort(NS_SERVER);
+    ASSERT_TRUE(Join(*client)) << client->error;
+    ASSERT_TRUE(ArriveAt("tworooms"));
+
+    std::set<std::string> met;  // every class placed on the way
+    const size_t          n = std::size(chain);
+    for (size_t i = 0; i < n; i++) {
+        const level_s &lv = chain[i];
+        SCOPED_TRACE(lv.map);
+        const std::string spawned = cap->Text();
+        EXPECT_EQ(spawned.find("doesn't have a spawn function"), std::string::npos) << spawned;
+        EXPECT_EQ(spawned.find("Unknown command"), std::string::npos) << spawned;
+
+        for (int e = 1; e < ge->entity_count; e++)
+            if (EDICT_NUM(e)->in_use && EDICT_NUM(e)->classname)
+                met.insert(EDICT_NUM(e)->classname);
+
+        const std::vector<edict_s *> coop = All("info_player_coop");
+        EXPECT_GE(coop.size(), 2u) << "cooperative starts";
+        for (edict_s *s : coop)
+            EXPECT_EQ(gi.pointcontents(s->entstate.origin) & CONTENTS_SOLID, 0) << vtos(s->entstate.origin);
+
+        // The goal replaces the last level's, on the server and as sent.
+        Frames(3, {client.get()});
+        EXPECT_EQ(game.clients[0].ps.view_short_1, lv.objective);
+        EXPECT_EQ(game.clients[0].ps.view_short_2, 0);
+        ASSERT_TRUE(client->current);
+        EXPECT_EQ(client->current->ps.view_short_1, lv.objective);
+
+        const std::string slot = std::string("chain_") + lv.map;
+        std::string       text = Run("save " + slot);
+        ASSERT_NE(text.find("Done."), std::string::npos) << text;
+        if (i > 0) {
+            const char *before = chain[i - 1].map;
+            ASSERT_TRUE(Load(std::string("chain_") + before, before));
+            EXPECT_EQ(game.clients[0].ps.view_short_1, chain[i - 1].objective) << "the goal kept in the save";
+            ASSERT_TRUE(Load(slot, lv.map));
+        }
+        if (i + 1 == n)
+            break;
+
+        const char *next = chain[i + 1].map;
+        edict_s    *exit = nullptr;
+        for (edict_s *t : All("target_changelevel"))
+            if (t->map && !strcmp(t->map, next))
+                exit = t;
+        ASSERT_NE(exit, nullptr) << "no way on to " << next;
+        // The exit is reached by a trigger the player can walk into.
+        bool fired_by_trigger = false;
+        for (edict_s *t = nullptr; (t = G_Find(t, FOFS(target), exit->targetname));)
+            fired_by_trigger = fired_by_trigger || (t->solid == SOLID_TRIGGER && t->touch);
+        EXPECT_TRUE(fired_by_trigger);
+        cap.emplace();
+        exit->use(exit, me, me);
+        ASSERT_TRUE(ArriveAt(next)) << "from " << lv.map;
+    }
+
+    // Every weapon, every spell and every kind of world object is met on the way.
+    for (const spawn_s &s : G_SpawnTable())
+        for (const char *kind : {"item_weapon_", "item_defense_", "obj_"})
+            if (!strncmp(s.classname, kind, strlen(kind)))
+                EXPECT_TRUE(met.count(s.classname)) << s.classname << " is nowhere on the way";
+
+    // Beyond the barrier: the film, with the credits page after it.
+    const std::vector<edict_s *> ends = All("trigger_endgame");
+    ASSERT_EQ(ends.size(), 1u);
+    cap.emplace();
+    ends[0]->touch(ends[0], me, nullptr, nullptr);
+    Cbuf_Execute();
+    EXPECT_EQ(cap->Text().find("Unknown command"), std::string::npos) << cap->Text();
+    EXPECT_EQ(sv.state, ss_cinematic);
+    EXPECT_STREQ(sv.name, "demo.mpg");
+    EXPECT_STREQ(Cvar_VariableString("nextserver"), "disconnect;menu_credits");
+
+    // A looping cooperative game sees the film and starts over.
+    Run("newcoopgame");
+    EXPECT_STREQ(sv.name, "demo.mpg");
+    EXPECT_STREQ(Cvar_VariableString("nextserver"), "gamemap \"tworooms\"");
+}
+
+}  // namespace
