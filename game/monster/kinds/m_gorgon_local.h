@@ -93,7 +93,7 @@ constexpr unsigned GSF_FIERCE = 0x8;
 constexpr unsigned GSF_SMALL_MAP = 0x40;  // becomes GSF_SMALL at spawn
 constexpr unsigned GSF_SMALL = MSF_COWARD;
 
-constexpr unsigned WET_SERVER_FLAGS = SVF_NO_IMPACT | SVF_NO_IMPACT_DEALT;  // in water and once dead
+constexpr unsigned WET_SERVER_FLAGS = SVF_NO_IMPACT | SVF_NO_IMPACT_DAMAGE;  // in water and once dead
 
 extern classresource_s *resources;
 

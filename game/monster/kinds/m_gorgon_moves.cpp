@@ -762,7 +762,7 @@ void gorgon_prethink(edict_s *self)
         self->gravity_scale = 1;
         self->server_flags &= ~SVF_NO_IMPACT;
         if (self->entstate.scale > 0.5f)
-            self->server_flags &= ~SVF_NO_IMPACT_DEALT;
+            self->server_flags &= ~SVF_NO_IMPACT_DAMAGE;
         if (InWater(self)) {
             // The wake stops the moment it leaves the water.
             gi.RemoveEffects(self, FX_M_EFFECTS);
