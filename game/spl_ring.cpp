@@ -3,6 +3,7 @@
 // projectiles in its way. The ring never moves and is never sent; the
 // clients draw it from the caster's effect.
 #include "p_local.h"
+#include "monster/m_monster.h"
 #include "spl_local.h"
 #include "qcommon/fx_ids.h"
 
@@ -26,6 +27,7 @@ const reflect_row_s kReflectable[] = {
     {"Spell_Hellbolt", HellboltReflect},           {"Spell_MeteorBarrier", MeteorBarrierReflect},
     {"Spell_SphereOfAnnihilation", SphereReflect}, {"Spell_MagicMissile", MagicMissileReflect},
     {"Spell_FlyingFist", FlyingFistReflect},       {"Spell_MorphArrow", MorphReflect},
+    {"Spell_SpearProj", SpearProjReflect},
 };
 
 bool FriendlyToCaster(edict_s *e, edict_s *caster)

@@ -441,3 +441,8 @@ void projectile_steer(edict_s *self, float weight, float speed);
 void projectile_homethink(edict_s *self);
 // Each velocity component shaken by up to `amount`, the speed kept.
 void projectile_veer(edict_s *self, float amount);
+
+// The insect spear's turn-back (kinds/m_tcheckrik_spells.cpp), also the ring
+// of repulsion's: a new spear flying on at `velocity`, owned by the
+// reflector, with one reflection less; the old one goes.
+edict_s *SpearProjReflect(edict_s *spear, edict_s *reflector, const vec3_t velocity);

@@ -107,6 +107,13 @@ Pose PoseFor(Action a, int i, int n, bool quadruped)
 FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
                       const std::vector<std::pair<std::string, Pose>> &frames)
 {
+    return BuildFigure(fig, skins, frames, -1, {});
+}
+
+FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
+                      const std::vector<std::pair<std::string, Pose>> &frames, int reference_kind,
+                      std::span<const FigureRef> refs)
+{
     FlexModel m;
     m.skins = skins;
     m.mesh_nodes.resize(size_t(fig.nodes));
@@ -125,6 +132,15 @@ FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
         m.st.push_back({tx + 7, ty + 7});
         m.st.push_back({tx + 1, ty + 7});
         AddBox(m, &m.mesh_nodes[size_t(part.node)], rest, first, st);
+    }
+    // Each point is three vertices past the boxes': it, a step forward, a step up.
+    if (reference_kind >= 0) {
+        m.reference_kind = reference_kind;
+        for (const FigureRef &r : refs)
+            for (const Vec3f &p : {r.at, Vec3f{r.at[0] + 4, r.at[1], r.at[2]}, Vec3f{r.at[0], r.at[1], r.at[2] + 4}}) {
+                rest.push_back(p);
+                limb_of.push_back(r.limb);
+            }
     }
     for (const auto &[name, pose] : frames) {
         FmFrame f;

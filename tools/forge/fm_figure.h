@@ -49,6 +49,16 @@ struct FrameRange {
 // and a frame for every pose.
 FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
                       const std::vector<std::pair<std::string, Pose>> &frames);
+// A reference point a limb carries (a hand, a weapon's tip), which the
+// effects follow; a kind names how many its figure has (qfiles_fm.h).
+struct FigureRef {
+    Limb  limb;
+    Vec3f at;
+};
+// The same with the reference points of `reference_kind`, one per row.
+FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
+                      const std::vector<std::pair<std::string, Pose>> &frames, int reference_kind,
+                      std::span<const FigureRef> refs);
 // One frame for every number from 0 to `count` - 1, posed by the range it
 // falls in; numbers no move names stand still.
 std::vector<std::pair<std::string, Pose>> FramesFor(std::span<const FrameRange> ranges, int count, bool quadruped);
