@@ -122,16 +122,24 @@ constexpr classrow_s ClassTable[] = {
     {CID_CHICKEN, ChickenStaticsInit, {
         {"monster_chicken", SP_monster_chicken},
     }},
-    {CID_PLAGUE_SSITHRA, nullptr, {}},
-    {CID_MSSITHRA, nullptr, {}},
+    {CID_PLAGUE_SSITHRA, SsithraStaticsInit, {
+        {"monster_ssithra", SP_monster_plague_ssithra},
+        {"monster_plague_ssithra", SP_monster_plague_ssithra},
+    }},
+    {CID_MSSITHRA, MssithraStaticsInit, {
+        {"monster_mssithra", SP_monster_mssithra},
+    }},
     {CID_OGLE, nullptr, {}},
     {CID_SERAPH_OVERLORD, nullptr, {}},
     {CID_SERAPH_GUARD, nullptr, {}},
-    {CID_ASSASSIN, nullptr, {
-        {"monster_assassin", nullptr},
+    {CID_ASSASSIN, AssassinStaticsInit, {
+        {"monster_assassin", SP_monster_assassin},
     }},
     {CID_TELEPORTER, TeleporterStaticsInit, {}},
-    {CID_HIGHPRIESTESS, nullptr, {}},
+    {CID_HIGHPRIESTESS, HighPriestessStaticsInit, {
+        {"monster_highPriestess", SP_monster_high_priestess},
+        {"monster_high_priestess", SP_monster_high_priestess},
+    }},
     {CID_TCHECKRIK, TcheckrikStaticsInit, {
         {"monster_tcheckrik_male", SP_monster_tcheckrik_male},
         {"monster_tcheckrik_female", SP_monster_tcheckrik_female},

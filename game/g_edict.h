@@ -54,6 +54,7 @@ constexpr unsigned FL_WEAK_SHOT = 0x800;  // a spell cast with less mana than it
 constexpr unsigned FL_INSLIME = 0x1000;
 constexpr unsigned FL_FROZEN = 0x2000;       // held still through a morph's fade
 constexpr unsigned FL_TELEPORTING = 0x2000;  // held still through a teleport
+constexpr unsigned FL_CORPSE = 0x4000;       // a creature's finished corpse
 constexpr unsigned FL_CHICKEN = 0x8000;
 constexpr unsigned FL_AMPHIBIAN = 0x10000;  // wades: may step into liquid
 constexpr unsigned FL_SUPER_CHICKEN = 0x20000;

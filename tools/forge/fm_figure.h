@@ -29,11 +29,22 @@ struct Pose {
     float sink = 0;              // the whole figure lowered by this
 };
 
+struct RefPoint {
+    Limb  limb;
+    Vec3f at;
+};
+
 struct Figure {
     std::vector<BoxPart> parts;
     Vec3f                pivots[kNumLimbs];
     Vec3f                tilt_pivot;
     int                  nodes;
+    // Reference points of `reference_kind` (-1: none) ride on their limbs;
+    // points of the kind not listed stay at the origin. Each is stored
+    // `ref_lift` above where it is posed, for effects that draw below it.
+    int                   reference_kind = -1;
+    std::vector<RefPoint> refs;
+    float                 ref_lift = 0;
 };
 
 // What a frame does, by the model frame ranges of a creature's moves.
@@ -49,16 +60,6 @@ struct FrameRange {
 // and a frame for every pose.
 FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
                       const std::vector<std::pair<std::string, Pose>> &frames);
-// A reference point a limb carries (a hand, a weapon's tip), which the
-// effects follow; a kind names how many its figure has (qfiles_fm.h).
-struct FigureRef {
-    Limb  limb;
-    Vec3f at;
-};
-// The same with the reference points of `reference_kind`, one per row.
-FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
-                      const std::vector<std::pair<std::string, Pose>> &frames, int reference_kind,
-                      std::span<const FigureRef> refs);
 // One frame for every number from 0 to `count` - 1, posed by the range it
 // falls in; numbers no move names stand still.
 std::vector<std::pair<std::string, Pose>> FramesFor(std::span<const FrameRange> ranges, int count, bool quadruped);

@@ -121,5 +121,8 @@ void SpellCastInsectStaff(edict_s *caster, const vec3_t start, const vec3_t angl
                           bool powered);
 void SpellCastGlobeOfOuchiness(edict_s *caster, const vec3_t start, const vec3_t angles, const vec3_t forward);
 void SpellCastInsectSpear(edict_s *caster, const vec3_t start, const vec3_t angles, int kind);
+// A new spear flying on at `velocity`, owned by the reflector, with one
+// reflection less; the old one goes.
+edict_s *SpearProjReflect(edict_s *spear, edict_s *reflector, const vec3_t velocity);
 
 }  // namespace tcheckrik

@@ -357,10 +357,6 @@ void SpellCastInsectSpear(edict_s *caster, const vec3_t start, const vec3_t angl
 G_CALLBACKS(m_tcheckrik_spells, G_CALLBACK(InsectStaffThink), G_CALLBACK(InsectStaffTouch), G_CALLBACK(GlobeThink),
             G_CALLBACK(SpearProjTouch), G_CALLBACK(yellowjacket_proj_think));
 
-}  // namespace tcheckrik
-
-using namespace tcheckrik;
-
 edict_s *SpearProjReflect(edict_s *spear, edict_s *reflector, const vec3_t velocity)
 {
     edict_s *copy = G_Spawn();
@@ -386,3 +382,10 @@ edict_s *SpearProjReflect(edict_s *spear, edict_s *reflector, const vec3_t veloc
     G_SetToFree(spear);
     return copy;
 }
+
+namespace {
+// A ring of repulsion turns spears back as they turn themselves.
+const projectilereflect_s spear_reflect("Spell_SpearProj", SpearProjReflect);
+}  // namespace
+
+}  // namespace tcheckrik

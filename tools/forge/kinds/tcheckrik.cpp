@@ -16,7 +16,7 @@ namespace {
 Figure InsectFigure(float slender)
 {
     const float w = slender;  // a half-width scale for the female
-    return {
+    Figure      fig{
         {
             {0, {-6, -7 * w, -4}, {6, 7 * w, 14}, kBody},
             {0, {-15, -6 * w, -10}, {-5, 6 * w, 3}, kBody},
@@ -40,14 +40,14 @@ Figure InsectFigure(float slender)
         {0, 0, -32},
         16,
     };
+    // Reference kind 1, five points: the left hand, the right hand (the
+    // blade's and the staff's swing), the staff's head, the spear's tip, the head.
+    fig.reference_kind = 1;
+    fig.refs = {
+        {kArmL, {2, 10, -4}}, {kArmR, {2, -10, -4}}, {kArmR, {2, -10, 30}}, {kArmR, {26, -12, 1}}, {kHead, {4, 0, 20}},
+    };
+    return fig;
 }
-
-// Reference kind 1, five points: the left hand, the right hand (the
-// blade's and the staff's swing), the staff's head, the spear's tip, the head.
-const FigureRef kInsectRefs[] = {
-    {kArmL, {2, 10, -4}}, {kArmR, {2, -10, -4}}, {kArmR, {2, -10, 30}}, {kArmR, {26, -12, 1}}, {kHead, {4, 0, 20}},
-};
-constexpr int kInsectRefKind = 1;
 
 // Model frames by the insects' moves.
 const FrameRange kInsectFrames[] = {
@@ -99,9 +99,9 @@ forgekind_s ForgeKind_tcheckrik()
     // Skins 0 and 2 are the two kinds of male, each followed by its damaged look.
     k.models.emplace_back(male + "tris.fm", BuildFigure(InsectFigure(1), {male + "skin0.m8", male + "skin1.m8",
                                                                            male + "skin2.m8", male + "skin3.m8"},
-                                                        frames, kInsectRefKind, kInsectRefs));
+                                                        frames));
     k.models.emplace_back(female + "tris.fm", BuildFigure(InsectFigure(0.8f), {female + "skin0.m8", female + "skin1.m8"},
-                                                          frames, kInsectRefKind, kInsectRefs));
+                                                          frames));
     k.skins.emplace_back(male + "skin0.m8", CreatureSkin(InsectColours(0x4a7a30, 0x3a5a24, 0xa0a0a8), false));
     k.skins.emplace_back(male + "skin1.m8", CreatureSkin(InsectColours(0x4a7a30, 0x3a5a24, 0xa0a0a8), true));
     k.skins.emplace_back(male + "skin2.m8", CreatureSkin(InsectColours(0x8a7a20, 0x6a5a18, 0xd0b060), false));
