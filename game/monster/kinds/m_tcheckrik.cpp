@@ -20,18 +20,18 @@ constexpr const char *FEMALE_MODEL = "models/monsters/tcheckrik/female/tris.fm";
 constexpr const char *FIREBALL_SOUND = "monsters/imp/fireball.wav";
 
 constexpr const char *SoundNames[NUM_SOUNDS] = {
-    "monsters/insect/painm.wav",     "monsters/insect/painf.wav",    "monsters/insect/deathm.wav",
-    "monsters/insect/deathf.wav",    "monsters/insect/gib.wav",      "monsters/insect/swipe.wav",
+    "monsters/insect/painm.wav",      "monsters/insect/painf.wav",     "monsters/insect/deathm.wav",
+    "monsters/insect/deathf.wav",     "monsters/insect/gib.wav",       "monsters/insect/swipe.wav",
     "monsters/plagueelf/hookhit.wav", "monsters/insect/swipehitw.wav", "monsters/insect/spellm.wav",
-    "monsters/insect/spellm2.wav",   "monsters/insect/splpwrupf.wav", "monsters/insect/spellf.wav",
-    "monsters/insect/growlm1.wav",   "monsters/insect/growlm2.wav",  "monsters/insect/growlf1.wav",
-    "monsters/insect/growlf2.wav",   "monsters/insect/thud.wav",
+    "monsters/insect/spellm2.wav",    "monsters/insect/splpwrupf.wav", "monsters/insect/spellf.wav",
+    "monsters/insect/growlm1.wav",    "monsters/insect/growlm2.wav",   "monsters/insect/growlf1.wav",
+    "monsters/insect/growlf2.wav",    "monsters/insect/thud.wav",
 };
 
 // The blade's box, traced along the cut.
-const vec3_t TC_WPN_MINS = {-2, -2, -1}, TC_WPN_MAXS = {2, 2, 1};
-constexpr int MASK_CUT = 0x6020003;
-constexpr int MASK_LANDING = 0x2020003;
+const vec3_t    TC_WPN_MINS = {-2, -2, -1}, TC_WPN_MAXS = {2, 2, 1};
+constexpr int   MASK_CUT = 0x6020003;
+constexpr int   MASK_LANDING = 0x2020003;
 constexpr float BEAST_NEAR = 250;
 
 bool Fixed(const edict_s *self) { return self->spawnflags & MSF_FIXED; }
@@ -352,9 +352,8 @@ void insect_c_reallydead(edict_s *self)
 #define IDLE_SOUND(a, b, c) FM(a, insect_sound, b, c, 1)
 
 const animframe_s frames_back[] = {
-    F(24, ai_charge, -18), F(25, ai_charge, -16), F(26, ai_charge, -12), F(27, ai_charge, -8),
-    F(28, ai_charge, -16), F(29, ai_charge, -12), F(30, ai_charge, -20), F(31, ai_charge, -18),
-    F(32, ai_charge, -10), F(33, ai_charge, -6),
+    F(24, ai_charge, -18), F(25, ai_charge, -16), F(26, ai_charge, -12), F(27, ai_charge, -8),  F(28, ai_charge, -16),
+    F(29, ai_charge, -12), F(30, ai_charge, -20), F(31, ai_charge, -18), F(32, ai_charge, -10), F(33, ai_charge, -6),
 };
 const animframe_s frames_deathfr[] = {
     F(1, ai_move, -24),
@@ -381,16 +380,23 @@ const animframe_s frames_deathfr[] = {
     F(22, nullptr, 0, insect_dead),
 };
 const animframe_s frames_idle[] = {
-    F(34, ai_stand), F(35, ai_stand), F(36, ai_stand), F(37, ai_stand), F(38, ai_stand),
-    F(39, ai_stand), F(40, ai_stand), F(41, ai_stand), F(42, ai_stand, 0, insectgrowl), F(43, ai_stand),
-    F(44, ai_stand), F(45, ai_stand), F(46, ai_stand), F(47, ai_stand), F(48, ai_stand),
-    F(49, ai_stand), F(50, ai_stand), F(51, ai_stand), F(52, ai_stand), F(53, ai_stand),
-    F(54, ai_stand), F(55, ai_stand), F(56, ai_stand), F(57, ai_stand, 0, insectgrowl), F(58, ai_stand),
-    F(59, ai_stand), F(60, ai_stand), F(61, ai_stand), F(62, ai_stand), F(63, ai_stand),
-    F(64, ai_stand), F(65, ai_stand), F(66, ai_stand), F(67, ai_stand), F(68, ai_stand),
-    F(69, ai_stand), F(70, ai_stand), F(71, ai_stand), F(72, ai_stand), F(73, ai_stand),
-    F(74, ai_stand), F(75, ai_stand), F(76, ai_stand), F(77, ai_stand), F(78, ai_stand, 0, insectgrowl),
-    F(79, ai_stand), F(80, ai_stand), F(81, ai_stand), F(82, ai_stand), F(83, ai_stand),
+    F(34, ai_stand), F(35, ai_stand), F(36, ai_stand),
+    F(37, ai_stand), F(38, ai_stand), F(39, ai_stand),
+    F(40, ai_stand), F(41, ai_stand), F(42, ai_stand, 0, insectgrowl),
+    F(43, ai_stand), F(44, ai_stand), F(45, ai_stand),
+    F(46, ai_stand), F(47, ai_stand), F(48, ai_stand),
+    F(49, ai_stand), F(50, ai_stand), F(51, ai_stand),
+    F(52, ai_stand), F(53, ai_stand), F(54, ai_stand),
+    F(55, ai_stand), F(56, ai_stand), F(57, ai_stand, 0, insectgrowl),
+    F(58, ai_stand), F(59, ai_stand), F(60, ai_stand),
+    F(61, ai_stand), F(62, ai_stand), F(63, ai_stand),
+    F(64, ai_stand), F(65, ai_stand), F(66, ai_stand),
+    F(67, ai_stand), F(68, ai_stand), F(69, ai_stand),
+    F(70, ai_stand), F(71, ai_stand), F(72, ai_stand),
+    F(73, ai_stand), F(74, ai_stand), F(75, ai_stand),
+    F(76, ai_stand), F(77, ai_stand), F(78, ai_stand, 0, insectgrowl),
+    F(79, ai_stand), F(80, ai_stand), F(81, ai_stand),
+    F(82, ai_stand), F(83, ai_stand),
 };
 const animframe_s frames_land[] = {
     FM(94, insect_sound, CHAN_BODY, SND_THUD, ATTN_NORM), F(95), F(96), F(97), F(98), F(99),
@@ -428,9 +434,17 @@ const animframe_s frames_run[] = {
     F(122, ai_run, 14, insect_pause), F(122, ai_run, 14, insect_pause),
 };
 const animframe_s frames_spear[] = {
-    CHARGE_T(123, insectgrowl), CHARGE(124), CHARGE_T(125, insectStaff), CHARGE_T(126, insectStaff),
-    CHARGE_T(127, insectStaff), CHARGE_T(128, insectStaff), F(129, insectCheckLoop, 3), CHARGE(130),
-    CHARGE(131),                CHARGE(132), CHARGE(133),
+    CHARGE_T(123, insectgrowl),
+    CHARGE(124),
+    CHARGE_T(125, insectStaff),
+    CHARGE_T(126, insectStaff),
+    CHARGE_T(127, insectStaff),
+    CHARGE_T(128, insectStaff),
+    F(129, insectCheckLoop, 3),
+    CHARGE(130),
+    CHARGE(131),
+    CHARGE(132),
+    CHARGE(133),
 };
 const animframe_s frames_sword[] = {
     CHARGE_T(151, insectgrowl),
@@ -463,15 +477,30 @@ const animframe_s frames_spell[] = {
     CHARGE(150),
 };
 const animframe_s frames_spell2[] = {
-    CHARGE(134), CHARGE(136), CHARGE(138), CHARGE(139), CHARGE(141),   CHARGE(143),
-    CHARGE(145), F(146, insectSpell, 3), CHARGE(147), CHARGE(148), CHARGE(149), CHARGE(150),
+    CHARGE(134), CHARGE(136), CHARGE(138), CHARGE(139), CHARGE(141), CHARGE(143), CHARGE(145), F(146, insectSpell, 3),
+    CHARGE(147), CHARGE(148), CHARGE(149), CHARGE(150),
 };
 const animframe_s frames_walk[] = {
-    F(160, ai_walk, 6, insectgrowl), F(161, ai_walk, 6), F(162, ai_walk, 6), F(163, ai_walk, 6),
-    F(164, ai_walk, 6),              F(165, ai_walk, 6), F(166, ai_walk, 6), F(167, ai_walk, 6),
-    F(168, ai_walk, 6),              F(169, ai_walk, 6), F(170, ai_walk, 6), F(171, ai_walk, 6),
-    F(172, ai_walk, 6),              F(173, ai_walk, 6), F(174, ai_walk, 6), F(175, ai_walk, 6),
-    F(176, ai_walk, 6),              F(177, ai_walk, 6), F(178, ai_walk, 6), F(179, ai_walk, 6),
+    F(160, ai_walk, 6, insectgrowl),
+    F(161, ai_walk, 6),
+    F(162, ai_walk, 6),
+    F(163, ai_walk, 6),
+    F(164, ai_walk, 6),
+    F(165, ai_walk, 6),
+    F(166, ai_walk, 6),
+    F(167, ai_walk, 6),
+    F(168, ai_walk, 6),
+    F(169, ai_walk, 6),
+    F(170, ai_walk, 6),
+    F(171, ai_walk, 6),
+    F(172, ai_walk, 6),
+    F(173, ai_walk, 6),
+    F(174, ai_walk, 6),
+    F(175, ai_walk, 6),
+    F(176, ai_walk, 6),
+    F(177, ai_walk, 6),
+    F(178, ai_walk, 6),
+    F(179, ai_walk, 6),
 };
 #define PAUSE(n) F(n, nullptr, 0, insect_pause)
 const animframe_s frames_delay[] = {
@@ -906,11 +935,11 @@ float &GlobeRelease(edict_s *self) { return self->monsterinfo.misc_float; }
 
 // Callbacks a saved game may name.
 G_CALLBACKS(m_tcheckrik, G_CALLBACK(insect_sound), G_CALLBACK(insectgrowl), G_CALLBACK(insect_random_idle_sound),
-            G_CALLBACK(insectdeathsqueal), G_CALLBACK(insect_pause), G_CALLBACK(insectCut),
-            G_CALLBACK(insectCheckLoop), G_CALLBACK(insectStaff), G_CALLBACK(insectSpell),
-            G_CALLBACK(insectReleaseSpell), G_CALLBACK(insect_go_inair), G_CALLBACK(insect_go_finair),
-            G_CALLBACK(insect_flyback_loop), G_CALLBACK(insect_flyback_move), G_CALLBACK(insect_wait_twitch),
-            G_CALLBACK(insect_dead), G_CALLBACK(insect_c_reallydead));
+            G_CALLBACK(insectdeathsqueal), G_CALLBACK(insect_pause), G_CALLBACK(insectCut), G_CALLBACK(insectCheckLoop),
+            G_CALLBACK(insectStaff), G_CALLBACK(insectSpell), G_CALLBACK(insectReleaseSpell),
+            G_CALLBACK(insect_go_inair), G_CALLBACK(insect_go_finair), G_CALLBACK(insect_flyback_loop),
+            G_CALLBACK(insect_flyback_move), G_CALLBACK(insect_wait_twitch), G_CALLBACK(insect_dead),
+            G_CALLBACK(insect_c_reallydead));
 
 }  // namespace tcheckrik
 

@@ -18,23 +18,23 @@ Figure InsectFigure(float slender)
     const float w = slender;  // a half-width scale for the female
     Figure      fig{
         {
-            {0, {-6, -7 * w, -4}, {6, 7 * w, 14}, kBody},
-            {0, {-15, -6 * w, -10}, {-5, 6 * w, 3}, kBody},
-            {1, {-3, 2, -32}, {3, 7, -4}, kLegB},
-            {15, {-3, -7, -32}, {3, -2, -4}, kLegA},
-            {2, {-4, -5, 14}, {6, 5, 24}, kHead},
-            {3, {4, -4, 16}, {9, 4, 22}, kHead},
-            {4, {6, -3, 11}, {12, 3, 15}, kHead},
-            {5, {-3, -3, 24}, {4, 3, 31}, kHead},
-            {6, {-2, 7, -2}, {3, 11, 14}, kArmL},
-            {12, {-2, -11, -2}, {3, -7, 14}, kArmR},
-            {7, {-10, -13, 0}, {26, -11, 2}, kArmR},
-            {9, {0, 10, -8}, {20, 12, -5}, kArmL},
-            {8, {-1, 6, 0}, {2, 9, 13}, kArmL},
-            {13, {-1, -9, 0}, {2, -6, 13}, kArmR},
-            {10, {1, -11, -24}, {3, -9, 26}, kArmR},
-            {11, {-1, -13, 26}, {5, -7, 32}, kArmR},
-            {14, {-12, -9, 4}, {-6, 9, 18}, kBody},
+                 {0, {-6, -7 * w, -4}, {6, 7 * w, 14}, kBody},
+                 {0, {-15, -6 * w, -10}, {-5, 6 * w, 3}, kBody},
+                 {1, {-3, 2, -32}, {3, 7, -4}, kLegB},
+                 {15, {-3, -7, -32}, {3, -2, -4}, kLegA},
+                 {2, {-4, -5, 14}, {6, 5, 24}, kHead},
+                 {3, {4, -4, 16}, {9, 4, 22}, kHead},
+                 {4, {6, -3, 11}, {12, 3, 15}, kHead},
+                 {5, {-3, -3, 24}, {4, 3, 31}, kHead},
+                 {6, {-2, 7, -2}, {3, 11, 14}, kArmL},
+                 {12, {-2, -11, -2}, {3, -7, 14}, kArmR},
+                 {7, {-10, -13, 0}, {26, -11, 2}, kArmR},
+                 {9, {0, 10, -8}, {20, 12, -5}, kArmL},
+                 {8, {-1, 6, 0}, {2, 9, 13}, kArmL},
+                 {13, {-1, -9, 0}, {2, -6, 13}, kArmR},
+                 {10, {1, -11, -24}, {3, -9, 26}, kArmR},
+                 {11, {-1, -13, 26}, {5, -7, 32}, kArmR},
+                 {14, {-12, -9, 4}, {-6, 9, 18}, kBody},
         },
         {{0, 0, 0}, {0, 5, -4}, {0, -5, -4}, {0, -9, 13}, {0, 9, 13}, {0, 0, 14}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
         {0, 0, -32},
@@ -51,13 +51,13 @@ Figure InsectFigure(float slender)
 
 // Model frames by the insects' moves.
 const FrameRange kInsectFrames[] = {
-    {1, 22, kFall, "death"},       {24, 33, kWalk, "back"},       {34, 83, kStand, "idle"},
-    {84, 92, kLeap, "jump"},       {93, 93, kLeap, "inair"},      {94, 99, kCrouch, "land"},
-    {100, 106, kPain, "pain"},     {113, 122, kRun, "run"},       {123, 133, kSwing, "spear"},
-    {134, 150, kCast, "spell"},    {151, 159, kSwing, "sword"},   {160, 179, kWalk, "walk"},
-    {180, 194, kFall, "knock"},    {195, 198, kLie, "twitch"},    {199, 258, kWatch, "cidle"},
-    {259, 267, kWalk, "cact"},     {268, 327, kWave, "cwave"},    {328, 331, kStand, "cstand"},
-    {332, 341, kWave, "cwaveb"},   {342, 401, kWatch, "cwatch"},
+    {1, 22, kFall, "death"},     {24, 33, kWalk, "back"},      {34, 83, kStand, "idle"},
+    {84, 92, kLeap, "jump"},     {93, 93, kLeap, "inair"},     {94, 99, kCrouch, "land"},
+    {100, 106, kPain, "pain"},   {113, 122, kRun, "run"},      {123, 133, kSwing, "spear"},
+    {134, 150, kCast, "spell"},  {151, 159, kSwing, "sword"},  {160, 179, kWalk, "walk"},
+    {180, 194, kFall, "knock"},  {195, 198, kLie, "twitch"},   {199, 258, kWatch, "cidle"},
+    {259, 267, kWalk, "cact"},   {268, 327, kWave, "cwave"},   {328, 331, kStand, "cstand"},
+    {332, 341, kWave, "cwaveb"}, {342, 401, kWatch, "cwatch"},
 };
 constexpr int kInsectFrameCount = 402;
 
@@ -78,30 +78,31 @@ const Figure kMother = {
     1,
 };
 const FrameRange kMotherFrames[] = {{0, 60, kStand, "stand"}, {61, 80, kPain, "pain"}};
-constexpr int kMotherFrameCount = 81;
+constexpr int    kMotherFrameCount = 81;
 
 std::vector<uint32_t> InsectColours(uint32_t shell, uint32_t limbs, uint32_t weapon)
 {
     // torso, left leg, head, mask, mandibles, crown, left arm, spear, female
     // left arm, blade, staff, staff head, right arm, female right arm, wing
     // cases, right leg
-    return {shell, limbs, shell,  0x30281c, 0x5a4a20, 0x8a3a6a, limbs, weapon,
-            limbs, weapon, 0x6a4a2a, 0x60a0e0, limbs, limbs,  0x4a6a2a, limbs};
+    return {shell, limbs,  shell,    0x30281c, 0x5a4a20, 0x8a3a6a, limbs,    weapon,
+            limbs, weapon, 0x6a4a2a, 0x60a0e0, limbs,    limbs,    0x4a6a2a, limbs};
 }
 
 }  // namespace
 
 forgekind_s ForgeKind_tcheckrik()
 {
-    forgekind_s k;
-    const auto  frames = FramesFor(kInsectFrames, kInsectFrameCount, false);
+    forgekind_s       k;
+    const auto        frames = FramesFor(kInsectFrames, kInsectFrameCount, false);
     const std::string male = "models/monsters/tcheckrik/male/", female = "models/monsters/tcheckrik/female/";
     // Skins 0 and 2 are the two kinds of male, each followed by its damaged look.
-    k.models.emplace_back(male + "tris.fm", BuildFigure(InsectFigure(1), {male + "skin0.m8", male + "skin1.m8",
-                                                                           male + "skin2.m8", male + "skin3.m8"},
-                                                        frames));
-    k.models.emplace_back(female + "tris.fm", BuildFigure(InsectFigure(0.8f), {female + "skin0.m8", female + "skin1.m8"},
-                                                          frames));
+    k.models.emplace_back(male + "tris.fm",
+                          BuildFigure(InsectFigure(1),
+                                      {male + "skin0.m8", male + "skin1.m8", male + "skin2.m8", male + "skin3.m8"},
+                                      frames));
+    k.models.emplace_back(female + "tris.fm",
+                          BuildFigure(InsectFigure(0.8f), {female + "skin0.m8", female + "skin1.m8"}, frames));
     k.skins.emplace_back(male + "skin0.m8", CreatureSkin(InsectColours(0x4a7a30, 0x3a5a24, 0xa0a0a8), false));
     k.skins.emplace_back(male + "skin1.m8", CreatureSkin(InsectColours(0x4a7a30, 0x3a5a24, 0xa0a0a8), true));
     k.skins.emplace_back(male + "skin2.m8", CreatureSkin(InsectColours(0x8a7a20, 0x6a5a18, 0xd0b060), false));
@@ -113,14 +114,21 @@ forgekind_s ForgeKind_tcheckrik()
                                       FramesFor(kMotherFrames, kMotherFrameCount, false)));
     k.skins.emplace_back("models/monsters/mother/skin.m8", CreatureSkin({0x7a6a3a}, false));
     k.sounds = {
-        {"monsters/insect/painm.wav", Tone::Chirp, 900, 0.30},     {"monsters/insect/painf.wav", Tone::Chirp, 1300, 0.30},
-        {"monsters/insect/deathm.wav", Tone::Chirp, 700, 0.70},    {"monsters/insect/deathf.wav", Tone::Chirp, 1100, 0.70},
-        {"monsters/insect/gib.wav", Tone::Noise, 0, 0.40},         {"monsters/insect/swipe.wav", Tone::Noise, 0, 0.20},
+        {"monsters/insect/painm.wav", Tone::Chirp, 900, 0.30},
+        {"monsters/insect/painf.wav", Tone::Chirp, 1300, 0.30},
+        {"monsters/insect/deathm.wav", Tone::Chirp, 700, 0.70},
+        {"monsters/insect/deathf.wav", Tone::Chirp, 1100, 0.70},
+        {"monsters/insect/gib.wav", Tone::Noise, 0, 0.40},
+        {"monsters/insect/swipe.wav", Tone::Noise, 0, 0.20},
         {"monsters/insect/swipehitw.wav", Tone::Noise, 0, 0.15},
-        {"monsters/insect/spellm.wav", Tone::Chirp, 500, 0.25},    {"monsters/insect/spellm2.wav", Tone::Chirp, 420, 0.35},
-        {"monsters/insect/splpwrupf.wav", Tone::Sine, 300, 0.90},  {"monsters/insect/spellf.wav", Tone::Chirp, 1500, 0.25},
-        {"monsters/insect/growlm1.wav", Tone::Square, 180, 0.50},  {"monsters/insect/growlm2.wav", Tone::Square, 150, 0.60},
-        {"monsters/insect/growlf1.wav", Tone::Square, 260, 0.50},  {"monsters/insect/growlf2.wav", Tone::Square, 230, 0.60},
+        {"monsters/insect/spellm.wav", Tone::Chirp, 500, 0.25},
+        {"monsters/insect/spellm2.wav", Tone::Chirp, 420, 0.35},
+        {"monsters/insect/splpwrupf.wav", Tone::Sine, 300, 0.90},
+        {"monsters/insect/spellf.wav", Tone::Chirp, 1500, 0.25},
+        {"monsters/insect/growlm1.wav", Tone::Square, 180, 0.50},
+        {"monsters/insect/growlm2.wav", Tone::Square, 150, 0.60},
+        {"monsters/insect/growlf1.wav", Tone::Square, 260, 0.50},
+        {"monsters/insect/growlf2.wav", Tone::Square, 230, 0.60},
         {"monsters/insect/thud.wav", Tone::Noise, 0, 0.25},
     };
     return k;
