@@ -86,6 +86,7 @@ struct classhooks_s {
     // A navigation teleport hands the landing point (the origin to stand at)
     // to the kind's own teleport instead of placing the creature there.
     void (*teleport_to)(edict_s *self, const vec3_t spot);
+    int head_node;  // the mesh node a beheading takes, 0 none
 };
 
 struct classstatics_s {

@@ -98,17 +98,17 @@ constexpr classrow_s ClassTable[] = {
         {"monster_palace_plague_guard_invisible", SP_monster_palace_plague_guard_invisible},
         {"character_sidhe_guard", SP_character_sidhe_guard},
     }},
-    {CID_GKROKON, nullptr, {
-        {"monster_gkrokon", nullptr},
+    {CID_GKROKON, GkrokonStaticsInit, {
+        {"monster_gkrokon", SP_monster_gkrokon},
     }},
-    {CID_FISH, nullptr, {
-        {"monster_fish", nullptr},
+    {CID_FISH, FishStaticsInit, {
+        {"monster_fish", SP_monster_fish},
     }},
     {CID_OBJECT, ObjectStaticsInit, {}},
     {CID_LIGHT, LightStaticsInit, {}},
     {CID_TRIGGER, TriggerStaticsInit, {}},
-    {CID_HARPY, nullptr, {
-        {"monster_harpy", nullptr},
+    {CID_HARPY, HarpyStaticsInit, {
+        {"monster_harpy", SP_monster_harpy},
     }},
     {CID_SPREADER, nullptr, {
         {"monster_spreader", nullptr},
@@ -129,7 +129,9 @@ constexpr classrow_s ClassTable[] = {
     {CID_MSSITHRA, MssithraStaticsInit, {
         {"monster_mssithra", SP_monster_mssithra},
     }},
-    {CID_OGLE, nullptr, {}},
+    {CID_OGLE, OgleStaticsInit, {
+        {"monster_ogle", SP_monster_ogle},
+    }},
     {CID_SERAPH_OVERLORD, nullptr, {}},
     {CID_SERAPH_GUARD, nullptr, {}},
     {CID_ASSASSIN, AssassinStaticsInit, {

@@ -29,6 +29,7 @@ constexpr unsigned SVF_NO_AUTOTARGET = 0x20;         // spells do not aim at it 
 constexpr unsigned SVF_NO_IMPACT = 0x80;             // impact damage neither hurts it nor comes from it
 constexpr unsigned SVF_BOSS = 0x100;                 // no knock-back, no fire, no teleport, no reward
 constexpr unsigned SVF_RAMMED = 0x200;               // already struck in the trial beast's contact pass
+constexpr unsigned SVF_NO_IMPACT_DAMAGE = 0x400;     // its own impacts hurt nothing (small or light things)
 constexpr unsigned SVF_NO_PLAYER_DAMAGE = 0x800;     // players do not hurt it
 constexpr unsigned SVF_GIBBED = 0x1000;              // already torn apart: no more dismembering
 constexpr unsigned SVF_KEEP_BOX = 0x2000;            // its corpse keeps its box

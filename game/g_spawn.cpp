@@ -256,7 +256,7 @@ constexpr spawn_s world_spawns[] = {
     {"obj_cog1", SP_object, CID_OBJECT},
     {"obj_corpse1", SP_object, CID_OBJECT},
     {"obj_corpse2", SP_object, CID_OBJECT},
-    {"obj_corpse_ogle", nullptr, CID_OBJECT},
+    {"obj_corpse_ogle", SP_object, CID_OBJECT},
     {"obj_corpse_ssithra", SP_obj_corpse_ssithra, CID_OBJECT},
     {"obj_dying_elf", SP_object, CID_OBJECT},
     {"obj_eggpan", SP_object, CID_OBJECT},

@@ -425,12 +425,15 @@ qboolean defaultMonsterAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
 qboolean M_CheckAlert(const edict_s *self, int radius);
 int      M_FindSupport(const edict_s *self, int radius);
 void     M_StartDeath(edict_s *self);
-void     M_EndDeath(edict_s *self);
-void     M_jump(edict_s *self);
-void     MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
-float    MG_ChangePitch(edict_s *self, float ideal, float speed);
-int      MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out);
-void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
+// M_StartDeath for a kind whose death moves play down to -80 health: a body
+// at exactly -80 is not burst at once, or its fall would never be seen.
+void  M_StartDeathKeepingBody(edict_s *self);
+void  M_EndDeath(edict_s *self);
+void  M_jump(edict_s *self);
+void  MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
+float MG_ChangePitch(edict_s *self, float ideal, float speed);
+int   MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out);
+void  M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);

@@ -233,8 +233,9 @@ void priestess_fire1(edict_s *self)
         create_priestess_proj(self, ball);
         ball->owner = self;
         VectorCopy(start, ball->entstate.origin);
-        vec3_t d;
-        Turned(dir, flrand(-4, 4), flrand(-4, 4), d);
+        vec3_t      d;
+        const float pitch = flrand(-4, 4);  // drawn before the yaw in every build
+        Turned(dir, pitch, flrand(-4, 4), d);
         VectorScale(d, float(irand(500, 600)), ball->velocity);
         vectoangles(ball->velocity, ball->entstate.angles);
         PlaySlot(self, SND_3BALLATK, CHAN_AUTO);
@@ -281,7 +282,10 @@ void priestess_fire3(edict_s *self)
     ProjSpeed(bolt) = float(irand(int(d * 2.5f), int(d * 3.75f)));
     ProjSlowdown(bolt) = flrand(0.65f, 0.75f);
     VectorSubtract(enemy->entstate.origin, hand, to);
-    Turned(to, float(irand(-10, 5)), float(irand(-35, 35)), dir);
+    // The pitch is drawn first: two draws as arguments of one call come in
+    // an order each compiler picks, and the bolts would fly elsewhere.
+    const float pitch = float(irand(-10, 5));
+    Turned(to, pitch, float(irand(-35, 35)), dir);
     VectorScale(dir, ProjSpeed(bolt), bolt->velocity);
     ProjLifetime(bolt) = level.time + 5;
     bolt->think = priestess_proj2_think;

@@ -505,6 +505,23 @@ TEST_F(PriestessTest, InsectBoltsSlowAsTheyFlyAndBurstWhenShot)
     ASSERT_NE(bolt, nullptr);
     const float start = VectorLength(bolt->velocity);
     EXPECT_GE(start, 2.5f * 500 * 0.9f);
+    EXPECT_LE(start, 3.75f * 500 * 1.01f);
+    // Aimed at the client from her hand, within her spread.
+    vec3_t forward, right, hand, to, aim, flight;
+    AngleVectors(priestess->entstate.angles, forward, right, nullptr);
+    VectorMA(priestess->entstate.origin, 30, forward, hand);
+    VectorMA(hand, 8, right, hand);
+    hand[2] += 56;
+    VectorSubtract(player->entstate.origin, hand, to);
+    vectoangles(to, aim);
+    vectoangles(bolt->velocity, flight);
+    EXPECT_LE(std::fabs(anglemod(flight[YAW] - aim[YAW] + 180) - 180), 35.5f);
+    EXPECT_LE(std::fabs(anglemod(flight[PITCH] - aim[PITCH] + 180) - 180), 10.5f);
+    // Levelled at its speed, so that the floor cannot take a bolt aimed low
+    // before it has slowed.
+    bolt->velocity[2] = 0;
+    VectorNormalize(bolt->velocity);
+    VectorScale(bolt->velocity, start, bolt->velocity);
     Frames(3);
     ASSERT_TRUE(bolt->in_use);
     EXPECT_LT(VectorLength(bolt->velocity), start * 0.75f * 0.75f * 0.75f + 3 * 14) << "slowed by a quarter or more";
