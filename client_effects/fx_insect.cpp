@@ -325,6 +325,8 @@ void InsectFirstSeenInit(client_entity_s *self, clentity_s *owner)
 void FXInsectReadyRefs(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 17);
+    // No update: it must not end before the owner is first drawn.
+    e->update = nullptr;
     e->add_to_view = InsectFirstSeenInit;
     AddEffect(owner, e);
 }
