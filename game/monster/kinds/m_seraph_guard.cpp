@@ -853,7 +853,6 @@ void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
     if (!monster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->use = nullptr;
     self->think = walkmonster_start_go;
     self->think_time = level.time + FRAMETIME;
     mi.ai_mood_flags |= MOODF_PREDICT;
@@ -865,14 +864,16 @@ void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
 }
 
 // Keys and looks both forms share.
+// A scale the map did not give is the one every entity starts with.
 void GuardBody(edict_s *self, int health, float scale)
 {
     if (!self->health)
         self->health = health;
     self->health = MonsterHealth(self->health);
     self->health_max = self->health;
-    if (!self->entstate.scale)
-        self->entstate.scale = self->monsterinfo.move_scale = scale;
+    if (!self->entstate.scale || self->entstate.scale == 1)
+        self->entstate.scale = scale;
+    self->monsterinfo.move_scale = self->entstate.scale;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
     VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
