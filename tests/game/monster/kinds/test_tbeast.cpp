@@ -123,6 +123,7 @@ TEST_F(BeastTest, TheFirstUseChargesTheActivatorAndTheSecondKillsIt)
     EXPECT_EQ(b->enemy, p);
     EXPECT_EQ(Anim(b), TB_CHARGE);
     EXPECT_EQ(b->dmg, 1) << "charged once";
+    EXPECT_TRUE(b->monsterinfo.awake) << "its meter shows from the first use";
 
     FoundTarget(b, true);
     ASSERT_STREQ(b->targetname, "beast") << "still answers to its name";
