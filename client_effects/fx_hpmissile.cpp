@@ -210,7 +210,7 @@ void FXHPLightning(clentity_s *, int type, int, const vec3_t origin, const vec3_
         VectorSubtract(target, origin, to);
         VectorNormalize(to);
         vectoangles(to, angles);
-        angles[PITCH] += float(irand(-35, 35));
+        angles[PITCH] = -angles[PITCH] + float(irand(-35, 35));  // as a view's pitch
         angles[YAW] += float(irand(-35, 35));
         AngleVectors(angles, aim, nullptr, nullptr);
         VectorCopy(origin, s);

@@ -45,7 +45,12 @@ constexpr const char *MEffectsModelNames[NUM_MEFFECTS_MODELS] = {
     "sprites/lens/halo2.sp2",               // 23 a missile's hum and hit (drawn over everything)
     "sprites/fx/core_b.sp2",                // 24 the tracking missile
     "sprites/fx/segment_trail.sp2",         // 25 its trail
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 26-31 the mutant ssithra's
+    "sprites/fx/steam.sp2",                 // 26 the ssithras' burst: puffs
+    "sprites/fx/steamhalf.sp2",             // 27
+    "sprites/fx/segment_trail_wt.sp2",      // 28 their streaks and arrow lines
+    "models/debris/stone/schunk1/tris.fm",  // 29 rubble
+    "models/debris/stone/schunk2/tris.fm",  // 30
+    "sprites/fx/halo.sp2",                  // 31 the burst's flash
 };
 // clang-format on
 
@@ -387,9 +392,9 @@ const fx_msub_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
     {FXMorkMissile, FX_OWNER_NEEDED, "FXMorkMissile"},
     {FXMorkMissileHit, FX_OWNER_OPTIONAL, "FXMorkMissileHit"},
     {FXMorkTrackingMissile, FX_OWNER_NEEDED, "FXMorkTrackingMissile"},
-    {nullptr, FX_OWNER_OPTIONAL, "FXMSsithraExplode"},
-    {nullptr, FX_OWNER_NEEDED, "FXMSsithraArrow"},
-    {nullptr, FX_OWNER_OPTIONAL, "FXMSsithraArrowCharge"},
+    {FXMSsithraExplodeSub, FX_OWNER_OPTIONAL, "FXMSsithraExplode"},
+    {FXMSsithraArrowSub, FX_OWNER_NEEDED, "FXMSsithraArrow"},
+    {FXMSsithraArrowChargeSub, FX_OWNER_OPTIONAL, "FXMSsithraArrowCharge"},
 };
 // clang-format on
 

@@ -38,3 +38,8 @@ void FXAssDaggerSub(clentity_s *owner, int type, int flags, const vec3_t origin,
 void FXUnderWaterWakeSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
 void FXQuakeRingSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
 void FXGroundAttackSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+
+// The ssithras' sub-effects of fx_mssithra.cpp.
+void FXMSsithraExplodeSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXMSsithraArrowSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+void FXMSsithraArrowChargeSub(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);

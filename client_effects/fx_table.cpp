@@ -103,6 +103,8 @@ void PreCacheSparks();
 void PreCacheWaterParticles();
 void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PrecachePESpell();
+void FXSsithraArrow(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PrecacheSsithraArrow();
 void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheMEffects();
 void PreCacheHPMissile();
@@ -307,7 +309,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(124, FXTBEffects, PreCacheTB, "FXTBEffects"),
     Row(125, FXTestBBox, nullptr, "FXTestBBox"),
     Row(126, FXBodyPart, nullptr, "FXBodyPart"),
-    Row(127, FXParamsOnly, nullptr, "FXSsithraArrow"),
+    Row(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow"),
     Row(128, FXPESpell, PrecachePESpell, "FXPESpell"),
     Row(129, FXLightningHit, PreCacheHitPuff, "FXLightningHit"),
     Row(130, NullEffect, nullptr, "NullEffect"),

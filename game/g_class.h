@@ -83,6 +83,10 @@ struct classhooks_s {
     qboolean (*check_bottom)(edict_s *self);  // the steps' ground test asks this instead
     qboolean (*check_jump)(edict_s *self);    // the shared jump test asks this instead, past the jump chance
     void (*loaded)(edict_s *self);            // a saved level holding the entity was just loaded
+    // A navigation teleport hands the landing point (the origin to stand at)
+    // to the kind's own teleport instead of placing the creature there.
+    void (*teleport_to)(edict_s *self, const vec3_t spot);
+    int head_node;  // the mesh node a beheading takes, 0 none
 };
 
 struct classstatics_s {

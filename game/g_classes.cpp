@@ -98,17 +98,17 @@ constexpr classrow_s ClassTable[] = {
         {"monster_palace_plague_guard_invisible", SP_monster_palace_plague_guard_invisible},
         {"character_sidhe_guard", SP_character_sidhe_guard},
     }},
-    {CID_GKROKON, nullptr, {
-        {"monster_gkrokon", nullptr},
+    {CID_GKROKON, GkrokonStaticsInit, {
+        {"monster_gkrokon", SP_monster_gkrokon},
     }},
-    {CID_FISH, nullptr, {
-        {"monster_fish", nullptr},
+    {CID_FISH, FishStaticsInit, {
+        {"monster_fish", SP_monster_fish},
     }},
     {CID_OBJECT, ObjectStaticsInit, {}},
     {CID_LIGHT, LightStaticsInit, {}},
     {CID_TRIGGER, TriggerStaticsInit, {}},
-    {CID_HARPY, nullptr, {
-        {"monster_harpy", nullptr},
+    {CID_HARPY, HarpyStaticsInit, {
+        {"monster_harpy", SP_monster_harpy},
     }},
     {CID_SPREADER, nullptr, {
         {"monster_spreader", nullptr},
@@ -122,16 +122,26 @@ constexpr classrow_s ClassTable[] = {
     {CID_CHICKEN, ChickenStaticsInit, {
         {"monster_chicken", SP_monster_chicken},
     }},
-    {CID_PLAGUE_SSITHRA, nullptr, {}},
-    {CID_MSSITHRA, nullptr, {}},
-    {CID_OGLE, nullptr, {}},
+    {CID_PLAGUE_SSITHRA, SsithraStaticsInit, {
+        {"monster_ssithra", SP_monster_plague_ssithra},
+        {"monster_plague_ssithra", SP_monster_plague_ssithra},
+    }},
+    {CID_MSSITHRA, MssithraStaticsInit, {
+        {"monster_mssithra", SP_monster_mssithra},
+    }},
+    {CID_OGLE, OgleStaticsInit, {
+        {"monster_ogle", SP_monster_ogle},
+    }},
     {CID_SERAPH_OVERLORD, nullptr, {}},
     {CID_SERAPH_GUARD, nullptr, {}},
-    {CID_ASSASSIN, nullptr, {
-        {"monster_assassin", nullptr},
+    {CID_ASSASSIN, AssassinStaticsInit, {
+        {"monster_assassin", SP_monster_assassin},
     }},
     {CID_TELEPORTER, TeleporterStaticsInit, {}},
-    {CID_HIGHPRIESTESS, nullptr, {}},
+    {CID_HIGHPRIESTESS, HighPriestessStaticsInit, {
+        {"monster_highPriestess", SP_monster_high_priestess},
+        {"monster_high_priestess", SP_monster_high_priestess},
+    }},
     {CID_TCHECKRIK, nullptr, {
         {"monster_tcheckrik_male", nullptr},
     }},

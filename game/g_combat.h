@@ -101,13 +101,17 @@ void SpawnDebris(edict_s *self, float size, const vec3_t spot);
 // weapon thrown off the entity's model (offsets from its origin).
 void SprayDebris(edict_s *self, const vec3_t spot, int count);
 void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-// The harpy waiting for a victim's head, and its victim (both null when none
-// waits); the thrown head then goes to the harpy (monster/m_harpy_head.cpp).
+// The harpy waiting for a victim's head, and its victim: set only while one
+// beheading blow lands, so that the head it throws goes to that harpy
+// (monster/m_harpy_head.cpp) and no later throw does.
 extern edict_s *give_head_to_harpy, *take_head_from;
 void            harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, int effect_flags);
-void            ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
-void            KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
-void            KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
+// The harpy's blow that beheads a weakened player or creature: the head comes
+// off and flies with the harpy, and the victim dies. True when a head came off.
+bool HarpyBehead(edict_s *harpy, edict_s *victim);
+void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
+void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
+void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
 
 // Creature AI flags the damage rules test.
 constexpr unsigned AI_NO_PAIN = 0x800;

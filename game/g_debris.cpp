@@ -6,6 +6,7 @@
 // byte here.
 #include "g_local.h"
 #include "g_save.h"
+#include "p_local.h"
 #include "monster/m_monster.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
@@ -184,6 +185,36 @@ void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage
     }
     gi.CreateEffect(nullptr, FX_BODY_PART, flags, spot, "ssbbb", frame, node_mask, damage & 0xff,
                     static_cast<int>(self->entstate.modelindex), G_EntityNumber(self) & 0xff);
+}
+
+// A creature kind whose own cut leaves the head on loses it as a player
+// does: the kind's head node is hidden and thrown, and then it dies.
+bool HarpyBehead(edict_s *harpy, edict_s *victim)
+{
+    give_head_to_harpy = harpy;
+    take_head_from = victim;
+    if (victim->client) {
+        victim->health = 1;
+        player_decap(victim, harpy);
+    } else {
+        if (victim->monsterinfo.dismember)
+            victim->monsterinfo.dismember(victim, 9999999, hl_Head | HL_SEVERING);
+        const int   node = victim->class_id > 0 && victim->class_id < NUM_CLASSIDS
+                               ? classStatics[victim->class_id].hooks.head_node
+                               : 0;
+        meshnode_s *head = node > 0 && node < MAX_MESH_NODES ? &victim->entstate.mesh_nodes[node] : nullptr;
+        if (give_head_to_harpy && victim->in_use && head && !(head->flags & MESH_NODE_HIDDEN)) {
+            head->flags |= MESH_NODE_HIDDEN;
+            const vec3_t up = {0, 0, victim->box_max[2] * 0.75f};
+            ThrowBodyPart(victim, up, 1 << (node - 1), 0, 0);
+        }
+        if (victim->in_use && victim->health > 0)
+            T_Damage(victim, harpy, harpy, vec3_origin, victim->entstate.origin, vec3_origin, victim->health, 0,
+                     DMGF_NO_KNOCKBACK, MOD_CREATURE);
+    }
+    const bool taken = !give_head_to_harpy;
+    give_head_to_harpy = take_head_from = nullptr;
+    return taken;
 }
 
 void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame)

@@ -83,6 +83,17 @@ void SpawnCorpse(edict_s *self)
     self->server_flags |= SVF_DEADMONSTER;
 }
 
+// A dead ogle lies with its spike and hammer, its pick gone; style 0 shows
+// its wounded skin.
+void OgleCorpse(edict_s *self)
+{
+    constexpr int NODE_PICK = 4;
+    self->entstate.origin[2] += 22;
+    self->entstate.skinnum = self->style == 0 ? 1 : 0;
+    self->entstate.mesh_nodes[NODE_PICK].flags |= MESH_HIDDEN;
+    self->server_flags |= SVF_DEADMONSTER;
+}
+
 void HideElfNodes(edict_s *self)
 {
     HideNodes(self, 1, 4);
@@ -297,6 +308,7 @@ const objectclass_s object_classes[] = {
     {"obj_cog1", "models/objects/cogs/cog1/tris.fm", {-8, -4, 0}, {8, 4, 20}, 0x9, 0x0, 40, 20, 8, SOLID_BBOX, {.setup = cog1_setup}},
     {"obj_corpse1", "models/monsters/plaguelf/tris.fm", {-30, -12, -2}, {30, 12, 2}, 0x8, 0x0, 40, 60, 4, SOLID_BBOX, {.skin = 0, .prepare = SpawnCorpse}},
     {"obj_corpse2", "models/monsters/plaguelf/tris.fm", {-30, -12, -2}, {30, 12, 2}, 0x8, 0x0, 40, 60, 4, SOLID_BBOX, {.skin = 1, .prepare = SpawnCorpse}},
+    {"obj_corpse_ogle", "models/monsters/ogle/tris.fm", {-30, -30, -2}, {30, 30, 8}, 0x0, 0x0, 40, 80, 4, SOLID_BBOX, {.frame = 271, .prepare = OgleCorpse}},
     {"obj_dying_elf", "models/monsters/plaguelf/tris.fm", {-32, -32, -2}, {32, 32, 6}, 0x8, 0x0, 40, 60, 4, SOLID_BBOX, {.frame = 367, .prepare = HideElfNodes, .setup = dying_elf_setup}},
     {"obj_sign1", "models/objects/signs/sign1/tris.fm", {-29, -4, -16}, {29, 4, 16}, 0x8, 0x0, 40, 150, 8, SOLID_BBOX, {.frame = 3, .skins = 3, .prepare = sign1_prepare}},
     {"obj_sign4", "models/objects/signs/sign4/tris.fm", {-8, -18, -29}, {8, 18, 29}, 0x8, 0x0, 40, 150, 8, SOLID_BBOX, {.prepare = sign4_prepare}},
@@ -606,20 +618,20 @@ void SP_object(edict_s *self)
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(g_obj, G_CALLBACK(HideNodes), G_CALLBACK(HideTwoOfThree), G_CALLBACK(SpawnCorpse), G_CALLBACK(HideElfNodes),
-            G_CALLBACK(SkinFromStyle), G_CALLBACK(sign1_prepare), G_CALLBACK(stalagmite1_prepare),
-            G_CALLBACK(stalagmite_prepare), G_CALLBACK(torture_table_prepare), G_CALLBACK(ropechain_prepare),
-            G_CALLBACK(LoopSound), G_CALLBACK(cauldron_setup), G_CALLBACK(bigcrystal_setup), G_CALLBACK(MossCompanion),
-            G_CALLBACK(venusflytrap_setup), G_CALLBACK(SpawnDripper), G_CALLBACK(FishheadDrippers),
-            G_CALLBACK(SolidFixture), G_CALLBACK(fishhead1_prepare), G_CALLBACK(fishhead2_setup),
-            G_CALLBACK(Stalactite), G_CALLBACK(stalactite1_setup), G_CALLBACK(stalactite2_setup),
-            G_CALLBACK(stalactite3_setup), G_CALLBACK(BboxYawAndScale), G_CALLBACK(objpush_touch),
-            G_CALLBACK(ObjectInit), G_CALLBACK(SpawnClientAnim), G_CALLBACK(DefaultObjectDieHandler),
-            G_CALLBACK(SP_object), G_CALLBACK(banner_setup), G_CALLBACK(banneronpole_setup),
-            G_CALLBACK(flagonpole_setup), G_CALLBACK(candelabrum_setup), G_CALLBACK(cocoon_setup),
-            G_CALLBACK(lab_parts_setup), G_CALLBACK(eyeball_jar_setup), G_CALLBACK(lab_tray_setup),
-            G_CALLBACK(barrel_prepare), G_CALLBACK(sign4_prepare), G_CALLBACK(plant3_prepare),
-            G_CALLBACK(dolphin1_prepare), G_CALLBACK(dragon_prepare), G_CALLBACK(bust_prepare),
-            G_CALLBACK(tcheckrikright_prepare), G_CALLBACK(tcheckrikleft_prepare), G_CALLBACK(woodpile_prepare),
-            G_CALLBACK(firepot_setup), G_CALLBACK(tree2_setup), G_CALLBACK(tree3_setup), G_CALLBACK(treetall_setup),
-            G_CALLBACK(bloodsplat_setup));
+G_CALLBACKS(g_obj, G_CALLBACK(HideNodes), G_CALLBACK(HideTwoOfThree), G_CALLBACK(SpawnCorpse), G_CALLBACK(OgleCorpse),
+            G_CALLBACK(HideElfNodes), G_CALLBACK(SkinFromStyle), G_CALLBACK(sign1_prepare),
+            G_CALLBACK(stalagmite1_prepare), G_CALLBACK(stalagmite_prepare), G_CALLBACK(torture_table_prepare),
+            G_CALLBACK(ropechain_prepare), G_CALLBACK(LoopSound), G_CALLBACK(cauldron_setup),
+            G_CALLBACK(bigcrystal_setup), G_CALLBACK(MossCompanion), G_CALLBACK(venusflytrap_setup),
+            G_CALLBACK(SpawnDripper), G_CALLBACK(FishheadDrippers), G_CALLBACK(SolidFixture),
+            G_CALLBACK(fishhead1_prepare), G_CALLBACK(fishhead2_setup), G_CALLBACK(Stalactite),
+            G_CALLBACK(stalactite1_setup), G_CALLBACK(stalactite2_setup), G_CALLBACK(stalactite3_setup),
+            G_CALLBACK(BboxYawAndScale), G_CALLBACK(objpush_touch), G_CALLBACK(ObjectInit), G_CALLBACK(SpawnClientAnim),
+            G_CALLBACK(DefaultObjectDieHandler), G_CALLBACK(SP_object), G_CALLBACK(banner_setup),
+            G_CALLBACK(banneronpole_setup), G_CALLBACK(flagonpole_setup), G_CALLBACK(candelabrum_setup),
+            G_CALLBACK(cocoon_setup), G_CALLBACK(lab_parts_setup), G_CALLBACK(eyeball_jar_setup),
+            G_CALLBACK(lab_tray_setup), G_CALLBACK(barrel_prepare), G_CALLBACK(sign4_prepare),
+            G_CALLBACK(plant3_prepare), G_CALLBACK(dolphin1_prepare), G_CALLBACK(dragon_prepare),
+            G_CALLBACK(bust_prepare), G_CALLBACK(tcheckrikright_prepare), G_CALLBACK(tcheckrikleft_prepare),
+            G_CALLBACK(woodpile_prepare), G_CALLBACK(firepot_setup), G_CALLBACK(tree2_setup), G_CALLBACK(tree3_setup),
+            G_CALLBACK(treetall_setup), G_CALLBACK(bloodsplat_setup));

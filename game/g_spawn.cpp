@@ -114,8 +114,10 @@ const field_s fields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// The arena barrier comes with Riruravave's kind.
+// The arena barrier comes with Riruravave's kind, the ssithra's corpse with
+// the plague ssithra's (monster/kinds/m_ssithra.cpp).
 void SP_obj_riruravave_barrier(edict_s *self);
+void SP_obj_corpse_ssithra(edict_s *self);
 
 // The world's classes, in the order the maps' classes were numbered; the
 // creature kinds and scene characters are rows of the class table and come
@@ -254,8 +256,8 @@ constexpr spawn_s world_spawns[] = {
     {"obj_cog1", SP_object, CID_OBJECT},
     {"obj_corpse1", SP_object, CID_OBJECT},
     {"obj_corpse2", SP_object, CID_OBJECT},
-    {"obj_corpse_ogle", nullptr, CID_OBJECT},
-    {"obj_corpse_ssithra", nullptr, CID_OBJECT},
+    {"obj_corpse_ogle", SP_object, CID_OBJECT},
+    {"obj_corpse_ssithra", SP_obj_corpse_ssithra, CID_OBJECT},
     {"obj_dying_elf", SP_object, CID_OBJECT},
     {"obj_eggpan", SP_object, CID_OBJECT},
     {"obj_eyeball_jar", SP_object, CID_OBJECT},

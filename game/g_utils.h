@@ -48,6 +48,8 @@ enum HitLocation_t {
     hl_MeleeHit,
 };
 extern const char *const HitLocName[17];
+// Added to a hit location: the blow may sever the part it strikes.
+constexpr int HL_SEVERING = hl_MeleeHit;
 
 void     GetEdictCenter(const edict_s *ent, vec3_t out);
 void     SetAnim(edict_s *self, int anim);

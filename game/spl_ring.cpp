@@ -4,6 +4,7 @@
 // clients draw it from the caster's effect.
 #include "p_local.h"
 #include "spl_local.h"
+#include "game/monster/m_monster.h"
 #include "qcommon/fx_ids.h"
 
 #include "g_save.h"
@@ -15,8 +16,9 @@ namespace {
 constexpr int   MOD_RING = 25;
 constexpr float RING_STEP = 50, RING_HEIGHT = 50, RING_REPEL_TIME = 0.6f;
 
-// The projectiles a ring or a reflecting target turns back. The maceball is
-// not here: a ring takes it over instead.
+// The projectiles a ring or a reflecting target turns back; the creature
+// kinds register theirs with the framework. The maceball is not here: a ring
+// takes it over instead.
 struct reflect_row_s {
     const char *classname;
     reflect_t   reflect;
@@ -112,7 +114,7 @@ reflect_t ReflectFor(const char *classname)
     for (const reflect_row_s &row : kReflectable)
         if (!strcmp(row.classname, classname))
             return row.reflect;
-    return nullptr;
+    return M_ProjectileReflect(classname);
 }
 
 std::vector<edict_s *> findringradius(const vec3_t centre, float radius, edict_s *ring)

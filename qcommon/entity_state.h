@@ -47,10 +47,12 @@ constexpr unsigned EF_SMOKE = 0x40;                                 // a broken 
 constexpr unsigned EF_BURN_OUT = 0x80;                              // a player's power-up is running out
 constexpr unsigned EF_FLOATING_EMBERS = 0x80;                       // an emitter's embers rise
 constexpr unsigned EF_FIREBALL = 0x80;                              // an imp's fireball
+constexpr unsigned EF_ARROW_STUCK = 0x80;                           // a ssithra's heavy arrow has stuck and will burst
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
 constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
 constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds
 constexpr unsigned EF_STOPPED = 0x400;                              // a fire-wall missile the game has blocked
+constexpr unsigned EF_MARROW_STUCK = 0x400;                         // a mutant ssithra's arrow has stuck and will burst
 constexpr unsigned EF_PERSISTENT = 0x800;                           // a prop's effects last
 constexpr unsigned EF_TAKEABLE = 0x800;                             // an item may be picked up
 constexpr unsigned EF_OWNED_EFFECTS = 0x800;                        // the client draws the effects the entity owns
@@ -98,6 +100,7 @@ constexpr uint32_t RF_ITEM = RF_LIGHT_PULSE;         // an item in the world glo
 constexpr uint32_t RF_BUOY_MARKER = RF_LIGHT_PULSE;  // a shown buoy glows
 constexpr uint32_t RF_GHOST = RF_ALPHA_FROM_LIGHT;   // a player hidden by the ghost blessing
 constexpr uint32_t RF_CHICKEN = RF_REFERENCES_OFF;   // a player in the chicken form has no hands
+constexpr uint32_t RF_CLOAKED = RF_TEXTURE_ALPHA;    // a cloaked assassin, drawn by its faded colour
 
 // An entity's state as the server sends it and the client keeps it.
 struct entstate_s {

@@ -246,6 +246,17 @@ void M_StartDeath(edict_s *self)
     }
 }
 
+void M_StartDeathKeepingBody(edict_s *self)
+{
+    const think_t think = self->think;
+    const float   when = self->think_time;
+    M_StartDeath(self);
+    if (self->health >= -80 && self->think == BecomeDebris) {
+        self->think = think;
+        self->think_time = when;
+    }
+}
+
 void M_EndDeath(edict_s *self)
 {
     self->monsterinfo.mood_time = -1;
@@ -389,6 +400,6 @@ void M_ShowLifeMeter(edict_s *, int value, int max)
 
 // Callbacks a saved game may name.
 G_CALLBACKS(m_combat, G_CALLBACK(M_ValidOldEnemy), G_CALLBACK(M_ValidTarget), G_CALLBACK(extrapolateFiredir),
-            G_CALLBACK(defaultMonsterAlerted), G_CALLBACK(M_StartDeath), G_CALLBACK(M_EndDeath), G_CALLBACK(M_jump),
-            G_CALLBACK(MG_parse_dismember_msg), G_CALLBACK(pitch_roll_for_slope), G_CALLBACK(M_Touch),
-            G_CALLBACK(M_ShowLifeMeter));
+            G_CALLBACK(defaultMonsterAlerted), G_CALLBACK(M_StartDeath), G_CALLBACK(M_StartDeathKeepingBody),
+            G_CALLBACK(M_EndDeath), G_CALLBACK(M_jump), G_CALLBACK(MG_parse_dismember_msg),
+            G_CALLBACK(pitch_roll_for_slope), G_CALLBACK(M_Touch), G_CALLBACK(M_ShowLifeMeter));

@@ -4,6 +4,8 @@
 #include "m_monster.h"
 #include "game/g_save.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float PROBE_DROP = 128;
@@ -136,6 +138,37 @@ void MG_PostDeathThink(edict_s *self)
     Again(self, MG_PostDeathThink, 0.1f);
 }
 
+// A body in water: it rises while under, falls while above, and once it
+// floats at the surface bobs about the height it came to rest at (kept in
+// misc_float).
+void fish_deadfloat(edict_s *self)
+{
+    M_CatagorizePosition(self);
+    float &vz = self->velocity[2];
+    if (self->water_depth == 2) {
+        self->monsterinfo.misc_float = self->entstate.origin[2];
+        self->think = fish_deadbob;
+        self->think_time = level.time + FRAMETIME;
+        return;
+    }
+    if (self->water_depth == 3)
+        vz = std::min(vz + 10, 20.0f);
+    else
+        vz = std::max(vz - 50, -200.0f);
+    self->think_time = level.time + FRAMETIME;
+}
+
+void fish_deadbob(edict_s *self)
+{
+    const float rest = self->monsterinfo.misc_float, z = self->entstate.origin[2];
+    float      &vz = self->velocity[2];
+    if (vz <= 0 && z < rest)
+        vz = flrand(2, 7);
+    else if (vz > 0 && z > rest + flrand(3, 6))
+        vz = flrand(-7, -2);
+    self->think_time = level.time + 0.2f;
+}
+
 qboolean LOS(const edict_s *self, const vec3_t start, const vec3_t end)
 {
     trace_s tr;
@@ -145,4 +178,4 @@ qboolean LOS(const edict_s *self, const vec3_t start, const vec3_t end)
 
 // Callbacks a saved game may name.
 G_CALLBACKS(m_corpse, G_CALLBACK(Again), G_CALLBACK(Settle), G_CALLBACK(MG_NoBlocking), G_CALLBACK(body_phase_out),
-            G_CALLBACK(MG_PostDeathThink));
+            G_CALLBACK(MG_PostDeathThink), G_CALLBACK(fish_deadfloat), G_CALLBACK(fish_deadbob));

@@ -337,8 +337,8 @@ void monster_start_go(edict_s *self)
                 mi.pausetime = 0;
                 self->target = nullptr;
             } else {
+                // Kept: it may name the creature's company (an ogle's gang).
                 self->movetarget = self->goalentity = nullptr;
-                self->target = nullptr;
                 PostStartMessage(self);
             }
         } else {

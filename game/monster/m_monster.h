@@ -147,6 +147,7 @@ enum {
     MOOD_DELAY = 6,
     MOOD_WANDER = 7,
     MOOD_JUMP = 8,
+    MOOD_REST = 9,  // an ogle resting from its work until its overseer drives it back
     MOOD_FLEE = 11,
     MOOD_BACKUP = 12,
     MOOD_WALK = 13,
@@ -398,7 +399,11 @@ void     MG_ApplyJump(edict_s *self);
 // ---------------------------------------------------------------------------
 // Corpse settling and sight (m_corpse.cpp)
 
-void     body_phase_out(edict_s *self);
+void body_phase_out(edict_s *self);
+// The think of a body floating in water (the fish's and the plague
+// ssithra's): up to the surface, then bobbing there.
+void     fish_deadfloat(edict_s *self);
+void     fish_deadbob(edict_s *self);
 void     MG_NoBlocking(edict_s *self);
 qboolean canmove(const edict_s *ent);
 qboolean LOS(const edict_s *self, const vec3_t start, const vec3_t end);
@@ -420,15 +425,27 @@ qboolean defaultMonsterAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
 qboolean M_CheckAlert(const edict_s *self, int radius);
 int      M_FindSupport(const edict_s *self, int radius);
 void     M_StartDeath(edict_s *self);
-void     M_EndDeath(edict_s *self);
-void     M_jump(edict_s *self);
-void     MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
-float    MG_ChangePitch(edict_s *self, float ideal, float speed);
-int      MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out);
-void     M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
+// M_StartDeath for a kind whose death moves play down to -80 health: a body
+// at exactly -80 is not burst at once, or its fall would never be seen.
+void  M_StartDeathKeepingBody(edict_s *self);
+void  M_EndDeath(edict_s *self);
+void  M_jump(edict_s *self);
+void  MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
+float MG_ChangePitch(edict_s *self, float ideal, float speed);
+int   MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out);
+void  M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
+
+// ---------------------------------------------------------------------------
+// A mine's work gang: what both the ogle and the seraph overlord who drives
+// it read and write of an ogle.
+
+// The overlord the ogle found through its `target`; null works alone.
+inline edict_s *&M_OgleOverseer(edict_s *ogle) { return ogle->monsterinfo.misc_entity; }
+// Set while an overlord walks up to the ogle to discipline it.
+inline int &M_OgleDisciplined(edict_s *ogle) { return ogle->monsterinfo.misc_flag; }
 
 // ---------------------------------------------------------------------------
 // Homing projectiles (m_projectile.cpp)
@@ -441,3 +458,13 @@ void projectile_steer(edict_s *self, float weight, float speed);
 void projectile_homethink(edict_s *self);
 // Each velocity component shaken by up to `amount`, the speed kept.
 void projectile_veer(edict_s *self, float amount);
+
+// A kind's projectile that a ring of repulsion turns back: a row at file
+// scope registers its class name with the function that makes the
+// turned-back copy (given the reflector as its new owner and the new
+// velocity), so the ring finds the kinds' shots as it finds the spells'.
+typedef edict_s *(*projreflect_t)(edict_s *shot, edict_s *reflector, const vec3_t velocity);
+struct projectilereflect_s {
+    projectilereflect_s(const char *classname, projreflect_t reflect);
+};
+projreflect_t M_ProjectileReflect(const char *classname);  // null when no kind registered it

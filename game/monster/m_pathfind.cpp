@@ -258,8 +258,12 @@ qboolean MG_MonsterAttemptTeleport(edict_s *self, const vec3_t spot, qboolean fo
         VectorCopy(down, landing);
     }
     landing[2] -= self->box_min[2];
-    VectorCopy(landing, self->entstate.origin);
-    gi.linkentity(self);
+    if (const classhooks_s *h = M_Hooks(self); h && h->teleport_to) {
+        h->teleport_to(self, landing);
+    } else {
+        VectorCopy(landing, self->entstate.origin);
+        gi.linkentity(self);
+    }
     MG_RemoveBuoyEffects(self);
     self->monsterinfo.last_buoy = -1;
     return true;

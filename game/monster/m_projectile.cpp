@@ -1,10 +1,12 @@
 // Homing for creature projectiles: one steering step toward the projectile's
 // enemy, and a random veer at constant speed. Riruravave's missiles and the
-// insect spells share them.
+// insect spells share them. Also the kinds' projectiles a ring turns back.
 #include "m_monster.h"
 #include "game/g_save.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 // The old direction is weighted by the square of the projectile's homing
 // weight; a sharp turn slows the shot, never below a twentieth of its speed,
@@ -42,6 +44,37 @@ void projectile_veer(edict_s *self, float amount)
         self->velocity[i] += flrand(-amount, amount);
     VectorNormalize(self->velocity);
     VectorScale(self->velocity, speed, self->velocity);
+}
+
+namespace {
+
+struct reflectrow_s {
+    const char   *classname;
+    projreflect_t reflect;
+};
+
+std::vector<reflectrow_s> &Reflects()
+{
+    static std::vector<reflectrow_s> rows;
+    return rows;
+}
+
+}  // namespace
+
+projectilereflect_s::projectilereflect_s(const char *classname, projreflect_t reflect)
+{
+    if (classname && reflect)
+        Reflects().push_back({classname, reflect});
+}
+
+projreflect_t M_ProjectileReflect(const char *classname)
+{
+    if (!classname)
+        return nullptr;
+    for (const reflectrow_s &row : Reflects())
+        if (!strcmp(row.classname, classname))
+            return row.reflect;
+    return nullptr;
 }
 
 // Callbacks a saved game may name.

@@ -148,7 +148,7 @@ TEST_F(SpawnTest, TheWorldComesFirstAndUnknownClassesStayAsParsed)
     StartGame();
     Capture cap;
     Spawn("{ \"classname\" \"Worldspawn\" \"targetname\" \"odd\" }\n"
-          "{ \"classname\" \"obj_corpse_ssithra\" }\n");
+          "{ \"classname\" \"obj_no_such_prop\" }\n");
     std::string text = cap.Text();
 
     EXPECT_TRUE(g_edicts[0].in_use);
@@ -158,7 +158,7 @@ TEST_F(SpawnTest, TheWorldComesFirstAndUnknownClassesStayAsParsed)
 
     // Class names match exactly; an unknown class is reported and kept inert.
     EXPECT_NE(text.find("Worldspawn doesn't have a spawn function\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("obj_corpse_ssithra doesn't have a spawn function\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("obj_no_such_prop doesn't have a spawn function\n"), std::string::npos) << text;
     edict_s *odd = G_Find(nullptr, FOFS(targetname), "odd");
     ASSERT_NE(odd, nullptr);
     EXPECT_TRUE(odd->in_use);

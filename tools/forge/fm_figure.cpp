@@ -3,6 +3,8 @@
 // made from the files the build found under kinds/.
 #include "fm_figure.h"
 
+#include "qcommon/qfiles_fm.h"
+
 #include <cmath>
 
 namespace forge {
@@ -126,6 +128,18 @@ FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
         m.st.push_back({tx + 1, ty + 7});
         AddBox(m, &m.mesh_nodes[size_t(part.node)], rest, first, st);
     }
+    // Reference points follow the boxes: their origin, direction and up.
+    const size_t box_verts = rest.size();
+    if (fig.reference_kind >= 0 && fig.reference_kind < FM_NUM_REFERENCE_KINDS) {
+        m.reference_kind = fig.reference_kind;
+        for (int i = 0; i < FM_REFERENCE_POINTS[fig.reference_kind]; i++) {
+            const RefPoint r = size_t(i) < fig.refs.size() ? fig.refs[size_t(i)] : RefPoint{kBody, {0, 0, 0}};
+            for (const Vec3f &p : {r.at, Vec3f{r.at[0] + 4, r.at[1], r.at[2]}, Vec3f{r.at[0], r.at[1], r.at[2] + 4}}) {
+                rest.push_back(p);
+                limb_of.push_back(r.limb);
+            }
+        }
+    }
     for (const auto &[name, pose] : frames) {
         FmFrame f;
         f.name = name;
@@ -135,6 +149,8 @@ FlexModel BuildFigure(const Figure &fig, const std::vector<std::string> &skins,
             p = SwingXZ(p, fig.tilt_pivot, pose.pitch);
             p = RollYZ(p, fig.tilt_pivot, pose.roll);
             p[2] -= pose.sink;
+            if (v >= box_verts)
+                p[2] += fig.ref_lift;
             f.verts.push_back(p);
         }
         m.frames.push_back(std::move(f));

@@ -29,11 +29,22 @@ struct Pose {
     float sink = 0;              // the whole figure lowered by this
 };
 
+struct RefPoint {
+    Limb  limb;
+    Vec3f at;
+};
+
 struct Figure {
     std::vector<BoxPart> parts;
     Vec3f                pivots[kNumLimbs];
     Vec3f                tilt_pivot;
     int                  nodes;
+    // Reference points of `reference_kind` (-1: none) ride on their limbs;
+    // points of the kind not listed stay at the origin. Each is stored
+    // `ref_lift` above where it is posed, for effects that draw below it.
+    int                   reference_kind = -1;
+    std::vector<RefPoint> refs;
+    float                 ref_lift = 0;
 };
 
 // What a frame does, by the model frame ranges of a creature's moves.

@@ -41,6 +41,9 @@ void DirTo(const vec3_t from, const vec3_t to, vec3_t out)
 
 bool Done(const edict_s *shot) { return !shot->in_use || shot->think == G_FreeEdict; }
 
+// A shot that never meets anything is let go.
+void riruravave_shot_expire(edict_s *self) { G_FreeEdict(self); }
+
 void Burst(edict_s *shot)
 {
     gi.CreateEffect(shot, FX_HP_MISSILE, FXF_AT_OWNER, shot->entstate.origin, "vb", vec3_origin, HP_MISSILE_BURST);
@@ -68,8 +71,7 @@ edict_s *RiruravaveShot(edict_s *owner, const vec3_t origin)
     VectorSet(shot->box_max, 2, 2, 2);
     shot->reflections_left = 8;
     shot->struck_by = shot->bounced = shot->isBlocked = riruravave_proj1_blocked;
-    // One that never meets anything is let go.
-    shot->think = G_FreeEdict;
+    shot->think = riruravave_shot_expire;
     shot->think_time = level.time + TRACKING_LIFE;
     VectorCopy(origin, shot->entstate.origin);
     return shot;
@@ -506,6 +508,11 @@ using namespace riruravave;
 // it stands whenever Riruravave is not lying down.
 void SP_obj_riruravave_barrier(edict_s *self)
 {
+    if (!self->model || !self->model[0]) {
+        gi.dprintf("%s at %s has no model\n", self->classname, vtos(self->entstate.origin));
+        G_FreeEdict(self);
+        return;
+    }
     gi.setmodel(self, self->model);
     self->solid = SOLID_TRIGGER;
     self->movetype = PHYSICSTYPE_NONE;
@@ -519,11 +526,11 @@ void SP_obj_riruravave_barrier(edict_s *self)
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(m_riruravave_shots, G_CALLBACK(riruravave_proj1_blocked), G_CALLBACK(riruravave_proj2_blocked),
-            G_CALLBACK(riruravave_proj3_blocked), G_CALLBACK(riruravave_check_lightning),
-            G_CALLBACK(riruravave_check_lightning2), G_CALLBACK(riruravave_missile_update),
-            G_CALLBACK(riruravave_proj_track), G_CALLBACK(beam_think), G_CALLBACK(beam_blocked),
-            G_CALLBACK(riruravave_big_shot), G_CALLBACK(riruravave_start_missile),
+G_CALLBACKS(m_riruravave_shots, G_CALLBACK(riruravave_shot_expire), G_CALLBACK(riruravave_proj1_blocked),
+            G_CALLBACK(riruravave_proj2_blocked), G_CALLBACK(riruravave_proj3_blocked),
+            G_CALLBACK(riruravave_check_lightning), G_CALLBACK(riruravave_check_lightning2),
+            G_CALLBACK(riruravave_missile_update), G_CALLBACK(riruravave_proj_track), G_CALLBACK(beam_think),
+            G_CALLBACK(beam_blocked), G_CALLBACK(riruravave_big_shot), G_CALLBACK(riruravave_start_missile),
             G_CALLBACK(riruravave_release_missile), G_CALLBACK(riruravave_tracking_projectile),
             G_CALLBACK(riruravave_taunt_shot), G_CALLBACK(riruravave_beam), G_CALLBACK(riruravave_beam2),
             G_CALLBACK(riruravave_barrier_think), G_CALLBACK(riruravave_barrier_use),

@@ -31,6 +31,9 @@ TEST_F(KindsTest, EachKindsMovesAreRegisteredAndNameOnlyFramesItsModelHas)
     } kinds[] = {
         {"monster_rat", "models/monsters/rat/tris.fm", 1, 23},
         {"monster_plagueElf", "models/monsters/plaguelf/tris.fm", 3, 44},
+        {"monster_gkrokon", "models/monsters/gkrokon/tris.fm", 4, 24},
+        {"monster_fish", "models/monsters/fish/tris.fm", 5, 11},
+        {"monster_harpy", "models/monsters/harpy/tris.fm", 9, 25},
     };
     for (const kind_s &k : kinds) {
         SCOPED_TRACE(k.classname);

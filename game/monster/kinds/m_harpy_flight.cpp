@@ -1,0 +1,359 @@
+// The harpy's flight: the decisions taken at the end of its hover moves
+// (keep a working distance, find a way round what hides its enemy, dodge
+// shots, swoop), the frame functions that push its velocity, the dive and
+// its strike, circling, and the bank that rolls it into turns.
+#include "game/g_save.h"
+#include "game/monster/kinds/m_harpy_local.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace harpy {
+
+namespace {
+
+constexpr int   MASK_HARPY_PATH = 0x600003b;
+constexpr float BANK_LIMIT = 65, CIRCLE_BANK_LIMIT = 45;
+constexpr float DIVE_PUSH_LIMIT = 512;
+
+trace_s BoxTrace(edict_s *self, const vec3_t from, const vec3_t to)
+{
+    trace_s tr;
+    gi.trace(from, self->box_min, self->box_max, to, self, MASK_HARPY_PATH, &tr);
+    return tr;
+}
+
+bool Clear(const trace_s &tr) { return tr.fraction >= 1 && !tr.startsolid && !tr.allsolid; }
+bool ReachesEnemy(const edict_s *self, const trace_s &tr) { return tr.ent && tr.ent == self->enemy; }
+
+void RandomDrift(edict_s *self) { VectorSet(self->velocity, flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)); }
+
+// Whether `what` is a shot of its enemy's coming at it straighter than `dot`.
+bool Incoming(const edict_s *self, const edict_s *what, const vec3_t to_enemy, float dot)
+{
+    if (what->owner != self->enemy || what == self->enemy)
+        return false;
+    vec3_t v;
+    VectorCopy(what->velocity, v);
+    return VectorNormalize(v) != 0 && DotProduct(v, to_enemy) < dot;
+}
+
+// A side step along its right (either way), away from a wall within 100.
+void DodgeFrom(edict_s *self, const vec3_t right, vec3_t dodge)
+{
+    VectorScale(right, irand(0, 1) ? 1.0f : -1.0f, dodge);
+    vec3_t end;
+    VectorMA(self->entstate.origin, 100, dodge, end);
+    if (!Clear(BoxTrace(self, self->entstate.origin, end)))
+        VectorScale(dodge, -1, dodge);
+}
+
+void NearDecision(edict_s *self) { SetAnim(self, harpy_check_move(self, -64) ? ANIM_FLYBACK1 : ANIM_FLY1); }
+
+// Where the dive aims: the enemy raised by somewhere between the two tops.
+void DiveAim(const edict_s *self, vec3_t aim)
+{
+    VectorCopy(self->enemy->entstate.origin, aim);
+    const float a = self->box_max[2], b = self->enemy->box_max[2];
+    aim[2] += flrand(std::min(a, b), std::max(a, b));
+}
+
+void OutOfDive(edict_s *self)
+{
+    SetAnim(self, self->groundentity && self->groundentity == self->enemy ? ANIM_DIVE_END : ANIM_FLYBACK1);
+}
+
+}  // namespace
+
+bool harpy_check_move(edict_s *self, float dist)
+{
+    vec3_t forward, end;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorMA(self->entstate.origin, dist, forward, end);
+    const trace_s tr = BoxTrace(self, self->entstate.origin, end);
+    return Clear(tr) || ReachesEnemy(self, tr);
+}
+
+bool harpy_check_directions(edict_s *self, const vec3_t target, vec3_t forward, vec3_t right, vec3_t up, float dist,
+                            vec3_t out)
+{
+    float *axes[3] = {right, up, forward};
+    for (float *axis : axes) {
+        if (irand(0, 1))
+            VectorScale(axis, -1, axis);
+        for (int side = 0; side < 2; side++) {
+            vec3_t from;
+            VectorMA(self->entstate.origin, dist, axis, from);
+            if (ReachesEnemy(self, BoxTrace(self, from, target))) {
+                VectorCopy(axis, out);
+                return true;
+            }
+            VectorScale(axis, -1, axis);
+        }
+    }
+    return false;
+}
+
+bool harpy_check_swoop(edict_s *self, const vec3_t target)
+{
+    const float h = std::fabs(self->enemy->entstate.origin[2] - self->entstate.origin[2]);
+    if (h < 128)
+        return false;
+    vec3_t low;
+    VectorCopy(self->entstate.origin, low);
+    low[2] -= 0.75f * h;
+    if (!Clear(BoxTrace(self, self->entstate.origin, low)))
+        return false;
+    return ReachesEnemy(self, BoxTrace(self, low, target));
+}
+
+// The bank: it rolls into a turn and levels out once the turn is done.
+void harpy_ai_glide(edict_s *self, float, float, float)
+{
+    if (!self->enemy)
+        return;
+    vec3_t forward, dir;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, dir);
+    VectorNormalize(dir);
+    TurnToward(self, self->enemy->entstate.origin);
+    // The short way round: a turn across north banks no harder than any other.
+    float delta = anglemod(self->ideal_yaw - self->entstate.angles[YAW]);
+    if (delta > 180)
+        delta -= 360;
+    float &roll = self->entstate.angles[ROLL];
+    if (std::fabs(delta) <= self->yaw_speed) {
+        roll *= 0.75f;
+        return;
+    }
+    const float change = DotProduct(forward, dir) >= 0 ? delta / 4 : std::fabs(delta / 4);
+    roll += change;
+    roll = change <= 0 ? std::max(roll, -BANK_LIMIT) : std::min(roll, BANK_LIMIT);
+}
+
+void harpy_ai_fly(edict_s *self, float f, float r, float u)
+{
+    if (!self->enemy)
+        return;
+    VectorScale(self->velocity, 0.8f, self->velocity);
+    TurnToward(self, self->enemy->entstate.origin);
+    if (!harpy_check_move(self, 0.1f * f)) {
+        SetAnim(self, ANIM_HOVER1);
+        return;
+    }
+    vec3_t forward, right, up;
+    AngleVectors(self->entstate.angles, forward, right, up);
+    VectorMA(self->velocity, f, forward, self->velocity);
+    VectorMA(self->velocity, r, right, self->velocity);
+    VectorMA(self->velocity, u, up, self->velocity);
+    if (self->groundentity)
+        self->velocity[2] += 32;
+}
+
+void harpy_ai_hover(edict_s *self, float)
+{
+    if (!self->enemy && !FindTarget(self))
+        return;
+    if (!self->enemy)
+        return;
+    VectorScale(self->velocity, 0.8f, self->velocity);
+    self->entstate.angles[ROLL] *= 0.25f;
+    TurnToward(self, self->enemy->entstate.origin);
+    harpy_ai_glide(self, 0, 0, 0);
+}
+
+void harpy_ai_circle(edict_s *self, float speed)
+{
+    float &roll = self->entstate.angles[ROLL];
+    roll = std::clamp(roll + flrand(-1.25f, 1), -CIRCLE_BANK_LIMIT, 0.0f);
+    self->entstate.angles[YAW] = anglemod(self->entstate.angles[YAW] - ((speed - 32) * 0.25f + 4));
+    vec3_t forward;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorMA(self->velocity, speed + 64, forward, self->velocity);
+    VectorScale(self->velocity, 0.5f, self->velocity);
+    if (irand(0, 150) == 0)
+        HarpySound(self, SND_SCREAM, CHAN_VOICE);
+}
+
+void harpy_check_dodge(edict_s *self)
+{
+    if (!self->enemy)
+        return;
+    vec3_t right, to_enemy, dodge = {0, 0, 0};
+    AngleVectors(self->entstate.angles, nullptr, right, nullptr);
+    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, to_enemy);
+    VectorNormalize(to_enemy);
+    bool set = false;
+    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, 1024)) != nullptr;) {
+        if (!Incoming(self, e, to_enemy, -0.85f) || irand(0, 1))
+            continue;
+        DodgeFrom(self, right, dodge);
+        set = true;
+    }
+    monsterinfo_s &mi = self->monsterinfo;
+    if (set && level.time > mi.misc_timer) {
+        VectorMA(self->velocity, flrand(300, 500), dodge, self->velocity);
+        mi.misc_timer = level.time + static_cast<float>(irand(2, 4));
+    }
+    harpy_ai_glide(self, 0, 0, 0);
+}
+
+void move_harpy_hover(edict_s *self)
+{
+    if (!self->enemy && !FindTarget(self))
+        return;
+    edict_s *enemy = self->enemy;
+    if (!enemy)
+        return;
+    const vec3_t &goal = enemy->entstate.origin;
+    TurnToward(self, goal);
+    const float d = vhlen(goal, self->entstate.origin);
+    if (d < 128) {
+        NearDecision(self);
+        return;
+    }
+    if (d == 128 || d >= 512) {
+        SetAnim(self, harpy_check_move(self, 64) ? ANIM_FLY1 : ANIM_FLYBACK1);
+        return;
+    }
+
+    vec3_t forward, right, up;
+    AngleVectors(self->entstate.angles, forward, right, up);
+    const vec3_t tiny_min = {-1, -1, -1}, tiny_max = {1, 1, 1};
+    trace_s      line;
+    gi.trace(self->entstate.origin, tiny_min, tiny_max, goal, self, MASK_HARPY_PATH, &line);
+    if (!ReachesEnemy(self, line)) {
+        vec3_t way;
+        if (harpy_check_directions(self, goal, forward, right, up, 128, way))
+            VectorMA(self->velocity, flrand(300, 400), way, self->velocity);
+        else
+            RandomDrift(self);
+        return;
+    }
+
+    vec3_t to_enemy, dodge = {0, 0, 0};
+    VectorSubtract(goal, self->entstate.origin, to_enemy);
+    VectorNormalize(to_enemy);
+    bool set = false;
+    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, 1024)) != nullptr;) {
+        if (!Incoming(self, e, to_enemy, -0.6f))
+            continue;
+        DodgeFrom(self, right, dodge);
+        set = true;
+    }
+    if (set) {
+        VectorMA(self->velocity, static_cast<float>(irand(300, 500)), dodge, self->velocity);
+        return;
+    }
+    if (harpy_check_swoop(self, goal)) {
+        self->monsterinfo.jump_time = 2;  // the dive's push, doubled as it closes
+        SetAnim(self, ANIM_DIVE_GO);
+        return;
+    }
+    if (std::fabs(goal[2] - self->entstate.origin[2]) < 128) {
+        NearDecision(self);
+        return;
+    }
+    RandomDrift(self);
+    VectorMA(self->velocity, static_cast<float>(irand(200, 300)), forward, self->velocity);
+}
+
+// A head theft clears the enemy while a dive plays; the dive then pulls out.
+void move_harpy_dive(edict_s *self)
+{
+    if (!self->enemy) {
+        SetAnim(self, ANIM_FLYBACK1);
+        return;
+    }
+    vec3_t aim;
+    DiveAim(self, aim);
+    if (self->groundentity || !harpy_check_move(self, 64)) {
+        OutOfDive(self);
+        return;
+    }
+    const float dz = std::fabs(self->entstate.origin[2] - aim[2]);
+    if (dz <= 108) {
+        SetAnim(self, ANIM_DIVE_TRANS);
+        return;
+    }
+    vec3_t forward;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    const float s = std::clamp(256 - 0.85f * dz, 0.0f, 256.0f);
+    VectorSet(self->velocity, (s + 1) * forward[0], (s + 1) * forward[1], std::max(-2.25f * dz, -300.0f));
+    harpy_ai_glide(self, 0, 0, 0);
+}
+
+void move_harpy_dive_end(edict_s *self)
+{
+    if (!self->enemy) {
+        SetAnim(self, ANIM_FLYBACK1);
+        return;
+    }
+    vec3_t aim;
+    DiveAim(self, aim);
+    TurnToward(self, aim);
+    self->velocity[2] *= 0.75f;
+    float &push = self->monsterinfo.jump_time;
+    push = std::min(push * 2, DIVE_PUSH_LIMIT);
+    if (self->groundentity || !harpy_check_move(self, 128)) {
+        OutOfDive(self);
+        return;
+    }
+    vec3_t forward, dir;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorSubtract(aim, self->entstate.origin, dir);
+    const float dist = VectorNormalize(dir);
+    if (DotProduct(forward, dir) < -0.5f) {
+        SetAnim(self, ANIM_FLYBACK1);
+        return;
+    }
+    VectorMA(self->velocity, push, forward, self->velocity);
+    if (dist >= 148)
+        harpy_ai_glide(self, 0, 0, 0);
+    else
+        SetAnim(self, ANIM_DIVE_END);
+}
+
+void harpy_hit(edict_s *self)
+{
+    if (!self->enemy)
+        return;
+    trace_s        tr;
+    edict_s *const hit = M_CheckMeleeHit(self, VectorLength(self->velocity), &tr);
+    if (!hit)
+        return;
+    if (hit == self) {
+        SetAnim(self, ANIM_FLYBACK1);
+        return;
+    }
+    vec3_t forward;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    const int damage = irand(10, 20);
+    T_Damage(hit, self, self, forward, self->enemy->entstate.origin, tr.plane.normal, damage, damage * 2, 0,
+             MOD_CREATURE);
+}
+
+void harpy_pause(edict_s *self)
+{
+    if (M_ValidTarget(self, self->enemy)) {
+        QPostMessage(self, GMSG_RUN, PRI_DIRECTIVE, nullptr);
+        return;
+    }
+    if (self->anim_id == ANIM_CIRCLE && irand(0, 6) == 0)
+        SetAnim(self, ANIM_CIRCLE_FLAP);
+    else if (self->anim_id == ANIM_CIRCLE_FLAP && irand(0, 1) == 0)
+        SetAnim(self, ANIM_CIRCLE);
+}
+
+void harpy_dive_loop(edict_s *self) { SetAnim(self, ANIM_DIVE_LOOP); }
+void harpy_hit_loop(edict_s *self) { SetAnim(self, ANIM_DIVE_HIT_LOOP); }
+void harpy_flyback(edict_s *self) { SetAnim(self, ANIM_FLYBACK1); }
+
+}  // namespace harpy
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_harpy_flight, G_CALLBACK(harpy::harpy_ai_glide), G_CALLBACK(harpy::harpy_ai_fly),
+            G_CALLBACK(harpy::harpy_ai_hover), G_CALLBACK(harpy::harpy_ai_circle), G_CALLBACK(harpy::harpy_check_dodge),
+            G_CALLBACK(harpy::move_harpy_hover), G_CALLBACK(harpy::move_harpy_dive),
+            G_CALLBACK(harpy::move_harpy_dive_end), G_CALLBACK(harpy::harpy_hit), G_CALLBACK(harpy::harpy_pause),
+            G_CALLBACK(harpy::harpy_dive_loop), G_CALLBACK(harpy::harpy_hit_loop), G_CALLBACK(harpy::harpy_flyback));

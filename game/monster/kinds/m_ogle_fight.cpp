@@ -1,0 +1,228 @@
+// The ogle's fights: finding an overseer grown weak or a brother's foe, the
+// strike of its tool, throwing the tools away and dancing once the fight is
+// won, and the wounds and severed arms a fight leaves.
+#include "m_ogle_local.h"
+#include "game/g_save.h"
+#include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
+
+namespace ogle {
+
+namespace {
+
+constexpr float FIND_RADIUS = 1024;
+constexpr int   OVERSEER_TOO_HURT = 125;  // below this its ogles fall on it
+constexpr int   LOC_MAY_CUT = 0x10;
+constexpr int   LOC_LAST = 17;
+
+bool Alive(const edict_s *e) { return e && e->in_use && e->health > 0; }
+
+void MarkDamaged(edict_s *self, int node)
+{
+    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
+    self->entstate.mesh_nodes[node].skin = static_cast<short>(self->entstate.skinnum + 1);
+}
+
+// Throws the listed nodes still shown as one part, from beside the body.
+void ThrowParts(edict_s *self, std::initializer_list<int> nodes, float right, int damage)
+{
+    int mask = 0;
+    for (int n : nodes)
+        if (NodeShown(self, n)) {
+            mask |= Bit(n);
+            HideNode(self, n);
+        }
+    if (!mask)
+        return;
+    vec3_t r, offset;
+    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
+    VectorScale(r, right, offset);
+    offset[2] += self->box_max[2] * 0.3f;
+    ThrowBodyPart(self, offset, mask, damage, 0);
+}
+
+// Each dance move and the chances of the next, by a draw of 0..100: the
+// next move is the first whose bound the draw does not pass.
+struct dancestep_s {
+    int bound, next;
+};
+struct dance_s {
+    int         anim;
+    dancestep_s steps[5];
+};
+constexpr dance_s Dances[] = {
+    {ANIM_CELEBRATE1, {{69, ANIM_CELEBRATE1}, {79, ANIM_CELEBRATE5_TRANS}, {100, ANIM_CELEBRATE2}}},
+    {ANIM_CELEBRATE2,
+     {{4, ANIM_CELEBRATE4_TRANS},
+      {9, ANIM_CELEBRATE3_TRANS},
+      {49, ANIM_CELEBRATE1},
+      {79, ANIM_CELEBRATE5_TRANS},
+      {100, ANIM_CELEBRATE2}}},
+    {ANIM_CELEBRATE3_TRANS, {{100, ANIM_CELEBRATE3}}},
+    {ANIM_CELEBRATE3, {{49, ANIM_CELEBRATE4}, {59, ANIM_CELEBRATE2}, {100, ANIM_CELEBRATE3}}},
+    {ANIM_CELEBRATE4_TRANS, {{100, ANIM_CELEBRATE4}}},
+    {ANIM_CELEBRATE4, {{49, ANIM_CELEBRATE3}, {59, ANIM_CELEBRATE2}, {100, ANIM_CELEBRATE4}}},
+    {ANIM_CELEBRATE5_TRANS, {{100, ANIM_CELEBRATE5}}},
+    {ANIM_CELEBRATE5, {{89, ANIM_CELEBRATE5}, {94, ANIM_CELEBRATE1}, {100, ANIM_CELEBRATE2}}},
+};
+
+}  // namespace
+
+qboolean ogle_findtarget(edict_s *self)
+{
+    edict_s *found = nullptr;
+    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, FIND_RADIUS));)
+        if (e->class_id == CID_SERAPH_OVERLORD && (e->server_flags & SVF_MONSTER) && Alive(e) &&
+            (e->health < OVERSEER_TOO_HURT || e->monsterinfo.ai_mood == MOOD_FLEE)) {
+            found = e;
+            break;
+        }
+    if (!found) {
+        for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, FIND_RADIUS));) {
+            if (e == self || e->class_id != CID_OGLE || !Alive(e) || !Alive(e->enemy))
+                continue;
+            if (e->enemy->client) {
+                e->enemy = nullptr;  // no ogle keeps a player as its foe
+                continue;
+            }
+            found = e->enemy;
+            break;
+        }
+    }
+    if (!found || found == self)
+        return false;
+    self->enemy = found;
+    FoundTarget(self, false);
+    return true;
+}
+
+void ogle_strike(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    const int      damage = static_cast<int>(flrand(5, 8));
+    const vec3_t   start = {0, 16, 8}, end = {mi.melee_range, 2, 8};
+    const vec3_t   mins = {-4, -4, -4}, maxs = {4, 4, 4};
+    vec3_t         normal = {-mi.melee_range, 14, 0}, dir;
+    VectorNormalize(normal);
+    trace_s  tr;
+    edict_s *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
+    if (!hit)
+        return;
+    if (hit == self) {
+        gi.CreateEffect(nullptr, FX_WALL_SPARKS, FXF_OPTION1, tr.endpos, "d", normal);
+        return;
+    }
+    Play(self, NodeShown(self, NODE_HAMMER) ? SND_HAMMERFLESH : SND_PICKFLESH, CHAN_WEAPON);
+    T_Damage(hit, self, self, dir, tr.endpos, normal, damage, damage * 2, 0, MOD_CREATURE);
+}
+
+void ogle_cast_off_tools_of_oppression(edict_s *self)
+{
+    const vec3_t at = {0, 0, 0};
+    if (NodeShown(self, NODE_SPIKE)) {
+        HideNode(self, NODE_SPIKE);
+        ThrowWeapon(self, at, Bit(NODE_SPIKE), 0, 0);
+        HideNode(self, NODE_HAMMER);
+        ThrowWeapon(self, at, Bit(NODE_SPIKE) | Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
+        HideNode(self, NODE_TOOLPART);
+    } else if (NodeShown(self, NODE_PICK)) {
+        HideNode(self, NODE_PICK);
+        ThrowWeapon(self, at, Bit(NODE_PICK) | Bit(NODE_TOOLPART), 0, 0);
+        HideNode(self, NODE_TOOLPART);
+    } else if (NodeShown(self, NODE_HAMMER)) {
+        HideNode(self, NODE_HAMMER);
+        ThrowWeapon(self, at, Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
+        HideNode(self, NODE_TOOLPART);
+    }
+    self->monsterinfo.aiflags |= AIF_NOMELEE;
+}
+
+void ogle_start_celebrating(edict_s *self, int r)
+{
+    static constexpr int first[] = {ANIM_CELEBRATE1, ANIM_CELEBRATE2, ANIM_CELEBRATE3, ANIM_CELEBRATE4,
+                                    ANIM_CELEBRATE5};
+    SetAnim(self, first[r >= 0 && r <= 4 ? r : 0]);
+}
+
+void ogle_celebrate(edict_s *self)
+{
+    const int r = irand(0, 100);
+    if (irand(0, 10) == 0)
+        Play(self, r <= 32 ? SND_CHEER1 : r <= 65 ? SND_CHEER2 : SND_CHEER3, CHAN_VOICE, 1, ATTN_IDLE);
+    for (const dance_s &d : Dances) {
+        if (d.anim != self->anim_id)
+            continue;
+        for (const dancestep_s &s : d.steps)
+            if (r <= s.bound) {
+                if (s.next != self->anim_id)
+                    SetAnim(self, s.next);
+                return;
+            }
+        return;
+    }
+}
+
+void ogle_dismember(edict_s *self, int damage, int location)
+{
+    const bool may_cut = location & LOC_MAY_CUT;
+    location &= ~LOC_MAY_CUT;
+    if (location < hl_Head || location > LOC_LAST)
+        return;
+    monsterinfo_s &mi = self->monsterinfo;
+    switch (location) {
+    case hl_Head:
+    case hl_TorsoFront:
+    case hl_TorsoBack:
+        MarkDamaged(self, NODE_BODY);
+        break;
+    case hl_LegUpperLeft:
+    case hl_LegLowerLeft:
+        MarkDamaged(self, NODE_LEG_LEFT);
+        break;
+    case hl_LegUpperRight:
+    case hl_LegLowerRight:
+        MarkDamaged(self, NODE_LEG_RIGHT);
+        break;
+    case hl_ArmUpperLeft:
+    case hl_ArmLowerLeft: {
+        const int node = location == hl_ArmUpperLeft ? NODE_SPIKEARM_UPPER : NODE_SPIKEARM_LOWER;
+        if (!NodeShown(self, node))
+            break;
+        if (!may_cut) {
+            MarkDamaged(self, node);
+            break;
+        }
+        if (location == hl_ArmUpperLeft)
+            ThrowParts(self, {NODE_SPIKEARM_UPPER, NODE_SPIKEARM_LOWER, NODE_SPIKE}, -8, damage);
+        else
+            ThrowParts(self, {NODE_SPIKEARM_LOWER, NODE_SPIKE}, -8, damage);
+        break;
+    }
+    case hl_ArmUpperRight:
+    case hl_ArmLowerRight: {
+        const int node = location == hl_ArmUpperRight ? NODE_TOOLARM_UPPER : NODE_TOOLARM_LOWER;
+        if (!NodeShown(self, node))
+            break;
+        if (!may_cut) {
+            MarkDamaged(self, node);
+            break;
+        }
+        if (location == hl_ArmUpperRight)
+            ThrowParts(self, {NODE_TOOLARM_UPPER, NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART, NODE_PICK}, 8,
+                       damage);
+        else
+            ThrowParts(self, {NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART, NODE_PICK}, 8, damage);
+        mi.aiflags |= AIF_COWARD | AIF_NOMELEE;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_ogle_fight, G_CALLBACK(ogle_findtarget), G_CALLBACK(ogle_strike),
+            G_CALLBACK(ogle_cast_off_tools_of_oppression), G_CALLBACK(ogle_start_celebrating),
+            G_CALLBACK(ogle_celebrate), G_CALLBACK(ogle_dismember));
+
+}  // namespace ogle

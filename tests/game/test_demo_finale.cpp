@@ -1,0 +1,126 @@
+// The final arena from the demo data, as a player meets it over the network:
+// a cooperative game on "finale", one test client in god mode walking in
+// from the entry hall. Stepping into the arena raises the barrier across
+// the way out; Riruravave wakes and begins his taunts and teleport attacks,
+// the imps come at the player, and each time Riruravave is beaten he falls
+// with his life meter shown to the player, and the barrier drops while he
+// lies from his second fall on.
+#include "game/g_local.h"
+#include "server/protocol_fixture.h"
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+using testclient::Client;
+
+class FinaleTest : public nvtest::ProtocolTest {
+protected:
+    void StartFinale()
+    {
+        StartServer();
+        Cvar_ForceSet("deathmatch", "0");
+        Cvar_ForceSet("coop", "1");
+        SV_SpawnServer("finale", "", ss_game, false, false);
+        port = NET_SocketPort(NS_SERVER);
+        client = std::make_unique<Client>(3301);
+        client->cmd.msec = 100;
+        ASSERT_TRUE(Join(*client)) << client->error;
+        me = EDICT_NUM(client->player_num + 1);
+        me->entity_flags |= FL_NO_DAMAGE;
+    }
+
+    std::vector<edict_s *> All(const char *classname)
+    {
+        std::vector<edict_s *> out;
+        for (int i = 1; i < ge->entity_count; i++) {
+            edict_s *e = EDICT_NUM(i);
+            if (e->in_use && e->classname && !strcmp(e->classname, classname))
+                out.push_back(e);
+        }
+        return out;
+    }
+
+    void Place(edict_s *e, float x, float y, float z)
+    {
+        VectorSet(e->entstate.origin, x, y, z);
+        VectorClear(e->velocity);
+        VectorCopy(e->entstate.origin, e->client->playerinfo.origin);
+        VectorClear(e->client->playerinfo.velocity);
+        for (int i = 0; i < 3; i++)
+            e->client->ps.pmove.origin[i] = static_cast<short>(e->entstate.origin[i] * 8);
+        gi.linkentity(e);
+    }
+
+    void Run(int frames) { Frames(frames, {client.get()}); }
+
+    std::unique_ptr<Client> client;
+    edict_s                *me = nullptr;
+};
+
+TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown)
+{
+    nvtest::Capture cap;
+    StartFinale();
+    EXPECT_EQ(cap.Text().find("doesn't have a spawn function"), std::string::npos) << cap.Text();
+    const std::vector<edict_s *> bosses = All("monster_riruravave"), imps = All("monster_imp"),
+                                 barriers = All("obj_riruravave_barrier");
+    ASSERT_EQ(bosses.size(), 1u);
+    ASSERT_EQ(barriers.size(), 1u);
+    EXPECT_GE(imps.size(), 4u);
+    edict_s *r = bosses[0], *barrier = barriers[0];
+    EXPECT_EQ(barrier->count, 0) << "harmless before the player comes in";
+
+    // Walk up the corridor into the arena.
+    client->cmd.forward_move = 200;
+    int n = 0;
+    for (; n < 120 && me->entstate.origin[1] < -700; n++)
+        Run(1);
+    client->cmd.forward_move = 0;
+    ASSERT_GE(me->entstate.origin[1], -700) << "never reached the arena";
+    Run(2);
+    EXPECT_EQ(barrier->count, 1) << "the barrier is raised behind the player";
+    EXPECT_FALSE(barrier->server_flags & SVF_NOCLIENT);
+
+    // He wakes and starts his taunts; the imps come at the player and throw.
+    std::set<int> phases;
+    int           fireballs = 0;
+    for (int i = 0; i < 400 && (phases.size() < 3 || !fireballs); i++) {
+        Run(1);
+        phases.insert(r->monsterinfo.misc_phase);
+        for (edict_s *ball : All("imp fireball"))
+            fireballs += ball->enemy == me;
+    }
+    EXPECT_GE(phases.size(), 3u) << "his taunts move on";
+    EXPECT_GT(fireballs, 0) << "the imps throw at the player";
+    int hunting = 0;
+    for (edict_s *imp : imps)
+        hunting += imp->in_use && imp->enemy == me;
+    EXPECT_GE(hunting, 2) << "imps harry the player";
+
+    // Beaten, he falls; his meter fills for the player as he rises.
+    r->takedamage = 1;
+    r->solid = SOLID_BBOX;
+    T_Damage(r, me, me, vec3_origin, r->entstate.origin, vec3_origin, r->health + 10, 0, DMGF_NO_PROTECTION, 0);
+    EXPECT_EQ(r->monsterinfo.misc_phase, 6) << "fallen";
+    Run(30);
+    const short *meter = me->client->ps.stats + STAT_LIFEBAR;
+    EXPECT_GT(meter[0], 0) << "the life meter is shown";
+    EXPECT_EQ(r->monsterinfo.misc_phase, 7);
+
+    // The second time he falls, the barrier drops while he lies.
+    n = 0;
+    for (; n < 200 && r->monsterinfo.attack_finished > 0; n++)
+        Run(1);
+    r->takedamage = 1;
+    r->msgHandler = DefaultMsgHandler;
+    T_Damage(r, me, me, vec3_origin, r->entstate.origin, vec3_origin, r->health + 10, 0, DMGF_NO_PROTECTION, 0);
+    for (n = 0; n < 60 && r->monsterinfo.misc_phase != 7; n++)
+        Run(1);
+    Run(2);
+    EXPECT_EQ(barrier->count, 0) << "down while he lies";
+    EXPECT_TRUE(barrier->server_flags & SVF_NOCLIENT);
+}
+
+}  // namespace
