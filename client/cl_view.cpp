@@ -499,7 +499,10 @@ void CL_PrepRefresh()
     cl.force_refdef = true;
     Key_ClearStates();
     // A video restart prepares the view again under open menus: they keep
-    // the keys (and the pause that goes with them).
+    // the keys (and the pause that goes with them). A console the level was
+    // started from closes here, and its pause ends with it.
+    if (cls.key_dest == key_console)
+        Cvar_Set("paused", "0");
     if (cls.key_dest != key_menu)
         cls.key_dest = key_game;
 

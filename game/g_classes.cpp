@@ -132,8 +132,12 @@ constexpr classrow_s ClassTable[] = {
     {CID_OGLE, OgleStaticsInit, {
         {"monster_ogle", SP_monster_ogle},
     }},
-    {CID_SERAPH_OVERLORD, nullptr, {}},
-    {CID_SERAPH_GUARD, nullptr, {}},
+    {CID_SERAPH_OVERLORD, SeraphOverlordStaticsInit, {
+        {"monster_seraph_overlord", SP_monster_seraph_overlord},
+    }},
+    {CID_SERAPH_GUARD, SeraphGuardStaticsInit, {
+        {"monster_seraph_guard", SP_monster_seraph_guard},
+    }},
     {CID_ASSASSIN, AssassinStaticsInit, {
         {"monster_assassin", SP_monster_assassin},
     }},

@@ -103,7 +103,7 @@ void SprayDebris(edict_s *self, const vec3_t spot, int count);
 void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
 // The harpy waiting for a victim's head, and its victim: set only while one
 // beheading blow lands, so that the head it throws goes to that harpy
-// (monster/m_harpy_head.cpp) and no later throw does.
+// (monster/kinds/m_harpy_head.cpp) and no later throw does.
 extern edict_s *give_head_to_harpy, *take_head_from;
 void            harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, int effect_flags);
 // The harpy's blow that beheads a weakened player or creature: the head comes

@@ -376,3 +376,25 @@ TEST_F(ClientConsole, ConsoleDumpsGoOnlyToBareNamesUnderTheUserFolder)
     EXPECT_NE(Run("condump " + longest + "\n").find("Dumped console text to"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(userdir / (longest + ".txt")));
 }
+
+// A level started from the console of a single-player game: the new level
+// takes the keys, so the pause the open console held ends with it.
+TEST_F(ClientConsole, ALevelStartedFromTheConsoleRunsUnpaused)
+{
+    Start({"+map", "tworooms"});
+    ASSERT_TRUE(FramesUntil([] { return cl.refresh_prepared && cls.state == ca_active; }, 400));
+    for (const char *command : {"map room\n", "map tworooms\n"}) {
+        SCOPED_TRACE(command);
+        cls.key_dest = key_game;
+        Run("toggleconsole\n");
+        ASSERT_EQ(cls.key_dest, key_console);
+        ASSERT_EQ(Cvar_VariableValue("paused"), 1);
+        Run(command);
+        Frames(60);
+        ASSERT_TRUE(cl.refresh_prepared && cls.state == ca_active);
+        EXPECT_EQ(cls.key_dest, key_game);
+        EXPECT_EQ(Cvar_VariableValue("paused"), 0);
+        int start = cl.frame.serverframe;
+        EXPECT_TRUE(FramesUntil([&] { return cl.frame.serverframe > start + 3; }, 200)) << "the level runs";
+    }
+}

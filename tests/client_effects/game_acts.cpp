@@ -49,3 +49,30 @@ edict_s *PropAhead(edict_s *player, float ahead, float aside)
 }
 
 }  // namespace nvtest
+
+#include "game/monster/m_monster.h"
+
+namespace nvtest {
+
+// The high priestess standing `ahead` of the player and `aside` to its
+// right, facing its way back, held still, with the player out of her mind.
+edict_s *PriestessAhead(edict_s *player, float ahead, float aside)
+{
+    const vec3_t aim = {0, player->entstate.angles[YAW], 0};
+    vec3_t       forward, right;
+    AngleVectors(aim, forward, right, nullptr);
+    edict_s *e = G_Spawn();
+    e->classname = const_cast<char *>("monster_high_priestess");
+    VectorMA(player->entstate.origin, ahead, forward, e->entstate.origin);
+    VectorMA(e->entstate.origin, aside, right, e->entstate.origin);
+    e->entstate.origin[2] += player->box_min[2];
+    e->entstate.angles[YAW] = player->entstate.angles[YAW] + 180;
+    ED_CallSpawn(e);
+    if (!e->in_use)
+        return nullptr;
+    e->monsterinfo.aiflags |= AIF_HELD;
+    player->entity_flags |= FL_NOTARGET;
+    return e;
+}
+
+}  // namespace nvtest

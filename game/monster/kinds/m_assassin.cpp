@@ -733,7 +733,8 @@ void assassin_stand(edict_s *self, qmessage_s *)
         SetAnim(self, ANIM_DELAY);
         return;
     }
-    if (Cloaked(self) && !Decloaking(self))
+    // One that waits cloaked stays so until its first run.
+    if (Cloaked(self) && !Decloaking(self) && !(self->spawnflags & ASF_START_CLOAKED))
         assassinInitDeCloak(self);
     SetAnim(self, ANIM_STAND);
 }

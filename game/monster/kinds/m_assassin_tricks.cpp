@@ -8,6 +8,7 @@
 #include "game/g_save.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
+#include "qcommon/qfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,12 +167,15 @@ void FreePlaceholder(edict_s *self)
     self->monsterinfo.misc_entity = nullptr;
 }
 
-// Room for the assassin's box at `spot`, inside the world.
+// Room for the assassin's box at `spot`, inside the world. Traces pass
+// through the sealed outside, whose contents alone say it is solid.
 bool RoomAt(edict_s *self, const vec3_t spot)
 {
     for (int i = 0; i < 3; i++)
-        if (!std::isfinite(spot[i]) || std::fabs(spot[i]) > 65536)
+        if (!std::isfinite(spot[i]) || std::fabs(spot[i]) > MAX_WORLD_COORD)
             return false;
+    if (gi.pointcontents(spot) & CONTENTS_SOLID)
+        return false;
     trace_s tr;
     gi.trace(spot, self->box_min, self->box_max, spot, self, MASK_MONSTERSOLID, &tr);
     return !tr.startsolid && !tr.allsolid;

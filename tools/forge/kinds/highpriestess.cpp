@@ -26,8 +26,9 @@ const Figure kPriestess = {
     {0, 0, -36},
     4,
     0,
-    // Point 1 is the staff's head; its trail draws 36 below the point.
-    {{kArmL, {0, 14, 0}}, {kArmR, {6.5f, -14.5f, 38}}},
+    // Point 1 is just above the staff's head, where its light is not hidden
+    // in the head; the trail draws 36 below the point.
+    {{kArmL, {0, 14, 0}}, {kArmR, {6.5f, -14.5f, 46}}},
     36,
 };
 

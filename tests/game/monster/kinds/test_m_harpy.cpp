@@ -20,6 +20,9 @@ enum {
     H_HOVERSCREAM = 4,
     H_DIVE_GO = 5,
     H_DIVE_LOOP = 6,
+    H_DIVE_END = 7,
+    H_DIVE_TRANS = 10,
+    H_DIVE_HIT_LOOP = 11,
     H_TUMBLE = 12,
     H_PERCH1 = 13,
     H_PERCH5 = 17,
@@ -247,6 +250,16 @@ TEST_F(HarpyTest, ADivingHarpyTakesTheHeadOfAWeakenedVictimAndOnlyThen)
             EXPECT_EQ(head->activator, v);
             EXPECT_LE(v->health, 0) << "the victim dies";
             EXPECT_EQ(h->enemy, nullptr) << "off it flies";
+            // The dive it was in finds no enemy to aim at now: it pulls out.
+            ProcessMessages(h);
+            for (int dive : {H_DIVE_LOOP, H_DIVE_TRANS, H_DIVE_HIT_LOOP}) {
+                SetAnim(h, dive);
+                Frames(1);
+                EXPECT_EQ(h->anim_id, H_FLYBACK1) << "dive move " << dive;
+            }
+            SetAnim(h, H_DIVE_END);
+            Frames(11);  // its strike frame too
+            EXPECT_EQ(h->anim_id, H_FLYBACK1);
             if (!r.player)
                 EXPECT_TRUE(v->entstate.mesh_nodes[13].flags & MESH_NODE_HIDDEN) << "its head is gone";
             const vec3_t up = {0, 0, 20};

@@ -1,0 +1,940 @@
+// The seraph guard of the mines: a big walker with a hand weapon that swings
+// it three ways, pokes up close and casts a slow bolt from afar, backs away
+// once it can fight no more, loses head, arms and weapon to heavy blows and
+// dies where it stands or hurled backwards. The golem form is a posed stone
+// figure until it is used (golem_awaken).
+#include "game/g_save.h"
+#include "game/monster/m_monster.h"
+#include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
+
+namespace {
+
+enum Anim {
+    ANIM_STAND,
+    ANIM_RUN,
+    ANIM_FJUMP,
+    ANIM_RUNMELEE,
+    ANIM_WALK,
+    ANIM_PAIN,
+    ANIM_MELEE,
+    ANIM_MELEE2,
+    ANIM_MELEE3,
+    ANIM_DEATH1,
+    ANIM_DEATH2_GO,
+    ANIM_DEATH2_LOOP,
+    ANIM_DEATH2_END,
+    ANIM_BACKUP,
+    ANIM_MISSILE,
+    ANIM_DELAY,
+    NUM_ANIMS
+};
+
+enum Sound {
+    SND_ATTACK,
+    SND_ATTACK_MISS,
+    SND_PAIN1,
+    SND_PAIN2,
+    SND_PAIN3,
+    SND_PAIN4,
+    SND_DEATH1,
+    SND_DEATH2,
+    SND_DEATH3,
+    SND_DEATH4,
+    SND_HIT_WALL,
+    SND_SPELL,
+    SND_SPELLHIT,
+    SND_BAM,
+    SND_SIGHT1,
+    SND_SIGHT2,
+    SND_SIGHT3,
+    SND_SIGHT4,
+    NUM_SOUNDS
+};
+
+constexpr const char *GUARD_MODEL = "models/monsters/guard/tris.fm";
+constexpr const char *STAFF_HIT_SOUND = "weapons/staffhit_2.wav";
+
+constexpr const char *GuardSoundNames[NUM_SOUNDS] = {
+    "monsters/seraph/guard/attack.wav",   "monsters/seraph/guard/attack_miss.wav",
+    "monsters/seraph/pain1.wav",          "monsters/seraph/pain2.wav",
+    "monsters/seraph/pain3.wav",          "monsters/seraph/pain4.wav",
+    "monsters/seraph/death1.wav",         "monsters/seraph/death2.wav",
+    "monsters/seraph/wimpdeath1.wav",     "monsters/seraph/wimpdeath2.wav",
+    "weapons/staffhitwall.wav",           "monsters/seraph/guard/spell.wav",
+    "monsters/seraph/guard/spellhit.wav", "objects/bam1.wav",
+    "monsters/seraph/guard/sight1.wav",   "monsters/seraph/guard/sight2.wav",
+    "monsters/seraph/guard/sight3.wav",   "monsters/seraph/guard/sight4.wav",
+};
+
+enum Node {
+    NODE_HEAD = 3,
+    NODE_ARM_LOWER_LEFT = 4,
+    NODE_ARM_RIGHT = 6,
+    NODE_TORSO_FRONT = 7,
+    NODE_ARM_LEFT = 8,  // thrown with the lower left arm
+    NODE_ARM_UPPER_LEFT = 9,
+    NODE_LEG_RIGHT = 10,
+    NODE_ARM_UPPER_RIGHT = 11,
+    NODE_LEG_LEFT = 12,
+    NODE_TORSO_BACK = 13,
+    NODE_WEAPON = 14,
+};
+constexpr int HiddenAtSpawn[] = {1, 5, 15};
+
+constexpr unsigned SGF_GOLEM = 0x4;  // spawn flag: the posed stone figure
+constexpr int      GOLEM_FRAME = 96;
+constexpr int      LOC_MAY_CUT = 0x10;
+constexpr int      LOC_LAST = 17;
+constexpr int      DMGF_GUARD_BLOW = 0x40;  // marks the weapon's blows
+constexpr int      DMGF_SWING_KNOCK = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_HEAVY_KNOCKBACK;
+constexpr int      DMGF_SWING = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_NO_KNOCKBACK;
+constexpr int      DMGF_BOLT = DMGF_SPELL | DMGF_NO_KNOCKBACK;
+constexpr int      MASK_BOLT = MASK_MELEE_LINE;
+constexpr float    BOLT_SPEED = 500;
+constexpr float    BOLT_QUIET_AFTER = 1;  // its one think, after which it only flies on
+constexpr float    SKILL_THIRD = 0.33333334f;
+
+classresource_s *resources;
+
+void Play(edict_s *self, int slot, int channel)
+{
+    if (resources && slot >= 0 && slot < NUM_SOUNDS)
+        gi.sound(self, channel, resources->sounds[slot], 1, ATTN_NORM, 0);
+}
+
+void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
+bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
+bool NodeShown(const edict_s *self, int node) { return !(self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
+void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
+bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
+int  Bit(int node) { return 1 << (node - 1); }
+
+void MarkDamaged(edict_s *self, int node)
+{
+    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
+    self->entstate.mesh_nodes[node].skin = static_cast<short>(self->entstate.skinnum + 1);
+}
+
+float Skill() { return skill ? skill->value : 1; }
+
+// The guard's facing as a velocity, as the evasion forecasts take it.
+void Facing(const edict_s *self, float scale, vec3_t out)
+{
+    AngleVectors(self->entstate.angles, out, nullptr, nullptr);
+    VectorScale(out, scale, out);
+}
+
+bool StaysInReach(const edict_s *self, float facing, float reach)
+{
+    vec3_t vel;
+    Facing(self, facing, vel);
+    return M_PredictTargetEvasion(self, self->enemy, vel, self->enemy->velocity, reach, 5);
+}
+
+bool MeleeHits(edict_s *self, float reach)
+{
+    trace_s tr;
+    return M_CheckMeleeHit(self, reach, &tr) == self->enemy;
+}
+
+// ---------------------------------------------------------------------------
+// Frame functions
+
+void seraph_guard_pause(edict_s *self);
+void seraph_guard_checkpoke(edict_s *self);
+void seraph_guard_strike(edict_s *self, float damage, float, float);
+void seraph_guard_fire(edict_s *self);
+void seraph_guard_dead(edict_s *self);
+void seraph_guard_check_land(edict_s *self);
+void seraph_guard_death_loop(edict_s *self);
+void seraph_guard_back(edict_s *self, float dist);
+void seraphGuardApplyJump(edict_s *self);
+
+constexpr auto Pause = seraph_guard_pause;
+constexpr auto Land = seraph_guard_check_land;
+
+const animframe_s seraph_guard_frames_stand[] = {
+    F(97, ai_stand),  F(98, ai_stand),  F(99, ai_stand),  F(100, ai_stand), F(101, ai_stand), F(102, ai_stand),
+    F(103, ai_stand), F(104, ai_stand), F(105, ai_stand), F(106, ai_stand), F(107, ai_stand), F(108, ai_stand),
+    F(109, ai_stand), F(110, ai_stand), F(111, ai_stand), F(112, ai_stand), F(113, ai_stand), F(114, ai_stand),
+    F(115, ai_stand), F(116, ai_stand), F(117, ai_stand), F(118, ai_stand), F(119, ai_stand), F(120, ai_stand),
+    F(121, ai_stand), F(122, ai_stand), F(123, ai_stand), F(124, ai_stand), F(125, ai_stand),
+};
+const animframe_s seraph_guard_frames_run[] = {
+    F(139, ai_run, 24, Pause), F(140, ai_run, 20, Pause), F(141, ai_run, 20, Pause), F(142, ai_run, 20, Pause),
+    F(143, ai_run, 24, Pause), F(144, ai_run, 20, Pause), F(145, ai_run, 20, Pause), F(146, ai_run, 20, Pause),
+};
+const animframe_s seraph_guard_frames_fjump[] = {
+    F(139, nullptr, 0, seraphGuardApplyJump), F(140), F(141), F(142), F(143), F(144), F(145), F(146),
+};
+const animframe_s seraph_guard_frames_runmelee[] = {
+    F(134, ai_charge, 20), F(135, ai_charge, 24),
+    F(136, ai_charge, 20), FM(137, seraph_guard_strike, 15, 0, 0, ai_charge, 20),
+    F(138, ai_charge, 20), F(131, ai_charge, 24),
+    F(132, ai_charge, 20), F(133, ai_charge, 20),
+};
+const animframe_s seraph_guard_frames_walk[] = {
+    F(147, ai_walk, 6), F(148, ai_walk, 6), F(149, ai_walk, 6), F(150, ai_walk, 5),
+    F(151, ai_walk, 4), F(152, ai_walk, 4), F(153, ai_walk, 5), F(154, ai_walk, 6),
+    F(155, ai_walk, 6), F(156, ai_walk, 6), F(157, ai_walk, 6), F(158, ai_walk, 5),
+    F(159, ai_walk, 4), F(160, ai_walk, 4), F(161, ai_walk, 5), F(162, ai_walk, 6),
+};
+const animframe_s seraph_guard_frames_pain[] = {F(126), F(127), F(128), F(129), F(130)};
+const animframe_s seraph_guard_frames_melee[] = {
+    F(28, ai_charge), F(29, ai_charge),
+    F(30, ai_charge), F(30, ai_charge),
+    F(31, ai_charge), FM(32, seraph_guard_strike, 15, 0, 0, ai_charge),
+    F(32, ai_charge), F(32, ai_charge),
+    F(32, ai_charge), F(33, ai_charge, 0, seraph_guard_checkpoke),
+    F(34, ai_charge), F(35, ai_charge),
+    F(36, ai_charge), F(36, ai_charge),
+    F(37, ai_charge), FM(38, seraph_guard_strike, 15, 0, 0, ai_charge),
+    F(38, ai_charge), F(38, ai_charge),
+    F(38, ai_charge), F(38, ai_charge),
+    F(39, ai_charge), F(40, ai_charge),
+};
+const animframe_s seraph_guard_frames_melee2[] = {
+    F(41), F(42), F(42), F(43), FM(44, seraph_guard_strike, 30, 0, 0), F(44), F(44), F(44), F(44), F(44), F(45), F(46),
+};
+const animframe_s seraph_guard_frames_melee3[] = {
+    F(47), F(48), F(48), F(49), F(50), F(51), F(52), FM(53, seraph_guard_strike, 15, 0, 0),
+    F(53), F(53), F(53), F(53), F(53), F(54), F(55), F(56),
+};
+const animframe_s seraph_guard_frames_death1[] = {
+    F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64), F(65), F(66), F(67), F(68),
+    F(69), F(70), F(71), F(72), F(73), F(74), F(75), F(76), F(77), F(78), F(79), F(80, nullptr, 0, seraph_guard_dead),
+};
+const animframe_s seraph_guard_frames_death2_go[] = {
+    F(81, nullptr, 0, Land),
+    F(82, nullptr, 0, Land),
+    F(83, nullptr, 0, Land),
+    F(84, nullptr, 0, seraph_guard_death_loop),
+};
+const animframe_s seraph_guard_frames_death2_loop[] = {F(85, nullptr, 0, Land)};
+const animframe_s seraph_guard_frames_death2_end[] = {
+    F(86, nullptr, 0, Land), F(87, nullptr, 0, Land),
+    F(88, nullptr, 0, Land), F(89, nullptr, 0, Land),
+    F(90, nullptr, 0, Land), F(91, nullptr, 0, Land),
+    F(92, nullptr, 0, Land), F(93, nullptr, 0, Land),
+    F(94, nullptr, 0, Land), F(95, nullptr, 0, seraph_guard_dead),
+};
+const animframe_s seraph_guard_frames_backup[] = {
+    F(12, seraph_guard_back, 24), F(13, seraph_guard_back, 20), F(14, seraph_guard_back, 20),
+    F(15, seraph_guard_back, 20), F(16, seraph_guard_back, 24), F(17, seraph_guard_back, 20),
+    F(18, seraph_guard_back, 20), F(19, seraph_guard_back, 20), F(20, seraph_guard_back, 20),
+    F(21, seraph_guard_back, 20), F(22, seraph_guard_back, 24), F(23, seraph_guard_back, 20),
+    F(24, seraph_guard_back, 20), F(25, seraph_guard_back, 20), F(26, seraph_guard_back, 24),
+    F(27, seraph_guard_back, 20),
+};
+const animframe_s seraph_guard_frames_missile[] = {
+    F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9, nullptr, 0, seraph_guard_fire), F(10), F(11),
+};
+const animframe_s seraph_guard_frames_delay[] = {
+    F(97, nullptr, 0, Pause),  F(98, nullptr, 0, Pause),  F(99, nullptr, 0, Pause),  F(100, nullptr, 0, Pause),
+    F(101, nullptr, 0, Pause), F(102, nullptr, 0, Pause), F(103, nullptr, 0, Pause), F(104, nullptr, 0, Pause),
+    F(105, nullptr, 0, Pause), F(106, nullptr, 0, Pause), F(107, nullptr, 0, Pause), F(108, nullptr, 0, Pause),
+    F(109, nullptr, 0, Pause), F(110, nullptr, 0, Pause), F(111, nullptr, 0, Pause), F(112, nullptr, 0, Pause),
+    F(113, nullptr, 0, Pause), F(114, nullptr, 0, Pause), F(115, nullptr, 0, Pause), F(116, nullptr, 0, Pause),
+    F(117, nullptr, 0, Pause), F(118, nullptr, 0, Pause), F(119, nullptr, 0, Pause), F(120, nullptr, 0, Pause),
+    F(121, nullptr, 0, Pause), F(122, nullptr, 0, Pause), F(123, nullptr, 0, Pause), F(124, nullptr, 0, Pause),
+    F(125, nullptr, 0, Pause),
+};
+
+const animmove_s seraph_guard_move_stand = Move(seraph_guard_frames_stand, seraph_guard_pause);
+const animmove_s seraph_guard_move_run = Move(seraph_guard_frames_run, seraph_guard_pause);
+const animmove_s seraph_guard_move_fjump = Move(seraph_guard_frames_fjump, seraph_guard_pause);
+const animmove_s seraph_guard_move_runmelee = Move(seraph_guard_frames_runmelee, seraph_guard_pause);
+const animmove_s seraph_guard_move_walk = Move(seraph_guard_frames_walk, seraph_guard_pause);
+const animmove_s seraph_guard_move_pain = Move(seraph_guard_frames_pain, seraph_guard_pause);
+const animmove_s seraph_guard_move_melee = Move(seraph_guard_frames_melee, seraph_guard_pause);
+const animmove_s seraph_guard_move_melee2 = Move(seraph_guard_frames_melee2, seraph_guard_pause);
+const animmove_s seraph_guard_move_melee3 = Move(seraph_guard_frames_melee3, seraph_guard_pause);
+const animmove_s seraph_guard_move_death1 = Move(seraph_guard_frames_death1, nullptr);
+const animmove_s seraph_guard_move_death2_go = Move(seraph_guard_frames_death2_go, nullptr);
+const animmove_s seraph_guard_move_death2_loop = Move(seraph_guard_frames_death2_loop, nullptr);
+const animmove_s seraph_guard_move_death2_end = Move(seraph_guard_frames_death2_end, nullptr);
+const animmove_s seraph_guard_move_backup = Move(seraph_guard_frames_backup, seraph_guard_pause);
+const animmove_s seraph_guard_move_missile = Move(seraph_guard_frames_missile, seraph_guard_pause);
+const animmove_s seraph_guard_move_delay = Move(seraph_guard_frames_delay, seraph_guard_pause);
+
+const MoveName seraph_guard_moves[NUM_ANIMS] = {
+    {"seraph_guard_move_stand", &seraph_guard_move_stand},
+    {"seraph_guard_move_run", &seraph_guard_move_run},
+    {"seraph_guard_move_fjump", &seraph_guard_move_fjump},
+    {"seraph_guard_move_runmelee", &seraph_guard_move_runmelee},
+    {"seraph_guard_move_walk", &seraph_guard_move_walk},
+    {"seraph_guard_move_pain", &seraph_guard_move_pain},
+    {"seraph_guard_move_melee", &seraph_guard_move_melee},
+    {"seraph_guard_move_melee2", &seraph_guard_move_melee2},
+    {"seraph_guard_move_melee3", &seraph_guard_move_melee3},
+    {"seraph_guard_move_death1", &seraph_guard_move_death1},
+    {"seraph_guard_move_death2_go", &seraph_guard_move_death2_go},
+    {"seraph_guard_move_death2_loop", &seraph_guard_move_death2_loop},
+    {"seraph_guard_move_death2_end", &seraph_guard_move_death2_end},
+    {"seraph_guard_move_backup", &seraph_guard_move_backup},
+    {"seraph_guard_move_missile", &seraph_guard_move_missile},
+    {"seraph_guard_move_delay", &seraph_guard_move_delay},
+};
+
+const classfiles_s guard_files(GUARD_MODEL, seraph_guard_moves, GuardSoundNames);
+
+// ---------------------------------------------------------------------------
+// The mood follow-up and the decisions
+
+void seraph_guard_pause(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if ((self->spawnflags & MSF_FIXED) && InAnim(self, ANIM_DELAY) && self->enemy) {
+        mi.buoy_mode = 0;
+        MG_FaceGoal(self, true);
+    }
+    if (mi.mood_think)
+        mi.mood_think(self);
+    switch (mi.ai_mood) {
+    case MOOD_ATTACK:
+        Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        break;
+    case MOOD_NAVIGATE:
+    case MOOD_PURSUE:
+    case MOOD_FLEE:
+    case MOOD_WALK:
+        Order(self, GMSG_RUN);
+        break;
+    case MOOD_STAND:
+        if (!self->enemy)
+            Order(self, GMSG_STAND);
+        break;
+    case MOOD_DELAY:
+        SetAnim(self, ANIM_DELAY);
+        break;
+    case MOOD_WANDER:
+        SetAnim(self, ANIM_WALK);
+        break;
+    case MOOD_JUMP:
+        SetAnim(self, ANIM_FJUMP);
+        break;
+    default:
+        break;
+    }
+}
+
+void seraph_guard_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND); }
+
+void seraph_guard_run(edict_s *self, qmessage_s *)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (!M_ValidTarget(self, self->enemy)) {
+        Order(self, GMSG_STAND);
+        return;
+    }
+    if (mi.ai_mood == MOOD_FLEE || mi.attack_ready_time > level.time || (mi.aiflags & AI_NO_MELEE)) {
+        SetAnim(self, ANIM_RUN);
+        return;
+    }
+    const float dist = M_DistanceToTarget(self, self->enemy);
+    if (dist < 100) {
+        if (StaysInReach(self, 1, mi.melee_range) && MeleeHits(self, mi.melee_range))
+            SetAnim(self, ANIM_MELEE);
+        else
+            SetAnim(self, ANIM_RUNMELEE);
+    } else if (dist < 200) {
+        // A charging guard is taken to close 150 units a second, plus its step.
+        if (StaysInReach(self, 151, 150) && MeleeHits(self, 150))
+            SetAnim(self, ANIM_RUNMELEE);
+        else
+            SetAnim(self, ANIM_RUN);
+    } else {
+        SetAnim(self, ANIM_RUN);
+    }
+}
+
+// Up close: the swing, the heavy swing, or now and then the poke.
+int CloseAttack()
+{
+    if (irand(0, 4) == 0)
+        return ANIM_MELEE2;
+    return irand(0, 10) ? ANIM_MELEE : ANIM_MISSILE;
+}
+
+void seraph_guard_melee(edict_s *self, qmessage_s *)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (InAnim(self, ANIM_MELEE) || InAnim(self, ANIM_MELEE2))
+        return;
+    if (!M_ValidTarget(self, self->enemy)) {
+        Order(self, GMSG_STAND);
+        return;
+    }
+    if (mi.ai_mood == MOOD_FLEE) {
+        SetAnim(self, ANIM_BACKUP);
+        return;
+    }
+    const float dist = M_DistanceToTarget(self, self->enemy);
+    if (dist >= 120) {
+        SetAnim(self, ANIM_RUN);
+        return;
+    }
+    if (!NodeShown(self, NODE_WEAPON)) {
+        SetAnim(self, ANIM_MISSILE);
+        return;
+    }
+    if (!StaysInReach(self, 1, mi.melee_range)) {
+        SetAnim(self, ANIM_RUNMELEE);
+        return;
+    }
+    if (dist >= 88 || irand(0, 3))
+        SetAnim(self, CloseAttack());
+    else
+        SetAnim(self, ANIM_MISSILE);
+}
+
+void seraph_guard_missile(edict_s *self, qmessage_s *)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (!M_ValidTarget(self, self->enemy)) {
+        Order(self, GMSG_STAND);
+        return;
+    }
+    if (mi.ai_mood == MOOD_FLEE) {
+        SetAnim(self, ANIM_BACKUP);
+        return;
+    }
+    if (M_DistanceToTarget(self, self->enemy) >= mi.min_missile_range) {
+        if (ahead(self, self->enemy))
+            SetAnim(self, ANIM_MISSILE);
+        return;
+    }
+    SetAnim(self, CloseAttack());
+}
+
+void seraph_guard_checkpoke(edict_s *self)
+{
+    if (!M_ValidTarget(self, self->enemy)) {
+        Order(self, GMSG_STAND);
+        return;
+    }
+    if (M_DistanceToTarget(self, self->enemy) >= 120)
+        return;
+    if (StaysInReach(self, 2, 150)) {
+        const int r = irand(0, 100);
+        if (r < 40)
+            SetAnim(self, ANIM_MELEE3);
+        else if (r <= 59)
+            SetAnim(self, ANIM_MELEE2);
+    } else {
+        SetAnim(self, irand(0, 1) ? ANIM_RUNMELEE : ANIM_MELEE2);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blows
+
+// A live player in front of the guard that is not already down falls.
+void KnockDown(edict_s *self, edict_s *hit)
+{
+    if (hit->client && hit->health > 0 && hit->client->playerinfo.lower_seq != ASEQ_KNOCK_DOWN && infront(self, hit))
+        KnockDownPlayer(hit);
+}
+
+// The unit vector along a swing in the guard's own frame.
+void SwingNormal(const vec3_t start, const vec3_t end, vec3_t out)
+{
+    VectorSubtract(end, start, out);
+    VectorNormalize(out);
+}
+
+void seraph_guard_strike(edict_s *self, float base, float, float)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (mi.aiflags & AI_NO_MELEE)
+        return;
+    mi.attack_ready_time = level.time + 2 * (3 - Skill()) + flrand(0, 1);
+
+    struct swing_s {
+        vec3_t start, end;
+        bool   knock;
+    };
+    static constexpr swing_s heavy = {{16, -16, 24}, {124, -16, 16}, true};
+    static constexpr swing_s sweep = {{32, -48, 34}, {64, 64, -8}, true};
+    static constexpr swing_s plain = {{32, -16, 64}, {72, 16, -8}, false};
+    const swing_s           &swing = InAnim(self, ANIM_MELEE2) ? heavy : InAnim(self, ANIM_MELEE3) ? sweep : plain;
+
+    const float scale = self->entstate.scale ? self->entstate.scale : 1;
+    vec3_t      start, end, normal, dir;
+    VectorScale(swing.start, scale, start);
+    VectorScale(swing.end, scale, end);
+    SwingNormal(start, end, normal);
+    const vec3_t mins = {-4, -4, -4}, maxs = {4, 4, 4};
+    trace_s      tr;
+    edict_s     *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
+    if (!hit) {
+        Play(self, SND_ATTACK_MISS, CHAN_WEAPON);
+        return;
+    }
+    if (hit == self) {
+        gi.CreateEffect(nullptr, FX_WALL_SPARKS, FXF_OPTION1, tr.endpos, "d", dir);
+        Play(self, SND_HIT_WALL, CHAN_WEAPON);
+        return;
+    }
+    if (InAnim(self, ANIM_MELEE3)) {
+        gi.CreateEffect(nullptr, FX_STAFF_STRIKE, 0, tr.endpos, "db", tr.plane.normal, 2);
+        gi.sound(self, CHAN_WEAPON, gi.soundindex(STAFF_HIT_SOUND), 1, ATTN_NORM, 0);
+    } else {
+        Play(self, SND_ATTACK, CHAN_WEAPON);
+    }
+    const float raw = flrand(0.85f, 1.15f) * SKILL_THIRD * (1 + Skill()) * base * scale;
+    const int   damage = static_cast<int>(raw);
+    if (swing.knock)
+        T_Damage(hit, self, self, dir, tr.endpos, normal, damage, static_cast<int>(raw * 20), DMGF_SWING_KNOCK,
+                 MOD_CREATURE);
+    else
+        T_Damage(hit, self, self, dir, tr.endpos, normal, damage, 0, DMGF_SWING, MOD_CREATURE);
+    if (InAnim(self, ANIM_MELEE3))
+        KnockDown(self, hit);
+}
+
+// ---------------------------------------------------------------------------
+// The poke and the bolt
+
+void guard_beam_think(edict_s *self)
+{
+    self->think = nullptr;
+    self->think_time = -1;
+}
+
+void guard_beam_blocked(edict_s *self, trace_s *trace)
+{
+    if (!self->in_use || self->think == G_FreeEdict)
+        return;
+    edict_s *other = trace ? trace->ent : nullptr;
+    if (other && other->takedamage) {
+        vec3_t dir;
+        VectorNormalize2(self->velocity, dir);
+        edict_s *owner = self->owner && self->owner->in_use ? self->owner : self;
+        T_Damage(other, self, owner, dir, self->entstate.origin, trace->plane.normal, self->dmg, 0, DMGF_BOLT,
+                 MOD_CREATURE);
+    }
+    gi.sound(self, CHAN_WEAPON, gi.soundindex(GuardSoundNames[SND_SPELLHIT]), 1, ATTN_NORM, 0);
+    gi.CreateEffect(self, FX_M_EFFECTS, FXF_AT_OWNER, self->entstate.origin, "bv", FX_M_MORK_MISSILE_EXPLODE,
+                    vec3_origin);
+    G_SetToFree(self);
+}
+
+void create_guard_proj(edict_s *self, edict_s *bolt)
+{
+    bolt->movetype = PHYSICSTYPE_FLY;
+    bolt->solid = SOLID_BBOX;
+    bolt->gravity_scale = 0;
+    bolt->entstate.scale = 1;
+    bolt->server_flags |= SVF_ALWAYS_SEND;
+    bolt->entstate.effect_flags = EF_SPELL_BALL;
+    bolt->clip_mask = MASK_BOLT;
+    VectorSet(bolt->box_min, -4, -4, -4);
+    VectorSet(bolt->box_max, 4, 4, 4);
+    bolt->dmg = static_cast<int>(flrand(10, 15));
+    bolt->reflections_left = 8;
+    bolt->owner = self;
+    bolt->enemy = self->enemy;
+    bolt->isBlocked = bolt->bounced = bolt->struck_by = guard_beam_blocked;
+    VectorCopy(self->entstate.origin, bolt->entstate.origin);
+    bolt->think_time = level.time + FRAMETIME;
+}
+
+void guard_beam(edict_s *self)
+{
+    edict_s *bolt = G_Spawn();
+    create_guard_proj(self, bolt);
+    bolt->classname = const_cast<char *>("M_Beam");
+    vec3_t forward, right;
+    AngleVectors(self->entstate.angles, forward, right, nullptr);
+    VectorMA(bolt->entstate.origin, 24, forward, bolt->entstate.origin);
+    VectorMA(bolt->entstate.origin, 16, right, bolt->entstate.origin);
+    bolt->entstate.origin[2] += 10;
+    vec3_t dir;
+    if (self->enemy && ahead(self, self->enemy)) {
+        VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, dir);
+        VectorNormalize(dir);
+    } else {
+        VectorCopy(forward, dir);
+    }
+    VectorScale(dir, BOLT_SPEED, bolt->velocity);
+    vectoangles(bolt->velocity, bolt->entstate.angles);
+    bolt->think = guard_beam_think;
+    bolt->think_time = level.time + BOLT_QUIET_AFTER;
+    Play(self, SND_SPELL, CHAN_WEAPON);
+    gi.CreateEffect(bolt, FX_M_EFFECTS, FXF_AT_OWNER, nullptr, "bv", FX_M_BEAM, bolt->entstate.angles);
+    gi.linkentity(bolt);
+}
+
+void seraph_guard_fire(edict_s *self)
+{
+    edict_s *enemy = self->enemy;
+    if (!enemy)
+        return;
+    if (M_DistanceToTarget(self, enemy) >= self->monsterinfo.min_missile_range) {
+        guard_beam(self);
+        return;
+    }
+    const float  scale = self->entstate.scale ? self->entstate.scale : 1;
+    const vec3_t poke_start = {12, -18, 24}, poke_end = {88, -4, -16};
+    vec3_t       start, end, normal, dir;
+    VectorScale(poke_start, scale, start);
+    VectorScale(poke_end, scale, end);
+    SwingNormal(start, end, normal);
+    const vec3_t mins = {-4, -4, -4}, maxs = {4, 4, 4};
+    trace_s      tr;
+    edict_s     *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
+    if (!hit) {
+        Play(self, SND_ATTACK_MISS, CHAN_WEAPON);
+        return;
+    }
+    if (hit == self) {
+        Play(self, SND_BAM, CHAN_WEAPON);
+        return;
+    }
+    const int damage = static_cast<int>((Skill() + 1) * scale * 15 * SKILL_THIRD);
+    T_Damage(hit, self, self, dir, tr.endpos, normal, damage, damage * 20, DMGF_HEAVY_KNOCKBACK, MOD_CREATURE);
+    Play(self, SND_HIT_WALL, CHAN_WEAPON);
+    KnockDown(self, hit);
+}
+
+// ---------------------------------------------------------------------------
+// Pain, death and the weapon
+
+void seraph_guard_pain(edict_s *self, qmessage_s *msg)
+{
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      first = 0, damage = 0, location = 0;
+    ParseMsgParms(msg, "eeiii", &target, &attacker, &first, &damage, &location);
+    if (!first && (irand(0, self->health_max + 50) <= self->health || irand(0, 2) == 0))
+        return;
+    Play(self, irand(SND_PAIN1, SND_PAIN4), CHAN_WEAPON);
+    SetAnim(self, ANIM_PAIN);
+}
+
+void seraph_guard_dropweapon(edict_s *self)
+{
+    if (!NodeShown(self, NODE_WEAPON))
+        return;
+    vec3_t f, r, offset;
+    AngleVectors(self->entstate.angles, f, r, nullptr);
+    VectorScale(f, 8, offset);
+    VectorMA(offset, 5, r, offset);
+    offset[2] += 12;
+    ThrowWeapon(self, offset, Bit(NODE_WEAPON), 0, 0);
+    HideNode(self, NODE_WEAPON);
+}
+
+void seraph_guard_death(edict_s *self, qmessage_s *msg)
+{
+    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
+    int      damage = 0;
+    ParseMsgParms(msg, "eeei", &target, &inflictor, &attacker, &damage);
+    // At exactly -80 the body is hurled as at -79 rather than burst at once.
+    M_StartDeathKeepingBody(self);
+    if (self->health < -80)
+        return;
+    if (self->health < -10) {
+        seraph_guard_dropweapon(self);
+        SetAnim(self, ANIM_DEATH2_GO);
+        vec3_t d = {0, 0, 0}, back;
+        if (inflictor)
+            VectorCopy(inflictor->velocity, d);
+        VectorNormalize(d);
+        VectorScale(d, -1, back);
+        self->ideal_yaw = vectoyaw(back);
+        self->yaw_speed = 24;
+        VectorScale(d, 300, self->velocity);
+        self->velocity[2] = static_cast<float>(irand(150, 200));
+    } else {
+        SetAnim(self, ANIM_DEATH1);
+    }
+    Play(self, irand(SND_DEATH1, SND_DEATH4), CHAN_BODY);
+}
+
+void seraph_guard_check_land(edict_s *self)
+{
+    M_ChangeYaw(self);
+    vec3_t end;
+    VectorCopy(self->entstate.origin, end);
+    end[2] -= 48;
+    trace_s tr;
+    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_MONSTERSOLID, &tr);
+    if ((tr.fraction < 1 || tr.startsolid || tr.allsolid) && !InAnim(self, ANIM_DEATH2_END) &&
+        !InAnim(self, ANIM_DEATH2_GO)) {
+        self->friction = 0.5f;
+        self->elasticity = 1.25f;
+        SetAnim(self, ANIM_DEATH2_END);
+    }
+}
+
+void seraph_guard_death_loop(edict_s *self) { SetAnim(self, ANIM_DEATH2_LOOP); }
+void seraph_guard_dead(edict_s *self) { M_EndDeath(self); }
+
+void seraph_guard_death_pain(edict_s *self, qmessage_s *)
+{
+    if (self->health < -80)
+        BecomeDebris(self);
+}
+
+void seraph_guard_back(edict_s *self, float dist)
+{
+    if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
+        return;
+    if (irand(0, 1000) == 0) {
+        self->monsterinfo.aiflags |= AI_COWARD;
+        SetAnim(self, ANIM_RUN);
+    }
+}
+
+void seraphGuardApplyJump(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    VectorCopy(mi.jump_velocity, self->velocity);
+    VectorNormalize(mi.jump_velocity);
+    mi.impact_time = level.time + 0.75f;
+}
+
+void ser_grd_SightSound(edict_s *self, qmessage_s *) { Play(self, irand(SND_SIGHT1, SND_SIGHT4), CHAN_VOICE); }
+
+void seraph_guard_check_mood(edict_s *self, qmessage_s *msg)
+{
+    ParseMsgParms(msg, "i", &self->monsterinfo.ai_mood);
+    seraph_guard_pause(self);
+}
+
+// ---------------------------------------------------------------------------
+// Wounds
+
+bool canthrownode_sg(edict_s *self, int node, int &mask)
+{
+    if (!NodeShown(self, node))
+        return false;
+    HideNode(self, node);
+    mask |= Bit(node);
+    return true;
+}
+
+// Flies off from beside the body, a third of the way up.
+void ThrowArm(edict_s *self, int node, int with, float right, int damage)
+{
+    int mask = 0;
+    if (!canthrownode_sg(self, node, mask))
+        return;
+    if (with)
+        canthrownode_sg(self, with, mask);
+    vec3_t r, offset;
+    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
+    VectorScale(r, right, offset);
+    offset[2] += self->box_max[2] * 0.3f;
+    seraph_guard_dropweapon(self);
+    ThrowBodyPart(self, offset, mask, damage, 0);
+}
+
+bool Roll(const edict_s *self, float x) { return flrand(0, static_cast<float>(self->health)) < x; }
+
+void seraph_guard_dismember(edict_s *self, int damage, int location)
+{
+    const bool melee = location & LOC_MAY_CUT;
+    location &= ~LOC_MAY_CUT;
+    if (location < hl_Head || location > LOC_LAST)
+        return;
+    // A blow at the chest in the middle of a swing lands on an arm.
+    if (melee && location == hl_TorsoFront &&
+        (InAnim(self, ANIM_RUNMELEE) || InAnim(self, ANIM_MELEE) || InAnim(self, ANIM_MELEE2) ||
+         InAnim(self, ANIM_MELEE3)))
+        location = irand(0, 2) ? hl_ArmLowerRight : hl_ArmLowerLeft;
+
+    auto raised = [&](int node) { return Damaged(self, node) ? static_cast<int>(damage * 1.5f) : damage; };
+    switch (location) {
+    case hl_Head: {
+        if (!NodeShown(self, NODE_HEAD))
+            break;
+        const int d = raised(NODE_HEAD);
+        if (melee && Roll(self, d * 0.3f)) {
+            seraph_guard_dropweapon(self);
+            int mask = 0;
+            canthrownode_sg(self, NODE_HEAD, mask);
+            const vec3_t up = {0, 0, 18};
+            ThrowBodyPart(self, up, mask, d, 0);
+            vec3_t spot;
+            VectorAdd(self->entstate.origin, up, spot);
+            SprayDebris(self, spot, 8);
+            if (self->health > 0) {
+                self->health = 1;
+                T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
+            }
+            return;
+        }
+        MarkDamaged(self, NODE_HEAD);
+        break;
+    }
+    case hl_TorsoFront:
+    case hl_TorsoBack: {
+        const int node = location == hl_TorsoFront ? NODE_TORSO_FRONT : NODE_TORSO_BACK;
+        if (Roll(self, static_cast<float>(raised(node))))
+            MarkDamaged(self, node);
+        break;
+    }
+    case hl_ArmUpperLeft:
+        if (Roll(self, static_cast<float>(damage)))
+            MarkDamaged(self, NODE_ARM_UPPER_LEFT);
+        if (melee && Roll(self, damage * 0.75f))
+            ThrowArm(self, NODE_ARM_LOWER_LEFT, NODE_ARM_LEFT, -10, damage);
+        break;
+    case hl_ArmLowerLeft: {
+        if (!NodeShown(self, NODE_ARM_LOWER_LEFT))
+            break;
+        const int d = raised(NODE_ARM_LOWER_LEFT);
+        if (melee && Roll(self, static_cast<float>(d)))
+            ThrowArm(self, NODE_ARM_LOWER_LEFT, NODE_ARM_LEFT, -10, d);
+        else
+            MarkDamaged(self, NODE_ARM_LOWER_LEFT);
+        break;
+    }
+    case hl_ArmUpperRight:
+        if (Roll(self, static_cast<float>(damage)))
+            MarkDamaged(self, NODE_ARM_UPPER_RIGHT);
+        if (melee && Roll(self, damage * 0.75f))
+            ThrowArm(self, NODE_ARM_RIGHT, 0, 10, damage);
+        break;
+    case hl_ArmLowerRight:
+        if (!NodeShown(self, NODE_ARM_RIGHT))
+            break;
+        if (melee && Roll(self, static_cast<float>(damage)))
+            ThrowArm(self, NODE_ARM_RIGHT, 0, 10, damage);
+        else
+            MarkDamaged(self, NODE_ARM_RIGHT);
+        break;
+    case hl_LegUpperLeft:
+    case hl_LegLowerLeft:
+        if (!Damaged(self, NODE_LEG_LEFT))
+            MarkDamaged(self, NODE_LEG_LEFT);
+        break;
+    case hl_LegUpperRight:
+    case hl_LegLowerRight:
+        if (!Damaged(self, NODE_LEG_RIGHT))
+            MarkDamaged(self, NODE_LEG_RIGHT);
+        break;
+    default:
+        break;
+    }
+
+    monsterinfo_s &mi = self->monsterinfo;
+    if (!NodeShown(self, NODE_ARM_RIGHT)) {
+        mi.aiflags |= AI_NO_MISSILE;
+        if (!NodeShown(self, NODE_WEAPON))
+            mi.aiflags |= AI_NO_MELEE;
+    }
+    if ((mi.aiflags & AI_NO_MISSILE) && (mi.aiflags & AI_NO_MELEE)) {
+        mi.aiflags |= AI_COWARD;
+        if (self->health > 0)
+            SetAnim(self, ANIM_BACKUP);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The golem
+
+// What a standing guard and a woken golem share once they can fight.
+void StartFighting(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    self->msgHandler = DefaultMsgHandler;
+    mi.dismember = seraph_guard_dismember;
+    MG_InitMoods(self);
+    Order(self, GMSG_STAND);
+    mi.melee_range *= self->entstate.scale;
+}
+
+void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
+{
+    if (!monster_start(self))
+        return;
+    monsterinfo_s &mi = self->monsterinfo;
+    self->use = nullptr;
+    self->think = walkmonster_start_go;
+    self->think_time = level.time + FRAMETIME;
+    mi.ai_mood_flags |= MOODF_PREDICT;
+    StartFighting(self);
+    if (activator && activator != self && activator->health > 0 && (activator->client || activator->takedamage)) {
+        self->enemy = activator;
+        FoundTarget(self, true);
+    }
+}
+
+// Keys and looks both forms share.
+void GuardBody(edict_s *self, int health, float scale)
+{
+    if (!self->health)
+        self->health = health;
+    self->health = MonsterHealth(self->health);
+    self->health_max = self->health;
+    if (!self->entstate.scale)
+        self->entstate.scale = self->monsterinfo.move_scale = scale;
+    self->movetype = PHYSICSTYPE_STEP;
+    self->solid = SOLID_BBOX;
+    VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
+    VectorCopy(STDMaxsForClass[CID_SERAPH_GUARD], self->box_max);
+    self->entstate.modelindex = static_cast<byte>(resources->modelindex);
+    self->entstate.skinnum = 0;
+    for (int node : HiddenAtSpawn)
+        HideNode(self, node);
+    self->monsterinfo.rival_classname = const_cast<char *>("monster_rat");
+}
+
+}  // namespace
+
+void SeraphGuardStaticsInit()
+{
+    msghandler_t *r = classStatics[CID_SERAPH_GUARD].msgReceivers;
+    r[GMSG_STAND] = seraph_guard_stand;
+    r[GMSG_RUN] = seraph_guard_run;
+    r[GMSG_MELEE] = seraph_guard_melee;
+    r[GMSG_MISSILE] = seraph_guard_missile;
+    r[GMSG_PAIN] = seraph_guard_pain;
+    r[GMSG_DEATH] = seraph_guard_death;
+    r[GMSG_SIGHT] = ser_grd_SightSound;
+    r[GMSG_CHECK_MOOD] = seraph_guard_check_mood;
+    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
+    r[GMSG_DEATH_PAIN] = seraph_guard_death_pain;
+    classStatics[CID_SERAPH_GUARD].resInfo = resources = M_ClassResources(CID_SERAPH_GUARD, guard_files);
+}
+
+void SP_monster_seraph_guard(edict_s *self)
+{
+    self->class_id = CID_SERAPH_GUARD;
+    if (self->spawnflags & SGF_GOLEM) {
+        // A figure with a box and a pose; nothing thinks or answers until used.
+        GuardBody(self, 600, 2.5f);
+        self->yaw_speed = 12;
+        self->mass = 10000;
+        self->materialtype = MAT_NONE;
+        self->clip_mask = MASK_MONSTERSOLID;
+        self->entstate.frame = GOLEM_FRAME;
+        self->use = golem_awaken;
+        gi.linkentity(self);
+        return;
+    }
+    if (!monster_start(self))
+        return;
+    GuardBody(self, 300, 1);
+    self->yaw_speed = 24;
+    self->mass = 1000;
+    self->materialtype = MAT_FLESH;
+    self->think = walkmonster_start_go;
+    if (irand(0, 2))
+        self->monsterinfo.ai_mood_flags |= MOODF_PREDICT;
+    StartFighting(self);
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_seraph_guard, G_CALLBACK(seraph_guard_pause), G_CALLBACK(seraph_guard_checkpoke),
+            G_CALLBACK(seraph_guard_strike), G_CALLBACK(seraph_guard_fire), G_CALLBACK(seraph_guard_dead),
+            G_CALLBACK(seraph_guard_check_land), G_CALLBACK(seraph_guard_death_loop), G_CALLBACK(seraph_guard_back),
+            G_CALLBACK(seraphGuardApplyJump), G_CALLBACK(seraph_guard_stand), G_CALLBACK(seraph_guard_run),
+            G_CALLBACK(seraph_guard_melee), G_CALLBACK(seraph_guard_missile), G_CALLBACK(seraph_guard_pain),
+            G_CALLBACK(seraph_guard_death), G_CALLBACK(seraph_guard_death_pain), G_CALLBACK(ser_grd_SightSound),
+            G_CALLBACK(seraph_guard_check_mood), G_CALLBACK(guard_beam_think), G_CALLBACK(guard_beam_blocked),
+            G_CALLBACK(seraph_guard_dismember), G_CALLBACK(golem_awaken), G_CALLBACK(SP_monster_seraph_guard));

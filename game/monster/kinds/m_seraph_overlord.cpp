@@ -1,0 +1,970 @@
+// The seraph overlord, the whip-carrying driver of a mine's ogle gang: it
+// stands and looks about, shouts resting ogles back to work from afar or
+// walks up to an idler to yell at it, slap or whip it and walk back, and
+// fights a real enemy with its whip. Its whip arm can be cut away; a strong
+// killing blow hurls it backwards, and one of its own ogles fells it in place.
+#include "game/g_save.h"
+#include "game/monster/m_monster.h"
+
+#include <cstring>
+
+namespace {
+
+enum Anim {
+    ANIM_WALK1,
+    ANIM_WALK2,
+    ANIM_WHIP1,
+    ANIM_WHIP1_LOOP,
+    ANIM_WHIP1_END,
+    ANIM_STAND1,
+    ANIM_STAND1_TR,
+    ANIM_STAND1_R,
+    ANIM_STAND1_TRC,
+    ANIM_STAND1_TL,
+    ANIM_STAND1_L,
+    ANIM_STAND1_TLC,
+    ANIM_POINT1,
+    ANIM_RUN1,
+    ANIM_FJUMP,
+    ANIM_RUN1_WHIP,
+    ANIM_PAIN,
+    ANIM_SWIPE,
+    ANIM_GET2WORK,
+    ANIM_GET2WORK2,
+    ANIM_STARTLE,
+    ANIM_READY2IDLE,
+    ANIM_BACKUP,
+    ANIM_DEATH1,
+    ANIM_DEATH2_GO,
+    ANIM_DEATH2_LOOP,
+    ANIM_DEATH2_END,
+    ANIM_BACKUP2,
+    NUM_ANIMS
+};
+
+enum Sound {
+    SND_ATTACK,
+    SND_SCOLD1,
+    SND_SCOLD2,
+    SND_SCOLD3,
+    SND_STARTLE,
+    SND_SLAP,
+    SND_DEATH1,
+    SND_DEATH2,
+    SND_DEATH3,
+    SND_DEATH4,
+    SND_PAIN1,
+    SND_PAIN2,
+    SND_PAIN3,
+    SND_PAIN4,
+    SND_SCARE,
+    SND_SIGHT1,
+    SND_SIGHT2,
+    SND_SIGHT3,
+    NUM_SOUNDS
+};
+
+constexpr const char *OVERLORD_MODEL = "models/monsters/overlord/tris.fm";
+
+constexpr const char *OverlordSoundNames[NUM_SOUNDS] = {
+    "monsters/seraph/overlord/attack.wav",
+    "monsters/seraph/overlord/scold1.wav",
+    "monsters/seraph/overlord/scold2.wav",
+    "monsters/seraph/overlord/scold3.wav",
+    "monsters/seraph/overlord/startle.wav",
+    "monsters/seraph/overlord/slap.wav",
+    "monsters/seraph/death1.wav",
+    "monsters/seraph/death2.wav",
+    "monsters/seraph/wimpdeath1.wav",
+    "monsters/seraph/wimpdeath2.wav",
+    "monsters/seraph/pain1.wav",
+    "monsters/seraph/pain2.wav",
+    "monsters/seraph/pain3.wav",
+    "monsters/seraph/pain4.wav",
+    "monsters/seraph/overlord/scare.wav",
+    "monsters/seraph/overlord/sight1.wav",
+    "monsters/seraph/overlord/sight2.wav",
+    "monsters/seraph/overlord/scare.wav",
+};
+
+// Mesh nodes.
+enum Node {
+    NODE_HEAD = 1,
+    NODE_ARM_LOWER_LEFT = 5,
+    NODE_WHIP_ARM = 6,  // the lower right arm
+    NODE_TORSO_FRONT = 7,
+    NODE_ARM_UPPER_LEFT = 9,
+    NODE_LEG_RIGHT = 10,
+    NODE_ARM_UPPER_RIGHT = 11,
+    NODE_LEG_LEFT = 12,
+    NODE_TORSO_BACK = 13,
+    NODE_WHIP = 15,
+};
+constexpr int HiddenAtSpawn[] = {2, 3, 4, 8, 14};
+
+// Its own moods and mood flags beside the framework's.
+constexpr int MOOD_DISCIPLINE = 10;   // walking up to a resting ogle
+constexpr int SMF_SCOLD = 0x04;       // scold the gang from where it stands
+constexpr int SMF_DISCIPLINE = 0x10;  // an ogle is being disciplined
+
+constexpr float OVERSEE_RADIUS = 1000;
+constexpr float DISCIPLINE_REACH = 72;  // near enough to yell at the idler
+constexpr int   DMGF_LASH = 0x40;       // marks the whip's blows
+constexpr int   DMGF_WHIP = DMGF_HEAVY_KNOCKBACK | DMGF_LASH;
+constexpr int   LOC_MAY_CUT = 0x10;
+constexpr int   LOC_LAST = 17;
+constexpr int   MASK_LAND = MASK_MONSTERSOLID;
+
+classresource_s *resources;
+
+void Play(edict_s *self, int slot, int channel)
+{
+    if (resources && slot >= 0 && slot < NUM_SOUNDS)
+        gi.sound(self, channel, resources->sounds[slot], 1, ATTN_NORM, 0);
+}
+
+void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
+bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
+bool NodeShown(const edict_s *self, int node) { return !(self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
+void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
+bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
+int  Bit(int node) { return 1 << (node - 1); }
+
+void MarkDamaged(edict_s *self, int node)
+{
+    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
+    self->entstate.mesh_nodes[node].skin = static_cast<short>(self->entstate.skinnum + 1);
+}
+
+// An offset from the origin along the overlord's own axes, in the world's.
+void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
+{
+    vec3_t f, r, u;
+    AngleVectors(self->entstate.angles, f, r, u);
+    VectorScale(f, forward, out);
+    VectorMA(out, right, r, out);
+    VectorMA(out, up, u, out);
+}
+
+bool Disciplining(const edict_s *self)
+{
+    return self->enemy && self->enemy->class_id == CID_OGLE && (self->monsterinfo.ai_mood_flags & SMF_DISCIPLINE);
+}
+
+// ---------------------------------------------------------------------------
+// Frame functions
+
+void seraph_pause(edict_s *self);
+void seraph_idle(edict_s *self);
+void seraph_enforce(edict_s *self);
+void seraph_enforce_ogle(edict_s *self);
+void seraph_done_get2work(edict_s *self);
+void seraph_done_startle(edict_s *self);
+void seraph2idle(edict_s *self);
+void seraph_dead(edict_s *self);
+void seraph_check_land(edict_s *self);
+void seraph_death_loop(edict_s *self);
+void seraphApplyJump(edict_s *self);
+void seraph_ai_walk(edict_s *self, float dist);
+void seraph_back(edict_s *self, float dist);
+void seraph_strike(edict_s *self, float damage, float, float);
+
+void seraph_sound_startle(edict_s *self) { Play(self, SND_STARTLE, CHAN_VOICE); }
+void seraph_sound_slap(edict_s *self) { Play(self, SND_SLAP, CHAN_WEAPON); }
+void seraph_sound_scold(edict_s *self) { Play(self, SND_SCOLD3, CHAN_VOICE); }
+void seraph_sound_scold2(edict_s *self) { Play(self, irand(0, 1) == 0 ? SND_SCOLD2 : SND_SCOLD1, CHAN_VOICE); }
+void seraph_sound_yell(edict_s *self) { Play(self, SND_SCARE, CHAN_VOICE); }
+void seraph_sound_whip(edict_s *self) { Play(self, SND_ATTACK, CHAN_WEAPON); }
+
+// ---------------------------------------------------------------------------
+// Moves
+
+const animframe_s seraph_frames_walk1[] = {
+    F(182, ai_walk, 6), F(183, ai_walk, 6), F(184, ai_walk, 6), F(185, ai_walk, 5),
+    F(186, ai_walk, 4), F(187, ai_walk, 4), F(188, ai_walk, 5), F(189, ai_walk, 6),
+    F(190, ai_walk, 6), F(191, ai_walk, 6), F(192, ai_walk, 6), F(193, ai_walk, 5),
+    F(194, ai_walk, 4), F(195, ai_walk, 4), F(196, ai_walk, 5), F(197, ai_walk, 6),
+};
+const animframe_s seraph_frames_walk2[] = {
+    F(182, seraph_ai_walk, 6), F(183, seraph_ai_walk, 6), F(184, seraph_ai_walk, 6), F(185, seraph_ai_walk, 5),
+    F(186, seraph_ai_walk, 4), F(187, seraph_ai_walk, 4), F(188, seraph_ai_walk, 5), F(189, seraph_ai_walk, 6),
+    F(190, seraph_ai_walk, 6), F(191, seraph_ai_walk, 6), F(192, seraph_ai_walk, 6), F(193, seraph_ai_walk, 5),
+    F(194, seraph_ai_walk, 4), F(195, seraph_ai_walk, 4), F(196, seraph_ai_walk, 5), F(197, seraph_ai_walk, 6),
+};
+const animframe_s seraph_frames_whip1[] = {
+    F(198), F(199), F(200), F(201), F(202), FM(203, seraph_strike, 5, 0, 0),
+    F(204), F(205), F(206), F(207), F(209), FM(210, seraph_strike, 5, 0, 0),
+    F(211), F(212), F(213), F(214),
+};
+const animframe_s seraph_frames_whip1_loop[] = {
+    F(204, ai_charge), F(205, ai_charge), F(206, ai_charge),
+    F(207, ai_charge), F(209, ai_charge), FM(210, seraph_strike, 5, 0, 0, ai_charge),
+};
+const animframe_s seraph_frames_whip1_end[] = {F(211), F(212), F(213)};
+
+// The stand and its five looks about, each with the frames it stands on.
+const animframe_s seraph_frames_stand1[] = {
+    F(115, ai_stand), F(116, ai_stand), F(117, ai_stand), F(118, ai_stand), F(119, ai_stand),
+    F(120, ai_stand), F(121, ai_stand), F(122, ai_stand), F(123, ai_stand), F(124, ai_stand),
+    F(125, ai_stand), F(126, ai_stand), F(127, ai_stand), F(128, ai_stand), F(129, ai_stand),
+    F(130, ai_stand), F(131, ai_stand), F(132, ai_stand), F(133, ai_stand), F(134, ai_stand),
+};
+#define STAND19(b)                                                                                                     \
+    F(b, ai_stand), F(b + 1, ai_stand), F(b + 2, ai_stand), F(b + 3, ai_stand), F(b + 4, ai_stand),                    \
+        F(b + 5, ai_stand), F(b + 6, ai_stand), F(b + 7, ai_stand), F(b + 8, ai_stand), F(b + 9, ai_stand),            \
+        F(b + 10, ai_stand), F(b + 11, ai_stand), F(b + 12, ai_stand), F(b + 13, ai_stand), F(b + 14, ai_stand),       \
+        F(b + 15, ai_stand), F(b + 16, ai_stand), F(b + 17, ai_stand), F(b + 18, ai_stand)
+// Standing on every fourth frame from the first.
+#define LOOK19A(b)                                                                                                     \
+    F(b, ai_stand), F(b + 1), F(b + 2), F(b + 3), F(b + 4, ai_stand), F(b + 5), F(b + 6), F(b + 7),                    \
+        F(b + 8, ai_stand), F(b + 9), F(b + 10), F(b + 11), F(b + 12, ai_stand), F(b + 13), F(b + 14), F(b + 15),      \
+        F(b + 16, ai_stand), F(b + 17), F(b + 18)
+const animframe_s seraph_frames_stand1_tr[] = {STAND19(1)};
+const animframe_s seraph_frames_stand1_r[] = {STAND19(20)};
+const animframe_s seraph_frames_stand1_trc[] = {STAND19(39)};
+const animframe_s seraph_frames_stand1_tl[] = {LOOK19A(58)};
+const animframe_s seraph_frames_stand1_l[] = {LOOK19A(77)};
+const animframe_s seraph_frames_stand1_tlc[] = {
+    F(96),  F(97),  F(98),  F(99, ai_stand),  F(100), F(101), F(102), F(103, ai_stand),
+    F(104), F(105), F(106), F(107, ai_stand), F(108), F(109), F(110), F(111, ai_stand),
+    F(112), F(113), F(114),
+};
+#undef STAND19
+#undef LOOK19A
+
+const animframe_s seraph_frames_point1[] = {
+    F(135),
+    F(136),
+    F(137, nullptr, 0, seraph_sound_scold),
+    F(138, nullptr, 0, seraph_enforce),
+    F(139),
+    F(140),
+    F(141),
+    F(142),
+    F(143),
+    F(144),
+    F(145),
+    F(146),
+    F(147),
+    F(148),
+    F(149),
+    F(150),
+    F(151),
+    F(152),
+    F(153),
+    F(154),
+    F(155),
+};
+const animframe_s seraph_frames_run1[] = {
+    F(215, ai_run, 20), F(216, ai_run, 16), F(217, ai_run, 16, seraph_pause),
+    F(218, ai_run, 16), F(219, ai_run, 20), F(220, ai_run, 16, seraph_pause),
+    F(221, ai_run, 16), F(222, ai_run, 16),
+};
+const animframe_s seraph_frames_fjump[] = {
+    F(215, nullptr, 0, seraphApplyJump), F(216), F(217), F(218), F(219), F(220), F(221), F(222),
+};
+const animframe_s seraph_frames_run1_whip[] = {
+    F(223, ai_charge, 20),
+    F(224, ai_charge, 16),
+    F(225, ai_charge, 16),
+    F(226, ai_charge, 16),
+    F(227, ai_charge, 20),
+    F(228, ai_charge, 16),
+    FM(229, seraph_strike, 8, 0, 0, ai_charge, 16),
+    F(230, ai_charge, 16),
+};
+const animframe_s seraph_frames_pain[] = {F(231), F(232), F(233), F(234), F(235)};
+const animframe_s seraph_frames_swipe[] = {F(236), F(237), F(238), F(239)};
+
+// Walking back from the idler: sixteen steps backward.
+#define BACKOFF(b, first)                                                                                              \
+    F(b, ai_run, -8, first), F(b + 1, ai_run, -8), F(b + 2, ai_run, -8), F(b + 3, ai_run, -7), F(b + 4, ai_run, -6),   \
+        F(b + 5, ai_run, -7), F(b + 6, ai_run, -8), F(b + 7, ai_run, -8), F(b + 8, ai_run, -8), F(b + 9, ai_run, -8),  \
+        F(b + 10, ai_run, -7), F(b + 11, ai_run, -6), F(b + 12, ai_run, -7), F(b + 13, ai_run, -8),                    \
+        F(b + 14, ai_run, -8)
+// The walk up to the idler's face and the yell, both discipline moves start with.
+#define YELL(scold)                                                                                                    \
+    F(243), F(244), F(245), F(246), F(247), F(248), F(249), F(250), F(251), F(252), F(253), F(254), F(255), F(256),    \
+        F(257), F(258), F(259), F(260), F(261, nullptr, 0, scold), F(262, nullptr, 0, seraph_enforce), F(263), F(264), \
+        F(265), F(266), F(267), F(268)
+const animframe_s seraph_frames_get2work[] = {
+    YELL(seraph_sound_yell),
+    F(236),
+    F(237, nullptr, 0, seraph_sound_slap),
+    F(238, nullptr, 0, seraph_enforce_ogle),
+    F(239),
+    F(240),
+    BACKOFF(269, nullptr),
+    F(284, ai_run, -8),
+};
+const animframe_s seraph_frames_get2work2[] = {
+    YELL(seraph_sound_scold2),
+    F(198),
+    F(199),
+    F(200),
+    F(201),
+    F(202),
+    F(203, nullptr, 0, seraph_sound_whip),
+    F(204, nullptr, 0, seraph_enforce),
+    F(205),
+    F(206),
+    F(207),
+    F(209),
+    F(210),
+    F(211, nullptr, 0, seraph_sound_whip),
+    F(212, nullptr, 0, seraph_enforce),
+    F(213),
+    F(214),
+    BACKOFF(269, nullptr),
+};
+#undef BACKOFF
+#undef YELL
+
+const animframe_s seraph_frames_startle[] = {
+    F(167, nullptr, 0, seraph_sound_startle),
+    F(168),
+    F(169),
+    F(170),
+    F(171),
+    F(172),
+    F(173),
+    F(174),
+    F(175),
+    F(176),
+    F(177),
+    F(178),
+    F(179),
+    F(180),
+    F(181),
+};
+const animframe_s seraph_frames_ready2idle[] = {F(156), F(157), F(158), F(159), F(160), F(161),
+                                                F(162), F(163), F(164), F(165), F(166)};
+const animframe_s seraph_frames_backup[] = {F(269), F(270), F(271), F(272), F(273), F(274), F(275), F(276),
+                                            F(277), F(278), F(279), F(280), F(281), F(282), F(283), F(284)};
+const animframe_s seraph_frames_death1[] = {
+    F(285), F(286), F(287), F(288), F(289), F(290), F(291), F(292), F(293), F(294), F(295), F(296),
+    F(297), F(298), F(299), F(300), F(301), F(302), F(303), F(304), F(305), F(306), F(307), F(308),
+    F(309), F(310), F(311), F(312), F(313), F(314), F(315), F(316), F(318), F(318),
+};
+const animframe_s seraph_frames_death2_go[] = {
+    F(319, nullptr, 0, seraph_check_land),
+    F(320, nullptr, 0, seraph_check_land),
+    F(321, nullptr, 0, seraph_check_land),
+    F(322, nullptr, 0, seraph_death_loop),
+};
+const animframe_s seraph_frames_death2_loop[] = {F(323, nullptr, 0, seraph_check_land)};
+const animframe_s seraph_frames_death2_end[] = {
+    F(324, nullptr, 0, seraph_check_land), F(325, nullptr, 0, seraph_check_land), F(326, nullptr, 0, seraph_check_land),
+    F(327, nullptr, 0, seraph_check_land), F(328, nullptr, 0, seraph_check_land), F(329, nullptr, 0, seraph_check_land),
+    F(330, nullptr, 0, seraph_check_land), F(331, nullptr, 0, seraph_check_land), F(332, nullptr, 0, seraph_check_land),
+    F(333, nullptr, 0, M_EndDeath),
+};
+const animframe_s seraph_frames_backup2[] = {
+    F(269, seraph_back, 24), F(270, seraph_back, 20), F(271, seraph_back, 20), F(272, seraph_back, 20),
+    F(273, seraph_back, 24), F(274, seraph_back, 20), F(275, seraph_back, 20), F(276, seraph_back, 20),
+    F(277, seraph_back, 20), F(278, seraph_back, 20), F(279, seraph_back, 24), F(280, seraph_back, 20),
+    F(281, seraph_back, 20), F(282, seraph_back, 20), F(283, seraph_back, 24), F(284, seraph_back, 20),
+};
+
+const animmove_s seraph_move_walk1 = Move(seraph_frames_walk1, seraph_pause);
+const animmove_s seraph_move_walk2 = Move(seraph_frames_walk2, seraph_pause);
+const animmove_s seraph_move_whip1 = Move(seraph_frames_whip1, seraph_pause);
+const animmove_s seraph_move_whip1_loop = Move(seraph_frames_whip1_loop, seraph_pause);
+const animmove_s seraph_move_whip1_end = Move(seraph_frames_whip1_end, seraph_pause);
+const animmove_s seraph_move_stand1 = Move(seraph_frames_stand1, seraph_idle);
+const animmove_s seraph_move_stand1_tr = Move(seraph_frames_stand1_tr, seraph_idle);
+const animmove_s seraph_move_stand1_r = Move(seraph_frames_stand1_r, seraph_idle);
+const animmove_s seraph_move_stand1_trc = Move(seraph_frames_stand1_trc, seraph_idle);
+const animmove_s seraph_move_stand1_tl = Move(seraph_frames_stand1_tl, seraph_idle);
+const animmove_s seraph_move_stand1_l = Move(seraph_frames_stand1_l, seraph_idle);
+const animmove_s seraph_move_stand1_tlc = Move(seraph_frames_stand1_tlc, seraph_idle);
+const animmove_s seraph_move_point1 = Move(seraph_frames_point1, seraph_idle);
+const animmove_s seraph_move_run1 = Move(seraph_frames_run1, seraph_pause);
+const animmove_s seraph_move_fjump = Move(seraph_frames_fjump, seraph_pause);
+const animmove_s seraph_move_run1_whip = Move(seraph_frames_run1_whip, seraph_pause);
+const animmove_s seraph_move_pain = Move(seraph_frames_pain, seraph_pause);
+const animmove_s seraph_move_swipe = Move(seraph_frames_swipe, seraph_pause);
+const animmove_s seraph_move_get2work = Move(seraph_frames_get2work, seraph_done_get2work);
+const animmove_s seraph_move_get2work2 = Move(seraph_frames_get2work2, seraph_done_get2work);
+const animmove_s seraph_move_startle = Move(seraph_frames_startle, seraph_done_startle);
+const animmove_s seraph_move_ready2idle = Move(seraph_frames_ready2idle, seraph2idle);
+const animmove_s seraph_move_backup = Move(seraph_frames_backup, seraph_pause);
+const animmove_s seraph_move_death1 = Move(seraph_frames_death1, seraph_dead);
+const animmove_s seraph_move_death2_go = Move(seraph_frames_death2_go, nullptr);
+const animmove_s seraph_move_death2_loop = Move(seraph_frames_death2_loop, nullptr);
+const animmove_s seraph_move_death2_end = Move(seraph_frames_death2_end, nullptr);
+const animmove_s seraph_move_backup2 = Move(seraph_frames_backup2, seraph_pause);
+
+const MoveName seraph_moves[NUM_ANIMS] = {
+    {"seraph_move_walk1", &seraph_move_walk1},
+    {"seraph_move_walk2", &seraph_move_walk2},
+    {"seraph_move_whip1", &seraph_move_whip1},
+    {"seraph_move_whip1_loop", &seraph_move_whip1_loop},
+    {"seraph_move_whip1_end", &seraph_move_whip1_end},
+    {"seraph_move_stand1", &seraph_move_stand1},
+    {"seraph_move_stand1_tr", &seraph_move_stand1_tr},
+    {"seraph_move_stand1_r", &seraph_move_stand1_r},
+    {"seraph_move_stand1_trc", &seraph_move_stand1_trc},
+    {"seraph_move_stand1_tl", &seraph_move_stand1_tl},
+    {"seraph_move_stand1_l", &seraph_move_stand1_l},
+    {"seraph_move_stand1_tlc", &seraph_move_stand1_tlc},
+    {"seraph_move_point1", &seraph_move_point1},
+    {"seraph_move_run1", &seraph_move_run1},
+    {"seraph_move_fjump", &seraph_move_fjump},
+    {"seraph_move_run1_whip", &seraph_move_run1_whip},
+    {"seraph_move_pain", &seraph_move_pain},
+    {"seraph_move_swipe", &seraph_move_swipe},
+    {"seraph_move_get2work", &seraph_move_get2work},
+    {"seraph_move_get2work2", &seraph_move_get2work2},
+    {"seraph_move_startle", &seraph_move_startle},
+    {"seraph_move_ready2idle", &seraph_move_ready2idle},
+    {"seraph_move_backup", &seraph_move_backup},
+    {"seraph_move_death1", &seraph_move_death1},
+    {"seraph_move_death2_go", &seraph_move_death2_go},
+    {"seraph_move_death2_loop", &seraph_move_death2_loop},
+    {"seraph_move_death2_end", &seraph_move_death2_end},
+    {"seraph_move_backup2", &seraph_move_backup2},
+};
+
+const classfiles_s overlord_files(OVERLORD_MODEL, seraph_moves, OverlordSoundNames);
+
+// ---------------------------------------------------------------------------
+// Overseeing the gang
+
+// Whether the overlord can walk straight up to the ogle.
+bool seraph_checkscare(edict_s *self, edict_s *ogle)
+{
+    vec3_t mins;
+    VectorCopy(self->box_min, mins);
+    mins[2] += STEPSIZE;
+    trace_s tr;
+    gi.trace(self->entstate.origin, mins, self->box_max, ogle->entstate.origin, self, MASK_MONSTERSOLID, &tr);
+    return tr.ent == ogle;
+}
+
+// The first resting ogle of its own gang it can reach is walked up to; one it
+// cannot reach is scolded from afar. An idler that is another's, or is
+// already being seen to, ends the look.
+void seraph_oversee(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, OVERSEE_RADIUS));) {
+        if (e->class_id != CID_OGLE || e->health <= 0 || e->monsterinfo.ai_mood != MOOD_REST)
+            continue;
+        if (M_OgleDisciplined(e) || M_OgleOverseer(e) != self)
+            return;
+        if (seraph_checkscare(self, e)) {
+            VectorCopy(self->entstate.origin, mi.nav_goal);
+            mi.misc_float = self->entstate.angles[YAW];
+            mi.ai_mood = MOOD_DISCIPLINE;
+            self->enemy = self->goalentity = self->movetarget = e;
+            M_OgleDisciplined(e) = 1;
+            mi.ai_mood_flags |= SMF_DISCIPLINE;
+            return;
+        }
+        mi.ai_mood = MOOD_ATTACK;
+        mi.ai_mood_flags |= SMF_SCOLD;
+    }
+}
+
+void seraph_idle(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    const int      c = irand(0, 100);
+    seraph_oversee(self);
+    if (mi.ai_mood == MOOD_ATTACK && (mi.ai_mood_flags & SMF_SCOLD) && !InAnim(self, ANIM_POINT1)) {
+        SetAnim(self, ANIM_POINT1);
+        mi.ai_mood = MOOD_STAND;
+        mi.ai_mood_flags &= ~SMF_SCOLD;
+        return;
+    }
+    if (mi.ai_mood == MOOD_DISCIPLINE) {
+        SetAnim(self, ANIM_WALK2);
+        return;
+    }
+    switch (self->anim_id) {
+    case ANIM_STAND1:
+        if (c < 20)
+            SetAnim(self, ANIM_STAND1_TR);
+        else if (c < 40)
+            SetAnim(self, ANIM_STAND1_TL);
+        break;
+    case ANIM_STAND1_TR:
+    case ANIM_POINT1:
+        SetAnim(self, ANIM_STAND1_R);
+        break;
+    case ANIM_STAND1_R:
+        if (c <= 49)
+            SetAnim(self, ANIM_STAND1_TRC);
+        break;
+    case ANIM_STAND1_TRC:
+    case ANIM_STAND1_TLC:
+        SetAnim(self, ANIM_STAND1);
+        break;
+    case ANIM_STAND1_TL:
+        SetAnim(self, ANIM_STAND1_L);
+        break;
+    case ANIM_STAND1_L:
+        if (c < 50)
+            SetAnim(self, ANIM_STAND1_TLC);
+        break;
+    default:
+        break;
+    }
+}
+
+// Every idler of its gang within earshot goes back to work.
+void seraph_enforce(edict_s *self)
+{
+    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, OVERSEE_RADIUS));)
+        if (e->class_id == CID_OGLE && e->health > 0 && e->monsterinfo.ai_mood == MOOD_REST &&
+            M_OgleOverseer(e) == self && e->use)
+            e->use(e, self, self);
+}
+
+void seraph_enforce_ogle(edict_s *self)
+{
+    edict_s *ogle = self->enemy;
+    if (ogle && ogle->in_use && ogle->class_id == CID_OGLE && ogle->use)
+        ogle->use(ogle, self, self);
+    seraph_sound_scold2(self);
+}
+
+void seraph_ai_walk(edict_s *self, float dist)
+{
+    if (self->enemy && M_DistanceToTarget(self, self->enemy) < DISCIPLINE_REACH) {
+        self->monsterinfo.ai_mood = MOOD_STAND;
+        SetAnim(self, irand(0, 1) == 0 ? ANIM_GET2WORK2 : ANIM_GET2WORK);
+        return;
+    }
+    MG_MoveToGoal(self, dist);
+}
+
+void seraph_done_get2work(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (self->enemy && self->enemy->class_id == CID_OGLE)
+        M_OgleDisciplined(self->enemy) = 0;
+    self->enemy = self->goalentity = self->movetarget = nullptr;
+    mi.ai_mood = MOOD_STAND;
+    mi.ai_mood_flags &= ~SMF_DISCIPLINE;
+    seraph_pause(self);
+}
+
+// ---------------------------------------------------------------------------
+// Decisions
+
+void seraph_pause(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (mi.mood_think)
+        mi.mood_think(self);
+    if (Disciplining(self))
+        return;
+    switch (mi.ai_mood) {
+    case MOOD_ATTACK:
+        Order(self, GMSG_MELEE);
+        break;
+    case MOOD_NAVIGATE:
+    case MOOD_PURSUE:
+    case MOOD_WALK:
+        Order(self, GMSG_RUN);
+        break;
+    case MOOD_STAND:
+        if (!self->enemy)
+            Order(self, GMSG_STAND);
+        break;
+    case MOOD_WANDER:
+        SetAnim(self, ANIM_WALK1);
+        break;
+    case MOOD_JUMP:
+        SetAnim(self, ANIM_FJUMP);
+        break;
+    case MOOD_DISCIPLINE:
+        SetAnim(self, ANIM_WALK2);
+        break;
+    default:
+        break;
+    }
+}
+
+void seraph2idle(edict_s *self) { SetAnim(self, ANIM_STAND1); }
+
+void seraphApplyJump(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    mi.impact_time = level.time + 0.75f;
+    VectorCopy(mi.jump_velocity, self->velocity);
+    VectorNormalize(mi.jump_velocity);
+}
+
+void seraph_back(edict_s *self, float dist)
+{
+    if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
+        return;
+    if (irand(0, 1000) == 0) {
+        self->monsterinfo.aiflags |= AI_COWARD;
+        SetAnim(self, ANIM_RUN1);
+    }
+}
+
+void seraph_strike(edict_s *self, float damage, float, float)
+{
+    const vec3_t start = {16, 16, 32}, end = {80, 16, 8};
+    const vec3_t mins = {-2, -2, -2}, maxs = {2, 2, 2};
+    trace_s      tr;
+    vec3_t       dir;
+    edict_s     *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
+    if (hit && hit != self && hit->takedamage) {
+        vec3_t normal = {-64, 0, 24};
+        VectorNormalize(normal);
+        const int d = static_cast<int>(damage);
+        T_Damage(hit, self, self, dir, tr.endpos, normal, d, d, DMGF_WHIP, MOD_CREATURE);
+    }
+    seraph_sound_whip(self);
+}
+
+void seraph_done_startle(edict_s *self)
+{
+    if (!FindTarget(self))
+        Order(self, GMSG_STAND);
+}
+
+// ---------------------------------------------------------------------------
+// Message receivers
+
+void seraph_stand(edict_s *self, qmessage_s *)
+{
+    SetAnim(self, InAnim(self, ANIM_READY2IDLE) ? ANIM_STAND1 : ANIM_READY2IDLE);
+}
+
+void seraph_run(edict_s *self, qmessage_s *)
+{
+    if (M_ValidTarget(self, self->enemy))
+        SetAnim(self, ANIM_RUN1);
+    else
+        Order(self, GMSG_STAND);
+}
+
+void seraph_melee(edict_s *self, qmessage_s *)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (InAnim(self, ANIM_WHIP1_LOOP))
+        return;
+    if (self->enemy && self->enemy->classname && !strcmp(self->enemy->classname, "monster_ogle") &&
+        (mi.ai_mood_flags & SMF_DISCIPLINE))
+        return;
+    if (!M_ValidTarget(self, self->enemy)) {
+        Order(self, GMSG_STAND);
+        return;
+    }
+    if (mi.aiflags & AI_NO_MELEE) {
+        SetAnim(self, ANIM_BACKUP);
+        return;
+    }
+    if (mi.ai_mood == MOOD_FLEE) {
+        SetAnim(self, ANIM_BACKUP2);
+        return;
+    }
+    if (M_DistanceToTarget(self, self->enemy) >= 100) {
+        SetAnim(self, ANIM_RUN1);
+        return;
+    }
+    vec3_t forward;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    if (M_PredictTargetEvasion(self, self->enemy, forward, self->enemy->velocity, mi.melee_range, 5))
+        SetAnim(self, ANIM_WHIP1_LOOP);
+    else
+        SetAnim(self, ANIM_RUN1_WHIP);
+}
+
+void seraph_pain(edict_s *self, qmessage_s *msg)
+{
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      first = 0, damage = 0, location = 0;
+    ParseMsgParms(msg, "eeiii", &target, &attacker, &first, &damage, &location);
+    monsterinfo_s &mi = self->monsterinfo;
+    if (mi.awake && (mi.ai_mood_flags & SMF_DISCIPLINE)) {
+        mi.ai_mood_flags &= ~SMF_DISCIPLINE;
+        if (self->enemy && self->enemy->class_id == CID_OGLE)
+            M_OgleDisciplined(self->enemy) = 0;
+    }
+    if (first || (irand(0, self->health_max + 50) > self->health && irand(0, 2) == 0)) {
+        Play(self, irand(SND_PAIN1, SND_PAIN4), CHAN_BODY);
+        SetAnim(self, ANIM_PAIN);
+    }
+    if (!attacker || attacker == self->enemy || attacker == self)
+        return;
+    if (!self->enemy) {
+        self->enemy = attacker;
+    } else if (M_DistanceToTarget(self, self->enemy) > mi.melee_range) {
+        if (self->enemy->client)
+            self->oldenemy = self->enemy;
+        self->enemy = attacker;
+    }
+}
+
+void seraph_dropweapon(edict_s *self)
+{
+    if (!NodeShown(self, NODE_WHIP))
+        return;
+    vec3_t offset;
+    Offset(self, 8, 5, 12, offset);
+    ThrowWeapon(self, offset, Bit(NODE_WHIP), 0, 0);
+    HideNode(self, NODE_WHIP);
+}
+
+void seraph_death(edict_s *self, qmessage_s *msg)
+{
+    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
+    int      damage = 0;
+    ParseMsgParms(msg, "eeei", &target, &inflictor, &attacker, &damage);
+    M_StartDeathKeepingBody(self);
+
+    // Felled by its own slaves it sinks where it stands.
+    if (attacker && attacker->classname && !strcmp(attacker->classname, "monster_ogle")) {
+        self->health = 1;
+        self->takedamage = 0;
+        self->solid = SOLID_BBOX;
+        SetAnim(self, ANIM_DEATH1);
+        Play(self, irand(SND_DEATH1, SND_DEATH4), CHAN_BODY);
+        return;
+    }
+    if (self->health < -80)
+        return;
+    if (self->health < -10) {
+        seraph_dropweapon(self);
+        SetAnim(self, ANIM_DEATH2_GO);
+        vec3_t dir, back;
+        VectorCopy(self->velocity, dir);
+        VectorNormalize(dir);
+        VectorScale(dir, -1, back);
+        self->ideal_yaw = vectoyaw(back);
+        self->yaw_speed = 24;
+        self->elasticity = 1.2f;
+        self->friction = 0.8f;
+        VectorScale(dir, 300, self->velocity);
+        self->velocity[2] = static_cast<float>(irand(150, 200));
+    } else {
+        SetAnim(self, ANIM_DEATH1);
+    }
+    Play(self, irand(SND_DEATH1, SND_DEATH4), CHAN_BODY);
+}
+
+void seraph_check_land(edict_s *self)
+{
+    M_ChangeYaw(self);
+    vec3_t end;
+    VectorCopy(self->entstate.origin, end);
+    end[2] -= 48;
+    trace_s tr;
+    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_LAND, &tr);
+    if ((tr.fraction < 1 || tr.startsolid || tr.allsolid) && !InAnim(self, ANIM_DEATH2_END) &&
+        !InAnim(self, ANIM_DEATH2_GO)) {
+        self->elasticity = 1.25f;
+        self->friction = 0.5f;
+        SetAnim(self, ANIM_DEATH2_END);
+    }
+}
+
+void seraph_death_loop(edict_s *self) { SetAnim(self, ANIM_DEATH2_LOOP); }
+
+void seraph_dead(edict_s *self)
+{
+    self->health = 0;
+    self->solid = SOLID_NOT;
+    M_EndDeath(self);
+}
+
+void seraph_death_pain(edict_s *self, qmessage_s *)
+{
+    if (self->health < -80)
+        BecomeDebris(self);
+}
+
+void ser_ovl_SightSound(edict_s *self, qmessage_s *) { Play(self, irand(SND_SIGHT1, SND_SIGHT3), CHAN_VOICE); }
+
+void seraph_check_mood(edict_s *self, qmessage_s *msg)
+{
+    ParseMsgParms(msg, "i", &self->monsterinfo.ai_mood);
+    seraph_pause(self);
+}
+
+qboolean seraphAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (level.time < mi.alert_time)
+        return false;
+    if (!(alert->alert_svflags & ALERT_LIT) && skill->value < 3 && !(mi.aiflags & AIF_NIGHTEYE) &&
+        flrand(6, 77) > static_cast<float>(enemy->seen_light))
+        return false;
+    if (!infront(self, enemy)) {
+        mi.alert_time = std::max(alert->lifetime, level.time + 2);
+        SetAnim(self, ANIM_STARTLE);
+        return false;
+    }
+    self->enemy = (enemy->server_flags & SVF_MONSTER) ? alert->enemy : enemy;
+    FoundTarget(self, true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Wounds
+
+void ThrowLimb(edict_s *self, int node, float right, int damage)
+{
+    HideNode(self, node);
+    vec3_t r, offset;
+    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
+    VectorScale(r, right, offset);
+    offset[2] += self->box_max[2] * 0.3f;
+    ThrowBodyPart(self, offset, Bit(node), damage, 0);
+}
+
+bool Roll(const edict_s *self, float x) { return x > flrand(0, static_cast<float>(self->health)); }
+
+void seraph_dismember(edict_s *self, int damage, int location)
+{
+    const bool may_cut = location & LOC_MAY_CUT;
+    location &= ~LOC_MAY_CUT;
+    if (location < hl_Head || location > LOC_LAST)
+        return;
+    float d = static_cast<float>(damage);
+    switch (location) {
+    case hl_Head:
+        if (!NodeShown(self, NODE_HEAD))
+            return;
+        if (Damaged(self, NODE_HEAD))
+            d *= 1.5f;
+        if (may_cut && Roll(self, d * 0.3f)) {
+            seraph_dropweapon(self);
+            HideNode(self, NODE_HEAD);
+            const vec3_t up = {0, 0, 18};
+            ThrowBodyPart(self, up, Bit(NODE_HEAD), static_cast<int>(d), 0);
+            vec3_t spot;
+            VectorAdd(self->entstate.origin, up, spot);
+            SprayDebris(self, spot, 8);
+            if (self->health > 0) {
+                self->health = 1;
+                T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
+            }
+            return;
+        }
+        MarkDamaged(self, NODE_HEAD);
+        break;
+    case hl_TorsoFront:
+    case hl_TorsoBack: {
+        const int node = location == hl_TorsoFront ? NODE_TORSO_FRONT : NODE_TORSO_BACK;
+        if (Damaged(self, node))
+            d *= 1.5f;
+        if (Roll(self, d))
+            MarkDamaged(self, node);
+        break;
+    }
+    case hl_ArmUpperLeft:
+    case hl_ArmUpperRight:
+        if (Roll(self, d))
+            MarkDamaged(self, location == hl_ArmUpperLeft ? NODE_ARM_UPPER_LEFT : NODE_ARM_UPPER_RIGHT);
+        break;
+    case hl_ArmLowerLeft:
+        if (!NodeShown(self, NODE_ARM_LOWER_LEFT))
+            break;
+        if (Damaged(self, NODE_ARM_LOWER_LEFT))
+            d *= 1.5f;
+        if (may_cut && Roll(self, d * 0.75f))
+            ThrowLimb(self, NODE_ARM_LOWER_LEFT, -10, static_cast<int>(d));
+        else
+            MarkDamaged(self, NODE_ARM_LOWER_LEFT);
+        break;
+    case hl_ArmLowerRight:
+        if (!NodeShown(self, NODE_WHIP_ARM))
+            break;
+        if (may_cut && Roll(self, d * 0.75f)) {
+            seraph_dropweapon(self);
+            ThrowLimb(self, NODE_WHIP_ARM, 10, static_cast<int>(d));
+        } else {
+            MarkDamaged(self, NODE_WHIP_ARM);
+        }
+        break;
+    case hl_LegUpperLeft:
+    case hl_LegLowerLeft:
+        if (!Damaged(self, NODE_LEG_LEFT))
+            MarkDamaged(self, NODE_LEG_LEFT);
+        break;
+    case hl_LegUpperRight:
+    case hl_LegLowerRight:
+        if (!Damaged(self, NODE_LEG_RIGHT))
+            MarkDamaged(self, NODE_LEG_RIGHT);
+        break;
+    default:
+        break;
+    }
+    monsterinfo_s &mi = self->monsterinfo;
+    if (!NodeShown(self, NODE_WHIP_ARM))
+        mi.aiflags |= AI_NO_MELEE;
+    if ((mi.aiflags & AI_NO_MELEE) && self->health > 0)
+        SetAnim(self, ANIM_BACKUP);
+}
+
+}  // namespace
+
+void SeraphOverlordStaticsInit()
+{
+    msghandler_t *r = classStatics[CID_SERAPH_OVERLORD].msgReceivers;
+    r[GMSG_STAND] = seraph_stand;
+    r[GMSG_RUN] = seraph_run;
+    r[GMSG_MELEE] = seraph_melee;
+    r[GMSG_PAIN] = seraph_pain;
+    r[GMSG_DEATH] = seraph_death;
+    r[GMSG_SIGHT] = ser_ovl_SightSound;
+    r[GMSG_CHECK_MOOD] = seraph_check_mood;
+    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
+    r[GMSG_DEATH_PAIN] = seraph_death_pain;
+    classStatics[CID_SERAPH_OVERLORD].resInfo = resources = M_ClassResources(CID_SERAPH_OVERLORD, overlord_files);
+}
+
+void SP_monster_seraph_overlord(edict_s *self)
+{
+    self->class_id = CID_SERAPH_OVERLORD;
+    if (!monster_start(self))
+        return;
+    monsterinfo_s &mi = self->monsterinfo;
+    self->msgHandler = DefaultMsgHandler;
+    mi.alert = seraphAlerted;
+    self->think = walkmonster_start_go;
+    mi.dismember = seraph_dismember;
+    if (!self->health)
+        self->health = 250;
+    self->health = MonsterHealth(self->health);
+    self->health_max = self->health;
+    self->yaw_speed = 18;
+    self->mass = 350;
+    self->movetype = PHYSICSTYPE_STEP;
+    self->solid = SOLID_BBOX;
+    VectorCopy(STDMinsForClass[CID_SERAPH_OVERLORD], self->box_min);
+    VectorCopy(STDMaxsForClass[CID_SERAPH_OVERLORD], self->box_max);
+    self->materialtype = MAT_FLESH;
+    self->entstate.modelindex = static_cast<byte>(resources->modelindex);
+    self->entstate.skinnum = 0;
+    mi.ai_mood_flags |= MOODF_PREDICT;
+    mi.rival_classname = const_cast<char *>("monster_rat");
+    if (!self->entstate.scale)
+        self->entstate.scale = mi.move_scale = 1;
+    for (int node : HiddenAtSpawn)
+        HideNode(self, node);
+    MG_InitMoods(self);
+    Order(self, GMSG_STAND);
+    mi.melee_range *= self->entstate.scale;
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_seraph_overlord, G_CALLBACK(seraph_pause), G_CALLBACK(seraph_idle), G_CALLBACK(seraph_enforce),
+            G_CALLBACK(seraph_enforce_ogle), G_CALLBACK(seraph_done_get2work), G_CALLBACK(seraph_done_startle),
+            G_CALLBACK(seraph2idle), G_CALLBACK(seraph_dead), G_CALLBACK(seraph_check_land),
+            G_CALLBACK(seraph_death_loop), G_CALLBACK(seraphApplyJump), G_CALLBACK(seraph_ai_walk),
+            G_CALLBACK(seraph_back), G_CALLBACK(seraph_strike), G_CALLBACK(seraph_sound_startle),
+            G_CALLBACK(seraph_sound_slap), G_CALLBACK(seraph_sound_scold), G_CALLBACK(seraph_sound_scold2),
+            G_CALLBACK(seraph_sound_yell), G_CALLBACK(seraph_sound_whip), G_CALLBACK(seraph_stand),
+            G_CALLBACK(seraph_run), G_CALLBACK(seraph_melee), G_CALLBACK(seraph_pain), G_CALLBACK(seraph_death),
+            G_CALLBACK(seraph_death_pain), G_CALLBACK(ser_ovl_SightSound), G_CALLBACK(seraph_check_mood),
+            G_CALLBACK(seraphAlerted), G_CALLBACK(seraph_dismember), G_CALLBACK(SP_monster_seraph_overlord));
