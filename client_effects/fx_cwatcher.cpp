@@ -214,11 +214,12 @@ struct cw_sub_s {
     fx_owner_e owner;
 };
 constexpr cw_sub_s CWSubtypes[] = {
-    {GlowSub, FX_OWNER_NEEDED},
-    {ImpactSub, FX_OWNER_OPTIONAL},
-    {Beam, FX_OWNER_NEEDED},
-    {FlashSub, FX_OWNER_NEEDED},
+    {GlowSub, FX_OWNER_NEEDED},      // FX_CW_GLOW
+    {ImpactSub, FX_OWNER_OPTIONAL},  // FX_CW_IMPACT
+    {Beam, FX_OWNER_NEEDED},         // FX_CW_BEAM
+    {FlashSub, FX_OWNER_NEEDED},     // FX_CW_FLASH
 };
+static_assert(std::size(CWSubtypes) == NUM_CW_EFFECTS);
 
 }  // namespace
 

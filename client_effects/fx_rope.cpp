@@ -115,7 +115,7 @@ void FXRopeTailPlace(client_entity_s *self, clentity_s *owner)
     VectorSubtract(self->direction, o, u);
     VectorNormalize(u);
     const int i = int(PieceIndex(self));
-    vec3_t    from;
+    vec3_t    from = {p[0], p[1], p[2]};
     for (int j = 0; j <= i; j++) {
         VectorCopy(p, from);
         vec3_t lean;

@@ -110,8 +110,8 @@ constexpr classrow_s ClassTable[] = {
     {CID_HARPY, HarpyStaticsInit, {
         {"monster_harpy", SP_monster_harpy},
     }},
-    {CID_SPREADER, nullptr, {
-        {"monster_spreader", nullptr},
+    {CID_SPREADER, SpreaderStaticsInit, {
+        {"monster_spreader", SP_monster_spreader},
     }},
     {CID_ELFLORD, ElflordStaticsInit, {
         {"monster_elflord", SP_monster_elflord},

@@ -148,6 +148,13 @@ constexpr int FX_M_MSSITHRA_ARROW_CHARGE = 18;  // where the charge gathers
 constexpr int NUM_M_EFFECTS = 19;
 // clang-format on
 
+// The sub-types of FX_CWATCHER_EFFECTS, the byte before its one vector.
+constexpr int FX_CW_GLOW = 0;    // vector: unused; on the bolt
+constexpr int FX_CW_IMPACT = 1;  // the struck plane's normal
+constexpr int FX_CW_BEAM = 2;    // the beam's direction
+constexpr int FX_CW_FLASH = 3;
+constexpr int NUM_CW_EFFECTS = 4;
+
 // The sub-types of FX_HP_MISSILE, the byte after its vector.
 // clang-format off
 constexpr int FX_HP_HOMING = 0;             // vector: the missile's up vector

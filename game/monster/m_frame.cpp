@@ -326,7 +326,9 @@ void monster_start_go(edict_s *self)
             if (!t) {
                 gi.dprintf("%s can't find target %s at %s\n", self->classname, self->target,
                            vtos(self->entstate.origin));
-                self->target = nullptr;
+                // An ogle's target is also the name its gang sings under.
+                if (self->class_id != CID_OGLE)
+                    self->target = nullptr;
                 PostStartMessage(self);
             } else if (t->classname && !strcmp(t->classname, "path_corner") && self->class_id != CID_SERAPH_OVERLORD) {
                 vec3_t d;

@@ -48,9 +48,8 @@ constexpr const char *SoundNames[] = {
 
 constexpr const char *PROJECTILE_CLASS = "elflord_projectile";
 constexpr int         MASK_SHOT = 0x6000003;
-constexpr float       HOVER = 100;                              // above the enemy's origin, to its box bottom
-constexpr float       REACH = 640;                              // of the beam and of the path corner search
-constexpr int         FX_GLOW = 0, FX_IMPACT = 1, FX_BEAM = 2;  // FX_CWATCHER_EFFECTS sub-effects
+constexpr float       HOVER = 100;  // above the enemy's origin, to its box bottom
+constexpr float       REACH = 640;  // of the beam and of the path corner search
 
 // The fields the elf lord gives a meaning of its own:
 //   count                   the life meter's fill during the wake-up
@@ -221,7 +220,7 @@ void elflord_projectile_blocked(edict_s *self, trace_s *trace)
         T_Damage(hit, self->owner, self->owner, dir, trace->endpos, trace->plane.normal, irand(8, 12), 0, 0,
                  MOD_CREATURE);
     }
-    gi.CreateEffect(nullptr, FX_CWATCHER_EFFECTS, 0, trace->endpos, "bv", FX_IMPACT, trace->plane.normal);
+    gi.CreateEffect(nullptr, FX_CWATCHER_EFFECTS, 0, trace->endpos, "bv", FX_CW_IMPACT, trace->plane.normal);
     // spent: it strikes once, then goes
     VectorClear(self->velocity);
     self->bounced = self->isBlocked = nullptr;
@@ -264,7 +263,7 @@ void elford_Attack(edict_s *self)
         VectorScale(f, speed, bolt->velocity);
         bolt->bounced = bolt->isBlocked = elflord_projectile_blocked;
         gi.linkentity(bolt);
-        gi.CreateEffect(bolt, FX_CWATCHER_EFFECTS, FXF_AT_OWNER, bolt->entstate.origin, "bv", FX_GLOW,
+        gi.CreateEffect(bolt, FX_CWATCHER_EFFECTS, FXF_AT_OWNER, bolt->entstate.origin, "bv", FX_CW_GLOW,
                         self->entstate.origin);
     }
     Sound(self, SND_SHOOT, CHAN_WEAPON);
@@ -344,7 +343,7 @@ void elflord_StartBeam(edict_s *self)
     VectorCopy(tr.endpos, beam->entstate.origin);
     gi.linkentity(beam);
     self->monsterinfo.misc_entity = beam;
-    gi.CreateEffect(beam, FX_CWATCHER_EFFECTS, FXF_AT_OWNER, beam->entstate.origin, "bv", FX_BEAM, self->move_dir);
+    gi.CreateEffect(beam, FX_CWATCHER_EFFECTS, FXF_AT_OWNER, beam->entstate.origin, "bv", FX_CW_BEAM, self->move_dir);
     Sound(self, SND_BEAM, CHAN_VOICE, 0.5f, ATTN_NONE);
 }
 

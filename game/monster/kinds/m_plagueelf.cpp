@@ -64,7 +64,6 @@ constexpr int         C_MOVE = 1, C_REPEAT = 2, C_END = 4, C_LOOP = 8;
 bool Stationary(const edict_s *self) { return self->spawnflags & PSF_STATIONARY; }
 bool Fleeing(const edict_s *self) { return self->monsterinfo.aiflags & (AIF_FLEEING | AIF_COWARD); }
 void Crazy(edict_s *self) { SetAnim(self, irand(0, 1) ? ANIM_CRAZY_B : ANIM_CRAZY_A); }
-void CurseOrPoint(edict_s *self) { SetAnim(self, irand(0, 1) ? ANIM_POINT : ANIM_CURSING); }
 
 // ---------------------------------------------------------------------------
 // Sounds and small deeds of frames

@@ -850,10 +850,13 @@ void StartFighting(edict_s *self)
 
 void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
 {
+    // The creature start fits the box to the scale again: from the class's.
+    self->entstate.origin[2] += self->box_min[2] - STDMinsForClass[CID_SERAPH_GUARD][2];
+    VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
+    VectorCopy(STDMaxsForClass[CID_SERAPH_GUARD], self->box_max);
     if (!monster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->use = nullptr;
     self->think = walkmonster_start_go;
     self->think_time = level.time + FRAMETIME;
     mi.ai_mood_flags |= MOODF_PREDICT;
@@ -865,14 +868,16 @@ void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
 }
 
 // Keys and looks both forms share.
+// A scale the map did not give is the one every entity starts with.
 void GuardBody(edict_s *self, int health, float scale)
 {
     if (!self->health)
         self->health = health;
     self->health = MonsterHealth(self->health);
     self->health_max = self->health;
-    if (!self->entstate.scale)
-        self->entstate.scale = self->monsterinfo.move_scale = scale;
+    if (!self->entstate.scale || self->entstate.scale == 1)
+        self->entstate.scale = scale;
+    self->monsterinfo.move_scale = self->entstate.scale;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
     VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
@@ -914,7 +919,8 @@ void SP_monster_seraph_guard(edict_s *self)
         self->clip_mask = MASK_MONSTERSOLID;
         self->entstate.frame = GOLEM_FRAME;
         self->use = golem_awaken;
-        gi.linkentity(self);
+        // Its box grows with the figure, which would stand sunk in the floor.
+        MG_BBoxAndOriginAdjustForScale(self);
         return;
     }
     if (!monster_start(self))
