@@ -78,7 +78,7 @@ DEDICATED ?= 0
 ifeq ($(DEDICATED),1)
 RUN_ARGS := +set dedicated 1 +map $(DEMO_MAP)
 else
-RUN_ARGS := +set vid_ref soft +set vid_fullscreen 0 +set always_grab 0 +demo_loop
+RUN_ARGS := +set vid_ref soft +set vid_fullscreen 0 +set always_grab 0
 endif
 # Only the program, the forge and the demo data: the tests are not needed to play.
 run: configure

@@ -50,6 +50,10 @@ protected:
             a.insert(a.end(), {"+set", "vid_ref", "soft"});
         a.insert(a.end(), extra.begin(), extra.end());
         StartClientEngine(a);
+        // A start without a level opens the main menu; the tests begin
+        // where a player who closed it would be.
+        if (cls.key_dest == key_menu)
+            M_ForceMenuOff();
     }
 
     void Frames(int n)

@@ -25,8 +25,8 @@ struct level_s {
 
 // The episode in the order New Game plays it.
 const level_s chain[] = {
-    {"tworooms", 13}, {"gallery", 8}, {"arena", 14},      {"lair", 15},     {"maze", 16},
-    {"lakeside", 17}, {"marsh", 18},  {"assassins", 19},  {"mines", 20},    {"gaspit", 21},
+    {"tworooms", 13}, {"gallery", 8}, {"arena", 14},      {"lair", 15},     {"maze", 16},   {"lakeside", 17},
+    {"marsh", 18},    {"fen", 27},    {"assassins", 19},  {"mines", 20},    {"gaspit", 21}, {"hive", 28},
     {"den", 22},      {"temple", 23}, {"beastarena", 24}, {"elfarena", 25}, {"finale", 26},
 };
 
