@@ -89,8 +89,8 @@ constexpr classrow_s ClassTable[] = {
         {"monster_rat", SP_monster_rat},
         {"monster_rat_giant", SP_monster_rat_giant},
     }},
-    {CID_GORGON, nullptr, {
-        {"monster_gorgon", nullptr},
+    {CID_GORGON, GorgonStaticsInit, {
+        {"monster_gorgon", SP_monster_gorgon},
     }},
     {CID_PLAGUEELF, PlagueElfStaticsInit, {
         {"monster_plagueElf", SP_monster_plagueElf},

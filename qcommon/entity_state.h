@@ -100,6 +100,7 @@ constexpr uint32_t RF_ALPHA_LIST = RF_ALPHA | RF_BLEND_ADD | RF_ALPHA_FROM_LIGHT
 // The game's names for the bits it sets.
 constexpr uint32_t RF_REFLECTION = 0x2;              // shows a reflection; the software renderer draws none
 constexpr uint32_t RF_MONSTER = 0x40;                // a creature
+constexpr uint32_t RF_FRAME_LERP = RF_MONSTER;       // a creature's frames blend (off through a gorgon's roll)
 constexpr uint32_t RF_TRANS_ADD = RF_ALPHA;          // a prop drawn see-through
 constexpr uint32_t RF_FADING = RF_ALPHA;             // a player fading out of a morph
 constexpr uint32_t RF_ITEM = RF_LIGHT_PULSE;         // an item in the world glows
