@@ -108,6 +108,8 @@ void PrecacheSsithraArrow();
 void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheMEffects();
 void PreCacheHPMissile();
+void FXIEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheIEffects();
 void FXHPMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
 void FXHPStaff(clentity_s *owner, int type, int flags, const vec3_t origin);
 void PreCacheHPStaff();
@@ -292,7 +294,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
     Row(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile"),
-    Row(110, FXParamsOnly, nullptr, "FXIEffects"),
+    Row(110, FXIEffects, PreCacheIEffects, "FXIEffects"),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
     Row(113, FXTeleportPad, nullptr, "FXTeleportPad"),

@@ -89,8 +89,8 @@ constexpr classrow_s ClassTable[] = {
         {"monster_rat", SP_monster_rat},
         {"monster_rat_giant", SP_monster_rat_giant},
     }},
-    {CID_GORGON, nullptr, {
-        {"monster_gorgon", nullptr},
+    {CID_GORGON, GorgonStaticsInit, {
+        {"monster_gorgon", SP_monster_gorgon},
     }},
     {CID_PLAGUEELF, PlagueElfStaticsInit, {
         {"monster_plagueElf", SP_monster_plagueElf},
@@ -146,8 +146,9 @@ constexpr classrow_s ClassTable[] = {
         {"monster_highPriestess", SP_monster_high_priestess},
         {"monster_high_priestess", SP_monster_high_priestess},
     }},
-    {CID_TCHECKRIK, nullptr, {
-        {"monster_tcheckrik_male", nullptr},
+    {CID_TCHECKRIK, TcheckrikStaticsInit, {
+        {"monster_tcheckrik_male", SP_monster_tcheckrik_male},
+        {"monster_tcheckrik_female", SP_monster_tcheckrik_female},
     }},
     {CID_BUTTON, ButtonStaticsInit, {}},
     {CID_BEE, BeeStaticsInit, {
@@ -167,7 +168,9 @@ constexpr classrow_s ClassTable[] = {
     }},
     {CID_LEVER, LeverStaticsInit, {}},
     {CID_FLAMETHROWER, FlameThrowerStaticsInit, {}},
-    {CID_MOTHER, nullptr, {}},
+    {CID_MOTHER, MotherStaticsInit, {
+        {"monster_tcheckrik_mothers", SP_monster_tcheckrik_mothers},
+    }},
     {CID_C_SSITHRA_VICTIM, victimSsithraStaticsInit, {
         {"character_ssithra_victim", SP_character},
     }},

@@ -51,9 +51,8 @@ void SP_func_timer(edict_s *ent)
 // ---------------------------------------------------------------------------
 // The creature spawner
 
-// Style 0 and the female tcheckrik name no class the game can spawn; they
-// stay so that maps keep the numbers they were made with, and each firing
-// says what is missing.
+// Style 0 names no class the game can spawn; it stays so that maps keep
+// the numbers they were made with, and each firing says what is missing.
 // clang-format off
 const char *const MonsterSpawnerClassname[NUM_SPAWNER_STYLES] = {
     "monster_nothing",          "monster_rat",               "monster_plagueElf",

@@ -49,6 +49,7 @@ constexpr unsigned EF_FLOATING_EMBERS = 0x80;                       // an emitte
 constexpr unsigned EF_FIREBALL = 0x80;                              // an imp's fireball
 constexpr unsigned EF_ARROW_STUCK = 0x80;                           // a ssithra's heavy arrow has stuck and will burst
 constexpr unsigned EF_PLAGUE_MIST = 0x80;                           // a spreader's mist cloud carries its gas
+constexpr unsigned EF_INSECT_GLOW = 0x80;                           // an insect's globe draws its sparks
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
 constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
 constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds
@@ -65,6 +66,7 @@ constexpr unsigned EF_CORPSE = 0x8000;                              // a creatur
 constexpr unsigned EF_PORTAL_CLOSED = 0x8000;                       // a magic portal is shut
 constexpr unsigned EF_FLARE_GONE = 0x8000;                          // a light's flares go out
 constexpr unsigned EF_RAIN_STOPS = 0x8000;                          // a red-rain storm is about to go
+constexpr unsigned EF_NO_GLOBE = 0x8000;                            // an insect is hurt or done casting: its globe goes
 constexpr unsigned EF_TUMBLE = 0x10000;                             // a thrown model tumbles
 constexpr unsigned EF_DEAD_PLAYER = 0x20000;                        // a dead player
 constexpr unsigned EF_HIDDEN = 0x20000;                             // an entity that leaves no trail
@@ -82,6 +84,9 @@ constexpr unsigned EF_PLAYER_PARTS = EF_JOINTED | EF_SECOND_FRAME;  // a player'
 constexpr unsigned EF_GIBBED = 0x840;                               // a gibbed player's remains
 constexpr unsigned EF_PAD = 0x840;                                  // a teleporter pad
 constexpr unsigned EF_SPELL_BALL = 0x180;                           // the plague elf's spell ball
+constexpr unsigned EF_INSECT_BOLT = 0x140;                          // an insect's staff bolt
+constexpr unsigned EF_INSECT_SPEAR = 0x900;                         // an insect's spear: drawn by its effects
+constexpr unsigned EF_INSECT_GLOBE = 0x980;                         // an insect's charging globe and its sparks
 constexpr unsigned EF_OWNED_FX_LATER = EF_RESPAWNING | EF_OWNED_EFFECTS;  // owned effects not drawn with it
 
 // Render flags (`render_flags`): the renderer's entity flags, which the game
@@ -95,6 +100,7 @@ constexpr uint32_t RF_ALPHA_LIST = RF_ALPHA | RF_BLEND_ADD | RF_ALPHA_FROM_LIGHT
 // The game's names for the bits it sets.
 constexpr uint32_t RF_REFLECTION = 0x2;              // shows a reflection; the software renderer draws none
 constexpr uint32_t RF_MONSTER = 0x40;                // a creature
+constexpr uint32_t RF_FRAME_LERP = RF_MONSTER;       // a creature's frames blend (off through a gorgon's roll)
 constexpr uint32_t RF_TRANS_ADD = RF_ALPHA;          // a prop drawn see-through
 constexpr uint32_t RF_FADING = RF_ALPHA;             // a player fading out of a morph
 constexpr uint32_t RF_ITEM = RF_LIGHT_PULSE;         // an item in the world glows

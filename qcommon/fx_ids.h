@@ -148,6 +148,22 @@ constexpr int FX_M_MSSITHRA_ARROW_CHARGE = 18;  // where the charge gathers
 constexpr int NUM_M_EFFECTS = 19;
 // clang-format on
 
+// The sub-types of FX_I_EFFECTS, the insect warriors' weapons, the byte
+// before its one vector.
+// clang-format off
+constexpr int FX_I_SWORD = 0;          // a blade's swing trail
+constexpr int FX_I_SPEAR = 1;          // vector: the spear's velocity
+constexpr int FX_I_SP_MSL_HIT = 2;     // a spear's or a reflected bolt's impact: its direction
+constexpr int FX_I_GLOBE = 3;          // vector x: the caster's entity number, not read
+constexpr int FX_I_GLOW = 4;           // vector x: the caster's entity number
+constexpr int FX_I_STAFF = 5;          // the staff bolt
+constexpr int FX_I_ST_MSL_HIT = 6;     // the bolt's burst: its direction
+constexpr int FX_I_READY_REFS = 7;     // keeps the insect's reference points
+constexpr int FX_I_SPEAR2 = 8;         // the homing spear
+constexpr int FX_I_SP_MSL_HIT2 = 9;    // the homing spear's impact: its direction
+constexpr int NUM_I_EFFECTS = 10;
+// clang-format on
+
 // The sub-types of FX_CWATCHER_EFFECTS, the byte before its one vector.
 constexpr int FX_CW_GLOW = 0;    // vector: unused; on the bolt
 constexpr int FX_CW_IMPACT = 1;  // the struck plane's normal

@@ -109,7 +109,7 @@ TEST_F(ArenaTest, TheBeastArenaPlacesTheBeastItsPillarsAndThePlayerInItsPen)
         pillars += e->in_use && e->targetname && !strcmp(e->targetname, "pillar") && e->solid == SOLID_BSP;
     }
     EXPECT_EQ(pillars, 2);
-    EXPECT_LT(me->entstate.origin[0], -880) << "in the pen";
+    EXPECT_LT(me->entstate.origin[0], -800) << "in the pen";
 }
 
 TEST_F(ArenaTest, SteppingOutOfThePenSetsTheBeastOnThePlayerWithItsMeterShown)

@@ -201,22 +201,22 @@ TEST_F(MoverCoreTest, SpawnerStylesOutsideTheTablesAreRefusedAtSpawn)
 
 TEST_F(MoverCoreTest, ASpawnerFiresItsStylesClassAndCountsDown)
 {
-    // Style 7 names a class without a spawn function: each firing says so
+    // Style 0 names a class without a spawn function: each firing says so
     // and the spawner goes on counting.
     edict_s *e = G_Spawn();
     e->classname = const_cast<char *>("func_monsterspawner");
-    e->style = 7;
+    e->style = 0;
     e->count = 2;
     e->targetname = const_cast<char *>("spawn_here");
     ED_CallSpawn(e);
     nvtest::Capture cap;
     e->use(e, nullptr, nullptr);
-    EXPECT_NE(cap.Text().find("monster_tcheckrik_female doesn't have a spawn function"), std::string::npos);
+    EXPECT_NE(cap.Text().find("monster_nothing doesn't have a spawn function"), std::string::npos);
     EXPECT_EQ(e->count, 1);
-    edict_s *made = G_Find(nullptr, FOFS(classname), "monster_tcheckrik_female");
+    edict_s *made = G_Find(nullptr, FOFS(classname), "monster_nothing");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->owner, e) << "the spawner owns all but its last creature";
-    EXPECT_EQ(made->class_id, 25);
+    EXPECT_EQ(made->class_id, 0);
 }
 
 TEST_F(MoverCoreTest, ALightRampOfNoDurationSwitchesAtOnce)

@@ -36,10 +36,9 @@ constexpr ItemLook kItems[] = {
 
 // The spells' own models: "models/spells/<dir>/tris.fm".
 constexpr ItemLook kSpells[] = {
-    {"redrainarrow", Shape::Dart, 6, 230, 40, 30},
-    {"phoenixarrow", Shape::Dart, 7, 255, 150, 30, 8},
-    {"maceball", Shape::Gem, 90, 120, 120, 130},
-    {"meteorbarrier", Shape::Gem, 8, 255, 120, 40},
+    {"redrainarrow", Shape::Dart, 6, 230, 40, 30}, {"phoenixarrow", Shape::Dart, 7, 255, 150, 30, 8},
+    {"maceball", Shape::Gem, 90, 120, 120, 130},   {"meteorbarrier", Shape::Gem, 8, 255, 120, 40},
+    {"sphere", Shape::Gem, 10, 120, 150, 255},
 };
 
 // What the effects throw: "models/objects/<dir>/tris.fm".

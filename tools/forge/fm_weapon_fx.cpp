@@ -108,6 +108,10 @@ constexpr spriterow_s kSprites[] = {
     {"fx/hpproj1_2", Shape::Orb, 16, 16, {150, 170, 255}},
     {"fx/segment_trail_y", Shape::Beam, 16, 64, {229, 250, 88}},
     {"fx/hp_lightning", Shape::Beam, 16, 64, {200, 210, 255}, {160, 180, 255}},
+    // The insect warriors' globe trail, spear sparks and glow.
+    {"spells/shboom", Shape::Ring, 32, 32, {110, 130, 255}},
+    {"spells/spark_yellow", Shape::Orb, 16, 16, {255, 230, 90}},
+    {"fx/neon", Shape::Beam, 16, 64, {120, 255, 200}},
 };
 
 }  // namespace

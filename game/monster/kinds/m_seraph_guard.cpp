@@ -850,6 +850,10 @@ void StartFighting(edict_s *self)
 
 void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
 {
+    // The creature start fits the box to the scale again: from the class's.
+    self->entstate.origin[2] += self->box_min[2] - STDMinsForClass[CID_SERAPH_GUARD][2];
+    VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
+    VectorCopy(STDMaxsForClass[CID_SERAPH_GUARD], self->box_max);
     if (!monster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
@@ -915,7 +919,8 @@ void SP_monster_seraph_guard(edict_s *self)
         self->clip_mask = MASK_MONSTERSOLID;
         self->entstate.frame = GOLEM_FRAME;
         self->use = golem_awaken;
-        gi.linkentity(self);
+        // Its box grows with the figure, which would stand sunk in the floor.
+        MG_BBoxAndOriginAdjustForScale(self);
         return;
     }
     if (!monster_start(self))

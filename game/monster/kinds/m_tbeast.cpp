@@ -327,9 +327,12 @@ void tbeast_go_die(edict_s *self, edict_s *, edict_s *activator)
     G_UseTargets(self, activator);
 }
 
+// The level's use gives it its target: awake, it shows its meter at once
+// rather than only once it is hurt.
 void tbeast_go_charge(edict_s *self, edict_s *, edict_s *activator)
 {
     self->enemy = activator;
+    self->monsterinfo.awake = 1;
     self->dmg = 1;
     SetAnim(self, ANIM_CHARGE);
     self->use = tbeast_go_die;

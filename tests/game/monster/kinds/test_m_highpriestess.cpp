@@ -321,12 +321,13 @@ TEST_F(PriestessTest, HerVolleyThrowsTwoOrThreeBallsThreeTimesAndEachHurtsForTwo
 TEST_F(PriestessTest, EachStaffStrikeHurtsByItsFrame)
 {
     struct Case {
-        const char      *what;
-        int              anim, frames;
-        std::vector<int> damage;  // each strike, in order
+        const char                      *what;
+        int                              anim, frames;
+        std::vector<std::pair<int, int>> damage;  // each strike's model frame and damage, in order
     } cases[] = {
-        {"staff attack", HP_ATTACK2, 19, {16, 8}},
-        {"pounce strike", HP_POUNCE_ATTACK, 9, {8}},
+        {"staff attack", HP_ATTACK2, 19, {{23, 16}, {29, 8}}},
+        {"pounce strike", HP_POUNCE_ATTACK, 9, {{29, 8}}},
+        {"jump attack, from on high", HP_JUMP_ATTACK, 14, {{265, 8}}},
     };
     const vec3_t at = {0, 0, 0}, player_at = {60, 0, 24};
     Begin(at, player_at);
@@ -340,14 +341,17 @@ TEST_F(PriestessTest, EachStaffStrikeHurtsByItsFrame)
         player->health = 1000;
         played.clear();
         SetAnim(priestess, c.anim);
-        std::vector<int> hits;
+        std::vector<std::pair<int, int>> hits;
         for (int n = 0; n < c.frames; n++) {
             const int health = player->health;
             G_RunFrame();
             VectorCopy(player_at, player->entstate.origin);
             gi.linkentity(player);
-            if (player->health != health)
-                hits.push_back(health - player->health);
+            // Her landing on the client after a leap may knock it too;
+            // only the strikes' frames count.
+            const int frame = priestess->entstate.frame;
+            if (player->health != health && (frame == 23 || frame == 29 || frame == 265))
+                hits.push_back({frame, health - player->health});
         }
         EXPECT_EQ(hits, c.damage);
         EXPECT_EQ(Played(priestess, "weapons/staffswing_2.wav"), int(c.damage.size()));
@@ -375,6 +379,15 @@ TEST_F(PriestessTest, EachStaffStrikeHurtsByItsFrame)
         Frames(19);
         EXPECT_EQ(Played(priestess, w.sound), 2);
     }
+    // Her jump attack leaps at her enemy; without one she jumps in place.
+    VectorSet(priestess->entstate.origin, 0, 0, 36);
+    gi.linkentity(priestess);
+    ProcessMessages(priestess);
+    SetAnim(priestess, HP_JUMP_ATTACK);
+    Frames(14);
+    EXPECT_TRUE(priestess->in_use);
+    EXPECT_NEAR(priestess->entstate.origin[0], 0, 1);
+    EXPECT_NEAR(priestess->entstate.origin[1], 0, 1);
 }
 
 TEST_F(PriestessTest, EachSpellHurtsByItsKind)

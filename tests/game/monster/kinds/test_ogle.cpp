@@ -273,3 +273,40 @@ TEST_F(OgleTest, AnOgleKilledAtMinusEightyFallsAndBelowItBursts)
 }
 
 }  // namespace
+
+namespace {
+
+// Used, the pusher leans into its cart and both roll on; against the wall
+// the cart stops and the ogle wipes its brow.
+TEST_F(OgleTest, APusherRollsItsCartUntilTheWallStopsIt)
+{
+    StartMine();
+    edict_s *cart = G_Spawn();
+    cart->classname = const_cast<char *>("obj_minecart");
+    cart->targetname = const_cast<char *>("cart");
+    VectorSet(cart->entstate.origin, 300, 0, 24);
+    ED_CallSpawn(cart);
+    ASSERT_TRUE(cart->in_use);
+    const vec3_t at = {230, 0, 32};
+    edict_s     *pusher = G_Spawn();
+    pusher->classname = const_cast<char *>("monster_ogle");
+    pusher->target = const_cast<char *>("cart");
+    pusher->targetname = const_cast<char *>("pusher");
+    VectorCopy(at, pusher->entstate.origin);
+    pusher->spawnflags = 0x1;
+    ED_CallSpawn(pusher);
+    Frames(5);
+    EXPECT_EQ(pusher->anim_id, OGLE_REST4) << "it waits behind its cart";
+    const float start = cart->entstate.origin[0];
+    ASSERT_NE(pusher->use, nullptr);
+    pusher->use(pusher, nullptr, nullptr);
+    Frames(20);
+    EXPECT_GT(cart->entstate.origin[0], start + 40) << "the cart rolls";
+    EXPECT_GT(pusher->entstate.origin[0], at[0] + 40) << "and the ogle follows it";
+    EXPECT_LT(FramesUntil([&] { return pusher->monsterinfo.ai_mood == MOOD_REST; }, 400), 400)
+        << "the wall stops the cart";
+    EXPECT_GT(Played(pusher, "monsters/ogle/wipebrow"), 0);
+    EXPECT_LT(cart->entstate.origin[0], 512);
+}
+
+}  // namespace

@@ -233,9 +233,14 @@ TEST_F(SeraphTest, AGolemWakesOnlyWhenUsed)
     EXPECT_EQ(golem->enemy, nullptr);
     EXPECT_FALSE(golem->server_flags & SVF_MONSTER);
     EXPECT_FALSE(golem->takedamage);
+    EXPECT_FLOAT_EQ(golem->box_min[2], -34 * 2.5f) << "its box fits the figure, feet on the floor";
+    const float feet = golem->entstate.origin[2] + golem->box_min[2];
 
     ASSERT_NE(golem->use, nullptr);
     golem->use(golem, p, p);
+    Frames(1);
+    EXPECT_FLOAT_EQ(golem->box_min[2], -34 * 2.5f) << "scaled once, not twice";
+    EXPECT_NEAR(golem->entstate.origin[2] + golem->box_min[2], feet, 1);
     EXPECT_EQ(golem->enemy, p);
     EXPECT_TRUE(golem->server_flags & SVF_MONSTER);
     EXPECT_TRUE(golem->monsterinfo.ai_mood_flags & MOODF_PREDICT);

@@ -137,6 +137,37 @@ TEST_F(SpreaderTest, AMistSparesItsOwnerCreaturesNotOfFleshAndTheDead)
     EXPECT_EQ(dead->health, -5);
 }
 
+// The frame's offset is turned to the spreader's facing, and the cloud
+// drifts on the way it faces; a spreader without its left arm sprays only
+// as it charges.
+TEST_F(SpreaderTest, ASprayLeavesACloudAtItsHandDriftingTheWayItFaces)
+{
+    StartKindsLevel();
+    const vec3_t at = {0, 0, 8};
+    edict_s     *s = Spreader(at, 90);
+    Frames(2);
+    s->entstate.angles[YAW] = 90;
+    spreader_mist(s, 14.59f, -0.96f, 16);
+    edict_s *m = Named("plague_mist");
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m->entstate.origin[0], s->entstate.origin[0] + 0.96f, 0.01f);
+    EXPECT_NEAR(m->entstate.origin[1], s->entstate.origin[1] + 14.59f, 0.01f);
+    EXPECT_NEAR(m->entstate.origin[2], s->entstate.origin[2] + 16, 0.01f);
+    EXPECT_NEAR(m->velocity[0], 0, 0.01f);
+    EXPECT_NEAR(m->velocity[1], 200, 0.01f);
+    EXPECT_GT(s->monsterinfo.attack_ready_time, level.time);
+    const float y = m->entstate.origin[1];
+    Frames(3);
+    EXPECT_NEAR(m->entstate.origin[1], y + 60, 1) << "drifts at 200 units a second";
+
+    s->monsterinfo.aiflags |= AI_NO_MELEE;
+    const int clouds = Count("plague_mist");
+    spreader_mist(s, 14.59f, -0.96f, 16);
+    EXPECT_EQ(Count("plague_mist"), clouds);
+    spreader_mist_fast(s, 76, 5, 16);
+    EXPECT_EQ(Count("plague_mist"), clouds + 1);
+}
+
 // A cloud riding an entity keeps its offset along the entity's facing, stays
 // put while the entity sits at the world's origin, and ends with it: a freed
 // slot, even one handed out again, is never followed.

@@ -123,6 +123,7 @@ TEST_F(BeastTest, TheFirstUseChargesTheActivatorAndTheSecondKillsIt)
     EXPECT_EQ(b->enemy, p);
     EXPECT_EQ(Anim(b), TB_CHARGE);
     EXPECT_EQ(b->dmg, 1) << "charged once";
+    EXPECT_TRUE(b->monsterinfo.awake) << "its meter shows from the first use";
 
     FoundTarget(b, true);
     ASSERT_STREQ(b->targetname, "beast") << "still answers to its name";
@@ -349,7 +350,7 @@ TEST_F(BeastTest, AVictimIsLetGoWhateverEndsTheHold)
 {
     StartKindsLevel();
     const std::string saved = (data / "held.sav").string();
-    for (const char *ending : {"the beast dies", "the victim dies", "a game is loaded"}) {
+    for (const char *ending : {"the beast dies", "the victim dies", "the victim is removed", "a game is loaded"}) {
         SCOPED_TRACE(ending);
         edict_s     *b = Beast();
         const vec3_t rat_at = {86 + 10, 0, 8};
@@ -366,6 +367,12 @@ TEST_F(BeastTest, AVictimIsLetGoWhateverEndsTheHold)
             EXPECT_EQ(Anim(b), TB_DIE_NORM) << "its death is heard in the middle of a snatch";
         } else if (!strcmp(ending, "the victim dies")) {
             rat->health = 0;
+            Frames(1);
+        } else if (!strcmp(ending, "the victim is removed")) {
+            // What takes its slot next is nothing the beast holds.
+            G_FreeEdict(rat);
+            rat = G_Spawn();
+            rat->movetype = PHYSICSTYPE_STEP;
             Frames(1);
         } else {
             ASSERT_TRUE(ge->WriteLevel(saved.c_str()));

@@ -1,0 +1,119 @@
+// The tcheckrik mother: a huge insect fixed where it stands in the hive. It
+// growls, flinches when hurt and bursts into debris when killed; it never
+// moves or attacks.
+#include "game/g_save.h"
+#include "game/monster/m_monster.h"
+
+namespace {
+
+enum MotherAnim { ANIM_PAIN, ANIM_STAND, NUM_ANIMS };
+enum MotherSound { SND_GROWL1, SND_GROWL2, SND_PAIN, SND_GIB, NUM_SOUNDS };
+
+constexpr const char *MOTHER_MODEL = "models/monsters/mother/tris.fm";
+constexpr const char *MotherSoundNames[NUM_SOUNDS] = {
+    "monsters/insect/growlf1.wav",
+    "monsters/insect/growlf2.wav",
+    "monsters/insect/painf.wav",
+    "monsters/insect/gib.wav",
+};
+
+classresource_s *mother_resources;
+
+void MotherSound(edict_s *self, int slot)
+{
+    gi.sound(self, CHAN_BODY, mother_resources->sounds[slot], 1, ATTN_NORM, 0);
+}
+
+void mother_growl(edict_s *self)
+{
+    const int r = irand(0, 2);
+    if (r)
+        MotherSound(self, r == 1 ? SND_GROWL1 : SND_GROWL2);
+}
+
+void mother_pause(edict_s *self) { QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr); }
+
+const animframe_s mother_frames_pain[] = {F(62), F(64), F(66), F(68), F(70), F(72), F(74), F(76), F(78), F(80)};
+
+template <int Count> struct StandFrames {
+    animframe_s f[Count];
+    constexpr StandFrames() : f{}
+    {
+        for (int i = 0; i < Count; i++)
+            f[i] = F(i);
+        f[0] = F(0, nullptr, 0, mother_growl);
+    }
+};
+constexpr StandFrames<61> mother_frames_stand;
+
+const animmove_s mother_move_pain = Move(mother_frames_pain, mother_pause);
+const animmove_s mother_move_stand = {61, mother_frames_stand.f, mother_pause};
+
+const MoveName mother_moves[NUM_ANIMS] = {
+    {"mother_move_pain", &mother_move_pain},
+    {"mother_move_stand", &mother_move_stand},
+};
+
+const classfiles_s mother_files(MOTHER_MODEL, mother_moves, MotherSoundNames);
+
+void mother_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND); }
+
+void mother_pain(edict_s *self, qmessage_s *msg)
+{
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      force = 0, damage = 0, location = 0;
+    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    if (level.time > self->pain_time) {
+        self->pain_time = level.time + 1;
+        SetAnim(self, ANIM_PAIN);
+    }
+    MotherSound(self, SND_PAIN);
+}
+
+void mother_gib(edict_s *self, qmessage_s *)
+{
+    MotherSound(self, SND_GIB);
+    self->think = BecomeDebris;
+    self->think_time = level.time + FRAMETIME;
+}
+
+}  // namespace
+
+void MotherStaticsInit()
+{
+    msghandler_t *r = classStatics[CID_MOTHER].msgReceivers;
+    r[GMSG_STAND] = mother_stand;
+    r[GMSG_PAIN] = mother_pain;
+    r[GMSG_DEATH] = mother_gib;
+    classStatics[CID_MOTHER].resInfo = mother_resources = M_ClassResources(CID_MOTHER, mother_files);
+}
+
+void SP_monster_tcheckrik_mothers(edict_s *self)
+{
+    self->class_id = CID_MOTHER;
+    if (!monster_start(self))
+        return;
+    self->msgHandler = DefaultMsgHandler;
+    self->think = walkmonster_start_go;
+    if (!self->health)
+        self->health = 50;
+    self->health_max = self->health;
+    self->yaw_speed = 20;
+    self->eye_height = 60;
+    VectorClear(self->added_velocity);
+    VectorSet(self->box_min, -40, -40, -75);
+    VectorSet(self->box_max, 40, 40, 75);
+    self->mass = 2000;
+    self->movetype = PHYSICSTYPE_STATIC;
+    self->solid = SOLID_BBOX;
+    self->entstate.modelindex = static_cast<byte>(mother_resources->modelindex);
+    if (!self->entstate.scale) {
+        self->monsterinfo.base_scale = 1;
+        self->entstate.scale = 1;
+    }
+    self->materialtype = MAT_INSECT;
+    self->server_flags |= SVF_KEEP_BOX;
+}
+
+// Callbacks a saved game may name.
+G_CALLBACKS(m_mother, G_CALLBACK(mother_growl), G_CALLBACK(mother_pause), G_CALLBACK(SP_monster_tcheckrik_mothers));
