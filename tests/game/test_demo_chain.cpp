@@ -107,6 +107,7 @@ TEST_F(DemoChainTest, NewGameWalksEveryLevelToTheFinalArenaAndItsEnd)
         const std::string spawned = cap->Text();
         EXPECT_EQ(spawned.find("doesn't have a spawn function"), std::string::npos) << spawned;
         EXPECT_EQ(spawned.find("Unknown command"), std::string::npos) << spawned;
+        EXPECT_EQ(spawned.find("No Unique Level Index"), std::string::npos) << "the level has no name";
 
         for (int e = 1; e < ge->entity_count; e++)
             if (EDICT_NUM(e)->in_use && EDICT_NUM(e)->classname)
