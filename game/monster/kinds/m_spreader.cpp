@@ -73,7 +73,7 @@ void spreaderApplyJump(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     VectorCopy(mi.jump_velocity, self->velocity);
     VectorNormalize(mi.jump_velocity);
-    mi.jump_time = level.time + 0.5f;
+    mi.impact_time = level.time + 0.5f;
 }
 
 void spreader_go_inair(edict_s *self) { SetAnim(self, ANIM_INAIR); }
