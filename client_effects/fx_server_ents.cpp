@@ -138,6 +138,8 @@ void AddServerEntities(void *frame_ptr)
         } else {
             r->model = &c.model_draw[state->modelindex];
             r->skin = nullptr;
+            // The skin the server chose (a creature's tougher or special look).
+            r->skin_index = int(skinnum);
         }
         r->scale = state->scale;
         memcpy(r->color, state->color, 4);

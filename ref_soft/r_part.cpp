@@ -38,18 +38,25 @@ void DrawPoint(const rparticle_s &p)
     }
 }
 
+enum class view_e { outside, inside, across };
+
 // A square whose centre lies outside a view plane by more than its corners
 // reach (and far more than float steps can stray) is clipped away whole,
-// so it is left out before its corners are made.
-bool OutsideView(const vec3_t origin, float A)
+// so it is left out before its corners are made; one whose centre lies as
+// far inside every plane has every corner inside, and the clip passes it
+// unchanged.
+view_e SquareInView(const vec3_t origin, float A)
 {
     const float size = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]) + A;
+    bool        inside = true;
     for (const clipplane_s &plane : view_clipplanes) {
         const float slack = 1.5f * A + 1e-3f * (size + std::fabs(plane.dist)) + 1;
-        if (DotProduct(origin, plane.normal) - plane.dist < -slack)
-            return true;
+        const float dist = DotProduct(origin, plane.normal) - plane.dist;
+        if (dist < -slack)
+            return view_e::outside;
+        inside = inside && dist > slack;
     }
-    return false;
+    return inside ? view_e::inside : view_e::across;
 }
 
 void DrawTextured(const rparticle_s &p, bool additive)
@@ -60,13 +67,17 @@ void DrawTextured(const rparticle_s &p, bool additive)
     if (additive && !(particle_image_a && particle_image_a->palette))
         return;
     const float A = p.scale / particle_scale;
-    if (!(A > 0) || !std::isfinite(A) || OutsideView(p.origin, A))
+    if (!(A > 0) || !std::isfinite(A))
+        return;
+    const view_e where = SquareInView(p.origin, A);
+    if (where == view_e::outside)
         return;
     const float w = float(image->width), h = float(image->height);
     r_polydesc.texture = image->pixels;
     r_polydesc.texwidth = image->width;
     r_polydesc.texheight = image->height;
     r_polydesc.alpha_hull = additive ? nullptr : R_AlphaHull(image);
+    r_polydesc.inside_view = where == view_e::inside;
     pal = additive ? particle_image_a->palette : nullptr;
     s_scaleS = s_scaleT = 2 * A / w;
 

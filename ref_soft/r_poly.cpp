@@ -596,7 +596,7 @@ void R_ClipAndDrawPoly(uint32_t flags, uint32_t colour, int is32, int iswarp)
     ps.clip_current = 0;
     int  n = d.numverts;
     bool copied = false;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 4 && !d.inside_view; i++) {
         if (!copied) {
             const side_e side = Side(n, view_clipplanes[i]);
             if (side == side_e::outside)

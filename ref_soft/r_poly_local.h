@@ -28,6 +28,9 @@ struct polydesc_s {
     bool        st_from_axes;  // the clip vertices carry no s and t of their own
     // 32-bit texels: R_AlphaHull of their picture, or null to draw every span whole
     const uint16_t *alpha_hull;
+    // The caller has shown every vertex inside the four view planes, so the
+    // clip's inside tests are left out.
+    bool inside_view;
 };
 
 constexpr int MAX_POLY_VERTS = 70;        // each clip buffer

@@ -3,9 +3,13 @@
 // traces look only at the entities near them.
 #include "server.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 struct areanode_s {
     int         axis;  // -1 at a leaf
@@ -23,6 +27,44 @@ constexpr int TRACE_WORLD_ONLY = static_cast<int>(0x80000000u);
 
 static areanode_s sv_areanodes[AREA_NODES];
 static int        sv_numareanodes;
+
+// Each node's lists again, packed in the same order with the boxes their
+// entities were linked with: a box query reads a few cache lines a node
+// instead of every entity record it passes.
+// Column-wise, so that a query tests four boxes a step.
+struct areaslots_s {
+    std::vector<float>     box[6];  // min x, y, z, max x, y, z
+    std::vector<edict_s *> ents;
+
+    void Clear()
+    {
+        for (auto &b : box)
+            b.clear();
+        ents.clear();
+    }
+    void Push(const edict_s *ent)
+    {
+        for (int i = 0; i < 3; i++) {
+            box[i].push_back(ent->abs_min[i]);
+            box[3 + i].push_back(ent->abs_max[i]);
+        }
+        ents.push_back(const_cast<edict_s *>(ent));
+    }
+    bool Drop(const edict_s *ent)
+    {
+        for (size_t i = 0; i < ents.size(); i++)
+            if (ents[i] == ent) {
+                for (auto &b : box)
+                    b.erase(b.begin() + static_cast<std::ptrdiff_t>(i));
+                ents.erase(ents.begin() + static_cast<std::ptrdiff_t>(i));
+                return true;
+            }
+        return false;
+    }
+};
+
+static areaslots_s sv_areaslots[AREA_NODES][2];  // [node][AREA_SOLID - 1 or AREA_TRIGGERS - 1]
+static bool        sv_plainareas;                // walk the lists and trace every entity
 
 static edict_s *EntityOfLink(link_s *l)
 {
@@ -84,6 +126,9 @@ void SV_ClearWorld()
 {
     memset(sv_areanodes, 0, sizeof(sv_areanodes));
     sv_numareanodes = 0;
+    for (auto &lists : sv_areaslots)
+        for (auto &slots : lists)
+            slots.Clear();
     if (sv.models[1])
         SV_CreateAreaNode(0, sv.models[1]->mins, sv.models[1]->maxs);
     else
@@ -93,12 +138,40 @@ void SV_ClearWorld()
 // ---------------------------------------------------------------------------
 // Linking
 
+// The deepest node that holds the whole box.
+static int NodeForBox(const float *mins, const float *maxs)
+{
+    areanode_s *node = sv_areanodes;
+    while (node->axis != -1) {
+        if (mins[node->axis] > node->dist)
+            node = node->children[0];
+        else if (maxs[node->axis] < node->dist)
+            node = node->children[1];
+        else
+            break;
+    }
+    return static_cast<int>(node - sv_areanodes);
+}
+
 void SV_UnlinkEdict(edict_s *ent)
 {
     if (!ent->area_link.prev)
         return;  // not linked anywhere
     RemoveLink(&ent->area_link);
     ent->area_link.prev = ent->area_link.next = nullptr;
+
+    if (!sv_numareanodes)
+        return;
+    // Its box has not moved since it was linked, so it is in that box's
+    // node; every list is searched only for one linked before the world
+    // was cleared, which is in none.
+    const int node = NodeForBox(ent->abs_min, ent->abs_max);
+    if (sv_areaslots[node][0].Drop(ent) || sv_areaslots[node][1].Drop(ent))
+        return;
+    for (auto &lists : sv_areaslots)
+        for (auto &slots : lists)
+            if (slots.Drop(ent))
+                return;
 }
 
 static short PackedBox(const edict_s *ent)
@@ -205,19 +278,13 @@ void SV_LinkEdict(edict_s *ent)
     if (ent->solid == SOLID_NOT || !sv_numareanodes)
         return;
 
-    // The deepest node that holds the whole box.
-    areanode_s *node = sv_areanodes;
-    while (node->axis != -1) {
-        if (ent->abs_min[node->axis] > node->dist)
-            node = node->children[0];
-        else if (ent->abs_max[node->axis] < node->dist)
-            node = node->children[1];
-        else
-            break;
-    }
-
-    InsertLinkBefore(&ent->area_link, ent->solid == SOLID_TRIGGER ? &node->trigger_edicts : &node->solid_edicts);
+    const int  node = NodeForBox(ent->abs_min, ent->abs_max);
+    const bool trigger = ent->solid == SOLID_TRIGGER;
+    InsertLinkBefore(&ent->area_link, trigger ? &sv_areanodes[node].trigger_edicts : &sv_areanodes[node].solid_edicts);
+    sv_areaslots[node][trigger].Push(ent);
 }
+
+void SV_UsePlainAreaSearch(bool plain) { sv_plainareas = plain; }
 
 // ---------------------------------------------------------------------------
 // Box queries
@@ -270,12 +337,72 @@ static void SV_AreaEdicts_r(areanode_s *node)
         SV_AreaEdicts_r(node->children[1]);
 }
 
+// The same walk over the packed lists: the same entities in the same order.
+static void SV_AreaSlots_r(int nodenum)
+{
+    const areanode_s  &node = sv_areanodes[nodenum];
+    const areaslots_s &slots = sv_areaslots[nodenum][area.type == AREA_SOLID ? 0 : 1];
+    const float       *mins = area.mins, *maxs = area.maxs;
+    const int          n = static_cast<int>(slots.ents.size());
+    const __m128       qmin[3] = {_mm_set1_ps(mins[0]), _mm_set1_ps(mins[1]), _mm_set1_ps(mins[2])};
+    const __m128       qmax[3] = {_mm_set1_ps(maxs[0]), _mm_set1_ps(maxs[1]), _mm_set1_ps(maxs[2])};
+
+    for (int base = 0; base < n; base += 4) {
+        // Lanes past the end are masked off below.
+        unsigned hits;
+        if (base + 4 <= n) {
+            __m128 miss = _mm_setzero_ps();
+            for (int i = 0; i < 3; i++) {
+                miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(&slots.box[i][base]), qmax[i]));
+                miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(&slots.box[3 + i][base]), qmin[i]));
+            }
+            hits = ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u;
+        } else {
+            hits = 0;
+            for (int k = base; k < n; k++) {
+                const bool miss = slots.box[0][k] > maxs[0] || slots.box[1][k] > maxs[1] || slots.box[2][k] > maxs[2] ||
+                                  slots.box[3][k] < mins[0] || slots.box[4][k] < mins[1] || slots.box[5][k] < mins[2];
+                hits |= miss ? 0u : 1u << (k - base);
+            }
+        }
+        for (; hits; hits &= hits - 1) {
+            edict_s *check = slots.ents[base + __builtin_ctz(hits)];
+            if (check->solid == SOLID_NOT)
+                continue;
+            if (area.count == area.capacity) {
+                Com_Printf("%s", area.overflow_message);
+                return;
+            }
+            if (area.list)
+                area.list[area.count] = check;
+            else
+                SLList_Push(area.slist, SLList_Pointer(check));
+            area.count++;
+        }
+    }
+
+    if (node.axis == -1)
+        return;
+    if (maxs[node.axis] > node.dist)
+        SV_AreaSlots_r(static_cast<int>(node.children[0] - sv_areanodes));
+    if (mins[node.axis] < node.dist)
+        SV_AreaSlots_r(static_cast<int>(node.children[1] - sv_areanodes));
+}
+
+static void AreaSearch()
+{
+    if (sv_plainareas)
+        SV_AreaEdicts_r(sv_areanodes);
+    else
+        SV_AreaSlots_r(0);
+}
+
 int SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype)
 {
     if (!sv_numareanodes || !list || maxcount <= 0)
         return 0;
     area = AreaQuery{mins, maxs, areatype, list, nullptr, 0, maxcount, "SV_AreaEdicts: MAXCOUNT\n"};
-    SV_AreaEdicts_r(sv_areanodes);
+    AreaSearch();
     return area.count;
 }
 
@@ -291,7 +418,7 @@ int SV_FindEntitiesInBounds(const vec3_t mins, const vec3_t maxs, SinglyLinkedLi
                      0,
                      MAX_NETWORKABLE_EDICTS,
                      "SV_AreaEdicts: area_count >= MAX_NETWORKABLE_EDICTS\n"};
-    SV_AreaEdicts_r(sv_areanodes);
+    AreaSearch();
     return area.count;
 }
 
@@ -361,6 +488,40 @@ struct moveclip_s {
 
 }  // namespace
 
+// True when the mover's box, swept from start to end, stays more than a
+// unit clear of the box entity: its box trace would come back whole (the
+// trace's own margin is a thirty-second of a unit), so it need not be run.
+static bool SweepMissesBox(const moveclip_s *clip, const edict_s *touch)
+{
+    constexpr double MARGIN = 1, FAR = 1 << 20;  // beyond FAR float error could outgrow the margin
+    double           t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; i++) {
+        const double s = clip->start[i], e = clip->end[i], o = touch->entstate.origin[i];
+        if (!(std::fabs(s) < FAR && std::fabs(e) < FAR && std::fabs(o) < FAR))
+            return false;
+        if (!(clip->mins[i] <= clip->maxs[i] && touch->box_min[i] <= touch->box_max[i]))
+            return false;
+        const double lo = o + touch->box_min[i] - clip->maxs[i] - MARGIN;
+        const double hi = o + touch->box_max[i] - clip->mins[i] + MARGIN;
+        const double d = e - s;
+        if (d == 0) {
+            if (s < lo || s > hi)
+                return true;
+            continue;
+        }
+        double a = (lo - s) / d, b = (hi - s) / d;
+        if (a > b)
+            std::swap(a, b);
+        if (a > t0)
+            t0 = a;
+        if (b < t1)
+            t1 = b;
+        if (t0 > t1)
+            return true;
+    }
+    return false;
+}
+
 static void SV_ClipMoveToEntities(moveclip_s *clip)
 {
     edict_s *touchlist[MAX_TOUCH];
@@ -385,6 +546,8 @@ static void SV_ClipMoveToEntities(moveclip_s *clip)
                 continue;  // a sibling of the same owner
         }
         if (!(clip->contentmask & CONTENTS_DEADBOX) && (touch->server_flags & SVF_DEADMONSTER))
+            continue;
+        if (!sv_plainareas && touch->solid != SOLID_BSP && SweepMissesBox(clip, touch))
             continue;
 
         int          headnode = SV_HullForEntity(touch);

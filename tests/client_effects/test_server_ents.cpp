@@ -65,6 +65,23 @@ TEST_F(FxServerEnts, EntitiesOfASnapshotAppearInterpolatedOrJump)
     }
 }
 
+TEST_F(FxServerEnts, AModelIsDrawnWithTheSkinItsStateNames)
+{
+    cl.model_draw[1] = fake_model;
+    for (int skin : {0, 2}) {
+        SCOPED_TRACE(skin);
+        Move(20, 0, 0);
+        entstate_s s = State(20, 1, 0);
+        s.skinnum = skin;
+        cl_entities[20].current.skinnum = skin;
+        Frame({s});
+        fxe.AddPacketEntities(&cl.frame);
+        ASSERT_EQ(cls.r_numentities, 1);
+        EXPECT_EQ(cls.r_entities[0]->skin, nullptr);
+        EXPECT_EQ(cls.r_entities[0]->skin_index, skin);
+    }
+}
+
 TEST_F(FxServerEnts, AnEntityWithoutAModelStartsItsEffectsAndLeavesItsSlot)
 {
     cl.model_draw[1] = fake_model;
