@@ -439,6 +439,27 @@ void  M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 void M_ShowLifeMeter(edict_s *self, int value, int max);
 
 // ---------------------------------------------------------------------------
+// Mesh nodes: the parts of a kind's model that a wound reskins and a blow
+// cuts away (entstate.mesh_nodes, by the kind's node numbers).
+
+inline bool M_NodeShown(const edict_s *self, int node)
+{
+    return !(self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN);
+}
+inline void M_HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
+inline void M_ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
+inline bool M_NodeDamaged(const edict_s *self, int node)
+{
+    return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN;
+}
+// The wounded skin is the one after the creature's own.
+inline void M_MarkNodeDamaged(edict_s *self, int node)
+{
+    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
+    self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
+}
+
+// ---------------------------------------------------------------------------
 // A mine's work gang: what both the ogle and the seraph overlord who drives
 // it read and write of an ogle.
 

@@ -5,7 +5,7 @@
 // player's staff finds its trigger body. The elf lord rises with its meter
 // filling and falls to the player's blows, gone a frame later.
 #include "game/g_local.h"
-#include "server/protocol_fixture.h"
+#include "server/demo_level_fixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,65 +16,11 @@ namespace {
 
 using testclient::Client;
 
-class ArenaTest : public nvtest::ProtocolTest {
+class ArenaTest : public nvtest::DemoLevelTest {
 protected:
     void StartArena(const char *map)
     {
-        if (!port) {
-            StartServer({"+set", "coop", "1"});
-            Cvar_ForceSet("deathmatch", "0");
-        }
-        if (client) {
-            client->Command("disconnect");
-            Frames(2, {client.get()});
-        }
-        client = std::make_unique<Client>(3301 + levels++);
-        SV_SpawnServer(map, "", ss_game, false, false);
-        port = NET_SocketPort(NS_SERVER);
-        client->cmd.msec = 100;
-        client->cmd.light_level = 120;  // a lit player: the bosses see him
-        ASSERT_TRUE(Join(*client)) << client->error;
-        me = EDICT_NUM(client->player_num + 1);
-        me->entity_flags |= FL_NO_DAMAGE;
-    }
-
-    void Place(edict_s *e, float x, float y, float z, float yaw)
-    {
-        VectorSet(e->entstate.origin, x, y, z);
-        e->entstate.angles[YAW] = yaw;
-        e->ideal_yaw = yaw;
-        VectorClear(e->velocity);
-        if (e->client) {
-            VectorCopy(e->entstate.origin, e->client->playerinfo.origin);
-            VectorClear(e->client->playerinfo.velocity);
-            for (int i = 0; i < 3; i++)
-                e->client->ps.pmove.origin[i] = static_cast<short>(e->entstate.origin[i] * 8);
-        }
-        gi.linkentity(e);
-    }
-
-    // The view and the aim at a point.
-    void LookAt(const vec3_t to)
-    {
-        vec3_t from, d, ang;
-        VectorCopy(me->entstate.origin, from);
-        from[2] += static_cast<float>(me->eye_height);
-        VectorSubtract(to, from, d);
-        vectoangles(d, ang);
-        const float aim[3] = {-ang[PITCH], ang[YAW], 0};  // a direction's pitch looks up, an aim's down
-        for (int i = 0; i < 3; i++) {
-            auto s = static_cast<short>(static_cast<int>(aim[i] * 65536.0f / 360.0f) & 0xffff);
-            client->cmd.aim_angles[i] = s;
-            client->cmd.angles[i] = static_cast<short>(s - me->client->ps.pmove.angle_offsets[i]);
-        }
-    }
-
-    void LookAt(const edict_s *e)
-    {
-        vec3_t centre;
-        for (int i = 0; i < 3; i++)
-            centre[i] = e->entstate.origin[i] + (e->box_min[i] + e->box_max[i]) * 0.5f;
-        LookAt(centre);
+        StartLevel(map, 3301, {"+set", "coop", "1"}, 120);  // a lit player: the bosses see him
     }
 
     int Meter() const { return me->client->ps.stats[STAT_LIFEBAR]; }
@@ -88,10 +34,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::unique_ptr<Client> client;
-    edict_s                *me = nullptr;
-    int                     levels = 0;
 };
 
 TEST_F(ArenaTest, TheBeastArenaPlacesTheBeastItsPillarsAndThePlayerInItsPen)

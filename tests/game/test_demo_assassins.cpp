@@ -3,7 +3,7 @@
 // wait cloaked or walk as the map has them, and a lit player walking in is
 // found and has daggers thrown at him.
 #include "game/g_local.h"
-#include "server/protocol_fixture.h"
+#include "server/demo_level_fixture.h"
 
 #include <cstring>
 #include <vector>
@@ -12,18 +12,9 @@ namespace {
 
 using testclient::Client;
 
-class AssassinsHallTest : public nvtest::ProtocolTest {
+class AssassinsHallTest : public nvtest::DemoLevelTest {
 protected:
-    std::vector<edict_s *> All(const char *classname)
-    {
-        std::vector<edict_s *> found;
-        for (int i = 1; i < ge->entity_count; i++) {
-            edict_s *e = EDICT_NUM(i);
-            if (e->in_use && e->classname && !strcmp(e->classname, classname))
-                found.push_back(e);
-        }
-        return found;
-    }
+    static std::vector<edict_s *> All(const char *classname) { return Find(classname); }
 };
 
 TEST_F(AssassinsHallTest, TheGallerysPortalLeadsToAHallWhoseAssassinsFindAndAttackThePlayer)

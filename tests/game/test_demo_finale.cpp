@@ -6,7 +6,7 @@
 // with his life meter shown to the player, and the barrier drops while he
 // lies from his second fall on.
 #include "game/g_local.h"
-#include "server/protocol_fixture.h"
+#include "server/demo_level_fixture.h"
 
 #include <cstring>
 #include <set>
@@ -15,7 +15,7 @@ namespace {
 
 using testclient::Client;
 
-class FinaleTest : public nvtest::ProtocolTest {
+class FinaleTest : public nvtest::DemoLevelTest {
 protected:
     void StartFinale()
     {
@@ -31,32 +31,9 @@ protected:
         me->entity_flags |= FL_NO_DAMAGE;
     }
 
-    std::vector<edict_s *> All(const char *classname)
-    {
-        std::vector<edict_s *> out;
-        for (int i = 1; i < ge->entity_count; i++) {
-            edict_s *e = EDICT_NUM(i);
-            if (e->in_use && e->classname && !strcmp(e->classname, classname))
-                out.push_back(e);
-        }
-        return out;
-    }
-
-    void Place(edict_s *e, float x, float y, float z)
-    {
-        VectorSet(e->entstate.origin, x, y, z);
-        VectorClear(e->velocity);
-        VectorCopy(e->entstate.origin, e->client->playerinfo.origin);
-        VectorClear(e->client->playerinfo.velocity);
-        for (int i = 0; i < 3; i++)
-            e->client->ps.pmove.origin[i] = static_cast<short>(e->entstate.origin[i] * 8);
-        gi.linkentity(e);
-    }
+    static std::vector<edict_s *> All(const char *classname) { return Find(classname); }
 
     void Run(int frames) { Frames(frames, {client.get()}); }
-
-    std::unique_ptr<Client> client;
-    edict_s                *me = nullptr;
 };
 
 TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown)

@@ -4,7 +4,7 @@
 // kind finds the player where it lives and hunts him, and each falls to the
 // player's blows once every other creature is gone.
 #include "game/g_local.h"
-#include "server/protocol_fixture.h"
+#include "server/demo_level_fixture.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,91 +17,16 @@ using testclient::Client;
 
 constexpr float GROUND = 0, WATER_SURFACE = -16;
 
-class LakesideTest : public nvtest::ProtocolTest {
+class LakesideTest : public nvtest::DemoLevelTest {
 protected:
     void StartLakeside()
     {
-        if (!port) {
-            StartServer({"+set", "coop", "1", "+set", "maxclients", "8"});  // a slot for each level's player
-            Cvar_ForceSet("deathmatch", "0");
-        }
-        if (client) {
-            client->Command("disconnect");
-            Frames(2, {client.get()});
-        }
-        client = std::make_unique<Client>(3401 + levels++);
-        SV_SpawnServer("lakeside", "", ss_game, false, false);
-        port = NET_SocketPort(NS_SERVER);
-        client->cmd.msec = 100;
-        client->cmd.light_level = 120;
-        ASSERT_TRUE(Join(*client)) << client->error;
-        me = EDICT_NUM(client->player_num + 1);
-        me->entity_flags |= FL_NO_DAMAGE;
+        StartLevel("lakeside", 3401,
+                   {"+set", "coop", "1", "+set", "maxclients", "8"},  // a slot for each level's player
+                   120);
     }
 
-    std::vector<edict_s *> Creatures(const char *classname)
-    {
-        std::vector<edict_s *> out;
-        for (int i = 1; i < ge->entity_count; i++) {
-            edict_s *e = EDICT_NUM(i);
-            if (e->in_use && e->classname && !strcmp(e->classname, classname) && (e->server_flags & SVF_MONSTER) &&
-                e->health > 0)
-                out.push_back(e);
-        }
-        return out;
-    }
-
-    void OnlyCreature(const edict_s *keep)
-    {
-        for (int i = 1; i < ge->entity_count; i++) {
-            edict_s *e = EDICT_NUM(i);
-            if (e != keep && e->in_use && (e->server_flags & SVF_MONSTER))
-                G_FreeEdict(e);
-        }
-    }
-
-    void Place(edict_s *e, float x, float y, float z, float yaw)
-    {
-        VectorSet(e->entstate.origin, x, y, z);
-        e->entstate.angles[YAW] = yaw;
-        e->ideal_yaw = yaw;
-        VectorClear(e->velocity);
-        if (e->client) {
-            VectorCopy(e->entstate.origin, e->client->playerinfo.origin);
-            VectorClear(e->client->playerinfo.velocity);
-            for (int i = 0; i < 3; i++)
-                e->client->ps.pmove.origin[i] = static_cast<short>(e->entstate.origin[i] * 8);
-        }
-        gi.linkentity(e);
-    }
-
-    void AimAt(const edict_s *e)
-    {
-        vec3_t from, to, d, ang;
-        VectorCopy(me->entstate.origin, from);
-        from[2] += static_cast<float>(me->eye_height);
-        for (int i = 0; i < 3; i++)
-            to[i] = e->entstate.origin[i] + (e->box_min[i] + e->box_max[i]) * 0.5f;
-        VectorSubtract(to, from, d);
-        vectoangles(d, ang);
-        const float aim[3] = {-ang[PITCH], ang[YAW], 0};  // a direction's pitch looks up, an aim's down
-        for (int i = 0; i < 3; i++) {
-            auto s = static_cast<short>(static_cast<int>(aim[i] * 65536.0f / 360.0f) & 0xffff);
-            client->cmd.aim_angles[i] = s;
-            client->cmd.angles[i] = static_cast<short>(s - me->client->ps.pmove.angle_offsets[i]);
-        }
-    }
-
-    float Distance(const edict_s *e) const
-    {
-        vec3_t d;
-        VectorSubtract(e->entstate.origin, me->entstate.origin, d);
-        return VectorLength(d);
-    }
-
-    std::unique_ptr<Client> client;
-    edict_s                *me = nullptr;
-    int                     levels = 0;
+    std::vector<edict_s *> Creatures(const char *classname) { return Find(classname, FIND_CREATURES | FIND_LIVING); }
 };
 
 TEST_F(LakesideTest, FishSwimInThePoolGkrokonsWalkTheGroundAndHarpiesFly)
@@ -199,7 +124,7 @@ TEST_F(LakesideTest, EachKindDiesFromThePlayersBlows)
         client->cmd.buttons = BUTTON_ATTACK | BUTTON_AUTOAIM;
         int frames = 0;
         for (; frames < 600 && target->health > 0; frames++) {
-            AimAt(target);
+            LookAt(target);
             client->cmd.forward_move = Distance(target) > c.reach ? 200 : 0;
             Frames(1, {client.get()});
         }

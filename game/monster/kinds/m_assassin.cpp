@@ -62,7 +62,7 @@ void assassingrowl(edict_s *self)
 
 void assassinsqueal(edict_s *) {}
 
-void assassinNodeOn(edict_s *self, float node, float, float) { ShowNode(self, static_cast<int>(node)); }
+void assassinNodeOn(edict_s *self, float node, float, float) { M_ShowNode(self, static_cast<int>(node)); }
 
 void assassinGoJump(edict_s *self, float fwd, float up_speed, float rgt)
 {
@@ -154,7 +154,7 @@ void assassin_ai_walk(edict_s *self, float dist)
             const float dx = who->entstate.origin[0] - self->entstate.origin[0];
             const float dy = who->entstate.origin[1] - self->entstate.origin[1];
             if (std::hypot(dx, dy) < 48 && infront(self, who)) {
-                ShowNode(self, NODE_LKNIFE);
+                M_ShowNode(self, NODE_LKNIFE);
                 SetAnim(self, ANIM_CROUCH_TRANS);
                 return;
             }
@@ -889,8 +889,8 @@ void assassin_Touch(edict_s *self, trace_s *trace)
 
 void assassin_pause(edict_s *self)
 {
-    HideNode(self, NODE_LKNIFE);
-    HideNode(self, NODE_RKNIFE);
+    M_HideNode(self, NODE_LKNIFE);
+    M_HideNode(self, NODE_RKNIFE);
     monsterinfo_s &mi = self->monsterinfo;
     if (mi.aiflags & AIF_JUMPING)
         return;
@@ -969,8 +969,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 }
 
 bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-void ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool Cloaked(const edict_s *self) { return self->entstate.render_flags & RF_CLOAKED; }
 
@@ -1073,7 +1071,7 @@ void SP_monster_assassin(edict_s *self)
     }
     VectorCopy(self->entstate.origin, SpawnPosition(self));
     self->server_flags |= SVF_KEEP_BOX;
-    HideNode(self, NODE_KNIFES);
+    M_HideNode(self, NODE_KNIFES);
 }
 
 G_CALLBACKS(m_assassin_spawn, G_CALLBACK(SP_monster_assassin));

@@ -141,8 +141,6 @@ inline float *SpawnPosition(edict_s *self) { return self->mover.start_origin; }
 
 void         PlaySlot(edict_s *self, int slot, int channel = CHAN_AUTO, float attenuation = ATTN_NORM);
 bool         NodeHidden(const edict_s *self, int node);
-void         HideNode(edict_s *self, int node);
-void         ShowNode(edict_s *self, int node);
 void         Order(edict_s *self, int msg);
 bool         Cloaked(const edict_s *self);
 bool         Playing(const edict_s *self, int anim);

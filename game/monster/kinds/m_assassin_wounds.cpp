@@ -29,9 +29,8 @@ enum {
     HL_LEG_LOWER_RIGHT,
     HL_LAST = 17,
 };
-constexpr int      HL_MAY_CUT = 0x10;
-constexpr unsigned MESH_NODE_DAMAGED = 0x04;  // the node shows its own skin
-constexpr int      GIB_HEALTH = -79;          // below it a death tears the body apart
+constexpr int HL_MAY_CUT = 0x10;
+constexpr int GIB_HEALTH = -79;  // below it a death tears the body apart
 
 // Chances in percent of each evasion by the predicted hit location.
 struct evade_s {
@@ -60,14 +59,6 @@ bool ClassIs(const edict_s *e, std::initializer_list<const char *> names)
         if (!strcmp(e->classname, n))
             return true;
     return false;
-}
-
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_DAMAGED; }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_DAMAGED;
-    self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
 }
 
 // A limb's spot: 30% of the box top above the origin, beside the body.
@@ -149,7 +140,7 @@ bool canthrownode_as(edict_s *self, int node, int &bits)
 {
     if (NodeHidden(self, node))
         return false;
-    HideNode(self, node);
+    M_HideNode(self, node);
     bits |= Bit(node);
     return true;
 }
@@ -225,8 +216,8 @@ void Leg(edict_s *self, int hl, int damage)
         if (l.location != hl)
             continue;
         if (self->health > 0) {
-            if (!Damaged(self, l.node))
-                MarkDamaged(self, l.node);
+            if (!M_NodeDamaged(self, l.node))
+                M_MarkNodeDamaged(self, l.node);
             return;
         }
         if (NodeHidden(self, l.node))
@@ -357,7 +348,7 @@ void assassin_death(edict_s *self, qmessage_s *)
         }
         for (int n : {NODE_TORSOFRONT, NODE_TORSOBACK, NODE_HEAD, NODE_LKNIFE, NODE_RKNIFE, NODE_R4ARM, NODE_L4ARM,
                       NODE_KNIFES, NODE_LUPPERARM, NODE_RUPPERARM})
-            HideNode(self, n);
+            M_HideNode(self, n);
         SprayDebris(self, self->entstate.origin, 12);
     } else {
         PlaySlot(self, SND_DIE1, CHAN_VOICE);
@@ -410,11 +401,11 @@ void assassin_dismember(edict_s *self, int damage, int location)
         handled = true;
         if (NodeHidden(self, c.node))
             break;
-        const int blow = c.heavy && Damaged(self, c.node) ? static_cast<int>(damage * 1.5f) : damage;
+        const int blow = c.heavy && M_NodeDamaged(self, c.node) ? static_cast<int>(damage * 1.5f) : damage;
         if (may_cut && flrand(0, static_cast<float>(self->health)) < blow * c.factor)
             CutOff(self, c, blow);
         else
-            MarkDamaged(self, c.node);
+            M_MarkNodeDamaged(self, c.node);
         break;
     }
     if (!handled && hl >= HL_LEG_UPPER_LEFT && hl <= HL_LEG_LOWER_RIGHT) {
@@ -447,13 +438,13 @@ void assassin_dropweapon(edict_s *self, int mask)
         vec3_t offset;
         VectorScale(right, -12, offset);
         ThrowWeapon(self, offset, BIT_LKNIFE, 0, 0);
-        HideNode(self, NODE_LKNIFE);
+        M_HideNode(self, NODE_LKNIFE);
     }
     if ((mask & BIT_RKNIFE) && !NodeHidden(self, NODE_RKNIFE)) {
         vec3_t offset;
         VectorScale(right, 12, offset);
         ThrowWeapon(self, offset, BIT_RKNIFE, 0, 0);
-        HideNode(self, NODE_RKNIFE);
+        M_HideNode(self, NODE_RKNIFE);
     }
 }
 

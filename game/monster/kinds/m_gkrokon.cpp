@@ -509,19 +509,11 @@ const classfiles_s gkrokon_files(GKROKON_MODEL, gkrokon_moves, GkrokonSoundNames
 // ---------------------------------------------------------------------------
 // Dismemberment
 
-int  NodeBit(int node) { return node ? 1 << (node - 1) : 0; }
-bool Removed(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
-
-void DamageNode(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
-    self->entstate.mesh_nodes[node].skin = self->entstate.skinnum + 1;
-}
+int NodeBit(int node) { return node ? 1 << (node - 1) : 0; }
 
 bool canthrownode_gk(edict_s *self, int node, int *mask)
 {
-    if (Removed(self, node))
+    if (!M_NodeShown(self, node))
         return false;
     self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN;
     *mask |= NodeBit(node);
@@ -550,14 +542,14 @@ void beetle_dismember(edict_s *self, int damage, int location)
     int mask = 0;
     switch (location) {
     case hl_Head:
-        if (!Removed(self, NODE_HEAD))
-            DamageNode(self, NODE_HEAD);
+        if (M_NodeShown(self, NODE_HEAD))
+            M_MarkNodeDamaged(self, NODE_HEAD);
         break;
     case hl_TorsoFront:
         for (int node : {int(NODE_MANDIBLE), int(NODE_JAWS), 4, 6, 5, 7}) {
-            if (!Damaged(self, node)) {
+            if (!M_NodeDamaged(self, node)) {
                 if (irand(0, 4) < 4)
-                    DamageNode(self, node);
+                    M_MarkNodeDamaged(self, node);
             } else if (ThrowNode(self, node, &mask, damage) && node == NODE_MANDIBLE) {
                 // Never null: a beetle without an enemy deals the blow itself.
                 edict_s *by = self->enemy ? self->enemy : self;
@@ -567,34 +559,34 @@ void beetle_dismember(edict_s *self, int damage, int location)
         }
         break;
     case hl_TorsoBack:
-        if (!Removed(self, NODE_SHELL))
-            DamageNode(self, NODE_SHELL);
+        if (M_NodeShown(self, NODE_SHELL))
+            M_MarkNodeDamaged(self, NODE_SHELL);
         break;
     case hl_ArmUpperLeft:
     case hl_ArmLowerLeft:
-        if (Removed(self, NODE_ARM_LEFT))
+        if (!M_NodeShown(self, NODE_ARM_LEFT))
             break;
-        if (Damaged(self, NODE_ARM_LEFT))
+        if (M_NodeDamaged(self, NODE_ARM_LEFT))
             damage = static_cast<int>(static_cast<float>(damage) * 1.5f);
         if (severing && 0.75f * static_cast<float>(damage) > flrand(0, static_cast<float>(self->health)))
             ThrowNode(self, NODE_ARM_LEFT, &mask, damage);
         else
-            DamageNode(self, NODE_ARM_LEFT);
+            M_MarkNodeDamaged(self, NODE_ARM_LEFT);
         break;
     case hl_ArmUpperRight:
     case hl_ArmLowerRight:
-        if (Removed(self, NODE_ARM_RIGHT))
+        if (!M_NodeShown(self, NODE_ARM_RIGHT))
             break;
         if (severing && 0.75f * static_cast<float>(damage) > flrand(0, static_cast<float>(self->health)))
             ThrowNode(self, NODE_ARM_RIGHT, &mask, damage, 10);
         else
-            DamageNode(self, NODE_ARM_RIGHT);
+            M_MarkNodeDamaged(self, NODE_ARM_RIGHT);
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:
         if (self->health > 0) {
-            if (!Damaged(self, NODE_LEG_LEFT))
-                DamageNode(self, NODE_LEG_LEFT);
+            if (!M_NodeDamaged(self, NODE_LEG_LEFT))
+                M_MarkNodeDamaged(self, NODE_LEG_LEFT);
         } else {
             ThrowNode(self, NODE_LEG_LEFT, &mask, damage);
         }
@@ -602,11 +594,11 @@ void beetle_dismember(edict_s *self, int damage, int location)
     default:  // the right legs
         if (self->health < 1)
             ThrowNode(self, NODE_LEG_RIGHT, &mask, damage);
-        else if (!Damaged(self, NODE_LEG_RIGHT))
-            DamageNode(self, NODE_LEG_RIGHT);
+        else if (!M_NodeDamaged(self, NODE_LEG_RIGHT))
+            M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
         break;
     }
-    if (Removed(self, NODE_JAWS))
+    if (!M_NodeShown(self, NODE_JAWS))
         self->monsterinfo.aiflags |= AIF_NOMISSILE | AIF_NOMELEE | AIF_COWARD;
 }
 

@@ -221,9 +221,6 @@ constexpr hitnode_s HitNodes[] = {
     {11, 0x400}, {6, 0xe0}, {7, 0xc0}, {9, 0x700},   {10, 0x600},  {0, 0},    {0, 0},
 };
 
-bool Hidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void Hide(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-
 void harpy_dismember(edict_s *self, int damage, int location)
 {
     const bool severing = location & HL_SEVERING;
@@ -257,23 +254,23 @@ void harpy_dismember(edict_s *self, int damage, int location)
     default:
         break;
     }
-    if (severing && tested >= 0 && !Hidden(self, tested) && irand(0, 10) <= chance) {
+    if (severing && tested >= 0 && M_NodeShown(self, tested) && irand(0, 10) <= chance) {
         const vec3_t up = {0, 0, 10};
         ThrowBodyPart(self, up, hit.mask, damage, CUT_FRAME);
         switch (location) {
         case hl_TorsoFront:
-            Hide(self, 1), Hide(self, 2), Hide(self, 3);
+            M_HideNode(self, 1), M_HideNode(self, 2), M_HideNode(self, 3);
             break;
         case hl_LegUpperLeft:
         case hl_LegLowerLeft:
-            Hide(self, 6), Hide(self, 7), Hide(self, 8);
+            M_HideNode(self, 6), M_HideNode(self, 7), M_HideNode(self, 8);
             break;
         case hl_LegUpperRight:
         case hl_LegLowerRight:
-            Hide(self, 9), Hide(self, 10), Hide(self, 11);
+            M_HideNode(self, 9), M_HideNode(self, 10), M_HideNode(self, 11);
             break;
         default:
-            Hide(self, hit.node);
+            M_HideNode(self, hit.node);
             break;
         }
         if (location == hl_TorsoFront || location == hl_ArmUpperLeft || location == hl_ArmUpperRight) {

@@ -596,7 +596,7 @@ void HideAll(edict_s *self, const int (&nodes)[3])
 {
     for (int n : nodes)
         if (n)
-            HideNode(self, n);
+            M_HideNode(self, n);
 }
 
 void SetUpWork(edict_s *self)
@@ -615,7 +615,7 @@ void SetUpWork(edict_s *self)
     }
     if (flags & OF_PUSHER) {
         SetAnim(self, ANIM_WORK3);
-        HideNode(self, NODE_PICK);
+        M_HideNode(self, NODE_PICK);
         return;
     }
     for (const worksetup_s &w : WorkSetups) {
@@ -626,7 +626,7 @@ void SetUpWork(edict_s *self)
         return;
     }
     SetAnim(self, ANIM_WORK3);
-    HideNode(self, NODE_PICK);
+    M_HideNode(self, NODE_PICK);
 }
 
 }  // namespace
@@ -641,8 +641,6 @@ void Play(edict_s *self, int slot, int channel, float volume, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], volume, attenuation, 0);
 }
 
-bool NodeShown(const edict_s *self, int node) { return !(self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
 int  Bit(int node) { return 1 << (node - 1); }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 

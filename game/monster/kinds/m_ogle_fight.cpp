@@ -17,20 +17,14 @@ constexpr int   LOC_LAST = 17;
 
 bool Alive(const edict_s *e) { return e && e->in_use && e->health > 0; }
 
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
-    self->entstate.mesh_nodes[node].skin = static_cast<short>(self->entstate.skinnum + 1);
-}
-
 // Throws the listed nodes still shown as one part, from beside the body.
 void ThrowParts(edict_s *self, std::initializer_list<int> nodes, float right, int damage)
 {
     int mask = 0;
     for (int n : nodes)
-        if (NodeShown(self, n)) {
+        if (M_NodeShown(self, n)) {
             mask |= Bit(n);
-            HideNode(self, n);
+            M_HideNode(self, n);
         }
     if (!mask)
         return;
@@ -112,27 +106,27 @@ void ogle_strike(edict_s *self)
         gi.CreateEffect(nullptr, FX_WALL_SPARKS, FXF_OPTION1, tr.endpos, "d", normal);
         return;
     }
-    Play(self, NodeShown(self, NODE_HAMMER) ? SND_HAMMERFLESH : SND_PICKFLESH, CHAN_WEAPON);
+    Play(self, M_NodeShown(self, NODE_HAMMER) ? SND_HAMMERFLESH : SND_PICKFLESH, CHAN_WEAPON);
     T_Damage(hit, self, self, dir, tr.endpos, normal, damage, damage * 2, 0, MOD_CREATURE);
 }
 
 void ogle_cast_off_tools_of_oppression(edict_s *self)
 {
     const vec3_t at = {0, 0, 0};
-    if (NodeShown(self, NODE_SPIKE)) {
-        HideNode(self, NODE_SPIKE);
+    if (M_NodeShown(self, NODE_SPIKE)) {
+        M_HideNode(self, NODE_SPIKE);
         ThrowWeapon(self, at, Bit(NODE_SPIKE), 0, 0);
-        HideNode(self, NODE_HAMMER);
+        M_HideNode(self, NODE_HAMMER);
         ThrowWeapon(self, at, Bit(NODE_SPIKE) | Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
-        HideNode(self, NODE_TOOLPART);
-    } else if (NodeShown(self, NODE_PICK)) {
-        HideNode(self, NODE_PICK);
+        M_HideNode(self, NODE_TOOLPART);
+    } else if (M_NodeShown(self, NODE_PICK)) {
+        M_HideNode(self, NODE_PICK);
         ThrowWeapon(self, at, Bit(NODE_PICK) | Bit(NODE_TOOLPART), 0, 0);
-        HideNode(self, NODE_TOOLPART);
-    } else if (NodeShown(self, NODE_HAMMER)) {
-        HideNode(self, NODE_HAMMER);
+        M_HideNode(self, NODE_TOOLPART);
+    } else if (M_NodeShown(self, NODE_HAMMER)) {
+        M_HideNode(self, NODE_HAMMER);
         ThrowWeapon(self, at, Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
-        HideNode(self, NODE_TOOLPART);
+        M_HideNode(self, NODE_TOOLPART);
     }
     self->monsterinfo.aiflags |= AIF_NOMELEE;
 }
@@ -173,23 +167,23 @@ void ogle_dismember(edict_s *self, int damage, int location)
     case hl_Head:
     case hl_TorsoFront:
     case hl_TorsoBack:
-        MarkDamaged(self, NODE_BODY);
+        M_MarkNodeDamaged(self, NODE_BODY);
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:
-        MarkDamaged(self, NODE_LEG_LEFT);
+        M_MarkNodeDamaged(self, NODE_LEG_LEFT);
         break;
     case hl_LegUpperRight:
     case hl_LegLowerRight:
-        MarkDamaged(self, NODE_LEG_RIGHT);
+        M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
         break;
     case hl_ArmUpperLeft:
     case hl_ArmLowerLeft: {
         const int node = location == hl_ArmUpperLeft ? NODE_SPIKEARM_UPPER : NODE_SPIKEARM_LOWER;
-        if (!NodeShown(self, node))
+        if (!M_NodeShown(self, node))
             break;
         if (!may_cut) {
-            MarkDamaged(self, node);
+            M_MarkNodeDamaged(self, node);
             break;
         }
         if (location == hl_ArmUpperLeft)
@@ -201,10 +195,10 @@ void ogle_dismember(edict_s *self, int damage, int location)
     case hl_ArmUpperRight:
     case hl_ArmLowerRight: {
         const int node = location == hl_ArmUpperRight ? NODE_TOOLARM_UPPER : NODE_TOOLARM_LOWER;
-        if (!NodeShown(self, node))
+        if (!M_NodeShown(self, node))
             break;
         if (!may_cut) {
-            MarkDamaged(self, node);
+            M_MarkNodeDamaged(self, node);
             break;
         }
         if (location == hl_ArmUpperRight)

@@ -111,8 +111,6 @@ constexpr int OF_SCENE = 0x2000;
 extern classresource_s *resources;  // the class's, once its statics are set up
 
 void Play(edict_s *self, int slot, int channel, float volume = 1, float attenuation = ATTN_NORM);
-bool NodeShown(const edict_s *self, int node);
-void HideNode(edict_s *self, int node);
 int  Bit(int node);
 void Order(edict_s *self, int msg);
 // Members of one gang share a target; an ogle without one is alone.

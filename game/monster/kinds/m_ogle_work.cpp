@@ -240,9 +240,9 @@ void ogle_pick_dust(edict_s *self)
     gi.CreateEffect(nullptr, FX_OGLE_HIT_PUFF, flags, point, "v", dir);
 
     const int second = irand(0, 1);
-    if (NodeShown(self, NODE_SPIKE))
+    if (M_NodeShown(self, NODE_SPIKE))
         Play(self, SND_SPIKE1 + second, CHAN_WEAPON, 1, ATTN_IDLE);
-    else if (NodeShown(self, NODE_PICK))
+    else if (M_NodeShown(self, NODE_PICK))
         Play(self, SND_PICK1 + second, CHAN_WEAPON, 1, ATTN_IDLE);
     else
         Play(self, SND_HAMMER1 + second, CHAN_WEAPON, 1, ATTN_IDLE);

@@ -783,7 +783,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 }
 
 bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
 bool IsClass(const edict_s *self, const char *classname)
 {
     return self->classname && !strcmp(self->classname, classname);
@@ -881,7 +880,7 @@ void SP_monster_plagueElf(edict_s *self)
         if (!mi.bypass_missile_chance)
             mi.bypass_missile_chance = 60;
         for (int n = NODE_HANDLE; n <= NODE_HEAD3; n++)
-            HideNode(self, n);
+            M_HideNode(self, n);
         mi.aiflags |= AIF_NOMELEE;
     } else {
         // One of the three heads stays on the handle.
@@ -889,7 +888,7 @@ void SP_monster_plagueElf(edict_s *self)
         const int            kept = kept_for_roll[irand(0, 3)];
         for (int n = NODE_HEAD1; n <= NODE_HEAD3; n++)
             if (n != kept)
-                HideNode(self, n);
+                M_HideNode(self, n);
         mi.aiflags |= AIF_NOMISSILE;
     }
 

@@ -11,11 +11,10 @@ namespace plagueelf {
 
 namespace {
 
-constexpr int      DMGF_TOOL = DMGF_MELEE;
-constexpr int      DMGF_PE_SPELL = DMGF_SPELL;
-constexpr unsigned MESH_NODE_DAMAGED = 0x04;  // the node shows its own skin
-constexpr int      MASK_SPELL = 0x6030003;
-constexpr float    SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
+constexpr int   DMGF_TOOL = DMGF_MELEE;
+constexpr int   DMGF_PE_SPELL = DMGF_SPELL;
+constexpr int   MASK_SPELL = 0x6030003;
+constexpr float SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 
 // Hit locations, after the cutting bit is taken off.
 enum { LOC_HEAD = 1, LOC_LAST = 17 };
@@ -169,14 +168,6 @@ void pelf_dismember_sound(edict_s *self)
         PlaySlot(self, irand(0, 1) ? SND_DISMEMBER2 : SND_DISMEMBER1, CHAN_BODY);
 }
 
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_DAMAGED; }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_DAMAGED;
-    self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
-}
-
 // A blow that ends a life: the elf deals itself what is left.
 void SelfKill(edict_s *self)
 {
@@ -309,18 +300,18 @@ void plagueElf_dropweapon(edict_s *self)
             continue;
         if (irand(0, 10) < threshold) {
             ThrowWeapon(self, local, Bit(head), 0, head == NODE_HEAD1 ? 1 : 0);
-            HideNode(self, head);
+            M_HideNode(self, head);
             plagueElf_chicken(self, 2, head == NODE_HEAD1 ? 5 : 6, flrand(2, 7));
         } else {
             ThrowWeapon(self, local, Bit(head) | Bit(NODE_HANDLE), 0, 0);
-            HideNode(self, head);
-            HideNode(self, NODE_HANDLE);
+            M_HideNode(self, head);
+            M_HideNode(self, NODE_HANDLE);
             plagueElf_chicken(self, 4, 8, flrand(3, 8));
         }
         return;
     }
     ThrowWeapon(self, local, Bit(NODE_HANDLE), 0, 0);
-    HideNode(self, NODE_HANDLE);
+    M_HideNode(self, NODE_HANDLE);
     if (!dead)
         plagueElf_chicken(self, 6, 8, flrand(5, 10));
 }
@@ -362,7 +353,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
                                       0,
                                       0};
     const int            node = node_of[location];
-    if (node && Damaged(self, node))
+    if (node && M_NodeDamaged(self, node))
         damage = static_cast<int>(static_cast<float>(damage) * 1.5f);
     auto test = [&](float p) { return flrand(0, static_cast<float>(self->health)) < static_cast<float>(damage) * p; };
 
@@ -373,7 +364,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             plagueElf_dropweapon(self);
         if (may_cut && test(0.3f)) {
             const vec3_t offset = {0, 0, 18};
-            HideNode(self, NODE_HEAD);
+            M_HideNode(self, NODE_HEAD);
             pelf_dismember_sound(self);
             ThrowOff(self, offset, Bit(NODE_HEAD), damage);
             vec3_t at;
@@ -382,7 +373,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             SelfKill(self);
             cut = true;
         } else {
-            MarkDamaged(self, NODE_HEAD);
+            M_MarkNodeDamaged(self, NODE_HEAD);
         }
         break;
     case hl_TorsoFront:
@@ -391,7 +382,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             const vec3_t offset = {0, 0, 12};
             const int    parts = Bit(NODE_UPPERBODY) | Bit(NODE_LEFTARM) | Bit(NODE_RIGHTARM) | Bit(NODE_HEAD);
             for (int n : {NODE_UPPERBODY, NODE_LEFTARM, NODE_RIGHTARM, NODE_HEAD})
-                HideNode(self, n);
+                M_HideNode(self, n);
             plagueElf_dropweapon(self);
             pelf_dismember_sound(self);
             ThrowOff(self, offset, parts, damage, 1);
@@ -403,7 +394,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
         } else {
             if (test(0.5f))
                 plagueElf_dropweapon(self);
-            MarkDamaged(self, NODE_UPPERBODY);
+            M_MarkNodeDamaged(self, NODE_UPPERBODY);
         }
         break;
     case hl_ArmUpperLeft:
@@ -413,13 +404,13 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
         if (may_cut && test(0.75f)) {
             vec3_t offset;
             LimbOffset(self, -10, offset);
-            HideNode(self, NODE_LEFTARM);
+            M_HideNode(self, NODE_LEFTARM);
             plagueElf_chicken(self, 6, 8, flrand(7, 15));
             pelf_dismember_sound(self);
             ThrowOff(self, offset, Bit(NODE_LEFTARM), damage);
             cut = true;
         } else {
-            MarkDamaged(self, NODE_LEFTARM);
+            M_MarkNodeDamaged(self, NODE_LEFTARM);
         }
         break;
     case hl_ArmUpperRight:
@@ -427,7 +418,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
         if (may_cut && test(0.75f)) {
             vec3_t offset;
             LimbOffset(self, 10, offset);
-            HideNode(self, NODE_RIGHTARM);
+            M_HideNode(self, NODE_RIGHTARM);
             plagueElf_dropweapon(self);
             pelf_dismember_sound(self);
             ThrowOff(self, offset, Bit(NODE_RIGHTARM), damage);
@@ -435,7 +426,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
         } else {
             if (test(0.75f))
                 plagueElf_dropweapon(self);
-            MarkDamaged(self, NODE_RIGHTARM);
+            M_MarkNodeDamaged(self, NODE_RIGHTARM);
         }
         break;
     case hl_LegUpperLeft:
@@ -443,11 +434,11 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
     case hl_LegUpperRight:
     case hl_LegLowerRight:
         if (self->health > 0) {
-            MarkDamaged(self, node);
+            M_MarkNodeDamaged(self, node);
         } else {
             vec3_t offset;
             LimbOffset(self, -10, offset);
-            HideNode(self, node);
+            M_HideNode(self, node);
             ThrowOff(self, offset, Bit(node), damage);
             cut = true;
         }

@@ -111,7 +111,6 @@ extern classresource_s *resources;  // the class's, once its statics are set up
 
 void PlaySlot(edict_s *self, int slot, int channel = CHAN_VOICE, float attenuation = ATTN_NORM);
 bool NodeHidden(const edict_s *self, int node);
-void HideNode(edict_s *self, int node);
 bool IsClass(const edict_s *self, const char *classname);
 void Order(edict_s *self, int msg);
 

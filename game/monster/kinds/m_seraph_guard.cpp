@@ -105,16 +105,7 @@ void Play(edict_s *self, int slot, int channel)
 
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
-bool NodeShown(const edict_s *self, int node) { return !(self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
 int  Bit(int node) { return 1 << (node - 1); }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
-    self->entstate.mesh_nodes[node].skin = static_cast<short>(self->entstate.skinnum + 1);
-}
 
 float Skill() { return skill ? skill->value : 1; }
 
@@ -375,7 +366,7 @@ void seraph_guard_melee(edict_s *self, qmessage_s *)
         SetAnim(self, ANIM_RUN);
         return;
     }
-    if (!NodeShown(self, NODE_WEAPON)) {
+    if (!M_NodeShown(self, NODE_WEAPON)) {
         SetAnim(self, ANIM_MISSILE);
         return;
     }
@@ -615,7 +606,7 @@ void seraph_guard_pain(edict_s *self, qmessage_s *msg)
 
 void seraph_guard_dropweapon(edict_s *self)
 {
-    if (!NodeShown(self, NODE_WEAPON))
+    if (!M_NodeShown(self, NODE_WEAPON))
         return;
     vec3_t f, r, offset;
     AngleVectors(self->entstate.angles, f, r, nullptr);
@@ -623,7 +614,7 @@ void seraph_guard_dropweapon(edict_s *self)
     VectorMA(offset, 5, r, offset);
     offset[2] += 12;
     ThrowWeapon(self, offset, Bit(NODE_WEAPON), 0, 0);
-    HideNode(self, NODE_WEAPON);
+    M_HideNode(self, NODE_WEAPON);
 }
 
 void seraph_guard_death(edict_s *self, qmessage_s *msg)
@@ -709,9 +700,9 @@ void seraph_guard_check_mood(edict_s *self, qmessage_s *msg)
 
 bool canthrownode_sg(edict_s *self, int node, int &mask)
 {
-    if (!NodeShown(self, node))
+    if (!M_NodeShown(self, node))
         return false;
-    HideNode(self, node);
+    M_HideNode(self, node);
     mask |= Bit(node);
     return true;
 }
@@ -746,10 +737,10 @@ void seraph_guard_dismember(edict_s *self, int damage, int location)
          InAnim(self, ANIM_MELEE3)))
         location = irand(0, 2) ? hl_ArmLowerRight : hl_ArmLowerLeft;
 
-    auto raised = [&](int node) { return Damaged(self, node) ? static_cast<int>(damage * 1.5f) : damage; };
+    auto raised = [&](int node) { return M_NodeDamaged(self, node) ? static_cast<int>(damage * 1.5f) : damage; };
     switch (location) {
     case hl_Head: {
-        if (!NodeShown(self, NODE_HEAD))
+        if (!M_NodeShown(self, NODE_HEAD))
             break;
         const int d = raised(NODE_HEAD);
         if (melee && Roll(self, d * 0.3f)) {
@@ -767,64 +758,64 @@ void seraph_guard_dismember(edict_s *self, int damage, int location)
             }
             return;
         }
-        MarkDamaged(self, NODE_HEAD);
+        M_MarkNodeDamaged(self, NODE_HEAD);
         break;
     }
     case hl_TorsoFront:
     case hl_TorsoBack: {
         const int node = location == hl_TorsoFront ? NODE_TORSO_FRONT : NODE_TORSO_BACK;
         if (Roll(self, static_cast<float>(raised(node))))
-            MarkDamaged(self, node);
+            M_MarkNodeDamaged(self, node);
         break;
     }
     case hl_ArmUpperLeft:
         if (Roll(self, static_cast<float>(damage)))
-            MarkDamaged(self, NODE_ARM_UPPER_LEFT);
+            M_MarkNodeDamaged(self, NODE_ARM_UPPER_LEFT);
         if (melee && Roll(self, damage * 0.75f))
             ThrowArm(self, NODE_ARM_LOWER_LEFT, NODE_ARM_LEFT, -10, damage);
         break;
     case hl_ArmLowerLeft: {
-        if (!NodeShown(self, NODE_ARM_LOWER_LEFT))
+        if (!M_NodeShown(self, NODE_ARM_LOWER_LEFT))
             break;
         const int d = raised(NODE_ARM_LOWER_LEFT);
         if (melee && Roll(self, static_cast<float>(d)))
             ThrowArm(self, NODE_ARM_LOWER_LEFT, NODE_ARM_LEFT, -10, d);
         else
-            MarkDamaged(self, NODE_ARM_LOWER_LEFT);
+            M_MarkNodeDamaged(self, NODE_ARM_LOWER_LEFT);
         break;
     }
     case hl_ArmUpperRight:
         if (Roll(self, static_cast<float>(damage)))
-            MarkDamaged(self, NODE_ARM_UPPER_RIGHT);
+            M_MarkNodeDamaged(self, NODE_ARM_UPPER_RIGHT);
         if (melee && Roll(self, damage * 0.75f))
             ThrowArm(self, NODE_ARM_RIGHT, 0, 10, damage);
         break;
     case hl_ArmLowerRight:
-        if (!NodeShown(self, NODE_ARM_RIGHT))
+        if (!M_NodeShown(self, NODE_ARM_RIGHT))
             break;
         if (melee && Roll(self, static_cast<float>(damage)))
             ThrowArm(self, NODE_ARM_RIGHT, 0, 10, damage);
         else
-            MarkDamaged(self, NODE_ARM_RIGHT);
+            M_MarkNodeDamaged(self, NODE_ARM_RIGHT);
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:
-        if (!Damaged(self, NODE_LEG_LEFT))
-            MarkDamaged(self, NODE_LEG_LEFT);
+        if (!M_NodeDamaged(self, NODE_LEG_LEFT))
+            M_MarkNodeDamaged(self, NODE_LEG_LEFT);
         break;
     case hl_LegUpperRight:
     case hl_LegLowerRight:
-        if (!Damaged(self, NODE_LEG_RIGHT))
-            MarkDamaged(self, NODE_LEG_RIGHT);
+        if (!M_NodeDamaged(self, NODE_LEG_RIGHT))
+            M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
         break;
     default:
         break;
     }
 
     monsterinfo_s &mi = self->monsterinfo;
-    if (!NodeShown(self, NODE_ARM_RIGHT)) {
+    if (!M_NodeShown(self, NODE_ARM_RIGHT)) {
         mi.aiflags |= AI_NO_MISSILE;
-        if (!NodeShown(self, NODE_WEAPON))
+        if (!M_NodeShown(self, NODE_WEAPON))
             mi.aiflags |= AI_NO_MELEE;
     }
     if ((mi.aiflags & AI_NO_MISSILE) && (mi.aiflags & AI_NO_MELEE)) {
@@ -885,7 +876,7 @@ void GuardBody(edict_s *self, int health, float scale)
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->entstate.skinnum = 0;
     for (int node : HiddenAtSpawn)
-        HideNode(self, node);
+        M_HideNode(self, node);
     self->monsterinfo.rival_classname = const_cast<char *>("monster_rat");
 }
 

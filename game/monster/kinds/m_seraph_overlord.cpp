@@ -125,16 +125,7 @@ void Play(edict_s *self, int slot, int channel)
 
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
-bool NodeShown(const edict_s *self, int node) { return !(self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
 int  Bit(int node) { return 1 << (node - 1); }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
-    self->entstate.mesh_nodes[node].skin = static_cast<short>(self->entstate.skinnum + 1);
-}
 
 // An offset from the origin along the overlord's own axes, in the world's.
 void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
@@ -706,12 +697,12 @@ void seraph_pain(edict_s *self, qmessage_s *msg)
 
 void seraph_dropweapon(edict_s *self)
 {
-    if (!NodeShown(self, NODE_WHIP))
+    if (!M_NodeShown(self, NODE_WHIP))
         return;
     vec3_t offset;
     Offset(self, 8, 5, 12, offset);
     ThrowWeapon(self, offset, Bit(NODE_WHIP), 0, 0);
-    HideNode(self, NODE_WHIP);
+    M_HideNode(self, NODE_WHIP);
 }
 
 void seraph_death(edict_s *self, qmessage_s *msg)
@@ -813,7 +804,7 @@ qboolean seraphAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
 
 void ThrowLimb(edict_s *self, int node, float right, int damage)
 {
-    HideNode(self, node);
+    M_HideNode(self, node);
     vec3_t r, offset;
     AngleVectors(self->entstate.angles, nullptr, r, nullptr);
     VectorScale(r, right, offset);
@@ -832,13 +823,13 @@ void seraph_dismember(edict_s *self, int damage, int location)
     float d = static_cast<float>(damage);
     switch (location) {
     case hl_Head:
-        if (!NodeShown(self, NODE_HEAD))
+        if (!M_NodeShown(self, NODE_HEAD))
             return;
-        if (Damaged(self, NODE_HEAD))
+        if (M_NodeDamaged(self, NODE_HEAD))
             d *= 1.5f;
         if (may_cut && Roll(self, d * 0.3f)) {
             seraph_dropweapon(self);
-            HideNode(self, NODE_HEAD);
+            M_HideNode(self, NODE_HEAD);
             const vec3_t up = {0, 0, 18};
             ThrowBodyPart(self, up, Bit(NODE_HEAD), static_cast<int>(d), 0);
             vec3_t spot;
@@ -850,57 +841,57 @@ void seraph_dismember(edict_s *self, int damage, int location)
             }
             return;
         }
-        MarkDamaged(self, NODE_HEAD);
+        M_MarkNodeDamaged(self, NODE_HEAD);
         break;
     case hl_TorsoFront:
     case hl_TorsoBack: {
         const int node = location == hl_TorsoFront ? NODE_TORSO_FRONT : NODE_TORSO_BACK;
-        if (Damaged(self, node))
+        if (M_NodeDamaged(self, node))
             d *= 1.5f;
         if (Roll(self, d))
-            MarkDamaged(self, node);
+            M_MarkNodeDamaged(self, node);
         break;
     }
     case hl_ArmUpperLeft:
     case hl_ArmUpperRight:
         if (Roll(self, d))
-            MarkDamaged(self, location == hl_ArmUpperLeft ? NODE_ARM_UPPER_LEFT : NODE_ARM_UPPER_RIGHT);
+            M_MarkNodeDamaged(self, location == hl_ArmUpperLeft ? NODE_ARM_UPPER_LEFT : NODE_ARM_UPPER_RIGHT);
         break;
     case hl_ArmLowerLeft:
-        if (!NodeShown(self, NODE_ARM_LOWER_LEFT))
+        if (!M_NodeShown(self, NODE_ARM_LOWER_LEFT))
             break;
-        if (Damaged(self, NODE_ARM_LOWER_LEFT))
+        if (M_NodeDamaged(self, NODE_ARM_LOWER_LEFT))
             d *= 1.5f;
         if (may_cut && Roll(self, d * 0.75f))
             ThrowLimb(self, NODE_ARM_LOWER_LEFT, -10, static_cast<int>(d));
         else
-            MarkDamaged(self, NODE_ARM_LOWER_LEFT);
+            M_MarkNodeDamaged(self, NODE_ARM_LOWER_LEFT);
         break;
     case hl_ArmLowerRight:
-        if (!NodeShown(self, NODE_WHIP_ARM))
+        if (!M_NodeShown(self, NODE_WHIP_ARM))
             break;
         if (may_cut && Roll(self, d * 0.75f)) {
             seraph_dropweapon(self);
             ThrowLimb(self, NODE_WHIP_ARM, 10, static_cast<int>(d));
         } else {
-            MarkDamaged(self, NODE_WHIP_ARM);
+            M_MarkNodeDamaged(self, NODE_WHIP_ARM);
         }
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:
-        if (!Damaged(self, NODE_LEG_LEFT))
-            MarkDamaged(self, NODE_LEG_LEFT);
+        if (!M_NodeDamaged(self, NODE_LEG_LEFT))
+            M_MarkNodeDamaged(self, NODE_LEG_LEFT);
         break;
     case hl_LegUpperRight:
     case hl_LegLowerRight:
-        if (!Damaged(self, NODE_LEG_RIGHT))
-            MarkDamaged(self, NODE_LEG_RIGHT);
+        if (!M_NodeDamaged(self, NODE_LEG_RIGHT))
+            M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
         break;
     default:
         break;
     }
     monsterinfo_s &mi = self->monsterinfo;
-    if (!NodeShown(self, NODE_WHIP_ARM))
+    if (!M_NodeShown(self, NODE_WHIP_ARM))
         mi.aiflags |= AI_NO_MELEE;
     if ((mi.aiflags & AI_NO_MELEE) && self->health > 0)
         SetAnim(self, ANIM_BACKUP);
@@ -951,7 +942,7 @@ void SP_monster_seraph_overlord(edict_s *self)
     if (!self->entstate.scale)
         self->entstate.scale = mi.move_scale = 1;
     for (int node : HiddenAtSpawn)
-        HideNode(self, node);
+        M_HideNode(self, node);
     MG_InitMoods(self);
     Order(self, GMSG_STAND);
     mi.melee_range *= self->entstate.scale;

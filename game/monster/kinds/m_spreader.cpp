@@ -52,7 +52,7 @@ void spreader_miststopsound(edict_s *) {}
 void spreader_showgrenade(edict_s *self)
 {
     if (!(self->monsterinfo.aiflags & AI_NO_MISSILE))
-        ShowNode(self, NODE_GRENADE);
+        M_ShowNode(self, NODE_GRENADE);
 }
 
 void spreader_idlenoise(edict_s *self)
@@ -650,7 +650,7 @@ void spreader_pause(edict_s *self)
 
 void spreader_hidegrenade(edict_s *self)
 {
-    HideNode(self, NODE_GRENADE);
+    M_HideNode(self, NODE_GRENADE);
     PlaySlot(self, SND_THROW, CHAN_AUTO, ATTN_IDLE);
 }
 
@@ -663,7 +663,7 @@ void spreader_dropweapon(edict_s *self)
     AngleVectors(self->entstate.angles, nullptr, right, nullptr);
     VectorScale(right, -12, offset);
     ThrowWeapon(self, offset, Bit(NODE_GRENADE), 0, 0);
-    HideNode(self, NODE_GRENADE);
+    M_HideNode(self, NODE_GRENADE);
 }
 
 // `msg` is null when the crash of a burst tank's flight kills it.
@@ -707,8 +707,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 }
 
 bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-void ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 bool Playing(const edict_s *self, int anim)
@@ -786,7 +784,7 @@ void SP_monster_spreader(edict_s *self)
     if (!self->entstate.scale)
         self->entstate.scale = 1;
     mi.base_scale = 1;
-    HideNode(self, NODE_GRENADE);
+    M_HideNode(self, NODE_GRENADE);
     mi.ai_mood_flags |= MOODF_PREDICT;
     mi.rival_classname = const_cast<char *>("monster_box");
     mi.aiflags = 0;

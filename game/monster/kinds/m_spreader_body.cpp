@@ -27,24 +27,15 @@ enum {
     HL_LEG_LOWER_RIGHT,
     HL_LAST = 17,
 };
-constexpr int      HL_MAY_CUT = 0x10;
-constexpr unsigned MESH_NODE_DAMAGED = MESH_NODE_OWN_SKIN;
-constexpr int      FLIGHT_DFLAGS = DMGF_FLESH_ONLY | DMGF_NO_BLOOD;
-
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_DAMAGED; }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_DAMAGED;
-    self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
-}
+constexpr int HL_MAY_CUT = 0x10;
+constexpr int FLIGHT_DFLAGS = DMGF_FLESH_ONLY | DMGF_NO_BLOOD;
 
 // A blow heavy enough for its share of what life is left.
 bool Roll(const edict_s *self, float x) { return flrand(0, static_cast<float>(self->health)) < x; }
 
 int Heavier(const edict_s *self, int node, int damage)
 {
-    return Damaged(self, node) ? static_cast<int>(damage * 1.5f) : damage;
+    return M_NodeDamaged(self, node) ? static_cast<int>(damage * 1.5f) : damage;
 }
 
 void Finish(edict_s *self)
@@ -114,7 +105,7 @@ void spreader_isblocked(edict_s *self, trace_s *trace)
     }
     edict_s *other = trace->ent;
     if (!other || other->movetype == PHYSICSTYPE_NONE || other->movetype == PHYSICSTYPE_PUSH) {
-        HideNode(self, NODE_HEAD);
+        M_HideNode(self, NODE_HEAD);
         vec3_t at;
         VectorCopy(self->entstate.origin, at);
         at[2] += self->box_max[2] - 8;
@@ -174,7 +165,7 @@ bool canthrownode_ps(edict_s *self, int node, int &bits)
 {
     if (NodeHidden(self, node))
         return false;
-    HideNode(self, node);
+    M_HideNode(self, node);
     bits |= Bit(node);
     return true;
 }
@@ -201,7 +192,7 @@ void spreader_dismember(edict_s *self, int damage, int location)
             Finish(self);
             return;
         }
-        MarkDamaged(self, NODE_HEAD);
+        M_MarkNodeDamaged(self, NODE_HEAD);
         break;
     }
     case HL_TORSO_FRONT:
@@ -212,7 +203,7 @@ void spreader_dismember(edict_s *self, int damage, int location)
             TankBursts(self);
             return;
         }
-        MarkDamaged(self, NODE_TORSO);
+        M_MarkNodeDamaged(self, NODE_TORSO);
         break;
     }
     case HL_ARM_UPPER_LEFT:
@@ -223,7 +214,7 @@ void spreader_dismember(edict_s *self, int damage, int location)
         if (may_cut && Roll(self, damage * 0.75f))
             ThrowArm(self, NODE_LARM, -10, damage);
         else
-            MarkDamaged(self, NODE_LARM);
+            M_MarkNodeDamaged(self, NODE_LARM);
         break;
     case HL_ARM_UPPER_RIGHT:
     case HL_ARM_LOWER_RIGHT:
@@ -232,17 +223,17 @@ void spreader_dismember(edict_s *self, int damage, int location)
         if (may_cut && Roll(self, damage * 0.75f))
             ThrowArm(self, NODE_RARM, 10, damage);
         else
-            MarkDamaged(self, NODE_RARM);
+            M_MarkNodeDamaged(self, NODE_RARM);
         break;
     case HL_LEG_UPPER_LEFT:
     case HL_LEG_LOWER_LEFT:
-        if (!Damaged(self, NODE_LLEG))
-            MarkDamaged(self, NODE_LLEG);
+        if (!M_NodeDamaged(self, NODE_LLEG))
+            M_MarkNodeDamaged(self, NODE_LLEG);
         break;
     case HL_LEG_UPPER_RIGHT:
     case HL_LEG_LOWER_RIGHT:
-        if (!Damaged(self, NODE_RLEG))
-            MarkDamaged(self, NODE_RLEG);
+        if (!M_NodeDamaged(self, NODE_RLEG))
+            M_MarkNodeDamaged(self, NODE_RLEG);
         break;
     default:
         if (Roll(self, damage * 0.25f))

@@ -85,8 +85,6 @@ inline float *FallVelocity(edict_s *self) { return self->misc_vector; }
 
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation);
 bool NodeHidden(const edict_s *self, int node);
-void HideNode(edict_s *self, int node);
-void ShowNode(edict_s *self, int node);
 void Order(edict_s *self, int msg);
 bool Playing(const edict_s *self, int anim);
 

@@ -22,24 +22,12 @@ constexpr const char *UPPER_HALF_CLASS = "ssithra_upper_half";  // the lower hal
 
 int Bit(int node) { return 1 << (node - 1); }
 
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    meshnode_s &n = self->entstate.mesh_nodes[node];
-    n.flags |= MESH_NODE_OWN_SKIN;
-    n.skin = static_cast<int>(self->entstate.skinnum) + 1;
-}
-
-void Show(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
-void Hide(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-
 // Hides a node and adds its bit to the mask; 0 when it was already gone.
 int canthrownode(edict_s *self, int node, int *mask)
 {
     if (NodeHidden(self, node))
         return 0;
-    Hide(self, node);
+    M_HideNode(self, node);
     *mask |= Bit(node);
     return 1;
 }
@@ -217,15 +205,15 @@ void ssithraSplit(edict_s *self, int mask)
     for (int node = 1; node < MAX_MESH_NODES; node++) {
         if (mask & Bit(node)) {
             upper->entstate.mesh_nodes[node] = self->entstate.mesh_nodes[node];
-            Show(upper, node);
-            Hide(self, node);
+            M_ShowNode(upper, node);
+            M_HideNode(self, node);
         } else {
-            Hide(upper, node);
+            M_HideNode(upper, node);
         }
     }
-    Show(upper, NODE_UPPER_CAP);
-    Show(self, NODE_LOWER_CAP);
-    Hide(self, NODE_CREST4);
+    M_ShowNode(upper, NODE_UPPER_CAP);
+    M_ShowNode(self, NODE_LOWER_CAP);
+    M_HideNode(self, NODE_CREST4);
     gi.linkentity(upper);
     gi.linkentity(self);
 }
@@ -240,10 +228,10 @@ void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
 {
     if (NodeHidden(self, arm.node))
         return;
-    if (Damaged(self, arm.node))
+    if (M_NodeDamaged(self, arm.node))
         damage = static_cast<int>(damage * 1.5f);
     if (!sever || damage * 0.75f <= flrand(0, static_cast<float>(self->health))) {
-        MarkDamaged(self, arm.node);
+        M_MarkNodeDamaged(self, arm.node);
         return;
     }
     canthrownode(self, arm.node, mask);
@@ -256,13 +244,13 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
 {
     if (NodeHidden(self, NODE_HEAD))
         return;
-    if (Damaged(self, NODE_HEAD))
+    if (M_NodeDamaged(self, NODE_HEAD))
         damage = static_cast<int>(damage * 1.5f);
     const vec3_t offset = {0, 0, 18};
     if (sever && damage * 0.3f > flrand(0, static_cast<float>(self->health))) {
         for (int node = NODE_HEAD; node <= NODE_CREST4; node++)
             canthrownode(self, node, mask);
-        Show(self, NODE_NECK_STUMP);
+        M_ShowNode(self, NODE_NECK_STUMP);
         ThrowBodyPart(self, offset, *mask, damage, 0);
         Spray(self, offset, 8);
         // A body already dead is not killed again.
@@ -277,7 +265,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
         }
         return;
     }
-    MarkDamaged(self, NODE_HEAD);
+    M_MarkNodeDamaged(self, NODE_HEAD);
     if (damage <= flrand(0, static_cast<float>(self->health / 4)))
         return;
     for (int node : {NODE_CREST1, NODE_CREST3, NODE_CREST4, NODE_CREST2})
@@ -289,15 +277,15 @@ void CutMiddle(edict_s *self, int damage, bool sever, int *mask)
 {
     if (NodeHidden(self, NODE_UPPER_TORSO))
         return;
-    if (Damaged(self, NODE_UPPER_TORSO))
+    if (M_NodeDamaged(self, NODE_UPPER_TORSO))
         damage = static_cast<int>(damage * 1.5f);
     if (!sever || damage * 0.3f <= flrand(0, static_cast<float>(self->health))) {
-        MarkDamaged(self, NODE_UPPER_TORSO);
+        M_MarkNodeDamaged(self, NODE_UPPER_TORSO);
         return;
     }
     const vec3_t offset = {0, 0, 12};
-    Show(self, NODE_LOWER_CAP);
-    Show(self, NODE_UPPER_CAP);
+    M_ShowNode(self, NODE_LOWER_CAP);
+    M_ShowNode(self, NODE_UPPER_CAP);
     for (int node : {NODE_UPPER_TORSO, NODE_UPPER_CAP, NODE_NECK_STUMP, NODE_LEFT_ARM, NODE_RIGHT_ARM, NODE_HEAD,
                      NODE_CREST1, NODE_CREST2, NODE_CREST3, NODE_CREST4})
         canthrownode(self, node, mask);
@@ -395,8 +383,8 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
     default: {
         const int node = hitloc <= hl_LegLowerLeft ? NODE_LEG_LEFT : NODE_LEG_RIGHT;
         if (self->health > 0) {
-            if (!Damaged(self, node))
-                MarkDamaged(self, node);
+            if (!M_NodeDamaged(self, node))
+                M_MarkNodeDamaged(self, node);
         } else if (canthrownode(self, node, &mask)) {
             vec3_t offset;
             LimbOffset(self, -10, offset);

@@ -187,7 +187,7 @@ TEST_F(AssassinTest, OnHardSkillASlashFromBehindFinishesAWeakPlayer)
     Meet(a, p);
     p->entstate.angles[YAW] = 0;  // looking away from the assassin
     p->health = 13;
-    ShowNode(a, NODE_RKNIFE);
+    M_ShowNode(a, NODE_RKNIFE);
     assassindagger(a, BIT_RKNIFE, 0, 0);
     EXPECT_LE(p->health, 0);
     EXPECT_EQ(G_Find(nullptr, FOFS(classname), "Assassin_Dagger"), nullptr) << "too close to throw";
@@ -200,8 +200,8 @@ TEST_F(AssassinTest, AThrowCountsItsHandsForTheSoundEvenWithADaggerAlreadyGone)
     edict_s     *a = Assassin(at);
     edict_s     *p = Player(player_at);
     Meet(a, p);
-    ShowNode(a, NODE_RKNIFE);
-    HideNode(a, NODE_LKNIFE);
+    M_ShowNode(a, NODE_RKNIFE);
+    M_HideNode(a, NODE_LKNIFE);
     played.clear();
     effects.clear();
     assassindagger(a, BIT_LKNIFE | BIT_RKNIFE, 0, 0);
@@ -224,7 +224,7 @@ TEST_F(AssassinTest, ADaggerPassesItsThrowerTurnsBackFromAReflectorAndHitsOnceIt
     edict_s     *p = Player(player_at);
     Meet(a, p);
     auto Throw = [&] {
-        ShowNode(a, NODE_RKNIFE);
+        M_ShowNode(a, NODE_RKNIFE);
         assassindagger(a, BIT_RKNIFE, 0, 0);
         return G_Find(nullptr, FOFS(classname), "Assassin_Dagger");
     };
@@ -298,7 +298,7 @@ TEST_F(AssassinTest, OnHardSkillABladeFirstDaggerHurtsMoreWithinBounds)
     };
     for (const row_s &r : rows) {
         SCOPED_TRACE(r.what);
-        ShowNode(a, NODE_RKNIFE);
+        M_ShowNode(a, NODE_RKNIFE);
         assassindagger(a, BIT_RKNIFE, 0, 0);
         edict_s *d = G_Find(nullptr, FOFS(classname), "Assassin_Dagger");
         ASSERT_NE(d, nullptr);
@@ -609,8 +609,8 @@ TEST_F(AssassinTest, ItDiesFallingAtMinus79AndIsTornApartBelowIt)
         for (int i = 0; i < (r.gib ? 12 : 1); i++) {
             const vec3_t at = {0, 0, 40};
             edict_s     *a = Assassin(at);
-            ShowNode(a, NODE_LKNIFE);
-            ShowNode(a, NODE_RKNIFE);
+            M_ShowNode(a, NODE_LKNIFE);
+            M_ShowNode(a, NODE_RKNIFE);
             played.clear();
             Hurt(a, a->health - r.health_after, DMGF_NO_KNOCKBACK | DMGF_NO_BLOOD);
             EXPECT_TRUE(Hidden(a, NODE_LKNIFE) && Hidden(a, NODE_RKNIFE)) << "both daggers dropped";
@@ -673,8 +673,8 @@ TEST_F(AssassinTest, CuttingBlowsTakeOffItsPartsAndTheDaggersTheyHold)
         const vec3_t at = {0, 0, 40};
         edict_s     *a = Assassin(at);
         SetAnim(a, ANIM_STAND);
-        ShowNode(a, NODE_LKNIFE);
-        ShowNode(a, NODE_RKNIFE);
+        M_ShowNode(a, NODE_LKNIFE);
+        M_ShowNode(a, NODE_RKNIFE);
         a->health = r.dead ? -5 : 5;
         a->monsterinfo.dismember(a, r.damage, r.location);
         ProcessMessages(a);

@@ -545,3 +545,28 @@ TEST_F(TcheckrikTest, TheMotherFlinchesOncePerSecondGrowlsAndBurstsIntoDebris)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TcheckrikTest, AHunterTakesUpTheTrialBeastAndTurnsItOnHimself)
+{
+    StartKindsLevel();
+    const vec3_t beast_at = {300, 0, 80}, at = {-300, 0, 40};
+    edict_s     *beast = Kind("monster_trial_beast", beast_at, 180);
+    ASSERT_NE(beast, nullptr);
+    insect = Kind("monster_tcheckrik_male", at, 0, TSF_HUNTER);
+    ASSERT_NE(insect, nullptr);
+    EXPECT_TRUE(NodeHidden(insect, NODE_BLADE)) << "a hunter waits with his blade put away";
+    // At the end of his first move.
+    FramesUntil([&] { return insect->enemy == beast; }, 80);
+    EXPECT_EQ(insect->enemy, beast);
+    EXPECT_EQ(beast->enemy, insect);
+    EXPECT_FALSE(insect->spawnflags & TSF_HUNTER) << "he takes it up once";
+    EXPECT_EQ(insect->monsterinfo.missile_range, 3000);
+    EXPECT_EQ(insect->monsterinfo.min_missile_range, 250);
+    EXPECT_EQ(insect->monsterinfo.melee_range, 48);
+    EXPECT_FALSE(NodeHidden(insect, NODE_BLADE));
+    EXPECT_FALSE(insect->monsterinfo.aiflags & (AI_NO_MELEE | AI_NO_MISSILE));
+}
+
+}  // namespace

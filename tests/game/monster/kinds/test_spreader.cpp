@@ -335,7 +335,7 @@ TEST_F(SpreaderTest, HitsTakeOffHeadAndArmsAndMarkTheRest)
         edict_s     *s = Spreader(at);
         Frames(2);
         s->health = 40;
-        ShowNode(s, NODE_GRENADE);
+        M_ShowNode(s, NODE_GRENADE);
         s->monsterinfo.dismember(s, 5000, r.location);
         ProcessMessages(s);
         EXPECT_EQ(Hidden(s, r.node), r.hidden);
