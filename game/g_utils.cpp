@@ -310,6 +310,15 @@ void SetAnim(edict_s *self, int anim)
     self->anim_id = anim;
 }
 
+bool PlayingAnim(const edict_s *self, int anim)
+{
+    if (self->class_id < 0 || self->class_id >= NUM_CLASSIDS)
+        return false;
+    const classresource_s *res = classStatics[self->class_id].resInfo;
+    return res && res->animations && anim >= 0 && anim < res->numAnims &&
+           self->monsterinfo.currentmove == res->animations[anim];
+}
+
 // ---------------------------------------------------------------------------
 // Angles in radians
 

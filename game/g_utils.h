@@ -53,6 +53,7 @@ constexpr int HL_SEVERING = hl_MeleeHit;
 
 void     GetEdictCenter(const edict_s *ent, vec3_t out);
 void     SetAnim(edict_s *self, int anim);
+bool     PlayingAnim(const edict_s *self, int anim);  // its class's move `anim` is the current one
 qboolean ThinkTime(const edict_s *ent);
 qboolean ok_to_autotarget(edict_s *shooter, edict_s *target);
 edict_s *FindNearestVisibleActorInFrustum(edict_s *finder, const vec3_t angles, float nearDist, float farDist,

@@ -37,7 +37,7 @@ constexpr int SCENE_ATTACK1 = 64, SCENE_ATTACK2 = 65, SCENE_RUN = 89;
 bool CrouchedIdle(const edict_s *self)
 {
     for (int a = ANIM_CROUCH_IDLE; a <= ANIM_CROUCH_POKE; a++)
-        if (Playing(self, a))
+        if (PlayingAnim(self, a))
             return true;
     return false;
 }
@@ -744,7 +744,7 @@ void assassin_walk(edict_s *self, qmessage_s *)
     if (self->spawnflags & ASF_FIXED)
         SetAnim(self, ANIM_DELAY);
     else
-        SetAnim(self, Playing(self, ANIM_WALK_LOOP) ? ANIM_WALK_LOOP : ANIM_WALK);
+        SetAnim(self, PlayingAnim(self, ANIM_WALK_LOOP) ? ANIM_WALK_LOOP : ANIM_WALK);
 }
 
 void assassin_run(edict_s *self, qmessage_s *)
@@ -895,7 +895,7 @@ void assassin_pause(edict_s *self)
     if (mi.aiflags & AIF_JUMPING)
         return;
     const bool fixed = self->spawnflags & ASF_FIXED;
-    if (fixed && Playing(self, ANIM_DELAY) && self->enemy) {
+    if (fixed && PlayingAnim(self, ANIM_DELAY) && self->enemy) {
         mi.buoy_mode = 0;
         MG_FaceGoal(self, true);
     }
@@ -971,12 +971,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool Cloaked(const edict_s *self) { return self->entstate.render_flags & RF_CLOAKED; }
-
-bool Playing(const edict_s *self, int anim)
-{
-    return resources && anim >= 0 && anim < resources->numAnims &&
-           self->monsterinfo.currentmove == resources->animations[anim];
-}
 
 bool CanTeleportOnSkill(const edict_s *self) { return skill->value > 0 || (self->spawnflags & ASF_EASY_TELEPORTS); }
 

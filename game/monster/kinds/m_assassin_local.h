@@ -143,7 +143,6 @@ void         PlaySlot(edict_s *self, int slot, int channel = CHAN_AUTO, float at
 bool         NodeHidden(const edict_s *self, int node);
 void         Order(edict_s *self, int msg);
 bool         Cloaked(const edict_s *self);
-bool         Playing(const edict_s *self, int anim);
 bool         CanTeleportOnSkill(const edict_s *self);  // skill above 0, or the map allows it
 bool         Fading(const edict_s *self);              // cloaking already
 bool         Decloaking(const edict_s *self);          // reappearing already

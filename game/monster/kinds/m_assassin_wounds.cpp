@@ -260,7 +260,7 @@ void assassin_evade(edict_s *self, qmessage_s *msg)
     if (may_teleport && irand(0, 10) > 8 && assassinCheckTeleport(self, TELE_AWAY))
         return;
 
-    const bool running = Playing(self, ANIM_RUN);
+    const bool running = PlayingAnim(self, ANIM_RUN);
     if (irand(0, 100) < c.frontflip) {
         SetAnim(self, ANIM_EVADE_FRONTFLIP);
     } else if (irand(0, 100) < c.backflip) {
@@ -287,7 +287,7 @@ void assassin_evade(edict_s *self, qmessage_s *msg)
 
 void assassin_pain(edict_s *self, qmessage_s *msg)
 {
-    if (Playing(self, ANIM_TELEPORT))
+    if (PlayingAnim(self, ANIM_TELEPORT))
         return;
     edict_s *inflictor = nullptr, *attacker = nullptr;
     int      forced = 0, damage = 0, hl = 0;
@@ -381,10 +381,10 @@ void assassin_dismember(edict_s *self, int damage, int location)
     if (self->health <= 0) {
         hl = assassin_convert_hitloc_dead(hl);
     } else {
-        if (Playing(self, ANIM_DAGGERL) || (Playing(self, ANIM_DAGGERB) && irand(0, 2) == 0))
+        if (PlayingAnim(self, ANIM_DAGGERL) || (PlayingAnim(self, ANIM_DAGGERB) && irand(0, 2) == 0))
             hl = ThrowingArm(hl);
-        if (Playing(self, ANIM_DAGGERR) || Playing(self, ANIM_DAGGERC) ||
-            (Playing(self, ANIM_DAGGERB) && irand(0, 2) == 0))
+        if (PlayingAnim(self, ANIM_DAGGERR) || PlayingAnim(self, ANIM_DAGGERC) ||
+            (PlayingAnim(self, ANIM_DAGGERB) && irand(0, 2) == 0))
             hl = ThrowingArm(hl);
         if ((hl == HL_ARM_UPPER_LEFT && NodeHidden(self, NODE_LUPPERARM)) ||
             (hl == HL_ARM_UPPER_RIGHT && NodeHidden(self, NODE_RUPPERARM)))

@@ -47,7 +47,7 @@ bool Eating(const edict_s *self) { return self->monsterinfo.aiflags & AIF_EATING
 
 bool RunMove(const edict_s *self)
 {
-    return Playing(self, ANIM_RUN1) || Playing(self, ANIM_RUN2) || Playing(self, ANIM_RUN3);
+    return PlayingAnim(self, ANIM_RUN1) || PlayingAnim(self, ANIM_RUN2) || PlayingAnim(self, ANIM_RUN3);
 }
 
 void EatChoice(edict_s *self)
@@ -218,7 +218,7 @@ void gorgon_ai_eat(edict_s *self, float dist)
             FoundTarget(self, true);
             return;
         }
-        if (d >= mi.wakeup_distance && Playing(self, ANIM_EAT_LOOP) && irand(0, 5) == 0 && visible(self, enemy)) {
+        if (d >= mi.wakeup_distance && PlayingAnim(self, ANIM_EAT_LOOP) && irand(0, 5) == 0 && visible(self, enemy)) {
             vec3_t forward, right;
             AngleVectors(self->entstate.angles, forward, right, nullptr);
             if (DotProduct(forward, dir) < 0) {
@@ -848,12 +848,6 @@ void gorgon_check_mood(edict_s *self, qmessage_s *msg)
 
 // ---------------------------------------------------------------------------
 // Shared by the gorgon's files
-
-bool Playing(const edict_s *self, int anim)
-{
-    return resources && anim >= 0 && anim < resources->numAnims &&
-           self->monsterinfo.currentmove == resources->animations[anim];
-}
 
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 {

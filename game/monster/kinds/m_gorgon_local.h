@@ -108,7 +108,6 @@ inline float &InWater(edict_s *self) { return self->wait; }
 inline edict_s *&HeldToy(edict_s *self) { return self->monsterinfo.misc_entity; }
 inline float    &HeldToyStamp(edict_s *self) { return self->delay; }
 
-bool Playing(const edict_s *self, int anim);
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
 void Order(edict_s *self, int msg);
 

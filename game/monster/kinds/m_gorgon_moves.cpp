@@ -31,13 +31,13 @@ float Distance(const vec3_t a, const vec3_t b)
 
 bool SwimMove(const edict_s *self)
 {
-    return Playing(self, ANIM_SWIM) || Playing(self, ANIM_SWIM_BITE_A) || Playing(self, ANIM_SWIM_BITE_B);
+    return PlayingAnim(self, ANIM_SWIM) || PlayingAnim(self, ANIM_SWIM_BITE_A) || PlayingAnim(self, ANIM_SWIM_BITE_B);
 }
 
 bool HoldMove(const edict_s *self)
 {
-    return Playing(self, ANIM_SNATCHLOW) || Playing(self, ANIM_SNATCHHI) || Playing(self, ANIM_SNATCH) ||
-           Playing(self, ANIM_READYCATCH) || Playing(self, ANIM_CATCH);
+    return PlayingAnim(self, ANIM_SNATCHLOW) || PlayingAnim(self, ANIM_SNATCHHI) || PlayingAnim(self, ANIM_SNATCH) ||
+           PlayingAnim(self, ANIM_READYCATCH) || PlayingAnim(self, ANIM_CATCH);
 }
 
 // The victim in the jaws while it is still that entity and alive.
@@ -159,17 +159,17 @@ void gorgon_hop(edict_s *self)
     }
     vec3_t forward, right, angles;
     VectorCopy(self->entstate.angles, angles);
-    if (Playing(self, ANIM_MELEE6)) {
+    if (PlayingAnim(self, ANIM_MELEE6)) {
         angles[YAW] -= 15;
         AngleVectors(angles, nullptr, right, nullptr);
         VectorScale(right, -60, self->velocity);
-    } else if (Playing(self, ANIM_MELEE7)) {
+    } else if (PlayingAnim(self, ANIM_MELEE7)) {
         angles[YAW] += 15;
         AngleVectors(angles, nullptr, right, nullptr);
         VectorScale(right, 60, self->velocity);
     } else {
         AngleVectors(angles, forward, nullptr, nullptr);
-        VectorScale(forward, Playing(self, ANIM_MELEE8) ? 75.0f : -75.0f, self->velocity);
+        VectorScale(forward, PlayingAnim(self, ANIM_MELEE8) ? 75.0f : -75.0f, self->velocity);
     }
     self->velocity[2] += 175;
 }
@@ -323,7 +323,7 @@ void gorgon_check_snatch(edict_s *self, float f, float r, float u)
     if (victim && victim->classname && !strcmp(victim->classname, "player") && self->oldenemy &&
         self->oldenemy->health > 0)
         self->oldenemy = self->enemy = nullptr;
-    SetAnim(self, Playing(self, ANIM_SNATCHLOW) ? ANIM_MISS : ANIM_MELEE2);
+    SetAnim(self, PlayingAnim(self, ANIM_SNATCHLOW) ? ANIM_MISS : ANIM_MELEE2);
 }
 
 void gorgon_toy_ofs(edict_s *self, float f, float r, float u)
@@ -779,7 +779,7 @@ void gorgon_prethink(edict_s *self)
             Splash(self, FXF_OPTION2);
             InWater(self) = 1;
         }
-        if (Playing(self, ANIM_INAIR))
+        if (PlayingAnim(self, ANIM_INAIR))
             SetAnim(self, ANIM_TO_SWIM);
     }
     mi.pre_think_time = level.time + FRAMETIME;
@@ -860,7 +860,7 @@ void gorgon_evade(edict_s *self, qmessage_s *msg)
     if (irand(0, 100) < c.forward) {
         SetAnim(self, ANIM_MELEE8);
     } else if (irand(0, 100) < c.back) {
-        SetAnim(self, Playing(self, ANIM_RUN1) && irand(0, 10) <= 7 ? ANIM_MELEE10 : ANIM_MELEE9);
+        SetAnim(self, PlayingAnim(self, ANIM_RUN1) && irand(0, 10) <= 7 ? ANIM_MELEE10 : ANIM_MELEE9);
     } else if (irand(0, 100) < c.left) {
         SetAnim(self, ANIM_MELEE6);
     } else if (irand(0, 100) < c.right) {

@@ -148,7 +148,7 @@ void spreader_flyback_move(edict_s *self)
     } else if (!tr.startsolid) {
         return;
     }
-    if (Playing(self, ANIM_DEATH1_END) || Playing(self, ANIM_DEATH1_GO))
+    if (PlayingAnim(self, ANIM_DEATH1_END) || PlayingAnim(self, ANIM_DEATH1_GO))
         return;
     self->elasticity = 1.1f;
     self->friction = 0.5f;
@@ -158,7 +158,7 @@ void spreader_flyback_move(edict_s *self)
 // The corpse; one thrown back may leak a cloud from its tank.
 void spreader_dead(edict_s *self)
 {
-    if (irand(0, 1) == 1 && Playing(self, ANIM_DEATH1_END)) {
+    if (irand(0, 1) == 1 && PlayingAnim(self, ANIM_DEATH1_END)) {
         const vec3_t below = {0, 0, -24};
         edict_s     *cloud = RadiusDamageEnt(self, self, 1, 0, 30, 1, DMGF_FLESH_ONLY | DMGF_NO_BLOOD, 4.5f, 0.2f,
                                              self->entstate.origin, below, 1);
@@ -493,14 +493,14 @@ void spreader_melee(edict_s *self, qmessage_s *)
         FarChoice(self, r);
         return;
     }
-    if (Playing(self, ANIM_RNATCK1)) {
+    if (PlayingAnim(self, ANIM_RNATCK1)) {
         // Charging in with the spray it may bowl over the player it meets.
         if (enemy->client && enemy->health > 0 && irand(0, 2) == 0 && !KnockedDown(enemy) && infront(enemy, self))
             KnockDownPlayer(enemy);
         SetAnim(self, r < 40 ? ANIM_DUCKDOWN : ANIM_ATTACK2);
         return;
     }
-    if (Playing(self, ANIM_RUN1) && self->entstate.frame >= 124) {
+    if (PlayingAnim(self, ANIM_RUN1) && self->entstate.frame >= 124) {
         SetAnim(self, r < 40 ? ANIM_DUCKDOWN : ANIM_ATTACK2);
         return;
     }
@@ -561,7 +561,7 @@ constexpr int DuckChance[] = {10, 100, 75, 75, 75, 35, 75, 35, 0, 0, 0, 0};
 
 void spreader_evade(edict_s *self, qmessage_s *msg)
 {
-    if (Playing(self, ANIM_DUCKDOWN) || Playing(self, ANIM_DUCKSTILL) || Playing(self, ANIM_DUCKUP))
+    if (PlayingAnim(self, ANIM_DUCKDOWN) || PlayingAnim(self, ANIM_DUCKSTILL) || PlayingAnim(self, ANIM_DUCKUP))
         return;
     edict_s *projectile = nullptr;
     int      hl = 0;
@@ -606,11 +606,11 @@ void spreader_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
     // A duck that ended in a spray is stood up from here, not left crouched.
-    if (self->box_max[2] < STDMaxsForClass[CID_SPREADER][2] * Scale(self) && !Playing(self, ANIM_DUCKDOWN) &&
-        !Playing(self, ANIM_DUCKSTILL))
+    if (self->box_max[2] < STDMaxsForClass[CID_SPREADER][2] * Scale(self) && !PlayingAnim(self, ANIM_DUCKDOWN) &&
+        !PlayingAnim(self, ANIM_DUCKSTILL))
         spreader_check_uncrouch(self);
     const bool fixed = Fixed(self);
-    if (fixed && Playing(self, ANIM_DELAY) && self->enemy) {
+    if (fixed && PlayingAnim(self, ANIM_DELAY) && self->enemy) {
         mi.buoy_mode = 0;
         MG_FaceGoal(self, true);
     }
@@ -708,12 +708,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 
 bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
-bool Playing(const edict_s *self, int anim)
-{
-    return resources && anim >= 0 && anim < resources->numAnims &&
-           self->monsterinfo.currentmove == resources->animations[anim];
-}
 
 // Callbacks a saved game may name.
 G_CALLBACKS(m_spreader, G_CALLBACK(spreader_miststartsound), G_CALLBACK(spreader_miststopsound),

@@ -86,7 +86,6 @@ inline float *FallVelocity(edict_s *self) { return self->misc_vector; }
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation);
 bool NodeHidden(const edict_s *self, int node);
 void Order(edict_s *self, int msg);
-bool Playing(const edict_s *self, int anim);
 
 // m_spreader.cpp
 void spreader_pause(edict_s *self);
