@@ -58,7 +58,8 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// range(0): 0 blood, 1 fountain; range(1): the MMX drawers
+// range(0): 0 blood, 1 fountain; range(1): the MMX drawers; range(2): the
+// particle helper threads ("sw_threads"), -1 for the default
 void BM_ParticleFrame(benchmark::State &state)
 {
     if (!Loaded(state))
@@ -68,6 +69,9 @@ void BM_ParticleFrame(benchmark::State &state)
     const bool                           mmx = state.range(1) != 0;
     std::vector<uint16_t>                frame(size_t(kWidth) * kHeight);
     std::vector<int16_t>                 depth(size_t(kWidth) * kHeight);
+    const std::string helpers = std::to_string(state.range(2)), before = Cvar_VariableString("sw_threads");
+    if (state.range(2) >= 0)
+        Cvar_Set("sw_threads", helpers.c_str());
     nvtest::UseFrameVariant(nvtest::kFrameVariants[mmx ? 1 : 0], kWidth, kHeight);
     R_LoadParticles();
     // Seconds a view, each drawn as the frame driver draws it: turning, or
@@ -97,6 +101,7 @@ void BM_ParticleFrame(benchmark::State &state)
     }
     R_SetDepthBuffer(nullptr);
     nvtest::LeaveFrameVariant();
+    Cvar_Set("sw_threads", before.c_str());
     const double w = Median(world), f = Median(full), wf = Median(world_facing), ff = Median(full_facing);
     state.counters["world_fps"] = 1 / w;
     state.counters["frame_fps"] = 1 / f;
@@ -105,11 +110,11 @@ void BM_ParticleFrame(benchmark::State &state)
     state.counters["facing_ratio"] = wf / ff;
     state.counters["facing_particles_us"] = (ff - wf) * 1e6;
     state.SetLabel(std::string(scene.name) + ", " + std::to_string(scene.particles.size()) + " particles" +
-                   (mmx ? " mmx" : " plain"));
+                   (mmx ? " mmx" : " plain") + ", " + helpers + " helpers");
 }
 BENCHMARK(BM_ParticleFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"fountain", "mmx"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 3}})
+    ->ArgNames({"fountain", "mmx", "threads"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

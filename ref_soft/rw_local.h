@@ -107,6 +107,8 @@ void RSW_Draw_BookPic(int x, int y, const char *name, float zoom);
 void RSW_R_DrawFlexModel();
 void sort_draw_surf_and_entities();
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive);
+// Ends the particle helper threads ("sw_threads"); the next list starts them again.
+void R_StopParticleThreads();
 void RSW_R_SetLightLevel();
 void R_PrintAliasStats_Counts();
 void R_InitCaches(int width, int height);

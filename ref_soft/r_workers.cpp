@@ -1,0 +1,100 @@
+// The helper threads. A job is open while the gate's top bit is set; a
+// helper enters by raising the gate's count and leaves by lowering it, and
+// the caller closes the gate and waits for the count to fall to zero, so
+// the job's record is written only while no helper can read it. Helpers
+// spin briefly after a job, as the next one follows soon in a frame, and
+// then sleep on the wake counter.
+#include "r_workers.h"
+
+#include <emmintrin.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t OPEN = 0x80000000u;
+constexpr int      SPINS = 4000;  // pauses after a job before sleeping: some tens of microseconds
+
+struct pool_s {
+    std::vector<std::thread> threads;
+    std::atomic<uint32_t>    wake{0};
+    std::atomic<uint32_t>    gate{0};
+    std::atomic<bool>        stop{false};
+    workerjob_t              job = nullptr;  // written only while the gate is closed and empty
+    void                    *arg = nullptr;
+
+    ~pool_s() { Stop(); }
+
+    void Stop()
+    {
+        if (threads.empty())
+            return;
+        stop.store(true, std::memory_order_release);
+        wake.fetch_add(1, std::memory_order_release);
+        wake.notify_all();
+        for (std::thread &t : threads)
+            t.join();
+        threads.clear();
+        stop.store(false, std::memory_order_relaxed);
+    }
+
+    bool Enter()
+    {
+        uint32_t g = gate.load(std::memory_order_relaxed);
+        while (g & OPEN)
+            if (gate.compare_exchange_weak(g, g + 1, std::memory_order_acquire, std::memory_order_relaxed))
+                return true;
+        return false;
+    }
+
+    // `seen`: the wake counter as it stood when the helper was started
+    void Helper(int index, uint32_t seen)
+    {
+        for (;;) {
+            for (int i = 0; i < SPINS && wake.load(std::memory_order_relaxed) == seen; i++)
+                _mm_pause();
+            wake.wait(seen, std::memory_order_acquire);
+            seen = wake.load(std::memory_order_acquire);
+            if (stop.load(std::memory_order_acquire))
+                return;
+            if (Enter()) {
+                job(arg, index);
+                gate.fetch_sub(1, std::memory_order_release);
+            }
+        }
+    }
+};
+
+pool_s pool;
+
+}  // namespace
+
+void R_SetWorkers(int count)
+{
+    pool.Stop();
+    const uint32_t seen = pool.wake.load(std::memory_order_relaxed);
+    for (int k = 1; k <= count; k++)
+        pool.threads.emplace_back([k, seen] { pool.Helper(k, seen); });
+}
+
+int R_WorkerCount() { return int(pool.threads.size()); }
+
+void R_RunWorkers(workerjob_t job, void *arg)
+{
+    if (pool.threads.empty()) {
+        job(arg, 0);
+        return;
+    }
+    pool.job = job;
+    pool.arg = arg;
+    pool.gate.store(OPEN, std::memory_order_release);
+    pool.wake.fetch_add(1, std::memory_order_release);
+    pool.wake.notify_all();
+    job(arg, 0);
+    pool.gate.fetch_and(~OPEN, std::memory_order_acq_rel);
+    for (int i = 0; pool.gate.load(std::memory_order_acquire) != 0; i++)
+        i < SPINS ? _mm_pause() : std::this_thread::yield();
+}

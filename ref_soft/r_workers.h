@@ -1,0 +1,17 @@
+// A fixed set of helper threads that take one job at a time beside the
+// thread that hands it over. Started when the drawing threads are set and
+// stopped with the renderer; nothing is made or freed per job.
+// Usage: R_SetWorkers(n) once, then R_RunWorkers(job, arg) from one thread.
+#pragma once
+
+// Stops the helpers running and starts `count` (0 leaves none).
+void R_SetWorkers(int count);
+int  R_WorkerCount();
+
+// Runs job(arg, 0) on the calling thread and job(arg, k) on each helper k
+// that wakes in time to take it, and returns once every one that took it
+// has left. A job shares its work out in pieces that whoever is free claims,
+// and its run on the calling thread returns only when every piece is done,
+// so a helper late to wake or never scheduled costs nothing but its share.
+using workerjob_t = void (*)(void *arg, int worker);
+void R_RunWorkers(workerjob_t job, void *arg);
