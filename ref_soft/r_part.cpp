@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -28,11 +29,13 @@ struct point_s {
     uint16_t colour;
 };
 
-bool PlacePoint(const rparticle_s &p, point_s &out)
+bool PlacePoint(const polyview_s &view, const rparticle_s &p, point_s &out)
 {
     vec3_t local, v;
-    VectorSubtract(p.origin, r_origin, local);
-    RSW_TransformVector(local, v);
+    VectorSubtract(p.origin, view.origin, local);
+    v[0] = DotProduct(local, view.right);
+    v[1] = DotProduct(local, view.up);
+    v[2] = DotProduct(local, view.forward);
     if (!(v[2] >= 0.01f))
         return false;
     const float z = 1 / v[2];
@@ -64,10 +67,10 @@ void FillPoint(const point_s &pt, int top, int bottom)
     }
 }
 
-void DrawPoint(const rparticle_s &p)
+void DrawPoint(const polyview_s &view, const rparticle_s &p)
 {
     point_s pt;
-    if (PlacePoint(p, pt))
+    if (PlacePoint(view, p, pt))
         FillPoint(pt, pt.y, pt.y + particle_pixel + 1);
 }
 
@@ -78,11 +81,11 @@ enum class view_e { outside, inside, across };
 // so it is left out before its corners are made; one whose centre lies as
 // far inside every plane has every corner inside, and the clip passes it
 // unchanged.
-view_e SquareInView(const vec3_t origin, float A)
+view_e SquareInView(const polyview_s &view, const vec3_t origin, float A)
 {
     const float size = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]) + A;
     bool        inside = true;
-    for (const clipplane_s &plane : view_clipplanes) {
+    for (const clipplane_s &plane : view.planes) {
         const float slack = 1.5f * A + 1e-3f * (size + std::fabs(plane.dist)) + 1;
         const float dist = DotProduct(origin, plane.normal) - plane.dist;
         if (dist < -slack)
@@ -104,7 +107,7 @@ void DrawTextured(polyctx_s &c, const rparticle_s &p, bool additive)
     const float A = p.scale / particle_scale;
     if (!(A > 0) || !std::isfinite(A))
         return;
-    const view_e where = SquareInView(p.origin, A);
+    const view_e where = SquareInView(c.view, p.origin, A);
     if (where == view_e::outside)
         return;
     const float w = float(image->width), h = float(image->height);
@@ -119,8 +122,8 @@ void DrawTextured(polyctx_s &c, const rparticle_s &p, bool additive)
 
     vec3_t corner_at;
     auto   corner = [&](int i, float r, float u, float s, float t) {
-        VectorMA(p.origin, r * A, vright, corner_at);
-        VectorMA(corner_at, u * A, vup, corner_at);
+        VectorMA(p.origin, r * A, c.view.right, corner_at);
+        VectorMA(corner_at, u * A, c.view.up, corner_at);
         float *v = c.clip_verts[0][i];
         v[0] = corner_at[0], v[1] = corner_at[1], v[2] = corner_at[2], v[3] = s, v[4] = t;
     };
@@ -135,23 +138,24 @@ void DrawTextured(polyctx_s &c, const rparticle_s &p, bool additive)
     R_ClipAndDrawPoly(c, 0x400000 | (additive ? RF_BLEND_ADD : 0), colour, additive ? 0 : 1, 0);
 }
 
-// The description every particle square starts from.
-void StartParticles(polyctx_s &c)
+// The view and the description every particle square starts from.
+void StartParticles(polyctx_s &c, const polyview_s &view)
 {
+    c.view = view;
     c.desc = polydesc_s{};
-    VectorCopy(vright, c.desc.saxis);
-    VectorNegate(vup, c.desc.taxis);
-    VectorCopy(vpn, c.desc.normal);
-    VectorCopy(r_origin, c.desc.eye);
+    VectorCopy(view.right, c.desc.saxis);
+    VectorNegate(view.up, c.desc.taxis);
+    VectorCopy(view.forward, c.desc.normal);
+    VectorCopy(view.origin, c.desc.eye);
 }
 
 // Particles first .. end - 1 on this thread, drawn at once.
 void DrawAtOnce(const rparticle_s *particles, int first, int end, bool additive)
 {
-    StartParticles(r_poly);
+    StartParticles(r_poly, R_CurrentPolyView());
     for (int i = first; i < end; i++) {
         if (particles[i].type & PARTICLE_POINT)
-            DrawPoint(particles[i]);
+            DrawPoint(r_poly.view, particles[i]);
         else
             DrawTextured(r_poly, particles[i], additive);
     }
@@ -169,7 +173,8 @@ void DrawAtOnce(const rparticle_s *particles, int first, int end, bool additive)
 constexpr int CHUNK = 256;         // particles a piece
 constexpr int CHUNKS = 16;         // pieces a pass
 constexpr int CHUNK_SPANS = 8192;  // spans a piece keeps
-constexpr int BANDS_EACH = 3;      // bands a drawing thread, for balance
+constexpr int BANDS_EACH = 4;      // bands a drawing thread, for balance
+constexpr int MAX_BANDS = 64;
 constexpr int SHORT_LIST = CHUNK;  // a list this short is drawn at once
 
 // One point or textured square of a piece, with the rows it touches.
@@ -184,17 +189,27 @@ struct chunk_s {
     int                            pixels;            // counted while setting up
     int                            items;
     item_s                         item[CHUNK];
+    int                            band_items[MAX_BANDS];
+    uint16_t                       band_item[MAX_BANDS][CHUNK];  // the items touching each band, in order
     spanrecord_s                   record;
     std::unique_ptr<spanentry_s[]> spans{new spanentry_s[CHUNK_SPANS]};
     std::unique_ptr<int[]>         rows{new int[CHUNK_SPANS]};
     keptpoly_s                     polys[CHUNK];
 };
 
+// The blend waits for the frame: a list started early is set up while the
+// world is drawn, and blended only once the frame asks for it.
+enum blend_e { BLEND_WAIT, BLEND_GO, BLEND_DROP };
+
 struct job_s {
     const rparticle_s *particles;
+    int                count;
     bool               additive;
+    polyview_s         view;
+    uint16_t          *frame;  // the buffers the kept spans point into
+    int16_t           *depth;
     int                chunks, bands, band_rows;
-    std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels;
+    std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels, blend;
 };
 
 // What the helpers work with, made when their number is set: a polygon
@@ -204,6 +219,7 @@ struct threads_s {
     std::unique_ptr<polyctx_s[]> ctx;
     std::unique_ptr<chunk_s[]>   chunk;
     job_s                        job;
+    bool                         early = false;  // the first pass is open, its blend waiting
 };
 threads_s threads;
 
@@ -219,16 +235,24 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
     r = {ch.spans.get(), ch.rows.get(), CHUNK_SPANS, 0, ch.polys, CHUNK, 0, false};
     ch.stop = ch.end;
     ch.pixels = ch.items = 0;
+    std::fill_n(ch.band_items, j.bands, 0);
+    // Lists the item just kept in the bands it touches.
+    auto kept = [&](item_s &it) {
+        const int last = std::min(it.bottom / j.band_rows, j.bands - 1);
+        for (int b = std::max(it.top, 0) / j.band_rows; b <= last; b++)
+            ch.band_item[b][ch.band_items[b]++] = uint16_t(ch.items);
+        ch.items++;
+    };
     c.record = &r;
-    StartParticles(c);
+    StartParticles(c, j.view);
     const int size = particle_pixel + 1;
     for (int i = ch.first; i < ch.end; i++) {
         const rparticle_s &p = j.particles[i];
         item_s            &it = ch.item[ch.items];
         if (p.type & PARTICLE_POINT) {
-            if (PlacePoint(p, it.point)) {
+            if (PlacePoint(j.view, p, it.point)) {
                 it.top = it.point.y, it.bottom = it.point.y + size - 1, it.poly = -1;
-                ch.items++;
+                kept(it);
             }
             continue;
         }
@@ -243,9 +267,9 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
         }
         ch.pixels += pending;
         if (r.poly_count > polys) {
-            const keptpoly_s &kept = r.polys[polys];
-            it.top = kept.top, it.bottom = kept.bottom, it.poly = polys;
-            ch.items++;
+            const keptpoly_s &kept_poly = r.polys[polys];
+            it.top = kept_poly.top, it.bottom = kept_poly.bottom, it.poly = polys;
+            kept(it);
         }
     }
     r_pixels_drawn = &rf.PixelsDrawn;
@@ -280,10 +304,8 @@ void DrawBand(const job_s &j, int band, int drawn)
     const int top = band * j.band_rows, bottom = top + j.band_rows;
     for (int k = 0; k < drawn; k++) {
         const chunk_s &ch = threads.chunk[k];
-        for (int i = 0; i < ch.items; i++) {
-            const item_s &it = ch.item[i];
-            if (it.bottom < top || it.top >= bottom)
-                continue;
+        for (int i = 0; i < ch.band_items[band]; i++) {
+            const item_s &it = ch.item[ch.band_item[band][i]];
             if (it.poly < 0) {
                 FillPoint(it.point, top, bottom);
                 continue;
@@ -296,13 +318,29 @@ void DrawBand(const job_s &j, int band, int drawn)
     }
 }
 
+// A helper done setting up waits for the frame's word, spinning for about
+// as long as a world takes to draw before it sleeps.
+void WaitForBlend(job_s &j)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    for (int i = 0; j.blend.load(std::memory_order_acquire) == BLEND_WAIT; i++) {
+        _mm_pause();
+        if ((i & 255) == 255 && std::chrono::steady_clock::now() > until)
+            j.blend.wait(BLEND_WAIT, std::memory_order_acquire);
+    }
+}
+
 void ParticleJob(void *arg, int worker)
 {
     job_s &j = *static_cast<job_s *>(arg);
-    for (int k; (k = j.next_chunk.fetch_add(1, std::memory_order_relaxed)) < j.chunks;) {
+    for (int k; j.blend.load(std::memory_order_relaxed) != BLEND_DROP &&
+                (k = j.next_chunk.fetch_add(1, std::memory_order_relaxed)) < j.chunks;) {
         SetUpChunk(j, threads.chunk[k], threads.ctx[worker]);
         j.chunks_done.fetch_add(1, std::memory_order_release);
     }
+    WaitForBlend(j);
+    if (j.blend.load(std::memory_order_acquire) == BLEND_DROP)
+        return;
     SpinUntil([&] { return j.chunks_done.load(std::memory_order_acquire) == j.chunks; });
     const int drawn = DrawnChunks(j);
     for (int b; (b = j.next_band.fetch_add(1, std::memory_order_relaxed)) < j.bands;) {
@@ -332,55 +370,119 @@ int Helpers()
     return wanted;
 }
 
-void DrawOnThreads(const rparticle_s *particles, int count, bool additive, int helpers)
+// The list, the view and the buffers as they stand, and the pass from
+// particle `start`; no helper may be in a job.
+void OpenPass(const rparticle_s *particles, int count, bool additive, int start, blend_e blend)
 {
-    // hulls are made here, so no helper writes one
-    for (int i = 0; i < MAX_PARTICLE_PICS && !additive; i++)
-        if (image_s *image = R_ParticlePicture(i, false))
-            R_AlphaHull(image);
-    job_s    &j = threads.job;
-    const int drawing = helpers + 1;
-    j.particles = particles;
-    j.additive = additive;
-    j.bands = std::min(drawing * BANDS_EACH, std::max(vid.height, 1));
-    j.band_rows = (std::max(vid.height, 1) + j.bands - 1) / j.bands;
-    for (int start = 0; start < count;) {
-        j.chunks = std::min(CHUNKS, (count - start + CHUNK - 1) / CHUNK);
-        for (int k = 0; k < j.chunks; k++) {
-            chunk_s &ch = threads.chunk[k];
-            ch.first = start + k * CHUNK;
-            ch.end = std::min(count, ch.first + CHUNK);
-        }
-        j.next_chunk = j.chunks_done = j.next_band = j.bands_done = j.pixels = 0;
-        R_RunWorkers(ParticleJob, &j);
-        const int drawn = DrawnChunks(j);
-        rf.PixelsDrawn += j.pixels;
-        for (int k = 0; k < drawn; k++)
-            rf.PixelsDrawn += threads.chunk[k].pixels;
-        const chunk_s &last = threads.chunk[drawn - 1];
-        start = last.stop;
-        if (last.stop < last.end && last.items == 0 && last.stop == last.first) {
-            DrawAtOnce(particles, start, start + 1, additive);  // larger than a whole record
-            start++;
-        }
+    job_s &j = threads.job;
+    if (start == 0) {
+        // hulls are made here, so no helper writes one
+        for (int i = 0; i < MAX_PARTICLE_PICS && !additive; i++)
+            if (image_s *image = R_ParticlePicture(i, false))
+                R_AlphaHull(image);
+        j.particles = particles;
+        j.count = count;
+        j.additive = additive;
+        j.view = R_CurrentPolyView();
+        j.frame = d_viewbuffer;
+        j.depth = d_pzbuffer;
+        j.bands = std::min({(threads.helpers + 1) * BANDS_EACH, MAX_BANDS, std::max(vid.height, 1)});
+        j.band_rows = (std::max(vid.height, 1) + j.bands - 1) / j.bands;
     }
+    j.chunks = std::min(CHUNKS, (count - start + CHUNK - 1) / CHUNK);
+    for (int k = 0; k < j.chunks; k++) {
+        chunk_s &ch = threads.chunk[k];
+        ch.first = start + k * CHUNK;
+        ch.end = std::min(count, ch.first + CHUNK);
+    }
+    j.next_chunk = j.chunks_done = j.next_band = j.bands_done = j.pixels = 0;
+    j.blend = blend;
+}
+
+// After a pass: its counts, and where the next starts.
+int ClosePass()
+{
+    job_s    &j = threads.job;
+    const int drawn = DrawnChunks(j);
+    rf.PixelsDrawn += j.pixels;
+    for (int k = 0; k < drawn; k++)
+        rf.PixelsDrawn += threads.chunk[k].pixels;
+    const chunk_s &last = threads.chunk[drawn - 1];
+    if (last.stop < last.end && last.stop == last.first) {
+        DrawAtOnce(j.particles, last.stop, last.stop + 1, j.additive);  // larger than a whole record
+        return last.stop + 1;
+    }
+    return last.stop;
+}
+
+void DrawOnThreads(const rparticle_s *particles, int count, bool additive, int start)
+{
+    while (start < count) {
+        OpenPass(particles, count, additive, start, BLEND_GO);
+        R_RunWorkers(ParticleJob, &threads.job);
+        start = ClosePass();
+    }
+}
+
+// Ends a pass opened early that the frame did not blend.
+void DropEarly()
+{
+    if (!threads.early)
+        return;
+    threads.job.blend.store(BLEND_DROP, std::memory_order_release);
+    threads.job.blend.notify_all();
+    R_CloseWork();
+    threads.early = false;
+}
+
+// Blends the pass opened early, when it was opened for this list and
+// nothing it was set up from has moved since.
+bool DrawEarly(const rparticle_s *particles, int count, bool additive)
+{
+    if (!threads.early)
+        return false;
+    job_s &j = threads.job;
+    if (j.particles != particles || j.count != count || j.additive != additive || j.frame != d_viewbuffer ||
+        j.depth != d_pzbuffer || !R_SamePolyView(j.view, R_CurrentPolyView())) {
+        DropEarly();
+        return false;
+    }
+    j.blend.store(BLEND_GO, std::memory_order_release);
+    j.blend.notify_all();
+    ParticleJob(&j, 0);
+    R_CloseWork();
+    threads.early = false;
+    DrawOnThreads(particles, count, additive, ClosePass());
+    return true;
 }
 
 }  // namespace
 
+void R_StartParticles(int count, const rparticle_s *particles, bool additive)
+{
+    DropEarly();
+    if (!particles || count <= SHORT_LIST || !d_viewbuffer || !d_pzbuffer || Helpers() == 0)
+        return;
+    OpenPass(particles, count, additive, 0, BLEND_WAIT);
+    R_OpenWork(ParticleJob, &threads.job);
+    threads.early = true;
+}
+
+void R_DropStartedParticles() { DropEarly(); }
+
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive)
 {
-    if (!particles || count <= 0 || !d_viewbuffer || !d_pzbuffer)
+    if (!particles || count <= 0 || !d_viewbuffer || !d_pzbuffer || DrawEarly(particles, count, additive))
         return;
-    const int helpers = Helpers();
-    if (helpers > 0 && count > SHORT_LIST)
-        DrawOnThreads(particles, count, additive, helpers);
+    if (Helpers() > 0 && count > SHORT_LIST)
+        DrawOnThreads(particles, count, additive, 0);
     else
         DrawAtOnce(particles, 0, count, additive);
 }
 
 void R_StopParticleThreads()
 {
+    DropEarly();
     R_SetWorkers(0);
     threads.helpers = -1;
     threads.ctx.reset();

@@ -33,6 +33,14 @@ const std::array<float, 2049> reciprocal = [] {
     return r;
 }();
 
+// RSW_TransformVector through the copy.
+inline void Transform(const polyview_s &v, const vec3_t in, vec3_t out)
+{
+    out[0] = DotProduct(in, v.right);
+    out[1] = DotProduct(in, v.up);
+    out[2] = DotProduct(in, v.forward);
+}
+
 int Trunc(double v)
 {
     if (!(v > -2147483648.0))
@@ -46,9 +54,9 @@ void CalculateGradients(polyctx_s &ps)
 {
     polydesc_s &d = ps.desc;
     vec3_t      n, s, t;
-    RSW_TransformVector(d.normal, n);
-    RSW_TransformVector(d.saxis, s);
-    RSW_TransformVector(d.taxis, t);
+    Transform(ps.view, d.normal, n);
+    Transform(ps.view, d.saxis, s);
+    Transform(ps.view, d.taxis, t);
     const float ss = 1 / ps.scaleS, ts = 1 / ps.scaleT;
     const float denom = d.dist - DotProduct(d.eye, d.normal);
     const float k = denom != 0 ? 1 / denom : 0;
@@ -593,8 +601,31 @@ spanroutine_t R_PolySpanRoutine(uint32_t flags, int alpha, int is32, int iswarp,
 
 int R_ClipPolyFace(int count, const clipplane_s *plane) { return ClipPolyFace(r_poly, count, plane); }
 
+polyview_s R_CurrentPolyView()
+{
+    polyview_s v;
+    VectorCopy(r_origin, v.origin);
+    VectorCopy(vright, v.right);
+    VectorCopy(vup, v.up);
+    VectorCopy(vpn, v.forward);
+    std::copy(std::begin(view_clipplanes), std::end(view_clipplanes), v.planes);
+    return v;
+}
+
+bool R_SamePolyView(const polyview_s &a, const polyview_s &b)
+{
+    auto same = [](const float *x, const float *y, int n) { return std::memcmp(x, y, sizeof(float) * size_t(n)) == 0; };
+    bool planes = true;
+    for (int i = 0; i < 4; i++)
+        planes = planes && same(a.planes[i].normal, b.planes[i].normal, 3) &&
+                 same(&a.planes[i].dist, &b.planes[i].dist, 1);
+    return planes && same(a.origin, b.origin, 3) && same(a.right, b.right, 3) && same(a.up, b.up, 3) &&
+           same(a.forward, b.forward, 3);
+}
+
 void R_ClipAndDrawPoly(uint32_t flags, uint32_t colour, int is32, int iswarp)
 {
+    r_poly.view = R_CurrentPolyView();
     R_ClipAndDrawPoly(r_poly, flags, colour, is32, iswarp);
 }
 
@@ -621,14 +652,14 @@ void R_ClipAndDrawPoly(polyctx_s &ps, uint32_t flags, uint32_t colour, int is32,
     bool copied = false;
     for (int i = 0; i < 4 && !d.inside_view; i++) {
         if (!copied) {
-            const side_e side = Side(ps, n, view_clipplanes[i]);
+            const side_e side = Side(ps, n, ps.view.planes[i]);
             if (side == side_e::outside)
                 return;
             if (side == side_e::inside)
                 continue;
             copied = true;
         }
-        n = ClipPolyFace(ps, n, &view_clipplanes[i]);
+        n = ClipPolyFace(ps, n, &ps.view.planes[i]);
         if (n < 3)
             return;
         if (n > MAX_POLY_CLIPPED)
@@ -638,8 +669,8 @@ void R_ClipAndDrawPoly(polyctx_s &ps, uint32_t flags, uint32_t colour, int is32,
     const float(*v)[5] = ps.clip_verts[ps.clip_current];
     for (int i = 0; i < n; i++) {
         vec3_t local, view;
-        VectorSubtract(v[i], r_origin, local);
-        RSW_TransformVector(local, view);
+        VectorSubtract(v[i], ps.view.origin, local);
+        Transform(ps.view, local, view);
         if (view[2] < 0.01f)
             view[2] = 0.01f;
         polyvert_s &p = ps.projected[i];

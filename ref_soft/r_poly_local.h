@@ -66,7 +66,18 @@ struct wholespan_s {  // a span drawn in one segment: where it lies and its walk
     int32_t u, v, count;
     int32_t s, t, sstep, tstep, izi;
 };
+// The view as the stages read it, copied when a polygon or a list is
+// started: drawing a turned brush model turns the globals for a while, and
+// a helper sets particles up while the world is drawn.
+struct polyview_s {
+    vec3_t      origin, right, up, forward;
+    clipplane_s planes[4];
+};
+polyview_s R_CurrentPolyView();
+bool       R_SamePolyView(const polyview_s &a, const polyview_s &b);  // bit for bit
+
 struct polyctx_s {
+    polyview_s      view;
     polydesc_s      desc;
     float           clip_verts[2][MAX_POLY_VERTS][5];  // x, y, z, s, t
     const uint32_t *pal;                               // the palette the palette routines read

@@ -82,19 +82,27 @@ void R_SetWorkers(int count)
 
 int R_WorkerCount() { return int(pool.threads.size()); }
 
-void R_RunWorkers(workerjob_t job, void *arg)
+void R_OpenWork(workerjob_t job, void *arg)
 {
-    if (pool.threads.empty()) {
-        job(arg, 0);
+    if (pool.threads.empty())
         return;
-    }
     pool.job = job;
     pool.arg = arg;
     pool.gate.store(OPEN, std::memory_order_release);
     pool.wake.fetch_add(1, std::memory_order_release);
     pool.wake.notify_all();
-    job(arg, 0);
+}
+
+void R_CloseWork()
+{
     pool.gate.fetch_and(~OPEN, std::memory_order_acq_rel);
     for (int i = 0; pool.gate.load(std::memory_order_acquire) != 0; i++)
         i < SPINS ? _mm_pause() : std::this_thread::yield();
+}
+
+void R_RunWorkers(workerjob_t job, void *arg)
+{
+    R_OpenWork(job, arg);
+    job(arg, 0);
+    R_CloseWork();
 }
