@@ -197,10 +197,6 @@ struct chunk_s {
     keptpoly_s                     polys[CHUNK];
 };
 
-// The blend waits for the frame: a list started early is set up while the
-// world is drawn, and blended only once the frame asks for it.
-enum blend_e { BLEND_WAIT, BLEND_GO, BLEND_DROP };
-
 struct job_s {
     const rparticle_s *particles;
     int                count;
@@ -209,7 +205,8 @@ struct job_s {
     uint16_t          *frame;  // the buffers the kept spans point into
     int16_t           *depth;
     int                chunks, bands, band_rows;
-    std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels, blend;
+    std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels;
+    std::atomic<bool>  dropped;  // a started list the frame let go: no more pieces are set up
 };
 
 // What the helpers work with, made when their number is set: a polygon
@@ -219,7 +216,7 @@ struct threads_s {
     std::unique_ptr<polyctx_s[]> ctx;
     std::unique_ptr<chunk_s[]>   chunk;
     job_s                        job;
-    bool                         early = false;  // the first pass is open, its blend waiting
+    bool                         early = false;  // the first pass's set-up is open, started early
 };
 threads_s threads;
 
@@ -318,30 +315,25 @@ void DrawBand(const job_s &j, int band, int drawn)
     }
 }
 
-// A helper done setting up waits for the frame's word, spinning for about
-// as long as a world takes to draw before it sleeps.
-void WaitForBlend(job_s &j)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-    for (int i = 0; j.blend.load(std::memory_order_acquire) == BLEND_WAIT; i++) {
-        _mm_pause();
-        if ((i & 255) == 255 && std::chrono::steady_clock::now() > until)
-            j.blend.wait(BLEND_WAIT, std::memory_order_acquire);
-    }
-}
+// Helpers stay awake after setting up for about as long as a world takes
+// to draw, as the blend follows; after the blend, only briefly.
+constexpr int LINGER_SET_UP_US = 2000, LINGER_BLEND_US = 50;
 
-void ParticleJob(void *arg, int worker)
+void SetUpJob(void *arg, int worker)
 {
     job_s &j = *static_cast<job_s *>(arg);
-    for (int k; j.blend.load(std::memory_order_relaxed) != BLEND_DROP &&
+    for (int k; !j.dropped.load(std::memory_order_relaxed) &&
                 (k = j.next_chunk.fetch_add(1, std::memory_order_relaxed)) < j.chunks;) {
         SetUpChunk(j, threads.chunk[k], threads.ctx[worker]);
         j.chunks_done.fetch_add(1, std::memory_order_release);
     }
-    WaitForBlend(j);
-    if (j.blend.load(std::memory_order_acquire) == BLEND_DROP)
-        return;
-    SpinUntil([&] { return j.chunks_done.load(std::memory_order_acquire) == j.chunks; });
+    if (worker == 0)
+        SpinUntil([&] { return j.chunks_done.load(std::memory_order_acquire) == j.chunks; });
+}
+
+void BlendJob(void *arg, int worker)
+{
+    job_s    &j = *static_cast<job_s *>(arg);
     const int drawn = DrawnChunks(j);
     for (int b; (b = j.next_band.fetch_add(1, std::memory_order_relaxed)) < j.bands;) {
         int tally = 0;
@@ -372,7 +364,7 @@ int Helpers()
 
 // The list, the view and the buffers as they stand, and the pass from
 // particle `start`; no helper may be in a job.
-void OpenPass(const rparticle_s *particles, int count, bool additive, int start, blend_e blend)
+void OpenPass(const rparticle_s *particles, int count, bool additive, int start)
 {
     job_s &j = threads.job;
     if (start == 0) {
@@ -396,13 +388,14 @@ void OpenPass(const rparticle_s *particles, int count, bool additive, int start,
         ch.end = std::min(count, ch.first + CHUNK);
     }
     j.next_chunk = j.chunks_done = j.next_band = j.bands_done = j.pixels = 0;
-    j.blend = blend;
+    j.dropped = false;
 }
 
-// After a pass: its counts, and where the next starts.
-int ClosePass()
+// Blends a pass that is set up; its counts, and where the next starts.
+int BlendPass()
 {
-    job_s    &j = threads.job;
+    job_s &j = threads.job;
+    R_RunWorkers(BlendJob, &j, LINGER_BLEND_US);
     const int drawn = DrawnChunks(j);
     rf.PixelsDrawn += j.pixels;
     for (int k = 0; k < drawn; k++)
@@ -418,9 +411,9 @@ int ClosePass()
 void DrawOnThreads(const rparticle_s *particles, int count, bool additive, int start)
 {
     while (start < count) {
-        OpenPass(particles, count, additive, start, BLEND_GO);
-        R_RunWorkers(ParticleJob, &threads.job);
-        start = ClosePass();
+        OpenPass(particles, count, additive, start);
+        R_RunWorkers(SetUpJob, &threads.job, LINGER_SET_UP_US);
+        start = BlendPass();
     }
 }
 
@@ -429,8 +422,7 @@ void DropEarly()
 {
     if (!threads.early)
         return;
-    threads.job.blend.store(BLEND_DROP, std::memory_order_release);
-    threads.job.blend.notify_all();
+    threads.job.dropped = true;
     R_CloseWork();
     threads.early = false;
 }
@@ -447,12 +439,10 @@ bool DrawEarly(const rparticle_s *particles, int count, bool additive)
         DropEarly();
         return false;
     }
-    j.blend.store(BLEND_GO, std::memory_order_release);
-    j.blend.notify_all();
-    ParticleJob(&j, 0);
+    SetUpJob(&j, 0);
     R_CloseWork();
     threads.early = false;
-    DrawOnThreads(particles, count, additive, ClosePass());
+    DrawOnThreads(particles, count, additive, BlendPass());
     return true;
 }
 
@@ -463,8 +453,8 @@ void R_StartParticles(int count, const rparticle_s *particles, bool additive)
     DropEarly();
     if (!particles || count <= SHORT_LIST || !d_viewbuffer || !d_pzbuffer || Helpers() == 0)
         return;
-    OpenPass(particles, count, additive, 0, BLEND_WAIT);
-    R_OpenWork(ParticleJob, &threads.job);
+    OpenPass(particles, count, additive, 0);
+    R_OpenWork(SetUpJob, &threads.job, LINGER_SET_UP_US);
     threads.early = true;
 }
 

@@ -1,14 +1,15 @@
 // The helper threads. A job is open while the gate's top bit is set; a
 // helper enters by raising the gate's count and leaves by lowering it, and
 // the caller closes the gate and waits for the count to fall to zero, so
-// the job's record is written only while no helper can read it. Helpers
-// spin briefly after a job, as the next one follows soon in a frame, and
-// then sleep on the wake counter.
+// the job's record is written only while no helper can read it. A helper
+// that is not in a job spins for the time the last job asked, then sleeps
+// on the wake counter.
 #include "r_workers.h"
 
 #include <emmintrin.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -16,15 +17,16 @@
 namespace {
 
 constexpr uint32_t OPEN = 0x80000000u;
-constexpr int      SPINS = 4000;  // pauses after a job before sleeping: some tens of microseconds
 
 struct pool_s {
     std::vector<std::thread> threads;
     std::atomic<uint32_t>    wake{0};
     std::atomic<uint32_t>    gate{0};
     std::atomic<bool>        stop{false};
-    workerjob_t              job = nullptr;  // written only while the gate is closed and empty
-    void                    *arg = nullptr;
+    // written only while the gate is closed and empty
+    workerjob_t job = nullptr;
+    void       *arg = nullptr;
+    int         linger_us = 0;
 
     ~pool_s() { Stop(); }
 
@@ -53,14 +55,20 @@ struct pool_s {
     // `seen`: the wake counter as it stood when the helper was started
     void Helper(int index, uint32_t seen)
     {
+        int linger = 0;
         for (;;) {
-            for (int i = 0; i < SPINS && wake.load(std::memory_order_relaxed) == seen; i++)
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(linger);
+            for (int i = 0; wake.load(std::memory_order_relaxed) == seen; i++) {
                 _mm_pause();
-            wake.wait(seen, std::memory_order_acquire);
+                if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until)
+                    wake.wait(seen, std::memory_order_acquire);
+            }
             seen = wake.load(std::memory_order_acquire);
             if (stop.load(std::memory_order_acquire))
                 return;
+            linger = 0;
             if (Enter()) {
+                linger = linger_us;
                 job(arg, index);
                 gate.fetch_sub(1, std::memory_order_release);
             }
@@ -82,12 +90,13 @@ void R_SetWorkers(int count)
 
 int R_WorkerCount() { return int(pool.threads.size()); }
 
-void R_OpenWork(workerjob_t job, void *arg)
+void R_OpenWork(workerjob_t job, void *arg, int linger_us)
 {
     if (pool.threads.empty())
         return;
     pool.job = job;
     pool.arg = arg;
+    pool.linger_us = linger_us;
     pool.gate.store(OPEN, std::memory_order_release);
     pool.wake.fetch_add(1, std::memory_order_release);
     pool.wake.notify_all();
@@ -97,12 +106,12 @@ void R_CloseWork()
 {
     pool.gate.fetch_and(~OPEN, std::memory_order_acq_rel);
     for (int i = 0; pool.gate.load(std::memory_order_acquire) != 0; i++)
-        i < SPINS ? _mm_pause() : std::this_thread::yield();
+        i < 4000 ? _mm_pause() : std::this_thread::yield();
 }
 
-void R_RunWorkers(workerjob_t job, void *arg)
+void R_RunWorkers(workerjob_t job, void *arg, int linger_us)
 {
-    R_OpenWork(job, arg);
+    R_OpenWork(job, arg, linger_us);
     job(arg, 0);
     R_CloseWork();
 }
