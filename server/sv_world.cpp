@@ -284,7 +284,11 @@ void SV_LinkEdict(edict_s *ent)
     sv_areaslots[node][trigger].Push(ent);
 }
 
-void SV_UsePlainAreaSearch(bool plain) { sv_plainareas = plain; }
+void SV_UsePlainAreaSearch(bool plain)
+{
+    sv_plainareas = plain;
+    CM_UsePlainBoxHullTrace(plain);
+}
 
 // ---------------------------------------------------------------------------
 // Box queries
