@@ -444,7 +444,8 @@ TEST_F(SurfTest, ABrushEntitysFrameChoosesItsFacesAnimationStep)
     EXPECT_EQ(first, round) << "the chain wraps after its two steps";
 }
 
-// What a face was loaded with, as offsets into its own map's arrays.
+// What a face was loaded with, as offsets into its own map's arrays: -1 for
+// null, -2 for elsewhere (the sky box's faces have planes of their own).
 struct facerecord_s {
     long plane, texinfo, samples;
     int  flags, firstedge, numedges;
@@ -452,13 +453,19 @@ struct facerecord_s {
     bool operator==(const facerecord_s &) const = default;
 };
 
+template <class T> long OffsetIn(const T *p, const T *base, long count)
+{
+    const auto at = reinterpret_cast<uintptr_t>(p), first = reinterpret_cast<uintptr_t>(base);
+    return !p ? -1 : at >= first && at < first + count * sizeof(T) ? long((at - first) / sizeof(T)) : -2;
+}
+
 std::vector<facerecord_s> FaceRecords(const model_s *w)
 {
     std::vector<facerecord_s> out;
     for (int i = 0; i < w->numsurfaces; i++) {
         const mapface_s &f = w->surfaces[i];
-        facerecord_s     r{f.plane - w->planes,
-                       f.texinfo - w->texinfo,
+        facerecord_s     r{OffsetIn(f.plane, w->planes, w->numplanes),
+                       OffsetIn(f.texinfo, w->texinfo, w->numtexinfo),
                        f.samples ? f.samples - w->lightdata : -1,
                        f.flags,
                        f.firstedge,
@@ -474,7 +481,8 @@ std::vector<facerecord_s> FaceRecords(const model_s *w)
 
 // The lit blocks of one map's faces outlive its world: the next map, loaded
 // where the last one lay, must come out of the change exactly as it loads
-// on its own, and draw.
+// on its own, and draw. Where the next map's hunk lands is the system's
+// choice, so the cache is also checked empty the moment a world is freed.
 TEST_F(SurfTest, TheBlocksOfTheLastMapNeverWriteIntoTheFacesOfTheNext)
 {
     const char *const pairs[][2] = {{"lair", "maze"}, {"tworooms", "arena"}, {"arena", "room"}, {"maze", "lair"}};
@@ -513,6 +521,15 @@ TEST_F(SurfTest, TheBlocksOfTheLastMapNeverWriteIntoTheFacesOfTheNext)
         Draw(s, {"centre", {0, 0, 64}, {0, 0, 0}});
         EXPECT_TRUE(s.fb.GuardsIntact());
     }
+
+    Load("lair");
+    const cachedsurf_s *start = D_SCAlloc(16, 512);  // a fresh pool hands out its start
+    Screen              s(96, 72);
+    Draw(s, {"hall", {-560, 0, 60}, {0, 0, 0}});
+    ASSERT_NE(D_SCAlloc(16, 512), start);
+    RSW_Mod_Free(r_worldmodel);
+    EXPECT_EQ(r_worldmodel, nullptr);
+    EXPECT_EQ(D_SCAlloc(16, 512), start) << "blocks kept past their world";
 }
 
 TEST_F(SurfTest, AStarvedCacheStillDrawsEveryFrameCompletelyAndAlike)
