@@ -418,6 +418,7 @@ void InitBoxHull()
     cm.box_headnode = cm.numnodes;
     cm.box_planes = &cm.planes[cm.numplanes];
 
+    cm.box_brush = cm.numbrushes;
     mapbrush_s *box_brush = &cm.brushes[cm.numbrushes];
     box_brush->numsides = 6;
     box_brush->firstbrushside = cm.numbrushsides;

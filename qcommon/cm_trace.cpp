@@ -11,6 +11,8 @@
 
 int c_traces, c_brush_traces;
 
+static bool cm_plainboxhull;  // never take the box hull's early out
+
 namespace {
 
 constexpr float DIST_EPSILON = 0.03125f;
@@ -24,6 +26,19 @@ struct tracework_s {
     int      contents;
     bool     ispoint;
 };
+
+// A side's plane pushed out by the mover's box. One function for the sweep,
+// the position test and the box hull's early out, so all three agree to
+// the last bit.
+inline float SideDist(const plane_s *plane, const vec3_t mins, const vec3_t maxs, bool ispoint)
+{
+    if (ispoint)
+        return plane->dist;
+    vec3_t ofs;
+    for (int j = 0; j < 3; j++)
+        ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
+    return plane->dist - DotProduct(ofs, plane->normal);
+}
 
 void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs, const vec3_t p1, const vec3_t p2,
                     trace_s *trace, const mapbrush_s *brush)
@@ -41,15 +56,7 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
         const mapbrushside_s *side = &cm.brushsides[brush->firstbrushside + i];
         const plane_s        *plane = side->plane;
 
-        float dist;
-        if (!tw.ispoint) {
-            vec3_t ofs;
-            for (int j = 0; j < 3; j++)
-                ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
-            dist = plane->dist - DotProduct(ofs, plane->normal);
-        } else {
-            dist = plane->dist;
-        }
+        float dist = SideDist(plane, mins, maxs, tw.ispoint);
         float d1 = DotProduct(p1, plane->normal) - dist;
         float d2 = DotProduct(p2, plane->normal) - dist;
 
@@ -98,11 +105,7 @@ void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace
         return;
     for (int i = 0; i < brush->numsides; i++) {
         const plane_s *plane = cm.brushsides[brush->firstbrushside + i].plane;
-        vec3_t         ofs;
-        for (int j = 0; j < 3; j++)
-            ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
-        float dist = plane->dist - DotProduct(ofs, plane->normal);
-        if (DotProduct(p1, plane->normal) - dist > 0)
+        if (DotProduct(p1, plane->normal) - SideDist(plane, mins, maxs, false) > 0)
             return;
     }
     trace->startsolid = trace->allsolid = 1;
@@ -144,6 +147,49 @@ void TestInLeaf(const tracework_s &tw, int leafnum)
 {
     ForLeafBrushes(tw, leafnum,
                    [&tw](const mapbrush_s *b) { TestBoxInBrush(tw.mins, tw.maxs, tw.start, tw.trace, b); });
+}
+
+// True when the box hull's one brush would leave the trace as it is: the
+// mover starts in front of a side and does not close on it, which makes
+// ClipBoxToBrush (or the position test) return before touching the result.
+// The walk down the hull's six nodes can then be skipped, whether or not it
+// would have reached the brush.
+bool PassesBoxBrush(const tracework_s &tw, bool position)
+{
+    const float *v[4] = {tw.start, tw.end, tw.mins, tw.maxs};
+    bool         finite = true;
+    for (const float *p : v)
+        finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    if (finite) {
+        // The sides' normals are unit axes: the products with their zero
+        // components add nothing but the sign of a zero, which no test
+        // below can see. The hull's planes come in fours an axis: +, -
+        // (of the box's max), +, - (of its min).
+        for (int a = 0; a < 3; a++) {
+            const float up = cm.box_planes[4 * a].dist - tw.mins[a];
+            if (tw.start[a] - up > 0 && tw.end[a] - up >= tw.start[a] - up)
+                return true;
+            const float down = cm.box_planes[4 * a + 3].dist + tw.maxs[a];
+            if (-tw.start[a] - down > 0 && -tw.end[a] - down >= -tw.start[a] - down)
+                return true;
+        }
+        return false;
+    }
+    const mapbrush_s *brush = &cm.brushes[cm.box_brush];
+    for (int i = 0; i < brush->numsides; i++) {
+        const plane_s *plane = cm.brushsides[brush->firstbrushside + i].plane;
+        if (position) {
+            if (DotProduct(tw.start, plane->normal) - SideDist(plane, tw.mins, tw.maxs, false) > 0)
+                return true;
+            continue;
+        }
+        float dist = SideDist(plane, tw.mins, tw.maxs, tw.ispoint);
+        float d1 = DotProduct(tw.start, plane->normal) - dist;
+        float d2 = DotProduct(tw.end, plane->normal) - dist;
+        if (d1 > 0 && d2 >= d1)
+            return true;
+    }
+    return false;
 }
 
 void RecursiveHullCheck(const tracework_s &tw, int num, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2_in)
@@ -331,6 +377,10 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
             c1[i] = start[i] + mins[i] - 1;
             c2[i] = start[i] + maxs[i] + 1;
         }
+        if (headnode == cm.box_headnode && !cm_plainboxhull && PassesBoxBrush(tw, true)) {
+            VectorCopy(start, result->endpos);
+            return;
+        }
         int topnode;
         int n = CM_BoxLeafnums_headnode(c1, c2, leafs, 1024, headnode, &topnode);
         for (int i = 0; i < n; i++) {
@@ -351,6 +401,10 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
             tw.extents[i] = -mins[i] > maxs[i] ? -mins[i] : maxs[i];
     }
 
+    if (headnode == cm.box_headnode && !cm_plainboxhull && PassesBoxBrush(tw, false)) {
+        VectorCopy(end, result->endpos);
+        return;
+    }
     RecursiveHullCheck(tw, headnode, 0, 1, start, end);
 
     if (result->fraction == 1) {
@@ -360,6 +414,8 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
             result->endpos[i] = start[i] + result->fraction * (end[i] - start[i]);
     }
 }
+
+void CM_UsePlainBoxHullTrace(bool plain) { cm_plainboxhull = plain; }
 
 void CM_TransformedBoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs, int headnode,
                             int brushmask, const vec3_t origin, const vec3_t angles, trace_s *result)

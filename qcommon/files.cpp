@@ -36,11 +36,22 @@ struct packfile_s {
     int  filelen;
 };
 
+// What identifies the file a pack's directory was read from: a pack
+// replaced (by rename) or rewritten in place since then no longer matches.
+struct packstamp_s {
+    dev_t     dev;
+    ino_t     ino;
+    long long size;
+    long long mtime_ns;
+    bool      operator==(const packstamp_s &) const = default;
+};
+
 struct pack_s {
     char        filename[MAX_OSPATH];
     FILE       *handle;
     int         numfiles;
     packfile_s *files;
+    packstamp_s stamp;
 };
 
 struct searchpath_s {
@@ -205,6 +216,39 @@ static const packfile_s *FindInPack(const pack_s *pak, const char *name)
     return nullptr;
 }
 
+static packstamp_s StampOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The pack's file opened anew at the entry. The directory read at start-up
+// says where the entry lies only in that file: a pack the forge (or anyone)
+// has replaced or rewritten since is refused, never read at the old places.
+// Null when refused, or when the pack is gone and `gone_is_fatal` is false.
+static FILE *ReopenPackAt(const pack_s *pak, const packfile_s *entry, bool gone_is_fatal)
+{
+    FILE *f = fopen(pak->filename, "rb");
+    if (!f) {
+        if (gone_is_fatal)
+            Com_Error(ERR_FATAL, "Couldn't reopen %s", pak->filename);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !(StampOf(st) == pak->stamp)) {
+        fclose(f);
+        Com_Printf("WARNING: %s changed on disk after it was opened; %s is not read from it (restart to use the new "
+                   "pack)\n",
+                   pak->filename, entry->name);
+        return nullptr;
+    }
+    if (fseek(f, entry->filepos, SEEK_SET)) {
+        fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 int FS_FOpenFile(const char *filename, FILE **file)
 {
     *file = nullptr;
@@ -241,11 +285,10 @@ int FS_FOpenFile(const char *filename, FILE **file)
             const packfile_s *entry = FindInPack(s->pack, search);
             if (!entry)
                 continue;
+            // A refused entry is not looked for further down: an older copy would mix two versions.
+            if (!(*file = ReopenPackAt(s->pack, entry, true)))
+                return -1;
             file_from_pak = 1;
-            *file = fopen(s->pack->filename, "rb");
-            if (!*file)
-                Com_Error(ERR_FATAL, "Couldn't reopen %s", s->pack->filename);
-            fseek(*file, entry->filepos, SEEK_SET);
             return entry->filelen;
         }
         if (s->filename[0] && (*file = OpenInFolder(s->filename, search)) != nullptr)
@@ -333,10 +376,8 @@ int FS_LoadGameFile(const char *path, void **buffer, qboolean *from_pack)
             const packfile_s *entry = FindInPack(s->pack, search);
             if (!entry)
                 continue;
-            f = fopen(s->pack->filename, "rb");
-            if (!f)
+            if (!(f = ReopenPackAt(s->pack, entry, false)))
                 return -1;
-            fseek(f, entry->filepos, SEEK_SET);
             len = entry->filelen;
             if (from_pack)
                 *from_pack = true;
@@ -448,6 +489,7 @@ pack_s *FS_LoadPackFile(const char *packfile)
     auto *pack = static_cast<pack_s *>(Z_Malloc(sizeof(pack_s)));
     Q_strncpyz(pack->filename, packfile, sizeof(pack->filename));
     pack->handle = f;
+    pack->stamp = StampOf(st);
     pack->numfiles = count;
     pack->files = files;
     Com_Printf("Added packfile %s (%i files)\n", packfile, count);

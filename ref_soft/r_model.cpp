@@ -4,6 +4,7 @@
 // over-long name, a bad inline number or an unknown file kind is refused.
 #include "r_local.h"
 #include "r_poly_local.h"
+#include "r_surf_local.h"
 
 #include "qcommon/zone.h"
 
@@ -58,14 +59,8 @@ void AbandonLoad()
         Hunk_End();
         load.hunk_open = false;
     }
-    if (loadmodel) {
-        R_FreeFlexModel(loadmodel);
-        if (loadmodel->extradata)
-            Hunk_Free(loadmodel->extradata);
-        if (loadmodel == r_worldmodel)
-            r_worldmodel = nullptr;
-        *loadmodel = model_s{};
-    }
+    if (loadmodel)
+        RSW_Mod_Free(loadmodel);
     if (load.file)
         ri.FS_FreeFile(load.file);
     load.file = nullptr;
@@ -201,11 +196,16 @@ model_s *RSW_Mod_ForName(const char *name, qboolean must_exist)
 
 void RSW_Mod_Free(model_s *mod)
 {
+    // Cached blocks point back at the world's faces. They are let go while
+    // those faces are still the world's: the next map's hunk is often mapped
+    // where this one lay, and a late release would write into its faces.
+    if (mod == r_worldmodel) {
+        D_FlushCaches();
+        r_worldmodel = nullptr;
+    }
     R_FreeFlexModel(mod);
     if (mod->extradata)
         Hunk_Free(mod->extradata);
-    if (mod == r_worldmodel)
-        r_worldmodel = nullptr;
     *mod = model_s{};
 }
 

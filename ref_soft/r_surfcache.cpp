@@ -37,8 +37,10 @@ void Reset()
     sc_rover = b;
 }
 
-// A face slot of the current world, or of a map already freed, whose
-// memory must not be written.
+// A face slot of the current world. The range alone cannot tell a freed
+// map's slot from the next map's face laid over it, so the blocks are let
+// go before a world is freed (RSW_Mod_Free); this only keeps other slots
+// from being written.
 bool OwnerIsLive(cachedsurf_s **owner)
 {
     const model_s *w = r_worldmodel;

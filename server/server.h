@@ -199,7 +199,8 @@ void     SV_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, cons
 void     SV_TraceBoundingForm(formtrace_s *formtrace);
 qboolean SV_ResizeBoundingForm(edict_s *self, formtrace_s *formtrace);
 // Box queries walk every entity record of the nodes they pass, and traces
-// test every entity they find: slower, with the same results.
+// test every entity they find through the whole box hull: slower, with the
+// same results.
 void     SV_UsePlainAreaSearch(bool plain);
 qboolean SV_Check_Distance(const vec3_t origin, float dist);
 

@@ -2,8 +2,9 @@
 // the two rooms through each level's change-level target to the final
 // arena. Every level spawns with no class left without code, has starts for
 // a cooperative game clear of the walls, gives its own goal as the player's
-// objective, takes a save, loads the save made on the level before, and the
-// final arena's way out ends the game with the film and then the credits.
+// objective, takes a save, loads the save made on the level before; a boss's
+// arena lets the player out only once the boss is dead, and the final
+// arena's way out ends the game with the film and then the credits.
 #include "game/g_local.h"
 #include "game/g_spawn.h"
 #include "server/protocol_fixture.h"
@@ -20,14 +21,29 @@ using testclient::Client;
 
 struct level_s {
     const char *map;
-    short       objective;  // its goal, a level message number
+    short       objective;       // its goal, a level message number
+    const char *boss = nullptr;  // whose death opens the way out
 };
 
 // The episode in the order New Game plays it.
 const level_s chain[] = {
-    {"tworooms", 13}, {"gallery", 8}, {"arena", 14},      {"lair", 15},     {"maze", 16},   {"lakeside", 17},
-    {"marsh", 18},    {"fen", 27},    {"assassins", 19},  {"mines", 20},    {"gaspit", 21}, {"hive", 28},
-    {"den", 22},      {"temple", 23}, {"beastarena", 24}, {"elfarena", 25}, {"finale", 26},
+    {"tworooms", 13},
+    {"gallery", 8},
+    {"arena", 14},
+    {"lair", 15},
+    {"maze", 16},
+    {"lakeside", 17},
+    {"marsh", 18},
+    {"fen", 27},
+    {"assassins", 19},
+    {"mines", 20},
+    {"gaspit", 21},
+    {"hive", 28, "monster_tcheckrik_mothers"},
+    {"den", 22, "monster_mssithra"},
+    {"temple", 23, "monster_high_priestess"},
+    {"beastarena", 24, "monster_trial_beast"},
+    {"elfarena", 25, "monster_elflord"},
+    {"finale", 26},
 };
 
 class DemoChainTest : public nvtest::ProtocolTest {
@@ -70,6 +86,44 @@ protected:
                           << client->error << ")\n"
                           << text;
         return in;
+    }
+
+    // The player's feet at `at`, as the server moves him.
+    void Place(const vec3_t at)
+    {
+        VectorCopy(at, me->entstate.origin);
+        VectorCopy(at, me->client->playerinfo.origin);
+        VectorClear(me->velocity);
+        VectorClear(me->client->playerinfo.velocity);
+        for (int i = 0; i < 3; i++)
+            me->client->ps.pmove.origin[i] = static_cast<short>(at[i] * 8);
+        gi.linkentity(me);
+    }
+
+    // The player stands in the way out of a boss's arena: it stays shut
+    // while the boss lives, and his death opens it under the player's feet.
+    void LeaveOverTheBoss(const level_s &lv, edict_s *way_out, const char *next)
+    {
+        std::vector<edict_s *> bosses = All(lv.boss);
+        ASSERT_EQ(bosses.size(), 1u) << lv.boss;
+        edict_s *boss = bosses[0];
+        EXPECT_NE(way_out->solid, SOLID_TRIGGER) << "open while the boss lives";
+        vec3_t inside;
+        for (int i = 0; i < 3; i++)
+            inside[i] = (way_out->abs_min[i] + way_out->abs_max[i]) * 0.5f;
+        inside[2] = way_out->abs_min[2] + 32;
+        Place(inside);
+        for (int i = 0; i < 20; i++) {
+            Frames(1, {client.get()});
+            Cbuf_Execute();
+        }
+        ASSERT_STREQ(sv.name, lv.map) << "left before the boss died";
+
+        for (int blow = 0; blow < 20 && boss->in_use && boss->health > 0; blow++)
+            T_Damage(boss, me, me, vec3_origin, boss->entstate.origin, vec3_origin, 5000, 0, DMGF_NO_KNOCKBACK, 0);
+        EXPECT_LE(boss->health, 0) << "the boss outlived the blows";
+        Place(inside);
+        ASSERT_TRUE(ArriveAt(next)) << "the boss's death did not open the way from " << lv.map;
     }
 
     std::vector<edict_s *> All(const char *classname)
@@ -144,11 +198,21 @@ TEST_F(DemoChainTest, NewGameWalksEveryLevelToTheFinalArenaAndItsEnd)
                 exit = t;
         ASSERT_NE(exit, nullptr) << "no way on to " << next;
         // The exit is reached by a trigger the player can walk into.
-        bool fired_by_trigger = false;
+        std::vector<edict_s *> ways;
         for (edict_s *t = nullptr; (t = G_Find(t, FOFS(target), exit->targetname));)
-            fired_by_trigger = fired_by_trigger || (t->solid == SOLID_TRIGGER && t->touch);
-        EXPECT_TRUE(fired_by_trigger);
+            if (t->touch)
+                ways.push_back(t);
+        ASSERT_FALSE(ways.empty()) << "nothing the player walks into leads to " << next;
         cap.emplace();
+        if (lv.boss) {
+            ASSERT_EQ(ways.size(), 1u) << "one way out of a boss's arena";
+            LeaveOverTheBoss(lv, ways[0], next);
+            continue;
+        }
+        bool open = false;
+        for (const edict_s *t : ways)
+            open = open || t->solid == SOLID_TRIGGER;
+        EXPECT_TRUE(open);
         exit->use(exit, me, me);
         ASSERT_TRUE(ArriveAt(next)) << "from " << lv.map;
     }

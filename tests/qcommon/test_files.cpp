@@ -337,6 +337,55 @@ TEST_F(FilesTest, APackFromTheForgeLoadsWithEveryName)
     EXPECT_EQ(Load("short.txt"), "short");
 }
 
+// The forge rewrites the packs of a running game. A pack's directory says
+// where its entries lie only in the file it was read from: once the pack is
+// replaced or rewritten, its entries are refused with a warning, never read
+// from the old places in the new bytes, nor taken from a lower pack instead.
+// The parameter: replaced by rename (the forge's way), or rewritten in place.
+class PackRewriteTest : public nvtest::EngineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PackRewriteTest, ItsEntriesAreRefusedNotReadAtTheirOldPlaces)
+{
+    WritePack(data / "base/vemro-0.pak", {{"maps/m.bsp", "lower copy"}, {"low.txt", "low"}});
+    WritePack(data / "base/vemro-1.pak", {{"maps/m.bsp", "the first map"}, {"keep.txt", "kept"}});
+    StartEngine();
+    ASSERT_EQ(Load("maps/m.bsp"), "the first map");
+
+    // Same names, other bytes and places: read at the old offsets this gives
+    // a part of another file.
+    const std::vector<PackEntry> next = {{"aaaa.txt", "new bytes where the map was"},
+                                         {"maps/m.bsp", "the second map, longer"},
+                                         {"keep.txt", "kept, rewritten"}};
+    const std::filesystem::path  pak = data / "base/vemro-1.pak";
+    if (GetParam()) {
+        WritePack(data / "base/next.pak", next);
+        std::filesystem::rename(data / "base/next.pak", pak);
+    } else {
+        WritePack(pak, next);
+    }
+
+    nvtest::Capture cap;
+    EXPECT_EQ(Load("maps/m.bsp"), "<none>");
+    EXPECT_EQ(file_from_pak, 0);
+    EXPECT_NE(cap.Text().find("WARNING: " + pak.string() +
+                              " changed on disk after it was opened; maps/m.bsp is not read"),
+              std::string::npos)
+        << cap.Text();
+    void    *buf = reinterpret_cast<void *>(1);
+    qboolean from_pack = true;
+    EXPECT_EQ(FS_LoadGameFile("keep.txt", &buf, &from_pack), -1);
+    EXPECT_EQ(buf, nullptr);
+    EXPECT_FALSE(from_pack);
+    FILE *f = reinterpret_cast<FILE *>(1);
+    EXPECT_EQ(FS_FOpenFile("keep.txt", &f), -1);
+    EXPECT_EQ(f, nullptr);
+    // The pack left alone still reads.
+    EXPECT_EQ(Load("low.txt"), "low");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PackRewriteTest, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "ByRename" : "InPlace"; });
+
 TEST_F(FilesTest, ListFiles)
 {
     StartEngine();

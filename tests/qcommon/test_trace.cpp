@@ -1,6 +1,9 @@
 // Box and point traces through the world, brush models and the box hull.
 #include "support/collision_fixture.h"
 
+#include <cmath>
+#include <random>
+
 using namespace nvtest;
 
 namespace {
@@ -154,6 +157,79 @@ TEST_F(TraceTest, EntityBoxesTraceThroughTheHull)
     EXPECT_NEAR(tr.fraction, (150 - 16 - EPSILON) / 300, 1e-5f);
     EXPECT_EQ(tr.contents, CONTENTS_ENTITY);
     EXPECT_EQ(tr.surface, &nullsurface);
+}
+
+// Movers that graze, touch, lean on, start inside or pass by an entity box,
+// on half-unit and finer grids so that faces meet exactly and moves end
+// within the trace's margin: the hull's early out must give what the full
+// walk gives, field for field.
+TEST_F(TraceTest, BoxHullEarlyOutMatchesTheFullWalk)
+{
+    std::mt19937 rng(76);
+    auto         grid = [&](float lo, float hi) {
+        return std::round(std::uniform_real_distribution<float>(lo, hi)(rng) * 2) / 2;
+    };
+    auto fine = [&](float lo, float hi) {  // steps of a sixty-fourth, round the trace's own margin
+        return std::round(std::uniform_real_distribution<float>(lo, hi)(rng) * 64) / 64;
+    };
+    auto      real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto      pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const int masks[] = {HULL_MASK, CONTENTS_SOLID, -1};
+    int       hits = 0, starts = 0, passes = 0;
+    for (int k = 0; k < 20000; k++) {
+        vec3_t bmin, bmax, mins, maxs, at, start, end;
+        for (int i = 0; i < 3; i++) {
+            bmin[i] = -grid(0, 32);
+            bmax[i] = grid(0, 32);
+            at[i] = grid(-64, 64);
+            const bool point = pick(4) == 0;
+            mins[i] = point ? 0 : -grid(0, 24);
+            maxs[i] = point ? 0 : grid(0, 24);
+            // on a face of the box pushed out by the mover, or near it
+            const float face = pick(2) ? at[i] + bmax[i] - mins[i] : at[i] + bmin[i] - maxs[i];
+            const float near = pick(2) ? grid(-4, 4) : fine(-1, 1);
+            start[i] = pick(3) ? face + near : grid(-100, 100);
+        }
+        // in place, along some axes only, anywhere, or at the box
+        const int reach = pick(4);
+        for (int i = 0; i < 3; i++)
+            end[i] = reach == 0              ? start[i]
+                     : reach == 1 && pick(2) ? start[i]
+                     : reach == 3            ? at[i] + grid(-8, 8)
+                     : pick(2)               ? start[i] + (pick(2) ? fine(-1, 1) : real(-0.1f, 0.1f))
+                                             : start[i] + grid(-48, 48);
+        if (pick(3) == 0) {
+            // leaning on one face, within the margin, and creeping along or onto it
+            const int a = pick(3);
+            for (int i = 0; i < 3; i++)
+                start[i] = at[i] + grid(-4, 4);
+            start[a] = (pick(2) ? at[a] + bmax[a] - mins[a] + fine(0, 0.125f)
+                                : at[a] + bmin[a] - maxs[a] - fine(0, 0.125f));
+            for (int i = 0; i < 3; i++)
+                end[i] = start[i] + (i == a || pick(2) ? real(-0.08f, 0.08f) : 0);
+        }
+        const int mask = masks[pick(3)];
+
+        trace_s plain, fast;
+        CM_UsePlainBoxHullTrace(true);
+        CM_TransformedBoxTrace(start, end, mins, maxs, CM_HeadnodeForBox(bmin, bmax), mask, at, zero, &plain);
+        CM_UsePlainBoxHullTrace(false);
+        CM_TransformedBoxTrace(start, end, mins, maxs, CM_HeadnodeForBox(bmin, bmax), mask, at, zero, &fast);
+        const bool same = plain.allsolid == fast.allsolid && plain.startsolid == fast.startsolid &&
+                          plain.fraction == fast.fraction && VectorCompare(plain.endpos, fast.endpos) &&
+                          VectorCompare(plain.plane.normal, fast.plane.normal) && plain.plane.dist == fast.plane.dist &&
+                          plain.plane.type == fast.plane.type && plain.surface == fast.surface &&
+                          plain.contents == fast.contents;
+        ASSERT_TRUE(same) << "case " << k << ": fractions " << plain.fraction << " / " << fast.fraction
+                          << ", startsolid " << int(plain.startsolid) << " / " << int(fast.startsolid);
+        hits += plain.fraction < 1 && !plain.startsolid;
+        starts += plain.startsolid;
+        passes += plain.fraction == 1 && !plain.startsolid;
+    }
+    // every outcome met often
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(starts, 500);
+    EXPECT_GT(passes, 500);
 }
 
 TEST_F(TraceTest, CountersCountTracesAndBrushes)

@@ -444,6 +444,94 @@ TEST_F(SurfTest, ABrushEntitysFrameChoosesItsFacesAnimationStep)
     EXPECT_EQ(first, round) << "the chain wraps after its two steps";
 }
 
+// What a face was loaded with, as offsets into its own map's arrays: -1 for
+// null, -2 for elsewhere (the sky box's faces have planes of their own).
+struct facerecord_s {
+    long plane, texinfo, samples;
+    int  flags, firstedge, numedges;
+    int  mins[2], extents[2], styles[MAX_LIGHTSTYLES_FACE];
+    bool operator==(const facerecord_s &) const = default;
+};
+
+template <class T> long OffsetIn(const T *p, const T *base, long count)
+{
+    const auto at = reinterpret_cast<uintptr_t>(p), first = reinterpret_cast<uintptr_t>(base);
+    return !p ? -1 : at >= first && at < first + count * sizeof(T) ? long((at - first) / sizeof(T)) : -2;
+}
+
+std::vector<facerecord_s> FaceRecords(const model_s *w)
+{
+    std::vector<facerecord_s> out;
+    for (int i = 0; i < w->numsurfaces; i++) {
+        const mapface_s &f = w->surfaces[i];
+        facerecord_s     r{OffsetIn(f.plane, w->planes, w->numplanes),
+                       OffsetIn(f.texinfo, w->texinfo, w->numtexinfo),
+                       f.samples ? f.samples - w->lightdata : -1,
+                       f.flags,
+                       f.firstedge,
+                       f.numedges};
+        for (int k = 0; k < 2; k++)
+            r.mins[k] = f.texturemins[k], r.extents[k] = f.extents[k];
+        for (int k = 0; k < MAX_LIGHTSTYLES_FACE; k++)
+            r.styles[k] = f.styles[k];
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The lit blocks of one map's faces outlive its world: the next map, loaded
+// where the last one lay, must come out of the change exactly as it loads
+// on its own, and draw. Where the next map's hunk lands is the system's
+// choice, so the cache is also checked empty the moment a world is freed.
+TEST_F(SurfTest, TheBlocksOfTheLastMapNeverWriteIntoTheFacesOfTheNext)
+{
+    const char *const pairs[][2] = {{"lair", "maze"}, {"tworooms", "arena"}, {"arena", "room"}, {"maze", "lair"}};
+    for (const auto &pair : pairs) {
+        SCOPED_TRACE(std::string(pair[0]) + " then " + pair[1]);
+        Load(pair[1]);
+        const std::vector<facerecord_s> alone = FaceRecords(r_worldmodel);
+
+        // Blocks for as many faces of the first map as a walk through it shows.
+        Load(pair[0]);
+        Screen      s(96, 72);
+        const auto &box = r_worldmodel->nodes[0].minmaxs;
+        int         views = 0;
+        for (int x = box[0] + 48; x < box[3]; x += 160)
+            for (int y = box[1] + 48; y < box[4]; y += 160)
+                for (int z = box[2] + 48; z < box[5]; z += 128) {
+                    const vec3_t eye = {float(x), float(y), float(z)};
+                    if (RSW_Mod_PointInLeaf(eye, r_worldmodel)->contents)
+                        continue;
+                    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                        Draw(s, {"walk", {eye[0], eye[1], eye[2]}, {20, yaw, 0}});
+                        views++;
+                    }
+                }
+        ASSERT_GT(views, 8);
+
+        Load(pair[1]);
+        const std::vector<facerecord_s> after = FaceRecords(r_worldmodel);
+        ASSERT_EQ(after.size(), alone.size());
+        int changed = 0;
+        for (size_t i = 0; i < after.size(); i++)
+            changed += !(after[i] == alone[i]);
+        EXPECT_EQ(changed, 0) << "faces altered by the change of map";
+        if (changed)
+            continue;
+        Draw(s, {"centre", {0, 0, 64}, {0, 0, 0}});
+        EXPECT_TRUE(s.fb.GuardsIntact());
+    }
+
+    Load("lair");
+    const cachedsurf_s *start = D_SCAlloc(16, 512);  // a fresh pool hands out its start
+    Screen              s(96, 72);
+    Draw(s, {"hall", {-560, 0, 60}, {0, 0, 0}});
+    ASSERT_NE(D_SCAlloc(16, 512), start);
+    RSW_Mod_Free(r_worldmodel);
+    EXPECT_EQ(r_worldmodel, nullptr);
+    EXPECT_EQ(D_SCAlloc(16, 512), start) << "blocks kept past their world";
+}
+
 TEST_F(SurfTest, AStarvedCacheStillDrawsEveryFrameCompletelyAndAlike)
 {
     struct Case {

@@ -324,7 +324,11 @@ void tbeast_go_die(edict_s *self, edict_s *, edict_s *activator)
     SetAnim(self, ANIM_DIE);
     pitch_roll_for_slope(self, nullptr);
     gi.linkentity(self);
-    G_UseTargets(self, activator);
+    // Ended by the level rather than by blows, it is still a death: what the
+    // map hangs on it (an arena's way out) fires as for any other.
+    if (!self->enemy)
+        self->enemy = activator;
+    monster_death_use(self);
 }
 
 // The level's use gives it its target: awake, it shows its meter at once

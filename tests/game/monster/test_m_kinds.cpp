@@ -132,4 +132,78 @@ TEST_F(KindsTest, EveryRegisteredCreaturesMovesNameItsFramesItsMovesAndSaveableF
     EXPECT_GE(walked, 20) << "the rat, the plague elf, the chicken, the bee and the scene characters";
 }
 
+// What a boss's death fired, by the name it was fired through.
+std::map<std::string, int> rung;
+
+void Ring(edict_s *self, edict_s *, edict_s *) { rung[self->targetname]++; }
+
+edict_s *Bell(const char *name)
+{
+    edict_s *b = G_Spawn();
+    b->classname = const_cast<char *>("test_bell");
+    b->targetname = const_cast<char *>(name);
+    b->use = Ring;
+    return b;
+}
+
+// A boss arena's way out waits for the boss's death: every boss, killed by
+// blows or ended by the level's second use of it (the beast's pillars),
+// fires its target and its death target once. The one who never dies fires
+// neither as he falls.
+TEST_F(KindsTest, EveryBossKilledFiresItsTargetAndDeathTargetOnce)
+{
+    StartKindsLevel();
+    const vec3_t at = {300, 0, 40}, player_at = {-300, 0, 24};
+    edict_s     *player = Player(player_at);
+    Bell("bell");
+    Bell("knell");
+    std::set<std::string> killed, ended;
+    for (const spawn_s &s : G_SpawnTable()) {
+        if (!G_IsCreatureClass(s.classname))
+            continue;
+        for (const bool by_use : {false, true}) {
+            edict_s *e = Kind(s.classname, at, 180);
+            if (!e || !(e->server_flags & SVF_BOSS)) {
+                if (e)
+                    G_FreeEdict(e);
+                break;
+            }
+            SCOPED_TRACE(std::string(s.classname) + (by_use ? ", ended by the level" : ", killed by blows"));
+            e->target = const_cast<char *>("bell");
+            e->deathtarget = const_cast<char *>("knell");
+            rung.clear();
+            Frames(2);
+            bool died = false;
+            if (by_use) {
+                if (e->use) {
+                    e->use(e, player, player);  // wakes it
+                    Frames(2);
+                    e->use(e, player, player);  // ends it, if the level may
+                }
+                if (!e->dead_state) {
+                    G_FreeEdict(e);
+                    continue;
+                }
+                died = true;
+                ended.insert(s.classname);
+            } else {
+                for (int blow = 0; blow < 20 && e->in_use && e->health > 0 && !e->dead_state; blow++)
+                    Hurt(e, 5000);
+                died = !e->in_use || e->health <= 0 || e->dead_state;
+                if (died)
+                    killed.insert(s.classname);
+            }
+            for (int i = 0; i < 60 && e->in_use; i++)
+                Frames(1);
+            EXPECT_EQ(rung["bell"], died ? 1 : 0) << "its target";
+            EXPECT_EQ(rung["knell"], died ? 1 : 0) << "its death target";
+            if (e->in_use)
+                G_FreeEdict(e);
+        }
+    }
+    for (const char *boss : {"monster_mssithra", "monster_high_priestess", "monster_trial_beast", "monster_elflord"})
+        EXPECT_TRUE(killed.count(boss)) << boss << " was not killed";
+    EXPECT_TRUE(ended.count("monster_trial_beast"));
+}
+
 }  // namespace
