@@ -4,11 +4,13 @@
 // the scenes the frame-hash test checks). Timed as the client's
 // "timerefresh" times a frame: 128 views turning a full circle at the
 // scene's spot, the world-only turn and the particle turn one after the
-// other in each iteration, in the thread's own processor time, so both meet
-// the same load; also one frame facing the particles, each way. The
-// counters are medians: the turn's world_fps, frame_fps and their ratio,
-// and the facing frame's ratio and the particles' own cost there (eight
-// frames each way).
+// other in each iteration, so both meet the same load; also one frame
+// facing the particles, each way. The renderer may draw particles on
+// helper threads, so the rates are wall-clock ones, and the processor time
+// of every thread of the process is set beside them. The counters are
+// medians: the turn's world_fps, frame_fps and their ratio, the same ratio
+// in processor time (cpu_ratio), and the facing frame's ratio and the
+// particles' own cost there (eight frames each way).
 #include "tests/support/frame_path.h"
 #include "tests/support/particle_scene.h"
 
@@ -39,12 +41,16 @@ bool Loaded(benchmark::State &state)
     return true;
 }
 
-double ThreadSeconds()
+double Seconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
+
+struct cost_s {
+    double wall, cpu;  // seconds a view
+};
 
 double Median(std::vector<double> v)
 {
@@ -52,7 +58,8 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// range(0): 0 blood, 1 fountain; range(1): the MMX drawers
+// range(0): 0 blood, 1 fountain; range(1): the MMX drawers; range(2): the
+// particle helper threads ("sw_threads"), -1 for the default
 void BM_ParticleFrame(benchmark::State &state)
 {
     if (!Loaded(state))
@@ -62,12 +69,15 @@ void BM_ParticleFrame(benchmark::State &state)
     const bool                           mmx = state.range(1) != 0;
     std::vector<uint16_t>                frame(size_t(kWidth) * kHeight);
     std::vector<int16_t>                 depth(size_t(kWidth) * kHeight);
+    const std::string helpers = std::to_string(state.range(2)), before = Cvar_VariableString("sw_threads");
+    if (state.range(2) >= 0)
+        Cvar_Set("sw_threads", helpers.c_str());
     nvtest::UseFrameVariant(nvtest::kFrameVariants[mmx ? 1 : 0], kWidth, kHeight);
     R_LoadParticles();
     // Seconds a view, each drawn as the frame driver draws it: turning, or
     // all facing the particles.
     auto draw = [&](const std::vector<rparticle_s> *particles, int views, bool turn) {
-        const double t0 = ThreadSeconds();
+        const double t0 = Seconds(CLOCK_MONOTONIC), c0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         for (int i = 0; i < views; i++) {
             nvtest::camera_s c = scene.camera;
             c.angles[1] += turn ? float(i) * (360.0f / float(views)) : 0;
@@ -77,31 +87,34 @@ void BM_ParticleFrame(benchmark::State &state)
             nvtest::DrawParticleFrame(nvtest::ViewAt(c, 0, 0, kWidth, kHeight), particles);
         }
         benchmark::DoNotOptimize(frame.data());
-        return (ThreadSeconds() - t0) / views;
+        return cost_s{(Seconds(CLOCK_MONOTONIC) - t0) / views, (Seconds(CLOCK_PROCESS_CPUTIME_ID) - c0) / views};
     };
     draw(&scene.particles, kViews, true);  // the cache warm, as in a game
-    std::vector<double> world, full, world_facing, full_facing;
+    std::vector<double> world, full, world_cpu, full_cpu, world_facing, full_facing;
     for (auto _ : state) {
-        world.push_back(draw(nullptr, kViews, true));
-        full.push_back(draw(&scene.particles, kViews, true));
-        world_facing.push_back(draw(nullptr, 8, false));
-        full_facing.push_back(draw(&scene.particles, 8, false));
+        const cost_s w = draw(nullptr, kViews, true), f = draw(&scene.particles, kViews, true);
+        world.push_back(w.wall), world_cpu.push_back(w.cpu);
+        full.push_back(f.wall), full_cpu.push_back(f.cpu);
+        world_facing.push_back(draw(nullptr, 8, false).wall);
+        full_facing.push_back(draw(&scene.particles, 8, false).wall);
         state.SetIterationTime(full.back() * kViews);
     }
     R_SetDepthBuffer(nullptr);
     nvtest::LeaveFrameVariant();
+    Cvar_Set("sw_threads", before.c_str());
     const double w = Median(world), f = Median(full), wf = Median(world_facing), ff = Median(full_facing);
     state.counters["world_fps"] = 1 / w;
     state.counters["frame_fps"] = 1 / f;
     state.counters["ratio"] = w / f;
+    state.counters["cpu_ratio"] = Median(world_cpu) / Median(full_cpu);
     state.counters["facing_ratio"] = wf / ff;
     state.counters["facing_particles_us"] = (ff - wf) * 1e6;
     state.SetLabel(std::string(scene.name) + ", " + std::to_string(scene.particles.size()) + " particles" +
-                   (mmx ? " mmx" : " plain"));
+                   (mmx ? " mmx" : " plain") + ", " + helpers + " helpers");
 }
 BENCHMARK(BM_ParticleFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"fountain", "mmx"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 3}})
+    ->ArgNames({"fountain", "mmx", "threads"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

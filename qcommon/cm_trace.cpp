@@ -156,6 +156,25 @@ void TestInLeaf(const tracework_s &tw, int leafnum)
 // would have reached the brush.
 bool PassesBoxBrush(const tracework_s &tw, bool position)
 {
+    const float *v[4] = {tw.start, tw.end, tw.mins, tw.maxs};
+    bool         finite = true;
+    for (const float *p : v)
+        finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    if (finite) {
+        // The sides' normals are unit axes: the products with their zero
+        // components add nothing but the sign of a zero, which no test
+        // below can see. The hull's planes come in fours an axis: +, -
+        // (of the box's max), +, - (of its min).
+        for (int a = 0; a < 3; a++) {
+            const float up = cm.box_planes[4 * a].dist - tw.mins[a];
+            if (tw.start[a] - up > 0 && tw.end[a] - up >= tw.start[a] - up)
+                return true;
+            const float down = cm.box_planes[4 * a + 3].dist + tw.maxs[a];
+            if (-tw.start[a] - down > 0 && -tw.end[a] - down >= -tw.start[a] - down)
+                return true;
+        }
+        return false;
+    }
     const mapbrush_s *brush = &cm.brushes[cm.box_brush];
     for (int i = 0; i < brush->numsides; i++) {
         const plane_s *plane = cm.brushsides[brush->firstbrushside + i].plane;

@@ -143,6 +143,15 @@ int RSW_R_RenderFrame(viewdef_s *view)
     RSW_R_SetupFrame(parms);
     RSW_R_MarkLeaves();
 
+    // The particles are set up on the helpers while the world is drawn; a
+    // frame that ends without drawing them (a flash, a dropped game) lets
+    // them go.
+    struct started_s {
+        ~started_s() { R_DropStartedParticles(); }
+    } started;
+    if (!rf.flash)
+        R_StartParticles(rf.r_newrefdef.particle_count, rf.r_newrefdef.particles, false);
+
     if (rf.flash) {
         const viewdef_s &v = rf.r_newrefdef;
         RSW_Draw_Fill(v.x, v.y, v.width, v.height, (rf.flash >> 16) & 0xFF, (rf.flash >> 8) & 0xFF, rf.flash & 0xFF);

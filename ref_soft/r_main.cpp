@@ -229,6 +229,7 @@ int RSW_R_Init(void *a, void *b)
 void RSW_R_Shutdown()
 {
     RSW_Draw_Cin_Shutdown();  // a film still playing stops before its screen goes
+    R_StopParticleThreads();
     RSW_ShutdownFonts();
     R_SetDepthBuffer(nullptr);
     free(sw.d_pzbuffer);

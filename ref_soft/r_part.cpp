@@ -1,41 +1,77 @@
 // Particles of the view's two lists: points as small squares tested against
 // the depth left by the world and models, and textured squares cut from the
 // particle sheets through the polygon path. Types and positions come from
-// the effects; picture indexes past the table are skipped.
+// the effects; picture indexes past the table are skipped. With helper
+// threads ("sw_threads"), a long list is set up in pieces on every thread
+// and then blended in bands of screen rows, each band walking the whole
+// list in order, so every pixel meets the same writes in the same order as
+// on one thread. Nothing a particle draws writes depth, so each band may
+// read any row's.
 #include "r_poly_local.h"
+#include "r_workers.h"
 #include "rw_local.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 namespace {
 
-void DrawPoint(const rparticle_s &p)
+// A point's square on the screen: its top left corner, depth and colour.
+struct point_s {
+    int      x, y;
+    int16_t  izi;
+    uint16_t colour;
+};
+
+bool PlacePoint(const polyview_s &view, const rparticle_s &p, point_s &out)
 {
     vec3_t local, v;
-    VectorSubtract(p.origin, r_origin, local);
-    RSW_TransformVector(local, v);
+    VectorSubtract(p.origin, view.origin, local);
+    v[0] = DotProduct(local, view.right);
+    v[1] = DotProduct(local, view.up);
+    v[2] = DotProduct(local, view.forward);
     if (!(v[2] >= 0.01f))
-        return;
+        return false;
     const float z = 1 / v[2];
     const float fx = z * xscale * v[0] + xcenter, fy = ycenter - z * yscale * v[1];
     if (!(std::fabs(fx) < 1e6f) || !(std::fabs(fy) < 1e6f))
-        return;
+        return false;
     const int x = int(fx), y = int(fy);
-    const int size = particle_pixel + 1;
     if (x < d_vrectx + 3 || x > d_vrectright_particle - particle_pixel - 4 || y < d_vrecty + 1 ||
         y > d_vrectbottom_particle - particle_pixel - 2)
-        return;
+        return false;
     // 1/z near the eye passes 32 bits; the depth word saturates instead.
-    int64_t    depth = int64_t(double(z) * 2147483648.0) >> 16;
-    const auto izi = int16_t(depth > 32767 ? 32767 : depth);
-    if (izi < zspantable[y][x])
+    int64_t depth = int64_t(double(z) * 2147483648.0) >> 16;
+    out = {x, y, int16_t(depth > 32767 ? 32767 : depth), R_PackRGB(p.color[0], p.color[1], p.color[2])};
+    return true;
+}
+
+// The square's rows from `top` up to `bottom`, tested at its corner.
+void FillPoint(const point_s &pt, int top, int bottom)
+{
+    if (pt.izi < zspantable[pt.y][pt.x])
         return;
-    const uint16_t colour = R_PackRGB(p.color[0], p.color[1], p.color[2]);
-    for (int dy = 0; dy < size; dy++) {
-        uint16_t *row = d_viewbuffer + d_scantable[y + dy] + x;
+    const int size = particle_pixel + 1;
+    top = std::max(top, pt.y);
+    bottom = std::min(bottom, pt.y + size);
+    for (int y = top; y < bottom; y++) {
+        uint16_t *row = d_viewbuffer + d_scantable[y] + pt.x;
         for (int dx = 0; dx < size; dx++)
-            row[dx] = colour;
+            row[dx] = pt.colour;
     }
+}
+
+void DrawPoint(const polyview_s &view, const rparticle_s &p)
+{
+    point_s pt;
+    if (PlacePoint(view, p, pt))
+        FillPoint(pt, pt.y, pt.y + particle_pixel + 1);
 }
 
 enum class view_e { outside, inside, across };
@@ -45,11 +81,11 @@ enum class view_e { outside, inside, across };
 // so it is left out before its corners are made; one whose centre lies as
 // far inside every plane has every corner inside, and the clip passes it
 // unchanged.
-view_e SquareInView(const vec3_t origin, float A)
+view_e SquareInView(const polyview_s &view, const vec3_t origin, float A)
 {
     const float size = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]) + A;
     bool        inside = true;
-    for (const clipplane_s &plane : view_clipplanes) {
+    for (const clipplane_s &plane : view.planes) {
         const float slack = 1.5f * A + 1e-3f * (size + std::fabs(plane.dist)) + 1;
         const float dist = DotProduct(origin, plane.normal) - plane.dist;
         if (dist < -slack)
@@ -59,7 +95,9 @@ view_e SquareInView(const vec3_t origin, float A)
     return inside ? view_e::inside : view_e::across;
 }
 
-void DrawTextured(const rparticle_s &p, bool additive)
+// Drawn through `c`, or kept in its record. A helper reads the hulls made
+// before the job, never making one itself.
+void DrawTextured(polyctx_s &c, const rparticle_s &p, bool additive)
 {
     image_s *image = R_ParticlePicture(int(p.type), additive);
     if (!image || image->width <= 0 || image->height <= 0)
@@ -69,55 +107,374 @@ void DrawTextured(const rparticle_s &p, bool additive)
     const float A = p.scale / particle_scale;
     if (!(A > 0) || !std::isfinite(A))
         return;
-    const view_e where = SquareInView(p.origin, A);
+    const view_e where = SquareInView(c.view, p.origin, A);
     if (where == view_e::outside)
         return;
     const float w = float(image->width), h = float(image->height);
-    r_polydesc.texture = image->pixels;
-    r_polydesc.texwidth = image->width;
-    r_polydesc.texheight = image->height;
-    r_polydesc.alpha_hull = additive ? nullptr : R_AlphaHull(image);
-    r_polydesc.inside_view = where == view_e::inside;
-    pal = additive ? particle_image_a->palette : nullptr;
-    s_scaleS = s_scaleT = 2 * A / w;
+    polydesc_s &d = c.desc;
+    d.texture = image->pixels;
+    d.texwidth = image->width;
+    d.texheight = image->height;
+    d.alpha_hull = additive ? nullptr : c.record ? image->alpha_hull : R_AlphaHull(image);
+    d.inside_view = where == view_e::inside;
+    c.pal = additive ? particle_image_a->palette : nullptr;
+    c.scaleS = c.scaleT = 2 * A / w;
 
-    vec3_t c;
+    vec3_t corner_at;
     auto   corner = [&](int i, float r, float u, float s, float t) {
-        VectorMA(p.origin, r * A, vright, c);
-        VectorMA(c, u * A, vup, c);
-        r_clip_verts[0][i][0] = c[0];
-        r_clip_verts[0][i][1] = c[1];
-        r_clip_verts[0][i][2] = c[2];
-        r_clip_verts[0][i][3] = s;
-        r_clip_verts[0][i][4] = t;
+        VectorMA(p.origin, r * A, c.view.right, corner_at);
+        VectorMA(corner_at, u * A, c.view.up, corner_at);
+        float *v = c.clip_verts[0][i];
+        v[0] = corner_at[0], v[1] = corner_at[1], v[2] = corner_at[2], v[3] = s, v[4] = t;
     };
     corner(0, -1, 1, 0, 0);
     corner(1, 1, 1, w, 0);
     corner(2, 1, -1, w, h);
     corner(3, -1, -1, 0, h);
-    r_polydesc.numverts = 4;
-    r_polydesc.dist = DotProduct(r_polydesc.normal, r_clip_verts[0][0]);
+    d.numverts = 4;
+    d.dist = DotProduct(d.normal, c.clip_verts[0][0]);
     const uint32_t colour = uint32_t(p.color[3]) << 24 | uint32_t(p.color[2]) << 16 | uint32_t(p.color[1]) << 8 |
                             p.color[0];
-    R_ClipAndDrawPoly(0x400000 | (additive ? RF_BLEND_ADD : 0), colour, additive ? 0 : 1, 0);
+    R_ClipAndDrawPoly(c, 0x400000 | (additive ? RF_BLEND_ADD : 0), colour, additive ? 0 : 1, 0);
+}
+
+// The view and the description every particle square starts from.
+void StartParticles(polyctx_s &c, const polyview_s &view)
+{
+    c.view = view;
+    c.desc = polydesc_s{};
+    VectorCopy(view.right, c.desc.saxis);
+    VectorNegate(view.up, c.desc.taxis);
+    VectorCopy(view.forward, c.desc.normal);
+    VectorCopy(view.origin, c.desc.eye);
+}
+
+// Particles first .. end - 1 on this thread, drawn at once.
+void DrawAtOnce(const rparticle_s *particles, int first, int end, bool additive)
+{
+    StartParticles(r_poly, R_CurrentPolyView());
+    for (int i = first; i < end; i++) {
+        if (particles[i].type & PARTICLE_POINT)
+            DrawPoint(r_poly.view, particles[i]);
+        else
+            DrawTextured(r_poly, particles[i], additive);
+    }
+    s_scaleS = s_scaleT = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Helper threads. A pass sets up to CHUNKS pieces of the list, one piece a
+// claim; a piece keeps its items in order and its spans in a record of its
+// own, and stops before a particle whose spans no longer fit. Once every
+// piece is set up the bands are blended, each from every piece up to the
+// first that stopped; the next pass starts at the particle it stopped
+// before, and one too large for an empty record is drawn at once.
+
+constexpr int CHUNK = 256;         // particles a piece
+constexpr int CHUNKS = 16;         // pieces a pass
+constexpr int CHUNK_SPANS = 8192;  // spans a piece keeps
+constexpr int BANDS_EACH = 4;      // bands a drawing thread, for balance
+constexpr int MAX_BANDS = 64;
+constexpr int SHORT_LIST = CHUNK;  // a list this short is drawn at once
+
+// One point or textured square of a piece, with the rows it touches.
+struct item_s {
+    int     top, bottom;  // bottom included
+    int     poly;         // the record's polygon, or -1 for a point
+    point_s point;
+};
+
+struct chunk_s {
+    int                            first, end, stop;  // particles; stop = end when every one was kept
+    int                            pixels;            // counted while setting up
+    int                            items;
+    item_s                         item[CHUNK];
+    int                            band_items[MAX_BANDS];
+    uint16_t                       band_item[MAX_BANDS][CHUNK];  // the items touching each band, in order
+    spanrecord_s                   record;
+    std::unique_ptr<spanentry_s[]> spans{new spanentry_s[CHUNK_SPANS]};
+    std::unique_ptr<int[]>         rows{new int[CHUNK_SPANS]};
+    keptpoly_s                     polys[CHUNK];
+};
+
+struct job_s {
+    const rparticle_s *particles;
+    int                count;
+    bool               additive;
+    polyview_s         view;
+    uint16_t          *frame;  // the buffers the kept spans point into
+    int16_t           *depth;
+    int                chunks, bands, band_rows;
+    std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels;
+    std::atomic<bool>  dropped;  // a started list the frame let go: no more pieces are set up
+};
+
+// What the helpers work with, made when their number is set: a polygon
+// context for each drawing thread and the pieces of one pass.
+struct threads_s {
+    int                          helpers = -1;  // not yet set
+    std::unique_ptr<polyctx_s[]> ctx;
+    std::unique_ptr<chunk_s[]>   chunk;
+    job_s                        job;
+    bool                         early = false;  // the first pass's set-up is open, started early
+};
+threads_s threads;
+
+template <typename Ready> void SpinUntil(Ready &&ready)
+{
+    for (int i = 0; !ready(); i++)
+        i < 4000 ? _mm_pause() : std::this_thread::yield();
+}
+
+void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
+{
+    spanrecord_s &r = ch.record;
+    r = {ch.spans.get(), ch.rows.get(), CHUNK_SPANS, 0, ch.polys, CHUNK, 0, false};
+    ch.stop = ch.end;
+    ch.pixels = ch.items = 0;
+    std::fill_n(ch.band_items, j.bands, 0);
+    // Lists the item just kept in the bands it touches.
+    auto kept = [&](item_s &it) {
+        const int last = std::min(it.bottom / j.band_rows, j.bands - 1);
+        for (int b = std::max(it.top, 0) / j.band_rows; b <= last; b++)
+            ch.band_item[b][ch.band_items[b]++] = uint16_t(ch.items);
+        ch.items++;
+    };
+    c.record = &r;
+    StartParticles(c, j.view);
+    const int size = particle_pixel + 1;
+    for (int i = ch.first; i < ch.end; i++) {
+        const rparticle_s &p = j.particles[i];
+        item_s            &it = ch.item[ch.items];
+        if (p.type & PARTICLE_POINT) {
+            if (PlacePoint(j.view, p, it.point)) {
+                it.top = it.point.y, it.bottom = it.point.y + size - 1, it.poly = -1;
+                kept(it);
+            }
+            continue;
+        }
+        const int spans = r.span_count, polys = r.poly_count;
+        int       pending = 0;
+        r_pixels_drawn = &pending;
+        DrawTextured(c, p, j.additive);
+        if (r.full) {
+            r.span_count = spans, r.poly_count = polys;
+            ch.stop = i;
+            break;
+        }
+        ch.pixels += pending;
+        if (r.poly_count > polys) {
+            const keptpoly_s &kept_poly = r.polys[polys];
+            it.top = kept_poly.top, it.bottom = kept_poly.bottom, it.poly = polys;
+            kept(it);
+        }
+    }
+    r_pixels_drawn = &rf.PixelsDrawn;
+    c.record = nullptr;
+}
+
+// The pieces a pass draws: up to the first that stopped early.
+int DrawnChunks(const job_s &j)
+{
+    for (int k = 0; k < j.chunks; k++)
+        if (threads.chunk[k].stop < threads.chunk[k].end)
+            return k + 1;
+    return j.chunks;
+}
+
+// A group of a polygon's entries runs down the screen: the band's part of
+// it is one run.
+void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int first, int n, int top, int bottom)
+{
+    int lo = first;
+    while (lo < first + n && r.rows[lo] < top)
+        lo++;
+    int hi = lo;
+    while (hi < first + n && r.rows[hi] < bottom)
+        hi++;
+    if (hi > lo)
+        R_DrawSpanList(p.routine, &ds, r.spans + lo, hi - lo);
+}
+
+void DrawBand(const job_s &j, int band, int drawn)
+{
+    const int top = band * j.band_rows, bottom = top + j.band_rows;
+    for (int k = 0; k < drawn; k++) {
+        const chunk_s &ch = threads.chunk[k];
+        for (int i = 0; i < ch.band_items[band]; i++) {
+            const item_s &it = ch.item[ch.band_item[band][i]];
+            if (it.poly < 0) {
+                FillPoint(it.point, top, bottom);
+                continue;
+            }
+            const keptpoly_s &p = ch.record.polys[it.poly];
+            drawspan_s        ds = p.shared;
+            DrawRun(p, ch.record, ds, p.first, p.segments, top, bottom);
+            DrawRun(p, ch.record, ds, p.first + p.segments, p.wholes, top, bottom);
+        }
+    }
+}
+
+// Helpers stay awake after setting up for about as long as a world takes
+// to draw, as the blend follows; after the blend, only briefly.
+constexpr int LINGER_SET_UP_US = 2000, LINGER_BLEND_US = 50;
+
+void SetUpJob(void *arg, int worker)
+{
+    job_s &j = *static_cast<job_s *>(arg);
+    for (int k; !j.dropped.load(std::memory_order_relaxed) &&
+                (k = j.next_chunk.fetch_add(1, std::memory_order_relaxed)) < j.chunks;) {
+        SetUpChunk(j, threads.chunk[k], threads.ctx[worker]);
+        j.chunks_done.fetch_add(1, std::memory_order_release);
+    }
+    if (worker == 0)
+        SpinUntil([&] { return j.chunks_done.load(std::memory_order_acquire) == j.chunks; });
+}
+
+void BlendJob(void *arg, int worker)
+{
+    job_s    &j = *static_cast<job_s *>(arg);
+    const int drawn = DrawnChunks(j);
+    for (int b; (b = j.next_band.fetch_add(1, std::memory_order_relaxed)) < j.bands;) {
+        int tally = 0;
+        r_pixels_drawn = &tally;
+        DrawBand(j, b, drawn);
+        r_pixels_drawn = &rf.PixelsDrawn;
+        j.pixels.fetch_add(tally, std::memory_order_relaxed);
+        j.bands_done.fetch_add(1, std::memory_order_release);
+    }
+    if (worker == 0)
+        SpinUntil([&] { return j.bands_done.load(std::memory_order_acquire) == j.bands; });
+}
+
+// Helpers per the variable, changed only between frames; none where the
+// machine lacks the cores.
+int Helpers()
+{
+    const cvar_s *sw_threads = ri.Cvar_Get("sw_threads", std::thread::hardware_concurrency() >= 4 ? "3" : "0", 0);
+    const int     wanted = std::clamp(int(sw_threads->value), 0, 15);
+    if (wanted != threads.helpers) {
+        R_SetWorkers(wanted);
+        threads.helpers = wanted;
+        threads.ctx.reset(wanted ? new polyctx_s[size_t(wanted) + 1] : nullptr);
+        threads.chunk.reset(wanted ? new chunk_s[CHUNKS] : nullptr);
+    }
+    return wanted;
+}
+
+// The list, the view and the buffers as they stand, and the pass from
+// particle `start`; no helper may be in a job.
+void OpenPass(const rparticle_s *particles, int count, bool additive, int start)
+{
+    job_s &j = threads.job;
+    if (start == 0) {
+        // hulls are made here, so no helper writes one
+        for (int i = 0; i < MAX_PARTICLE_PICS && !additive; i++)
+            if (image_s *image = R_ParticlePicture(i, false))
+                R_AlphaHull(image);
+        j.particles = particles;
+        j.count = count;
+        j.additive = additive;
+        j.view = R_CurrentPolyView();
+        j.frame = d_viewbuffer;
+        j.depth = d_pzbuffer;
+        j.bands = std::min({(threads.helpers + 1) * BANDS_EACH, MAX_BANDS, std::max(vid.height, 1)});
+        j.band_rows = (std::max(vid.height, 1) + j.bands - 1) / j.bands;
+    }
+    j.chunks = std::min(CHUNKS, (count - start + CHUNK - 1) / CHUNK);
+    for (int k = 0; k < j.chunks; k++) {
+        chunk_s &ch = threads.chunk[k];
+        ch.first = start + k * CHUNK;
+        ch.end = std::min(count, ch.first + CHUNK);
+    }
+    j.next_chunk = j.chunks_done = j.next_band = j.bands_done = j.pixels = 0;
+    j.dropped = false;
+}
+
+// Blends a pass that is set up; its counts, and where the next starts.
+int BlendPass()
+{
+    job_s &j = threads.job;
+    R_RunWorkers(BlendJob, &j, LINGER_BLEND_US);
+    const int drawn = DrawnChunks(j);
+    rf.PixelsDrawn += j.pixels;
+    for (int k = 0; k < drawn; k++)
+        rf.PixelsDrawn += threads.chunk[k].pixels;
+    const chunk_s &last = threads.chunk[drawn - 1];
+    if (last.stop < last.end && last.stop == last.first) {
+        DrawAtOnce(j.particles, last.stop, last.stop + 1, j.additive);  // larger than a whole record
+        return last.stop + 1;
+    }
+    return last.stop;
+}
+
+void DrawOnThreads(const rparticle_s *particles, int count, bool additive, int start)
+{
+    while (start < count) {
+        OpenPass(particles, count, additive, start);
+        R_RunWorkers(SetUpJob, &threads.job, LINGER_SET_UP_US);
+        start = BlendPass();
+    }
+}
+
+// Ends a pass opened early that the frame did not blend.
+void DropEarly()
+{
+    if (!threads.early)
+        return;
+    threads.job.dropped = true;
+    R_CloseWork();
+    threads.early = false;
+}
+
+// Blends the pass opened early, when it was opened for this list and
+// nothing it was set up from has moved since.
+bool DrawEarly(const rparticle_s *particles, int count, bool additive)
+{
+    if (!threads.early)
+        return false;
+    job_s &j = threads.job;
+    if (j.particles != particles || j.count != count || j.additive != additive || j.frame != d_viewbuffer ||
+        j.depth != d_pzbuffer || !R_SamePolyView(j.view, R_CurrentPolyView())) {
+        DropEarly();
+        return false;
+    }
+    SetUpJob(&j, 0);
+    R_CloseWork();
+    threads.early = false;
+    DrawOnThreads(particles, count, additive, BlendPass());
+    return true;
 }
 
 }  // namespace
 
+void R_StartParticles(int count, const rparticle_s *particles, bool additive)
+{
+    DropEarly();
+    if (!particles || count <= SHORT_LIST || !d_viewbuffer || !d_pzbuffer || Helpers() == 0)
+        return;
+    OpenPass(particles, count, additive, 0);
+    R_OpenWork(SetUpJob, &threads.job, LINGER_SET_UP_US);
+    threads.early = true;
+}
+
+void R_DropStartedParticles() { DropEarly(); }
+
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive)
 {
-    if (!particles || count <= 0 || !d_viewbuffer || !d_pzbuffer)
+    if (!particles || count <= 0 || !d_viewbuffer || !d_pzbuffer || DrawEarly(particles, count, additive))
         return;
-    r_polydesc = polydesc_s{};
-    VectorCopy(vright, r_polydesc.saxis);
-    VectorNegate(vup, r_polydesc.taxis);
-    VectorCopy(vpn, r_polydesc.normal);
-    VectorCopy(r_origin, r_polydesc.eye);
-    for (int i = 0; i < count; i++) {
-        if (particles[i].type & PARTICLE_POINT)
-            DrawPoint(particles[i]);
-        else
-            DrawTextured(particles[i], additive);
-    }
-    s_scaleS = s_scaleT = 1;
+    if (Helpers() > 0 && count > SHORT_LIST)
+        DrawOnThreads(particles, count, additive, 0);
+    else
+        DrawAtOnce(particles, 0, count, additive);
+}
+
+void R_StopParticleThreads()
+{
+    DropEarly();
+    R_SetWorkers(0);
+    threads.helpers = -1;
+    threads.ctx.reset();
+    threads.chunk.reset();
 }

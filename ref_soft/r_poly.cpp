@@ -12,40 +12,34 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
-polydesc_s      r_polydesc;
-float           r_clip_verts[2][MAX_POLY_VERTS][5];
-const uint32_t *pal;
-float           s_scaleS = 1, s_scaleT = 1;
+polyctx_s   r_poly;
+polydesc_s &r_polydesc = r_poly.desc;
+float (&r_clip_verts)[2][MAX_POLY_VERTS][5] = r_poly.clip_verts;
+const uint32_t *&pal = r_poly.pal;
+float           &s_scaleS = r_poly.scaleS, &s_scaleT = r_poly.scaleT;
 
 namespace {
 
 constexpr int WARP_SIDE = 128;  // the wrapping routine's texture
 
-// What one polygon's stages share.
-struct polystate_s {
-    int           clip_current;  // the buffer holding the polygon
-    polyvert_s    projected[MAX_POLY_VERTS + 1];
-    float         sdivzstepu, sdivzstepv, sdivzorigin;
-    float         tdivzstepu, tdivzstepv, tdivzorigin;
-    float         zistepu, zistepv, ziorigin;
-    int           sadjust, tadjust, bbextents, bbextentt;
-    int           alpha;
-    spanroutine_t spanner;
-    bool          wrap;
-    int           hull_level;   // -1 every span drawn whole, ALPHA_HULL_LEVELS none changes a pixel
-    int           top, bottom;  // vertex indexes
-};
-polystate_s ps;
+const std::array<float, 2049> reciprocal = [] {
+    std::array<float, 2049> r{};
+    for (int i = 1; i <= 2048; i++)
+        r[size_t(i)] = 1.0f / float(i);
+    return r;
+}();
 
-struct polyspan_s {
-    int u, v, count;
-};
-
-float reciprocal[2049];
-bool  reciprocal_ready;
+// RSW_TransformVector through the copy.
+inline void Transform(const polyview_s &v, const vec3_t in, vec3_t out)
+{
+    out[0] = DotProduct(in, v.right);
+    out[1] = DotProduct(in, v.up);
+    out[2] = DotProduct(in, v.forward);
+}
 
 int Trunc(double v)
 {
@@ -56,14 +50,14 @@ int Trunc(double v)
     return int(v);
 }
 
-void CalculateGradients()
+void CalculateGradients(polyctx_s &ps)
 {
-    polydesc_s &d = r_polydesc;
+    polydesc_s &d = ps.desc;
     vec3_t      n, s, t;
-    RSW_TransformVector(d.normal, n);
-    RSW_TransformVector(d.saxis, s);
-    RSW_TransformVector(d.taxis, t);
-    const float ss = 1 / s_scaleS, ts = 1 / s_scaleT;
+    Transform(ps.view, d.normal, n);
+    Transform(ps.view, d.saxis, s);
+    Transform(ps.view, d.taxis, t);
+    const float ss = 1 / ps.scaleS, ts = 1 / ps.scaleT;
     const float denom = d.dist - DotProduct(d.eye, d.normal);
     const float k = denom != 0 ? 1 / denom : 0;
 
@@ -92,9 +86,9 @@ void CalculateGradients()
 }
 
 // The left ends, walking from the top vertex down through lower indexes.
-void ScanLeftEdge(polyspan_s *spans, int &n)
+void ScanLeftEdge(polyctx_s &ps, polyspan_s *spans, int &n)
 {
-    const polydesc_s &d = r_polydesc;
+    const polydesc_s &d = ps.desc;
     int               i = ps.top;
     n = 0;
     while (i != ps.bottom) {
@@ -114,9 +108,9 @@ void ScanLeftEdge(polyspan_s *spans, int &n)
 
 // The right ends, walking from the top vertex down through higher indexes,
 // with the vertices held to the view rectangle.
-void ScanRightEdge(polyspan_s *spans, int n)
+void ScanRightEdge(polyctx_s &ps, polyspan_s *spans, int n)
 {
-    const polydesc_s &d = r_polydesc;
+    const polydesc_s &d = ps.desc;
     auto              clampu = [](float u) { return std::clamp(u, r_refdef.fvrectx, r_refdef.fvrectright); };
     auto              clampv = [](float v) { return std::clamp(v, r_refdef.fvrecty, r_refdef.fvrectbottom); };
     int               i = ps.top;
@@ -168,10 +162,10 @@ struct rowcull_s {
 
 // Worked out for polygons of some height only: below it the spans' own cuts
 // cost less than the tests' set-up.
-rowcull_s RowCull(int rows)
+rowcull_s RowCull(const polyctx_s &ps, int rows)
 {
     rowcull_s         c;
-    const polydesc_s &d = r_polydesc;
+    const polydesc_s &d = ps.desc;
     int               first = 0, last = 0;
     if (ps.hull_level < 0 || ps.hull_level >= ALPHA_HULL_LEVELS || ps.wrap || rows < 8)
         return c;
@@ -223,24 +217,28 @@ rowcull_s RowCull(int rows)
     return c;
 }
 
-// Hands one segment to the routine, cut to the hull where there is one.
-void DrawSegment(const drawspan_s &ds)
+// Keeps one span of row `row` in the record, or marks it full.
+void Keep(spanrecord_s &r, const spanentry_s &e, int row)
 {
-    if (ps.hull_level < 0) {
-        drawspan_s whole = ds;
-        ps.spanner(&whole);
+    if (r.span_count >= r.span_room) {
+        r.full = true;
         return;
     }
-    drawspan_s cut = ds;
-    if (R_TrimToHull(r_polydesc.alpha_hull, ps.hull_level, r_polydesc.texheight, cut))
-        ps.spanner(&cut);
+    r.spans[r.span_count] = e;
+    r.rows[r.span_count++] = row;
 }
 
-// A span drawn in one segment: where it lies and the record's values.
-struct whole_s {
-    int32_t u, v, count;
-    int32_t s, t, sstep, tstep, izi;
-};
+// Hands one segment to the routine, cut to the hull where there is one.
+void DrawSegment(polyctx_s &ps, const drawspan_s &ds, int row)
+{
+    drawspan_s cut = ds;
+    if (ps.hull_level >= 0 && !R_TrimToHull(ps.desc.alpha_hull, ps.hull_level, ps.desc.texheight, cut))
+        return;
+    if (ps.record)
+        Keep(*ps.record, {cut.dest, cut.zdest, cut.s, cut.t, cut.sstep, cut.tstep, cut.izi, cut.count}, row);
+    else
+        ps.spanner(&cut);
+}
 
 // Trunc in lanes: NaN and below the range to its least, above to its most.
 inline __m128i TruncLanes(__m128d lo, __m128d hi)
@@ -270,7 +268,7 @@ inline __m128i Clamp(__m128i x, __m128i lo, __m128i hi)
 // same float and double operations in the same order as the span loop
 // below, so the same values. A span of one pixel gets steps of 0, which it
 // never takes. Clamping holds the ends in the texture as the loop does.
-void WorkOutWholeSpans(whole_s *w, int n, int length)
+void WorkOutWholeSpans(const polyctx_s &ps, wholespan_s *w, int n, int length)
 {
     const __m128  so = _mm_set1_ps(ps.sdivzorigin), su = _mm_set1_ps(ps.sdivzstepu), sv = _mm_set1_ps(ps.sdivzstepv);
     const __m128  to = _mm_set1_ps(ps.tdivzorigin), tu = _mm_set1_ps(ps.tdivzstepu), tv = _mm_set1_ps(ps.tdivzstepv);
@@ -284,7 +282,7 @@ void WorkOutWholeSpans(whole_s *w, int n, int length)
         alignas(16) int32_t U[4], V[4], C[4];
         alignas(16) float   R[4];
         for (int j = 0; j < 4; j++) {
-            const whole_s &x = w[std::min(k + j, n - 1)];
+            const wholespan_s &x = w[std::min(k + j, n - 1)];
             U[j] = x.u, V[j] = x.v, C[j] = x.count;
             R[j] = reciprocal[std::max(x.count - 1, 1)];
         }
@@ -336,7 +334,7 @@ void WorkOutWholeSpans(whole_s *w, int n, int length)
         _mm_store_si128(reinterpret_cast<__m128i *>(TS), step(t, tnext, ext_td));
         _mm_store_si128(reinterpret_cast<__m128i *>(Z), izi);
         for (int j = 0; j < 4 && k + j < n; j++) {
-            whole_s &x = w[k + j];
+            wholespan_s &x = w[k + j];
             x.s = S[j], x.t = T[j], x.sstep = SS[j], x.tstep = TS[j], x.izi = Z[j];
         }
     }
@@ -346,14 +344,9 @@ void WorkOutWholeSpans(whole_s *w, int n, int length)
 // over the polygon and drawn in a second, so the divides of neighbouring
 // spans overlap; longer spans are drawn segment by segment as they come.
 // Spans of one polygon never share a pixel, so the order is free.
-void DrawSpans(polyspan_s *spans, int n)
+void DrawSpans(polyctx_s &ps, const polyspan_s *spans, int n)
 {
-    if (!reciprocal_ready) {
-        for (int i = 1; i <= 2048; i++)
-            reciprocal[i] = 1.0f / float(i);
-        reciprocal_ready = true;
-    }
-    const polydesc_s &d = r_polydesc;
+    const polydesc_s &d = ps.desc;
     const int         izistep = Trunc(ps.zistepu * 2147483648.0);
     const bool        wide = izistep > -256 && izistep < 256;
     const int         shift = wide ? 11 : 4, length = 1 << shift;
@@ -366,15 +359,17 @@ void DrawSpans(polyspan_s *spans, int n)
     ds.tex8 = static_cast<const uint8_t *>(d.texture);
     ds.tex16 = static_cast<const uint16_t *>(d.texture);
     ds.tex32 = static_cast<const uint32_t *>(d.texture);
-    ds.palette = pal;
+    ds.palette = ps.pal;
     ds.light = 255;
     ds.alpha = uint8_t(ps.alpha);
     ds.lightrgb = 0xFFFFFF;
     ds.izistep = izistep;
 
-    static whole_s  whole[MAX_POLY_ROWS + 1];
+    wholespan_s    *whole = ps.whole;
     int             wholes = 0;
-    const rowcull_s cull = RowCull(n);
+    const rowcull_s cull = RowCull(ps, n);
+    spanrecord_s   *record = ps.record;
+    const int       kept = record ? record->span_count : 0;
 
     for (int k = 0; k < n; k++) {
         polyspan_s sp = spans[k];
@@ -389,7 +384,7 @@ void DrawSpans(polyspan_s *spans, int n)
         if (sp.count <= 0)
             continue;
         if (ps.hull_level >= ALPHA_HULL_LEVELS || cull.Skips(sp.u, sp.v, sp.count)) {
-            rf.PixelsDrawn += sp.count;  // nothing it meets changes a pixel
+            *r_pixels_drawn += sp.count;  // nothing it meets changes a pixel
             continue;
         }
         if (!ps.wrap && sp.count <= length) {
@@ -454,7 +449,7 @@ void DrawSpans(polyspan_s *spans, int n)
                 if (tend < 0 || tend > ps.bbextentt)
                     ds.tstep = 0;
             }
-            DrawSegment(ds);
+            DrawSegment(ps, ds, sp.v);
             ds.dest += seg;
             ds.zdest += seg;
             ds.izi = int32_t(uint32_t(ds.izi) + uint32_t(seg) * uint32_t(izistep));
@@ -462,17 +457,38 @@ void DrawSpans(polyspan_s *spans, int n)
             t = tnext;
         }
     }
-    WorkOutWholeSpans(whole, wholes, length);
-    static spanentry_s list[MAX_POLY_ROWS + 1];
+    WorkOutWholeSpans(ps, whole, wholes, length);
+    spanentry_s *list = ps.list;
     for (int k = 0; k < wholes; k++) {
-        const whole_s &w = whole[k];
+        const wholespan_s &w = whole[k];
         list[k] = {
             d_viewbuffer + d_scantable[w.v] + w.u, zspantable[w.v] + w.u, w.s, w.t, w.sstep, w.tstep, w.izi, w.count};
     }
+    int *rows = record ? ps.list_rows : nullptr;
+    for (int k = 0; rows && k < wholes; k++)
+        rows[k] = whole[k].v;
     int listed = wholes;
     if (ps.hull_level >= 0)
-        listed = R_TrimSpansToHull(r_polydesc.alpha_hull, ps.hull_level, r_polydesc.texheight, izistep, list, wholes);
-    R_DrawSpanList(ps.spanner, &ds, list, listed);
+        listed = R_TrimSpansToHull(d.alpha_hull, ps.hull_level, d.texheight, izistep, list, wholes, rows);
+    if (!record) {
+        R_DrawSpanList(ps.spanner, &ds, list, listed);
+        return;
+    }
+    const int segments = record->span_count - kept;
+    for (int k = 0; k < listed; k++)
+        Keep(*record, list[k], rows[k]);
+    if (record->full || record->span_count == kept)
+        return;
+    if (record->poly_count >= record->poly_room) {
+        record->full = true;
+        return;
+    }
+    keptpoly_s &p = record->polys[record->poly_count++];
+    p = {ps.spanner, ds, kept, segments, record->span_count - kept - segments, INT32_MAX, INT32_MIN};
+    for (int k = kept; k < record->span_count; k++) {
+        p.top = std::min(p.top, record->rows[k]);
+        p.bottom = std::max(p.bottom, record->rows[k]);
+    }
 }
 
 // Where a polygon stands to a view plane, told the way R_ClipPolyFace
@@ -480,9 +496,9 @@ void DrawSpans(polyspan_s *spans, int n)
 // leaves nothing; only a polygon across the plane needs the clip.
 enum class side_e { inside, outside, across };
 
-side_e Side(int count, const clipplane_s &plane)
+side_e Side(const polyctx_s &ps, int count, const clipplane_s &plane)
 {
-    const float(*in)[5] = r_clip_verts[ps.clip_current];
+    const float(*in)[5] = ps.clip_verts[ps.clip_current];
     int inside = 0, outside = 0;
     for (int i = 0; i < count; i++) {
         const float dist = DotProduct(in[i], plane.normal) - plane.dist;
@@ -492,9 +508,9 @@ side_e Side(int count, const clipplane_s &plane)
     return inside == count ? side_e::inside : outside == count ? side_e::outside : side_e::across;
 }
 
-void ScanAndDraw()
+void ScanAndDraw(polyctx_s &ps)
 {
-    polydesc_s &d = r_polydesc;
+    polydesc_s &d = ps.desc;
     float       ymin = 999999.875f, ymax = -999999.875f;
     ps.top = ps.bottom = 0;
     for (int i = 0; i < d.numverts; i++) {
@@ -511,17 +527,18 @@ void ScanAndDraw()
     if (rows <= 0 || rows > MAX_POLY_ROWS)
         return;
     d.verts[d.numverts] = d.verts[0];
-    CalculateGradients();
-    static polyspan_s spans[MAX_POLY_ROWS + 1];
-    int               n = 0;
-    ScanLeftEdge(spans, n);
-    ScanRightEdge(spans, n);
-    DrawSpans(spans, n);
+    CalculateGradients(ps);
+    int n = 0;
+    ScanLeftEdge(ps, ps.spans, n);
+    ScanRightEdge(ps, ps.spans, n);
+    DrawSpans(ps, ps.spans, n);
 }
 
 }  // namespace
 
-spanroutine_t R_PolySpanRoutine(uint32_t flags, int alpha, int is32, int iswarp, int is16)
+namespace {
+
+spanroutine_t SpanRoutine(uint32_t flags, int alpha, int is32, int iswarp, int is16, const uint32_t *pal)
 {
     if (alpha == 0)
         return nullptr;
@@ -549,10 +566,10 @@ spanroutine_t R_PolySpanRoutine(uint32_t flags, int alpha, int is32, int iswarp,
     return routine;
 }
 
-int R_ClipPolyFace(int count, const clipplane_s *plane)
+int ClipPolyFace(polyctx_s &ps, int count, const clipplane_s *plane)
 {
-    float(*in)[5] = r_clip_verts[ps.clip_current];
-    float(*out)[5] = r_clip_verts[ps.clip_current ^ 1];
+    float(*in)[5] = ps.clip_verts[ps.clip_current];
+    float(*out)[5] = ps.clip_verts[ps.clip_current ^ 1];
     ps.clip_current ^= 1;
     float dists[MAX_POLY_VERTS + 1];
     for (int i = 0; i < count; i++)
@@ -575,11 +592,48 @@ int R_ClipPolyFace(int count, const clipplane_s *plane)
     return n;
 }
 
+}  // namespace
+
+spanroutine_t R_PolySpanRoutine(uint32_t flags, int alpha, int is32, int iswarp, int is16)
+{
+    return SpanRoutine(flags, alpha, is32, iswarp, is16, r_poly.pal);
+}
+
+int R_ClipPolyFace(int count, const clipplane_s *plane) { return ClipPolyFace(r_poly, count, plane); }
+
+polyview_s R_CurrentPolyView()
+{
+    polyview_s v;
+    VectorCopy(r_origin, v.origin);
+    VectorCopy(vright, v.right);
+    VectorCopy(vup, v.up);
+    VectorCopy(vpn, v.forward);
+    std::copy(std::begin(view_clipplanes), std::end(view_clipplanes), v.planes);
+    return v;
+}
+
+bool R_SamePolyView(const polyview_s &a, const polyview_s &b)
+{
+    auto same = [](const float *x, const float *y, int n) { return std::memcmp(x, y, sizeof(float) * size_t(n)) == 0; };
+    bool planes = true;
+    for (int i = 0; i < 4; i++)
+        planes = planes && same(a.planes[i].normal, b.planes[i].normal, 3) &&
+                 same(&a.planes[i].dist, &b.planes[i].dist, 1);
+    return planes && same(a.origin, b.origin, 3) && same(a.right, b.right, 3) && same(a.up, b.up, 3) &&
+           same(a.forward, b.forward, 3);
+}
+
 void R_ClipAndDrawPoly(uint32_t flags, uint32_t colour, int is32, int iswarp)
 {
-    polydesc_s &d = r_polydesc;
+    r_poly.view = R_CurrentPolyView();
+    R_ClipAndDrawPoly(r_poly, flags, colour, is32, iswarp);
+}
+
+void R_ClipAndDrawPoly(polyctx_s &ps, uint32_t flags, uint32_t colour, int is32, int iswarp)
+{
+    polydesc_s &d = ps.desc;
     ps.alpha = int(colour >> 24);
-    ps.spanner = R_PolySpanRoutine(flags, ps.alpha, is32, iswarp, d.is16);
+    ps.spanner = SpanRoutine(flags, ps.alpha, is32, iswarp, d.is16, ps.pal);
     if (!ps.spanner || !d.texture || d.texwidth <= 0 || d.texheight <= 0 || !d_viewbuffer || !d_pzbuffer)
         return;
     ps.wrap = iswarp && d.is16;
@@ -598,25 +652,25 @@ void R_ClipAndDrawPoly(uint32_t flags, uint32_t colour, int is32, int iswarp)
     bool copied = false;
     for (int i = 0; i < 4 && !d.inside_view; i++) {
         if (!copied) {
-            const side_e side = Side(n, view_clipplanes[i]);
+            const side_e side = Side(ps, n, ps.view.planes[i]);
             if (side == side_e::outside)
                 return;
             if (side == side_e::inside)
                 continue;
             copied = true;
         }
-        n = R_ClipPolyFace(n, &view_clipplanes[i]);
+        n = ClipPolyFace(ps, n, &ps.view.planes[i]);
         if (n < 3)
             return;
         if (n > MAX_POLY_CLIPPED)
             R_Error(ERR_DROP, "R_ClipAndDrawPoly: too many points: %d", n);
     }
 
-    const float(*v)[5] = r_clip_verts[ps.clip_current];
+    const float(*v)[5] = ps.clip_verts[ps.clip_current];
     for (int i = 0; i < n; i++) {
         vec3_t local, view;
-        VectorSubtract(v[i], r_origin, local);
-        RSW_TransformVector(local, view);
+        VectorSubtract(v[i], ps.view.origin, local);
+        Transform(ps.view, local, view);
         if (view[2] < 0.01f)
             view[2] = 0.01f;
         polyvert_s &p = ps.projected[i];
@@ -628,7 +682,7 @@ void R_ClipAndDrawPoly(uint32_t flags, uint32_t colour, int is32, int iswarp)
     }
     d.verts = ps.projected;
     d.numverts = n;
-    ScanAndDraw();
+    ScanAndDraw(ps);
 }
 
 void R_BuildPolygonFromSurface(mapface_s *face)

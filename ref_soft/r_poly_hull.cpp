@@ -43,7 +43,7 @@ inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep
 {
     const int n = e.count;
     if (level >= ALPHA_HULL_LEVELS) {
-        rf.PixelsDrawn += n;
+        *r_pixels_drawn += n;
         return false;
     }
     const int64_t   s0 = e.s, t0 = e.t;
@@ -61,7 +61,7 @@ inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep
     const int64_t L = int64_t(lo) << 16, H = (int64_t(hi + 1) << 16) - 1, step = e.sstep;
     const int64_t s1 = s0 + step * (n - 1);
     if (lo > hi) {
-        rf.PixelsDrawn += n;
+        *r_pixels_drawn += n;
         return false;
     }
     if (s0 >= L && s0 <= H && s1 >= L && s1 <= H)
@@ -81,11 +81,11 @@ inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep
         }
     }
     if (first > last) {
-        rf.PixelsDrawn += n;
+        *r_pixels_drawn += n;
         return false;
     }
     const int skip = int(first), count = int(last - first + 1);
-    rf.PixelsDrawn += n - count;
+    *r_pixels_drawn += n - count;
     e.dest += skip;
     e.zdest += skip;
     e.s = Advance(e.s, e.sstep, skip);
@@ -154,13 +154,17 @@ void R_HullRows(const uint16_t *hull, int level, int *first, int *last)
     *last = hull[2 * level + 1];
 }
 
-int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s *list, int n)
+int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s *list, int n,
+                      int *rows)
 {
     int kept = 0;
     for (int k = 0; k < n; k++) {
         spanentry_s e = list[k];
-        if (Trim(hull, level, texheight, izistep, e))
-            list[kept++] = e;
+        if (!Trim(hull, level, texheight, izistep, e))
+            continue;
+        if (rows)
+            rows[kept] = rows[k];
+        list[kept++] = e;
     }
     return kept;
 }

@@ -60,11 +60,15 @@ struct spantexel_s {
     const void *texel;
     int32_t     izi;
 };
-constexpr int      MAX_SPAN_TEXELS = 2048;
-extern spantexel_s spantexels[MAX_SPAN_TEXELS];
+constexpr int                   MAX_SPAN_TEXELS = 2048;
+extern thread_local spantexel_s spantexels[MAX_SPAN_TEXELS];  // each drawing thread its own
 
-// Entries 0 .. count - 1 (at most MAX_SPAN_TEXELS), counted into the frame's
-// PixelsDrawn. The MMX fills need S, T and the width to fit in 16 bits.
+// Where the drawers count the pixels they are given: the frame's PixelsDrawn,
+// or a tally of the thread's own that its caller adds in.
+extern thread_local int *r_pixels_drawn;
+
+// Entries 0 .. count - 1 (at most MAX_SPAN_TEXELS), counted into
+// *r_pixels_drawn. The MMX fills need S, T and the width to fit in 16 bits.
 void GetSpans8NonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,
                      const uint8_t *base, int count);
 void GetSpans8MMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, int32_t izi, int32_t izistep,

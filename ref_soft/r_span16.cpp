@@ -13,7 +13,8 @@
 
 spanroutine_t psOpaquePal, psConstAlphaPal, psConstAlpha32, psConstAlpha16Wrap, psConstAlphaAddPal,
     psConstAlphaAddPalNoDepth, psOpaque16Wrap, psConstAlpha16;
-spantexel_s spantexels[MAX_SPAN_TEXELS];
+thread_local spantexel_s spantexels[MAX_SPAN_TEXELS];
+thread_local int        *r_pixels_drawn = &rf.PixelsDrawn;
 
 namespace {
 
@@ -75,7 +76,7 @@ void FillPlain(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width
     count = std::min(count, MAX_SPAN_TEXELS);
     if (count <= 0)
         return;
-    rf.PixelsDrawn += count;
+    *r_pixels_drawn += count;
     if (FillFast(s, t, sstep, tstep, width, izi, izistep, base, count))
         return;
     const intptr_t step = intptr_t(tstep >> 16) * width + (sstep >> 16);
@@ -340,7 +341,7 @@ template <typename Shade> __attribute__((always_inline)) inline bool Walk32Direc
     const int64_t send = s + int64_t(sstep) * (count - 1), tend = t + int64_t(tstep) * (count - 1);
     if (s < 0 || t < 0 || send < 0 || tend < 0 || send > INT32_MAX || tend > INT32_MAX || width < 0 || width > 32767)
         return false;
-    rf.PixelsDrawn += count;
+    *r_pixels_drawn += count;
     const uint32_t *tex = ds->tex32;
     const __m128i   whole = _mm_set1_epi32(int(0xFFFF0000u)), mul = _mm_set1_epi32(0x10000 | width);
     const __m128i   all = _mm_set1_epi32(-1);
@@ -578,7 +579,7 @@ void GetSpans16WrapNonMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, in
     count = std::min(count, MAX_SPAN_TEXELS);
     if (count <= 0)
         return;
-    rf.PixelsDrawn += count;
+    *r_pixels_drawn += count;
     uint32_t si = uint32_t(s), ti = uint32_t(t), z = uint32_t(izi);
     for (int i = 0; i < count; i++) {
         const int32_t S = int32_t(si) >> 16, T = int32_t(ti) >> 16;

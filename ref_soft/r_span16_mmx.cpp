@@ -67,7 +67,7 @@ void FillMMX(int32_t s, int32_t t, int32_t sstep, int32_t tstep, int32_t width, 
     count = std::min(count, MAX_SPAN_TEXELS);
     if (count <= 0)
         return;
-    rf.PixelsDrawn += count;
+    *r_pixels_drawn += count;
     __m64       sv = _mm_set_pi32(Span_Advance(s, sstep, 1), s);
     __m64       tv = _mm_set_pi32(Span_Advance(t, tstep, 1), t);
     __m64       zv = _mm_set_pi32(Span_Advance(izi, izistep, 1), izi);

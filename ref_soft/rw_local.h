@@ -107,6 +107,13 @@ void RSW_Draw_BookPic(int x, int y, const char *name, float zoom);
 void RSW_R_DrawFlexModel();
 void sort_draw_surf_and_entities();
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive);
+// A list the frame will draw, set up on the particle helpers ("sw_threads")
+// while the world is drawn, once the view is set; R_DrawParticles then
+// only blends it. A started list the frame does not draw is dropped.
+void R_StartParticles(int count, const rparticle_s *particles, bool additive);
+void R_DropStartedParticles();
+// Ends the particle helper threads; the next list starts them again.
+void R_StopParticleThreads();
 void RSW_R_SetLightLevel();
 void R_PrintAliasStats_Counts();
 void R_InitCaches(int width, int height);

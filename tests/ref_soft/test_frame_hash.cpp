@@ -197,12 +197,19 @@ TEST(FrameHash, EveryFrameOfThePathMatchesTheCapturePixelForPixel)
     CheckAgainstCapture(hashes, "frame_hashes.txt");
 }
 
+// On one thread and with the particle helpers alike.
 TEST(FrameHash, ParticleAndSpriteFramesMatchTheCapturePixelForPixel)
 {
-    std::string why;
-    const auto  hashes = DrawEffects(&why);
-    ASSERT_FALSE(hashes.empty()) << why;
-    CheckAgainstCapture(hashes, "effect_hashes.txt");
+    for (const char *helpers : {"0", "3"}) {
+        SCOPED_TRACE(std::string("particle helper threads: ") + helpers);
+        Cvar_Set("sw_threads", helpers);
+        std::string why;
+        const auto  hashes = DrawEffects(&why);
+        ASSERT_FALSE(hashes.empty()) << why;
+        CheckAgainstCapture(hashes, "effect_hashes.txt");
+    }
+    Cvar_Set("sw_threads", "0");
+    R_StopParticleThreads();
 }
 
 }  // namespace

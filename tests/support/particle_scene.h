@@ -181,12 +181,16 @@ inline spritescene_s SpriteScene()
     return scene;
 }
 
-// The frame as the frame driver draws it after the world and models: the
-// translucent merge, then the view's particles.
+// The frame as the frame driver draws it: the view, the particles started
+// on the helper threads, the world, the translucent merge, then the view's
+// particles.
 inline void DrawParticleFrame(const viewparms_s &v, const std::vector<rparticle_s> *particles,
                               std::vector<rentity_s *> *sprites = nullptr)
 {
-    DrawWorldView(v);
+    RSW_R_SetupFrame(v);
+    if (particles)
+        R_StartParticles(int(particles->size()), particles->data(), false);
+    R_DrawWorld(worldview_s{nullptr, v.time, v.rdflags, {}});
     VectorCopy(v.vieworg, rf.vieworg);
     rf.r_newrefdef = viewdef_s{};
     if (sprites) {
