@@ -948,7 +948,7 @@ void assassinUndoCrouched(edict_s *self)
 void assassin_random_attack(edict_s *self)
 {
     const int  r = irand(0, 3);
-    const bool left = !NodeHidden(self, NODE_L4ARM), right = !NodeHidden(self, NODE_R4ARM);
+    const bool left = M_NodeShown(self, NODE_L4ARM), right = M_NodeShown(self, NODE_R4ARM);
     if (left && (r == 0 || !right)) {
         SetAnim(self, ANIM_DAGGERL);
     } else if (!right) {
@@ -968,7 +968,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool Cloaked(const edict_s *self) { return self->entstate.render_flags & RF_CLOAKED; }
 

@@ -140,7 +140,6 @@ inline float *TeleportDest(edict_s *self) { return self->misc_vector; }
 inline float *SpawnPosition(edict_s *self) { return self->mover.start_origin; }
 
 void         PlaySlot(edict_s *self, int slot, int channel = CHAN_AUTO, float attenuation = ATTN_NORM);
-bool         NodeHidden(const edict_s *self, int node);
 void         Order(edict_s *self, int msg);
 bool         Cloaked(const edict_s *self);
 bool         CanTeleportOnSkill(const edict_s *self);  // skill above 0, or the map allows it

@@ -12,8 +12,6 @@ namespace {
 
 constexpr float FIND_RADIUS = 1024;
 constexpr int   OVERSEER_TOO_HURT = 125;  // below this its ogles fall on it
-constexpr int   LOC_MAY_CUT = 0x10;
-constexpr int   LOC_LAST = 17;
 
 bool Alive(const edict_s *e) { return e && e->in_use && e->health > 0; }
 
@@ -158,9 +156,9 @@ void ogle_celebrate(edict_s *self)
 
 void ogle_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     monsterinfo_s &mi = self->monsterinfo;
     switch (location) {

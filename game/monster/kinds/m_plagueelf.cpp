@@ -782,7 +782,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 bool IsClass(const edict_s *self, const char *classname)
 {
     return self->classname && !strcmp(self->classname, classname);

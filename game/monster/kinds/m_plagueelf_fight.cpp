@@ -17,8 +17,6 @@ constexpr int   MASK_SPELL = 0x6030003;
 constexpr float SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 
 // Hit locations, after the cutting bit is taken off.
-enum { LOC_HEAD = 1, LOC_LAST = 17 };
-constexpr int LOC_MAY_CUT = 0x10;
 
 int Bit(int node) { return 1 << (node - 1); }
 
@@ -189,7 +187,7 @@ void ThrowOff(edict_s *self, const vec3_t offset, int mask, int damage, int fram
 
 void plagueElf_strike(edict_s *self)
 {
-    if (NodeHidden(self, NODE_HANDLE))
+    if (!M_NodeShown(self, NODE_HANDLE))
         return;
     struct swing_s {
         int    anim;
@@ -219,12 +217,12 @@ void plagueElf_strike(edict_s *self)
     }
     if (!(hit->server_flags & SVF_MONSTER) && !hit->client)
         return;
-    const bool hooks_gone = NodeHidden(self, NODE_HEAD1) && NodeHidden(self, NODE_HEAD2);
+    const bool hooks_gone = !M_NodeShown(self, NODE_HEAD1) && !M_NodeShown(self, NODE_HEAD2);
     PlaySlot(self, hooks_gone ? SND_ATTACKHIT2 : SND_ATTACKHIT1, CHAN_WEAPON);
     int damage = irand(2, 4);
-    damage += !NodeHidden(self, NODE_HEAD1)   ? 1
-              : !NodeHidden(self, NODE_HEAD2) ? 2
-              : !NodeHidden(self, NODE_HEAD3) ? 0
+    damage += M_NodeShown(self, NODE_HEAD1)   ? 1
+              : M_NodeShown(self, NODE_HEAD2) ? 2
+              : M_NodeShown(self, NODE_HEAD3) ? 0
                                               : -1;
     vec3_t a, b, normal;
     Place(self, swing->start, a);
@@ -243,7 +241,7 @@ void plagueElf_spell(edict_s *self)
         Order(self, GMSG_STAND);
         return;
     }
-    if (NodeHidden(self, NODE_RIGHTARM))
+    if (!M_NodeShown(self, NODE_RIGHTARM))
         return;
     self->monsterinfo.attack_finished = level.time + 0.4f;
     vec3_t start, forward, to;
@@ -258,7 +256,7 @@ void plagueElf_spell(edict_s *self)
 
 void plagueElf_c_spell(edict_s *self)
 {
-    if (NodeHidden(self, NODE_RIGHTARM))
+    if (!M_NodeShown(self, NODE_RIGHTARM))
         return;
     self->monsterinfo.attack_finished = level.time + 0.4f;
     vec3_t start, forward, back;
@@ -288,15 +286,15 @@ void plagueElf_chicken(edict_s *self, int coward, int flee, float fleetime)
 
 void plagueElf_dropweapon(edict_s *self)
 {
-    if (NodeHidden(self, NODE_HANDLE))
+    if (!M_NodeShown(self, NODE_HANDLE))
         return;
     vec3_t local;
     Offset(self, 5, 8, -6, local);
 
-    const int  threshold = self->health <= 0 || NodeHidden(self, NODE_RIGHTARM) ? 0 : 3;
+    const int  threshold = self->health <= 0 || !M_NodeShown(self, NODE_RIGHTARM) ? 0 : 3;
     const bool dead = self->health <= 0;
     for (int head = NODE_HEAD1; head <= NODE_HEAD3; head++) {
-        if (NodeHidden(self, head))
+        if (!M_NodeShown(self, head))
             continue;
         if (irand(0, 10) < threshold) {
             ThrowWeapon(self, local, Bit(head), 0, head == NODE_HEAD1 ? 1 : 0);
@@ -321,15 +319,15 @@ void plagueElf_dropweapon(edict_s *self)
 
 void plagueElf_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < LOC_HEAD || location > LOC_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     monsterinfo_s &mi = self->monsterinfo;
 
     if (self->anim_id == ANIM_MELEE1 && location == hl_TorsoFront && irand(0, 10) < 4)
         location = irand(0, 10) < 7 ? hl_ArmLowerRight : hl_ArmLowerLeft;
-    const bool left_gone = NodeHidden(self, NODE_LEFTARM), right_gone = NodeHidden(self, NODE_RIGHTARM);
+    const bool left_gone = !M_NodeShown(self, NODE_LEFTARM), right_gone = !M_NodeShown(self, NODE_RIGHTARM);
     if ((location == hl_ArmUpperLeft && left_gone) || (location == hl_ArmUpperRight && right_gone) ||
         ((location == hl_TorsoFront || location == hl_TorsoBack) && left_gone && right_gone && irand(0, 10) < 4))
         location = hl_Head;
@@ -451,9 +449,9 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
 
     if (cut)
         self->pain_time = 0;
-    if (NodeHidden(self, NODE_RIGHTARM)) {
+    if (!M_NodeShown(self, NODE_RIGHTARM)) {
         mi.aiflags |= AIF_NOMELEE | AIF_NOMISSILE;
-    } else if (NodeHidden(self, NODE_HANDLE)) {
+    } else if (!M_NodeShown(self, NODE_HANDLE)) {
         mi.aiflags |= AIF_NOMELEE;
         if (mi.missile_range != 0) {
             mi.melee_range = 0;

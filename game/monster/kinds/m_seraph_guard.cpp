@@ -84,8 +84,6 @@ constexpr int HiddenAtSpawn[] = {1, 5, 15};
 
 constexpr unsigned SGF_GOLEM = 0x4;  // spawn flag: the posed stone figure
 constexpr int      GOLEM_FRAME = 96;
-constexpr int      LOC_MAY_CUT = 0x10;
-constexpr int      LOC_LAST = 17;
 constexpr int      DMGF_GUARD_BLOW = 0x40;  // marks the weapon's blows
 constexpr int      DMGF_SWING_KNOCK = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_HEAVY_KNOCKBACK;
 constexpr int      DMGF_SWING = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_NO_KNOCKBACK;
@@ -727,9 +725,9 @@ bool Roll(const edict_s *self, float x) { return flrand(0, static_cast<float>(se
 
 void seraph_guard_dismember(edict_s *self, int damage, int location)
 {
-    const bool melee = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool melee = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     // A blow at the chest in the middle of a swing lands on an arm.
     if (melee && location == hl_TorsoFront &&

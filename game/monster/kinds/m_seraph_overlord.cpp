@@ -111,8 +111,6 @@ constexpr float OVERSEE_RADIUS = 1000;
 constexpr float DISCIPLINE_REACH = 72;  // near enough to yell at the idler
 constexpr int   DMGF_LASH = 0x40;       // marks the whip's blows
 constexpr int   DMGF_WHIP = DMGF_HEAVY_KNOCKBACK | DMGF_LASH;
-constexpr int   LOC_MAY_CUT = 0x10;
-constexpr int   LOC_LAST = 17;
 constexpr int   MASK_LAND = MASK_MONSTERSOLID;
 
 classresource_s *resources;
@@ -816,9 +814,9 @@ bool Roll(const edict_s *self, float x) { return x > flrand(0, static_cast<float
 
 void seraph_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     float d = static_cast<float>(damage);
     switch (location) {

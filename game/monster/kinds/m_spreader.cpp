@@ -657,7 +657,7 @@ void spreader_hidegrenade(edict_s *self)
 // Only a grenade in its hand can be knocked away; between throws there is none.
 void spreader_dropweapon(edict_s *self)
 {
-    if (NodeHidden(self, NODE_GRENADE))
+    if (!M_NodeShown(self, NODE_GRENADE))
         return;
     vec3_t right, offset;
     AngleVectors(self->entstate.angles, nullptr, right, nullptr);
@@ -706,7 +706,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 // Callbacks a saved game may name.

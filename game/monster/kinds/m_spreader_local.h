@@ -84,7 +84,6 @@ inline float &ShoveTime(edict_s *self) { return self->monsterinfo.misc_float; }
 inline float *FallVelocity(edict_s *self) { return self->misc_vector; }
 
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation);
-bool NodeHidden(const edict_s *self, int node);
 void Order(edict_s *self, int msg);
 
 // m_spreader.cpp

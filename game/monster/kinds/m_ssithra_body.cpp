@@ -13,8 +13,6 @@ namespace ssithra {
 
 namespace {
 
-constexpr int         LOC_MAY_SEVER = 0x10;
-constexpr int         LOC_LAST = 17;
 constexpr int         HEALTH_AFTER_HEADLESS = -33, HEALTH_AFTER_SLICED = -69;
 constexpr float       HALF_SLIDE_SPEED = 100, HALF_SINK_STEP = 6;
 constexpr float       FROZEN = 1e9f;
@@ -25,7 +23,7 @@ int Bit(int node) { return 1 << (node - 1); }
 // Hides a node and adds its bit to the mask; 0 when it was already gone.
 int canthrownode(edict_s *self, int node, int *mask)
 {
-    if (NodeHidden(self, node))
+    if (!M_NodeShown(self, node))
         return 0;
     M_HideNode(self, node);
     *mask |= Bit(node);
@@ -226,7 +224,7 @@ struct arm_s {
 
 void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
 {
-    if (NodeHidden(self, arm.node))
+    if (!M_NodeShown(self, arm.node))
         return;
     if (M_NodeDamaged(self, arm.node))
         damage = static_cast<int>(damage * 1.5f);
@@ -242,7 +240,7 @@ void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
 
 void CutHead(edict_s *self, int damage, bool sever, int *mask)
 {
-    if (NodeHidden(self, NODE_HEAD))
+    if (!M_NodeShown(self, NODE_HEAD))
         return;
     if (M_NodeDamaged(self, NODE_HEAD))
         damage = static_cast<int>(damage * 1.5f);
@@ -256,7 +254,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
         // A body already dead is not killed again.
         if (self->health <= 0)
             return;
-        if (irand(0, 10) < 3 && !NodeHidden(self, NODE_RIGHT_ARM)) {
+        if (irand(0, 10) < 3 && M_NodeShown(self, NODE_RIGHT_ARM)) {
             SetAnim(self, ANIM_HEADLESS);
             self->msgHandler = DyingMsgHandler;
         } else {
@@ -275,7 +273,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
 
 void CutMiddle(edict_s *self, int damage, bool sever, int *mask)
 {
-    if (NodeHidden(self, NODE_UPPER_TORSO))
+    if (!M_NodeShown(self, NODE_UPPER_TORSO))
         return;
     if (M_NodeDamaged(self, NODE_UPPER_TORSO))
         damage = static_cast<int>(damage * 1.5f);
@@ -341,9 +339,9 @@ void ssithra_pain_react(edict_s *self)
 
 void ssithra_dismember(edict_s *self, int damage, int hitloc)
 {
-    const bool sever = hitloc & LOC_MAY_SEVER;
-    hitloc &= ~LOC_MAY_SEVER;
-    if (hitloc < hl_Head || hitloc > LOC_LAST || hitloc > hl_LegLowerRight)
+    const bool sever = hitloc & HL_SEVERING;
+    hitloc &= ~HL_SEVERING;
+    if (hitloc < hl_Head || hitloc > hl_LegLowerRight)
         return;  // 12 to 17 name no part of it
 
     const bool torso = hitloc == hl_TorsoFront || hitloc == hl_TorsoBack;
@@ -356,7 +354,7 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         const bool swiping = anim == ANIM_MELEE1 || anim == ANIM_MELEEST;
         if (hitloc == hl_TorsoFront && (shooting || swiping) && irand(0, 10) < 4)
             hitloc = shooting ? hl_ArmLowerRight : hl_ArmLowerLeft;
-        const bool left_gone = NodeHidden(self, NODE_LEFT_ARM), right_gone = NodeHidden(self, NODE_RIGHT_ARM);
+        const bool left_gone = !M_NodeShown(self, NODE_LEFT_ARM), right_gone = !M_NodeShown(self, NODE_RIGHT_ARM);
         if (((hitloc == hl_ArmUpperLeft && left_gone) || (hitloc == hl_ArmUpperRight && right_gone) ||
              (torso && left_gone && right_gone)) &&
             irand(0, 10) < 4)
@@ -397,7 +395,7 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         self->pain_time = 0;
 
     monsterinfo_s &mi = self->monsterinfo;
-    const bool     left = !NodeHidden(self, NODE_LEFT_ARM), right = !NodeHidden(self, NODE_RIGHT_ARM);
+    const bool     left = M_NodeShown(self, NODE_LEFT_ARM), right = M_NodeShown(self, NODE_RIGHT_ARM);
     if (!left && right) {
         mi.aiflags |= AI_NO_MELEE;
         mi.ai_mood_flags &= ~MOODF_AMBUSH;
@@ -481,7 +479,7 @@ void ssithra_death(edict_s *self, qmessage_s *)
 
     if (self->health < -79) {
         for (int i = irand(1, 3); i > 0; i--)
-            ssithra_dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | LOC_MAY_SEVER);
+            ssithra_dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | HL_SEVERING);
         Sound(self, SND_GIB, CHAN_BODY);
         self->think = BecomeDebris;
         self->think_time = level.time + FRAMETIME;

@@ -20,7 +20,7 @@ constexpr int         MASK_ARROW = MASK_MELEE_LINE;  // solid, window, creatures
 constexpr float       ARROW_LIFE = 3, HEAVY_FUSE = 5;
 
 bool Chieftain(const edict_s *self) { return self->spawnflags & SSF_CHIEFTAIN; }
-bool HasBow(const edict_s *self) { return !NodeHidden(self, NODE_RIGHT_ARM); }
+bool HasBow(const edict_s *self) { return M_NodeShown(self, NODE_RIGHT_ARM); }
 
 float HorizontalDistance(const edict_s *a, const edict_s *b)
 {

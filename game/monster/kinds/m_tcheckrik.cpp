@@ -108,7 +108,7 @@ void TakeUpTheHunt(edict_s *self)
     self->spawnflags &= ~TSF_HUNTER;
     mi.aiflags &= ~(AI_NO_MELEE | AI_NO_MISSILE);
     mi.bypass_missile_chance = 0;
-    ShowNode(self, NODE_BLADE);
+    M_ShowNode(self, NODE_BLADE);
 }
 
 void insect_pause(edict_s *self)
@@ -186,13 +186,13 @@ void insectCut(edict_s *self, float kind)
     vec3_t start, end;
     int    damage = 0;
     if (kind == 1) {
-        if (NodeHidden(self, NODE_SPEAR))
+        if (!M_NodeShown(self, NODE_SPEAR))
             return;
         VectorCopy(self->entstate.origin, start);
         Along(self, 72, -16, 0, end);
         damage = irand(5, 15);
     } else if (kind == 2) {
-        const bool blade = !NodeHidden(self, NODE_BLADE);
+        const bool blade = M_NodeShown(self, NODE_BLADE);
         Along(self, 12, 0, blade ? 18 : 28, start);
         Along(self, 72, blade ? 12 : 24, 0, end);
         damage = blade ? irand(3, 8) : irand(15, 25);
@@ -259,7 +259,7 @@ void insectSpell(edict_s *self, float kind)
         ai_charge(self, 0);
     vec3_t forward, start;
     AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    const bool staff = !NodeHidden(self, NODE_STAFF);
+    const bool staff = M_NodeShown(self, NODE_STAFF);
     if (kind == 1) {
         Along(self, 16, 0, 12, start);
         SpellCastInsectStaff(self, start, self->entstate.angles, forward, false);
@@ -921,9 +921,6 @@ void ReadyRefs(edict_s *self)
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-void ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 {
     if (slot < 0 || slot >= NUM_SOUNDS || !resources || !resources->sounds[slot])
@@ -978,9 +975,9 @@ void SP_monster_tcheckrik_male(edict_s *self)
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->entstate.skinnum = (self->spawnflags & TSF_SPECIAL) ? 2 : 0;
     for (int n : {5, 8, 10, 11, 13, 14})
-        HideNode(self, n);
+        M_HideNode(self, n);
     if (self->spawnflags & TSF_HUNTER)
-        HideNode(self, NODE_BLADE);
+        M_HideNode(self, NODE_BLADE);
     // Set before the moods fill the rest from the class row: the male cuts
     // with his blade at arm's length rather than backing away.
     if (!mi.bypass_missile_chance)
@@ -1013,7 +1010,7 @@ void SP_monster_tcheckrik_female(edict_s *self)
     self->entstate.modelindex = static_cast<byte>(gi.modelindex(FEMALE_MODEL));
     self->entstate.skinnum = 0;
     for (int n : {3, 4, 6, 7, 9, 12})
-        HideNode(self, n);
+        M_HideNode(self, n);
     InsectMoods(self);
     Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
     mi.aiflags |= AI_NO_MELEE;
