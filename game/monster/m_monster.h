@@ -331,6 +331,8 @@ void     ai_flee(edict_s *self, float dist);
 qboolean ai_have_enemy(edict_s *self);
 qboolean movable(const edict_s *ent);
 qboolean EqualAngle(float a, float b, float tolerance);
+// Posts the directive `msg` (stand, run, missile, ...) to the creature itself.
+inline void M_Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 // ---------------------------------------------------------------------------
 // Alerts (m_alert.cpp)
@@ -448,7 +450,9 @@ inline bool M_NodeShown(const edict_s *self, int node)
 }
 inline void M_HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
 inline void M_ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
-inline bool M_NodeDamaged(const edict_s *self, int node)
+// A node's bit in the masks that thrown parts and weapons carry; node 0 is none.
+constexpr int M_NodeBit(int node) { return node > 0 ? 1 << (node - 1) : 0; }
+inline bool   M_NodeDamaged(const edict_s *self, int node)
 {
     return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN;
 }

@@ -126,7 +126,7 @@ bool canthrownode_as(edict_s *self, int node, int &bits)
     if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    bits |= Bit(node);
+    bits |= M_NodeBit(node);
     return true;
 }
 
