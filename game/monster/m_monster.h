@@ -429,8 +429,11 @@ int      M_FindSupport(const edict_s *self, int radius);
 void     M_StartDeath(edict_s *self);
 // M_StartDeath for a kind whose death moves play down to -80 health: a body
 // at exactly -80 is not burst at once, or its fall would never be seen.
-void  M_StartDeathKeepingBody(edict_s *self);
-void  M_EndDeath(edict_s *self);
+void M_StartDeathKeepingBody(edict_s *self);
+void M_EndDeath(edict_s *self);
+// Where a blow to a dead body lands instead, off its head and torso (the
+// kind's own rule): the other half of the limb struck, or else anywhere.
+int   M_DeadBodyLocation(int location);
 void  M_jump(edict_s *self);
 void  MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
 float MG_ChangePitch(edict_s *self, float ideal, float speed);
