@@ -277,11 +277,22 @@ qboolean ClientConnect(edict_s *ent, char *userinfo)
 
     ent->client = cl;
     if (!ent->in_use) {
-        // A new connection: nothing of the slot's last player carries over.
-        memset(cl, 0, sizeof(*cl));
-        InitClientPersistant(ent);
-        InitClientResp(cl);
-        cl->complete_reset = 1;
+        clientpers_s &p = cl->playerinfo.persistent;
+        if (p.weapon && p.connected) {
+            // A save made on entering a level holds the player only in the
+            // game file: what they carried in comes back with them.
+            clientpers_s kept = p;
+            memset(cl, 0, sizeof(*cl));
+            cl->playerinfo.persistent = kept;
+            InitClientResp(cl);
+            cl->complete_reset = 0;
+        } else {
+            // A new connection: nothing of the slot's last player carries over.
+            memset(cl, 0, sizeof(*cl));
+            InitClientPersistant(ent);
+            InitClientResp(cl);
+            cl->complete_reset = 1;
+        }
     } else {
         cl->complete_reset = 0;
     }

@@ -516,7 +516,7 @@ static void SV_AreaEdicts_r(areanode_s *node)
 }
 
 // One hit of a query, in order; false once the list is full.
-static bool AreaHit(edict_s *check)
+[[gnu::always_inline]] static inline bool AreaHit(edict_s *check)
 {
     if (check->solid == SOLID_NOT)
         return true;  // switched off since it was linked
@@ -530,12 +530,6 @@ static bool AreaHit(edict_s *check)
         SLList_Push(area.slist, SLList_Pointer(check));
     area.count++;
     return true;
-}
-
-[[gnu::always_inline]] static inline bool Overlaps(const float *mins, const float *maxs)
-{
-    return !(mins[0] > area.maxs[0] || mins[1] > area.maxs[1] || mins[2] > area.maxs[2] || maxs[0] < area.mins[0] ||
-             maxs[1] < area.mins[1] || maxs[2] < area.mins[2]);
 }
 
 struct areahit_s {
@@ -631,9 +625,10 @@ static void SV_AreaSlots_r(int nodenum)
             } else {
                 hits = 0;
                 for (int k = base; k < n; k++) {
-                    const float boxmin[3] = {slots.box[0][k], slots.box[1][k], slots.box[2][k]};
-                    const float boxmax[3] = {slots.box[3][k], slots.box[4][k], slots.box[5][k]};
-                    hits |= Overlaps(boxmin, boxmax) ? 1u << (k - base) : 0u;
+                    const bool miss = slots.box[0][k] > maxs[0] || slots.box[1][k] > maxs[1] ||
+                                      slots.box[2][k] > maxs[2] || slots.box[3][k] < mins[0] ||
+                                      slots.box[4][k] < mins[1] || slots.box[5][k] < mins[2];
+                    hits |= miss ? 0u : 1u << (k - base);
                 }
             }
             for (; hits; hits &= hits - 1)
