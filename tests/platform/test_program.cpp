@@ -214,13 +214,19 @@ TEST_F(ProgramTest, TheGameIdlesBetweenItsFramesAndKeepsTheirTimes)
     ASSERT_TRUE(game.StartLogged({"+set", "vid_fullscreen", "0", "+set", "cl_maxfps", "10", "+set", "cl_frametime", "1",
                                   "+map", "tworooms"},
                                  log.string()));
-    // Each frame's length in milliseconds, from its printed rate.
+    // Each frame's length in milliseconds, from its printed rate, from the
+    // frame that loaded the level on: the frames before it only connect, and
+    // the loading itself is one long frame.
     auto frames = [&] {
         std::ifstream    in(log);
         std::string      text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<int> lengths;
         std::regex       rate("Framerate = ([0-9.]+)\\.");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), rate); it != std::sregex_iterator(); ++it)
+        size_t           loaded = text.find("Map: tworooms");
+        if (loaded == std::string::npos)
+            return lengths;
+        for (auto it = std::sregex_iterator(text.begin() + static_cast<long>(loaded), text.end(), rate);
+             it != std::sregex_iterator(); ++it)
             lengths.push_back(static_cast<int>(std::lround(1000.0 / std::stod((*it)[1]))));
         return lengths;
     };
@@ -231,8 +237,7 @@ TEST_F(ProgramTest, TheGameIdlesBetweenItsFramesAndKeepsTheirTimes)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return frames().size() >= count;
     };
-    // the level is loaded and playing once the frame rate prints start
-    ASSERT_TRUE(until(5)) << "the game never ran its frames";
+    ASSERT_TRUE(until(5)) << "the game never loaded its level and played on";
 
     constexpr size_t PLAYED = 30;
     size_t           first = frames().size();

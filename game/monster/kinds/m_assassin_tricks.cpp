@@ -325,7 +325,7 @@ void assassindagger(edict_s *self, float mask, float, float)
 {
     edict_s *enemy = self->enemy;
     if (!enemy || enemy->health < 0) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     const int bits = static_cast<int>(mask);

@@ -92,24 +92,8 @@ int assassin_convert_hitloc_dead(int hl)
         return irand(0, 1) ? hl_LegUpperLeft : hl_LegUpperRight;
     case hl_TorsoBack:
         return hl_Head;
-    case hl_ArmUpperLeft:
-        return hl_ArmLowerLeft;
-    case hl_ArmLowerLeft:
-        return hl_ArmUpperLeft;
-    case hl_ArmUpperRight:
-        return hl_ArmLowerRight;
-    case hl_ArmLowerRight:
-        return hl_ArmUpperRight;
-    case hl_LegUpperLeft:
-        return hl_LegLowerLeft;
-    case hl_LegLowerLeft:
-        return hl_LegUpperLeft;
-    case hl_LegUpperRight:
-        return hl_LegLowerRight;
-    case hl_LegLowerRight:
-        return hl_LegUpperRight;
     default:
-        return irand(1, 11);
+        return M_DeadBodyLocation(hl);
     }
 }
 
@@ -126,7 +110,7 @@ bool canthrownode_as(edict_s *self, int node, int &bits)
     if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    bits |= Bit(node);
+    bits |= M_NodeBit(node);
     return true;
 }
 

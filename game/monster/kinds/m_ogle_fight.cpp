@@ -21,7 +21,7 @@ void ThrowParts(edict_s *self, std::initializer_list<int> nodes, float right, in
     int mask = 0;
     for (int n : nodes)
         if (M_NodeShown(self, n)) {
-            mask |= Bit(n);
+            mask |= M_NodeBit(n);
             M_HideNode(self, n);
         }
     if (!mask)
@@ -113,17 +113,17 @@ void ogle_cast_off_tools_of_oppression(edict_s *self)
     const vec3_t at = {0, 0, 0};
     if (M_NodeShown(self, NODE_SPIKE)) {
         M_HideNode(self, NODE_SPIKE);
-        ThrowWeapon(self, at, Bit(NODE_SPIKE), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_SPIKE), 0, 0);
         M_HideNode(self, NODE_HAMMER);
-        ThrowWeapon(self, at, Bit(NODE_SPIKE) | Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_SPIKE) | M_NodeBit(NODE_HAMMER) | M_NodeBit(NODE_TOOLPART), 0, 0);
         M_HideNode(self, NODE_TOOLPART);
     } else if (M_NodeShown(self, NODE_PICK)) {
         M_HideNode(self, NODE_PICK);
-        ThrowWeapon(self, at, Bit(NODE_PICK) | Bit(NODE_TOOLPART), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_PICK) | M_NodeBit(NODE_TOOLPART), 0, 0);
         M_HideNode(self, NODE_TOOLPART);
     } else if (M_NodeShown(self, NODE_HAMMER)) {
         M_HideNode(self, NODE_HAMMER);
-        ThrowWeapon(self, at, Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_HAMMER) | M_NodeBit(NODE_TOOLPART), 0, 0);
         M_HideNode(self, NODE_TOOLPART);
     }
     self->monsterinfo.aiflags |= AIF_NOMELEE;

@@ -18,8 +18,6 @@ constexpr float SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 
 // Hit locations, after the cutting bit is taken off.
 
-int Bit(int node) { return 1 << (node - 1); }
-
 // An offset from the origin given along the elf's own axes, in the world's.
 void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
 {
@@ -238,7 +236,7 @@ void plagueElf_strike(edict_s *self)
 void plagueElf_spell(edict_s *self)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (!M_NodeShown(self, NODE_RIGHTARM))
@@ -297,18 +295,18 @@ void plagueElf_dropweapon(edict_s *self)
         if (!M_NodeShown(self, head))
             continue;
         if (irand(0, 10) < threshold) {
-            ThrowWeapon(self, local, Bit(head), 0, head == NODE_HEAD1 ? 1 : 0);
+            ThrowWeapon(self, local, M_NodeBit(head), 0, head == NODE_HEAD1 ? 1 : 0);
             M_HideNode(self, head);
             plagueElf_chicken(self, 2, head == NODE_HEAD1 ? 5 : 6, flrand(2, 7));
         } else {
-            ThrowWeapon(self, local, Bit(head) | Bit(NODE_HANDLE), 0, 0);
+            ThrowWeapon(self, local, M_NodeBit(head) | M_NodeBit(NODE_HANDLE), 0, 0);
             M_HideNode(self, head);
             M_HideNode(self, NODE_HANDLE);
             plagueElf_chicken(self, 4, 8, flrand(3, 8));
         }
         return;
     }
-    ThrowWeapon(self, local, Bit(NODE_HANDLE), 0, 0);
+    ThrowWeapon(self, local, M_NodeBit(NODE_HANDLE), 0, 0);
     M_HideNode(self, NODE_HANDLE);
     if (!dead)
         plagueElf_chicken(self, 6, 8, flrand(5, 10));
@@ -364,7 +362,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             const vec3_t offset = {0, 0, 18};
             M_HideNode(self, NODE_HEAD);
             pelf_dismember_sound(self);
-            ThrowOff(self, offset, Bit(NODE_HEAD), damage);
+            ThrowOff(self, offset, M_NodeBit(NODE_HEAD), damage);
             vec3_t at;
             VectorAdd(self->entstate.origin, offset, at);
             SprayDebris(self, at, 8);
@@ -378,7 +376,8 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
     case hl_TorsoBack:
         if (self->health > 0 && may_cut && test(0.3f)) {
             const vec3_t offset = {0, 0, 12};
-            const int    parts = Bit(NODE_UPPERBODY) | Bit(NODE_LEFTARM) | Bit(NODE_RIGHTARM) | Bit(NODE_HEAD);
+            const int    parts = M_NodeBit(NODE_UPPERBODY) | M_NodeBit(NODE_LEFTARM) | M_NodeBit(NODE_RIGHTARM) |
+                              M_NodeBit(NODE_HEAD);
             for (int n : {NODE_UPPERBODY, NODE_LEFTARM, NODE_RIGHTARM, NODE_HEAD})
                 M_HideNode(self, n);
             plagueElf_dropweapon(self);
@@ -405,7 +404,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             M_HideNode(self, NODE_LEFTARM);
             plagueElf_chicken(self, 6, 8, flrand(7, 15));
             pelf_dismember_sound(self);
-            ThrowOff(self, offset, Bit(NODE_LEFTARM), damage);
+            ThrowOff(self, offset, M_NodeBit(NODE_LEFTARM), damage);
             cut = true;
         } else {
             M_MarkNodeDamaged(self, NODE_LEFTARM);
@@ -419,7 +418,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             M_HideNode(self, NODE_RIGHTARM);
             plagueElf_dropweapon(self);
             pelf_dismember_sound(self);
-            ThrowOff(self, offset, Bit(NODE_RIGHTARM), damage);
+            ThrowOff(self, offset, M_NodeBit(NODE_RIGHTARM), damage);
             cut = true;
         } else {
             if (test(0.75f))
@@ -437,7 +436,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             vec3_t offset;
             LimbOffset(self, -10, offset);
             M_HideNode(self, node);
-            ThrowOff(self, offset, Bit(node), damage);
+            ThrowOff(self, offset, M_NodeBit(node), damage);
             cut = true;
         }
         break;

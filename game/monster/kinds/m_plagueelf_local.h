@@ -111,7 +111,6 @@ extern classresource_s *resources;  // the class's, once its statics are set up
 
 void PlaySlot(edict_s *self, int slot, int channel = CHAN_VOICE, float attenuation = ATTN_NORM);
 bool IsClass(const edict_s *self, const char *classname);
-void Order(edict_s *self, int msg);
 
 void plagueElf_pause(edict_s *self);
 

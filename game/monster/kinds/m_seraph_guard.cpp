@@ -101,9 +101,7 @@ void Play(edict_s *self, int slot, int channel)
         gi.sound(self, channel, resources->sounds[slot], 1, ATTN_NORM, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
-int  Bit(int node) { return 1 << (node - 1); }
 
 float Skill() { return skill ? skill->value : 1; }
 
@@ -282,17 +280,17 @@ void seraph_guard_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
     case MOOD_WALK:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
         if (!self->enemy)
-            Order(self, GMSG_STAND);
+            M_Order(self, GMSG_STAND);
         break;
     case MOOD_DELAY:
         SetAnim(self, ANIM_DELAY);
@@ -314,7 +312,7 @@ void seraph_guard_run(edict_s *self, qmessage_s *)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.ai_mood == MOOD_FLEE || mi.attack_ready_time > level.time || (mi.aiflags & AI_NO_MELEE)) {
@@ -352,7 +350,7 @@ void seraph_guard_melee(edict_s *self, qmessage_s *)
     if (InAnim(self, ANIM_MELEE) || InAnim(self, ANIM_MELEE2))
         return;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.ai_mood == MOOD_FLEE) {
@@ -382,7 +380,7 @@ void seraph_guard_missile(edict_s *self, qmessage_s *)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.ai_mood == MOOD_FLEE) {
@@ -400,7 +398,7 @@ void seraph_guard_missile(edict_s *self, qmessage_s *)
 void seraph_guard_checkpoke(edict_s *self)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (M_DistanceToTarget(self, self->enemy) >= 120)
@@ -611,7 +609,7 @@ void seraph_guard_dropweapon(edict_s *self)
     VectorScale(f, 8, offset);
     VectorMA(offset, 5, r, offset);
     offset[2] += 12;
-    ThrowWeapon(self, offset, Bit(NODE_WEAPON), 0, 0);
+    ThrowWeapon(self, offset, M_NodeBit(NODE_WEAPON), 0, 0);
     M_HideNode(self, NODE_WEAPON);
 }
 
@@ -701,7 +699,7 @@ bool canthrownode_sg(edict_s *self, int node, int &mask)
     if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    mask |= Bit(node);
+    mask |= M_NodeBit(node);
     return true;
 }
 
@@ -833,7 +831,7 @@ void StartFighting(edict_s *self)
     self->msgHandler = DefaultMsgHandler;
     mi.dismember = seraph_guard_dismember;
     MG_InitMoods(self);
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     mi.melee_range *= self->entstate.scale;
 }
 

@@ -151,7 +151,7 @@ bool canthrownode_ps(edict_s *self, int node, int &bits)
     if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    bits |= Bit(node);
+    bits |= M_NodeBit(node);
     return true;
 }
 

@@ -18,15 +18,13 @@ constexpr float       HALF_SLIDE_SPEED = 100, HALF_SINK_STEP = 6;
 constexpr float       FROZEN = 1e9f;
 constexpr const char *UPPER_HALF_CLASS = "ssithra_upper_half";  // the lower half waits for the upper to slide off
 
-int Bit(int node) { return 1 << (node - 1); }
-
 // Hides a node and adds its bit to the mask; 0 when it was already gone.
 int canthrownode(edict_s *self, int node, int *mask)
 {
     if (!M_NodeShown(self, node))
         return 0;
     M_HideNode(self, node);
-    *mask |= Bit(node);
+    *mask |= M_NodeBit(node);
     return 1;
 }
 
@@ -73,24 +71,8 @@ int ssithra_convert_hitloc_dead(edict_s *self, int hitloc)
         return front ? leg() : hl_Head;
     case hl_TorsoBack:
         return front ? hl_Head : leg();
-    case hl_ArmUpperLeft:
-        return hl_ArmLowerLeft;
-    case hl_ArmLowerLeft:
-        return hl_ArmUpperLeft;
-    case hl_ArmUpperRight:
-        return hl_ArmLowerRight;
-    case hl_ArmLowerRight:
-        return hl_ArmUpperRight;
-    case hl_LegUpperLeft:
-        return hl_LegLowerLeft;
-    case hl_LegLowerLeft:
-        return hl_LegUpperLeft;
-    case hl_LegUpperRight:
-        return hl_LegLowerRight;
-    case hl_LegLowerRight:
-        return hl_LegUpperRight;
     default:
-        return irand(1, 11);
+        return M_DeadBodyLocation(hitloc);
     }
 }
 
@@ -201,7 +183,7 @@ void ssithraSplit(edict_s *self, int mask)
     self->monsterinfo.post_think_time = level.time + 0.5f;
 
     for (int node = 1; node < MAX_MESH_NODES; node++) {
-        if (mask & Bit(node)) {
+        if (mask & M_NodeBit(node)) {
             upper->entstate.mesh_nodes[node] = self->entstate.mesh_nodes[node];
             M_ShowNode(upper, node);
             M_HideNode(self, node);
@@ -235,7 +217,7 @@ void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
     canthrownode(self, arm.node, mask);
     vec3_t offset;
     LimbOffset(self, arm.side, offset);
-    ThrowBodyPart(self, offset, Bit(arm.node), damage, 0);
+    ThrowBodyPart(self, offset, M_NodeBit(arm.node), damage, 0);
 }
 
 void CutHead(edict_s *self, int damage, bool sever, int *mask)
@@ -386,7 +368,7 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         } else if (canthrownode(self, node, &mask)) {
             vec3_t offset;
             LimbOffset(self, -10, offset);
-            ThrowBodyPart(self, offset, Bit(node), damage, 0);
+            ThrowBodyPart(self, offset, M_NodeBit(node), damage, 0);
         }
         break;
     }

@@ -131,8 +131,8 @@ void insect_pause(edict_s *self)
     if (mi.ai_mood == 0) {
         FindTarget(self);
         if (self->enemy)
-            Order(self,
-                  M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AI_FLEE_TIMED) ? GMSG_RUN : GMSG_MELEE);
+            M_Order(self,
+                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AI_FLEE_TIMED) ? GMSG_RUN : GMSG_MELEE);
         return;
     }
 
@@ -150,19 +150,19 @@ void insect_pause(edict_s *self)
 
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_WANDER:
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     case MOOD_JUMP:
         SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_FJUMP);
@@ -171,7 +171,7 @@ void insect_pause(edict_s *self)
         SetAnim(self, ANIM_DELAY);
         break;
     case MOOD_BACKUP:
-        Order(self, GMSG_FALLBACK);
+        M_Order(self, GMSG_FALLBACK);
         break;
     default:
         break;
@@ -689,7 +689,7 @@ void insect_walk(edict_s *self, qmessage_s *) { SetAnim(self, Fixed(self) ? ANIM
 void insect_run(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     edict_s *beast = self->enemy;
@@ -713,12 +713,12 @@ void insect_jump(edict_s *self, qmessage_s *)
 void insect_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (Male(self)) {
         if (FleeTheBeast(self))
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         else
             SetAnim(self, ANIM_SWORD);
         return;
@@ -730,12 +730,12 @@ void insect_melee(edict_s *self, qmessage_s *)
 void insect_missile(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (Male(self)) {
         if (FleeTheBeast(self))
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         else
             SetAnim(self, ANIM_SPEAR);
         return;
@@ -802,7 +802,7 @@ void insect_death(edict_s *self, qmessage_s *)
 void insect_backpedal(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_BACK);
@@ -927,7 +927,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
         return;
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
-void   Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 float &GlobeRelease(edict_s *self) { return self->monsterinfo.misc_float; }
 
 // Callbacks a saved game may name.
@@ -987,12 +986,12 @@ void SP_monster_tcheckrik_male(edict_s *self)
     InsectMoods(self);
 
     if (self->spawnflags & MSF_WANDER) {
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
     } else if (self->spawnflags & TSF_SCENE) {
         mi.c_mode = 1;
         QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
     } else {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
     ReadyRefs(self);
 }
@@ -1012,7 +1011,7 @@ void SP_monster_tcheckrik_female(edict_s *self)
     for (int n : {3, 4, 6, 7, 9, 12})
         M_HideNode(self, n);
     InsectMoods(self);
-    Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
+    M_Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
     mi.aiflags |= AI_NO_MELEE;
     ReadyRefs(self);
     self->server_flags |= SVF_KEEP_BOX;

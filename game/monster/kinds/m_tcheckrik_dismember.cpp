@@ -8,15 +8,13 @@ namespace tcheckrik {
 
 namespace {
 
-int Bit(int node) { return node > 0 ? 1 << (node - 1) : 0; }
-
 // Hides the node and adds its bit, unless it is gone already.
 bool canthrownode_tc(edict_s *self, int node, int *mask)
 {
     if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    *mask |= Bit(node);
+    *mask |= M_NodeBit(node);
     return true;
 }
 

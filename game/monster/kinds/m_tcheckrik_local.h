@@ -104,7 +104,6 @@ extern classresource_s *resources;  // the class's, once its statics are set up
 
 inline bool Male(const edict_s *self) { return self->mass == MALE_MASS; }
 void        PlaySlot(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
-void        Order(edict_s *self, int msg);
 
 // The globe's release word: 0 while the female's globe charges, 1 once let go.
 float &GlobeRelease(edict_s *self);
