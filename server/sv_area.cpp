@@ -476,6 +476,9 @@ struct AreaQuery {
     int                 count;
     int                 capacity;
     const char         *overflow_message;
+    // Set up once a query for every node it visits:
+    __m128 qmin[3], qmax[3];  // the box, four times over
+    bool   gridded;           // a box the grids can answer
 };
 
 }  // namespace
@@ -554,14 +557,9 @@ static void CellHits(const areacell_s &cell, const __m128 qmin[3], const __m128 
 // A node's hits through its grid, in link order. False when the grid would
 // not be quicker than the packed scan, or could not give the same answer
 // (a box past all numbers or inside out); *full when the list filled up.
-static bool GridScan(int nodenum, int list, const __m128 qmin[3], const __m128 qmax[3], bool *full)
+static bool GridScan(int nodenum, int list, int n, bool *full)
 {
-    const int n = static_cast<int>(sv_areaslots[nodenum][list].ents.size());
-    if (sv_gridoff || n < AREA_GRID_CROWD)
-        return false;
-    if (!Finite(area.mins) || !Finite(area.maxs))
-        return false;
-    if (!(area.mins[0] <= area.maxs[0] && area.mins[1] <= area.maxs[1] && area.mins[2] <= area.maxs[2]))
+    if (!area.gridded || n < AREA_GRID_CROWD)
         return false;
     const areagrid_s &grid = sv_areagrids[nodenum][list];
     // An entity filed in the row or column below can reach into the box.
@@ -574,8 +572,8 @@ static bool GridScan(int nodenum, int list, const __m128 qmin[3], const __m128 q
     found.clear();
     for (int y = y0; y <= y1; y++)
         for (int x = x0; x <= x1; x++)
-            CellHits(grid.cells[static_cast<size_t>(y * grid.size[0] + x)], qmin, qmax, found);
-    CellHits(grid.wide, qmin, qmax, found);
+            CellHits(grid.cells[static_cast<size_t>(y * grid.size[0] + x)], area.qmin, area.qmax, found);
+    CellHits(grid.wide, area.qmin, area.qmax, found);
 
     // Few hits a query: sorted by insertion.
     for (size_t i = 1; i < found.size(); i++) {
@@ -602,11 +600,12 @@ static void SV_AreaSlots_r(int nodenum)
     const areaslots_s &slots = sv_areaslots[nodenum][list];
     const float       *mins = area.mins, *maxs = area.maxs;
     const int          n = static_cast<int>(slots.ents.size());
-    const __m128       qmin[3] = {_mm_set1_ps(mins[0]), _mm_set1_ps(mins[1]), _mm_set1_ps(mins[2])};
-    const __m128       qmax[3] = {_mm_set1_ps(maxs[0]), _mm_set1_ps(maxs[1]), _mm_set1_ps(maxs[2])};
+    const __m128      *qmin = area.qmin, *qmax = area.qmax;
     bool               full = false;
 
-    if (GridScan(nodenum, list, qmin, qmax, &full)) {
+    if (n == 0) {
+        // nothing here
+    } else if (GridScan(nodenum, list, n, &full)) {
         if (full)
             return;  // this node and those below it are done
     } else {
@@ -645,10 +644,17 @@ static void SV_AreaSlots_r(int nodenum)
 
 static void AreaSearch()
 {
-    if (sv_plainareas)
+    if (sv_plainareas) {
         SV_AreaEdicts_r(sv_areanodes);
-    else
-        SV_AreaSlots_r(0);
+        return;
+    }
+    for (int i = 0; i < 3; i++) {
+        area.qmin[i] = _mm_set1_ps(area.mins[i]);
+        area.qmax[i] = _mm_set1_ps(area.maxs[i]);
+    }
+    area.gridded = !sv_gridoff && Finite(area.mins) && Finite(area.maxs) && area.mins[0] <= area.maxs[0] &&
+                   area.mins[1] <= area.maxs[1] && area.mins[2] <= area.maxs[2];
+    SV_AreaSlots_r(0);
 }
 
 int SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype)
