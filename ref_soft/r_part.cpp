@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -347,11 +348,17 @@ void BlendJob(void *arg, int worker)
         SpinUntil([&] { return j.bands_done.load(std::memory_order_acquire) == j.bands; });
 }
 
-// Helpers per the variable, changed only between frames; none where the
-// machine lacks the cores.
+// A quarter of the machine's cores, at most three; none below four cores.
+const char *DefaultHelpers()
+{
+    static const std::string helpers = std::to_string(std::min(3u, std::thread::hardware_concurrency() / 4));
+    return helpers.c_str();
+}
+
+// Helpers per the variable, changed only between frames.
 int Helpers()
 {
-    const cvar_s *sw_threads = ri.Cvar_Get("sw_threads", std::thread::hardware_concurrency() >= 4 ? "3" : "0", 0);
+    const cvar_s *sw_threads = ri.Cvar_Get("sw_threads", DefaultHelpers(), 0);
     const int     wanted = std::clamp(int(sw_threads->value), 0, 15);
     if (wanted != threads.helpers) {
         R_SetWorkers(wanted);
@@ -459,6 +466,12 @@ void R_StartParticles(int count, const rparticle_s *particles, bool additive)
 }
 
 void R_DropStartedParticles() { DropEarly(); }
+
+int R_ParticleHelpers()
+{
+    DropEarly();  // the count may change under a started list
+    return Helpers();
+}
 
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive)
 {
