@@ -35,26 +35,6 @@ char redirect_buffer[8192];
 
 void Discard(int, char *) {}
 
-void Run(const std::string &text)
-{
-    Cbuf_AddText(text.c_str());
-    try {
-        Cbuf_Execute();
-    } catch (const abortframe_s &) {
-        // a drop error ends the command, as it ends the engine frame
-    }
-}
-
-void Frames(int n)
-{
-    for (int i = 0; i < n; i++) {
-        try {
-            Qcommon_Frame(100);
-        } catch (const abortframe_s &) {
-        }
-    }
-}
-
 void StartOnce()
 {
     static bool started;
@@ -63,28 +43,15 @@ void StartOnce()
     started = true;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string temp = nvtest::TempFolder("client-fuzz");
-    if (temp.empty())
-        abort();
-    nvtest::UsePrivateFolders(temp + "/home", temp + "/data");
-    std::error_code ec;
-    fs::copy_file(NV_DEMO_DATA "/base/vemro-0.pak", temp + "/data/base/vemro-0.pak", ec);
-    if (ec) {
-        fprintf(stderr, "no demo pack in " NV_DEMO_DATA " (the demo_data target)\n");
-        abort();
+    nvtest::PrivateDemoFolders("client-fuzz", NV_DEMO_DATA);
+    {
+        nvtest::KeepCrashHandlers keep;
+        nvtest::StartProgram({"client_fuzz", "+set", "ip",           "127.0.0.1", "+set", "port",
+                              "0",           "+set", "clientport",   "0",         "+set", "gamespyport",
+                              "0",           "+set", "vid_ref",      "soft",      "+set", "vid_mode",
+                              "0",           "+set", "hideconprint", "1"});
     }
-    // The engine puts in its own crash handlers; the fuzzer's and the
-    // address checker's must stay, so that a crash is reported with its input.
-    const int        kept[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
-    struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
-    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
-        sigaction(kept[i], nullptr, &saved[i]);
-    nvtest::StartProgram({"client_fuzz", "+set", "ip",           "127.0.0.1", "+set", "port",
-                          "0",           "+set", "clientport",   "0",         "+set", "gamespyport",
-                          "0",           "+set", "vid_ref",      "soft",      "+set", "vid_mode",
-                          "0",           "+set", "hideconprint", "1"});
-    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
-        sigaction(kept[i], &saved[i], nullptr);
+    std::error_code ec;
     fs::create_directories(std::string(FS_Userdir()) + "/demos", ec);
 }
 
@@ -94,15 +61,15 @@ bool InGame(const char *map)
 {
     if (cls.state == ca_active && sv.state == ss_game && !strcmp(sv.name, map))
         return true;
-    Run("killserver\n");
-    Frames(1);
-    Run(std::string("map ") + map + "\n");
+    nvtest::RunText("killserver\n");
+    nvtest::RunFrames(1);
+    nvtest::RunText(std::string("map ") + map + "\n");
     for (int i = 0; i < 40 && !(cls.state >= ca_connected && cl.frames_read > 2); i++)
-        Frames(1);
+        nvtest::RunFrames(1);
     if (!(cls.state >= ca_connected && cl.frames_read > 2))
         return false;
     cls.state = ca_active;
-    Frames(5);  // the player is in the level
+    nvtest::RunFrames(5);  // the player is in the level
     return cls.state == ca_active;
 }
 
@@ -127,7 +94,7 @@ void Feed(const uint8_t *data, size_t size)
         } catch (const abortframe_s &) {
             return;  // the client dropped the connection
         }
-        Frames(1);
+        nvtest::RunFrames(1);
         if (cls.state < ca_connected)
             return;
     }
@@ -137,11 +104,11 @@ void PlayDemo(const uint8_t *data, size_t size)
 {
     if (!forge::WriteFile(std::string(FS_Userdir()) + "/demos/fuzz.vqd", forge::Bytes(data, data + size)))
         abort();
-    Run("demomap fuzz.vqd\n");
+    nvtest::RunText("demomap fuzz.vqd\n");
     for (int i = 0; i < 60 && sv.state == ss_demo; i++)
-        Frames(1);
-    Run("killserver\n");
-    Frames(1);
+        nvtest::RunFrames(1);
+    nvtest::RunText("killserver\n");
+    nvtest::RunFrames(1);
 }
 
 }  // namespace
@@ -173,22 +140,22 @@ std::vector<nvfuzz::Bytes> RecordedDemos()
     for (const char *map : {"tworooms", "arena", "lair"}) {
         if (!InGame(map))
             continue;
-        Run("record seed\n");
-        Run("give all\n+forward\n+attack\n");
+        nvtest::RunText("record seed\n");
+        nvtest::RunText("give all\n+forward\n+attack\n");
         for (int i = 0; i < 20; i++) {
-            Frames(1);
+            nvtest::RunFrames(1);
             if (i % 6 == 5)
-                Run("weapnext\n");
+                nvtest::RunText("weapnext\n");
         }
-        Run("-forward\n-attack\n+right\n");
-        Frames(5);
-        Run("-right\nstop\n");
+        nvtest::RunText("-forward\n-attack\n+right\n");
+        nvtest::RunFrames(5);
+        nvtest::RunText("-right\nstop\n");
         forge::Bytes demo;
         if (forge::ReadFile(std::string(FS_Userdir()) + "/demos/seed.vqd", demo))
             out.push_back(demo);
     }
-    Run("disconnect\nkillserver\n");
-    Frames(1);
+    nvtest::RunText("disconnect\nkillserver\n");
+    nvtest::RunFrames(1);
     return out;
 }
 

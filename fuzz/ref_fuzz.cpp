@@ -48,19 +48,9 @@ void StartOnce()
     // no window and no sound device unless the caller names a driver
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string temp = nvtest::TempFolder("ref-fuzz");
-    if (temp.empty())
-        abort();
-    nvtest::UsePrivateFolders(temp + "/home", temp + "/data");
-    data_dir = temp + "/data/base/";
     // the renderer's start-up pictures and the player model come from the
     // demo data
-    std::error_code ec;
-    std::filesystem::copy_file(NV_DEMO_DATA "/base/vemro-0.pak", data_dir + "vemro-0.pak", ec);
-    if (ec) {
-        fprintf(stderr, "no demo pack in " NV_DEMO_DATA " (the demo_data target)\n");
-        abort();
-    }
+    data_dir = nvtest::PrivateDemoFolders("ref-fuzz", NV_DEMO_DATA) + "/data/base/";
     for (const char *dir : {"models/fuzz", "sprites", "pics", "book", "video"})
         std::filesystem::create_directories(data_dir + dir);
     nvtest::StartProgram({"ref_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0", "+set",

@@ -32,60 +32,24 @@ char                     redirect_buffer[8192];
 
 void Discard(int, char *) {}
 
-void Run(const std::string &text)
-{
-    Cbuf_AddText(text.c_str());
-    try {
-        Cbuf_Execute();
-    } catch (const abortframe_s &) {
-        // a drop error ends the command, as it ends the engine frame
-    }
-}
-
-void Frames(int n)
-{
-    for (int i = 0; i < n; i++) {
-        try {
-            Qcommon_Frame(100);
-        } catch (const abortframe_s &) {
-        }
-    }
-}
-
 void StartOnce()
 {
     static bool started;
     if (started)
         return;
     started = true;
-    std::string temp = nvtest::TempFolder("save-fuzz");
-    if (temp.empty())
-        abort();
-    nvtest::UsePrivateFolders(temp + "/home", temp + "/data");
-    std::error_code ec;
-    fs::copy_file(NV_DEMO_DATA "/base/vemro-0.pak", temp + "/data/base/vemro-0.pak", ec);
-    if (ec) {
-        fprintf(stderr, "no demo pack in " NV_DEMO_DATA " (the demo_data target)\n");
-        abort();
-    }
-    // The engine puts in its own crash handlers when it loads the game; the
-    // fuzzer's and the address checker's must stay, so that a crash is
-    // reported with its input.
-    const int        kept[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
-    struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
-    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
-        sigaction(kept[i], nullptr, &saved[i]);
+    nvtest::PrivateDemoFolders("save-fuzz", NV_DEMO_DATA);
+    nvtest::KeepCrashHandlers keep;
     nvtest::StartProgram(
         {"save_fuzz", "+set", "dedicated",   "1", "+set", "ip",           "127.0.0.1", "+set", "port",
          "0",         "+set", "gamespyport", "0", "+set", "hideconprint", "1",         "+set", "maxclients",
          "2",         "+set", "coop",        "1", "+set", "deathmatch",   "0"});
-    Run("map tworooms\n");
-    Frames(20);
-    Run("save fuzzbase\n");
-    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
-        sigaction(kept[i], &saved[i], nullptr);
+    nvtest::RunText("map tworooms\n");
+    nvtest::RunFrames(20);
+    nvtest::RunText("save fuzzbase\n");
 
-    fs::path base = fs::path(SV_SavePath("fuzzbase", "x")).parent_path();
+    std::error_code ec;
+    fs::path        base = fs::path(SV_SavePath("fuzzbase", "x")).parent_path();
     for (const auto &e : fs::directory_iterator(base, ec)) {
         slot_file_s f{e.path().filename().string(), {}};
         if (e.is_regular_file() && forge::ReadFile(e.path().string(), f.bytes))
@@ -116,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
     }
     Com_BeginRedirect(1, redirect_buffer, sizeof(redirect_buffer), Discard);
-    Run("load fuzz\n");
-    Frames(3);
+    nvtest::RunText("load fuzz\n");
+    nvtest::RunFrames(3);
     Com_EndRedirect();
     return 0;
 }

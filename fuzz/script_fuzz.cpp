@@ -60,21 +60,13 @@ void StartOnce()
     if (!nvtest::ForgeRoom(temp_dir + "/data",
                            forge::Entity({{"classname", "path_corner"}, {"targetname", "spot"}, {"origin", "8 8 8"}})))
         abort();
-    // The engine puts in its own crash handlers when it loads the game;
-    // the fuzzer's and the address checker's must stay, so that a crash is
-    // reported with its input.
-    const int        kept[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
-    struct sigaction saved[sizeof(kept) / sizeof(kept[0])];
-    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
-        sigaction(kept[i], nullptr, &saved[i]);
+    nvtest::KeepCrashHandlers keep;
     nvtest::StartProgram({"script_fuzz", "+set", "dedicated", "1", "+set", "ip", "127.0.0.1", "+set", "port", "0",
                           "+set", "gamespyport", "0", "+set", "hideconprint", "1"});
     SV_InitGame();
     SV_SpawnServer("room", "", ss_game, false, false);
     // a script error would end the hosted game; here it ends the input
     gi.error = ThrowError;
-    for (size_t i = 0; i < sizeof(kept) / sizeof(kept[0]); i++)
-        sigaction(kept[i], &saved[i], nullptr);
     first_free = globals.entity_count;
 }
 

@@ -50,6 +50,9 @@ enum HitLocation_t {
 extern const char *const HitLocName[17];
 // Added to a hit location: the blow may sever the part it strikes.
 constexpr int HL_SEVERING = hl_MeleeHit;
+// The highest location a wound receiver takes once HL_SEVERING is stripped;
+// those past the limbs strike no part of their own.
+constexpr int HL_LAST = 17;
 
 void     GetEdictCenter(const edict_s *ent, vec3_t out);
 void     SetAnim(edict_s *self, int anim);

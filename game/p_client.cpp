@@ -60,19 +60,14 @@ static bool SkinFile(const char *skin, const char *suffix)
 // skin's model, or the male folder when that model has none.
 static void ChooseSoundFolder(const char *skin, char *out, size_t size)
 {
-    char        model[MAX_QPATH];
     const char *slash = strchr(skin, '/');
-    size_t      len = slash ? static_cast<size_t>(slash - skin) : 0;
+    const int   len = slash ? static_cast<int>(slash - skin) : 0;
     char        probe[MAX_QPATH];
-    if (len && len < sizeof(model)) {
-        memcpy(model, skin, len);
-        model[len] = 0;
-        if (snprintf(probe, sizeof(probe), "sound/player/%s/death1.wav", model) < static_cast<int>(sizeof(probe)) &&
-            FileExists(probe)) {
-            snprintf(out, size, "player/%s", model);
-            return;
-        }
-    }
+    // A model name too long for the folder or its probe is no folder at all.
+    if (len > 0 && snprintf(out, size, "player/%.*s", len, skin) < static_cast<int>(size) &&
+        snprintf(probe, sizeof(probe), "sound/%s/death1.wav", out) < static_cast<int>(sizeof(probe)) &&
+        FileExists(probe))
+        return;
     snprintf(out, size, "player/male");
 }
 
@@ -282,11 +277,22 @@ qboolean ClientConnect(edict_s *ent, char *userinfo)
 
     ent->client = cl;
     if (!ent->in_use) {
-        // A new connection: nothing of the slot's last player carries over.
-        memset(cl, 0, sizeof(*cl));
-        InitClientPersistant(ent);
-        InitClientResp(cl);
-        cl->complete_reset = 1;
+        clientpers_s &p = cl->playerinfo.persistent;
+        if (p.weapon && p.connected) {
+            // A save made on entering a level holds the player only in the
+            // game file: what they carried in comes back with them.
+            clientpers_s kept = p;
+            memset(cl, 0, sizeof(*cl));
+            cl->playerinfo.persistent = kept;
+            InitClientResp(cl);
+            cl->complete_reset = 0;
+        } else {
+            // A new connection: nothing of the slot's last player carries over.
+            memset(cl, 0, sizeof(*cl));
+            InitClientPersistant(ent);
+            InitClientResp(cl);
+            cl->complete_reset = 1;
+        }
     } else {
         cl->complete_reset = 0;
     }

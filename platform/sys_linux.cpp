@@ -19,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -32,12 +33,42 @@ static int    curtime;
 static bool   clock_started;
 static time_t secbase;
 
-int Sys_Milliseconds()
+// A held clock reads what the test that drives the frames has stepped it to;
+// the offset keeps the readings running on, without a jump, once it lets go.
+static std::atomic<bool>      clock_held;
+static std::atomic<long long> held_ns, clock_offset_ns;
+
+static long long SystemNs()
 {
     // monotonic, so that a step of the wall clock cannot stall the main loop
-    bool           &started = clock_started;
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+static struct timespec ReadClock()
+{
+    long long ns = clock_held ? held_ns.load() : SystemNs() + clock_offset_ns;
+    return {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+}
+
+void Sys_HoldClock(bool hold)
+{
+    if (hold == clock_held)
+        return;
+    if (hold)
+        held_ns = SystemNs() + clock_offset_ns;
+    else
+        clock_offset_ns = held_ns - SystemNs();
+    clock_held = hold;
+}
+
+void Sys_StepClock(int msec) { held_ns += static_cast<long long>(msec) * 1000000LL; }
+
+int Sys_Milliseconds()
+{
+    bool           &started = clock_started;
+    struct timespec ts = ReadClock();
     if (!started) {
         started = true;
         secbase = ts.tv_sec;
@@ -72,10 +103,11 @@ void Sys_WaitUntil(int msec, qboolean server_packets)
 {
     if (!clock_started)
         Sys_Milliseconds();
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    long long now_ns = static_cast<long long>(now.tv_sec - secbase) * 1000000000LL + now.tv_nsec;
-    long long left = static_cast<long long>(msec) * 1000000LL - now_ns;
+    if (clock_held)
+        return;  // nothing would ever wake it
+    struct timespec now = ReadClock();
+    long long       now_ns = static_cast<long long>(now.tv_sec - secbase) * 1000000000LL + now.tv_nsec;
+    long long       left = static_cast<long long>(msec) * 1000000LL - now_ns;
     if (left <= 0)
         return;
 

@@ -27,3 +27,9 @@ int Sys_ReadCpuInfo(const char *path, cpuinfo_s *info);
 
 // Shell wildcard match, with case.
 bool Sys_WildcardMatch(const char *pattern, const char *name);
+
+// Holds the millisecond clock where it stands, so that a test driving the
+// frames itself steps the engine's time with them instead of the machine's;
+// let go, the clock runs on from where it was held.
+void Sys_HoldClock(bool hold);
+void Sys_StepClock(int msec);

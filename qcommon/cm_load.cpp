@@ -418,13 +418,13 @@ void InitBoxHull()
     cm.box_headnode = cm.numnodes;
     cm.box_planes = &cm.planes[cm.numplanes];
 
-    cm.box_brush = cm.numbrushes;
     mapbrush_s *box_brush = &cm.brushes[cm.numbrushes];
     box_brush->numsides = 6;
     box_brush->firstbrushside = cm.numbrushsides;
     box_brush->contents = CONTENTS_ENTITY;
     box_brush->checkcount = 0;
 
+    cm.box_leaf = cm.numleafs;
     mapleaf_s *box_leaf = &cm.leafs[cm.numleafs];
     box_leaf->contents = CONTENTS_ENTITY;
     box_leaf->cluster = -1;

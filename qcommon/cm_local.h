@@ -98,7 +98,7 @@ struct cmodel_map_s {
     int emptyleaf = -1, solidleaf = 0;
 
     int      box_headnode = 0;
-    int      box_brush = 0;
+    int      box_leaf = 0;
     plane_s *box_planes = cm_tables.planes;
 
     std::array<int, MAX_MAP_AREAPORTALS> portalopen = {};

@@ -11,7 +11,7 @@
 
 int c_traces, c_brush_traces;
 
-static bool cm_plainboxhull;  // never take the box hull's early out
+static bool cm_plainboxhull;  // walk the box hull as any other tree
 
 namespace {
 
@@ -26,19 +26,6 @@ struct tracework_s {
     int      contents;
     bool     ispoint;
 };
-
-// A side's plane pushed out by the mover's box. One function for the sweep,
-// the position test and the box hull's early out, so all three agree to
-// the last bit.
-inline float SideDist(const plane_s *plane, const vec3_t mins, const vec3_t maxs, bool ispoint)
-{
-    if (ispoint)
-        return plane->dist;
-    vec3_t ofs;
-    for (int j = 0; j < 3; j++)
-        ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
-    return plane->dist - DotProduct(ofs, plane->normal);
-}
 
 void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs, const vec3_t p1, const vec3_t p2,
                     trace_s *trace, const mapbrush_s *brush)
@@ -56,7 +43,15 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
         const mapbrushside_s *side = &cm.brushsides[brush->firstbrushside + i];
         const plane_s        *plane = side->plane;
 
-        float dist = SideDist(plane, mins, maxs, tw.ispoint);
+        float dist;
+        if (!tw.ispoint) {
+            vec3_t ofs;
+            for (int j = 0; j < 3; j++)
+                ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
+            dist = plane->dist - DotProduct(ofs, plane->normal);
+        } else {
+            dist = plane->dist;
+        }
         float d1 = DotProduct(p1, plane->normal) - dist;
         float d2 = DotProduct(p2, plane->normal) - dist;
 
@@ -105,7 +100,11 @@ void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace
         return;
     for (int i = 0; i < brush->numsides; i++) {
         const plane_s *plane = cm.brushsides[brush->firstbrushside + i].plane;
-        if (DotProduct(p1, plane->normal) - SideDist(plane, mins, maxs, false) > 0)
+        vec3_t         ofs;
+        for (int j = 0; j < 3; j++)
+            ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
+        float dist = plane->dist - DotProduct(ofs, plane->normal);
+        if (DotProduct(p1, plane->normal) - dist > 0)
             return;
     }
     trace->startsolid = trace->allsolid = 1;
@@ -149,28 +148,46 @@ void TestInLeaf(const tracework_s &tw, int leafnum)
                    [&tw](const mapbrush_s *b) { TestBoxInBrush(tw.mins, tw.maxs, tw.start, tw.trace, b); });
 }
 
-// True when the box hull's one brush would leave the trace as it is: the
-// mover starts in front of a side and does not close on it, which makes
-// ClipBoxToBrush (or the position test) return before touching the result.
-// The walk down the hull's six nodes can then be skipped, whether or not it
-// would have reached the brush.
-bool PassesBoxBrush(const tracework_s &tw, bool position)
+// Where a move crosses a node's plane, pushed out by the mover's extent:
+// the near part runs to frac on the near side, the far part from frac2 on.
+// Shared by both walks so that they cut a move at the very same points.
+struct split_s {
+    int   side;  // the near side
+    float frac, frac2;
+};
+
+inline split_s SplitAt(float t1, float t2, float offset)
 {
-    const mapbrush_s *brush = &cm.brushes[cm.box_brush];
-    for (int i = 0; i < brush->numsides; i++) {
-        const plane_s *plane = cm.brushsides[brush->firstbrushside + i].plane;
-        if (position) {
-            if (DotProduct(tw.start, plane->normal) - SideDist(plane, tw.mins, tw.maxs, false) > 0)
-                return true;
-            continue;
-        }
-        float dist = SideDist(plane, tw.mins, tw.maxs, tw.ispoint);
-        float d1 = DotProduct(tw.start, plane->normal) - dist;
-        float d2 = DotProduct(tw.end, plane->normal) - dist;
-        if (d1 > 0 && d2 >= d1)
-            return true;
+    split_s s;
+    if (t1 < t2) {
+        float idist = 1.0f / (t1 - t2);
+        s.side = 1;
+        s.frac2 = (t1 + offset + DIST_EPSILON) * idist;
+        s.frac = (t1 - offset + DIST_EPSILON) * idist;
+    } else if (t1 > t2) {
+        float idist = 1.0f / (t1 - t2);
+        s.side = 0;
+        s.frac2 = (t1 - offset - DIST_EPSILON) * idist;
+        s.frac = (t1 + offset + DIST_EPSILON) * idist;
+    } else {
+        s.side = 0;
+        s.frac = 1;
+        s.frac2 = 0;
     }
-    return false;
+    return s;
+}
+
+// The point frac (held to 0..1) of the way along p1..p2, and its fraction
+// of the whole move.
+inline float SplitPoint(float p1f, float p2f, const vec3_t p1, const vec3_t p2, float frac, vec3_t mid)
+{
+    if (frac < 0)
+        frac = 0;
+    if (frac > 1)
+        frac = 1;
+    for (int i = 0; i < 3; i++)
+        mid[i] = p1[i] + frac * (p2[i] - p1[i]);
+    return p1f + (p2f - p1f) * frac;
 }
 
 void RecursiveHullCheck(const tracework_s &tw, int num, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2_in)
@@ -214,43 +231,63 @@ void RecursiveHullCheck(const tracework_s &tw, int num, float p1f, float p2f, co
         }
 
         // split, putting the crossing point on the near side
-        int   side;
-        float frac, frac2;
-        if (t1 < t2) {
-            float idist = 1.0f / (t1 - t2);
-            side = 1;
-            frac2 = (t1 + offset + DIST_EPSILON) * idist;
-            frac = (t1 - offset + DIST_EPSILON) * idist;
-        } else if (t1 > t2) {
-            float idist = 1.0f / (t1 - t2);
-            side = 0;
-            frac2 = (t1 - offset - DIST_EPSILON) * idist;
-            frac = (t1 + offset + DIST_EPSILON) * idist;
-        } else {
-            side = 0;
-            frac = 1;
-            frac2 = 0;
-        }
-
-        if (frac < 0)
-            frac = 0;
-        if (frac > 1)
-            frac = 1;
-        float  midf = p1f + (p2f - p1f) * frac;
-        vec3_t mid;
-        for (int i = 0; i < 3; i++)
-            mid[i] = p1[i] + frac * (p2[i] - p1[i]);
+        const split_s split = SplitAt(t1, t2, offset);
+        const int     side = split.side;
+        vec3_t        mid;
+        float         midf = SplitPoint(p1f, p2f, p1, p2, split.frac, mid);
         RecursiveHullCheck(tw, node->children[side], p1f, midf, p1, mid);
 
-        if (frac2 < 0)
-            frac2 = 0;
-        if (frac2 > 1)
-            frac2 = 1;
-        midf = p1f + (p2f - p1f) * frac2;
-        for (int i = 0; i < 3; i++)
-            mid[i] = p1[i] + frac2 * (p2[i] - p1[i]);
+        p1f = SplitPoint(p1f, p2f, p1, p2, split.frac2, mid);
         num = node->children[side ^ 1];
-        p1f = midf;
+        VectorCopy(mid, p1);
+    }
+}
+
+// RecursiveHullCheck cut down for the box hull. Its six nodes make a chain:
+// each has the empty leaf on one side and the next node (at last the box's
+// leaf) on the other. So only the part of the move that goes on down the
+// chain is followed, with the very same sums, and the walk ends where the
+// box's leaf is first reached: whatever the full walk does after that
+// changes nothing, as the leaf's one brush is clipped once a trace.
+bool BoxHullWalk(const tracework_s &tw, int i, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2)
+{
+    vec3_t p1;
+    VectorCopy(p1_in, p1);
+    for (;; i++) {
+        if (tw.trace->fraction <= p1f)
+            return false;
+        if (i == 6) {
+            TraceToLeaf(tw, cm.box_leaf);
+            return true;
+        }
+        const plane_s *plane = cm.nodes[cm.box_headnode + i].plane;  // axial
+        const float    t1 = p1[plane->type] - plane->dist;
+        const float    t2 = p2[plane->type] - plane->dist;
+        const float    offset = tw.extents[plane->type];
+        const int      on = (i & 1) ^ 1;  // the side the chain goes on
+
+        if (t1 >= offset && t2 >= offset) {
+            if (on != 0)
+                return false;
+            continue;
+        }
+        if (t1 < -offset && t2 < -offset) {
+            if (on != 1)
+                return false;
+            continue;
+        }
+
+        const split_s split = SplitAt(t1, t2, offset);
+        const int     side = split.side;
+        vec3_t        mid;
+        if (side == on) {
+            float midf = SplitPoint(p1f, p2f, p1, p2, split.frac, mid);
+            if (BoxHullWalk(tw, i + 1, p1f, midf, p1, mid))
+                return true;
+        }
+        if ((side ^ 1) != on)
+            return false;
+        p1f = SplitPoint(p1f, p2f, p1, p2, split.frac2, mid);
         VectorCopy(mid, p1);
     }
 }
@@ -358,10 +395,6 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
             c1[i] = start[i] + mins[i] - 1;
             c2[i] = start[i] + maxs[i] + 1;
         }
-        if (headnode == cm.box_headnode && !cm_plainboxhull && PassesBoxBrush(tw, true)) {
-            VectorCopy(start, result->endpos);
-            return;
-        }
         int topnode;
         int n = CM_BoxLeafnums_headnode(c1, c2, leafs, 1024, headnode, &topnode);
         for (int i = 0; i < n; i++) {
@@ -382,11 +415,10 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
             tw.extents[i] = -mins[i] > maxs[i] ? -mins[i] : maxs[i];
     }
 
-    if (headnode == cm.box_headnode && !cm_plainboxhull && PassesBoxBrush(tw, false)) {
-        VectorCopy(end, result->endpos);
-        return;
-    }
-    RecursiveHullCheck(tw, headnode, 0, 1, start, end);
+    if (headnode == cm.box_headnode && !cm_plainboxhull)
+        BoxHullWalk(tw, 0, 0, 1, start, end);
+    else
+        RecursiveHullCheck(tw, headnode, 0, 1, start, end);
 
     if (result->fraction == 1) {
         VectorCopy(end, result->endpos);

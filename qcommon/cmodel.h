@@ -99,8 +99,8 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
                  int brushmask, trace_s *result);
 void CM_TransformedBoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const vec3_t maxs, int headnode,
                             int brushmask, const vec3_t origin, const vec3_t angles, trace_s *result);
-// Box hull traces walk the hull's nodes even when the mover plainly passes
-// the box by: slower, with the same results.
+// Box hull traces take the general walk through the hull's nodes: slower,
+// with the same results.
 void CM_UsePlainBoxHullTrace(bool plain);
 
 // Statistics printed by "showtrace" (traces, brush clips, point lookups).

@@ -199,8 +199,10 @@ void RSW_Mod_Free(model_s *mod)
     // Cached blocks point back at the world's faces. They are let go while
     // those faces are still the world's: the next map's hunk is often mapped
     // where this one lay, and a late release would write into its faces.
+    // The alpha list goes too: a frame cut short by an error leaves it full.
     if (mod == r_worldmodel) {
         D_FlushCaches();
+        r_alpha_surfaces = nullptr;
         r_worldmodel = nullptr;
     }
     R_FreeFlexModel(mod);

@@ -257,6 +257,14 @@ void M_StartDeathKeepingBody(edict_s *self)
     }
 }
 
+int M_DeadBodyLocation(int location)
+{
+    // the halves of each limb pair up: upper and lower left arm, and so on
+    if (location >= hl_ArmUpperLeft && location <= hl_LegLowerRight)
+        return location ^ 1;
+    return irand(hl_Head, hl_LegLowerRight);
+}
+
 void M_EndDeath(edict_s *self)
 {
     self->monsterinfo.mood_time = -1;

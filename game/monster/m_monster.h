@@ -331,6 +331,8 @@ void     ai_flee(edict_s *self, float dist);
 qboolean ai_have_enemy(edict_s *self);
 qboolean movable(const edict_s *ent);
 qboolean EqualAngle(float a, float b, float tolerance);
+// Posts the directive `msg` (stand, run, missile, ...) to the creature itself.
+inline void M_Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 // ---------------------------------------------------------------------------
 // Alerts (m_alert.cpp)
@@ -427,8 +429,11 @@ int      M_FindSupport(const edict_s *self, int radius);
 void     M_StartDeath(edict_s *self);
 // M_StartDeath for a kind whose death moves play down to -80 health: a body
 // at exactly -80 is not burst at once, or its fall would never be seen.
-void  M_StartDeathKeepingBody(edict_s *self);
-void  M_EndDeath(edict_s *self);
+void M_StartDeathKeepingBody(edict_s *self);
+void M_EndDeath(edict_s *self);
+// Where a blow to a dead body lands instead, off its head and torso (the
+// kind's own rule): the other half of the limb struck, or else anywhere.
+int   M_DeadBodyLocation(int location);
 void  M_jump(edict_s *self);
 void  MG_parse_dismember_msg(edict_s *self, qmessage_s *msg);
 float MG_ChangePitch(edict_s *self, float ideal, float speed);
@@ -448,7 +453,9 @@ inline bool M_NodeShown(const edict_s *self, int node)
 }
 inline void M_HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
 inline void M_ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
-inline bool M_NodeDamaged(const edict_s *self, int node)
+// A node's bit in the masks that thrown parts and weapons carry; node 0 is none.
+constexpr int M_NodeBit(int node) { return node > 0 ? 1 << (node - 1) : 0; }
+inline bool   M_NodeDamaged(const edict_s *self, int node)
 {
     return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "platform/sys_local.h"
 #include "server/server.h"
 #include "support/engine_fixture.h"
 #include "support/run_binary.h"
@@ -35,12 +36,14 @@ protected:
     void TearDown() override
     {
         SV_Shutdown("Server quit\n", false);
+        Sys_HoldClock(false);
         EngineTest::TearDown();
     }
 
     // The built-in renderer by name: the default one's failed load opens the
     // console, which would take the keys the tests press.
     bool builtin_renderer = true;
+    int  clock_step = 0;  // held clock: milliseconds a frame
 
     // Every socket on a free port, so that tests side by side do not meet.
     void Start(std::vector<std::string> extra = {})
@@ -56,17 +59,32 @@ protected:
             M_ForceMenuOff();
     }
 
+    // From here on the engine's clock moves only with the frames, `step`
+    // milliseconds each, whatever the machine's load does to the test.
+    void HoldClock(int step)
+    {
+        Sys_HoldClock(true);
+        clock_step = step;
+    }
+
+    void EngineFrame()
+    {
+        if (clock_step)
+            Sys_StepClock(clock_step);
+        Qcommon_Frame(100);
+    }
+
     void Frames(int n)
     {
         for (int i = 0; i < n; i++)
-            Qcommon_Frame(100);
+            EngineFrame();
     }
 
     // Runs engine frames until `done` holds, at most `limit` of them.
     bool FramesUntil(const std::function<bool()> &done, int limit = 100)
     {
         for (int i = 0; i < limit && !done(); i++)
-            Qcommon_Frame(100);
+            EngineFrame();
         return done();
     }
 

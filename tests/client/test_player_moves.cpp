@@ -28,6 +28,10 @@ protected:
     void Enter()
     {
         Start();
+        // The swimmer's bob reads the clock, on the server and again in the
+        // prediction a frame apart: as on a machine that runs the frames back
+        // to back, a millisecond a frame, both read the same bob.
+        HoldClock(1);
         // The map's creatures would push and strike the player between the
         // moves measured.
         Run("set nomonsters 1\nmap tworooms\n");

@@ -59,6 +59,41 @@ protected:
     edict_s *start_spot = nullptr;
 };
 
+// The cries come from the skin's model folder when it has them, else the
+// male one; a model name too long to make a path is no folder at all.
+TEST_F(DeathTest, TheSoundFolderIsTheSkinsModelWhenItHasCries)
+{
+    Start({"+set", "deathmatch", "1"});
+    static std::vector<std::string> files;
+    gi.FS_FOpenFile = [](const char *name, FILE **f) {
+        if (std::find(files.begin(), files.end(), name) == files.end())
+            return -1;
+        *f = tmpfile();
+        return *f ? 0 : -1;
+    };
+    gi.FS_FCloseFile = [](FILE *f) { fclose(f); };
+    // The probe of a 39-letter model just fits a path; one letter more does not.
+    const std::string fits(39, 'k'), too_long(40, 'k');
+    const struct {
+        std::string skin, cry, folder;
+    } cases[] = {
+        {"female/Maren", "sound/player/female/death1.wav", "player/female"},
+        {"knight/Red", "", "player/male"},
+        {fits + "/R", "sound/player/" + fits + "/death1.wav", "player/" + fits},
+        {too_long + "/R", "sound/player/" + too_long + "/death1.wav", "player/male"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.skin);
+        files = {"players/" + c.skin + ".m8", c.cry};
+        edict_s *p = Fighter(0);
+        char     userinfo[MAX_INFO_STRING];
+        snprintf(userinfo, sizeof(userinfo), "\\name\\crier\\skin\\%s", c.skin.c_str());
+        ClientUserinfoChanged(p, userinfo);
+        EXPECT_EQ(Record().configstrings[CS_PLAYERSKINS], "crier\\" + c.skin) << "the skin itself is taken";
+        EXPECT_STREQ(p->client->playerinfo.persistent.sound_folder, c.folder.c_str());
+    }
+}
+
 TEST_F(DeathTest, AKillInDeathmatchScoresTellsEveryoneAndLeadsToTheScoreboard)
 {
     Start({"+set", "deathmatch", "1"});

@@ -241,3 +241,44 @@ TEST_F(DemoChainTest, NewGameWalksEveryLevelToTheFinalArenaAndItsEnd)
 }
 
 }  // namespace
+
+// A game with a local player saves on entering each level: the save holds
+// the player in its game file alone, and loading it brings them back with
+// what they carried in, not with a new player's staff and fireball.
+TEST_F(DemoChainTest, TheSaveMadeOnEnteringALevelKeepsWhatThePlayerCarriedIn)
+{
+    StartServer();
+    Cvar_ForceSet("deathmatch", "0");
+    Cvar_ForceSet("coop", "1");
+    Run("map tworooms");
+    client = std::make_unique<Client>(qport);
+    client->cmd.msec = 100;
+    port = NET_SocketPort(NS_SERVER);
+    ASSERT_TRUE(Join(*client)) << client->error;
+    ASSERT_TRUE(ArriveAt("tworooms"));
+
+    item_s *hellstaff = pe->FindItem("hell");
+    ASSERT_NE(hellstaff, nullptr);
+    clientpers_s &carried = game.clients[0].playerinfo.persistent;
+    carried.inventory[pe->GetItemIndex(hellstaff)] = 1;
+    carried.inventory[pe->GetItemIndex(pe->FindItem("Hell-staff-ammo"))] = 77;
+    carried.weapon = hellstaff;
+
+    Run("gamemap gallery");
+    ASSERT_TRUE(ArriveAt("gallery"));
+    // as the level change makes it where the player is not a dedicated server's
+    ASSERT_TRUE(SV_WriteServerFile(true));
+    ASSERT_TRUE(SV_CopySaveGame("current", "save0"));
+
+    ASSERT_TRUE(Load("save0", "gallery"));
+    const clientpers_s &back = game.clients[0].playerinfo.persistent;
+    EXPECT_EQ(back.inventory[pe->GetItemIndex(hellstaff)], 1);
+    EXPECT_EQ(back.inventory[pe->GetItemIndex(pe->FindItem("Hell-staff-ammo"))], 77);
+    EXPECT_EQ(back.weapon, hellstaff);
+
+    // A player who left gives nothing to the next one in the slot.
+    ClientDisconnect(me);
+    char userinfo[MAX_INFO_STRING] = "\\name\\next";
+    ASSERT_TRUE(ClientConnect(me, userinfo));
+    EXPECT_EQ(game.clients[0].playerinfo.persistent.inventory[pe->GetItemIndex(hellstaff)], 0);
+}

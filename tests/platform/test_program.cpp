@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <regex>
 #include <set>
@@ -193,6 +195,17 @@ double CpuSeconds(pid_t pid)
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// How long the main thread of a running process has been ready to run but
+// kept waiting for a processor, in seconds; 0 where the kernel keeps no count.
+double RunDelaySeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    long long     running = 0, waiting = 0;
+    if (!(in >> running >> waiting))
+        return 0;
+    return static_cast<double>(waiting) * 1e-9;
+}
+
 TEST_F(ProgramTest, TheGameIdlesBetweenItsFramesAndKeepsTheirTimes)
 {
     UseDemoData();
@@ -201,40 +214,61 @@ TEST_F(ProgramTest, TheGameIdlesBetweenItsFramesAndKeepsTheirTimes)
     ASSERT_TRUE(game.StartLogged({"+set", "vid_fullscreen", "0", "+set", "cl_maxfps", "10", "+set", "cl_frametime", "1",
                                   "+map", "tworooms"},
                                  log.string()));
+    // Each frame's length in milliseconds, from its printed rate, from the
+    // frame that loaded the level on: the frames before it only connect, and
+    // the loading itself is one long frame.
     auto frames = [&] {
-        std::ifstream            in(log);
-        std::string              text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> rates;
-        std::regex               rate("Framerate = ([0-9.]+)\\.");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), rate); it != std::sregex_iterator(); ++it)
-            rates.push_back((*it)[1]);
-        return rates;
+        std::ifstream    in(log);
+        std::string      text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int> lengths;
+        std::regex       rate("Framerate = ([0-9.]+)\\.");
+        size_t           loaded = text.find("Map: tworooms");
+        if (loaded == std::string::npos)
+            return lengths;
+        for (auto it = std::sregex_iterator(text.begin() + static_cast<long>(loaded), text.end(), rate);
+             it != std::sregex_iterator(); ++it)
+            lengths.push_back(static_cast<int>(std::lround(1000.0 / std::stod((*it)[1]))));
+        return lengths;
     };
-    // the level is loaded and playing once the frame rate prints start
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (frames().size() < 5 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_GE(frames().size(), 5u) << "the game never ran its frames";
+    // Waits, however slow the machine, until the log holds `count` frames.
+    auto until = [&](size_t count) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (frames().size() < count && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return frames().size() >= count;
+    };
+    ASSERT_TRUE(until(5)) << "the game never loaded its level and played on";
 
-    size_t first = frames().size();
-    double cpu0 = CpuSeconds(game.Pid());
-    auto   wall0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    double cpu = CpuSeconds(game.Pid()) - cpu0;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    auto   rates = frames();
+    constexpr size_t PLAYED = 30;
+    size_t           first = frames().size();
+    double           cpu0 = CpuSeconds(game.Pid()), delay0 = RunDelaySeconds(game.Pid());
+    auto             wall0 = std::chrono::steady_clock::now();
+    bool             played_all = until(first + PLAYED);
+    double           cpu = CpuSeconds(game.Pid()) - cpu0, delay = RunDelaySeconds(game.Pid()) - delay0;
+    double           wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    auto             lengths = frames();
     game.Signal(SIGINT);
     auto status = game.WaitForExit(20);
     ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(played_all) << "the frames stopped";
 
-    // A loop that read the clock again and again would use all of a core.
-    EXPECT_LT(cpu, 0.5 * wall) << cpu << " s of processor time in " << wall << " s";
-    // Ten frames a second, each gated at 100 ms exactly as before.
-    std::vector<std::string> played(rates.begin() + static_cast<long>(first), rates.end());
-    EXPECT_GE(played.size(), 20u);
-    EXPECT_LE(played.size(), 40u);
-    size_t exact = static_cast<size_t>(std::count(played.begin(), played.end(), "10.000000"));
-    EXPECT_GE(exact * 2, played.size()) << "most frames take the gate's 100 ms";
+    // A loop that read the clock again and again would use all of a core, or
+    // all of what a loaded machine let it have.
+    EXPECT_LT(cpu, 0.5 * (wall - delay)) << cpu << " s of processor time in " << wall << " s, " << delay
+                                         << " s of it kept waiting";
+    // Ten frames a second, each gated at 100 ms exactly as before: never
+    // sooner, and later only by the time the machine kept the game from
+    // running, a waking's fraction of a millisecond aside.
+    std::vector<int> played(lengths.begin() + static_cast<long>(first), lengths.end());
+    std::string      listed;
+    int              late = 0;
+    for (int ms : played) {
+        listed += std::to_string(ms) + " ";
+        late += ms - 100;
+    }
+    EXPECT_GE(*std::min_element(played.begin(), played.end()), 100) << listed;
+    EXPECT_LE(late, 1000 * delay + 0.25 * static_cast<double>(played.size()))
+        << listed << "ms; kept waiting " << 1000 * delay << " ms";
 }
 
 TEST_F(ProgramTest, Options)

@@ -3,6 +3,8 @@
 #include "platform/sys_local.h"
 #include "support/engine_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 using nvtest::WriteFile;
@@ -166,6 +168,28 @@ TEST(Clock, StartsWithinTheFirstSecondAndNeverGoesBack)
         ASSERT_GE(now, prev);
         prev = now;
     }
+}
+
+// A test that drives the frames holds the clock: it reads the same until
+// stepped, then exactly the steps, and let go it runs on without going back.
+TEST(Clock, AHeldClockMovesOnlyByItsStepsAndRunsOnWhenLetGo)
+{
+    Sys_HoldClock(true);
+    int held = Sys_Milliseconds();
+    usleep(20000);
+    EXPECT_EQ(Sys_Milliseconds(), held) << "time stood still while held";
+    Sys_StepClock(100);
+    EXPECT_EQ(Sys_Milliseconds(), held + 100);
+    Sys_WaitUntil(held + 5000, false);  // returns at once: nothing moves the clock
+    Sys_StepClock(1);
+    int last = Sys_Milliseconds();
+    EXPECT_EQ(last, held + 101);
+    Sys_HoldClock(false);
+    int now = Sys_Milliseconds();
+    EXPECT_GE(now, last);
+    EXPECT_LT(now, last + 1000) << "no jump";
+    usleep(20000);
+    EXPECT_GE(Sys_Milliseconds(), now + 20) << "runs again";
 }
 
 TEST(Signals, TableRows)

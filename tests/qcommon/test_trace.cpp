@@ -161,9 +161,9 @@ TEST_F(TraceTest, EntityBoxesTraceThroughTheHull)
 
 // Movers that graze, touch, lean on, start inside or pass by an entity box,
 // on half-unit and finer grids so that faces meet exactly and moves end
-// within the trace's margin: the hull's early out must give what the full
-// walk gives, field for field.
-TEST_F(TraceTest, BoxHullEarlyOutMatchesTheFullWalk)
+// within the trace's margin: the box hull's own walk must give what the
+// general walk gives, field for field.
+TEST_F(TraceTest, BoxHullWalkMatchesTheGeneralWalk)
 {
     std::mt19937 rng(76);
     auto         grid = [&](float lo, float hi) {

@@ -527,9 +527,11 @@ TEST_F(SurfTest, TheBlocksOfTheLastMapNeverWriteIntoTheFacesOfTheNext)
     Screen              s(96, 72);
     Draw(s, {"hall", {-560, 0, 60}, {0, 0, 0}});
     ASSERT_NE(D_SCAlloc(16, 512), start);
+    r_alpha_surfaces = &r_worldmodel->surfaces[0];  // set aside by a frame an error cut short
     RSW_Mod_Free(r_worldmodel);
     EXPECT_EQ(r_worldmodel, nullptr);
     EXPECT_EQ(D_SCAlloc(16, 512), start) << "blocks kept past their world";
+    EXPECT_EQ(r_alpha_surfaces, nullptr) << "faces of a freed world left to draw";
 }
 
 TEST_F(SurfTest, AStarvedCacheStillDrawsEveryFrameCompletelyAndAlike)

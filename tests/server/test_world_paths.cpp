@@ -1,8 +1,10 @@
-// The packed box query and the trace's box culling against the plain walk
-// of the linked lists on the demo data's forged maps: crowds of random boxes,
-// brush models, dead bodies, owners, triggers and churned links, then
-// random traces, bounding-form traces, box queries and point contents
-// through both, which must agree in every field and in list order.
+// The packed and gridded box queries, the trace's box culling and the box
+// hull's early out against the plain walk of the linked lists on the demo
+// data's forged maps: crowds of random boxes (many to a node, spanning
+// cells, relinked across them), brush models, dead bodies, owners, triggers
+// and churned links, then random traces, bounding-form traces, box queries
+// (some filling short lists) and point contents through both, which must
+// agree in every field, in list order and in the overflow notes printed.
 #include "server_fixture.h"
 
 #include <random>
@@ -160,7 +162,7 @@ TEST_F(WorldPathsTest, TracesQueriesAndContentsMatchThePlainWalkOnEveryForgedMap
         if (HasFatalFailure())
             return;
         std::vector<edict_s *> ents = Populate(300);
-        int                    hits = 0, entity_hits = 0, starts = 0;
+        int                    hits = 0, entity_hits = 0, starts = 0, overflows = 0;
         for (int k = 0; k < 4000; k++) {
             vec3_t start, end, mins, maxs;
             if (Pick(2)) {
@@ -214,12 +216,16 @@ TEST_F(WorldPathsTest, TracesQueriesAndContentsMatchThePlainWalkOnEveryForgedMap
             for (int kind : {AREA_SOLID, AREA_TRIGGERS}) {
                 edict_s  *a[MAX_NETWORKABLE_EDICTS], *b[MAX_NETWORKABLE_EDICTS];
                 const int cap = Pick(8) ? MAX_NETWORKABLE_EDICTS : 1 + Pick(6);  // full lists stop at the same place
+                quiet.Text();
                 SV_UsePlainAreaSearch(true);
-                const int na = SV_AreaEdicts(qmin, qmax, a, cap, kind);
+                const int         na = SV_AreaEdicts(qmin, qmax, a, cap, kind);
+                const std::string said = quiet.Text();
                 SV_UsePlainAreaSearch(false);
                 const int nb = SV_AreaEdicts(qmin, qmax, b, cap, kind);
                 ASSERT_EQ(std::vector<edict_s *>(a, a + na), std::vector<edict_s *>(b, b + nb))
                     << "query " << k << " kind " << kind;
+                ASSERT_EQ(said, quiet.Text()) << "query " << k << " kind " << kind;  // as many overflow notes
+                overflows += !said.empty();
             }
             SV_UsePlainAreaSearch(true);
             const int cplain = SV_PointContents(start);
@@ -230,6 +236,7 @@ TEST_F(WorldPathsTest, TracesQueriesAndContentsMatchThePlainWalkOnEveryForgedMap
         EXPECT_GT(hits, 1000);
         EXPECT_GT(entity_hits, 200);
         EXPECT_GT(starts, 100);
+        EXPECT_GT(overflows, 20);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "qcommon/name_tokens.h"
 #include "server/server.h"
 
+#include <set>
+
 namespace {
 
 // The sounds the client's console, chat and menus play by name.
@@ -58,6 +60,35 @@ TEST_F(DemoSounds, EverySoundOfTheDemoMapsAndTheClientLoadsAndPlays)
         for (int16_t v : out)
             heard |= v != 0;
         EXPECT_EQ(heard, !silent_by_design);
+    }
+}
+
+// A sound the player plays as its own ("*name") is found in the player
+// model's folder, where it is looked for first, and not only by the
+// fall-back after a miss (which a developer's log shows as a missing file).
+TEST_F(DemoSounds, ThePlayersOwnSoundsAreInItsModelsFolder)
+{
+    StartMixer({"+set", "port", "0", "+set", "gamespyport", "0", "+set", "developer", "1"});
+    std::set<std::string> own = {"*nomana.wav", "*offwall.wav", "*fall.wav", "*grab.wav", "*phew.wav"};
+    SV_InitGame();
+    for (const char *map : {"tworooms", "arena"}) {
+        SV_SpawnServer(map, "", ss_game, false, false);
+        for (int i = 1; i < MAX_SOUNDS; i++) {
+            char cs[MAX_CONFIGSTRING_CHARS];
+            Q_strncpyz(cs, sv.configstrings[CS_SOUNDS + i], sizeof(cs));
+            NameTokens_Decode(cs, sizeof(cs), NAMETOKEN_SOUND);
+            if (cs[0] == '*')
+                own.insert(cs);
+        }
+    }
+    EXPECT_TRUE(own.count("*gethealth.wav")) << "the health pick-ups name their sound as the player's own";
+    for (const std::string &name : own) {
+        SCOPED_TRACE(name);
+        nvtest::Capture cap;
+        sfx_s          *s = SND_RegisterSexedSound(nullptr, name.c_str());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(cap.Text().find("can't find"), std::string::npos) << cap.Text();
+        ASSERT_NE(SND_LoadSound(s), nullptr);
     }
 }
 

@@ -11,9 +11,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 namespace nvtest {
 
@@ -94,6 +96,59 @@ void StartProgram(std::vector<std::string> args)
     tarn_initpaths("nightveil");
     tarn_initconfig();
     Qcommon_Init(static_cast<int>(kept.size()), argv.data());
+}
+
+std::string PrivateDemoFolders(const char *tag, const char *demo_data)
+{
+    std::string temp = TempFolder(tag);
+    if (temp.empty()) {
+        fprintf(stderr, "%s: no temporary folder\n", tag);
+        abort();
+    }
+    UsePrivateFolders(temp + "/home", temp + "/data");
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(demo_data) + "/base/vemro-0.pak", temp + "/data/base/vemro-0.pak", ec);
+    if (ec) {
+        fprintf(stderr, "no demo pack in %s (the demo_data target)\n", demo_data);
+        abort();
+    }
+    return temp;
+}
+
+namespace {
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM};
+}
+
+KeepCrashHandlers::KeepCrashHandlers()
+{
+    static_assert(std::size(CrashSignals) == sizeof(saved_) / sizeof(saved_[0]));
+    for (size_t i = 0; i < std::size(CrashSignals); i++)
+        sigaction(CrashSignals[i], nullptr, &saved_[i]);
+}
+
+KeepCrashHandlers::~KeepCrashHandlers()
+{
+    for (size_t i = 0; i < std::size(CrashSignals); i++)
+        sigaction(CrashSignals[i], &saved_[i], nullptr);
+}
+
+void RunText(const std::string &text)
+{
+    Cbuf_AddText(text.c_str());
+    try {
+        Cbuf_Execute();
+    } catch (const abortframe_s &) {
+    }
+}
+
+void RunFrames(int n)
+{
+    for (int i = 0; i < n; i++) {
+        try {
+            Qcommon_Frame(100);
+        } catch (const abortframe_s &) {
+        }
+    }
 }
 
 bool ForgeRoom(const std::string &data, const std::string &extra)

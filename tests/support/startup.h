@@ -6,6 +6,8 @@
 // movement code is support/standing_player.h.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,32 @@ void UsePrivateFolders(const std::string &home, const std::string &data);
 // The porting library's paths and settings, then the engine with `args`
 // (the first is the program name). The arguments are kept for the process.
 void StartProgram(std::vector<std::string> args);
+
+// TempFolder(tag) with the private home and data folders in it
+// (UsePrivateFolders) and the forged demo pack from `demo_data` (the
+// demo_data target's folder) in the data's base folder. The folder; a start
+// that cannot make it ends the process with a message, as fuzz targets do.
+std::string PrivateDemoFolders(const char *tag, const char *demo_data);
+
+// Keeps the process's crash handlers (faults, abort, interrupt, termination)
+// while it lives: the engine puts in its own as it starts and loads the
+// game, and a fuzzer's and the address checker's must stay so that a crash
+// is reported with its input.
+class KeepCrashHandlers {
+public:
+    KeepCrashHandlers();
+    ~KeepCrashHandlers();
+    KeepCrashHandlers(const KeepCrashHandlers &) = delete;
+    KeepCrashHandlers &operator=(const KeepCrashHandlers &) = delete;
+
+private:
+    struct sigaction saved_[7];
+};
+
+// Console text run at once, and engine frames of 100 ms; a drop error ends
+// the command or the frame, as it ends the engine's own frame.
+void RunText(const std::string &text);
+void RunFrames(int n);
 
 // A hollow room with a player start, plus `extra` entities, forged to
 // `data`/base/maps/room.bsp with the level messages a game needs; false when

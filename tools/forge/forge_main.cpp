@@ -17,7 +17,8 @@ const char kUsage[] =
     "  forge list <in.pak>                                  list the files of a pack\n"
     "  forge text <in.txt> <out.txt> [max]                  write a message table (CR LF line ends)\n"
     "  forge script <in.ds> <out.os>                        compile a scene script\n"
-    "  forge sounds <folder>                                write the demo sounds below a folder\n"
+    "  forge sounds <folder> [<model folder>]               write the demo sounds below a folder, the player's\n"
+    "                                                       own ones also in the player model's folder\n"
     "  forge models <folder>                                write the demo models, skins and sprites below a folder\n"
     "  forge m8 <in.png|recipe:NAME[:WxH]> <out.m8> [--mips]   write an 8-bit picture\n"
     "  forge m32 <in.png|recipe:NAME[:WxH]> <out.m32> [--mips] write a 32-bit picture\n"
@@ -130,14 +131,22 @@ int Text(const std::vector<std::string> &args)
 
 int Sounds(const std::vector<std::string> &args)
 {
-    if (args.size() != 1)
+    if (args.size() != 1 && args.size() != 2)
         return Usage("sounds needs an output folder");
+    // A sound the player plays as its own ("*name") is looked for in the
+    // player model's folder first, and only then among the plain sounds.
+    const std::string own = "player/male/";
     for (auto &[name, wave] : forge::DemoSounds()) {
         forge::Bytes image;
         std::string  error;
-        std::string  path = (std::filesystem::path(args[0]) / name).string();
-        if (!forge::WriteWave(wave, image, &error) || !forge::WriteFile(path, image, &error))
-            return Fail(path + ": " + error);
+        if (!forge::WriteWave(wave, image, &error))
+            return Fail(name + ": " + error);
+        std::vector<std::string> paths = {(std::filesystem::path(args[0]) / name).string()};
+        if (args.size() == 2 && name.compare(0, own.size(), own) == 0)
+            paths.push_back((std::filesystem::path(args[1]) / name.substr(own.size())).string());
+        for (const std::string &path : paths)
+            if (!forge::WriteFile(path, image, &error))
+                return Fail(path + ": " + error);
     }
     return 0;
 }

@@ -774,7 +774,7 @@ void assassin_run(edict_s *self, qmessage_s *)
         return;
     }
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (irand(0, 7)) {
@@ -798,7 +798,7 @@ void assassin_jump(edict_s *self, qmessage_s *)
 void assassin_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (irand(0, 7) == 0 && assassinCheckTeleport(self, TELE_NEAR))
@@ -809,7 +809,7 @@ void assassin_melee(edict_s *self, qmessage_s *)
 void assassin_missile(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (irand(0, 10)) {
@@ -905,18 +905,18 @@ void assassin_pause(edict_s *self)
     case 0:
         FindTarget(self);
         if (self->enemy)
-            Order(self,
-                  M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
+            M_Order(self,
+                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
         break;
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_DELAY:
         SetAnim(self, ANIM_DELAY);
@@ -925,13 +925,13 @@ void assassin_pause(edict_s *self)
         if (fixed)
             SetAnim(self, ANIM_DELAY);
         else
-            Order(self, GMSG_WALK);
+            M_Order(self, GMSG_WALK);
         break;
     case MOOD_JUMP:
         SetAnim(self, fixed ? ANIM_DELAY : ANIM_FJUMP);
         break;
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     default:
         break;
@@ -948,7 +948,7 @@ void assassinUndoCrouched(edict_s *self)
 void assassin_random_attack(edict_s *self)
 {
     const int  r = irand(0, 3);
-    const bool left = !NodeHidden(self, NODE_L4ARM), right = !NodeHidden(self, NODE_R4ARM);
+    const bool left = M_NodeShown(self, NODE_L4ARM), right = M_NodeShown(self, NODE_R4ARM);
     if (left && (r == 0 || !right)) {
         SetAnim(self, ANIM_DAGGERL);
     } else if (!right) {
@@ -968,8 +968,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool Cloaked(const edict_s *self) { return self->entstate.render_flags & RF_CLOAKED; }
 
 bool CanTeleportOnSkill(const edict_s *self) { return skill->value > 0 || (self->spawnflags & ASF_EASY_TELEPORTS); }
@@ -1050,7 +1048,7 @@ void SP_monster_assassin(edict_s *self)
     mi.aiflags |= AIF_NIGHTEYE;
 
     if (sf & ASF_WALK) {
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
     } else if (sf & ASF_SCENE) {
         mi.c_mode = 1;
         QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
@@ -1061,7 +1059,7 @@ void SP_monster_assassin(edict_s *self)
             mi.pre_think = assassinCloakThink;
             mi.pre_think_time = level.time + FRAMETIME;
         }
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
     VectorCopy(self->entstate.origin, SpawnPosition(self));
     self->server_flags |= SVF_KEEP_BOX;

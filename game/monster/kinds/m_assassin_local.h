@@ -108,9 +108,8 @@ enum Node {
 };
 
 // A node's bit in a mask of thrown parts.
-constexpr int Bit(int node) { return node ? 1 << (node - 1) : 0; }
-constexpr int BIT_LKNIFE = Bit(NODE_LKNIFE);  // 8
-constexpr int BIT_RKNIFE = Bit(NODE_RKNIFE);  // 16
+constexpr int BIT_LKNIFE = M_NodeBit(NODE_LKNIFE);  // 8
+constexpr int BIT_RKNIFE = M_NodeBit(NODE_RKNIFE);  // 16
 
 // Map flags of the class.
 constexpr unsigned ASF_WALK_MAP = 0x4;  // becomes MSF_WANDER
@@ -140,8 +139,6 @@ inline float *TeleportDest(edict_s *self) { return self->misc_vector; }
 inline float *SpawnPosition(edict_s *self) { return self->mover.start_origin; }
 
 void         PlaySlot(edict_s *self, int slot, int channel = CHAN_AUTO, float attenuation = ATTN_NORM);
-bool         NodeHidden(const edict_s *self, int node);
-void         Order(edict_s *self, int msg);
 bool         Cloaked(const edict_s *self);
 bool         CanTeleportOnSkill(const edict_s *self);  // skill above 0, or the map allows it
 bool         Fading(const edict_s *self);              // cloaking already

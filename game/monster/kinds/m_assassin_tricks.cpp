@@ -325,16 +325,16 @@ void assassindagger(edict_s *self, float mask, float, float)
 {
     edict_s *enemy = self->enemy;
     if (!enemy || enemy->health < 0) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     const int bits = static_cast<int>(mask);
     if (OriginDistance(self, enemy) > self->box_max[0] + enemy->box_max[0] + 56) {
-        if ((bits & BIT_RKNIFE) && !NodeHidden(self, NODE_RKNIFE)) {
+        if ((bits & BIT_RKNIFE) && M_NodeShown(self, NODE_RKNIFE)) {
             M_HideNode(self, NODE_RKNIFE);
             assassinThrowDagger(self, 12);
         }
-        if ((bits & BIT_LKNIFE) && !NodeHidden(self, NODE_LKNIFE)) {
+        if ((bits & BIT_LKNIFE) && M_NodeShown(self, NODE_LKNIFE)) {
             M_HideNode(self, NODE_LKNIFE);
             assassinThrowDagger(self, -12);
         }

@@ -15,28 +15,13 @@ namespace assassin {
 namespace {
 
 // Hit locations, after the cutting bit is taken off.
-enum {
-    HL_HEAD = 1,
-    HL_TORSO_FRONT,
-    HL_TORSO_BACK,
-    HL_ARM_UPPER_LEFT,
-    HL_ARM_LOWER_LEFT,
-    HL_ARM_UPPER_RIGHT,
-    HL_ARM_LOWER_RIGHT,
-    HL_LEG_UPPER_LEFT,
-    HL_LEG_LOWER_LEFT,
-    HL_LEG_UPPER_RIGHT,
-    HL_LEG_LOWER_RIGHT,
-    HL_LAST = 17,
-};
-constexpr int HL_MAY_CUT = 0x10;
 constexpr int GIB_HEALTH = -79;  // below it a death tears the body apart
 
 // Chances in percent of each evasion by the predicted hit location.
 struct evade_s {
     int duck, dodge_left, dodge_right, jump, frontflip, backflip;
 };
-constexpr evade_s EvadeChances[HL_LEG_LOWER_RIGHT + 1] = {
+constexpr evade_s EvadeChances[hl_LegLowerRight + 1] = {
     {20, 10, 10, 10, 10, 10},  // any other location
     {95, 50, 50, 0, 20, 20},   // head
     {85, 40, 40, 0, 0, 60},    // torso front
@@ -101,47 +86,31 @@ void ThrowLimb(edict_s *self, int bits, int damage, float right)
 int assassin_convert_hitloc_dead(int hl)
 {
     switch (hl) {
-    case HL_HEAD:
-        return HL_TORSO_FRONT;
-    case HL_TORSO_FRONT:
-        return irand(0, 1) ? HL_LEG_UPPER_LEFT : HL_LEG_UPPER_RIGHT;
-    case HL_TORSO_BACK:
-        return HL_HEAD;
-    case HL_ARM_UPPER_LEFT:
-        return HL_ARM_LOWER_LEFT;
-    case HL_ARM_LOWER_LEFT:
-        return HL_ARM_UPPER_LEFT;
-    case HL_ARM_UPPER_RIGHT:
-        return HL_ARM_LOWER_RIGHT;
-    case HL_ARM_LOWER_RIGHT:
-        return HL_ARM_UPPER_RIGHT;
-    case HL_LEG_UPPER_LEFT:
-        return HL_LEG_LOWER_LEFT;
-    case HL_LEG_LOWER_LEFT:
-        return HL_LEG_UPPER_LEFT;
-    case HL_LEG_UPPER_RIGHT:
-        return HL_LEG_LOWER_RIGHT;
-    case HL_LEG_LOWER_RIGHT:
-        return HL_LEG_UPPER_RIGHT;
+    case hl_Head:
+        return hl_TorsoFront;
+    case hl_TorsoFront:
+        return irand(0, 1) ? hl_LegUpperLeft : hl_LegUpperRight;
+    case hl_TorsoBack:
+        return hl_Head;
     default:
-        return irand(1, 11);
+        return M_DeadBodyLocation(hl);
     }
 }
 
 // A blow to the chest of an arm that throws catches that arm instead.
 int ThrowingArm(int hl)
 {
-    if (hl == HL_TORSO_FRONT && irand(0, 10) <= 3)
-        return irand(0, 10) <= 6 ? HL_ARM_LOWER_RIGHT : HL_ARM_LOWER_LEFT;
+    if (hl == hl_TorsoFront && irand(0, 10) <= 3)
+        return irand(0, 10) <= 6 ? hl_ArmLowerRight : hl_ArmLowerLeft;
     return hl;
 }
 
 bool canthrownode_as(edict_s *self, int node, int &bits)
 {
-    if (NodeHidden(self, node))
+    if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    bits |= Bit(node);
+    bits |= M_NodeBit(node);
     return true;
 }
 
@@ -151,49 +120,49 @@ struct limbcut_s {
     float factor;
 };
 constexpr limbcut_s Cuts[] = {
-    {HL_HEAD, NODE_HEAD, true, 0.3f},
-    {HL_TORSO_FRONT, NODE_TORSOFRONT, true, 0.3f},
-    {HL_TORSO_BACK, NODE_TORSOBACK, true, 0.3f},
-    {HL_ARM_UPPER_LEFT, NODE_LUPPERARM, true, 0.75f},
-    {HL_ARM_LOWER_LEFT, NODE_L4ARM, true, 0.75f},
-    {HL_ARM_UPPER_RIGHT, NODE_RUPPERARM, false, 0.75f},
-    {HL_ARM_LOWER_RIGHT, NODE_R4ARM, false, 0.75f},
+    {hl_Head, NODE_HEAD, true, 0.3f},
+    {hl_TorsoFront, NODE_TORSOFRONT, true, 0.3f},
+    {hl_TorsoBack, NODE_TORSOBACK, true, 0.3f},
+    {hl_ArmUpperLeft, NODE_LUPPERARM, true, 0.75f},
+    {hl_ArmLowerLeft, NODE_L4ARM, true, 0.75f},
+    {hl_ArmUpperRight, NODE_RUPPERARM, false, 0.75f},
+    {hl_ArmLowerRight, NODE_R4ARM, false, 0.75f},
 };
 
 void CutOff(edict_s *self, const limbcut_s &c, int damage)
 {
     int bits = 0;
     switch (c.location) {
-    case HL_HEAD:
+    case hl_Head:
         canthrownode_as(self, NODE_HEAD, bits);
         ThrowTrunk(self, bits, damage, 18, 8, 0);
         break;
-    case HL_TORSO_FRONT:
-    case HL_TORSO_BACK:
+    case hl_TorsoFront:
+    case hl_TorsoBack:
         for (int n : {NODE_TORSOFRONT, NODE_TORSOBACK, NODE_HEAD, NODE_R4ARM, NODE_L4ARM, NODE_KNIFES, NODE_LUPPERARM,
                       NODE_RUPPERARM})
             canthrownode_as(self, n, bits);
         assassin_dropweapon(self, BIT_LKNIFE | BIT_RKNIFE);
         ThrowTrunk(self, bits, damage, 12, 12, 1);
         break;
-    case HL_ARM_UPPER_LEFT:
+    case hl_ArmUpperLeft:
         canthrownode_as(self, NODE_L4ARM, bits);
         canthrownode_as(self, NODE_LUPPERARM, bits);
         assassin_dropweapon(self, BIT_LKNIFE);
         ThrowLimb(self, bits, damage, -10);
         break;
-    case HL_ARM_LOWER_LEFT:
+    case hl_ArmLowerLeft:
         canthrownode_as(self, NODE_L4ARM, bits);
         assassin_dropweapon(self, BIT_LKNIFE);
         ThrowLimb(self, bits, damage, -10);
         break;
-    case HL_ARM_UPPER_RIGHT:
+    case hl_ArmUpperRight:
         canthrownode_as(self, NODE_R4ARM, bits);
         canthrownode_as(self, NODE_RUPPERARM, bits);
         assassin_dropweapon(self, BIT_RKNIFE);
         ThrowLimb(self, bits, damage, 10);
         break;
-    case HL_ARM_LOWER_RIGHT:
+    case hl_ArmLowerRight:
         canthrownode_as(self, NODE_R4ARM, bits);
         assassin_dropweapon(self, BIT_RKNIFE);
         ThrowLimb(self, bits, damage, 10);
@@ -207,10 +176,10 @@ void Leg(edict_s *self, int hl, int damage)
         int location, node, lower;  // the lower leg goes with a thigh
     };
     static constexpr leg_s legs[] = {
-        {HL_LEG_UPPER_LEFT, NODE_LTHIGH, NODE_LCALF},
-        {HL_LEG_LOWER_LEFT, NODE_LCALF, 0},
-        {HL_LEG_UPPER_RIGHT, NODE_RTHIGH, NODE_RCALF},
-        {HL_LEG_LOWER_RIGHT, NODE_RCALF, 0},
+        {hl_LegUpperLeft, NODE_LTHIGH, NODE_LCALF},
+        {hl_LegLowerLeft, NODE_LCALF, 0},
+        {hl_LegUpperRight, NODE_RTHIGH, NODE_RCALF},
+        {hl_LegLowerRight, NODE_RCALF, 0},
     };
     for (const leg_s &l : legs) {
         if (l.location != hl)
@@ -220,7 +189,7 @@ void Leg(edict_s *self, int hl, int damage)
                 M_MarkNodeDamaged(self, l.node);
             return;
         }
-        if (NodeHidden(self, l.node))
+        if (!M_NodeShown(self, l.node))
             return;
         int bits = 0;
         if (l.lower)
@@ -254,7 +223,7 @@ void assassin_evade(edict_s *self, qmessage_s *msg)
         assassinChooseTeleportDestination(self, TELE_NEAR, true, true))
         return;
 
-    const evade_s &c = EvadeChances[hl >= HL_HEAD && hl <= HL_LEG_LOWER_RIGHT ? hl : 0];
+    const evade_s &c = EvadeChances[hl >= hl_Head && hl <= hl_LegLowerRight ? hl : 0];
     if (irand(0, 100) < skill->value * 10 && !Fading(self))
         assassinInitCloak(self);
     if (may_teleport && irand(0, 10) > 8 && assassinCheckTeleport(self, TELE_AWAY))
@@ -374,9 +343,9 @@ void assassin_dead(edict_s *self)
 
 void assassin_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & HL_MAY_CUT;
-    int        hl = location & ~HL_MAY_CUT;
-    if (hl < HL_HEAD || hl > HL_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    int        hl = location & ~HL_SEVERING;
+    if (hl < hl_Head || hl > HL_LAST)
         return;
     if (self->health <= 0) {
         hl = assassin_convert_hitloc_dead(hl);
@@ -386,12 +355,12 @@ void assassin_dismember(edict_s *self, int damage, int location)
         if (PlayingAnim(self, ANIM_DAGGERR) || PlayingAnim(self, ANIM_DAGGERC) ||
             (PlayingAnim(self, ANIM_DAGGERB) && irand(0, 2) == 0))
             hl = ThrowingArm(hl);
-        if ((hl == HL_ARM_UPPER_LEFT && NodeHidden(self, NODE_LUPPERARM)) ||
-            (hl == HL_ARM_UPPER_RIGHT && NodeHidden(self, NODE_RUPPERARM)))
-            hl = HL_HEAD;
-        if ((hl == HL_TORSO_FRONT || hl == HL_TORSO_BACK) && NodeHidden(self, NODE_LUPPERARM) &&
-            NodeHidden(self, NODE_RUPPERARM) && irand(0, 10) <= 3)
-            hl = HL_HEAD;
+        if ((hl == hl_ArmUpperLeft && !M_NodeShown(self, NODE_LUPPERARM)) ||
+            (hl == hl_ArmUpperRight && !M_NodeShown(self, NODE_RUPPERARM)))
+            hl = hl_Head;
+        if ((hl == hl_TorsoFront || hl == hl_TorsoBack) && !M_NodeShown(self, NODE_LUPPERARM) &&
+            !M_NodeShown(self, NODE_RUPPERARM) && irand(0, 10) <= 3)
+            hl = hl_Head;
     }
 
     bool handled = false;
@@ -399,7 +368,7 @@ void assassin_dismember(edict_s *self, int damage, int location)
         if (c.location != hl)
             continue;
         handled = true;
-        if (NodeHidden(self, c.node))
+        if (!M_NodeShown(self, c.node))
             break;
         const int blow = c.heavy && M_NodeDamaged(self, c.node) ? static_cast<int>(damage * 1.5f) : damage;
         if (may_cut && flrand(0, static_cast<float>(self->health)) < blow * c.factor)
@@ -408,7 +377,7 @@ void assassin_dismember(edict_s *self, int damage, int location)
             M_MarkNodeDamaged(self, c.node);
         break;
     }
-    if (!handled && hl >= HL_LEG_UPPER_LEFT && hl <= HL_LEG_LOWER_RIGHT) {
+    if (!handled && hl >= hl_LegUpperLeft && hl <= hl_LegLowerRight) {
         Leg(self, hl, damage);
         handled = true;
     }
@@ -417,7 +386,7 @@ void assassin_dismember(edict_s *self, int damage, int location)
     if (!handled && flrand(0, static_cast<float>(self->health)) < damage * 0.25f)
         assassin_dropweapon(self, damage & (BIT_LKNIFE | BIT_RKNIFE));
 
-    if (NodeHidden(self, NODE_R4ARM) && NodeHidden(self, NODE_L4ARM))
+    if (!M_NodeShown(self, NODE_R4ARM) && !M_NodeShown(self, NODE_L4ARM))
         self->monsterinfo.aiflags |= AIF_NOMISSILE | AIF_NOMELEE | AIF_COWARD;
 }
 
@@ -434,13 +403,13 @@ void assassin_dropweapon(edict_s *self, int mask)
 {
     vec3_t right;
     AngleVectors(self->entstate.angles, nullptr, right, nullptr);
-    if ((mask & BIT_LKNIFE) && !NodeHidden(self, NODE_LKNIFE)) {
+    if ((mask & BIT_LKNIFE) && M_NodeShown(self, NODE_LKNIFE)) {
         vec3_t offset;
         VectorScale(right, -12, offset);
         ThrowWeapon(self, offset, BIT_LKNIFE, 0, 0);
         M_HideNode(self, NODE_LKNIFE);
     }
-    if ((mask & BIT_RKNIFE) && !NodeHidden(self, NODE_RKNIFE)) {
+    if ((mask & BIT_RKNIFE) && M_NodeShown(self, NODE_RKNIFE)) {
         vec3_t offset;
         VectorScale(right, 12, offset);
         ThrowWeapon(self, offset, BIT_RKNIFE, 0, 0);

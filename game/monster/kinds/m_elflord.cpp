@@ -65,8 +65,6 @@ void Sound(edict_s *self, int slot, int channel, float volume = 1, float attenua
     gi.sound(self, channel, resources->sounds[slot], volume, attenuation, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 bool Valid(edict_s *self) { return M_ValidTarget(self, self->enemy); }
 
 // ---------------------------------------------------------------------------
@@ -695,7 +693,7 @@ void SP_monster_elflord(edict_s *self)
     self->count = 1;
     self->monsterinfo.rival_classname = const_cast<char *>("player");
     self->entstate.render_flags |= RF_LIGHT_PULSE;
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     gi.linkentity(self);
 }
 

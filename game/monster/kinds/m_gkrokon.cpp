@@ -100,8 +100,6 @@ void GkSound(edict_s *self, int which, int channel, float attenuation = ATTN_NOR
     gi.sound(self, channel, gk_resources->sounds[which], 1, attenuation, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 bool Stationary(const edict_s *self) { return self->spawnflags & MSF_FIXED; }
 
 // ---------------------------------------------------------------------------
@@ -141,32 +139,32 @@ void GkrokonPause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, GMSG_MISSILE);
+        M_Order(self, GMSG_MISSILE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_WANDER:
     case MOOD_WALK:
         // Nothing of this class answers a walk: the move plays again.
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     case MOOD_JUMP:
         SetAnim(self, Stationary(self) || mi.jump_chance < 1 ? ANIM_DELAY : ANIM_FORCED_JUMP);
         break;
     case MOOD_BACKUP:
-        Order(self, GMSG_FALLBACK);
+        M_Order(self, GMSG_FALLBACK);
         break;
     case MOOD_EAT:
-        Order(self, GMSG_EAT);
+        M_Order(self, GMSG_EAT);
         break;
     default:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         mi.ai_mood = MOOD_WANDER;
         break;
     }
@@ -509,14 +507,12 @@ const classfiles_s gkrokon_files(GKROKON_MODEL, gkrokon_moves, GkrokonSoundNames
 // ---------------------------------------------------------------------------
 // Dismemberment
 
-int NodeBit(int node) { return node ? 1 << (node - 1) : 0; }
-
 bool canthrownode_gk(edict_s *self, int node, int *mask)
 {
     if (!M_NodeShown(self, node))
         return false;
     self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN;
-    *mask |= NodeBit(node);
+    *mask |= M_NodeBit(node);
     return true;
 }
 
@@ -632,7 +628,7 @@ void beetle_run(edict_s *self, qmessage_s *)
         return;
     }
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     const float d = M_DistanceToTarget(self, self->enemy);
@@ -650,12 +646,12 @@ void beetle_missile(edict_s *self, qmessage_s *)
     monsterinfo_s &mi = self->monsterinfo;
     const int      r = irand(0, 100);
     if (!self->enemy) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (level.time <= mi.misc_timer) {
         if (irand(0, 10) <= 5)
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         else if (Stationary(self))
             SetAnim(self, ANIM_DELAY);
         else
@@ -814,9 +810,9 @@ void SP_monster_gkrokon(edict_s *self)
     MG_InitMoods(self);
     if (self->spawnflags & SF_EATING) {
         mi.aiflags |= AIF_EATING;
-        Order(self, GMSG_EAT);
+        M_Order(self, GMSG_EAT);
     } else {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
     self->count = 0;
 }

@@ -155,7 +155,7 @@ bool gorgon_check_attack(edict_s *self)
     const float d = VectorNormalize(dir);
     if (d < 200) {
         self->hostile_until = static_cast<int>(level.time + 1);
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
         return true;
     }
     if (d >= 400 || irand(0, 3) != 0) {
@@ -856,8 +856,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 void gorgonCheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -867,7 +865,7 @@ void gorgonCheckMood(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_WANDER:
@@ -878,10 +876,10 @@ void gorgonCheckMood(edict_s *self)
             SetAnim(self, ANIM_RUN1);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_PURSUE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_JUMP:
         SetAnim(self, irand(0, 100) <= mi.jump_chance ? ANIM_FJUMP : ANIM_DELAY);
@@ -890,7 +888,7 @@ void gorgonCheckMood(edict_s *self)
         SetAnim(self, ANIM_DELAY);
         break;
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     case MOOD_EAT:
         gorgon_ai_eat(self, 0);
@@ -1025,9 +1023,9 @@ void SP_monster_gorgon(edict_s *self)
         mi.aiflags |= AIF_EATING;
         if (!mi.wakeup_distance)
             mi.wakeup_distance = 300;
-        Order(self, GMSG_EAT);
+        M_Order(self, GMSG_EAT);
     } else {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
     MG_InitMoods(self);
     self->server_flags |= SVF_KEEP_BOX;

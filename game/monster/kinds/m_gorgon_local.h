@@ -109,7 +109,6 @@ inline edict_s *&HeldToy(edict_s *self) { return self->monsterinfo.misc_entity; 
 inline float    &HeldToyStamp(edict_s *self) { return self->delay; }
 
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
-void Order(edict_s *self, int msg);
 
 // Deeds of frames the movement file calls.
 void gorgonCheckMood(edict_s *self);

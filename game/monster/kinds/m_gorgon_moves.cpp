@@ -901,7 +901,7 @@ void gorgon_done_gore(edict_s *self)
         return;
     }
     self->enemy = self->oldenemy;
-    Order(self, GMSG_RUN);
+    M_Order(self, GMSG_RUN);
 }
 
 // A game loaded in the middle of a snatch lets the victim go.

@@ -52,8 +52,6 @@ const vec3_t       BoxMin = {-24, -24, -36}, BoxMax = {24, 24, 36};
 
 classresource_s *resources;  // this level's, from the class files
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 float HorizontalDistance(const vec3_t a, const vec3_t b)
 {
     const float dx = a[0] - b[0], dy = a[1] - b[1];
@@ -85,7 +83,7 @@ void priestess_pause(edict_s *self)
 {
     const int c1 = irand(0, 100);
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     const float d = M_DistanceToTarget(self, self->enemy);
@@ -667,7 +665,7 @@ void SP_monster_high_priestess(edict_s *self)
     mi.post_think = priestess_postthink;
     mi.post_think_time = level.time + 0.1f;
     BarrageTime(self) = level.time + 15;
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
 }
 
 // Callbacks a saved game may name.

@@ -69,8 +69,6 @@ void ImpSound(edict_s *self, int which, int channel)
     gi.sound(self, channel, imp_resources->sounds[which], 1, ATTN_NORM, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 float YawTo(const edict_s *self, const vec3_t spot)
 {
     vec3_t d;
@@ -591,7 +589,7 @@ void move_imp_tumble(edict_s *self)
 void imp_pause(edict_s *self)
 {
     if (M_ValidTarget(self, self->enemy))
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
 }
 
 void imp_dive_loop(edict_s *self) { SetAnim(self, ANIM_DIVE_LOOP); }
@@ -917,7 +915,7 @@ void SP_monster_imp(edict_s *self)
     if (self->spawnflags & SF_PERCHING)
         SetAnim(self, ANIM_PERCH);
     else
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     const attackranges_s &ranges = AttackRangesForClass[CID_IMP];
     if (!mi.melee_range)
         mi.melee_range = ranges.melee;

@@ -72,8 +72,6 @@ void Sound(edict_s *self, int slot, int channel, float volume = 1)
         gi.sound(self, channel, resources->sounds[slot], volume, ATTN_NORM, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 // The swim flag follows whether it stands in water.
 void SwimFlag(edict_s *self)
 {
@@ -93,17 +91,17 @@ bool mssithraCheckMood(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         return true;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         return true;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return true;
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         return true;
     default:
         return false;
@@ -365,7 +363,7 @@ void mssithra_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_IDLE1); }
 void mssithra_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (M_DistanceToTarget(self, self->enemy) < Reach(self, self->enemy) + 64)
@@ -375,7 +373,7 @@ void mssithra_melee(edict_s *self, qmessage_s *)
 void mssithra_missile(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     SetAnim(self, Shoots() ? ANIM_SHOOT1_TRANS : ANIM_IDLE1);
@@ -468,7 +466,7 @@ void SP_monster_mssithra(edict_s *self)
         mi.base_scale = self->entstate.scale = 1.25f;
     mi.rival_classname = const_cast<char *>("obj_barrel");
     MG_InitMoods(self);
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     mi.post_think = mssithra_postthink;
     mi.post_think_time = level.time + 0.1f;
     self->entstate.mesh_nodes[2].flags |= MESH_NODE_HIDDEN;

@@ -349,7 +349,7 @@ void ogle_run1(edict_s *self, qmessage_s *)
     const int r = irand(0, 4);
     if (!self->enemy || self->enemy->client) {
         self->enemy = nullptr;
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (self->enemy->health <= 0) {
@@ -640,9 +640,6 @@ void Play(edict_s *self, int slot, int channel, float volume, float attenuation)
         return;
     gi.sound(self, channel, resources->sounds[slot], volume, attenuation, 0);
 }
-
-int  Bit(int node) { return 1 << (node - 1); }
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 bool SameGang(const edict_s *a, const edict_s *b)
 {

@@ -12,8 +12,6 @@ namespace {
 
 constexpr float FIND_RADIUS = 1024;
 constexpr int   OVERSEER_TOO_HURT = 125;  // below this its ogles fall on it
-constexpr int   LOC_MAY_CUT = 0x10;
-constexpr int   LOC_LAST = 17;
 
 bool Alive(const edict_s *e) { return e && e->in_use && e->health > 0; }
 
@@ -23,7 +21,7 @@ void ThrowParts(edict_s *self, std::initializer_list<int> nodes, float right, in
     int mask = 0;
     for (int n : nodes)
         if (M_NodeShown(self, n)) {
-            mask |= Bit(n);
+            mask |= M_NodeBit(n);
             M_HideNode(self, n);
         }
     if (!mask)
@@ -115,17 +113,17 @@ void ogle_cast_off_tools_of_oppression(edict_s *self)
     const vec3_t at = {0, 0, 0};
     if (M_NodeShown(self, NODE_SPIKE)) {
         M_HideNode(self, NODE_SPIKE);
-        ThrowWeapon(self, at, Bit(NODE_SPIKE), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_SPIKE), 0, 0);
         M_HideNode(self, NODE_HAMMER);
-        ThrowWeapon(self, at, Bit(NODE_SPIKE) | Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_SPIKE) | M_NodeBit(NODE_HAMMER) | M_NodeBit(NODE_TOOLPART), 0, 0);
         M_HideNode(self, NODE_TOOLPART);
     } else if (M_NodeShown(self, NODE_PICK)) {
         M_HideNode(self, NODE_PICK);
-        ThrowWeapon(self, at, Bit(NODE_PICK) | Bit(NODE_TOOLPART), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_PICK) | M_NodeBit(NODE_TOOLPART), 0, 0);
         M_HideNode(self, NODE_TOOLPART);
     } else if (M_NodeShown(self, NODE_HAMMER)) {
         M_HideNode(self, NODE_HAMMER);
-        ThrowWeapon(self, at, Bit(NODE_HAMMER) | Bit(NODE_TOOLPART), 0, 0);
+        ThrowWeapon(self, at, M_NodeBit(NODE_HAMMER) | M_NodeBit(NODE_TOOLPART), 0, 0);
         M_HideNode(self, NODE_TOOLPART);
     }
     self->monsterinfo.aiflags |= AIF_NOMELEE;
@@ -158,9 +156,9 @@ void ogle_celebrate(edict_s *self)
 
 void ogle_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     monsterinfo_s &mi = self->monsterinfo;
     switch (location) {

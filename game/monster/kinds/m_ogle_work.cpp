@@ -90,19 +90,19 @@ void ogle_pause(edict_s *self)
 
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
         if (self->enemy)
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     case MOOD_REST:
         if (Resting(self))

@@ -172,19 +172,19 @@ void plagueElf_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_PURSUE:
         if (mi.ai_mood_flags & AMF_NO_FLEE_BUOY)
             SetAnim(self, ANIM_SCARED);
         else
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         break;
     case MOOD_DELAY:
         SetAnim(self, ANIM_DELAY);
@@ -209,10 +209,10 @@ void plagueElf_pause(edict_s *self)
         }
         break;
     case MOOD_BACKUP:
-        Order(self, GMSG_FALLBACK);
+        M_Order(self, GMSG_FALLBACK);
         break;
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     default:
         break;
@@ -619,7 +619,7 @@ void plagueElf_run(edict_s *self, qmessage_s *)
     if (CursingOrPointing(self))
         return;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     SetAnim(self, Stationary(self) ? ANIM_DELAY : ANIM_RUN1);
@@ -630,7 +630,7 @@ void pelf_jump(edict_s *self, qmessage_s *) { SetAnim(self, Stationary(self) ? A
 void plagueElf_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (Stationary(self) || (self->monsterinfo.aiflags & AIF_NOMELEE)) {
@@ -782,12 +782,10 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 bool IsClass(const edict_s *self, const char *classname)
 {
     return self->classname && !strcmp(self->classname, classname);
 }
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 // Callbacks a saved game may name.
 G_CALLBACKS(m_plagueelf, G_CALLBACK(plagueElf_pause), G_CALLBACK(plagueElfgrowl), G_CALLBACK(plagueElfattack),
@@ -863,13 +861,13 @@ void SP_monster_plagueElf(edict_s *self)
     mi.rival_classname = const_cast<char *>("monster_box");
 
     if (self->spawnflags & MSF_WANDER) {
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
     } else if (self->spawnflags & PSF_SCENE) {
         self->server_flags |= SVF_STEP_OFF_EDGES;
         mi.c_mode = 1;
         QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
     } else {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
 
     if (self->spawnflags & (PSF_CASTER | PSF_STATIONARY)) {

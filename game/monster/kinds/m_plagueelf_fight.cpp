@@ -17,10 +17,6 @@ constexpr int   MASK_SPELL = 0x6030003;
 constexpr float SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 
 // Hit locations, after the cutting bit is taken off.
-enum { LOC_HEAD = 1, LOC_LAST = 17 };
-constexpr int LOC_MAY_CUT = 0x10;
-
-int Bit(int node) { return 1 << (node - 1); }
 
 // An offset from the origin given along the elf's own axes, in the world's.
 void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
@@ -189,7 +185,7 @@ void ThrowOff(edict_s *self, const vec3_t offset, int mask, int damage, int fram
 
 void plagueElf_strike(edict_s *self)
 {
-    if (NodeHidden(self, NODE_HANDLE))
+    if (!M_NodeShown(self, NODE_HANDLE))
         return;
     struct swing_s {
         int    anim;
@@ -219,12 +215,12 @@ void plagueElf_strike(edict_s *self)
     }
     if (!(hit->server_flags & SVF_MONSTER) && !hit->client)
         return;
-    const bool hooks_gone = NodeHidden(self, NODE_HEAD1) && NodeHidden(self, NODE_HEAD2);
+    const bool hooks_gone = !M_NodeShown(self, NODE_HEAD1) && !M_NodeShown(self, NODE_HEAD2);
     PlaySlot(self, hooks_gone ? SND_ATTACKHIT2 : SND_ATTACKHIT1, CHAN_WEAPON);
     int damage = irand(2, 4);
-    damage += !NodeHidden(self, NODE_HEAD1)   ? 1
-              : !NodeHidden(self, NODE_HEAD2) ? 2
-              : !NodeHidden(self, NODE_HEAD3) ? 0
+    damage += M_NodeShown(self, NODE_HEAD1)   ? 1
+              : M_NodeShown(self, NODE_HEAD2) ? 2
+              : M_NodeShown(self, NODE_HEAD3) ? 0
                                               : -1;
     vec3_t a, b, normal;
     Place(self, swing->start, a);
@@ -240,10 +236,10 @@ void plagueElf_strike(edict_s *self)
 void plagueElf_spell(edict_s *self)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
-    if (NodeHidden(self, NODE_RIGHTARM))
+    if (!M_NodeShown(self, NODE_RIGHTARM))
         return;
     self->monsterinfo.attack_finished = level.time + 0.4f;
     vec3_t start, forward, to;
@@ -258,7 +254,7 @@ void plagueElf_spell(edict_s *self)
 
 void plagueElf_c_spell(edict_s *self)
 {
-    if (NodeHidden(self, NODE_RIGHTARM))
+    if (!M_NodeShown(self, NODE_RIGHTARM))
         return;
     self->monsterinfo.attack_finished = level.time + 0.4f;
     vec3_t start, forward, back;
@@ -288,29 +284,29 @@ void plagueElf_chicken(edict_s *self, int coward, int flee, float fleetime)
 
 void plagueElf_dropweapon(edict_s *self)
 {
-    if (NodeHidden(self, NODE_HANDLE))
+    if (!M_NodeShown(self, NODE_HANDLE))
         return;
     vec3_t local;
     Offset(self, 5, 8, -6, local);
 
-    const int  threshold = self->health <= 0 || NodeHidden(self, NODE_RIGHTARM) ? 0 : 3;
+    const int  threshold = self->health <= 0 || !M_NodeShown(self, NODE_RIGHTARM) ? 0 : 3;
     const bool dead = self->health <= 0;
     for (int head = NODE_HEAD1; head <= NODE_HEAD3; head++) {
-        if (NodeHidden(self, head))
+        if (!M_NodeShown(self, head))
             continue;
         if (irand(0, 10) < threshold) {
-            ThrowWeapon(self, local, Bit(head), 0, head == NODE_HEAD1 ? 1 : 0);
+            ThrowWeapon(self, local, M_NodeBit(head), 0, head == NODE_HEAD1 ? 1 : 0);
             M_HideNode(self, head);
             plagueElf_chicken(self, 2, head == NODE_HEAD1 ? 5 : 6, flrand(2, 7));
         } else {
-            ThrowWeapon(self, local, Bit(head) | Bit(NODE_HANDLE), 0, 0);
+            ThrowWeapon(self, local, M_NodeBit(head) | M_NodeBit(NODE_HANDLE), 0, 0);
             M_HideNode(self, head);
             M_HideNode(self, NODE_HANDLE);
             plagueElf_chicken(self, 4, 8, flrand(3, 8));
         }
         return;
     }
-    ThrowWeapon(self, local, Bit(NODE_HANDLE), 0, 0);
+    ThrowWeapon(self, local, M_NodeBit(NODE_HANDLE), 0, 0);
     M_HideNode(self, NODE_HANDLE);
     if (!dead)
         plagueElf_chicken(self, 6, 8, flrand(5, 10));
@@ -321,15 +317,15 @@ void plagueElf_dropweapon(edict_s *self)
 
 void plagueElf_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < LOC_HEAD || location > LOC_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     monsterinfo_s &mi = self->monsterinfo;
 
     if (self->anim_id == ANIM_MELEE1 && location == hl_TorsoFront && irand(0, 10) < 4)
         location = irand(0, 10) < 7 ? hl_ArmLowerRight : hl_ArmLowerLeft;
-    const bool left_gone = NodeHidden(self, NODE_LEFTARM), right_gone = NodeHidden(self, NODE_RIGHTARM);
+    const bool left_gone = !M_NodeShown(self, NODE_LEFTARM), right_gone = !M_NodeShown(self, NODE_RIGHTARM);
     if ((location == hl_ArmUpperLeft && left_gone) || (location == hl_ArmUpperRight && right_gone) ||
         ((location == hl_TorsoFront || location == hl_TorsoBack) && left_gone && right_gone && irand(0, 10) < 4))
         location = hl_Head;
@@ -366,7 +362,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             const vec3_t offset = {0, 0, 18};
             M_HideNode(self, NODE_HEAD);
             pelf_dismember_sound(self);
-            ThrowOff(self, offset, Bit(NODE_HEAD), damage);
+            ThrowOff(self, offset, M_NodeBit(NODE_HEAD), damage);
             vec3_t at;
             VectorAdd(self->entstate.origin, offset, at);
             SprayDebris(self, at, 8);
@@ -380,7 +376,8 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
     case hl_TorsoBack:
         if (self->health > 0 && may_cut && test(0.3f)) {
             const vec3_t offset = {0, 0, 12};
-            const int    parts = Bit(NODE_UPPERBODY) | Bit(NODE_LEFTARM) | Bit(NODE_RIGHTARM) | Bit(NODE_HEAD);
+            const int    parts = M_NodeBit(NODE_UPPERBODY) | M_NodeBit(NODE_LEFTARM) | M_NodeBit(NODE_RIGHTARM) |
+                              M_NodeBit(NODE_HEAD);
             for (int n : {NODE_UPPERBODY, NODE_LEFTARM, NODE_RIGHTARM, NODE_HEAD})
                 M_HideNode(self, n);
             plagueElf_dropweapon(self);
@@ -407,7 +404,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             M_HideNode(self, NODE_LEFTARM);
             plagueElf_chicken(self, 6, 8, flrand(7, 15));
             pelf_dismember_sound(self);
-            ThrowOff(self, offset, Bit(NODE_LEFTARM), damage);
+            ThrowOff(self, offset, M_NodeBit(NODE_LEFTARM), damage);
             cut = true;
         } else {
             M_MarkNodeDamaged(self, NODE_LEFTARM);
@@ -421,7 +418,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             M_HideNode(self, NODE_RIGHTARM);
             plagueElf_dropweapon(self);
             pelf_dismember_sound(self);
-            ThrowOff(self, offset, Bit(NODE_RIGHTARM), damage);
+            ThrowOff(self, offset, M_NodeBit(NODE_RIGHTARM), damage);
             cut = true;
         } else {
             if (test(0.75f))
@@ -439,7 +436,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             vec3_t offset;
             LimbOffset(self, -10, offset);
             M_HideNode(self, node);
-            ThrowOff(self, offset, Bit(node), damage);
+            ThrowOff(self, offset, M_NodeBit(node), damage);
             cut = true;
         }
         break;
@@ -451,9 +448,9 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
 
     if (cut)
         self->pain_time = 0;
-    if (NodeHidden(self, NODE_RIGHTARM)) {
+    if (!M_NodeShown(self, NODE_RIGHTARM)) {
         mi.aiflags |= AIF_NOMELEE | AIF_NOMISSILE;
-    } else if (NodeHidden(self, NODE_HANDLE)) {
+    } else if (!M_NodeShown(self, NODE_HANDLE)) {
         mi.aiflags |= AIF_NOMELEE;
         if (mi.missile_range != 0) {
             mi.melee_range = 0;

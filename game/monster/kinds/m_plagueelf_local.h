@@ -110,9 +110,7 @@ constexpr const char *INVISIBLE_GUARD_CLASS = "monster_palace_plague_guard_invis
 extern classresource_s *resources;  // the class's, once its statics are set up
 
 void PlaySlot(edict_s *self, int slot, int channel = CHAN_VOICE, float attenuation = ATTN_NORM);
-bool NodeHidden(const edict_s *self, int node);
 bool IsClass(const edict_s *self, const char *classname);
-void Order(edict_s *self, int msg);
 
 void plagueElf_pause(edict_s *self);
 

@@ -79,8 +79,6 @@ void RatSound(edict_s *self, int which, float attenuation = ATTN_NORM, int chann
     gi.sound(self, channel, rat_resources->sounds[which], 1, attenuation, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 bool Giant(const edict_s *self) { return self->classname && !strcmp(self->classname, GIANT_CLASS); }
 
 // ---------------------------------------------------------------------------
@@ -108,21 +106,21 @@ void ratdeathsqueal(edict_s *self) { RatSound(self, SND_DIE); }
 // ---------------------------------------------------------------------------
 // Orders posted at the ends of moves
 
-void rat_standorder(edict_s *self) { Order(self, GMSG_STAND); }
-void rat_runorder(edict_s *self) { Order(self, GMSG_RUN); }
-void rat_eatorder(edict_s *self) { Order(self, GMSG_EAT); }
-void rat_watchorder(edict_s *self) { Order(self, GMSG_WATCH); }
+void rat_standorder(edict_s *self) { M_Order(self, GMSG_STAND); }
+void rat_runorder(edict_s *self) { M_Order(self, GMSG_RUN); }
+void rat_eatorder(edict_s *self) { M_Order(self, GMSG_EAT); }
+void rat_watchorder(edict_s *self) { M_Order(self, GMSG_WATCH); }
 
 void rat_pause(edict_s *self)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (M_DistanceToTarget(self, self->enemy) > 60 || (self->monsterinfo.aiflags & AIF_FLEEING))
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
     else
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,7 +156,7 @@ void rat_ai_eat(edict_s *self, float)
 {
     if (!M_ValidTarget(self, self->enemy))
         return;
-    Order(self, M_DistanceToTarget(self, self->enemy) > 150 ? GMSG_EAT : GMSG_RUN);
+    M_Order(self, M_DistanceToTarget(self, self->enemy) > 150 ? GMSG_EAT : GMSG_RUN);
 }
 
 void rat_ai_run(edict_s *self, float dist)
@@ -433,7 +431,7 @@ void rat_run(edict_s *self, qmessage_s *)
     // A rat that chose to only watch has no enemy: searching again here
     // would take up the one it just let go.
     if (!self->enemy || !M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     vec3_t d;
@@ -454,7 +452,7 @@ void rat_run(edict_s *self, qmessage_s *)
 void rat_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     SetAnim(self, irand(0, 1) == 1 ? ANIM_MELEE3 : ANIM_MELEE1);
@@ -561,9 +559,9 @@ void RatFirstOrder(edict_s *self)
         self->monsterinfo.aiflags |= AIF_EATING;
         if (!self->monsterinfo.wakeup_distance)
             self->monsterinfo.wakeup_distance = 300;
-        Order(self, GMSG_EAT);
+        M_Order(self, GMSG_EAT);
     } else {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
 }
 

@@ -67,7 +67,6 @@ constexpr byte  OPAQUE = 255;
 
 classresource_s *resources;
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 int &Phase(edict_s *self) { return self->monsterinfo.misc_phase; }
 bool Risen(const edict_s *self) { return self->monsterinfo.misc_count > 0; }
 bool Set(float when) { return when > 0; }
@@ -397,15 +396,15 @@ void riruravave_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
     case MOOD_DELAY:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_WANDER:
         SetAnim(self, ANIM_WALK);
@@ -799,7 +798,7 @@ void SP_monster_riruravave(edict_s *self)
     if (mi.base_scale)
         mi.base_scale = self->entstate.scale = 1;
     MG_InitMoods(self);
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     self->gravity_scale = 0.3f;
     self->entstate.color[0] = self->entstate.color[1] = self->entstate.color[2] = self->entstate.color[3] = OPAQUE;
     self->entstate.render_flags |= RF_LIGHT_PULSE;

@@ -84,8 +84,6 @@ constexpr int HiddenAtSpawn[] = {1, 5, 15};
 
 constexpr unsigned SGF_GOLEM = 0x4;  // spawn flag: the posed stone figure
 constexpr int      GOLEM_FRAME = 96;
-constexpr int      LOC_MAY_CUT = 0x10;
-constexpr int      LOC_LAST = 17;
 constexpr int      DMGF_GUARD_BLOW = 0x40;  // marks the weapon's blows
 constexpr int      DMGF_SWING_KNOCK = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_HEAVY_KNOCKBACK;
 constexpr int      DMGF_SWING = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_NO_KNOCKBACK;
@@ -103,9 +101,7 @@ void Play(edict_s *self, int slot, int channel)
         gi.sound(self, channel, resources->sounds[slot], 1, ATTN_NORM, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
-int  Bit(int node) { return 1 << (node - 1); }
 
 float Skill() { return skill ? skill->value : 1; }
 
@@ -284,17 +280,17 @@ void seraph_guard_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
     case MOOD_WALK:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
         if (!self->enemy)
-            Order(self, GMSG_STAND);
+            M_Order(self, GMSG_STAND);
         break;
     case MOOD_DELAY:
         SetAnim(self, ANIM_DELAY);
@@ -316,7 +312,7 @@ void seraph_guard_run(edict_s *self, qmessage_s *)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.ai_mood == MOOD_FLEE || mi.attack_ready_time > level.time || (mi.aiflags & AI_NO_MELEE)) {
@@ -354,7 +350,7 @@ void seraph_guard_melee(edict_s *self, qmessage_s *)
     if (InAnim(self, ANIM_MELEE) || InAnim(self, ANIM_MELEE2))
         return;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.ai_mood == MOOD_FLEE) {
@@ -384,7 +380,7 @@ void seraph_guard_missile(edict_s *self, qmessage_s *)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.ai_mood == MOOD_FLEE) {
@@ -402,7 +398,7 @@ void seraph_guard_missile(edict_s *self, qmessage_s *)
 void seraph_guard_checkpoke(edict_s *self)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (M_DistanceToTarget(self, self->enemy) >= 120)
@@ -613,7 +609,7 @@ void seraph_guard_dropweapon(edict_s *self)
     VectorScale(f, 8, offset);
     VectorMA(offset, 5, r, offset);
     offset[2] += 12;
-    ThrowWeapon(self, offset, Bit(NODE_WEAPON), 0, 0);
+    ThrowWeapon(self, offset, M_NodeBit(NODE_WEAPON), 0, 0);
     M_HideNode(self, NODE_WEAPON);
 }
 
@@ -703,7 +699,7 @@ bool canthrownode_sg(edict_s *self, int node, int &mask)
     if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    mask |= Bit(node);
+    mask |= M_NodeBit(node);
     return true;
 }
 
@@ -727,9 +723,9 @@ bool Roll(const edict_s *self, float x) { return flrand(0, static_cast<float>(se
 
 void seraph_guard_dismember(edict_s *self, int damage, int location)
 {
-    const bool melee = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool melee = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     // A blow at the chest in the middle of a swing lands on an arm.
     if (melee && location == hl_TorsoFront &&
@@ -835,7 +831,7 @@ void StartFighting(edict_s *self)
     self->msgHandler = DefaultMsgHandler;
     mi.dismember = seraph_guard_dismember;
     MG_InitMoods(self);
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     mi.melee_range *= self->entstate.scale;
 }
 

@@ -111,8 +111,6 @@ constexpr float OVERSEE_RADIUS = 1000;
 constexpr float DISCIPLINE_REACH = 72;  // near enough to yell at the idler
 constexpr int   DMGF_LASH = 0x40;       // marks the whip's blows
 constexpr int   DMGF_WHIP = DMGF_HEAVY_KNOCKBACK | DMGF_LASH;
-constexpr int   LOC_MAY_CUT = 0x10;
-constexpr int   LOC_LAST = 17;
 constexpr int   MASK_LAND = MASK_MONSTERSOLID;
 
 classresource_s *resources;
@@ -123,9 +121,7 @@ void Play(edict_s *self, int slot, int channel)
         gi.sound(self, channel, resources->sounds[slot], 1, ATTN_NORM, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
-int  Bit(int node) { return 1 << (node - 1); }
 
 // An offset from the origin along the overlord's own axes, in the world's.
 void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
@@ -554,16 +550,16 @@ void seraph_pause(edict_s *self)
         return;
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_WALK:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
         if (!self->enemy)
-            Order(self, GMSG_STAND);
+            M_Order(self, GMSG_STAND);
         break;
     case MOOD_WANDER:
         SetAnim(self, ANIM_WALK1);
@@ -618,7 +614,7 @@ void seraph_strike(edict_s *self, float damage, float, float)
 void seraph_done_startle(edict_s *self)
 {
     if (!FindTarget(self))
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
 }
 
 // ---------------------------------------------------------------------------
@@ -634,7 +630,7 @@ void seraph_run(edict_s *self, qmessage_s *)
     if (M_ValidTarget(self, self->enemy))
         SetAnim(self, ANIM_RUN1);
     else
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
 }
 
 void seraph_melee(edict_s *self, qmessage_s *)
@@ -646,7 +642,7 @@ void seraph_melee(edict_s *self, qmessage_s *)
         (mi.ai_mood_flags & SMF_DISCIPLINE))
         return;
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (mi.aiflags & AI_NO_MELEE) {
@@ -701,7 +697,7 @@ void seraph_dropweapon(edict_s *self)
         return;
     vec3_t offset;
     Offset(self, 8, 5, 12, offset);
-    ThrowWeapon(self, offset, Bit(NODE_WHIP), 0, 0);
+    ThrowWeapon(self, offset, M_NodeBit(NODE_WHIP), 0, 0);
     M_HideNode(self, NODE_WHIP);
 }
 
@@ -809,16 +805,16 @@ void ThrowLimb(edict_s *self, int node, float right, int damage)
     AngleVectors(self->entstate.angles, nullptr, r, nullptr);
     VectorScale(r, right, offset);
     offset[2] += self->box_max[2] * 0.3f;
-    ThrowBodyPart(self, offset, Bit(node), damage, 0);
+    ThrowBodyPart(self, offset, M_NodeBit(node), damage, 0);
 }
 
 bool Roll(const edict_s *self, float x) { return x > flrand(0, static_cast<float>(self->health)); }
 
 void seraph_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & LOC_MAY_CUT;
-    location &= ~LOC_MAY_CUT;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     float d = static_cast<float>(damage);
     switch (location) {
@@ -831,7 +827,7 @@ void seraph_dismember(edict_s *self, int damage, int location)
             seraph_dropweapon(self);
             M_HideNode(self, NODE_HEAD);
             const vec3_t up = {0, 0, 18};
-            ThrowBodyPart(self, up, Bit(NODE_HEAD), static_cast<int>(d), 0);
+            ThrowBodyPart(self, up, M_NodeBit(NODE_HEAD), static_cast<int>(d), 0);
             vec3_t spot;
             VectorAdd(self->entstate.origin, up, spot);
             SprayDebris(self, spot, 8);
@@ -944,7 +940,7 @@ void SP_monster_seraph_overlord(edict_s *self)
     for (int node : HiddenAtSpawn)
         M_HideNode(self, node);
     MG_InitMoods(self);
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     mi.melee_range *= self->entstate.scale;
 }
 

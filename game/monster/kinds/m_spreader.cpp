@@ -469,7 +469,7 @@ void spreader_walk(edict_s *self, qmessage_s *) { SetAnim(self, Fixed(self) ? AN
 void spreader_run(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_RUN1);
@@ -618,20 +618,20 @@ void spreader_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, GMSG_MISSILE);
+        M_Order(self, GMSG_MISSILE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
         if (!self->enemy)
-            Order(self, GMSG_STAND);
+            M_Order(self, GMSG_STAND);
         break;
     case MOOD_WANDER:
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     case MOOD_JUMP:
         SetAnim(self, fixed ? ANIM_DELAY : ANIM_FJUMP);
@@ -640,7 +640,7 @@ void spreader_pause(edict_s *self)
         SetAnim(self, ANIM_DELAY);
         break;
     case MOOD_BACKUP:
-        Order(self, GMSG_FALLBACK);
+        M_Order(self, GMSG_FALLBACK);
         break;
     default:
         mi.ai_mood = MOOD_STAND;
@@ -657,12 +657,12 @@ void spreader_hidegrenade(edict_s *self)
 // Only a grenade in its hand can be knocked away; between throws there is none.
 void spreader_dropweapon(edict_s *self)
 {
-    if (NodeHidden(self, NODE_GRENADE))
+    if (!M_NodeShown(self, NODE_GRENADE))
         return;
     vec3_t right, offset;
     AngleVectors(self->entstate.angles, nullptr, right, nullptr);
     VectorScale(right, -12, offset);
-    ThrowWeapon(self, offset, Bit(NODE_GRENADE), 0, 0);
+    ThrowWeapon(self, offset, M_NodeBit(NODE_GRENADE), 0, 0);
     M_HideNode(self, NODE_GRENADE);
 }
 
@@ -705,9 +705,6 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
         return;
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
-
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 
 // Callbacks a saved game may name.
 G_CALLBACKS(m_spreader, G_CALLBACK(spreader_miststartsound), G_CALLBACK(spreader_miststopsound),
@@ -783,7 +780,7 @@ void SP_monster_spreader(edict_s *self)
     mi.rival_classname = const_cast<char *>("monster_box");
     mi.aiflags = 0;
     mi.flee_until = 0;
-    Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
+    M_Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
     MG_InitMoods(self);
     mi.min_melee_range = 24;
 }

@@ -13,21 +13,6 @@ namespace spreader {
 
 namespace {
 
-enum {
-    HL_HEAD = 1,
-    HL_TORSO_FRONT,
-    HL_TORSO_BACK,
-    HL_ARM_UPPER_LEFT,
-    HL_ARM_LOWER_LEFT,
-    HL_ARM_UPPER_RIGHT,
-    HL_ARM_LOWER_RIGHT,
-    HL_LEG_UPPER_LEFT,
-    HL_LEG_LOWER_LEFT,
-    HL_LEG_UPPER_RIGHT,
-    HL_LEG_LOWER_RIGHT,
-    HL_LAST = 17,
-};
-constexpr int HL_MAY_CUT = 0x10;
 constexpr int FLIGHT_DFLAGS = DMGF_FLESH_ONLY | DMGF_NO_BLOOD;
 
 // A blow heavy enough for its share of what life is left.
@@ -163,22 +148,22 @@ void spreaderSplat(edict_s *self, trace_s *trace)
 
 bool canthrownode_ps(edict_s *self, int node, int &bits)
 {
-    if (NodeHidden(self, node))
+    if (!M_NodeShown(self, node))
         return false;
     M_HideNode(self, node);
-    bits |= Bit(node);
+    bits |= M_NodeBit(node);
     return true;
 }
 
 void spreader_dismember(edict_s *self, int damage, int location)
 {
-    const bool may_cut = location & HL_MAY_CUT;
-    const int  hl = location & ~HL_MAY_CUT;
-    if (hl < HL_HEAD || hl > HL_LAST)
+    const bool may_cut = location & HL_SEVERING;
+    const int  hl = location & ~HL_SEVERING;
+    if (hl < hl_Head || hl > HL_LAST)
         return;
     switch (hl) {
-    case HL_HEAD: {
-        if (NodeHidden(self, NODE_HEAD))
+    case hl_Head: {
+        if (!M_NodeShown(self, NODE_HEAD))
             break;
         damage = Heavier(self, NODE_HEAD, damage);
         if (may_cut && Roll(self, damage * 0.3f)) {
@@ -195,10 +180,10 @@ void spreader_dismember(edict_s *self, int damage, int location)
         M_MarkNodeDamaged(self, NODE_HEAD);
         break;
     }
-    case HL_TORSO_FRONT:
-    case HL_TORSO_BACK: {
+    case hl_TorsoFront:
+    case hl_TorsoBack: {
         damage = Heavier(self, NODE_TORSO, damage);
-        const bool front = hl == HL_TORSO_FRONT;
+        const bool front = hl == hl_TorsoFront;
         if (Roll(self, damage * (front ? 0.3f : 0.7f)) && irand(0, front ? 9 : 3) == 0) {
             TankBursts(self);
             return;
@@ -206,9 +191,9 @@ void spreader_dismember(edict_s *self, int damage, int location)
         M_MarkNodeDamaged(self, NODE_TORSO);
         break;
     }
-    case HL_ARM_UPPER_LEFT:
-    case HL_ARM_LOWER_LEFT:
-        if (NodeHidden(self, NODE_LARM))
+    case hl_ArmUpperLeft:
+    case hl_ArmLowerLeft:
+        if (!M_NodeShown(self, NODE_LARM))
             break;
         damage = Heavier(self, NODE_LARM, damage);
         if (may_cut && Roll(self, damage * 0.75f))
@@ -216,22 +201,22 @@ void spreader_dismember(edict_s *self, int damage, int location)
         else
             M_MarkNodeDamaged(self, NODE_LARM);
         break;
-    case HL_ARM_UPPER_RIGHT:
-    case HL_ARM_LOWER_RIGHT:
-        if (NodeHidden(self, NODE_RARM))
+    case hl_ArmUpperRight:
+    case hl_ArmLowerRight:
+        if (!M_NodeShown(self, NODE_RARM))
             break;
         if (may_cut && Roll(self, damage * 0.75f))
             ThrowArm(self, NODE_RARM, 10, damage);
         else
             M_MarkNodeDamaged(self, NODE_RARM);
         break;
-    case HL_LEG_UPPER_LEFT:
-    case HL_LEG_LOWER_LEFT:
+    case hl_LegUpperLeft:
+    case hl_LegLowerLeft:
         if (!M_NodeDamaged(self, NODE_LLEG))
             M_MarkNodeDamaged(self, NODE_LLEG);
         break;
-    case HL_LEG_UPPER_RIGHT:
-    case HL_LEG_LOWER_RIGHT:
+    case hl_LegUpperRight:
+    case hl_LegLowerRight:
         if (!M_NodeDamaged(self, NODE_RLEG))
             M_MarkNodeDamaged(self, NODE_RLEG);
         break;
@@ -242,13 +227,13 @@ void spreader_dismember(edict_s *self, int damage, int location)
     }
 
     unsigned &ai = self->monsterinfo.aiflags;
-    if (NodeHidden(self, NODE_LARM) && NodeHidden(self, NODE_RARM)) {
+    if (!M_NodeShown(self, NODE_LARM) && !M_NodeShown(self, NODE_RARM)) {
         ai |= AI_COWARD;
         return;
     }
-    if (NodeHidden(self, NODE_LARM))
+    if (!M_NodeShown(self, NODE_LARM))
         ai |= AI_NO_MELEE;
-    if (NodeHidden(self, NODE_RARM))
+    if (!M_NodeShown(self, NODE_RARM))
         ai |= AI_NO_MISSILE;
 }
 

@@ -67,8 +67,6 @@ enum Node {
     NODE_TANK4,
 };
 
-constexpr int Bit(int node) { return node ? 1 << (node - 1) : 0; }
-
 constexpr unsigned    SSF_WALK_MAP = 0x4;  // becomes MSF_WANDER
 constexpr const char *GRENADE_MODEL = "models/monsters/spreader/bomb/tris.fm";
 constexpr float       STANDING_TOP = 24;      // the class row's box top
@@ -84,8 +82,6 @@ inline float &ShoveTime(edict_s *self) { return self->monsterinfo.misc_float; }
 inline float *FallVelocity(edict_s *self) { return self->misc_vector; }
 
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation);
-bool NodeHidden(const edict_s *self, int node);
-void Order(edict_s *self, int msg);
 
 // m_spreader.cpp
 void spreader_pause(edict_s *self);

@@ -353,11 +353,11 @@ bool SsithraCheckMood(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         return true;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         return true;
     case MOOD_STAND:
         ssithra_decide_stand(self);
@@ -372,10 +372,10 @@ bool SsithraCheckMood(edict_s *self)
         SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_FJUMP);
         return true;
     case MOOD_BACKUP:
-        Order(self, GMSG_FALLBACK);
+        M_Order(self, GMSG_FALLBACK);
         return true;
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         return true;
     default:
         return false;
@@ -544,7 +544,7 @@ void SP_monster_plague_ssithra(edict_s *self)
     MG_InitMoods(self);
     if (irand(0, 2) == 0)
         mi.ai_mood_flags |= MOODF_PREDICT;
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     self->server_flags |= SVF_KEEP_BOX;
     self->entity_flags |= FL_AMPHIBIAN;
 }

@@ -13,22 +13,18 @@ namespace ssithra {
 
 namespace {
 
-constexpr int         LOC_MAY_SEVER = 0x10;
-constexpr int         LOC_LAST = 17;
 constexpr int         HEALTH_AFTER_HEADLESS = -33, HEALTH_AFTER_SLICED = -69;
 constexpr float       HALF_SLIDE_SPEED = 100, HALF_SINK_STEP = 6;
 constexpr float       FROZEN = 1e9f;
 constexpr const char *UPPER_HALF_CLASS = "ssithra_upper_half";  // the lower half waits for the upper to slide off
 
-int Bit(int node) { return 1 << (node - 1); }
-
 // Hides a node and adds its bit to the mask; 0 when it was already gone.
 int canthrownode(edict_s *self, int node, int *mask)
 {
-    if (NodeHidden(self, node))
+    if (!M_NodeShown(self, node))
         return 0;
     M_HideNode(self, node);
-    *mask |= Bit(node);
+    *mask |= M_NodeBit(node);
     return 1;
 }
 
@@ -75,24 +71,8 @@ int ssithra_convert_hitloc_dead(edict_s *self, int hitloc)
         return front ? leg() : hl_Head;
     case hl_TorsoBack:
         return front ? hl_Head : leg();
-    case hl_ArmUpperLeft:
-        return hl_ArmLowerLeft;
-    case hl_ArmLowerLeft:
-        return hl_ArmUpperLeft;
-    case hl_ArmUpperRight:
-        return hl_ArmLowerRight;
-    case hl_ArmLowerRight:
-        return hl_ArmUpperRight;
-    case hl_LegUpperLeft:
-        return hl_LegLowerLeft;
-    case hl_LegLowerLeft:
-        return hl_LegUpperLeft;
-    case hl_LegUpperRight:
-        return hl_LegLowerRight;
-    case hl_LegLowerRight:
-        return hl_LegUpperRight;
     default:
-        return irand(1, 11);
+        return M_DeadBodyLocation(hitloc);
     }
 }
 
@@ -203,7 +183,7 @@ void ssithraSplit(edict_s *self, int mask)
     self->monsterinfo.post_think_time = level.time + 0.5f;
 
     for (int node = 1; node < MAX_MESH_NODES; node++) {
-        if (mask & Bit(node)) {
+        if (mask & M_NodeBit(node)) {
             upper->entstate.mesh_nodes[node] = self->entstate.mesh_nodes[node];
             M_ShowNode(upper, node);
             M_HideNode(self, node);
@@ -226,7 +206,7 @@ struct arm_s {
 
 void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
 {
-    if (NodeHidden(self, arm.node))
+    if (!M_NodeShown(self, arm.node))
         return;
     if (M_NodeDamaged(self, arm.node))
         damage = static_cast<int>(damage * 1.5f);
@@ -237,12 +217,12 @@ void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
     canthrownode(self, arm.node, mask);
     vec3_t offset;
     LimbOffset(self, arm.side, offset);
-    ThrowBodyPart(self, offset, Bit(arm.node), damage, 0);
+    ThrowBodyPart(self, offset, M_NodeBit(arm.node), damage, 0);
 }
 
 void CutHead(edict_s *self, int damage, bool sever, int *mask)
 {
-    if (NodeHidden(self, NODE_HEAD))
+    if (!M_NodeShown(self, NODE_HEAD))
         return;
     if (M_NodeDamaged(self, NODE_HEAD))
         damage = static_cast<int>(damage * 1.5f);
@@ -256,7 +236,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
         // A body already dead is not killed again.
         if (self->health <= 0)
             return;
-        if (irand(0, 10) < 3 && !NodeHidden(self, NODE_RIGHT_ARM)) {
+        if (irand(0, 10) < 3 && M_NodeShown(self, NODE_RIGHT_ARM)) {
             SetAnim(self, ANIM_HEADLESS);
             self->msgHandler = DyingMsgHandler;
         } else {
@@ -275,7 +255,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
 
 void CutMiddle(edict_s *self, int damage, bool sever, int *mask)
 {
-    if (NodeHidden(self, NODE_UPPER_TORSO))
+    if (!M_NodeShown(self, NODE_UPPER_TORSO))
         return;
     if (M_NodeDamaged(self, NODE_UPPER_TORSO))
         damage = static_cast<int>(damage * 1.5f);
@@ -341,9 +321,9 @@ void ssithra_pain_react(edict_s *self)
 
 void ssithra_dismember(edict_s *self, int damage, int hitloc)
 {
-    const bool sever = hitloc & LOC_MAY_SEVER;
-    hitloc &= ~LOC_MAY_SEVER;
-    if (hitloc < hl_Head || hitloc > LOC_LAST || hitloc > hl_LegLowerRight)
+    const bool sever = hitloc & HL_SEVERING;
+    hitloc &= ~HL_SEVERING;
+    if (hitloc < hl_Head || hitloc > hl_LegLowerRight)
         return;  // 12 to 17 name no part of it
 
     const bool torso = hitloc == hl_TorsoFront || hitloc == hl_TorsoBack;
@@ -356,7 +336,7 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         const bool swiping = anim == ANIM_MELEE1 || anim == ANIM_MELEEST;
         if (hitloc == hl_TorsoFront && (shooting || swiping) && irand(0, 10) < 4)
             hitloc = shooting ? hl_ArmLowerRight : hl_ArmLowerLeft;
-        const bool left_gone = NodeHidden(self, NODE_LEFT_ARM), right_gone = NodeHidden(self, NODE_RIGHT_ARM);
+        const bool left_gone = !M_NodeShown(self, NODE_LEFT_ARM), right_gone = !M_NodeShown(self, NODE_RIGHT_ARM);
         if (((hitloc == hl_ArmUpperLeft && left_gone) || (hitloc == hl_ArmUpperRight && right_gone) ||
              (torso && left_gone && right_gone)) &&
             irand(0, 10) < 4)
@@ -388,7 +368,7 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         } else if (canthrownode(self, node, &mask)) {
             vec3_t offset;
             LimbOffset(self, -10, offset);
-            ThrowBodyPart(self, offset, Bit(node), damage, 0);
+            ThrowBodyPart(self, offset, M_NodeBit(node), damage, 0);
         }
         break;
     }
@@ -397,7 +377,7 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         self->pain_time = 0;
 
     monsterinfo_s &mi = self->monsterinfo;
-    const bool     left = !NodeHidden(self, NODE_LEFT_ARM), right = !NodeHidden(self, NODE_RIGHT_ARM);
+    const bool     left = M_NodeShown(self, NODE_LEFT_ARM), right = M_NodeShown(self, NODE_RIGHT_ARM);
     if (!left && right) {
         mi.aiflags |= AI_NO_MELEE;
         mi.ai_mood_flags &= ~MOODF_AMBUSH;
@@ -481,7 +461,7 @@ void ssithra_death(edict_s *self, qmessage_s *)
 
     if (self->health < -79) {
         for (int i = irand(1, 3); i > 0; i--)
-            ssithra_dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | LOC_MAY_SEVER);
+            ssithra_dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | HL_SEVERING);
         Sound(self, SND_GIB, CHAN_BODY);
         self->think = BecomeDebris;
         self->think_time = level.time + FRAMETIME;

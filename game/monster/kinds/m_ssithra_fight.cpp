@@ -20,7 +20,7 @@ constexpr int         MASK_ARROW = MASK_MELEE_LINE;  // solid, window, creatures
 constexpr float       ARROW_LIFE = 3, HEAVY_FUSE = 5;
 
 bool Chieftain(const edict_s *self) { return self->spawnflags & SSF_CHIEFTAIN; }
-bool HasBow(const edict_s *self) { return !NodeHidden(self, NODE_RIGHT_ARM); }
+bool HasBow(const edict_s *self) { return M_NodeShown(self, NODE_RIGHT_ARM); }
 
 float HorizontalDistance(const edict_s *a, const edict_s *b)
 {
@@ -230,11 +230,11 @@ constexpr evade_s EvadeChances[] = {
 void ssithra_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (ssithraCheckInWater(self)) {
-        Order(self, GMSG_MISSILE);
+        M_Order(self, GMSG_MISSILE);
         return;
     }
     monsterinfo_s &mi = self->monsterinfo;
@@ -250,7 +250,7 @@ void ssithra_melee(edict_s *self, qmessage_s *)
 void ssithra_missile(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (ssithraCheckInWater(self)) {
@@ -267,7 +267,7 @@ void ssithra_missile(edict_s *self, qmessage_s *)
 void ssithra_backup(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (Fixed(self))
@@ -406,7 +406,7 @@ void ssithraCheckLoop(edict_s *self)
         return;
     const float d = M_DistanceToTarget(self, enemy), r = self->box_max[0] + enemy->box_max[0];
     if (d < r + 64) {
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
         return;
     }
     if (d < r + 128 && irand(0, 10) < 3) {

@@ -118,11 +118,6 @@ constexpr int CONTENTS_SLIME_OR_WATER = 0x30;
 extern classresource_s *resources;
 
 inline bool Fixed(const edict_s *self) { return self->spawnflags & SSF_FIXED; }
-inline bool NodeHidden(const edict_s *self, int node)
-{
-    return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN;
-}
-inline void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 // Plays a sound slot at volume 1.
 void Sound(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
 

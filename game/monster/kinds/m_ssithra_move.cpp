@@ -101,7 +101,7 @@ qboolean ssithraCheckInWater(edict_s *self)
                           (self->water_depth > 2 || !self->groundentity);
     if (swimming)
         mi.aiflags |= AI_NO_MELEE;
-    else if (!NodeHidden(self, NODE_LEFT_ARM))
+    else if (M_NodeShown(self, NODE_LEFT_ARM))
         mi.aiflags &= ~AI_NO_MELEE;
     return swimming;
 }
@@ -138,7 +138,7 @@ void ssithraJump(edict_s *self, float up, float forward, float right)
 {
     if (Fixed(self))
         return;
-    if (NodeHidden(self, NODE_LEG_LEFT) || NodeHidden(self, NODE_LEG_RIGHT)) {
+    if (!M_NodeShown(self, NODE_LEG_LEFT) || !M_NodeShown(self, NODE_LEG_RIGHT)) {
         up *= 2;
         forward *= 0.5f;
     }

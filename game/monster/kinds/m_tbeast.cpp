@@ -77,23 +77,23 @@ bool CheckMood(edict_s *self)
     case 0:
         return false;
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
         SetAnim(self, ANIM_WALK);
         break;
     case MOOD_STAND:
-        Order(self, (mi.aiflags & AIF_EATING) ? GMSG_EAT : GMSG_STAND);
+        M_Order(self, (mi.aiflags & AIF_EATING) ? GMSG_EAT : GMSG_STAND);
         break;
     case MOOD_PURSUE:
         self->wait = 0;
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_DELAY:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_EAT:
-        Order(self, GMSG_EAT);
+        M_Order(self, GMSG_EAT);
         break;
     default:
         break;
@@ -185,7 +185,7 @@ void tbeast_stand(edict_s *self, qmessage_s *)
     const float d = M_DistanceToTarget(self, self->enemy);
     if (d < 200) {
         self->hostile_until = static_cast<int>(level.time + 1);
-        Order(self, GMSG_MELEE);
+        M_Order(self, GMSG_MELEE);
         return;
     }
     if (d < 400 && irand(0, 3) == 0)
@@ -226,7 +226,7 @@ void tbeast_run(edict_s *self, qmessage_s *)
 void tbeast_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     edict_s *enemy = self->enemy;
@@ -354,8 +354,6 @@ void Sound(edict_s *ent, int slot, int channel, float attenuation)
     gi.sound(ent, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
-void Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
-
 void YawVectors(const edict_s *self, vec3_t forward, vec3_t right, vec3_t up)
 {
     const vec3_t yaw = {0, self->entstate.angles[YAW], 0};
@@ -425,19 +423,19 @@ void tbeast_check_mood(edict_s *self, float) { CheckMood(self); }
 void tbeast_standorder(edict_s *self)
 {
     if (!CheckMood(self))
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
 }
 
 void tbeast_walkorder(edict_s *self)
 {
     if (!CheckMood(self))
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
 }
 
 void tbeast_eatorder(edict_s *self)
 {
     if (!CheckMood(self))
-        Order(self, GMSG_EAT);
+        M_Order(self, GMSG_EAT);
 }
 
 void tbeast_pause(edict_s *self)
@@ -451,7 +449,7 @@ void tbeast_pause(edict_s *self)
     if (CheckMood(self) || !M_ValidTarget(self, self->enemy))
         return;
     const float d = clear_visible(self, self->enemy) ? M_DistanceToTarget(self, self->enemy) : 999999;
-    Order(self, d <= MELEE_REACH ? GMSG_MELEE : GMSG_RUN);
+    M_Order(self, d <= MELEE_REACH ? GMSG_MELEE : GMSG_RUN);
 }
 
 void tbeast_init_charge(edict_s *self)
@@ -765,7 +763,7 @@ void SP_monster_trial_beast(edict_s *self)
     if (!mi.wakeup_distance)
         mi.wakeup_distance = 3000;
     MG_InitMoods(self);
-    Order(self, GMSG_STAND);
+    M_Order(self, GMSG_STAND);
     self->dmg = 0;
     self->delay = 1;
     self->volume = 0;

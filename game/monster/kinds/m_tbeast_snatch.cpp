@@ -645,7 +645,7 @@ void tbeast_fake_touch(edict_s *self)
                 self->oldenemy = self->enemy;
                 self->enemy = e;
             }
-            Order(self, GMSG_MELEE);
+            M_Order(self, GMSG_MELEE);
             stopped = true;
             break;
         }
@@ -805,7 +805,7 @@ qboolean TB_CheckJump(edict_s *self)
 void tbeast_run_think(edict_s *self, float dist)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     TB_CheckBottom(self);

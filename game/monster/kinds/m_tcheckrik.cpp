@@ -108,7 +108,7 @@ void TakeUpTheHunt(edict_s *self)
     self->spawnflags &= ~TSF_HUNTER;
     mi.aiflags &= ~(AI_NO_MELEE | AI_NO_MISSILE);
     mi.bypass_missile_chance = 0;
-    ShowNode(self, NODE_BLADE);
+    M_ShowNode(self, NODE_BLADE);
 }
 
 void insect_pause(edict_s *self)
@@ -131,8 +131,8 @@ void insect_pause(edict_s *self)
     if (mi.ai_mood == 0) {
         FindTarget(self);
         if (self->enemy)
-            Order(self,
-                  M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AI_FLEE_TIMED) ? GMSG_RUN : GMSG_MELEE);
+            M_Order(self,
+                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AI_FLEE_TIMED) ? GMSG_RUN : GMSG_MELEE);
         return;
     }
 
@@ -150,19 +150,19 @@ void insect_pause(edict_s *self)
 
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
     case MOOD_FLEE:
-        Order(self, GMSG_RUN);
+        M_Order(self, GMSG_RUN);
         break;
     case MOOD_STAND:
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         break;
     case MOOD_WANDER:
     case MOOD_WALK:
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
         break;
     case MOOD_JUMP:
         SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_FJUMP);
@@ -171,7 +171,7 @@ void insect_pause(edict_s *self)
         SetAnim(self, ANIM_DELAY);
         break;
     case MOOD_BACKUP:
-        Order(self, GMSG_FALLBACK);
+        M_Order(self, GMSG_FALLBACK);
         break;
     default:
         break;
@@ -186,13 +186,13 @@ void insectCut(edict_s *self, float kind)
     vec3_t start, end;
     int    damage = 0;
     if (kind == 1) {
-        if (NodeHidden(self, NODE_SPEAR))
+        if (!M_NodeShown(self, NODE_SPEAR))
             return;
         VectorCopy(self->entstate.origin, start);
         Along(self, 72, -16, 0, end);
         damage = irand(5, 15);
     } else if (kind == 2) {
-        const bool blade = !NodeHidden(self, NODE_BLADE);
+        const bool blade = M_NodeShown(self, NODE_BLADE);
         Along(self, 12, 0, blade ? 18 : 28, start);
         Along(self, 72, blade ? 12 : 24, 0, end);
         damage = blade ? irand(3, 8) : irand(15, 25);
@@ -259,7 +259,7 @@ void insectSpell(edict_s *self, float kind)
         ai_charge(self, 0);
     vec3_t forward, start;
     AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    const bool staff = !NodeHidden(self, NODE_STAFF);
+    const bool staff = M_NodeShown(self, NODE_STAFF);
     if (kind == 1) {
         Along(self, 16, 0, 12, start);
         SpellCastInsectStaff(self, start, self->entstate.angles, forward, false);
@@ -689,7 +689,7 @@ void insect_walk(edict_s *self, qmessage_s *) { SetAnim(self, Fixed(self) ? ANIM
 void insect_run(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     edict_s *beast = self->enemy;
@@ -713,12 +713,12 @@ void insect_jump(edict_s *self, qmessage_s *)
 void insect_melee(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (Male(self)) {
         if (FleeTheBeast(self))
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         else
             SetAnim(self, ANIM_SWORD);
         return;
@@ -730,12 +730,12 @@ void insect_melee(edict_s *self, qmessage_s *)
 void insect_missile(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     if (Male(self)) {
         if (FleeTheBeast(self))
-            Order(self, GMSG_RUN);
+            M_Order(self, GMSG_RUN);
         else
             SetAnim(self, ANIM_SPEAR);
         return;
@@ -802,7 +802,7 @@ void insect_death(edict_s *self, qmessage_s *)
 void insect_backpedal(edict_s *self, qmessage_s *)
 {
     if (!M_ValidTarget(self, self->enemy)) {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
         return;
     }
     SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_BACK);
@@ -921,16 +921,12 @@ void ReadyRefs(edict_s *self)
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-bool NodeHidden(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-void HideNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN; }
-void ShowNode(edict_s *self, int node) { self->entstate.mesh_nodes[node].flags &= ~MESH_NODE_HIDDEN; }
 void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 {
     if (slot < 0 || slot >= NUM_SOUNDS || !resources || !resources->sounds[slot])
         return;
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
-void   Order(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
 float &GlobeRelease(edict_s *self) { return self->monsterinfo.misc_float; }
 
 // Callbacks a saved game may name.
@@ -978,9 +974,9 @@ void SP_monster_tcheckrik_male(edict_s *self)
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->entstate.skinnum = (self->spawnflags & TSF_SPECIAL) ? 2 : 0;
     for (int n : {5, 8, 10, 11, 13, 14})
-        HideNode(self, n);
+        M_HideNode(self, n);
     if (self->spawnflags & TSF_HUNTER)
-        HideNode(self, NODE_BLADE);
+        M_HideNode(self, NODE_BLADE);
     // Set before the moods fill the rest from the class row: the male cuts
     // with his blade at arm's length rather than backing away.
     if (!mi.bypass_missile_chance)
@@ -990,12 +986,12 @@ void SP_monster_tcheckrik_male(edict_s *self)
     InsectMoods(self);
 
     if (self->spawnflags & MSF_WANDER) {
-        Order(self, GMSG_WALK);
+        M_Order(self, GMSG_WALK);
     } else if (self->spawnflags & TSF_SCENE) {
         mi.c_mode = 1;
         QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
     } else {
-        Order(self, GMSG_STAND);
+        M_Order(self, GMSG_STAND);
     }
     ReadyRefs(self);
 }
@@ -1013,9 +1009,9 @@ void SP_monster_tcheckrik_female(edict_s *self)
     self->entstate.modelindex = static_cast<byte>(gi.modelindex(FEMALE_MODEL));
     self->entstate.skinnum = 0;
     for (int n : {3, 4, 6, 7, 9, 12})
-        HideNode(self, n);
+        M_HideNode(self, n);
     InsectMoods(self);
-    Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
+    M_Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
     mi.aiflags |= AI_NO_MELEE;
     ReadyRefs(self);
     self->server_flags |= SVF_KEEP_BOX;

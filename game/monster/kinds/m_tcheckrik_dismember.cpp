@@ -8,26 +8,13 @@ namespace tcheckrik {
 
 namespace {
 
-constexpr int LOC_MELEE = 0x10;  // the blow may cut
-constexpr int LOC_LAST = 17;
-
-int Bit(int node) { return node > 0 ? 1 << (node - 1) : 0; }
-
-bool Damaged(const edict_s *self, int node) { return self->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
-
-void MarkDamaged(edict_s *self, int node)
-{
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
-    self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
-}
-
 // Hides the node and adds its bit, unless it is gone already.
 bool canthrownode_tc(edict_s *self, int node, int *mask)
 {
-    if (NodeHidden(self, node))
+    if (!M_NodeShown(self, node))
         return false;
-    HideNode(self, node);
-    *mask |= Bit(node);
+    M_HideNode(self, node);
+    *mask |= M_NodeBit(node);
     return true;
 }
 
@@ -91,19 +78,19 @@ void Sever(edict_s *self, int damage)
 // spear goes with the second arm.
 template <class Roll> bool LowerArm(edict_s *self, int node, int other_arm, int damage, bool melee, Roll roll)
 {
-    if (NodeHidden(self, node))
+    if (!M_NodeShown(self, node))
         return false;
-    if (Damaged(self, node))
+    if (M_NodeDamaged(self, node))
         damage = static_cast<int>(static_cast<float>(damage) * 1.5f);
     if (melee && roll(static_cast<float>(damage) * 0.75f)) {
         ThrowLimb(self, node, damage);
-        if (NodeHidden(self, other_arm) && !NodeHidden(self, NODE_SPEAR))
+        if (!M_NodeShown(self, other_arm) && M_NodeShown(self, NODE_SPEAR))
             insect_dropweapon(self, WEAPON_SPEAR);
         return true;
     }
     if (roll(static_cast<float>(damage) * 0.4f))
         insect_dropweapon(self, WEAPON_SPEAR);
-    MarkDamaged(self, node);
+    M_MarkNodeDamaged(self, node);
     return false;
 }
 
@@ -114,23 +101,23 @@ void insect_dropweapon(edict_s *self, int which)
     for (const weapon_s &w : Weapons) {
         if (which != WEAPON_ANY && which != w.bit)
             continue;
-        if (NodeHidden(self, w.node))
+        if (!M_NodeShown(self, w.node))
             continue;
         vec3_t offset;
         Offset(self, w.forward, w.right, w.up, offset);
         ThrowWeapon(self, offset, w.bit, 0, 0);
-        HideNode(self, w.node);
+        M_HideNode(self, w.node);
         if (w.also_hidden >= 0)
-            HideNode(self, w.also_hidden);
+            M_HideNode(self, w.also_hidden);
         return;
     }
 }
 
 void insect_dismember(edict_s *self, int damage, int location)
 {
-    const bool melee = location & LOC_MELEE;
-    location &= ~LOC_MELEE;
-    if (location < hl_Head || location > LOC_LAST)
+    const bool melee = location & HL_SEVERING;
+    location &= ~HL_SEVERING;
+    if (location < hl_Head || location > HL_LAST)
         return;
     monsterinfo_s &mi = self->monsterinfo;
     mi.aiflags &= ~AI_JUMPING;
@@ -141,9 +128,9 @@ void insect_dismember(edict_s *self, int damage, int location)
 
     switch (location) {
     case hl_Head:
-        if (NodeHidden(self, NODE_HEAD))
+        if (!M_NodeShown(self, NODE_HEAD))
             break;
-        if (Damaged(self, NODE_HEAD))
+        if (M_NodeDamaged(self, NODE_HEAD))
             damage = static_cast<int>(static_cast<float>(damage) * 1.5f);
         if (roll(scaled(0.25f)))
             insect_dropweapon(self, WEAPON_ANY);
@@ -151,39 +138,39 @@ void insect_dismember(edict_s *self, int damage, int location)
             Sever(self, damage);
             return;
         }
-        if (irand(0, 1) == 0 && !Damaged(self, NODE_HEAD))
-            MarkDamaged(self, NODE_HEAD);
+        if (irand(0, 1) == 0 && !M_NodeDamaged(self, NODE_HEAD))
+            M_MarkNodeDamaged(self, NODE_HEAD);
         else if (!male)
-            MarkDamaged(self, NODE_CROWN);
-        else if (irand(0, 1) == 0 && !Damaged(self, NODE_MANDIBLES))
-            MarkDamaged(self, NODE_MANDIBLES);
+            M_MarkNodeDamaged(self, NODE_CROWN);
+        else if (irand(0, 1) == 0 && !M_NodeDamaged(self, NODE_MANDIBLES))
+            M_MarkNodeDamaged(self, NODE_MANDIBLES);
         else
-            MarkDamaged(self, NODE_MASK);
+            M_MarkNodeDamaged(self, NODE_MASK);
         break;
     case hl_TorsoFront:
     case hl_TorsoBack:
-        if (!Damaged(self, NODE_TORSO)) {
+        if (!M_NodeDamaged(self, NODE_TORSO)) {
             if (roll(scaled(0.5f)))
                 insect_dropweapon(self, WEAPON_ANY);
-            MarkDamaged(self, NODE_TORSO);
+            M_MarkNodeDamaged(self, NODE_TORSO);
         }
         break;
     case hl_ArmUpperLeft:
     case hl_ArmLowerLeft:
         if (!male) {
-            if (!Damaged(self, NODE_TORSO))
-                MarkDamaged(self, NODE_TORSO);
+            if (!M_NodeDamaged(self, NODE_TORSO))
+                M_MarkNodeDamaged(self, NODE_TORSO);
             return;
         }
         if (location == hl_ArmLowerLeft) {
             thrown = LowerArm(self, NODE_LEFT_ARM, NODE_RIGHT_ARM, damage, melee, roll);
             break;
         }
-        if (Damaged(self, NODE_LEFT_ARM))
+        if (M_NodeDamaged(self, NODE_LEFT_ARM))
             damage = static_cast<int>(static_cast<float>(damage) * 1.5f);
         if (roll(scaled(0.4f)))
             insect_dropweapon(self, WEAPON_BLADE);
-        MarkDamaged(self, NODE_LEFT_ARM);
+        M_MarkNodeDamaged(self, NODE_LEFT_ARM);
         break;
     case hl_ArmUpperRight:
     case hl_ArmLowerRight:
@@ -192,12 +179,12 @@ void insect_dismember(edict_s *self, int damage, int location)
             break;
         }
         if (male) {
-            if (!Damaged(self, NODE_TORSO))
-                MarkDamaged(self, NODE_TORSO);
+            if (!M_NodeDamaged(self, NODE_TORSO))
+                M_MarkNodeDamaged(self, NODE_TORSO);
             return;
         }
-        if (!Damaged(self, NODE_TORSO))
-            MarkDamaged(self, NODE_TORSO);
+        if (!M_NodeDamaged(self, NODE_TORSO))
+            M_MarkNodeDamaged(self, NODE_TORSO);
         else
             damage = static_cast<int>(static_cast<float>(damage) * 1.5f);
         if (roll(scaled(0.4f)))
@@ -209,9 +196,9 @@ void insect_dismember(edict_s *self, int damage, int location)
     case hl_LegLowerRight: {
         const int leg = location <= hl_LegLowerLeft ? NODE_LEFT_LEG : NODE_RIGHT_LEG;
         if (self->health > 0) {
-            if (!Damaged(self, leg))
-                MarkDamaged(self, leg);
-        } else if (!NodeHidden(self, leg)) {
+            if (!M_NodeDamaged(self, leg))
+                M_MarkNodeDamaged(self, leg);
+        } else if (M_NodeShown(self, leg)) {
             ThrowLimb(self, leg, damage);
             thrown = true;
         }
@@ -226,9 +213,9 @@ void insect_dismember(edict_s *self, int damage, int location)
     if (thrown)
         self->pain_time = 0;
     if (male) {
-        if (NodeHidden(self, NODE_BLADE))
+        if (!M_NodeShown(self, NODE_BLADE))
             mi.aiflags |= AI_NO_MELEE;
-        if (NodeHidden(self, NODE_SPEAR))
+        if (!M_NodeShown(self, NODE_SPEAR))
             mi.aiflags |= AI_NO_MISSILE;
     }
 }

@@ -292,6 +292,29 @@ TEST_F(MonsterCoreTest, ADismemberMessageReachesTheCallbackOnlyAsTwoNumbers)
     EXPECT_NE(c->monsterinfo.currentmove, &tc::move_run);
 }
 
+// A blow to a limb of a dead body lands on that limb's other half; any
+// other location lands somewhere on the body.
+TEST(DeadBodyLocation, ALimbsHalvesTradePlacesAndTheRestLandsAnywhere)
+{
+    const struct {
+        int struck, lands;
+    } limbs[] = {
+        {hl_ArmUpperLeft, hl_ArmLowerLeft},   {hl_ArmLowerLeft, hl_ArmUpperLeft},
+        {hl_ArmUpperRight, hl_ArmLowerRight}, {hl_ArmLowerRight, hl_ArmUpperRight},
+        {hl_LegUpperLeft, hl_LegLowerLeft},   {hl_LegLowerLeft, hl_LegUpperLeft},
+        {hl_LegUpperRight, hl_LegLowerRight}, {hl_LegLowerRight, hl_LegUpperRight},
+    };
+    for (const auto &c : limbs)
+        EXPECT_EQ(M_DeadBodyLocation(c.struck), c.lands) << HitLocName[c.struck];
+    for (int struck : {hl_NonSpecific, hl_Head, hl_TorsoFront, hl_TorsoBack, hl_BipedPoints, hl_extra15}) {
+        for (int i = 0; i < 50; i++) {
+            const int at = M_DeadBodyLocation(struck);
+            ASSERT_GE(at, hl_Head) << HitLocName[struck];
+            ASSERT_LE(at, hl_LegLowerRight) << HitLocName[struck];
+        }
+    }
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];

@@ -133,12 +133,12 @@ TEST_F(TcheckrikTest, BothBuildsSpawnWithTheirOwnBodiesRangesAndRefs)
         EXPECT_EQ(e->materialtype, MAT_INSECT);
         int hidden = 0;
         for (int n = 0; n < 16; n++)
-            hidden += NodeHidden(e, n);
+            hidden += !M_NodeShown(e, n);
         int listed = 0;
         for (int n : c.hidden)
             if (n >= 0) {
                 listed++;
-                EXPECT_TRUE(NodeHidden(e, n)) << "node " << n;
+                EXPECT_FALSE(M_NodeShown(e, n)) << "node " << n;
             }
         EXPECT_EQ(hidden, listed);
         EXPECT_EQ(e->monsterinfo.melee_range, c.melee_range);
@@ -378,7 +378,7 @@ TEST_F(TcheckrikTest, HerSpellMoveCastsTheGlobeThenBoltsAndLetsTheGlobeGo)
     // Without her staff the globe frame casts a bolt instead, and the
     // powered bolt is a plain one.
     Begin("monster_tcheckrik_female", 0, 200);
-    HideNode(insect, NODE_STAFF);
+    M_HideNode(insect, NODE_STAFF);
     SetAnim(insect, ANIM_SPELL);
     insect->monsterinfo.nextframeindex = 0;
     M_MoveFrame(insect);
@@ -439,15 +439,15 @@ TEST_F(TcheckrikTest, BlowsTakeTheirPartsAndTheAttacksThatGoWithThem)
         SCOPED_TRACE(c.what);
         Begin(c.classname);
         if (c.pre_hidden >= 0)
-            HideNode(insect, c.pre_hidden);
+            M_HideNode(insect, c.pre_hidden);
         // A blow far past its health: every roll below it comes up.
         insect->health = c.dead ? -10 : 1;
         const int damage = 1000;
         insect_dismember(insect, damage, c.location);
         for (int n : c.gone)
-            EXPECT_TRUE(NodeHidden(insect, n)) << "node " << n;
+            EXPECT_FALSE(M_NodeShown(insect, n)) << "node " << n;
         if (c.kept >= 0)
-            EXPECT_FALSE(NodeHidden(insect, c.kept)) << "node " << c.kept;
+            EXPECT_TRUE(M_NodeShown(insect, c.kept)) << "node " << c.kept;
         if (c.aiflags)
             EXPECT_EQ(insect->monsterinfo.aiflags & c.aiflags, c.aiflags);
         if (c.damaged >= 0)
@@ -460,21 +460,21 @@ TEST_F(TcheckrikTest, BlowsTakeTheirPartsAndTheAttacksThatGoWithThem)
     insect->health = 1;
     insect_dismember(insect, 1000, hl_ArmUpperRight);
     insect_dismember(insect, 1000, hl_ArmUpperRight);
-    EXPECT_TRUE(NodeHidden(insect, NODE_STAFF));
-    EXPECT_TRUE(NodeHidden(insect, NODE_STAFF_TOP));
+    EXPECT_FALSE(M_NodeShown(insect, NODE_STAFF));
+    EXPECT_FALSE(M_NodeShown(insect, NODE_STAFF_TOP));
 
     // Dropping "any" weapon throws one at a time, staff, spear, blade.
     Begin("monster_tcheckrik_male");
-    ShowNode(insect, NODE_STAFF);
+    M_ShowNode(insect, NODE_STAFF);
     for (int node : {NODE_STAFF, NODE_SPEAR, NODE_BLADE}) {
         int shown = 0;
         for (int n : {NODE_STAFF, NODE_SPEAR, NODE_BLADE})
-            shown += !NodeHidden(insect, n);
+            shown += M_NodeShown(insect, n);
         insect_dropweapon(insect, WEAPON_ANY);
-        EXPECT_TRUE(NodeHidden(insect, node));
+        EXPECT_FALSE(M_NodeShown(insect, node));
         int now = 0;
         for (int n : {NODE_STAFF, NODE_SPEAR, NODE_BLADE})
-            now += !NodeHidden(insect, n);
+            now += M_NodeShown(insect, n);
         EXPECT_EQ(now, shown - 1);
     }
 
@@ -482,7 +482,7 @@ TEST_F(TcheckrikTest, BlowsTakeTheirPartsAndTheAttacksThatGoWithThem)
     Begin("monster_tcheckrik_male");
     Hurt(insect, 230, DMGF_NO_KNOCKBACK, player);
     EXPECT_LE(insect->health, 0);
-    EXPECT_TRUE(NodeHidden(insect, NODE_SPEAR));
+    EXPECT_FALSE(M_NodeShown(insect, NODE_SPEAR));
 }
 
 TEST_F(TcheckrikTest, PainInterruptsOncePerSecondUnlessForced)
@@ -556,7 +556,7 @@ TEST_F(TcheckrikTest, AHunterTakesUpTheTrialBeastAndTurnsItOnHimself)
     ASSERT_NE(beast, nullptr);
     insect = Kind("monster_tcheckrik_male", at, 0, TSF_HUNTER);
     ASSERT_NE(insect, nullptr);
-    EXPECT_TRUE(NodeHidden(insect, NODE_BLADE)) << "a hunter waits with his blade put away";
+    EXPECT_FALSE(M_NodeShown(insect, NODE_BLADE)) << "a hunter waits with his blade put away";
     // At the end of his first move.
     FramesUntil([&] { return insect->enemy == beast; }, 80);
     EXPECT_EQ(insect->enemy, beast);
@@ -565,7 +565,7 @@ TEST_F(TcheckrikTest, AHunterTakesUpTheTrialBeastAndTurnsItOnHimself)
     EXPECT_EQ(insect->monsterinfo.missile_range, 3000);
     EXPECT_EQ(insect->monsterinfo.min_missile_range, 250);
     EXPECT_EQ(insect->monsterinfo.melee_range, 48);
-    EXPECT_FALSE(NodeHidden(insect, NODE_BLADE));
+    EXPECT_TRUE(M_NodeShown(insect, NODE_BLADE));
     EXPECT_FALSE(insect->monsterinfo.aiflags & (AI_NO_MELEE | AI_NO_MISSILE));
 }
 
