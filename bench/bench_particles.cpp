@@ -58,9 +58,9 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// range(0): 0 blood, 1 fountain; range(1): the MMX drawers; range(2): the
-// particle helper threads ("sw_threads"), -1 for the default
-void BM_ParticleFrame(benchmark::State &state)
+// range(0): 0 blood, 1 fountain; range(1): the MMX drawers. `helpers`: the
+// particle helper threads ("sw_threads"), -1 for the default.
+void ParticleFrame(benchmark::State &state, int helpers_wanted)
 {
     if (!Loaded(state))
         return;
@@ -69,9 +69,11 @@ void BM_ParticleFrame(benchmark::State &state)
     const bool                           mmx = state.range(1) != 0;
     std::vector<uint16_t>                frame(size_t(kWidth) * kHeight);
     std::vector<int16_t>                 depth(size_t(kWidth) * kHeight);
-    const std::string helpers = std::to_string(state.range(2)), before = Cvar_VariableString("sw_threads");
-    if (state.range(2) >= 0)
-        Cvar_Set("sw_threads", helpers.c_str());
+    R_ParticleHelpers();  // the variable made with its default
+    const std::string before = Cvar_VariableString("sw_threads");
+    if (helpers_wanted >= 0)
+        Cvar_Set("sw_threads", std::to_string(helpers_wanted).c_str());
+    const std::string helpers = std::to_string(R_ParticleHelpers());
     nvtest::UseFrameVariant(nvtest::kFrameVariants[mmx ? 1 : 0], kWidth, kHeight);
     R_LoadParticles();
     // Seconds a view, each drawn as the frame driver draws it: turning, or
@@ -112,9 +114,19 @@ void BM_ParticleFrame(benchmark::State &state)
     state.SetLabel(std::string(scene.name) + ", " + std::to_string(scene.particles.size()) + " particles" +
                    (mmx ? " mmx" : " plain") + ", " + helpers + " helpers");
 }
+// The renderer as it starts, with its helpers where the machine has the
+// cores, and the same frames on one thread.
+void BM_ParticleFrame(benchmark::State &state) { ParticleFrame(state, -1); }
+void BM_ParticleFrameOneThread(benchmark::State &state) { ParticleFrame(state, 0); }
 BENCHMARK(BM_ParticleFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 3}})
-    ->ArgNames({"fountain", "mmx", "threads"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fountain", "mmx"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ParticleFrameOneThread)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fountain", "mmx"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -7,8 +7,10 @@ COMMIT is built in a temporary worktree (removed afterwards); this tree's
 benchmarks are built in its build folder (--build). The two binaries then
 run the chosen benchmarks turn about, N turns each, the first to go changing
 every turn, so load on a shared machine meets both alike. Each figure (the
-time and every counter) is the median of its turns. --cpu pins both runs to
-one processor with taskset, which steadies them.
+time and every counter) is the median of its turns. --cpu pins both runs
+with taskset, which steadies them: one processor ("14"), or a list of them
+("11-14", "3,5,14") for a build that draws on helper threads, which one
+processor would serve one at a time.
 """
 
 import argparse
@@ -76,7 +78,7 @@ def main():
     ap.add_argument("commit", help="the commit to set beside this tree (HEAD~1, a hash, a branch)")
     ap.add_argument("--filter", default="BM_ParticleFrame", help="benchmark name pattern (default %(default)s)")
     ap.add_argument("--turns", type=int, default=5, help="runs of each build (default %(default)s)")
-    ap.add_argument("--cpu", type=int, help="pin both builds' runs to this processor")
+    ap.add_argument("--cpu", help="pin both builds' runs to these processors (a taskset list: 14, 11-14)")
     ap.add_argument("--jobs", type=int, default=5, help="build jobs (default %(default)s)")
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"), help="this tree's build folder")
     args = ap.parse_args()

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -165,15 +166,16 @@ void DrawAtOnce(const rparticle_s *particles, int first, int end, bool additive)
 // ---------------------------------------------------------------------------
 // Helper threads. A pass sets up to CHUNKS pieces of the list, one piece a
 // claim; a piece keeps its items in order and its spans in a record of its
-// own, and stops before a particle whose spans no longer fit. Once every
-// piece is set up the bands are blended, each from every piece up to the
-// first that stopped; the next pass starts at the particle it stopped
-// before, and one too large for an empty record is drawn at once.
+// own, and stops before a particle whose spans no longer fit. Once they are
+// set up the bands are blended, each from the pieces in order up to the
+// first that stopped; that piece's rest is then set up again in its place
+// (one particle too large for an empty record is drawn at once) while the
+// pieces after it wait as they are, and so on to the pass's end.
 
-constexpr int CHUNK = 256;         // particles a piece
-constexpr int CHUNKS = 16;         // pieces a pass
-constexpr int CHUNK_SPANS = 8192;  // spans a piece keeps
-constexpr int BANDS_EACH = 4;      // bands a drawing thread, for balance
+constexpr int CHUNK = 256;          // particles a piece
+constexpr int CHUNKS = 16;          // pieces a pass
+constexpr int CHUNK_SPANS = 16384;  // spans a piece keeps
+constexpr int BANDS_EACH = 4;       // bands a drawing thread, for balance
 constexpr int MAX_BANDS = 64;
 constexpr int SHORT_LIST = CHUNK;  // a list this short is drawn at once
 
@@ -205,6 +207,8 @@ struct job_s {
     uint16_t          *frame;  // the buffers the kept spans point into
     int16_t           *depth;
     int                chunks, bands, band_rows;
+    int                todo[CHUNKS], todos;  // the pieces the round sets up
+    int                from, upto;           // the pieces the round blends
     std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels;
     std::atomic<bool>  dropped;  // a started list the frame let go: no more pieces are set up
 };
@@ -273,15 +277,6 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
     c.record = nullptr;
 }
 
-// The pieces a pass draws: up to the first that stopped early.
-int DrawnChunks(const job_s &j)
-{
-    for (int k = 0; k < j.chunks; k++)
-        if (threads.chunk[k].stop < threads.chunk[k].end)
-            return k + 1;
-    return j.chunks;
-}
-
 // A group of a polygon's entries runs down the screen: the band's part of
 // it is one run.
 void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int first, int n, int top, int bottom)
@@ -296,10 +291,10 @@ void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int fir
         R_DrawSpanList(p.routine, &ds, r.spans + lo, hi - lo);
 }
 
-void DrawBand(const job_s &j, int band, int drawn)
+void DrawBand(const job_s &j, int band)
 {
     const int top = band * j.band_rows, bottom = top + j.band_rows;
-    for (int k = 0; k < drawn; k++) {
+    for (int k = j.from; k < j.upto; k++) {
         const chunk_s &ch = threads.chunk[k];
         for (int i = 0; i < ch.band_items[band]; i++) {
             const item_s &it = ch.item[ch.band_item[band][i]];
@@ -323,22 +318,21 @@ void SetUpJob(void *arg, int worker)
 {
     job_s &j = *static_cast<job_s *>(arg);
     for (int k; !j.dropped.load(std::memory_order_relaxed) &&
-                (k = j.next_chunk.fetch_add(1, std::memory_order_relaxed)) < j.chunks;) {
-        SetUpChunk(j, threads.chunk[k], threads.ctx[worker]);
+                (k = j.next_chunk.fetch_add(1, std::memory_order_relaxed)) < j.todos;) {
+        SetUpChunk(j, threads.chunk[j.todo[k]], threads.ctx[worker]);
         j.chunks_done.fetch_add(1, std::memory_order_release);
     }
     if (worker == 0)
-        SpinUntil([&] { return j.chunks_done.load(std::memory_order_acquire) == j.chunks; });
+        SpinUntil([&] { return j.chunks_done.load(std::memory_order_acquire) == j.todos; });
 }
 
 void BlendJob(void *arg, int worker)
 {
-    job_s    &j = *static_cast<job_s *>(arg);
-    const int drawn = DrawnChunks(j);
+    job_s &j = *static_cast<job_s *>(arg);
     for (int b; (b = j.next_band.fetch_add(1, std::memory_order_relaxed)) < j.bands;) {
         int tally = 0;
         r_pixels_drawn = &tally;
-        DrawBand(j, b, drawn);
+        DrawBand(j, b);
         r_pixels_drawn = &rf.PixelsDrawn;
         j.pixels.fetch_add(tally, std::memory_order_relaxed);
         j.bands_done.fetch_add(1, std::memory_order_release);
@@ -347,11 +341,17 @@ void BlendJob(void *arg, int worker)
         SpinUntil([&] { return j.bands_done.load(std::memory_order_acquire) == j.bands; });
 }
 
-// Helpers per the variable, changed only between frames; none where the
-// machine lacks the cores.
+// A quarter of the machine's cores, at most three; none below four cores.
+const char *DefaultHelpers()
+{
+    static const std::string helpers = std::to_string(std::min(3u, std::thread::hardware_concurrency() / 4));
+    return helpers.c_str();
+}
+
+// Helpers per the variable, changed only between frames.
 int Helpers()
 {
-    const cvar_s *sw_threads = ri.Cvar_Get("sw_threads", std::thread::hardware_concurrency() >= 4 ? "3" : "0", 0);
+    const cvar_s *sw_threads = ri.Cvar_Get("sw_threads", DefaultHelpers(), 0);
     const int     wanted = std::clamp(int(sw_threads->value), 0, 15);
     if (wanted != threads.helpers) {
         R_SetWorkers(wanted);
@@ -386,35 +386,69 @@ void OpenPass(const rparticle_s *particles, int count, bool additive, int start)
         chunk_s &ch = threads.chunk[k];
         ch.first = start + k * CHUNK;
         ch.end = std::min(count, ch.first + CHUNK);
+        j.todo[k] = k;
     }
-    j.next_chunk = j.chunks_done = j.next_band = j.bands_done = j.pixels = 0;
+    j.todos = j.chunks;
+    j.from = 0;
+    j.next_chunk = j.chunks_done = 0;
     j.dropped = false;
 }
 
-// Blends a pass that is set up; its counts, and where the next starts.
-int BlendPass()
+// Blends the pieces from the first not yet drawn, in order up to the first
+// that stopped early, and leaves that piece's rest to be set up again in
+// its place; false once the pass is drawn.
+bool BlendRound()
 {
     job_s &j = threads.job;
+    j.todos = 0;
+    j.upto = j.from;
+    while (j.upto < j.chunks) {
+        const chunk_s &ch = threads.chunk[j.upto++];
+        if (ch.stop < ch.end)
+            break;
+    }
+    j.next_band = j.bands_done = j.pixels = 0;
     R_RunWorkers(BlendJob, &j, LINGER_BLEND_US);
-    const int drawn = DrawnChunks(j);
     rf.PixelsDrawn += j.pixels;
-    for (int k = 0; k < drawn; k++)
+    for (int k = j.from; k < j.upto; k++)
         rf.PixelsDrawn += threads.chunk[k].pixels;
-    const chunk_s &last = threads.chunk[drawn - 1];
+    chunk_s &last = threads.chunk[j.upto - 1];
+    j.from = j.upto;
     if (last.stop < last.end && last.stop == last.first) {
         DrawAtOnce(j.particles, last.stop, last.stop + 1, j.additive);  // larger than a whole record
-        return last.stop + 1;
+        last.stop++;
     }
-    return last.stop;
+    if (last.stop == last.end)
+        return j.from < j.chunks;
+    last.first = last.stop;
+    j.from = j.upto - 1;
+    j.todo[0] = j.from;
+    j.todos = 1;
+    j.next_chunk = j.chunks_done = 0;
+    return true;
 }
 
-void DrawOnThreads(const rparticle_s *particles, int count, bool additive, int start)
+// The rest of a list whose first round is set up, on every thread.
+void FinishOnThreads()
 {
-    while (start < count) {
-        OpenPass(particles, count, additive, start);
-        R_RunWorkers(SetUpJob, &threads.job, LINGER_SET_UP_US);
-        start = BlendPass();
+    job_s &j = threads.job;
+    for (;;) {
+        while (BlendRound())
+            if (j.todos > 0)
+                R_RunWorkers(SetUpJob, &j, LINGER_SET_UP_US);
+        const int next = threads.chunk[j.chunks - 1].end;
+        if (next >= j.count)
+            return;
+        OpenPass(j.particles, j.count, j.additive, next);
+        R_RunWorkers(SetUpJob, &j, LINGER_SET_UP_US);
     }
+}
+
+void DrawOnThreads(const rparticle_s *particles, int count, bool additive)
+{
+    OpenPass(particles, count, additive, 0);
+    R_RunWorkers(SetUpJob, &threads.job, LINGER_SET_UP_US);
+    FinishOnThreads();
 }
 
 // Ends a pass opened early that the frame did not blend.
@@ -442,7 +476,7 @@ bool DrawEarly(const rparticle_s *particles, int count, bool additive)
     SetUpJob(&j, 0);
     R_CloseWork();
     threads.early = false;
-    DrawOnThreads(particles, count, additive, BlendPass());
+    FinishOnThreads();
     return true;
 }
 
@@ -460,12 +494,18 @@ void R_StartParticles(int count, const rparticle_s *particles, bool additive)
 
 void R_DropStartedParticles() { DropEarly(); }
 
+int R_ParticleHelpers()
+{
+    DropEarly();  // the count may change under a started list
+    return Helpers();
+}
+
 void R_DrawParticles(int count, const rparticle_s *particles, bool additive)
 {
     if (!particles || count <= 0 || !d_viewbuffer || !d_pzbuffer || DrawEarly(particles, count, additive))
         return;
     if (Helpers() > 0 && count > SHORT_LIST)
-        DrawOnThreads(particles, count, additive, 0);
+        DrawOnThreads(particles, count, additive);
     else
         DrawAtOnce(particles, 0, count, additive);
 }

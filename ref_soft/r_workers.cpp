@@ -58,10 +58,16 @@ struct pool_s {
         int linger = 0;
         for (;;) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(linger);
+            // a spinning helper gives way now and then, so on a loaded
+            // machine it does not keep the frame's own thread waiting
             for (int i = 0; wake.load(std::memory_order_relaxed) == seen; i++) {
                 _mm_pause();
-                if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until)
+                if ((i & 63) != 63)
+                    continue;
+                if (std::chrono::steady_clock::now() >= until)
                     wake.wait(seen, std::memory_order_acquire);
+                else
+                    std::this_thread::yield();
             }
             seen = wake.load(std::memory_order_acquire);
             if (stop.load(std::memory_order_acquire))

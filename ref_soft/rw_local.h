@@ -112,6 +112,8 @@ void R_DrawParticles(int count, const rparticle_s *particles, bool additive);
 // only blends it. A started list the frame does not draw is dropped.
 void R_StartParticles(int count, const rparticle_s *particles, bool additive);
 void R_DropStartedParticles();
+// The helpers long lists are drawn with, started or stopped as the variable asks.
+int R_ParticleHelpers();
 // Ends the particle helper threads; the next list starts them again.
 void R_StopParticleThreads();
 void RSW_R_SetLightLevel();

@@ -55,7 +55,7 @@ TEST(ParticleThreads, BandsGiveTheOneThreadFrameDepthAndCountForEveryListSetAndL
     const case_s cases[] = {
         {"a long list", 3000, 0, false},
         {"a long added list", 1500, 0, true},
-        {"screen-filling squares over several passes", 6000, 3, false},
+        {"screen-filling squares over several rounds", 3000, 8, false},
         {"just past the short list", 300, 1, false},
     };
     struct set_s {
