@@ -3,9 +3,12 @@
 // with their dropped weapons, their repair as health returns, what the dead
 // let go of, and the corpse left in the body queue.
 #include "play_fixture.h"
+#include "game/monster/m_monster.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -439,6 +442,66 @@ TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
     EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(41, 2)), removed.end());
     EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(43, 2)), removed.end());
     EXPECT_TRUE(p->entstate.effect_flags & 0x20000);
+}
+
+// God mode stands between the player and every harm that comes as damage;
+// the rules built to pass it (a bite that ignores protection, the harpy's
+// theft of a weak head) kill him all the same.
+TEST_F(DeathTest, GodModeKeepsThePlayerFromEveryDeathThatComesAsDamage)
+{
+    Start({"+set", "deathmatch", "1", "+set", "dmflags", "32768"});
+    struct Case {
+        const char                               *what;
+        int                                       health;
+        std::function<void(edict_s *, edict_s *)> harm;
+        bool                                      kills_a_god;
+    } cases[] = {
+        {"a heavy blow", 100,
+         [](edict_s *p, edict_s *foe) {
+             T_Damage(p, foe, foe, nullptr, nullptr, nullptr, 500, 0, DMGF_NO_KNOCKBACK | DMGF_MELEE, MOD_CREATURE);
+         },
+         false},
+        {"burning", 5,
+         [](edict_s *p, edict_s *foe) {
+             T_Damage(p, foe, foe, nullptr, nullptr, nullptr, 50, 0, DMGF_FIRE | DMGF_NO_KNOCKBACK, MOD_CREATURE);
+         },
+         false},
+        {"a cut-off arm's bleeding", 2,
+         [](edict_s *p, edict_s *foe) {
+             player_dismember(p, foe, 200, hl_ArmUpperLeft | 0x10);
+             for (int i = 1; i < globals.entity_count; i++) {
+                 edict_s *b = &g_edicts[i];
+                 if (!b->in_use || !b->classname || strcmp(b->classname, "bleeder"))
+                     continue;
+                 for (int n = 0; n < 200 && b->think == BleederThink; n++)
+                     b->think(b);
+             }
+         },
+         false},
+        {"a bite that passes protection", 100,
+         [](edict_s *p, edict_s *foe) {
+             T_Damage(p, foe, foe, nullptr, nullptr, nullptr, 2000, 0, DMGF_MELEE | DMGF_NO_PROTECTION, MOD_CREATURE);
+         },
+         true},
+        {"a harpy taking a weak head", 10, [](edict_s *p, edict_s *foe) { HarpyBehead(foe, p); }, true},
+    };
+    for (const Case &c : cases) {
+        for (bool god : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (god ? ", god mode" : ", no god mode"));
+            edict_s *p = Spawned(0), *foe = G_Spawn();
+            p->client->protect_until = 0;  // past the spawn's grace
+            p->health = c.health;
+            p->entity_flags = god ? FL_NO_DAMAGE : 0;
+            foe->classname = const_cast<char *>("monster_harpy");
+            foe->server_flags |= SVF_MONSTER;
+            c.harm(p, foe);
+            const bool dead = p->health <= 0 || p->dead_state != 0;
+            EXPECT_EQ(dead, !god || c.kills_a_god) << "health " << p->health << " dead_state " << p->dead_state;
+            if (god && !c.kills_a_god)
+                EXPECT_EQ(p->health, c.health) << "no harm at all";
+            G_FreeEdict(foe);
+        }
+    }
 }
 
 }  // namespace
