@@ -140,11 +140,22 @@ void riruravave_phase_in(edict_s *self)
 // ---------------------------------------------------------------------------
 // The kill laugh
 
+void riruravave_postthink(edict_s *self);
+
+// The laugh over a fallen enemy does not end his post-think: an imp or a
+// coop partner he outlived is not the end of the fight, and without it he
+// would lie for good after his next fall with the barrier up. He forgets
+// the body and goes on.
 void mork_laugh(edict_s *self)
 {
     Sound(self, SND_LAUGH, CHAN_VOICE, ATTN_NONE);
-    self->monsterinfo.post_think = nullptr;
-    self->monsterinfo.post_think_time = -1;
+    if (self->enemy && self->enemy->health <= 0) {
+        edict_s *old = self->oldenemy;
+        self->enemy = old && old->in_use && old->health > 0 ? old : nullptr;
+        self->oldenemy = nullptr;
+    }
+    self->monsterinfo.post_think = riruravave_postthink;
+    self->monsterinfo.post_think_time = level.time + THINK_STEP;
 }
 
 void mork_check_killed_enemy(edict_s *self)

@@ -163,6 +163,52 @@ TEST_F(RiruravaveTest, HisPostThinkGoesOnAfterATeleportAndAfterAFallWithoutABarr
     EXPECT_LT(rise, 100) << "and rises";
 }
 
+// Outliving another enemy (an imp in his arena) he laughs and fights on: his
+// post-think comes back, his meter follows his health, and his next fall
+// still ends in a rise with the barrier down while he lies.
+TEST_F(RiruravaveTest, AKillLaughLeavesHimFightingAndRisingFromHisNextFall)
+{
+    StartKindsLevel();
+    edict_s *b = Barrier();
+    ASSERT_NE(b, nullptr);
+    edict_s *r = Boss();
+    Frames(2);
+    const vec3_t player_at = {420, 0, 24}, imp_at = {-200, 0, 24};
+    edict_s     *p = Target(player_at);
+    r->enemy = p;
+    b->use(b, p, p);
+    const think_t postthink = r->monsterinfo.post_think;
+    Fell(r);
+    FramesUntil([&] { return r->monsterinfo.misc_phase == 7 && r->dmg >= r->health_max; }, 200);
+    ASSERT_GE(r->dmg, r->health_max) << "risen with his meter full";
+
+    edict_s *imp = Kind("monster_imp", imp_at);
+    ASSERT_NE(imp, nullptr);
+    Hurt(imp, imp->health + 5);
+    ASSERT_LE(imp->health, 0);
+    r->enemy = imp;
+    r->oldenemy = p;
+    const int laughs = Played(r, "monsters/mork/laugh.wav");
+    FramesUntil([&] { return Played(r, "monsters/mork/laugh.wav") > laughs; }, 60);
+    EXPECT_GT(Played(r, "monsters/mork/laugh.wav"), laughs) << "he laughs over the imp";
+    Frames(2);
+    EXPECT_EQ(r->monsterinfo.post_think, postthink) << "and his post-think goes on";
+    EXPECT_EQ(r->enemy, p) << "back to the player";
+
+    r->takedamage = 1;
+    Hurt(r, 100);
+    Frames(2);
+    const short *meter = game.clients[0].ps.stats + STAT_LIFEBAR;
+    EXPECT_EQ(meter[4], r->health * 100 / r->health_max) << "the meter follows his health";
+
+    Fell(r);
+    FramesUntil([&] { return r->monsterinfo.misc_phase == 7; }, 60);
+    EXPECT_EQ(r->monsterinfo.misc_phase, 7) << "he lies his time";
+    Frames(2);
+    EXPECT_EQ(b->count, 0) << "with the barrier down";
+    EXPECT_LT(FramesUntil([&] { return r->anim_id == RR_GETUP; }, 120), 120) << "and rises";
+}
+
 // Each time his health runs out he falls, lies helpless, and rises with a
 // full health that his meter climbs to by 50 a think from empty.
 TEST_F(RiruravaveTest, HeFallsLiesAndRisesWithALifeMeterRefilledFromEmpty)
