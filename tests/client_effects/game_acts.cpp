@@ -1,5 +1,6 @@
-// What the effect tests ask of the in-process game: a fist cast by a player. The client tests include the client's
+// What the running-game effect tests ask of the in-process game. The client tests include the client's
 // headers, which the game's cannot share.
+#include "game_acts.h"
 #include "game/spl_local.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 // families is drawn when the server sends it, and on the maze the buoys
 // show as markers and their links as paths.
 #include "fx_drawn.h"
+#include "game_acts.h"
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
 #include "server/server.h"
@@ -11,10 +12,6 @@
 #include <string>
 
 using FxCreaturesInGame = nvtest::ClientTest;
-
-namespace nvtest {
-edict_s *PropAhead(edict_s *player, float ahead, float aside);  // game_acts.cpp
-}  // namespace nvtest
 
 namespace {
 

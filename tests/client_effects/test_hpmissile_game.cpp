@@ -2,16 +2,12 @@
 // sub-type of her spell effect that shows something is drawn when the
 // server sends it, and her staff's trail puffs light where she stands.
 #include "fx_drawn.h"
+#include "game_acts.h"
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
 #include "server/server.h"
 
 using FxHPMissileInGame = nvtest::ClientTest;
-
-namespace nvtest {
-edict_s *PropAhead(edict_s *player, float ahead, float aside);       // game_acts.cpp
-edict_s *PriestessAhead(edict_s *player, float ahead, float aside);  // game_acts.cpp
-}  // namespace nvtest
 
 namespace {
 

@@ -1,15 +1,12 @@
 // The insect warriors' effect in a running game on the demo map: each spear,
 // bolt, globe and impact is drawn when the server sends it.
 #include "fx_drawn.h"
+#include "game_acts.h"
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
 #include "server/server.h"
 
 using FxInsectInGame = nvtest::ClientTest;
-
-namespace nvtest {
-edict_s *PropAhead(edict_s *player, float ahead, float aside);  // game_acts.cpp
-}  // namespace nvtest
 
 TEST_F(FxInsectInGame, EachSpearBoltGlobeAndImpactIsDrawn)
 {

@@ -3,6 +3,7 @@
 // entity stops being sent and gone once it bursts, and a shrine's light
 // taken on use and put out by death.
 #include "fx_drawn.h"
+#include "game_acts.h"
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
 #include "server/server.h"
@@ -11,10 +12,6 @@
 #include <string>
 
 using FxSpellsInGame = nvtest::ClientTest;
-
-namespace nvtest {
-edict_s *CastFistAhead(edict_s *player);  // game_acts.cpp
-}  // namespace nvtest
 
 namespace {
 

@@ -2,15 +2,12 @@
 // impact of the arrow family and each of the exploding arrow's sub-effects
 // is drawn when the server sends it.
 #include "fx_drawn.h"
+#include "game_acts.h"
 #include "client/client_fixture.h"
 #include "client_effects/fx_local.h"
 #include "server/server.h"
 
 using FxSsithraInGame = nvtest::ClientTest;
-
-namespace nvtest {
-edict_s *PropAhead(edict_s *player, float ahead, float aside);  // game_acts.cpp
-}  // namespace nvtest
 
 TEST_F(FxSsithraInGame, EachArrowImpactBurstLineAndChargeIsDrawn)
 {
