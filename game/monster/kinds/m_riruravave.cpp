@@ -355,6 +355,18 @@ void NextTaunt(edict_s *self)
     TauntTime(self) = -1;
 }
 
+void riruravave_fade_out(edict_s *self);
+
+// His opening goes on from the end of each teleport attack. An order that
+// cuts one short (a run when an imp's hit makes it his enemy, a stand, a
+// quake) would leave him floating unseen and untouchable for good, and the
+// arena could never be won, so he takes up his taunts again.
+bool OpeningCutShort(edict_s *self)
+{
+    return Phase(self) >= PHASE_TAUNT1 && Phase(self) <= PHASE_TAUNT5 && self->health > 0 && !Set(TeleportTime(self)) &&
+           !Set(TauntTime(self)) && self->anim_id != ANIM_ATTACK2;
+}
+
 void riruravave_postthink(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -381,6 +393,8 @@ void riruravave_postthink(edict_s *self)
         TeleportTime(self) = -1;
     } else if (Due(TauntTime(self))) {
         NextTaunt(self);
+    } else if (OpeningCutShort(self)) {
+        riruravave_fade_out(self);
     }
     mi.post_think_time = level.time + THINK_STEP;
 }

@@ -130,6 +130,41 @@ TEST_F(RiruravaveTest, HeTauntsInHisFixedOrderAndTeleportsRoundHisEnemyBetween)
     EXPECT_LT(p->health, p->health_max) << "the taunt shots hurt";
 }
 
+// An order that cuts a teleport attack of his opening short (a run when an
+// imp's hit makes it his enemy, a stand, a quake) leaves him taunting and
+// teleporting on, not floating unseen and untouchable for good.
+TEST_F(RiruravaveTest, AnOrderThatCutsAnOpeningTeleportShortLeavesHimTauntingOn)
+{
+    const struct {
+        const char *what;
+        int         order;
+    } cases[] = {{"run", GMSG_RUN}, {"stand", GMSG_STAND}, {"melee", GMSG_MELEE}};
+    StartKindsLevel();
+    G_FreeEdict(Barrier());
+    const vec3_t player_at = {400, 0, 24};
+    edict_s     *p = Target(player_at);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const vec3_t here = {0, 0, 10};
+        edict_s     *r = Kind("monster_riruravave", here);
+        ASSERT_NE(r, nullptr);
+        r->enemy = p;
+        r->monsterinfo.misc_phase = 5;
+        r->monsterinfo.jump_time = level.time;  // the teleport is due
+        FramesUntil([&] { return r->anim_id == RR_ATTACK2; }, 10);
+        ASSERT_EQ(r->anim_id, RR_ATTACK2) << "the teleport attack";
+        Frames(3);
+        QPostMessage(r, c.order, PRI_DIRECTIVE, nullptr);
+        FramesUntil([&] { return r->anim_id != RR_ATTACK2; }, 10);
+        ASSERT_NE(r->anim_id, RR_ATTACK2) << "the order cut the attack short";
+
+        const int n = FramesUntil([&] { return r->anim_id == RR_ATTACK2 && r->solid == SOLID_BBOX; }, 100);
+        EXPECT_LT(n, 100) << "he teleports again, seen and solid (alpha " << int(r->entstate.color[3]) << ", taunt at "
+                          << r->monsterinfo.voice_response_time << ", teleport at " << r->monsterinfo.jump_time << ")";
+        G_FreeEdict(r);
+    }
+}
+
 // A teleport attack and a fall without a barrier both leave his post-think
 // running, so his taunts, his later teleports and his meter go on.
 TEST_F(RiruravaveTest, HisPostThinkGoesOnAfterATeleportAndAfterAFallWithoutABarrier)
