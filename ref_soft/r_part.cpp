@@ -294,17 +294,33 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
     c.record = nullptr;
 }
 
-// A group of a polygon's entries runs down the screen: the band's part of
-// it is one run.
-void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int first, int n, int top, int bottom)
+// The first of entries `rows` .. `rows` + n - 1 on row `row` or below; at
+// most `within` on, when the rows are known to climb by at least one an entry.
+int FirstFrom(const int *rows, int n, int row, int within)
 {
-    const int *rows = r.rows + first, *lo = rows, *hi = rows + n;
-    if (p.top < top)
-        lo = std::lower_bound(rows, rows + n, top);
-    if (p.bottom >= bottom)
-        hi = std::lower_bound(lo, rows + n, bottom);
+    const int g = std::min(n, within);
+    if (g <= 0 || rows[g - 1] < row)
+        return std::max(g, 0);
+    return int(std::lower_bound(rows, rows + g, row) - rows);
+}
+
+// A group of a polygon's entries runs down the screen: the band's part of
+// it is one run. The whole spans hold one entry a row at most, so the
+// run's ends are found where the rows put them, read rather than searched.
+void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int first, int n, bool one_a_row, int top,
+             int bottom)
+{
+    const int *rows = r.rows + first;
+    const int  lo = p.top >= top ? 0 : FirstFrom(rows, n, top, one_a_row ? top - p.top : n);
+    const int  hi = p.bottom < bottom ? n : lo + FirstFrom(rows + lo, n - lo, bottom, one_a_row ? bottom - top : n);
     if (hi > lo)
-        R_DrawSpanList(p.routine, &ds, r.spans + (lo - r.rows), int(hi - lo));
+        R_DrawSpanList(p.routine, &ds, r.spans + first + lo, hi - lo);
+}
+
+// Where the whole spans of a polygon meet row `top`, at most.
+int WholesFrom(const keptpoly_s &p, int top)
+{
+    return p.first + p.segments + std::max(0, std::min(p.wholes - 1, top - p.top));
 }
 
 void DrawBand(const job_s &j, int band)
@@ -318,18 +334,52 @@ void DrawBand(const job_s &j, int band)
             if (ch.cost[s])
                 for (int w = 0; w < ITEM_WORDS; w++)
                     items[w] |= ch.strip_items[s][w];
+        uint16_t list[CHUNK];
+        int      n = 0;
         for (int w = 0; w < ITEM_WORDS; w++)
-            for (uint64_t bits = items[w]; bits; bits &= bits - 1) {
-                const item_s &it = ch.item[w * 64 + __builtin_ctzll(bits)];
+            for (uint64_t bits = items[w]; bits; bits &= bits - 1)
+                list[n++] = uint16_t(w * 64 + __builtin_ctzll(bits));
+        // The pieces were set up on other processors and the pixels drawn
+        // on the main one, so what each item reads is asked for a few items
+        // ahead: the item, then its polygon or pixels, then its spans.
+        auto ahead = [&](int i) {
+            if (i + 4 < n)
+                _mm_prefetch(reinterpret_cast<const char *>(&ch.item[list[i + 4]]), _MM_HINT_T0);
+            if (i + 2 < n) {
+                const item_s &it = ch.item[list[i + 2]];
                 if (it.poly < 0) {
-                    FillPoint(it.point, top, bottom);
-                    continue;
+                    _mm_prefetch(reinterpret_cast<const char *>(zspantable[it.point.y] + it.point.x), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(d_viewbuffer + d_scantable[std::max(top, it.point.y)] +
+                                                                it.point.x),
+                                 _MM_HINT_T0);
+                } else {
+                    const char *at = reinterpret_cast<const char *>(&ch.record.polys[it.poly]);
+                    _mm_prefetch(at, _MM_HINT_T0);
+                    _mm_prefetch(at + 64, _MM_HINT_T0);
                 }
-                const keptpoly_s &p = ch.record.polys[it.poly];
-                drawspan_s        ds = p.shared;
-                DrawRun(p, ch.record, ds, p.first, p.segments, top, bottom);
-                DrawRun(p, ch.record, ds, p.first + p.segments, p.wholes, top, bottom);
             }
+            if (i + 1 < n) {
+                const item_s &it = ch.item[list[i + 1]];
+                if (it.poly >= 0) {
+                    const int e = WholesFrom(ch.record.polys[it.poly], top);
+                    _mm_prefetch(reinterpret_cast<const char *>(ch.record.spans + e), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(ch.record.spans + e) + 64, _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(ch.record.rows + e), _MM_HINT_T0);
+                }
+            }
+        };
+        for (int i = 0; i < n; i++) {
+            ahead(i);
+            const item_s &it = ch.item[list[i]];
+            if (it.poly < 0) {
+                FillPoint(it.point, top, bottom);
+                continue;
+            }
+            const keptpoly_s &p = ch.record.polys[it.poly];
+            drawspan_s        ds = p.shared;
+            DrawRun(p, ch.record, ds, p.first, p.segments, false, top, bottom);
+            DrawRun(p, ch.record, ds, p.first + p.segments, p.wholes, true, top, bottom);
+        }
     }
 }
 
