@@ -187,7 +187,7 @@ trace_s MG_MoveStep(edict_s *self, vec3_t move, qboolean relink)
 
     if (tr.fraction == 1.0f) {
         const bool may_fall = (self->entity_flags & FL_PARTIALGROUND) || (self->server_flags & SVF_STEP_OFF_EDGES) ||
-                              self->class_id == CID_TRIAL_BEAST || (Liquid(start) && wades);
+                              self->class_id == CID_TRIAL_BEAST || (wades && Liquid(start));
         if (!may_fall) {
             Blocked(self);
             return tr;
@@ -203,7 +203,7 @@ trace_s MG_MoveStep(edict_s *self, vec3_t move, qboolean relink)
     }
 
     VectorCopy(tr.endpos, self->entstate.origin);
-    if ((Liquid(tr.endpos) && wades) || MG_CheckBottom(self)) {
+    if ((wades && Liquid(tr.endpos)) || MG_CheckBottom(self)) {
         self->entity_flags &= ~FL_PARTIALGROUND;
         self->groundentity = tr.ent;
         self->ground_link_count = tr.ent ? tr.ent->link_count : 0;
@@ -247,7 +247,16 @@ trace_s MG_WalkMove(edict_s *self, float yaw, float dist)
     return tr;
 }
 
-qboolean MG_BoolWalkMove(edict_s *self, float yaw, float dist) { return MG_WalkMove(self, yaw, dist).moved != 0; }
+// The same step without the report of what stood in the way, which only
+// callers that look at the fraction or the entity need.
+qboolean MG_BoolWalkMove(edict_s *self, float yaw, float dist)
+{
+    if (self->monsterinfo.aiflags & AIF_HELD)
+        return false;
+    const float r = yaw * static_cast<float>(M_PI) / 180;
+    vec3_t      move = {std::cos(r) * dist, std::sin(r) * dist, 0};
+    return MG_MoveStep(self, move, true).moved != 0;
+}
 
 qboolean MG_TestMove(edict_s *self, float yaw, float dist)
 {
