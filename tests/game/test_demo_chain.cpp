@@ -220,8 +220,9 @@ TEST_F(DemoChainTest, NewGameWalksEveryLevelToTheFinalArenaAndItsEnd)
     // Every weapon, every spell and every kind of world object is met on the way.
     for (const spawn_s &s : G_SpawnTable())
         for (const char *kind : {"item_weapon_", "item_defense_", "obj_"})
-            if (!strncmp(s.classname, kind, strlen(kind)))
+            if (!strncmp(s.classname, kind, strlen(kind))) {
                 EXPECT_TRUE(met.count(s.classname)) << s.classname << " is nowhere on the way";
+            }
 
     // Beyond the barrier: the film, with the credits page after it.
     const std::vector<edict_s *> ends = All("trigger_endgame");
