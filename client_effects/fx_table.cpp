@@ -156,10 +156,6 @@ void PreCacheTorn();
 
 namespace {
 
-// The rows whose family shows nothing yet still read their parameters, so
-// the stream stays in step.
-void FXParamsOnly(clentity_s *owner, int type, int flags, const vec3_t) { DummyEffectParams(owner, flags, type); }
-
 void NullEffect(clentity_s *, int, int, const vec3_t) {}
 
 // Removes the owner's effects of one id, or all of them for id 0. Without

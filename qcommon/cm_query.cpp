@@ -218,6 +218,21 @@ int CM_TransformedPointContents(const vec3_t p, int headnode, const vec3_t origi
     return CM_PointContents(p_l, headnode);
 }
 
+int CM_BoxPointContents(const vec3_t p, const vec3_t origin, const vec3_t mins, const vec3_t maxs)
+{
+    if (!cm.numnodes)
+        return 0;
+    c_pointcontents++;
+    // The hull's chain with its walk's own sums: below each max plane, and
+    // not below each min plane, leads on; anything else is the empty leaf.
+    for (int i = 0; i < 3; i++) {
+        const float d = p[i] - origin[i];
+        if (!(d - maxs[i] < 0) || d - mins[i] < 0)
+            return cm.leafs[cm.emptyleaf].contents;
+    }
+    return cm.leafs[cm.box_leaf].contents;
+}
+
 int CM_LeafContents(int leafnum)
 {
     if (leafnum < 0 || leafnum >= cm.numleafs)

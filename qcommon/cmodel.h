@@ -80,9 +80,14 @@ int CM_BoxLeafnums(const vec3_t mins, const vec3_t maxs, int *list, int listsize
 int CM_BoxLeafnums_headnode(const vec3_t mins, const vec3_t maxs, int *list, int listsize, int headnode, int *topnode);
 int CM_PointContents(const vec3_t p, int headnode);
 int CM_TransformedPointContents(const vec3_t p, int headnode, const vec3_t origin, const vec3_t angles);
-int CM_LeafContents(int leafnum);
-int CM_LeafCluster(int leafnum);
-int CM_LeafArea(int leafnum);
+
+// What CM_TransformedPointContents(p, CM_HeadnodeForBox(mins, maxs), origin,
+// angles) gives, without setting the box hull up.
+int CM_BoxPointContents(const vec3_t p, const vec3_t origin, const vec3_t mins, const vec3_t maxs);
+
+int      CM_LeafContents(int leafnum);
+int      CM_LeafCluster(int leafnum);
+int      CM_LeafArea(int leafnum);
 byte    *CM_ClusterPVS(int cluster);
 byte    *CM_ClusterPHS(int cluster);
 qboolean CM_HeadnodeVisible(int nodenum, const byte *visbits);

@@ -141,6 +141,9 @@ struct areagrid_s {
     int                     size[2];
     std::vector<areacell_s> cells;  // size[0] * size[1], row by row
     areacell_s              wide;   // reaching past the next cell, or a box past all numbers
+    // The solid list again, each entry in every cell its box covers, so that
+    // a point reads its own cell only.
+    std::vector<areacell_s> points;
 
     int Cell(int axis, float v) const
     {
@@ -159,6 +162,7 @@ struct arealink_s {
     int                list = 0;
     int                cell = -1;  // -1 on the wide list
     unsigned long long seq = 0;
+    int                points[2] = {};  // cells covered past the low corner's, on x and y
 };
 
 static areagrid_s              sv_areagrids[AREA_NODES][2];
@@ -211,6 +215,7 @@ static areanode_s *SV_CreateAreaNode(int depth, const vec3_t mins, const vec3_t 
             grid.scale[i] = extent > 0 ? static_cast<float>(grid.size[i]) / extent : 0;
         }
         grid.cells.assign(static_cast<size_t>(grid.size[0] * grid.size[1]), {});
+        grid.points.assign(&grid == &sv_areagrids[nodenum][0] ? grid.cells.size() : 0, {});
         grid.wide = {};
     }
 
@@ -247,6 +252,7 @@ void SV_ClearWorld()
     for (auto &lists : sv_areagrids)
         for (auto &grid : lists) {
             grid.cells.clear();
+            grid.points.clear();
             grid.wide = {};
         }
     sv_arealinks.assign(sv_arealinks.size(), arealink_s{});
@@ -311,6 +317,14 @@ static void GridLink(const edict_s *ent, int node, int list)
     }
     link->cell = y * grid.size[0] + x;
     grid.cells[static_cast<size_t>(link->cell)].Add(ent, link->seq);
+    if (grid.points.empty())
+        return;
+    // None for a box inside out: it holds no point.
+    link->points[0] = grid.Cell(0, ent->abs_max[0]) - x;
+    link->points[1] = grid.Cell(1, ent->abs_max[1]) - y;
+    for (int j = 0; j <= link->points[1]; j++)
+        for (int i = 0; i <= link->points[0]; i++)
+            grid.points[static_cast<size_t>(link->cell + j * grid.size[0] + i)].Add(ent, link->seq);
 }
 
 static void GridUnlink(const edict_s *ent)
@@ -319,7 +333,15 @@ static void GridUnlink(const edict_s *ent)
     if (!link || link->node < 0)
         return;
     areagrid_s &grid = sv_areagrids[link->node][link->list];
-    (link->cell < 0 ? grid.wide : grid.cells[static_cast<size_t>(link->cell)]).Drop(link->seq);
+    if (link->cell < 0) {
+        grid.wide.Drop(link->seq);
+    } else {
+        grid.cells[static_cast<size_t>(link->cell)].Drop(link->seq);
+        if (!grid.points.empty())
+            for (int j = 0; j <= link->points[1]; j++)
+                for (int i = 0; i <= link->points[0]; i++)
+                    grid.points[static_cast<size_t>(link->cell + j * grid.size[0] + i)].Drop(link->seq);
+    }
     link->node = -1;
 }
 
@@ -655,6 +677,93 @@ static void AreaSearch()
     area.gridded = !sv_gridoff && Finite(area.mins) && Finite(area.maxs) && area.mins[0] <= area.maxs[0] &&
                    area.mins[1] <= area.maxs[1] && area.mins[2] <= area.maxs[2];
     SV_AreaSlots_r(0);
+}
+
+// ---------------------------------------------------------------------------
+// Point queries
+
+// The entries of a block whose boxes hold p, as lane bits.
+[[gnu::always_inline]] static inline unsigned PointHits(const float *const box[6], int base, const __m128 pv[3])
+{
+    __m128 miss = _mm_setzero_ps();
+    for (int i = 0; i < 3; i++) {
+        miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(box[i] + base), pv[i]));
+        miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(box[3 + i] + base), pv[i]));
+    }
+    return ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u;
+}
+
+[[gnu::always_inline]] static inline bool PointCell(const areacell_s &cell, const __m128 pv[3], edict_s **list,
+                                                    int *count, int maxcount)
+{
+    for (const areablock_s &b : cell.blocks) {
+        const float *const box[6] = {b.box[0], b.box[1], b.box[2], b.box[3], b.box[4], b.box[5]};
+        for (unsigned hits = PointHits(box, 0, pv); hits; hits &= hits - 1) {
+            edict_s *check = b.ents[__builtin_ctz(hits)];
+            if (check->solid == SOLID_NOT)
+                continue;
+            if (*count == maxcount)
+                return false;
+            list[(*count)++] = check;
+        }
+    }
+    return true;
+}
+
+int SV_PointEdicts(const vec3_t p, edict_s **list, int maxcount)
+{
+    if (!sv_numareanodes)
+        return 0;
+    const __m128 pv[3] = {_mm_set1_ps(p[0]), _mm_set1_ps(p[1]), _mm_set1_ps(p[2])};
+    const bool   gridded = !sv_gridoff && Finite(p);
+    int          count = 0;
+    // A point goes down one branch: the one whose side of the split it is
+    // on, and none when it lies on the split.
+    for (int nodenum = 0;;) {
+        const areanode_s  &node = sv_areanodes[nodenum];
+        const areaslots_s &slots = sv_areaslots[nodenum][0];
+        const int          n = static_cast<int>(slots.ents.size());
+        if (gridded && n >= AREA_GRID_CROWD) {
+            const areagrid_s &grid = sv_areagrids[nodenum][0];
+            const size_t      cell = static_cast<size_t>(grid.Cell(1, p[1]) * grid.size[0] + grid.Cell(0, p[0]));
+            if (!PointCell(grid.points[cell], pv, list, &count, maxcount) ||
+                !PointCell(grid.wide, pv, list, &count, maxcount))
+                return -1;
+        } else if (n) {
+            const float *const box[6] = {slots.box[0].data(), slots.box[1].data(), slots.box[2].data(),
+                                         slots.box[3].data(), slots.box[4].data(), slots.box[5].data()};
+            for (int base = 0; base < n; base += 4) {
+                unsigned hits;
+                if (base + 4 <= n) {
+                    hits = PointHits(box, base, pv);
+                } else {
+                    hits = 0;
+                    for (int k = base; k < n; k++) {
+                        const bool miss = box[0][k] > p[0] || box[1][k] > p[1] || box[2][k] > p[2] ||
+                                          box[3][k] < p[0] || box[4][k] < p[1] || box[5][k] < p[2];
+                        hits |= miss ? 0u : 1u << (k - base);
+                    }
+                }
+                for (; hits; hits &= hits - 1) {
+                    edict_s *check = slots.ents[static_cast<size_t>(base + __builtin_ctz(hits))];
+                    if (check->solid == SOLID_NOT)
+                        continue;
+                    if (count == maxcount)
+                        return -1;
+                    list[count++] = check;
+                }
+            }
+        }
+        if (node.axis == -1)
+            break;
+        if (p[node.axis] > node.dist)
+            nodenum = static_cast<int>(node.children[0] - sv_areanodes);
+        else if (p[node.axis] < node.dist)
+            nodenum = static_cast<int>(node.children[1] - sv_areanodes);
+        else
+            break;
+    }
+    return count;
 }
 
 int SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxcount, int areatype)

@@ -32,7 +32,22 @@ int SV_PointContents(const vec3_t p)
     int contents = CM_PointContents(p, WorldHeadnode());
 
     edict_s *touch[MAX_TOUCH];
-    int      num = SV_AreaEdicts(p, p, touch, MAX_TOUCH, AREA_SOLID);
+    int      num = sv_plainareas ? -1 : SV_PointEdicts(p, touch, MAX_TOUCH);
+    if (num >= 0) {
+        // The contents merge, so the order they are found in does not matter.
+        for (int i = 0; i < num; i++) {
+            const edict_s *hit = touch[i];
+            if (hit->solid == SOLID_BSP)
+                contents |= CM_TransformedPointContents(p, SV_HullForEntity(hit), hit->entstate.origin,
+                                                        hit->entstate.angles);
+            else
+                contents |= CM_BoxPointContents(p, hit->entstate.origin, hit->box_min, hit->box_max);
+        }
+        return contents;
+    }
+
+    // Too many to hold (the full list's note is printed), or the plain walk.
+    num = SV_AreaEdicts(p, p, touch, MAX_TOUCH, AREA_SOLID);
     for (int i = 0; i < num; i++) {
         edict_s     *hit = touch[i];
         int          headnode = SV_HullForEntity(hit);

@@ -933,8 +933,9 @@ TEST_F(ClientView, TurningWhileRunningOrStandingPredictsWithoutAMissOverACleanLi
         for (size_t at = text.find("prediction miss"); at != std::string::npos;
              at = text.find("prediction miss", at + 1))
             misses++;
-        if (c.runs)
+        if (c.runs) {
             EXPECT_GT(moved, 100) << "the player ran";
+        }
         EXPECT_GT(turned, 30) << "and turned";
         EXPECT_EQ(misses, 0) << text.substr(0, 2000);
     }

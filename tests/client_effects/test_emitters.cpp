@@ -70,8 +70,9 @@ TEST_F(FxEmitters, AnimatedPropsTakeTheirRowsModelFramesAndPace)
         ASSERT_EQ(CountEffects(owner.effects), 1);
         client_entity_s *e = owner.effects;
         EXPECT_EQ(e->r.model != nullptr, c.model);
-        if (c.model)
+        if (c.model) {
             EXPECT_NE(*e->r.model, nullptr) << "its model is in the data";
+        }
         EXPECT_FLOAT_EQ(e->r.scale, 1.0f);
         EXPECT_EQ(e->r.skin_index, 1);
         EXPECT_NEAR(e->r.angles[YAW], float(M_PI) / 2, 1e-5f) << "degrees become radians";

@@ -63,8 +63,9 @@ TEST_F(FxFist, TheBallFliesByItsOptionsAndItsTrailRunsDownTo9)
             EXPECT_EQ(fist->update_period, 20);
             const int made = CountOfType(clientEnts, FX_FIST) - before;
             puffs += made;
-            if (step == 23)
+            if (step == 23) {
                 EXPECT_EQ(fist->effect_data[11], 9) << "32 down to 9 in 23 steps";
+            }
             if (step > 23 && !(c.flags & FXF_OPTION3)) {
                 EXPECT_GE(made, 1);
                 EXPECT_LE(made, 2);

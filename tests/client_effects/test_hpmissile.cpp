@@ -120,8 +120,9 @@ TEST_F(FxHPMissile, EachSubTypeMakesItsEntitiesAndLightsAndLivesItsTime)
 
         if (c.free_gone_by) {
             RunFrames(c.free_gone_by);
-            if (!c.on_owner)
+            if (!c.on_owner) {
                 EXPECT_EQ(CountEffects(clientEnts), 0) << "every free piece ends by itself";
+            }
         }
         EXPECT_EQ(flashes, c.flashes);
         if (c.on_owner) {

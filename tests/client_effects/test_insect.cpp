@@ -294,8 +294,9 @@ TEST_F(FxInsect, TheStaffBoltTrailsAsItMovesAndEndsOnAJump)
         EXPECT_LE(CountEffects(clientEnts), c.hi);
         for (client_entity_s *t = clientEnts; t; t = t->next)
             EXPECT_TRUE(std::isfinite(t->r.origin[0]) && std::isfinite(t->r.origin[1]));
-        if (c.result)
+        if (c.result) {
             EXPECT_FLOAT_EQ(bolt->origin[0], owner.lerp_origin[0]) << "it keeps following";
+        }
         owner.lerp_origin[0] = 100;
     }
 }

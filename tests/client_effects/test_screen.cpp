@@ -142,8 +142,9 @@ TEST_F(FxScreen, ShadowsFadeAsTheGroundFallsAwayAndWaitForReferencePoints)
         client_entity_s *s = owner.effects;
         EXPECT_FLOAT_EQ(s->r.scale, 1.5f);
         EXPECT_NEAR(s->alpha, c.alpha, 1e-4f);
-        if (c.below <= 252 - 4)
+        if (c.below <= 252 - 4) {
             EXPECT_NEAR(s->r.origin[2], 200 - c.below + (FX_RefSoft() ? 0.9f : 0.2f), 1e-3f) << "lifted off the ground";
+        }
     }
 
     // The player's three: the body's, and the feet's at the origin until the

@@ -248,14 +248,16 @@ TEST_F(FxShrine, TheBallSparklesInItsKindsSpritesAndItsBurstFlashes)
         EXPECT_EQ(ball->update_period, 150);
         for (const client_particle_s *p = ball->particles; p; p = p->next) {
             const int sprite = int(p->type & 0x7f);
-            if (c.kind == 0)
+            if (c.kind == 0) {
                 EXPECT_TRUE(sprite == 52 || sprite == 24);
+            }
             EXPECT_GE(sprite, c.lo);
             EXPECT_LE(sprite, c.hi);
             EXPECT_EQ((p->type & PFL_ADDITIVE) != 0, sprite != 26);
             EXPECT_EQ(p->color[3], 245);
-            if (sprite == 26)
+            if (sprite == 26) {
                 EXPECT_EQ(p->color[0], 0x40) << "tinted";
+            }
         }
 
         PF_WriteEffect(nullptr, FX_BALL_EXPLODE, 0, at, "db", facing, c.kind);

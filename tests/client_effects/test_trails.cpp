@@ -83,8 +83,9 @@ TEST_F(FxTrails, MotesSurroundTheEyeUnderWaterByDetailAndGoWhenItSurfaces)
         Seen(100, 100);
         for (client_entity_s *e = player.effects; e; e = e->next)
             for (client_particle_s *p = e->particles; p; p = p->next)
-                if (p->type == PARTICLE_POINT)
+                if (p->type == PARTICLE_POINT) {
                     EXPECT_NEAR(Distance(p->origin, cl.refdef.view_origin), 100, 0.5f);
+                }
         Cvar_Set("cl_camera_under_surface", "0");
         Seen(100, 100);
         motes = 0;

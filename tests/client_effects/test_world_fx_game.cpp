@@ -121,8 +121,9 @@ TEST_F(FxWorldGame, TheGallerysTorchesEmittersFixturesAndRopeAreDrawnWhereThePla
         SCOPED_TRACE(c.what);
         Stand(c.at, c.yaw, c.pitch);
         EXPECT_GT(Made(c.effect), 0) << "the effect exists";
-        if (c.from)  // emitters leave gaps between their puffs and drops
+        if (c.from) {  // emitters leave gaps between their puffs and drops
             EXPECT_TRUE(FramesUntil([&] { return MadeNear(c.from) > 0; }, 30)) << "one is in the air";
+        }
         EXPECT_LT(PixelsDrawnBy([](const client_entity_s *) { return false; }), 4) << "the measure itself";
         EXPECT_GT(PixelsDrawnBy(c.from ? EffectOrMadeNear(c.effect, c.from) : EffectId(c.effect)), c.pixels)
             << "it is seen";

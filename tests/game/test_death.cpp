@@ -497,8 +497,9 @@ TEST_F(DeathTest, GodModeKeepsThePlayerFromEveryDeathThatComesAsDamage)
             c.harm(p, foe);
             const bool dead = p->health <= 0 || p->dead_state != 0;
             EXPECT_EQ(dead, !god || c.kills_a_god) << "health " << p->health << " dead_state " << p->dead_state;
-            if (god && !c.kills_a_god)
+            if (god && !c.kills_a_god) {
                 EXPECT_EQ(p->health, c.health) << "no harm at all";
+            }
             G_FreeEdict(foe);
         }
     }

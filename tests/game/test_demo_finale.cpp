@@ -34,6 +34,17 @@ protected:
     static std::vector<edict_s *> All(const char *classname) { return Find(classname); }
 
     void Run(int frames) { Frames(frames, {client.get()}); }
+
+    // Up the corridor into the arena, which raises the barrier.
+    void WalkIn()
+    {
+        client->cmd.forward_move = 200;
+        for (int n = 0; n < 120 && me->entstate.origin[1] < -700; n++)
+            Run(1);
+        client->cmd.forward_move = 0;
+        ASSERT_GE(me->entstate.origin[1], -700) << "never reached the arena";
+        Run(2);
+    }
 };
 
 TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown)
@@ -49,17 +60,11 @@ TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown
     edict_s *r = bosses[0], *barrier = barriers[0];
     EXPECT_EQ(barrier->count, 0) << "harmless before the player comes in";
 
-    // Walk up the corridor into the arena.
-    client->cmd.forward_move = 200;
-    int n = 0;
-    for (; n < 120 && me->entstate.origin[1] < -700; n++)
-        Run(1);
-    client->cmd.forward_move = 0;
-    ASSERT_GE(me->entstate.origin[1], -700) << "never reached the arena";
-    Run(2);
+    ASSERT_NO_FATAL_FAILURE(WalkIn());
     EXPECT_EQ(barrier->count, 1) << "the barrier is raised behind the player";
     EXPECT_FALSE(barrier->server_flags & SVF_NOCLIENT);
 
+    int n = 0;
     // He wakes and starts his taunts; the imps come at the player and throw.
     std::set<int> phases;
     int           fireballs = 0;
@@ -98,6 +103,72 @@ TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown
     Run(2);
     EXPECT_EQ(barrier->count, 0) << "down while he lies";
     EXPECT_TRUE(barrier->server_flags & SVF_NOCLIENT);
+}
+
+// Risen, he stands at the way out in the barrier's doorway, face to face
+// with the player, as a teleport or a walk may have left him. He steps back
+// into the arena, where the player can reach him. His quakes then fell the
+// player again and again, but the player rises between them, and holding
+// back as he rises rolls him clear, out of the quake's reach.
+TEST_F(FinaleTest, AtTheWayOutHeStepsOutOfTheBarrierAndAFelledPlayerCanGetAway)
+{
+    StartFinale();
+    ASSERT_NO_FATAL_FAILURE(WalkIn());
+    edict_s *r = All("monster_riruravave")[0], *barrier = All("obj_riruravave_barrier")[0];
+    OnlyCreature(r);
+    ASSERT_EQ(barrier->count, 1);
+    r->monsterinfo.misc_phase = 7;
+    r->monsterinfo.misc_count = 3;
+    r->dmg = r->health_max;
+    r->monsterinfo.pre_think = nullptr;
+    r->entstate.color[3] = 255;
+    r->takedamage = 1;
+    r->solid = SOLID_BBOX;
+    r->enemy = me;
+    Place(r, -39, 805, 48, 270);
+    Place(me, -1, 746, 24, 123.5f);
+    SetAnim(r, 8);  // walking
+    Run(3);
+    EXPECT_LT(r->abs_max[1], barrier->abs_min[1]) << "still in the doorway at " << vtos(r->entstate.origin);
+
+    // Felled and up again, more than once.
+    const playerinfo_s &pi = me->client->playerinfo;
+    constexpr int       KNOCKED_DOWN = 197, GETTING_UP = 198;
+    int                 falls = 0, ups = 0, last = pi.lower_seq;
+    for (int i = 0; i < 100 && ups < 2; i++) {
+        Run(1);
+        falls += pi.lower_seq == KNOCKED_DOWN && last != KNOCKED_DOWN;
+        ups += last == GETTING_UP && pi.lower_seq != GETTING_UP && pi.lower_seq != KNOCKED_DOWN;
+        last = pi.lower_seq;
+    }
+    EXPECT_GE(falls, 2) << "his quakes fell the player";
+    EXPECT_EQ(ups, 2) << "and the player rises between them";
+
+    // Back held as he rises, and on: a roll, and at most the one quake
+    // already under way reaches the player, who is then clear of them.
+    for (int i = 0; i < 40 && pi.lower_seq != KNOCKED_DOWN; i++)
+        Run(1);
+    ASSERT_EQ(pi.lower_seq, KNOCKED_DOWN);
+    client->cmd.forward_move = -200;
+    constexpr int ROLLING_AWAY = 199;
+    bool          rolled = false;
+    int           last_fall = 0;
+    falls = 0;
+    last = pi.lower_seq;
+    for (int i = 1; i <= 100; i++) {
+        Run(1);
+        rolled |= pi.lower_seq == ROLLING_AWAY;
+        if (pi.lower_seq == KNOCKED_DOWN && last != KNOCKED_DOWN) {
+            falls++;
+            last_fall = i;
+        }
+        last = pi.lower_seq;
+    }
+    client->cmd.forward_move = 0;
+    EXPECT_TRUE(rolled) << "a roll away as he rises";
+    EXPECT_LE(falls, 1);
+    EXPECT_LT(last_fall, 50) << "felled late";
+    EXPECT_GT(Distance(r, true), 300) << "walking away";
 }
 
 }  // namespace

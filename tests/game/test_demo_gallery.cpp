@@ -78,8 +78,9 @@ TEST_F(GalleryTest, EveryObjectClassSpawnsFromItsRowWithAModelTheDataHolds)
     // The map's lights are the light code's; everything else has its class.
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("doesn't have a spawn function") != line.npos)
+        if (line.find("doesn't have a spawn function") != line.npos) {
             EXPECT_EQ(line.rfind("light ", 0), 0u) << line;
+        }
         EXPECT_EQ(line.find("ERROR"), line.npos) << line;
     }
 
@@ -110,10 +111,11 @@ TEST_F(GalleryTest, EveryObjectClassSpawnsFromItsRowWithAModelTheDataHolds)
             EXPECT_NEAR(e->box_min[k], turned.box_min[k], 0.01f) << "axis " << k;
             EXPECT_NEAR(e->box_max[k], turned.box_max[k], 0.01f) << "axis " << k;
         }
-        if (e->spawnflags & 8)
+        if (e->spawnflags & 8) {
             EXPECT_NE(e->movetype, PHYSICSTYPE_PUSH_OBJECT) << "static";
-        else if (e->movetype != PHYSICSTYPE_STEP && e->movetype != PHYSICSTYPE_FLY)
+        } else if (e->movetype != PHYSICSTYPE_STEP && e->movetype != PHYSICSTYPE_FLY) {
             EXPECT_EQ(e->movetype, PHYSICSTYPE_PUSH_OBJECT) << "pushable";
+        }
     }
     for (const char *cls : {"breakable_brush", "env_dust", "env_smoke", "env_muck"})
         EXPECT_NE(Named(cls), nullptr) << cls;

@@ -78,11 +78,13 @@ TEST_F(DemoSpellsTest, EverySpellIsPickedUpInTheArenaAndCastWithTheButtons)
                 Run(1);
                 made = made || (cls && Count(cls) > 0);
             }
-            if (cls)
+            if (cls) {
                 EXPECT_TRUE(made) << cls << " not made";
+            }
             const int effect = powered ? c.powered_effect : c.cast_effect;
-            if (effect)
+            if (effect) {
                 EXPECT_TRUE(Received(a, effect) || Received(b, effect)) << "effect " << effect << " not received";
+            }
             const int spent = 200 - Mana(pa, "Off-mana") - Mana(pa, "Def-mana");
             const int cost = powered ? c.powered_cost : c.cost;
             if (cost < 0)

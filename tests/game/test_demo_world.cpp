@@ -2,7 +2,7 @@
 // on "tworooms" from the demo data, a test client in the game, and the
 // train, the paddle and the gate its button lowers moving in the snapshots.
 #include "game/g_world.h"
-#include "server/protocol_fixture.h"
+#include "server/demo_level_fixture.h"
 
 #include <cmath>
 #include <cstring>
@@ -172,6 +172,68 @@ TEST_F(DemoArenaTest, TwoPlayersPickUpFallDieRespawnAndShareTheScoreboard)
     Frames(3, {&a, &b});
     EXPECT_EQ(a.layout.rfind("client 0 32 0 1 ", 0), 0u) << a.layout;
     EXPECT_NE(a.layout.find("client 0 64 1 "), std::string::npos) << a.layout;
+}
+
+}  // namespace
+
+namespace {
+
+// The gate's button in the first room, pressed with the action key as a
+// player does it: standing anywhere his box overlaps the patch in front of
+// it and facing it, close against the wall as well as at the patch's far
+// corners.
+class GateButtonTest : public nvtest::DemoLevelTest {};
+
+TEST_F(GateButtonTest, TheActionKeyPressesItFromEverywhereInFrontOfIt)
+{
+    StartLevel("tworooms", 3601);
+    edict_s *button = G_Find(nullptr, FOFS(targetname), "gatebutton");
+    edict_s *patch = G_Find(nullptr, FOFS(target), "gatebutton");
+    edict_s *gate = G_Find(nullptr, FOFS(targetname), "gate");
+    ASSERT_TRUE(button && patch && gate);
+    vec3_t face;
+    for (int i = 0; i < 3; i++)
+        face[i] = (button->abs_min[i] + button->abs_max[i]) * 0.5f;
+    const float gate_z = gate->entstate.origin[2];
+    const float floor_z = 34;  // a standing player's origin on the room's floor
+    // The farthest a standing player's origin is while his box still
+    // overlaps the patch (its linked box is a unit larger each way).
+    const float reach = 14 + 1 - 0.5f;
+    const float left = patch->abs_min[0] - reach, right = patch->abs_max[0] + reach, back = patch->abs_max[1] + reach;
+    struct {
+        const char *where;
+        float       x, y;
+    } spots[] = {
+        {"against the button", face[0], -234},
+        {"against the wall beside it", face[0] - 24, -242},
+        {"against the wall on its other side", face[0] + 24, -242},
+        {"a step back", face[0], -210},
+        {"at the patch's far edge", face[0], back},
+        {"at the patch's far left corner", left, back},
+        {"at the patch's far right corner", right, back},
+    };
+    bool gate_seen_down = false;
+    for (const auto &s : spots) {
+        SCOPED_TRACE(s.where);
+        Place(me, s.x, s.y, floor_z, 0);
+        Frames(2, {client.get()});
+        const vec3_t at = {face[0], face[1], me->entstate.origin[2] + static_cast<float>(me->eye_height)};
+        LookAt(at);  // level, toward the button
+        client->cmd.buttons = BUTTON_ACTION;
+        bool pressed = false;
+        for (int i = 0; i < 4 && !pressed; i++) {
+            Frames(1, {client.get()});
+            pressed = me->client->playerinfo.lower_seq == 60;
+        }
+        client->cmd.buttons = 0;
+        EXPECT_TRUE(pressed) << "not pressed from " << vtos(me->entstate.origin);
+        // The press runs its course and the button comes back out.
+        for (int i = 0; i < 40; i++) {
+            Frames(1, {client.get()});
+            gate_seen_down = gate_seen_down || gate->entstate.origin[2] < gate_z - 50;
+        }
+    }
+    EXPECT_TRUE(gate_seen_down) << "the gate never went down";
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ TEST(ObjectTable, EveryPropHasItsDocumentedModelBoxFlagsAndNumbers)
         for (auto [what, have, documented] :
              {std::tuple{"health", row->health, want.health}, std::tuple{"mass", row->mass, want.mass},
               std::tuple{"material", row->material, want.material}, std::tuple{"solid", row->solid, want.solid}})
-            if (documented >= 0)
+            if (documented >= 0) {
                 EXPECT_EQ(have, documented) << what;
+            }
     }
 }
 
@@ -145,8 +146,9 @@ TEST_F(ObjectTest, MapKeysOutsideTheirTablesGetAMessageAndTheRowsDefault)
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.ent, nullptr);
         EXPECT_EQ(c.value, c.expected);
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        }
     }
 }
 

@@ -269,8 +269,9 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     EXPECT_TRUE(fx.in_use) << "the level's persistent effects were not loaded with it";
     EXPECT_EQ(fx.fx_type, 12);
     for (const persistent_effect_s &e : Persistant_Effects_Array)
-        if (e.in_use)
+        if (e.in_use) {
             EXPECT_EQ(e.sent_mask, 0u) << "a loaded effect must go to every client again";
+        }
 
     // Saved again at once, the level is the same field for field.
     ASSERT_TRUE(ge->WriteLevel(Current("again.sav").c_str()));
@@ -501,8 +502,9 @@ TEST_F(SaveTest, TheLevelSavesAtEveryMomentOfItsMovers)
     // think they have within a few seconds
     for (int frame = 0; frame < 120; frame++) {
         ge->RunFrame();
-        if (frame % 3 == 0)
+        if (frame % 3 == 0) {
             ASSERT_TRUE(Save()) << "at frame " << frame;
+        }
     }
 }
 
@@ -728,8 +730,9 @@ TEST_F(SceneTest, TheScenePlaysToItsEndAndGivesPlayBack)
     EXPECT_EQ(std::string(message_text[10].text).rfind("A stranger bows:", 0), 0u) << "the scene's line moved";
     ASSERT_EQ(ge->entity_count > 0, true);
     for (CScript *s : Scripts)
-        if (!strcmp(s->GetName(), "ds/scene.os"))
+        if (!strcmp(s->GetName(), "ds/scene.os")) {
             EXPECT_EQ(s->GetRunState(), SCRIPT_FINISHED);
+        }
 }
 
 // The scene played again and again as a player meets it: standing a while

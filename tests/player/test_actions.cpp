@@ -212,8 +212,9 @@ TEST_F(PlayerActions, AWallIsVaultedByItsHeightAndAnArmlessPlayerOnlyClimbsTheLo
         pi.player_flags |= c.arms_lost;
         EXPECT_EQ(PlayerActionCheckVault(&pi), c.answer);
         EXPECT_EQ(pi.lower_seq, c.want);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_NEAR(pi.grab_point[2], c.height, 0.1f);
+        }
     }
 }
 

@@ -266,8 +266,9 @@ TEST_F(ParmTest, UnpackingChecksTheLettersAgainstThePackedOnes)
         EXPECT_EQ(GetAs(&parms, c.packed, &agreed, "iii", &a, &b, &d), c.matched);
         EXPECT_EQ(agreed, c.agreed);
         EXPECT_EQ(a, c.first);
-        if (!c.agreed)
+        if (!c.agreed) {
             EXPECT_EQ(d, 0) << "after a disagreement everything reads as zero";
+        }
     }
 
     // Pointers of every kind letter, and the byte of an integer.

@@ -2,6 +2,8 @@
 #include "support/collision_fixture.h"
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 
 using namespace nvtest;
@@ -230,6 +232,56 @@ TEST_F(TraceTest, BoxHullWalkMatchesTheGeneralWalk)
     EXPECT_GT(hits, 500);
     EXPECT_GT(starts, 500);
     EXPECT_GT(passes, 500);
+}
+
+// The box's point contents without the hull: the same answer as the hull's
+// walk on and round every face, and for points past all numbers.
+TEST_F(TraceTest, BoxPointContentsMatchTheHull)
+{
+    std::mt19937 rng(79);
+    auto         grid = [&](float lo, float hi) {
+        return std::round(std::uniform_real_distribution<float>(lo, hi)(rng) * 2) / 2;
+    };
+    auto        pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const auto  inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float odd[] = {inf, -inf, nan, 1e30f, -1e30f, std::numeric_limits<float>::denorm_min()};
+    int         inside = 0, outside = 0;
+    for (int k = 0; k < 20000; k++) {
+        vec3_t bmin, bmax, at, p;
+        for (int i = 0; i < 3; i++) {
+            bmin[i] = pick(8) ? -grid(0, 32) : grid(0, 8);  // at times a box off its origin, or inside out
+            bmax[i] = grid(0, 32);
+            at[i] = pick(16) ? grid(-64, 64) + (pick(2) ? 1.0f / 3 : 0) : odd[pick(std::size(odd))];
+            const float face = at[i] + (pick(2) ? bmax[i] : bmin[i]);
+            switch (pick(6)) {
+            case 0:
+                p[i] = face;
+                break;
+            case 1:
+                p[i] = std::nextafter(face, -inf);
+                break;
+            case 2:
+                p[i] = std::nextafter(face, inf);
+                break;
+            case 3:
+                p[i] = odd[pick(std::size(odd))];
+                break;
+            default:
+                p[i] = at[i] + grid(-40, 40);
+                break;
+            }
+        }
+        const int points = c_pointcontents;
+        const int hull = CM_TransformedPointContents(p, CM_HeadnodeForBox(bmin, bmax), at, zero);
+        ASSERT_EQ(c_pointcontents, points + 1);
+        ASSERT_EQ(CM_BoxPointContents(p, at, bmin, bmax), hull)
+            << "case " << k << ": point " << p[0] << " " << p[1] << " " << p[2] << ", box at " << at[0] << " " << at[1]
+            << " " << at[2];
+        ASSERT_EQ(c_pointcontents, points + 2);  // counted as a point lookup, as the hull's walk is
+        (hull ? inside : outside)++;
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_GT(outside, 2000);
 }
 
 TEST_F(TraceTest, CountersCountTracesAndBrushes)

@@ -273,11 +273,13 @@ TEST_F(RefTest, TheStatisticsLinesAppearOnlyWhenAskedAndCountTheFrameDrawn)
     Frame(v);
     std::string text = cap.Text();
     EXPECT_GT(r_outofsurfaces + r_outofedges, 0);
-    if (r_outofsurfaces)
+    if (r_outofsurfaces) {
         EXPECT_NE(text.find("Short " + std::to_string(r_outofsurfaces) + " surfaces\n"), std::string::npos) << text;
-    if (r_outofedges)
+    }
+    if (r_outofedges) {
         EXPECT_NE(text.find("Short roughly " + std::to_string(r_outofedges * 2 / 3) + " edges\n"), std::string::npos)
             << text;
+    }
     EXPECT_NE(text.find("  0 polygon model drawn\n"), std::string::npos) << text;
     // The speeds line counts this frame's faces, not zeros.
     char want[64];

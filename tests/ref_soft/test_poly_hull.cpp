@@ -114,8 +114,9 @@ TEST(PolyHull, CutParticlesGiveTheFrameDepthAndCountOfWholeOnesForEverySetAndLay
                 differ += cut.pixels[i] != whole.pixels[i] || cut.depth[i] != whole.depth[i];
             EXPECT_EQ(differ, 0) << "pixels that differ";
             EXPECT_EQ(cut.drawn, whole.drawn) << "pixels handed to the drawers";
-            if (yaw == 0)
+            if (yaw == 0) {
                 EXPECT_GT(whole.drawn, 10000) << "a view full of particles";
+            }
         }
     R_SetPixelFormat(true);
     SetupSpanRoutines(false, true);

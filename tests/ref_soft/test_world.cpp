@@ -352,6 +352,20 @@ TEST_F(RefWorld, FacesBeyondThePoolsAreDroppedWholeAndCountedNeverWrittenPastThe
         {"corner", {float(-half + 20), float(-half + 20), float(-half + 20)}, {-30, 45, 0}},
         {"side looking in and down", {float(-half + 20), 10, float(half - 30)}, {35, 10, 0}},
     };
+    // With the default pools each view runs short: faces are left out, yet
+    // what is drawn is a face its ray meets, inside the frame buffer.
+    for (const camera_s &cam : cameras) {
+        SCOPED_TRACE(cam.what);
+        GuardedBuffer     fb(320, 240, true);
+        SpanRecorder      rec;
+        const viewparms_s v = nvtest::ViewAt(cam, 0, 0, 320, 240);
+        nvtest::DrawWorldView(v);
+        EXPECT_GT(r_outofsurfaces + r_outofedges, 0);
+        Coverage cov{0, 0, 320, 240, {}};
+        EXPECT_TRUE(cov.Build(SpanRecorder::Spans()));
+        EXPECT_TRUE(DrawsOnlyFacesTheRayMeets(cov, v, polys, 4));
+        EXPECT_TRUE(fb.GuardsIntact());
+    }
     camera_s c = cameras[0];
     // Bigger pools from the variables at the next map: nothing is short.
     Cvar_Set("sw_maxsurfs", "20000");

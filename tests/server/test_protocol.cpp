@@ -5,6 +5,7 @@
 #include "protocol_fixture.h"
 #include "support/spawn_thing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -431,9 +432,9 @@ TEST_F(ProtocolTest, SignonStepsAreCheckedAndBeginNeedsTheWholeSignon)
 // A userinfo message as the client sends it.
 std::vector<byte> UserinfoMessage(const std::string &userinfo)
 {
-    std::vector<byte> m{clc_userinfo};
-    m.insert(m.end(), userinfo.begin(), userinfo.end());
-    m.push_back(0);
+    std::vector<byte> m(userinfo.size() + 2, 0);  // the kind, the text, its end
+    m[0] = clc_userinfo;
+    std::copy(userinfo.begin(), userinfo.end(), m.begin() + 1);
     return m;
 }
 

@@ -6,7 +6,11 @@
 // (some filling short lists) and point contents through both, which must
 // agree in every field, in list order and in the overflow notes printed.
 #include "server_fixture.h"
+#include "server/sv_world_local.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -237,6 +241,86 @@ TEST_F(WorldPathsTest, TracesQueriesAndContentsMatchThePlainWalkOnEveryForgedMap
         EXPECT_GT(entity_hits, 200);
         EXPECT_GT(starts, 100);
         EXPECT_GT(overflows, 20);
+    }
+}
+
+// Points on and round the entities' boxes and on the tree's splits, where a
+// point query takes one branch or none: the point path finds the same
+// entities (in its own order) and the same contents as the plain walk.
+TEST_F(WorldPathsTest, PointQueriesMatchThePlainWalkOnAndRoundEveryBox)
+{
+    UseDemoData();
+    StartServer({}, 301);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const char *map : {"arena", "lair", "mines", "finale"}) {
+        SCOPED_TRACE(map);
+        LoadMap(map);
+        if (HasFatalFailure())
+            return;
+        std::vector<edict_s *> ents = Populate(300);
+        // Every split the tree can make on each axis: halves of halves of the world.
+        std::vector<float> splits[3];
+        for (int i = 0; i < 3; i++) {
+            std::vector<std::pair<float, float>> spans{{sv.models[1]->mins[i], sv.models[1]->maxs[i]}};
+            for (int depth = 0; depth < 5; depth++) {
+                std::vector<std::pair<float, float>> next;
+                for (auto [lo, hi] : spans) {
+                    const float mid = 0.5f * (hi + lo);
+                    splits[i].push_back(mid);
+                    next.push_back({lo, mid});
+                    next.push_back({mid, hi});
+                }
+                spans = next;
+            }
+        }
+        int held = 0, contained = 0;
+        for (int k = 0; k < 6000; k++) {
+            const edict_s *e = ents[Pick(static_cast<int>(ents.size()))];
+            vec3_t         p;
+            for (int i = 0; i < 3; i++) {
+                const float faces[] = {e->abs_min[i], e->abs_max[i], e->entstate.origin[i] + e->box_min[i],
+                                       e->entstate.origin[i] + e->box_max[i]};
+                const float face = faces[Pick(4)];
+                switch (Pick(8)) {
+                case 0:
+                    p[i] = face;
+                    break;
+                case 1:
+                    p[i] = std::nextafter(face, -inf);
+                    break;
+                case 2:
+                    p[i] = std::nextafter(face, inf);
+                    break;
+                case 3:
+                    p[i] = splits[i][Pick(static_cast<int>(splits[i].size()))];
+                    break;
+                case 4:
+                    p[i] = Pick(8) ? Uniform(e->abs_min[i], e->abs_max[i]) : Pick(2) ? inf : -inf;
+                    break;
+                default:
+                    p[i] = Uniform(e->abs_min[i], e->abs_max[i]);
+                    break;
+                }
+            }
+            SV_UsePlainAreaSearch(true);
+            const int cplain = SV_PointContents(p);
+            edict_s  *a[MAX_NETWORKABLE_EDICTS], *b[MAX_NETWORKABLE_EDICTS];
+            const int na = SV_AreaEdicts(p, p, a, MAX_NETWORKABLE_EDICTS, AREA_SOLID);
+            SV_UsePlainAreaSearch(false);
+            ASSERT_EQ(cplain, SV_PointContents(p)) << "point " << k;
+            const int              nb = SV_PointEdicts(p, b, MAX_NETWORKABLE_EDICTS);
+            std::vector<edict_s *> plain(a, a + na), found(b, b + std::max(nb, 0));
+            std::sort(plain.begin(), plain.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(plain, found) << "point " << k;
+            if (na > 0)
+                ASSERT_EQ(SV_PointEdicts(p, b, na - 1), -1) << "point " << k << ": one too many for the list";
+            held += na > 0;
+            contained += (cplain & CONTENTS_ENTITY_BOX) != 0;
+        }
+        // Most points sit in some box, and many inside the entity itself.
+        EXPECT_GT(held, 3000);
+        EXPECT_GT(contained, 1000);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/g_save.h"
 #include "qcommon/fx_ids.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace riruravave {
@@ -167,6 +168,64 @@ void mork_check_killed_enemy(edict_s *self)
 }
 
 // ---------------------------------------------------------------------------
+// The barrier is a wall to him
+//
+// The barrier is a trigger, which neither his traces nor his steps see: a
+// teleport round a player at the way out, the slide of a fall or a walk
+// would leave him in it or beyond it, where the player cannot reach him
+// while his quakes go on. He keeps to the arena, the side away from the
+// barrier's origin, which the map puts beyond it.
+
+constexpr float BARRIER_STEP = 8, BARRIER_REACH = 128;
+
+// Whether his box swept from `from` to `to` meets the barrier's box.
+bool MeetsBarrier(const edict_s *self, const edict_s *barrier, const vec3_t from, const vec3_t to)
+{
+    float enter = 0, leave = 1;
+    for (int i = 0; i < 3; i++) {
+        const float lo = barrier->abs_min[i] - self->box_max[i], hi = barrier->abs_max[i] - self->box_min[i];
+        const float d = to[i] - from[i];
+        if (std::fabs(d) < 1e-4f) {
+            if (from[i] < lo || from[i] > hi)
+                return false;
+            continue;
+        }
+        const float t0 = (lo - from[i]) / d, t1 = (hi - from[i]) / d;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// Standing in the barrier, he steps out of it toward the arena as soon as
+// the way is free.
+void KeepOutOfBarrier(edict_s *self)
+{
+    const edict_s *barrier = Barrier(self);
+    const float   *at = self->entstate.origin;
+    if (!barrier || !MeetsBarrier(self, barrier, at, at))
+        return;
+    vec3_t away = {at[0] - barrier->entstate.origin[0], at[1] - barrier->entstate.origin[1], 0};
+    if (VectorNormalize(away) == 0)
+        return;
+    for (float d = BARRIER_STEP; d <= BARRIER_REACH; d += BARRIER_STEP) {
+        vec3_t spot;
+        VectorMA(at, d, away, spot);
+        if (MeetsBarrier(self, barrier, spot, spot))
+            continue;
+        trace_s tr;
+        gi.trace(at, self->box_min, self->box_max, spot, self, MASK_MONSTERSOLID, &tr);
+        if (tr.startsolid || tr.fraction < 1)
+            return;  // someone in the way: the next think tries again
+        VectorCopy(spot, self->entstate.origin);
+        gi.linkentity(self);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Teleports
 
 void riruravave_choose_teleport_destination(edict_s *self)
@@ -195,6 +254,10 @@ void riruravave_choose_teleport_destination(edict_s *self)
         trace_s ground;
         gi.trace(tr.endpos, self->box_min, self->box_max, below, self, MASK_TELEPORT, &ground);
         if (ground.fraction >= 1 || ground.startsolid)
+            continue;
+        const edict_s *barrier = Barrier(self);
+        if (barrier &&
+            (MeetsBarrier(self, barrier, start, tr.endpos) || MeetsBarrier(self, barrier, tr.endpos, ground.endpos)))
             continue;
         VectorCopy(ground.endpos, self->entstate.origin);
         gi.linkentity(self);
@@ -292,9 +355,22 @@ void NextTaunt(edict_s *self)
     TauntTime(self) = -1;
 }
 
+void riruravave_fade_out(edict_s *self);
+
+// His opening goes on from the end of each teleport attack. An order that
+// cuts one short (a run when an imp's hit makes it his enemy, a stand, a
+// quake) would leave him floating unseen and untouchable for good, and the
+// arena could never be won, so he takes up his taunts again.
+bool OpeningCutShort(edict_s *self)
+{
+    return Phase(self) >= PHASE_TAUNT1 && Phase(self) <= PHASE_TAUNT5 && self->health > 0 && !Set(TeleportTime(self)) &&
+           !Set(TauntTime(self)) && self->anim_id != ANIM_ATTACK2;
+}
+
 void riruravave_postthink(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
+    KeepOutOfBarrier(self);
     if (Phase(self) == PHASE_WAITING)
         MG_CheckEvade(self);
     if (self->enemy && Risen(self)) {
@@ -317,6 +393,8 @@ void riruravave_postthink(edict_s *self)
         TeleportTime(self) = -1;
     } else if (Due(TauntTime(self))) {
         NextTaunt(self);
+    } else if (OpeningCutShort(self)) {
+        riruravave_fade_out(self);
     }
     mi.post_think_time = level.time + THINK_STEP;
 }

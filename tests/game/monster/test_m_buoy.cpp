@@ -354,9 +354,10 @@ TEST_F(MazeTest, TheMoodFollowsDistanceSightAndItsFlags)
             EXPECT_GE(mi.flee_until, level.time + 3);
             EXPECT_LE(mi.flee_until, level.time + 6);
         }
-        if (k.mood == MOOD_ATTACK)
+        if (k.mood == MOOD_ATTACK) {
             EXPECT_NEAR(mi.attack_debounce_time, level.time + (3 - skill->value) * 0.5f, 0.001f)
                 << "no new attack for a while, the shorter the harder the skill";
+        }
     }
 }
 

@@ -257,8 +257,9 @@ TEST_F(MonsterCoreTest, ACreatureKilledAtMinus80BecomesDebrisATenthLater)
         EXPECT_EQ(c->dead_state, 2);
         EXPECT_EQ(c->msgHandler, DeadMsgHandler);
         EXPECT_EQ(c->think == BecomeDebris, k.debris);
-        if (k.debris)
+        if (k.debris) {
             EXPECT_FLOAT_EQ(c->think_time, level.time + FRAMETIME);
+        }
     }
 }
 

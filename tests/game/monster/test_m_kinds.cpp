@@ -34,15 +34,17 @@ TEST(ClassTable, NoClassIdAndNoClassNameIsListedTwice)
         EXPECT_GT(row.class_id, last) << "rows stand in class id order";
         last = row.class_id;
         for (const classspawn_s &s : row.spawns)
-            if (s.spawn)
+            if (s.spawn) {
                 EXPECT_NE(row.statics, nullptr) << s.classname << " spawns a class without statics";
+            }
     }
     std::map<std::string, int> names;
     for (const spawn_s &s : G_SpawnTable())
         EXPECT_EQ(++names[s.classname], 1) << s.classname << " is listed twice";
     for (const spawn_s &s : G_SpawnTable())
-        if (s.class_id >= 0)
+        if (s.class_id >= 0) {
             EXPECT_TRUE(ids.count(s.class_id)) << s.classname << " has class " << s.class_id << " without a row";
+        }
 }
 
 TEST_F(KindsTest, EachRowsInitialiserFillsItsOwnClassStaticsAndNoOther)
@@ -52,8 +54,9 @@ TEST_F(KindsTest, EachRowsInitialiserFillsItsOwnClassStaticsAndNoOther)
     for (const classrow_s &row : G_ClassTable())
         rows.insert(row.class_id);
     for (int cid = 0; cid < NUM_CLASSIDS; cid++)
-        if (!rows.count(cid))
+        if (!rows.count(cid)) {
             EXPECT_EQ(G_classStaticsInits[cid], nullptr) << "class " << cid << " has an initialiser outside the table";
+        }
     for (const classrow_s &row : G_ClassTable()) {
         SCOPED_TRACE(row.class_id);
         EXPECT_EQ(G_classStaticsInits[row.class_id], row.statics);
@@ -63,8 +66,9 @@ TEST_F(KindsTest, EachRowsInitialiserFillsItsOwnClassStaticsAndNoOther)
             s = classstatics_s{};
         row.statics();
         for (int cid = 0; cid < NUM_CLASSIDS; cid++)
-            if (cid != row.class_id)
+            if (cid != row.class_id) {
                 EXPECT_TRUE(Zero(classStatics[cid])) << "the initialiser wrote class " << cid;
+            }
     }
 }
 

@@ -176,8 +176,9 @@ TEST_F(GorgonTest, ARoarWakesThePackWithinItsRangeAndNotBeyond)
     for (size_t i = 0; i < pack.size(); i++) {
         SCOPED_TRACE(rows[i].what);
         EXPECT_EQ(pack[i]->monsterinfo.misc_flag, rows[i].woken ? 1 : 0);
-        if (rows[i].woken)
+        if (rows[i].woken) {
             EXPECT_EQ(pack[i]->enemy, p) << "the roarer's enemy";
+        }
     }
 
     // A woken gorgon runs at the enemy without a roar of its own.
@@ -298,10 +299,12 @@ TEST_F(GorgonTest, TheHopsGoWhereTheirNamesSayAndTheLeapCarriesItAtItsEnemy)
         ASSERT_LT(FramesUntil([&] { return g->entstate.frame == 104; }, 10), 10);
         EXPECT_GT(g->velocity[2], 100) << "thrown up";
         const float fwd = g->velocity[0], right = -g->velocity[1];
-        if (r.ahead)
+        if (r.ahead) {
             EXPECT_GT(fwd * r.ahead, 50);
-        if (r.side)
+        }
+        if (r.side) {
             EXPECT_GT(right * r.side, 50);
+        }
         ASSERT_LT(FramesUntil([&] { return g->entstate.frame == 108; }, 10), 10);
         EXPECT_LT(g->velocity[2], 0) << "on its way down";
         G_FreeEdict(g);

@@ -90,8 +90,9 @@ TEST_F(HarpyTest, AHarpySpawnsHoveringPerchedOrCirclingWithItsHealthAndBox)
         EXPECT_FLOAT_EQ(h->gravity_scale, 0);
         EXPECT_GE(h->anim_id, r.first_min);
         EXPECT_LE(h->anim_id, r.first_max);
-        if (r.raised)
+        if (r.raised) {
             EXPECT_GT(h->entstate.origin[2], 200) << "raised onto its perch";
+        }
     }
 }
 
@@ -260,8 +261,9 @@ TEST_F(HarpyTest, ADivingHarpyTakesTheHeadOfAWeakenedVictimAndOnlyThen)
             SetAnim(h, H_DIVE_END);
             Frames(11);  // its strike frame too
             EXPECT_EQ(h->anim_id, H_FLYBACK1);
-            if (!r.player)
+            if (!r.player) {
                 EXPECT_TRUE(v->entstate.mesh_nodes[13].flags & MESH_NODE_HIDDEN) << "its head is gone";
+            }
             const vec3_t up = {0, 0, 20};
             ThrowBodyPart(v, up, 0x8, 10, 0);
             int heads = 0;

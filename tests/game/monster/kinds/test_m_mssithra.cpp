@@ -170,8 +170,9 @@ TEST_F(MssithraTest, TheLifeMeterFillsShowsTheHealthAndGoesAtDeath)
         G_RunFrame();
         EXPECT_GE(Meter()[0], last) << "it grows";
         last = Meter()[0];
-        if (last > 0)  // the first fill shows nothing of nothing
+        if (last > 0) {  // the first fill shows nothing of nothing
             EXPECT_EQ(Meter()[4], 100) << "filling, it shows full";
+        }
     }
     FramesUntil([&] { return m->dmg >= m->health_max; }, 100);
     m->health = m->health_max / 2;

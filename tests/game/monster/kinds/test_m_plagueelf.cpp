@@ -80,8 +80,9 @@ TEST_F(KindsTest, PlagueElvesAndGuardsSpawnWithTheirHealthBoxSkinAndTool)
         EXPECT_EQ(HeadsShown(e), r.tool ? 1 : 0) << "one head on the handle";
         EXPECT_EQ(bool(e->monsterinfo.aiflags & AIF_NOMELEE), !r.tool);
         EXPECT_EQ(bool(e->monsterinfo.aiflags & AIF_NOMISSILE), r.tool);
-        if (!r.tool)
+        if (!r.tool) {
             EXPECT_GT(e->monsterinfo.missile_range, 0);
+        }
         EXPECT_FLOAT_EQ(e->monsterinfo.melee_range, r.melee_range);
     }
 
@@ -234,10 +235,12 @@ TEST_F(KindsTest, HeavyBlowsCutOffThePartTheyHitAndLighterOnesMarkIt)
         ProcessMessages(elf);
         EXPECT_EQ(Hidden(elf, r.node), r.hidden);
         EXPECT_EQ(DamagedNode(elf, r.node), r.damaged);
-        if (r.damaged)
+        if (r.damaged) {
             EXPECT_EQ(elf->entstate.mesh_nodes[r.node].skin, int(elf->entstate.skinnum) + 1);
-        if (!r.dead_first)
+        }
+        if (!r.dead_first) {
             EXPECT_EQ(elf->health <= 0, r.kills);
+        }
         if (r.node == NODE_RARM && r.hidden) {
             EXPECT_TRUE(elf->monsterinfo.aiflags & AIF_NOMELEE);
             EXPECT_TRUE(elf->monsterinfo.aiflags & AIF_NOMISSILE);

@@ -130,6 +130,41 @@ TEST_F(RiruravaveTest, HeTauntsInHisFixedOrderAndTeleportsRoundHisEnemyBetween)
     EXPECT_LT(p->health, p->health_max) << "the taunt shots hurt";
 }
 
+// An order that cuts a teleport attack of his opening short (a run when an
+// imp's hit makes it his enemy, a stand, a quake) leaves him taunting and
+// teleporting on, not floating unseen and untouchable for good.
+TEST_F(RiruravaveTest, AnOrderThatCutsAnOpeningTeleportShortLeavesHimTauntingOn)
+{
+    const struct {
+        const char *what;
+        int         order;
+    } cases[] = {{"run", GMSG_RUN}, {"stand", GMSG_STAND}, {"melee", GMSG_MELEE}};
+    StartKindsLevel();
+    G_FreeEdict(Barrier());
+    const vec3_t player_at = {400, 0, 24};
+    edict_s     *p = Target(player_at);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const vec3_t here = {0, 0, 10};
+        edict_s     *r = Kind("monster_riruravave", here);
+        ASSERT_NE(r, nullptr);
+        r->enemy = p;
+        r->monsterinfo.misc_phase = 5;
+        r->monsterinfo.jump_time = level.time;  // the teleport is due
+        FramesUntil([&] { return r->anim_id == RR_ATTACK2; }, 10);
+        ASSERT_EQ(r->anim_id, RR_ATTACK2) << "the teleport attack";
+        Frames(3);
+        QPostMessage(r, c.order, PRI_DIRECTIVE, nullptr);
+        FramesUntil([&] { return r->anim_id != RR_ATTACK2; }, 10);
+        ASSERT_NE(r->anim_id, RR_ATTACK2) << "the order cut the attack short";
+
+        const int n = FramesUntil([&] { return r->anim_id == RR_ATTACK2 && r->solid == SOLID_BBOX; }, 100);
+        EXPECT_LT(n, 100) << "he teleports again, seen and solid (alpha " << int(r->entstate.color[3]) << ", taunt at "
+                          << r->monsterinfo.voice_response_time << ", teleport at " << r->monsterinfo.jump_time << ")";
+        G_FreeEdict(r);
+    }
+}
+
 // A teleport attack and a fall without a barrier both leave his post-think
 // running, so his taunts, his later teleports and his meter go on.
 TEST_F(RiruravaveTest, HisPostThinkGoesOnAfterATeleportAndAfterAFallWithoutABarrier)
@@ -326,6 +361,71 @@ TEST_F(RiruravaveTest, TheBarrierStingsOnlyOnceUsedAndDropsWhileHeLiesFromHisSec
         FramesUntil([&] { return r->monsterinfo.attack_finished < 0; }, 120);
         Frames(2);
         EXPECT_EQ(b->count, 1) << "up again as he rises";
+    }
+}
+
+// The barrier is a trigger that no trace of his sees, yet he never ends up in
+// it or behind it: not by a teleport round a player who stands before it,
+// not by the slide of a fall, and not when he is found standing in it,
+// whether it is up or down. Behind it the player could not reach him.
+TEST_F(RiruravaveTest, HeNeverEndsInOrBehindTheBarrier)
+{
+    StartKindsLevel();
+    edict_s *b = Barrier();
+    ASSERT_NE(b, nullptr);
+    const vec3_t here = {-300, 0, 10};
+    edict_s     *r = Boss(here);
+    Frames(10);
+    const float  height = r->entstate.origin[2];
+    const vec3_t player_at = {300, 0, 24};
+    edict_s     *p = Target(player_at);
+    r->enemy = p;
+    b->use(b, p, p);
+    Frames(1);
+    ASSERT_EQ(r->target_entity, b);
+    // In its box, or east of it where it spans the room's middle.
+    const auto in_or_behind = [&] {
+        return r->abs_max[0] > b->abs_min[0] && std::fabs(r->entstate.origin[1]) < b->abs_max[1] - r->box_min[1];
+    };
+
+    const think_t postthink = r->monsterinfo.post_think;
+    int           east = 0;  // teleports toward the barrier
+    for (int i = 0; i < 300; i++) {
+        r->monsterinfo.misc_phase = 2;
+        r->monsterinfo.jump_time = level.time;
+        postthink(r);
+        ASSERT_FALSE(in_or_behind()) << "teleport " << i << " to " << vtos(r->entstate.origin);
+        east += r->entstate.origin[0] > player_at[0];
+    }
+    EXPECT_GT(east, 0) << "he still teleports to the barrier's side of the player";
+    r->monsterinfo.misc_phase = 7;
+    r->monsterinfo.pre_think = nullptr;
+    VectorSet(p->entstate.origin, 0, 0, 24);
+    gi.linkentity(p);
+
+    struct case_s {
+        const char *what;
+        float       x;     // where he stands
+        bool        fall;  // falls facing the player, sliding back
+        bool        up;
+    } cases[] = {
+        {"a fall slides him back toward it", 360, true, true},
+        {"found standing in it while it is up", 448, false, true},
+        {"found standing in it while it is down", 448, false, false},
+    };
+    for (const case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        b->monsterinfo.attack_finished = c.up ? 0 : level.time + 100;
+        VectorSet(r->entstate.origin, c.x, 0, height);
+        r->entstate.angles[YAW] = r->ideal_yaw = 180;
+        VectorClear(r->velocity);
+        gi.linkentity(r);
+        if (c.fall)
+            Fell(r);
+        Frames(30);
+        EXPECT_EQ(b->count != 0, c.up);
+        EXPECT_FALSE(in_or_behind()) << "at " << vtos(r->entstate.origin);
+        EXPECT_LT(r->entstate.origin[0], b->abs_min[0]) << "on the arena side";
     }
 }
 

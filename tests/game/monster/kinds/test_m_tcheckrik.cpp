@@ -177,8 +177,9 @@ TEST_F(TcheckrikTest, SpearsFlyStraightInAFanOrHomeAndHurtBySkill)
         edict_s *s = spears[0];
         EXPECT_NEAR(Speed(s), c.speed, 2);
         EXPECT_LE(OffLine(s, player), c.off_line_max);
-        if (c.off_line_max > 2)
+        if (c.off_line_max > 2) {
             EXPECT_GT(OffLine(s, player), 20) << "a fan spear flies off the line";
+        }
         EXPECT_EQ(i_effects[c.effect], 1);
         EXPECT_EQ(s->reflections_left, 8);
         EXPECT_EQ(s->think != nullptr, c.homes);
@@ -446,12 +447,15 @@ TEST_F(TcheckrikTest, BlowsTakeTheirPartsAndTheAttacksThatGoWithThem)
         insect_dismember(insect, damage, c.location);
         for (int n : c.gone)
             EXPECT_FALSE(M_NodeShown(insect, n)) << "node " << n;
-        if (c.kept >= 0)
+        if (c.kept >= 0) {
             EXPECT_TRUE(M_NodeShown(insect, c.kept)) << "node " << c.kept;
-        if (c.aiflags)
+        }
+        if (c.aiflags) {
             EXPECT_EQ(insect->monsterinfo.aiflags & c.aiflags, c.aiflags);
-        if (c.damaged >= 0)
+        }
+        if (c.damaged >= 0) {
             EXPECT_TRUE(insect->entstate.mesh_nodes[c.damaged].flags & MESH_NODE_OWN_SKIN);
+        }
     }
 
     // A right-arm blow knocks the female's staff away: her globe and her

@@ -335,8 +335,9 @@ TEST_F(SeraphTest, AGuardDiesInPlaceOrHurledByHowFarItsHealthFell)
     }
     Frames(40);
     for (edict_s *e = g_edicts; e < g_edicts + globals.entity_count; e++)
-        if (e->in_use && e->class_id == CID_SERAPH_GUARD)
+        if (e->in_use && e->class_id == CID_SERAPH_GUARD) {
             EXPECT_EQ(e->dead_state, 2) << "every body at rest, none burst but the last";
+        }
 }
 
 }  // namespace
