@@ -94,6 +94,71 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
     }
 }
 
+// ClipBoxToBrush for the box hull's brush, whose sides are axial planes:
+// with every number finite, a product with a zero normal part is a zero
+// and adding it changes nothing but the sign of a zero, which no test or
+// quotient below can see, so the sides' distances come out the same without
+// the dot products.
+void ClipBoxToAxialBrush(const tracework_s &tw, trace_s *trace, const mapbrush_s *brush)
+{
+    if (!brush->numsides)
+        return;
+    float                 enterfrac = -1, leavefrac = 1;
+    const plane_s        *clipplane = nullptr;
+    const mapbrushside_s *leadside = nullptr;
+    bool                  getout = false, startout = false;
+
+    for (int i = 0; i < brush->numsides; i++) {
+        const mapbrushside_s *side = &cm.brushsides[brush->firstbrushside + i];
+        const plane_s        *plane = side->plane;
+        const bool            facing = plane->type < 3;  // the normal is +1 on its axis, else -1
+        const int             a = facing ? plane->type : plane->type - 3;
+
+        float dist = plane->dist;
+        if (!tw.ispoint)
+            dist = facing ? dist - tw.mins[a] : dist - -tw.maxs[a];
+        const float d1 = (facing ? tw.start[a] : -tw.start[a]) - dist;
+        const float d2 = (facing ? tw.end[a] : -tw.end[a]) - dist;
+
+        if (d2 > 0)
+            getout = true;
+        if (d1 > 0)
+            startout = true;
+        if (d1 > 0 && d2 >= d1)
+            return;  // entirely in front of this side
+        if (d1 <= 0 && d2 <= 0)
+            continue;
+
+        if (d1 > d2) {
+            float f = (d1 - DIST_EPSILON) / (d1 - d2);
+            if (f > enterfrac) {
+                enterfrac = f;
+                clipplane = plane;
+                leadside = side;
+            }
+        } else {
+            float f = (d1 + DIST_EPSILON) / (d1 - d2);
+            if (f < leavefrac)
+                leavefrac = f;
+        }
+    }
+
+    if (!startout) {
+        trace->startsolid = 1;
+        if (!getout)
+            trace->allsolid = 1;
+        return;
+    }
+    if (enterfrac < leavefrac && enterfrac > -1 && enterfrac < trace->fraction) {
+        if (enterfrac < 0)
+            enterfrac = 0;
+        trace->fraction = enterfrac;
+        trace->plane = *clipplane;
+        trace->surface = leadside->surface;
+        trace->contents = brush->contents;
+    }
+}
+
 void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace_s *trace, const mapbrush_s *brush)
 {
     if (!brush->numsides)
@@ -140,6 +205,20 @@ void TraceToLeaf(const tracework_s &tw, int leafnum)
 {
     ForLeafBrushes(tw, leafnum,
                    [&tw](const mapbrush_s *b) { ClipBoxToBrush(tw, tw.mins, tw.maxs, tw.start, tw.end, tw.trace, b); });
+}
+
+bool Finite(const vec3_t v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+void TraceToBoxLeaf(const tracework_s &tw)
+{
+    if (!Finite(tw.start) || !Finite(tw.end) || !Finite(tw.mins) || !Finite(tw.maxs)) {
+        TraceToLeaf(tw, cm.box_leaf);
+        return;
+    }
+    ForLeafBrushes(tw, cm.box_leaf, [&tw](const mapbrush_s *b) {
+        c_brush_traces += b->numsides != 0;
+        ClipBoxToAxialBrush(tw, tw.trace, b);
+    });
 }
 
 void TestInLeaf(const tracework_s &tw, int leafnum)
@@ -257,7 +336,7 @@ bool BoxHullWalk(const tracework_s &tw, int i, float p1f, float p2f, const vec3_
         if (tw.trace->fraction <= p1f)
             return false;
         if (i == 6) {
-            TraceToLeaf(tw, cm.box_leaf);
+            TraceToBoxLeaf(tw);
             return true;
         }
         const plane_s *plane = cm.nodes[cm.box_headnode + i].plane;  // axial

@@ -434,14 +434,14 @@ void ai_eat(edict_s *self, float)
     FindTarget(self);
 }
 
-void ai_move(edict_s *self, float dist) { MG_WalkMove(self, self->entstate.angles[YAW], dist); }
+void ai_move(edict_s *self, float dist) { MG_BoolWalkMove(self, self->entstate.angles[YAW], dist); }
 
 static void ChargeAtEnemy(edict_s *self, float dist)
 {
     self->ideal_yaw = YawTo(self, self->enemy->entstate.origin);
     MG_ChangeYaw(self);
     if (!(self->spawnflags & MSF_FIXED) && dist)
-        MG_WalkMove(self, self->entstate.angles[YAW], dist);
+        MG_BoolWalkMove(self, self->entstate.angles[YAW], dist);
 }
 
 void ai_charge(edict_s *self, float dist)
@@ -465,7 +465,7 @@ void ai_goal_charge(edict_s *self, float dist)
 {
     MG_FaceGoal(self, true);
     if (!(self->spawnflags & MSF_FIXED) && dist)
-        MG_WalkMove(self, self->entstate.angles[YAW], dist);
+        MG_BoolWalkMove(self, self->entstate.angles[YAW], dist);
 }
 
 void ai_moveright(edict_s *self, float dist)
@@ -475,7 +475,7 @@ void ai_moveright(edict_s *self, float dist)
     vec3_t right, angles;
     AngleVectors(self->entstate.angles, nullptr, right, nullptr);
     vectoangles(right, angles);
-    MG_WalkMove(self, angles[YAW], dist);
+    MG_BoolWalkMove(self, angles[YAW], dist);
 }
 
 void ai_spin(edict_s *self, float degrees)

@@ -328,7 +328,7 @@ void mg_ai_charge(edict_s *self, float dist)
     self->ideal_yaw = vectoyaw(d);
     MG_ChangeYaw(self);
     if (dist)
-        MG_WalkMove(self, self->entstate.angles[YAW], dist);
+        MG_BoolWalkMove(self, self->entstate.angles[YAW], dist);
     CheckEvadeIfAnswered(self);
 }
 

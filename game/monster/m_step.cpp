@@ -13,7 +13,13 @@ namespace {
 
 constexpr float TRIAL_BEAST_STEP = 54;
 
-void Blocked(edict_s *self) { QPostMessage(self, GMSG_BLOCKED, PRI_DIRECTIVE, nullptr); }
+unsigned blocked_posts;  // how many refusals have been posted, to tell whether a trial posted one
+
+void Blocked(edict_s *self)
+{
+    blocked_posts++;
+    QPostMessage(self, GMSG_BLOCKED, PRI_DIRECTIVE, nullptr);
+}
 
 void BoxTrace(edict_s *self, const vec3_t start, const vec3_t end, int mask, trace_s *tr)
 {
@@ -187,7 +193,7 @@ trace_s MG_MoveStep(edict_s *self, vec3_t move, qboolean relink)
 
     if (tr.fraction == 1.0f) {
         const bool may_fall = (self->entity_flags & FL_PARTIALGROUND) || (self->server_flags & SVF_STEP_OFF_EDGES) ||
-                              self->class_id == CID_TRIAL_BEAST || (Liquid(start) && wades);
+                              self->class_id == CID_TRIAL_BEAST || (wades && Liquid(start));
         if (!may_fall) {
             Blocked(self);
             return tr;
@@ -203,7 +209,7 @@ trace_s MG_MoveStep(edict_s *self, vec3_t move, qboolean relink)
     }
 
     VectorCopy(tr.endpos, self->entstate.origin);
-    if ((Liquid(tr.endpos) && wades) || MG_CheckBottom(self)) {
+    if ((wades && Liquid(tr.endpos)) || MG_CheckBottom(self)) {
         self->entity_flags &= ~FL_PARTIALGROUND;
         self->groundentity = tr.ent;
         self->ground_link_count = tr.ent ? tr.ent->link_count : 0;
@@ -247,7 +253,16 @@ trace_s MG_WalkMove(edict_s *self, float yaw, float dist)
     return tr;
 }
 
-qboolean MG_BoolWalkMove(edict_s *self, float yaw, float dist) { return MG_WalkMove(self, yaw, dist).moved != 0; }
+// The same step without the report of what stood in the way, which only
+// callers that look at the fraction or the entity need.
+qboolean MG_BoolWalkMove(edict_s *self, float yaw, float dist)
+{
+    if (self->monsterinfo.aiflags & AIF_HELD)
+        return false;
+    const float r = yaw * static_cast<float>(M_PI) / 180;
+    vec3_t      move = {std::cos(r) * dist, std::sin(r) * dist, 0};
+    return MG_MoveStep(self, move, true).moved != 0;
+}
 
 qboolean MG_TestMove(edict_s *self, float yaw, float dist)
 {
@@ -364,7 +379,34 @@ qboolean MG_NewDir(edict_s *self, float dist)
     constexpr float NONE = -1;
     float           d1 = dx > 10 ? 0 : dx < -10 ? 180 : NONE;
     float           d2 = dy < -10 ? 270 : dy > 10 ? 90 : NONE;
-    auto tries = [&](float yaw) { return yaw != NONE && yaw != turnaround && MG_StepDirection(self, yaw, dist); };
+
+    // The sweep round the compass comes back to directions already refused.
+    // A walker's refused trial step leaves it as it was but for the refusal
+    // it posts, so such a direction is refused again, posting the same,
+    // without stepping it. A flier's trial can move it, so it steps anew.
+    struct refused_s {
+        float yaw;
+        bool  posted;
+    };
+    refused_s  refused[16];
+    int        nrefused = 0;
+    const bool walks = !(self->entity_flags & (FL_FLY | FL_SWIM));
+    auto       tries = [&](float yaw) {
+        if (yaw == NONE || yaw == turnaround)
+            return false;
+        for (int i = 0; walks && i < nrefused; i++)
+            if (refused[i].yaw == yaw) {
+                if (refused[i].posted)
+                    Blocked(self);
+                return false;
+            }
+        const unsigned posts = blocked_posts;
+        if (MG_StepDirection(self, yaw, dist))
+            return true;
+        if (walks && nrefused < 16)
+            refused[nrefused++] = {yaw, blocked_posts != posts};
+        return false;
+    };
 
     if (d1 != NONE && d2 != NONE) {
         const float diagonal = d1 == 0 ? (d2 == 90 ? 45 : 315) : (d2 == 90 ? 135 : 215);

@@ -538,7 +538,7 @@ void tbeast_charge(edict_s *self, float dist)
     VectorNormalize(to);
     if (DotProduct(forward, to) < 0.75f)
         ai_charge(self, 0);
-    MG_WalkMove(self, self->entstate.angles[YAW], dist);
+    MG_BoolWalkMove(self, self->entstate.angles[YAW], dist);
     if (self->groundentity) {
         YawVectors(self, forward, nullptr, nullptr);
         self->velocity[0] = forward[0] * 20 * dist;
