@@ -71,7 +71,7 @@ fuzz: build
 DEMO_MAP := tworooms
 
 # The game in a window as a new player meets it (what a start with no
-# arguments runs: the main menu, windowed here); DEDICATED=1
+# arguments runs: the main menu over the attract demo, windowed here); DEDICATED=1
 # starts the dedicated server instead, whose console reads standard input
 # ("quit" ends it). Without a display the game says so and points here.
 DEDICATED ?= 0

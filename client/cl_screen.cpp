@@ -290,9 +290,12 @@ void DrawLoading()
     if (!scr.draw_loading || strcmp(cls.servername, "localhost") || Cvar_VariableValue("coop") ||
         Cvar_VariableValue("deathmatch"))
         return;
+    // A menu left open across the load keeps its own book size and fade.
+    const float alpha = cls.menu_alpha, zoom = cls.menu_zoom;
     cls.menu_alpha = cls.menu_zoom = 1.0f;
     M_Map_Draw_World();
-    cls.menu_alpha = cls.menu_zoom = 0.0f;
+    cls.menu_alpha = alpha;
+    cls.menu_zoom = zoom;
     DrawBanner(scr_item_loading->string);
     if (!re.Draw_StretchPic)
         return;

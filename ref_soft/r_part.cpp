@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
 
@@ -175,9 +176,16 @@ void DrawAtOnce(const rparticle_s *particles, int first, int end, bool additive)
 constexpr int CHUNK = 256;          // particles a piece
 constexpr int CHUNKS = 16;          // pieces a pass
 constexpr int CHUNK_SPANS = 16384;  // spans a piece keeps
-constexpr int BANDS_EACH = 4;       // bands a drawing thread, for balance
+constexpr int BANDS_EACH = 2;       // bands a drawing thread: cut by their work, few suffice
 constexpr int MAX_BANDS = 64;
 constexpr int SHORT_LIST = CHUNK;  // a list this short is drawn at once
+// The set-up lists its items by strips of a few rows and weighs each strip's
+// work; the bands are then cut from whole strips so that each holds about
+// the same work, as blood gathers in a few rows of the screen.
+constexpr int MAX_STRIPS = 128;
+constexpr int ITEM_WORDS = CHUNK / 64;
+constexpr int SPAN_COST = 24;   // a span's own cost, in pixels
+constexpr int POINT_COST = 16;  // a point's
 
 // One point or textured square of a piece, with the rows it touches.
 struct item_s {
@@ -191,8 +199,8 @@ struct chunk_s {
     int                            pixels;            // counted while setting up
     int                            items;
     item_s                         item[CHUNK];
-    int                            band_items[MAX_BANDS];
-    uint16_t                       band_item[MAX_BANDS][CHUNK];  // the items touching each band, in order
+    int                            cost[MAX_STRIPS];                     // the blend's work in each strip
+    uint64_t                       strip_items[MAX_STRIPS][ITEM_WORDS];  // the items touching each strip
     spanrecord_s                   record;
     std::unique_ptr<spanentry_s[]> spans{new spanentry_s[CHUNK_SPANS]};
     std::unique_ptr<int[]>         rows{new int[CHUNK_SPANS]};
@@ -206,9 +214,11 @@ struct job_s {
     polyview_s         view;
     uint16_t          *frame;  // the buffers the kept spans point into
     int16_t           *depth;
-    int                chunks, bands, band_rows;
-    int                todo[CHUNKS], todos;  // the pieces the round sets up
-    int                from, upto;           // the pieces the round blends
+    int                chunks, strips, strip_rows;
+    int                bands, band_strip[MAX_BANDS + 1];  // band b: strips band_strip[b] .. band_strip[b + 1] - 1
+    int                band_order[MAX_BANDS];             // the order they are taken in
+    int                todo[CHUNKS], todos;               // the pieces the round sets up
+    int                from, upto;                        // the pieces the round blends
     std::atomic<int>   next_chunk, chunks_done, next_band, bands_done, pixels;
     std::atomic<bool>  dropped;  // a started list the frame let go: no more pieces are set up
 };
@@ -236,12 +246,17 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
     r = {ch.spans.get(), ch.rows.get(), CHUNK_SPANS, 0, ch.polys, CHUNK, 0, false};
     ch.stop = ch.end;
     ch.pixels = ch.items = 0;
-    std::fill_n(ch.band_items, j.bands, 0);
-    // Lists the item just kept in the bands it touches.
-    auto kept = [&](item_s &it) {
-        const int last = std::min(it.bottom / j.band_rows, j.bands - 1);
-        for (int b = std::max(it.top, 0) / j.band_rows; b <= last; b++)
-            ch.band_item[b][ch.band_items[b]++] = uint16_t(ch.items);
+    std::fill_n(ch.cost, j.strips, 0);
+    std::fill_n(&ch.strip_items[0][0], j.strips * ITEM_WORDS, 0);
+    // Lists the item just kept in the strips it touches, adding `cost` to
+    // each; a strip without work is passed over by the blend.
+    auto kept = [&](item_s &it, int cost) {
+        const int      last = std::min(it.bottom / j.strip_rows, j.strips - 1);
+        const uint64_t bit = uint64_t(1) << (ch.items & 63);
+        for (int b = std::max(it.top, 0) / j.strip_rows; b <= last; b++) {
+            ch.strip_items[b][ch.items >> 6] |= bit;
+            ch.cost[b] += cost;
+        }
         ch.items++;
     };
     c.record = &r;
@@ -253,7 +268,7 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
         if (p.type & PARTICLE_POINT) {
             if (PlacePoint(j.view, p, it.point)) {
                 it.top = it.point.y, it.bottom = it.point.y + size - 1, it.poly = -1;
-                kept(it);
+                kept(it, POINT_COST);
             }
             continue;
         }
@@ -270,44 +285,131 @@ void SetUpChunk(const job_s &j, chunk_s &ch, polyctx_s &c)
         if (r.poly_count > polys) {
             const keptpoly_s &kept_poly = r.polys[polys];
             it.top = kept_poly.top, it.bottom = kept_poly.bottom, it.poly = polys;
-            kept(it);
+            for (int k = spans; k < r.span_count; k++)
+                ch.cost[std::min(std::max(r.rows[k], 0) / j.strip_rows, j.strips - 1)] += r.spans[k].count + SPAN_COST;
+            kept(it, 1);
         }
     }
     r_pixels_drawn = &rf.PixelsDrawn;
     c.record = nullptr;
 }
 
-// A group of a polygon's entries runs down the screen: the band's part of
-// it is one run.
-void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int first, int n, int top, int bottom)
+// The first of entries `rows` .. `rows` + n - 1 on row `row` or below; at
+// most `within` on, when the rows are known to climb by at least one an entry.
+int FirstFrom(const int *rows, int n, int row, int within)
 {
-    int lo = first;
-    while (lo < first + n && r.rows[lo] < top)
-        lo++;
-    int hi = lo;
-    while (hi < first + n && r.rows[hi] < bottom)
-        hi++;
+    const int g = std::min(n, within);
+    if (g <= 0 || rows[g - 1] < row)
+        return std::max(g, 0);
+    return int(std::lower_bound(rows, rows + g, row) - rows);
+}
+
+// A group of a polygon's entries runs down the screen: the band's part of
+// it is one run. The whole spans hold one entry a row at most, so the
+// run's ends are found where the rows put them, read rather than searched.
+void DrawRun(const keptpoly_s &p, const spanrecord_s &r, drawspan_s &ds, int first, int n, bool one_a_row, int top,
+             int bottom)
+{
+    const int *rows = r.rows + first;
+    const int  lo = p.top >= top ? 0 : FirstFrom(rows, n, top, one_a_row ? top - p.top : n);
+    const int  hi = p.bottom < bottom ? n : lo + FirstFrom(rows + lo, n - lo, bottom, one_a_row ? bottom - top : n);
     if (hi > lo)
-        R_DrawSpanList(p.routine, &ds, r.spans + lo, hi - lo);
+        R_DrawSpanList(p.routine, &ds, r.spans + first + lo, hi - lo);
+}
+
+// Where the whole spans of a polygon meet row `top`, at most.
+int WholesFrom(const keptpoly_s &p, int top)
+{
+    return p.first + p.segments + std::max(0, std::min(p.wholes - 1, top - p.top));
 }
 
 void DrawBand(const job_s &j, int band)
 {
-    const int top = band * j.band_rows, bottom = top + j.band_rows;
+    const int sa = j.band_strip[band], sb = j.band_strip[band + 1];
+    const int top = sa * j.strip_rows, bottom = sb * j.strip_rows;
     for (int k = j.from; k < j.upto; k++) {
         const chunk_s &ch = threads.chunk[k];
-        for (int i = 0; i < ch.band_items[band]; i++) {
-            const item_s &it = ch.item[ch.band_item[band][i]];
+        uint64_t       items[ITEM_WORDS] = {};
+        for (int s = sa; s < sb; s++)
+            if (ch.cost[s])
+                for (int w = 0; w < ITEM_WORDS; w++)
+                    items[w] |= ch.strip_items[s][w];
+        uint16_t list[CHUNK];
+        int      n = 0;
+        for (int w = 0; w < ITEM_WORDS; w++)
+            for (uint64_t bits = items[w]; bits; bits &= bits - 1)
+                list[n++] = uint16_t(w * 64 + __builtin_ctzll(bits));
+        // The pieces were set up on other processors and the pixels drawn
+        // on the main one, so what each item reads is asked for a few items
+        // ahead: the item, then its polygon or pixels, then its spans.
+        auto ahead = [&](int i) {
+            if (i + 4 < n)
+                _mm_prefetch(reinterpret_cast<const char *>(&ch.item[list[i + 4]]), _MM_HINT_T0);
+            if (i + 2 < n) {
+                const item_s &it = ch.item[list[i + 2]];
+                if (it.poly < 0) {
+                    _mm_prefetch(reinterpret_cast<const char *>(zspantable[it.point.y] + it.point.x), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(d_viewbuffer + d_scantable[std::max(top, it.point.y)] +
+                                                                it.point.x),
+                                 _MM_HINT_T0);
+                } else {
+                    const char *at = reinterpret_cast<const char *>(&ch.record.polys[it.poly]);
+                    _mm_prefetch(at, _MM_HINT_T0);
+                    _mm_prefetch(at + 64, _MM_HINT_T0);
+                }
+            }
+            if (i + 1 < n) {
+                const item_s &it = ch.item[list[i + 1]];
+                if (it.poly >= 0) {
+                    const int e = WholesFrom(ch.record.polys[it.poly], top);
+                    _mm_prefetch(reinterpret_cast<const char *>(ch.record.spans + e), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(ch.record.spans + e) + 64, _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(ch.record.rows + e), _MM_HINT_T0);
+                }
+            }
+        };
+        for (int i = 0; i < n; i++) {
+            ahead(i);
+            const item_s &it = ch.item[list[i]];
             if (it.poly < 0) {
                 FillPoint(it.point, top, bottom);
                 continue;
             }
             const keptpoly_s &p = ch.record.polys[it.poly];
             drawspan_s        ds = p.shared;
-            DrawRun(p, ch.record, ds, p.first, p.segments, top, bottom);
-            DrawRun(p, ch.record, ds, p.first + p.segments, p.wholes, top, bottom);
+            DrawRun(p, ch.record, ds, p.first, p.segments, false, top, bottom);
+            DrawRun(p, ch.record, ds, p.first + p.segments, p.wholes, true, top, bottom);
         }
     }
+}
+
+// Cuts the strips into bands of about equal work, from what the round's
+// pieces weighed.
+void CutBands(job_s &j)
+{
+    int64_t cost[MAX_STRIPS] = {}, total = 0;
+    for (int k = j.from; k < j.upto; k++)
+        for (int s = 0; s < j.strips; s++)
+            cost[s] += threads.chunk[k].cost[s];
+    for (int s = 0; s < j.strips; s++)
+        total += cost[s];
+    const int wanted = std::min({(threads.helpers + 1) * BANDS_EACH, MAX_BANDS, j.strips});
+    int64_t   band_cost[MAX_BANDS], reached = 0, start = 0;
+    j.bands = 0;
+    j.band_strip[0] = 0;
+    for (int s = 0; s < j.strips; s++) {
+        reached += cost[s];
+        // a band ends where it holds its share of the work left, or with the strips
+        const int left = wanted - j.bands;
+        if (s + 1 == j.strips || (left > 1 && (reached - start) * left >= total - start)) {
+            band_cost[j.bands] = reached - start;
+            j.band_strip[++j.bands] = s + 1;
+            start = reached;
+        }
+    }
+    // the heaviest first, so that none is left to the end alone
+    std::iota(j.band_order, j.band_order + j.bands, 0);
+    std::stable_sort(j.band_order, j.band_order + j.bands, [&](int a, int b) { return band_cost[a] > band_cost[b]; });
 }
 
 // Helpers stay awake after setting up for about as long as a world takes
@@ -332,7 +434,7 @@ void BlendJob(void *arg, int worker)
     for (int b; (b = j.next_band.fetch_add(1, std::memory_order_relaxed)) < j.bands;) {
         int tally = 0;
         r_pixels_drawn = &tally;
-        DrawBand(j, b);
+        DrawBand(j, j.band_order[b]);
         r_pixels_drawn = &rf.PixelsDrawn;
         j.pixels.fetch_add(tally, std::memory_order_relaxed);
         j.bands_done.fetch_add(1, std::memory_order_release);
@@ -378,8 +480,9 @@ void OpenPass(const rparticle_s *particles, int count, bool additive, int start)
         j.view = R_CurrentPolyView();
         j.frame = d_viewbuffer;
         j.depth = d_pzbuffer;
-        j.bands = std::min({(threads.helpers + 1) * BANDS_EACH, MAX_BANDS, std::max(vid.height, 1)});
-        j.band_rows = (std::max(vid.height, 1) + j.bands - 1) / j.bands;
+        const int height = std::max(vid.height, 1);
+        j.strip_rows = (height + MAX_STRIPS - 1) / MAX_STRIPS;
+        j.strips = (height + j.strip_rows - 1) / j.strip_rows;
     }
     j.chunks = std::min(CHUNKS, (count - start + CHUNK - 1) / CHUNK);
     for (int k = 0; k < j.chunks; k++) {
@@ -407,6 +510,7 @@ bool BlendRound()
         if (ch.stop < ch.end)
             break;
     }
+    CutBands(j);
     j.next_band = j.bands_done = j.pixels = 0;
     R_RunWorkers(BlendJob, &j, LINGER_BLEND_US);
     rf.PixelsDrawn += j.pixels;

@@ -58,18 +58,26 @@ struct pool_s {
         int linger = 0;
         for (;;) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(linger);
+            bool       slept = false;
             // a spinning helper gives way now and then, so on a loaded
             // machine it does not keep the frame's own thread waiting
             for (int i = 0; wake.load(std::memory_order_relaxed) == seen; i++) {
                 _mm_pause();
                 if ((i & 63) != 63)
                     continue;
-                if (std::chrono::steady_clock::now() >= until)
+                if (std::chrono::steady_clock::now() >= until) {
                     wake.wait(seen, std::memory_order_acquire);
-                else
+                    slept = true;
+                } else {
                     std::this_thread::yield();
+                }
             }
             seen = wake.load(std::memory_order_acquire);
+            // the caller wakes one sleeper and the first awake wakes the
+            // rest, so the frame's thread pays for one wake-up, not one a
+            // helper
+            if (slept)
+                wake.notify_all();
             if (stop.load(std::memory_order_acquire))
                 return;
             linger = 0;
@@ -105,7 +113,7 @@ void R_OpenWork(workerjob_t job, void *arg, int linger_us)
     pool.linger_us = linger_us;
     pool.gate.store(OPEN, std::memory_order_release);
     pool.wake.fetch_add(1, std::memory_order_release);
-    pool.wake.notify_all();
+    pool.wake.notify_one();
 }
 
 void R_CloseWork()

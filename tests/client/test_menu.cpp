@@ -373,37 +373,98 @@ TEST_F(Menus, ClosingTheMenusRestoresOnlyWhatOpeningThemChanged)
 }
 
 // The program started with no arguments at all, as a new player starts it:
-// the demo configuration picks the renderer the demo ships and its start
-// command opens the main menu, with nothing unknown printed on the way.
-class BareStart : public nvtest::ClientTest {};
+// the demo configuration picks the renderer the demo ships, opens the main
+// menu and plays the attract demo the build recorded under it, with nothing
+// unknown printed on the way. An earlier game's autosave is never touched.
+class BareStart : public nvtest::ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        std::filesystem::path demo = std::filesystem::path(nvtest::BuildDir()) / "data/base/demos/loop.vqd";
+        ASSERT_TRUE(std::filesystem::exists(demo)) << demo << " (the demo_data target)";
+        std::filesystem::create_directories(data / "base/demos");
+        std::filesystem::copy_file(demo, data / "base/demos/loop.vqd");
+        nvtest::WriteFile(Autosave() / "server.ssv", kEarlierGame);
+    }
 
-TEST_F(BareStart, OpensTheMainMenuAndPrintsNoUnknownCommand)
-{
-    nvtest::Capture cap;
-    nvtest::StartProgram({"nightveil"});
-    for (int i = 0; i < 5; i++)
-        Qcommon_Frame(100);
-    EXPECT_EQ(cap.Text().find("Unknown command"), std::string::npos) << cap.Text();
-    EXPECT_STREQ(Cvar_VariableString("vid_ref"), "soft");
-    EXPECT_EQ(cls.key_dest, key_menu) << "the console or the game has the keys";
-    EXPECT_EQ(cls.state, ca_disconnected);
-    Cvar_Set("quick_menus", "2");  // the pages' fades at once
-    auto steady = [] {
+    static constexpr const char *kEarlierGame = "the autosave of an earlier game";
+
+    std::filesystem::path Autosave() const { return home / ".tarn/nightveil/save/save0"; }
+
+    void ExpectAutosaveUntouched() const
+    {
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(Autosave()))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"server.ssv"});
+        std::ifstream in(Autosave() / "server.ssv", std::ios::binary);
+        std::string   text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, kEarlierGame);
+    }
+
+    bool DemoPlaying() const { return sv.state == ss_demo && cls.state == ca_active && cl.attractloop; }
+
+    static void Steady()
+    {
         for (int i = 0; i < 400 && menu_state != MS_SHOWN; i++) {
             M_Draw();
             if (i > 8)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-    };
-    steady();
+    }
+
+    static void Press(int key)
+    {
+        Key_Event(key, true, 0);
+        Key_Event(key, false, 0);
+        Cbuf_Execute();
+    }
+};
+
+TEST_F(BareStart, OpensTheMainMenuOverTheAttractDemoAndPrintsNoUnknownCommand)
+{
+    nvtest::Capture cap;
+    nvtest::StartProgram({"nightveil"});
+    EXPECT_EQ(cls.key_dest, key_menu) << "the console or the game has the keys";
+    ASSERT_TRUE(FramesUntil([this] { return DemoPlaying(); })) << cap.Text();
+    EXPECT_EQ(cap.Text().find("Unknown command"), std::string::npos) << cap.Text();
+    EXPECT_STREQ(Cvar_VariableString("vid_ref"), "soft");
+    EXPECT_STREQ(sv.name, "loop.vqd");
+    EXPECT_EQ(cls.key_dest, key_menu) << "the menu stays open while the demo loads";
+    int first = cl.frame.serverframe;
+    Frames(10);
+    EXPECT_GT(cl.frame.serverframe, first) << "the demo goes on under the menu";
+    EXPECT_EQ(cls.menu_zoom, 1.0f) << "the book at full size once the demo's level is in";
+    ExpectAutosaveUntouched();
+
+    Cvar_Set("quick_menus", "2");  // the pages' fades at once
+    Steady();
     EXPECT_EQ(m_display_menudepth, 0) << "the main page, the first one";
-    // Its first item leads one page deeper, to the game page.
-    Key_Event(K_ENTER, true, 0);
-    Key_Event(K_ENTER, false, 0);
-    Cbuf_Execute();
-    steady();
+    // Its first item leads one page deeper, to the game page, whose first
+    // item starts the first level.
+    Press(K_ENTER);
+    Steady();
     EXPECT_EQ(m_display_menudepth, 1) << "the game page";
-    M_ForceMenuOff();
+    Press(K_ENTER);
+    ASSERT_TRUE(FramesUntil([] { return sv.state == ss_game && cls.state == ca_active; })) << cap.Text();
+    EXPECT_STREQ(sv.name, "tworooms");
+    EXPECT_FALSE(cl.attractloop);
+    EXPECT_NE(cls.key_dest, key_menu);
+}
+
+TEST_F(BareStart, TheAttractDemoPlaysAgainFromItsStartWhenItEnds)
+{
+    nvtest::StartProgram({"nightveil"});
+    ASSERT_TRUE(FramesUntil([this] { return DemoPlaying(); }));
+    const int spawn_count = svs.spawn_count;
+    // A frame a demo block: the recording is about a minute long.
+    ASSERT_TRUE(FramesUntil([&] { return svs.spawn_count != spawn_count && DemoPlaying(); }, 1500));
+    EXPECT_STREQ(sv.name, "loop.vqd");
+    int first = cl.frame.serverframe;
+    Frames(10);
+    EXPECT_GT(cl.frame.serverframe, first);
+    ExpectAutosaveUntouched();
 }
 
 }  // namespace

@@ -493,3 +493,37 @@ TEST_F(SpriteFileTest, FrameNamesAreReadWithinTheirFieldsAndMissingPicturesFallB
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's menu book over a screen the level was drawn into: its pages
+// cover the middle, where the menu pages put their text on either side, and
+// the surround keeps the level, so that what is behind the menus shows.
+TEST_F(SpriteFileTest, TheMenuBookCoversTheMiddleAndLeavesTheLevelAroundIt)
+{
+    StartDrawing();
+    std::vector<std::pair<std::string, forge::Bytes>> sprites;
+    std::string                                       error;
+    ASSERT_TRUE(forge::DemoSprites(sprites, &error)) << error;
+    for (auto &[name, data] : sprites)
+        AddFile(name, data);
+    constexpr uint16_t level = 0x1234;
+    GuardedBuffer      fb(640, 480, true, level);
+    RSW_Draw_BookPic(640, 480, "book/back/b_conback8.bk", 1);
+    EXPECT_TRUE(fb.GuardsIntact());
+    const struct {
+        int         x, y;
+        bool        covered;
+        const char *what;
+    } points[] = {
+        {2, 2, false, "the top left corner"},         {320, 10, false, "above the book"},
+        {10, 240, false, "left of the book"},         {630, 240, false, "right of the book"},
+        {320, 470, false, "below the book"},          {176, 100, true, "a left page's title"},
+        {176, 400, true, "a left page's last lines"}, {464, 240, true, "the right page's middle"},
+        {60, 60, true, "the left page's corner"},
+    };
+    for (const auto &p : points)
+        EXPECT_EQ(fb.At(p.x, p.y) != level, p.covered) << p.what;
+}
+
+}  // namespace

@@ -288,12 +288,16 @@ bool DemoSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *e
         out.emplace_back(r.book, file);
     }
 
-    // The open book the menu pages are drawn on: two parchment pages.
+    // The open book the menu pages are drawn on: two parchment pages in the
+    // middle of the screen, with nothing around them, so that the demo or the
+    // level behind the menus shows around the book.
     if (!MakeRecipe("conback", 256, 192, img, error, 91) ||
         !Put(out, "book/back/conback8.m8", MakeM8(img, false), error))
         return false;
-    if (!WriteBook(640, 480, {{0, 0, 320, 480, "back/conback8.m8"}, {320, 0, 320, 480, "back/conback8.m8"}}, file,
-                   error))
+    if (!WriteBook(640, 480,
+                   {{BOOK_PAGE_LEFT, BOOK_PAGE_TOP, 320 - BOOK_PAGE_LEFT, 480 - 2 * BOOK_PAGE_TOP, "back/conback8.m8"},
+                    {320, BOOK_PAGE_TOP, 320 - BOOK_PAGE_LEFT, 480 - 2 * BOOK_PAGE_TOP, "back/conback8.m8"}},
+                   file, error))
         return false;
     out.emplace_back("book/back/b_conback8.bk", file);
     return true;

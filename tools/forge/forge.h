@@ -395,6 +395,11 @@ struct SpriteFrame {
 bool WriteSprite(const std::vector<SpriteFrame> &frames, Bytes &out, std::string *error = nullptr);
 bool WriteBook(int page_width, int page_height, const std::vector<SpriteFrame> &frames, Bytes &out,
                std::string *error = nullptr);
+// The menu book's pages on its 640 x 480 page: the left one from this x to
+// the middle, both from this y down to as far from the bottom; the
+// surround is left bare.
+constexpr int BOOK_PAGE_LEFT = 48;
+constexpr int BOOK_PAGE_TOP = 40;
 // The demo set's sprites, books and their pictures, by path.
 bool DemoSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *error = nullptr);
 // The sprites of the weapons' and spells' effects, with their pictures.
