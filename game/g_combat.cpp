@@ -208,7 +208,10 @@ static void Pain(edict_s *targ, edict_s *inflictor, edict_s *attacker, int knock
             return;
         int knock = targ->enemy ? 0 : 1;
         targ->spawnflags &= ~1u;
-        targ->targetname = nullptr;
+        // The trial beast keeps its name: its level ends the fight by using it
+        // a second time, and a hurt beast would otherwise never fall.
+        if (targ->class_id != CID_TRIAL_BEAST)
+            targ->targetname = nullptr;
         M_ReactToDamage(targ, attacker);
         if (!(targ->monsterinfo.aiflags & AI_NO_PAIN) && take && LevelTimePassed(targ->pain_time)) {
             edict_s *who = targ->class_id == CID_ASSASSIN ? inflictor : targ;

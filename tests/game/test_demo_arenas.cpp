@@ -71,32 +71,42 @@ TEST_F(ArenaTest, SteppingOutOfThePenSetsTheBeastOnThePlayerWithItsMeterShown)
     EXPECT_GT(Meter(), 0) << "its life meter shows";
 }
 
-// The map's way to end the fight: both pillars brought down in sight.
+// The map's way to end the fight: both pillars brought down in sight. A beast
+// the player has already hurt must still be ended by the pillars' counter.
 TEST_F(ArenaTest, TwoPillarsTheBeastChargesIntoInSightEndIt)
 {
-    StartArena("beastarena");
-    edict_s *b = Boss("monster_trial_beast");
-    ASSERT_NE(b, nullptr);
-    b->use(b, me, me);  // the gate's use
-    for (float side : {-1.0f, 1.0f}) {
-        SCOPED_TRACE(side < 0 ? "the south pillar" : "the north pillar");
-        const int before = b->monsterinfo.misc_value;
-        Place(me, 0, 820 * side, 40, side < 0 ? 90 : 270);
-        Place(b, 0, 0, b->entstate.origin[2], side < 0 ? 270 : 90);
-        b->enemy = me;
-        b->dmg = 1;
-        SetAnim(b, 29);  // the charge without its roar
-        for (int i = 0; i < 60 && b->monsterinfo.misc_value == before; i++) {
-            LookAt(b);
+    for (const bool hurt : {false, true}) {
+        SCOPED_TRACE(hurt ? "a beast the player hurt first" : "an unhurt beast");
+        StartArena("beastarena");
+        edict_s *b = Boss("monster_trial_beast");
+        ASSERT_NE(b, nullptr);
+        b->use(b, me, me);  // the gate's use
+        if (hurt) {
+            const vec3_t dir = {1, 0, 0};
+            T_Damage(b, me, me, dir, b->entstate.origin, dir, 24, 0, 0, 0);
             Frames(1, {client.get()});
+            EXPECT_LT(b->health, b->health_max) << "the hit landed";
         }
-        EXPECT_EQ(b->monsterinfo.misc_value, before + 1) << "the pillar counted";
+        for (float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(side < 0 ? "the south pillar" : "the north pillar");
+            const int before = b->monsterinfo.misc_value;
+            Place(me, 0, 820 * side, 40, side < 0 ? 90 : 270);
+            Place(b, 0, 0, b->entstate.origin[2], side < 0 ? 270 : 90);
+            b->enemy = me;
+            b->dmg = 1;
+            SetAnim(b, 29);  // the charge without its roar
+            for (int i = 0; i < 60 && b->monsterinfo.misc_value == before; i++) {
+                LookAt(b);
+                Frames(1, {client.get()});
+            }
+            EXPECT_EQ(b->monsterinfo.misc_value, before + 1) << "the pillar counted";
+        }
+        for (int i = 0; i < 40 && level.beast_present; i++)
+            Frames(1, {client.get()});
+        EXPECT_EQ(b->dead_state, 2) << "the counter used it a second time";
+        EXPECT_EQ(level.beast_present, 0);
+        EXPECT_EQ(Meter(), 0) << "its meter gone";
     }
-    for (int i = 0; i < 40 && level.beast_present; i++)
-        Frames(1, {client.get()});
-    EXPECT_EQ(b->dead_state, 2) << "the counter used it a second time";
-    EXPECT_EQ(level.beast_present, 0);
-    EXPECT_EQ(Meter(), 0) << "its meter gone";
 }
 
 TEST_F(ArenaTest, ThePlayersStaffFindsTheBeastsTriggerBodyAndKillsIt)

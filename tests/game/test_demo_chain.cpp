@@ -3,8 +3,9 @@
 // arena. Every level spawns with no class left without code, has starts for
 // a cooperative game clear of the walls, gives its own goal as the player's
 // objective, takes a save, loads the save made on the level before; a boss's
-// arena lets the player out only once the boss is dead, and the final
-// arena's way out ends the game with the film and then the credits.
+// arena lets the player out only once the boss is dead, when a ring lights
+// to show the way, and the final arena's way out ends the game with the film
+// and then the credits.
 #include "game/g_local.h"
 #include "game/g_spawn.h"
 #include "server/protocol_fixture.h"
@@ -119,9 +120,32 @@ protected:
         }
         ASSERT_STREQ(sv.name, lv.map) << "left before the boss died";
 
+        // A ring marks the way out, dark while the boss lives.
+        std::vector<edict_s *> rings;
+        for (edict_s *p : All("misc_magic_portal"))
+            if (p->targetname && !strcmp(p->targetname, way_out->targetname))
+                rings.push_back(p);
+        ASSERT_FALSE(rings.empty()) << "nothing shows the way out";
+        for (const edict_s *p : rings)
+            EXPECT_TRUE(p->solid != SOLID_TRIGGER && !p->persistent_fx) << "lit while the boss lives";
+
         for (int blow = 0; blow < 20 && boss->in_use && boss->health > 0; blow++)
             T_Damage(boss, me, me, vec3_origin, boss->entstate.origin, vec3_origin, 5000, 0, DMGF_NO_KNOCKBACK, 0);
         EXPECT_LE(boss->health, 0) << "the boss outlived the blows";
+        // Away from the exit, the ring lights once the boss is dead (some
+        // deaths fire their targets a little later) and leads on as well.
+        const edict_s *start = All("info_player_start").at(0);
+        Place(start->entstate.origin);
+        bool lit = false;
+        for (int i = 0; i < 30 && !lit; i++) {
+            Frames(1, {client.get()});
+            Cbuf_Execute();
+            lit = rings[0]->persistent_fx != 0;
+        }
+        ASSERT_TRUE(lit) << "the ring stays dark after the boss's death";
+        EXPECT_EQ(rings[0]->solid, SOLID_TRIGGER);
+        EXPECT_STREQ(rings[0]->target, way_out->target);
+        ASSERT_STREQ(sv.name, lv.map);
         Place(inside);
         ASSERT_TRUE(ArriveAt(next)) << "the boss's death did not open the way from " << lv.map;
     }
