@@ -94,6 +94,71 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
     }
 }
 
+// ClipBoxToBrush for the box hull's brush, whose sides are axial planes:
+// with every number finite, a product with a zero normal part is a zero
+// and adding it changes nothing but the sign of a zero, which no test or
+// quotient below can see, so the sides' distances come out the same without
+// the dot products.
+void ClipBoxToAxialBrush(const tracework_s &tw, trace_s *trace, const mapbrush_s *brush)
+{
+    if (!brush->numsides)
+        return;
+    float                 enterfrac = -1, leavefrac = 1;
+    const plane_s        *clipplane = nullptr;
+    const mapbrushside_s *leadside = nullptr;
+    bool                  getout = false, startout = false;
+
+    for (int i = 0; i < brush->numsides; i++) {
+        const mapbrushside_s *side = &cm.brushsides[brush->firstbrushside + i];
+        const plane_s        *plane = side->plane;
+        const bool            facing = plane->type < 3;  // the normal is +1 on its axis, else -1
+        const int             a = facing ? plane->type : plane->type - 3;
+
+        float dist = plane->dist;
+        if (!tw.ispoint)
+            dist = facing ? dist - tw.mins[a] : dist - -tw.maxs[a];
+        const float d1 = (facing ? tw.start[a] : -tw.start[a]) - dist;
+        const float d2 = (facing ? tw.end[a] : -tw.end[a]) - dist;
+
+        if (d2 > 0)
+            getout = true;
+        if (d1 > 0)
+            startout = true;
+        if (d1 > 0 && d2 >= d1)
+            return;  // entirely in front of this side
+        if (d1 <= 0 && d2 <= 0)
+            continue;
+
+        if (d1 > d2) {
+            float f = (d1 - DIST_EPSILON) / (d1 - d2);
+            if (f > enterfrac) {
+                enterfrac = f;
+                clipplane = plane;
+                leadside = side;
+            }
+        } else {
+            float f = (d1 + DIST_EPSILON) / (d1 - d2);
+            if (f < leavefrac)
+                leavefrac = f;
+        }
+    }
+
+    if (!startout) {
+        trace->startsolid = 1;
+        if (!getout)
+            trace->allsolid = 1;
+        return;
+    }
+    if (enterfrac < leavefrac && enterfrac > -1 && enterfrac < trace->fraction) {
+        if (enterfrac < 0)
+            enterfrac = 0;
+        trace->fraction = enterfrac;
+        trace->plane = *clipplane;
+        trace->surface = leadside->surface;
+        trace->contents = brush->contents;
+    }
+}
+
 void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace_s *trace, const mapbrush_s *brush)
 {
     if (!brush->numsides)
@@ -140,6 +205,20 @@ void TraceToLeaf(const tracework_s &tw, int leafnum)
 {
     ForLeafBrushes(tw, leafnum,
                    [&tw](const mapbrush_s *b) { ClipBoxToBrush(tw, tw.mins, tw.maxs, tw.start, tw.end, tw.trace, b); });
+}
+
+bool Finite(const vec3_t v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+void TraceToBoxLeaf(const tracework_s &tw)
+{
+    if (!Finite(tw.start) || !Finite(tw.end) || !Finite(tw.mins) || !Finite(tw.maxs)) {
+        TraceToLeaf(tw, cm.box_leaf);
+        return;
+    }
+    ForLeafBrushes(tw, cm.box_leaf, [&tw](const mapbrush_s *b) {
+        c_brush_traces += b->numsides != 0;
+        ClipBoxToAxialBrush(tw, tw.trace, b);
+    });
 }
 
 void TestInLeaf(const tracework_s &tw, int leafnum)
@@ -246,18 +325,20 @@ void RecursiveHullCheck(const tracework_s &tw, int num, float p1f, float p2f, co
 // RecursiveHullCheck cut down for the box hull. Its six nodes make a chain:
 // each has the empty leaf on one side and the next node (at last the box's
 // leaf) on the other. So only the part of the move that goes on down the
-// chain is followed, with the very same sums, and the walk ends where the
-// box's leaf is first reached: whatever the full walk does after that
-// changes nothing, as the leaf's one brush is clipped once a trace.
-bool BoxHullWalk(const tracework_s &tw, int i, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2)
+// chain is followed, with the very same sums; as one part of a split always
+// lies on the empty side, that is one part, and the walk is a loop. It ends
+// where the box's leaf is first reached: whatever the full walk does after
+// that changes nothing, as the leaf's one brush is clipped once a trace.
+bool BoxHullWalk(const tracework_s &tw, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2_in)
 {
-    vec3_t p1;
+    vec3_t p1, p2;
     VectorCopy(p1_in, p1);
-    for (;; i++) {
+    VectorCopy(p2_in, p2);
+    for (int i = 0;; i++) {
         if (tw.trace->fraction <= p1f)
             return false;
         if (i == 6) {
-            TraceToLeaf(tw, cm.box_leaf);
+            TraceToBoxLeaf(tw);
             return true;
         }
         const plane_s *plane = cm.nodes[cm.box_headnode + i].plane;  // axial
@@ -278,17 +359,15 @@ bool BoxHullWalk(const tracework_s &tw, int i, float p1f, float p2f, const vec3_
         }
 
         const split_s split = SplitAt(t1, t2, offset);
-        const int     side = split.side;
         vec3_t        mid;
-        if (side == on) {
-            float midf = SplitPoint(p1f, p2f, p1, p2, split.frac, mid);
-            if (BoxHullWalk(tw, i + 1, p1f, midf, p1, mid))
-                return true;
+        if (split.side == on) {
+            // The near part goes on; the far part is in the empty leaf.
+            p2f = SplitPoint(p1f, p2f, p1, p2, split.frac, mid);
+            VectorCopy(mid, p2);
+        } else {
+            p1f = SplitPoint(p1f, p2f, p1, p2, split.frac2, mid);
+            VectorCopy(mid, p1);
         }
-        if ((side ^ 1) != on)
-            return false;
-        p1f = SplitPoint(p1f, p2f, p1, p2, split.frac2, mid);
-        VectorCopy(mid, p1);
     }
 }
 
@@ -416,7 +495,7 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
     }
 
     if (headnode == cm.box_headnode && !cm_plainboxhull)
-        BoxHullWalk(tw, 0, 0, 1, start, end);
+        BoxHullWalk(tw, 0, 1, start, end);
     else
         RecursiveHullCheck(tw, headnode, 0, 1, start, end);
 

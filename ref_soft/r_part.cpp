@@ -176,7 +176,7 @@ void DrawAtOnce(const rparticle_s *particles, int first, int end, bool additive)
 constexpr int CHUNK = 256;          // particles a piece
 constexpr int CHUNKS = 16;          // pieces a pass
 constexpr int CHUNK_SPANS = 16384;  // spans a piece keeps
-constexpr int BANDS_EACH = 4;       // bands a drawing thread, for balance
+constexpr int BANDS_EACH = 2;       // bands a drawing thread: cut by their work, few suffice
 constexpr int MAX_BANDS = 64;
 constexpr int SHORT_LIST = CHUNK;  // a list this short is drawn at once
 // The set-up lists its items by strips of a few rows and weighs each strip's

@@ -371,6 +371,7 @@ void DrawSpans(polyctx_s &ps, const polyspan_s *spans, int n)
     spanrecord_s   *record = ps.record;
     const int       kept = record ? record->span_count : 0;
 
+    int culled = 0;
     for (int k = 0; k < n; k++) {
         polyspan_s sp = spans[k];
         if (sp.v < top || sp.v >= bottom)
@@ -384,7 +385,7 @@ void DrawSpans(polyctx_s &ps, const polyspan_s *spans, int n)
         if (sp.count <= 0)
             continue;
         if (ps.hull_level >= ALPHA_HULL_LEVELS || cull.Skips(sp.u, sp.v, sp.count)) {
-            *r_pixels_drawn += sp.count;  // nothing it meets changes a pixel
+            culled += sp.count;  // nothing it meets changes a pixel
             continue;
         }
         if (!ps.wrap && sp.count <= length) {
@@ -457,6 +458,7 @@ void DrawSpans(polyctx_s &ps, const polyspan_s *spans, int n)
             t = tnext;
         }
     }
+    *r_pixels_drawn += culled;
     WorkOutWholeSpans(ps, whole, wholes, length);
     spanentry_s *list = ps.list;
     for (int k = 0; k < wholes; k++) {

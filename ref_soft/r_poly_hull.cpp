@@ -38,12 +38,12 @@ int64_t FirstReaching(int64_t gap, int64_t step, double inverse)
 
 int32_t Advance(int32_t v, int32_t step, int n) { return int32_t(uint32_t(v) + uint32_t(step) * uint32_t(n)); }
 
-// R_TrimToHull on a list entry.
-inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s &e)
+// R_TrimToHull on a list entry, the pixels cut away counted into `cut`.
+inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s &e, int &cut)
 {
     const int n = e.count;
     if (level >= ALPHA_HULL_LEVELS) {
-        *r_pixels_drawn += n;
+        cut += n;
         return false;
     }
     const int64_t   s0 = e.s, t0 = e.t;
@@ -61,7 +61,7 @@ inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep
     const int64_t L = int64_t(lo) << 16, H = (int64_t(hi + 1) << 16) - 1, step = e.sstep;
     const int64_t s1 = s0 + step * (n - 1);
     if (lo > hi) {
-        *r_pixels_drawn += n;
+        cut += n;
         return false;
     }
     if (s0 >= L && s0 <= H && s1 >= L && s1 <= H)
@@ -81,11 +81,11 @@ inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep
         }
     }
     if (first > last) {
-        *r_pixels_drawn += n;
+        cut += n;
         return false;
     }
     const int skip = int(first), count = int(last - first + 1);
-    *r_pixels_drawn += n - count;
+    cut += n - count;
     e.dest += skip;
     e.zdest += skip;
     e.s = Advance(e.s, e.sstep, skip);
@@ -157,22 +157,26 @@ void R_HullRows(const uint16_t *hull, int level, int *first, int *last)
 int R_TrimSpansToHull(const uint16_t *hull, int level, int texheight, int32_t izistep, spanentry_s *list, int n,
                       int *rows)
 {
-    int kept = 0;
+    int kept = 0, cut = 0;
     for (int k = 0; k < n; k++) {
         spanentry_s e = list[k];
-        if (!Trim(hull, level, texheight, izistep, e))
+        if (!Trim(hull, level, texheight, izistep, e, cut))
             continue;
         if (rows)
             rows[kept] = rows[k];
         list[kept++] = e;
     }
+    *r_pixels_drawn += cut;
     return kept;
 }
 
 bool R_TrimToHull(const uint16_t *hull, int level, int texheight, drawspan_s &ds)
 {
     spanentry_s e{ds.dest, ds.zdest, ds.s, ds.t, ds.sstep, ds.tstep, ds.izi, ds.count};
-    if (!Trim(hull, level, texheight, ds.izistep, e))
+    int         cut = 0;
+    const bool  left = Trim(hull, level, texheight, ds.izistep, e, cut);
+    *r_pixels_drawn += cut;
+    if (!left)
         return false;
     ds.dest = e.dest, ds.zdest = e.zdest, ds.s = e.s, ds.t = e.t, ds.izi = e.izi, ds.count = e.count;
     return true;

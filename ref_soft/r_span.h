@@ -60,12 +60,12 @@ struct spantexel_s {
     const void *texel;
     int32_t     izi;
 };
-constexpr int                   MAX_SPAN_TEXELS = 2048;
-extern thread_local spantexel_s spantexels[MAX_SPAN_TEXELS];  // each drawing thread its own
+constexpr int                             MAX_SPAN_TEXELS = 2048;
+extern constinit thread_local spantexel_s spantexels[MAX_SPAN_TEXELS];  // each drawing thread its own
 
 // Where the drawers count the pixels they are given: the frame's PixelsDrawn,
 // or a tally of the thread's own that its caller adds in.
-extern thread_local int *r_pixels_drawn;
+extern constinit thread_local int *r_pixels_drawn;
 
 // Entries 0 .. count - 1 (at most MAX_SPAN_TEXELS), counted into
 // *r_pixels_drawn. The MMX fills need S, T and the width to fit in 16 bits.

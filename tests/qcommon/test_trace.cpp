@@ -234,6 +234,49 @@ TEST_F(TraceTest, BoxHullWalkMatchesTheGeneralWalk)
     EXPECT_GT(passes, 500);
 }
 
+// Movers and moves past all numbers: the box hull's own clip leaves them to
+// the general one, so both walks still agree, NaNs included.
+TEST_F(TraceTest, BoxHullTracesPastAllNumbersMatchTheGeneralWalk)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    auto        same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    vec3_t      bmin = {-16, -16, -24}, bmax = {16, 16, 32}, at = {0, 0, 0};
+    struct {
+        const char *what;
+        vec3_t      start, end, mins, maxs;
+    } cases[] = {
+        {"a mover of endless width", {-100, 0, 0}, {100, 0, 0}, {-inf, -4, -4}, {4, 4, 4}},
+        {"an endless top", {-100, 0, 0}, {100, 0, 0}, {-4, -4, -4}, {4, 4, inf}},
+        {"a NaN extent", {-100, 0, 0}, {100, 0, 0}, {-4, nan, -4}, {4, 4, 4}},
+        {"from endlessly far", {-inf, 0, 0}, {0, 0, 0}, {-4, -4, -4}, {4, 4, 4}},
+        {"to endlessly far", {-100, 0, 0}, {inf, 0, 0}, {-4, -4, -4}, {4, 4, 4}},
+        {"sideways from endlessly far", {-100, -inf, 0}, {100, 0, 0}, {-4, -4, -4}, {4, 4, 4}},
+        {"a NaN start", {-100, 0, nan}, {100, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"a point to a NaN end", {-100, 0, 0}, {nan, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"a huge but finite move", {-3e38f, 0, 0}, {3e38f, 0, 0}, {-4, -4, -4}, {4, 4, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        trace_s plain, fast;
+        CM_UsePlainBoxHullTrace(true);
+        CM_TransformedBoxTrace(c.start, c.end, c.mins, c.maxs, CM_HeadnodeForBox(bmin, bmax), HULL_MASK, at, zero,
+                               &plain);
+        CM_UsePlainBoxHullTrace(false);
+        CM_TransformedBoxTrace(c.start, c.end, c.mins, c.maxs, CM_HeadnodeForBox(bmin, bmax), HULL_MASK, at, zero,
+                               &fast);
+        EXPECT_EQ(plain.allsolid, fast.allsolid);
+        EXPECT_EQ(plain.startsolid, fast.startsolid);
+        EXPECT_TRUE(same(plain.fraction, fast.fraction)) << plain.fraction << " / " << fast.fraction;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_TRUE(same(plain.endpos[i], fast.endpos[i])) << plain.endpos[i] << " / " << fast.endpos[i];
+            EXPECT_TRUE(same(plain.plane.normal[i], fast.plane.normal[i]));
+        }
+        EXPECT_TRUE(same(plain.plane.dist, fast.plane.dist));
+        EXPECT_EQ(plain.surface, fast.surface);
+        EXPECT_EQ(plain.contents, fast.contents);
+    }
+}
+
 // The box's point contents without the hull: the same answer as the hull's
 // walk on and round every face, and for points past all numbers.
 TEST_F(TraceTest, BoxPointContentsMatchTheHull)
