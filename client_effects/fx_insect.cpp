@@ -19,7 +19,6 @@ constexpr uint32_t ADD = RF_BLEND_ADD | RF_ALPHA;                               
 constexpr int      MAX_PIECES = 40;
 constexpr uint32_t GLOBE_FEEDS = 0x80;  // the globe's effects bit while it draws sparks
 constexpr uint32_t SPEAR_PARTICLE = 34;
-constexpr int      REF_SWORD = 1;
 constexpr int      SWORD_REF_MASK = 0x2;
 constexpr int      INSECT_REF_MASK = 0x1f;
 constexpr float    SWORD_PIECE_SIZE = 0.175f;

@@ -16,7 +16,6 @@ constexpr uint32_t GLOW_ADD = RF_BLEND_EXTRA | RF_BLEND_ADD;                    
 constexpr uint32_t FADE = RF_BLEND_EXTRA | RF_ALPHA;                                     // 0x8020
 constexpr uint32_t ADD_LIT = RF_BLEND_ADD | RF_ALPHA | RF_LIGHT_FULL;                    // 0x4028
 
-const byte white[4] = {255, 255, 255, 255};
 const byte blue_light[4] = {0, 0, 255, 255};
 
 // The slots the sub-effects name; the empty ones are never referred to, or

@@ -15,6 +15,7 @@
 #include "script/script.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -167,12 +168,15 @@ struct SaveWriter {
         U32(static_cast<uint32_t>(n));
         Raw(s, n);
     }
-    template <typename... A> void Fail(const char *fmt, A... a)
+    [[gnu::format(printf, 2, 3)]] void Fail(const char *fmt, ...)
     {
         if (!error.empty())
             return;
-        char buf[256];
-        snprintf(buf, sizeof(buf), fmt, a...);
+        char    buf[256];
+        va_list args;
+        va_start(args, fmt);
+        vsnprintf(buf, sizeof(buf), fmt, args);
+        va_end(args);
         error = buf;
     }
 };
@@ -338,11 +342,14 @@ struct SaveReader {
 
     explicit SaveReader(std::span<const uint8_t> b) : r(b), bytes(b) {}
 
-    template <typename... A> bool Fail(const char *fmt, A... a)
+    [[gnu::format(printf, 2, 3)]] bool Fail(const char *fmt, ...)
     {
         if (error.empty()) {
-            char buf[256];
-            snprintf(buf, sizeof(buf), fmt, a...);
+            char    buf[256];
+            va_list args;
+            va_start(args, fmt);
+            vsnprintf(buf, sizeof(buf), fmt, args);
+            va_end(args);
             error = buf;
         }
         return false;

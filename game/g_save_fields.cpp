@@ -13,15 +13,6 @@ static const savefield_s meshnode_fields[] = {
     {nullptr, 0, 0, 0, 0, nullptr},
 };
 // not saved: nothing
-static const savefield_s plane_fields[] = {
-    {"normal", offsetof(plane_s, normal), SF_VECTOR, 1, 0, nullptr},
-    {"dist", offsetof(plane_s, dist), SF_FLOAT, 1, 0, nullptr},
-    {"type", offsetof(plane_s, type), SF_BYTE, 1, 0, nullptr},
-    {"signbits", offsetof(plane_s, signbits), SF_BYTE, 1, 0, nullptr},
-    {"pad", offsetof(plane_s, pad), SF_BYTE, ARRAY_COUNT(plane_s, pad), 0, nullptr},
-    {nullptr, 0, 0, 0, 0, nullptr},
-};
-// not saved: nothing
 static const savefield_s usercmd_fields[] = {
     {"msec", offsetof(usercmd_s, msec), SF_BYTE, 1, 0, nullptr},
     {"buttons", offsetof(usercmd_s, buttons), SF_SHORT, 1, 0, nullptr},

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-constexpr int MASK_PLAYER_TRACE = 0x2010003;
-
 int CheckFall(playerinfo_s *pi)
 {
     vec3_t end;

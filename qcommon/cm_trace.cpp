@@ -325,14 +325,16 @@ void RecursiveHullCheck(const tracework_s &tw, int num, float p1f, float p2f, co
 // RecursiveHullCheck cut down for the box hull. Its six nodes make a chain:
 // each has the empty leaf on one side and the next node (at last the box's
 // leaf) on the other. So only the part of the move that goes on down the
-// chain is followed, with the very same sums, and the walk ends where the
-// box's leaf is first reached: whatever the full walk does after that
-// changes nothing, as the leaf's one brush is clipped once a trace.
-bool BoxHullWalk(const tracework_s &tw, int i, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2)
+// chain is followed, with the very same sums; as one part of a split always
+// lies on the empty side, that is one part, and the walk is a loop. It ends
+// where the box's leaf is first reached: whatever the full walk does after
+// that changes nothing, as the leaf's one brush is clipped once a trace.
+bool BoxHullWalk(const tracework_s &tw, float p1f, float p2f, const vec3_t p1_in, const vec3_t p2_in)
 {
-    vec3_t p1;
+    vec3_t p1, p2;
     VectorCopy(p1_in, p1);
-    for (;; i++) {
+    VectorCopy(p2_in, p2);
+    for (int i = 0;; i++) {
         if (tw.trace->fraction <= p1f)
             return false;
         if (i == 6) {
@@ -357,17 +359,15 @@ bool BoxHullWalk(const tracework_s &tw, int i, float p1f, float p2f, const vec3_
         }
 
         const split_s split = SplitAt(t1, t2, offset);
-        const int     side = split.side;
         vec3_t        mid;
-        if (side == on) {
-            float midf = SplitPoint(p1f, p2f, p1, p2, split.frac, mid);
-            if (BoxHullWalk(tw, i + 1, p1f, midf, p1, mid))
-                return true;
+        if (split.side == on) {
+            // The near part goes on; the far part is in the empty leaf.
+            p2f = SplitPoint(p1f, p2f, p1, p2, split.frac, mid);
+            VectorCopy(mid, p2);
+        } else {
+            p1f = SplitPoint(p1f, p2f, p1, p2, split.frac2, mid);
+            VectorCopy(mid, p1);
         }
-        if ((side ^ 1) != on)
-            return false;
-        p1f = SplitPoint(p1f, p2f, p1, p2, split.frac2, mid);
-        VectorCopy(mid, p1);
     }
 }
 
@@ -495,7 +495,7 @@ void CM_BoxTrace(const vec3_t start, const vec3_t end, const vec3_t mins, const 
     }
 
     if (headnode == cm.box_headnode && !cm_plainboxhull)
-        BoxHullWalk(tw, 0, 0, 1, start, end);
+        BoxHullWalk(tw, 0, 1, start, end);
     else
         RecursiveHullCheck(tw, headnode, 0, 1, start, end);
 

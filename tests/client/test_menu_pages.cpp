@@ -140,7 +140,7 @@ TEST_F(MenuPages, AKeyBoundOnTheActionKeysPageIsWrittenToConfigCfgAndReadBack)
     Open("menu_action_keys");
     ASSERT_TRUE(CursorTo("Attack"));
     Press(K_BACKSPACE);
-    EXPECT_TRUE(!keybindings['k'] || !keybindings['k'][0]) << "unbinding matches the command as a prefix";
+    EXPECT_TRUE(!keybindings[int('k')] || !keybindings[int('k')][0]) << "unbinding matches the command as a prefix";
 
     struct step_s {
         const char      *what;
@@ -170,8 +170,8 @@ TEST_F(MenuPages, AKeyBoundOnTheActionKeysPageIsWrittenToConfigCfgAndReadBack)
     EXPECT_NE(cfg.find("bind m \"+attack\""), std::string::npos) << cfg;
     Key_SetBinding('m', "");
     Run("exec config.cfg\n");
-    ASSERT_TRUE(keybindings['m']);
-    EXPECT_STREQ(keybindings['m'], "+attack");
+    ASSERT_TRUE(keybindings[int('m')]);
+    EXPECT_STREQ(keybindings[int('m')], "+attack");
 }
 
 TEST_F(MenuPages, AKeyRowNamesBothOfItsKeys)
@@ -210,9 +210,9 @@ TEST_F(MenuPages, TheDoubletapPageReadsAndWritesOnlyDoubletapBindings)
     ASSERT_TRUE(CursorTo("Flip Left"));
     Press(K_ENTER);
     Press('g');
-    ASSERT_TRUE(keybindings_double['g']);
-    EXPECT_STREQ(keybindings_double['g'], "+flip_left");
-    EXPECT_TRUE(!keybindings['g'] || !keybindings['g'][0]);
+    ASSERT_TRUE(keybindings_double[int('g')]);
+    EXPECT_STREQ(keybindings_double[int('g')], "+flip_left");
+    EXPECT_TRUE(!keybindings[int('g')] || !keybindings[int('g')][0]);
     int keys[2];
     M_FindKeysForCommand(0, keys);
     EXPECT_EQ(keys[0], 'g') << "the normal table's 'f' is not the double-tap row's";

@@ -111,7 +111,7 @@ const std::map<std::string, int> kBuiltins = {{"find_targetname", 0},   {"sin", 
 
 class Compiler {
 public:
-    explicit Compiler(Bytes &out) : out_(out), w_(out) {}
+    explicit Compiler(Bytes &out) : w_(out) {}
 
     bool Line(int number, const std::string &text, std::string &error)
     {
@@ -432,7 +432,6 @@ public:
     int line_ = 0;
 
 private:
-    Bytes                                        &out_;
     ByteWriter                                    w_;
     std::string                                   why_;
     std::map<std::string, int>                    vars_, fields_, labels_;

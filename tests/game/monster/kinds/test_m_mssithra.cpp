@@ -14,7 +14,7 @@ namespace {
 
 using nvtest::KindsTest;
 
-constexpr int ANIM_CLAW1 = 0, ANIM_DEATH1 = 1, ANIM_SHOOT1_TRANS = 12, ANIM_SHOOT1_LOOP = 13;
+constexpr int ANIM_CLAW1 = 0, ANIM_DEATH1 = 1;
 
 std::vector<edict_s *> Arrows()
 {
