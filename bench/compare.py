@@ -7,7 +7,8 @@ COMMIT is built in a temporary worktree (removed afterwards); this tree's
 benchmarks are built in its build folder (--build). The two binaries then
 run the chosen benchmarks turn about, N turns each, the first to go changing
 every turn, so load on a shared machine meets both alike. Each figure (the
-time and every counter) is the median of its turns. --cpu pins both runs
+time and every counter) is the median of its turns; the times also show their
+spread, (largest - smallest) / median over the turns. --cpu pins both runs
 with taskset, which steadies them: one processor ("14"), or a list of them
 ("11-14", "3,5,14") for a build that draws on helper threads, which one
 processor would serve one at a time.
@@ -63,6 +64,13 @@ def figures(entry):
     return out
 
 
+def spread(values):
+    """How far a figure's turns lie apart: (largest - smallest) / median."""
+    if not values or not statistics.median(values):
+        return "-"
+    return f"{(max(values) - min(values)) / statistics.median(values):.0%}"
+
+
 def gather(results, into, labels):
     for entry in results:
         if entry.get("run_type", "iteration") != "iteration" or entry.get("error_occurred"):
@@ -110,7 +118,7 @@ def main():
         print(f"before: {commit[:12]}   after: this tree   {args.turns} turns each, medians"
               + (f", pinned to cpu {args.cpu}" if args.cpu is not None else ""))
         names = sorted(set(sides["before"]) | set(sides["after"]), key=lambda n: list(labels).index(n))
-        rows = [("benchmark", "figure", "before", "after", "after/before")]
+        rows = [("benchmark", "figure", "before", "after", "after/before", "spread before/after")]
         for name in names:
             b, a = sides["before"].get(name, {}), sides["after"].get(name, {})
             for key in list(dict.fromkeys(list(b) + list(a))):
@@ -118,10 +126,11 @@ def main():
                 ma = statistics.median(a[key]) if key in a else None
                 ratio = f"{ma / mb:.3f}" if mb and ma is not None else "-"
                 rows.append((name if key.startswith("time_") else "", key, "-" if mb is None else f"{mb:.6g}",
-                             "-" if ma is None else f"{ma:.6g}", ratio))
+                             "-" if ma is None else f"{ma:.6g}", ratio,
+                             f"{spread(b.get(key))}/{spread(a.get(key))}" if key.startswith("time_") else ""))
             if labels.get(name):
-                rows.append(("", "label: " + labels[name], "", "", ""))
-        widths = [max(len(r[i]) for r in rows) for i in range(5)]
+                rows.append(("", "label: " + labels[name], "", "", "", ""))
+        widths = [max(len(r[i]) for r in rows) for i in range(6)]
         for r in rows:
             print("  ".join(c.ljust(w) if i < 2 else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths))).rstrip())
     finally:

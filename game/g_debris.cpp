@@ -101,8 +101,10 @@ void BecomeDebris(edict_s *self)
         if (level_of_blood > 2)
             passes *= level_of_blood - 2;
         for (int i = 0; i < passes; i++)
-            if (creature)
-                self->monsterinfo.dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | 0x10);
+            if (creature) {
+                const int damage = static_cast<int>(flrand(80, 160));  // drawn before the part
+                self->monsterinfo.dismember(self, damage, irand(1, 11) | 0x10);
+            }
         self->server_flags |= SVF_GIBBED;
         self->think_time = level.time + 0.1f;
         return;

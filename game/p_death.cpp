@@ -255,8 +255,10 @@ void player_pain(edict_s *, edict_s *, float, int) {}
 void player_make_gib(edict_s *self, edict_s *attacker)
 {
     if (self->client)
-        for (int i = irand(1, 3); i > 0; i--)
-            player_dismember(self, attacker, static_cast<int>(flrand(80, 160)), irand(1, 11) | 0x10);
+        for (int i = irand(1, 3); i > 0; i--) {
+            const int damage = static_cast<int>(flrand(80, 160));  // drawn before the part
+            player_dismember(self, attacker, damage, irand(1, 11) | 0x10);
+        }
     FleshDebris(self, self->box_min);
     self->takedamage = 0;
 }

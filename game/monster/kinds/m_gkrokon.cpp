@@ -736,8 +736,10 @@ void beetle_death(edict_s *self, qmessage_s *)
         return;
     }
     if (self->health < -10) {
-        for (int n = irand(3, 10); n > 0 && (self->server_flags & SVF_MONSTER) && self->in_use; n--)
-            beetle_dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | HL_SEVERING);
+        for (int n = irand(3, 10); n > 0 && (self->server_flags & SVF_MONSTER) && self->in_use; n--) {
+            const int damage = static_cast<int>(flrand(80, 160));  // drawn before the part
+            beetle_dismember(self, damage, irand(1, 11) | HL_SEVERING);
+        }
         if (!self->in_use)
             return;
         vec3_t forward;

@@ -934,7 +934,8 @@ void gorgondeath1_fall(edict_s *self)
 {
     if ((self->entstate.frame & 0xffff) == 24)
         gorgon_smoke(self);
-    M_movetoside(self, flrand(180, 345), flrand(0, -8));
+    const float yaw = flrand(180, 345);  // drawn before the distance, whatever the compiler
+    M_movetoside(self, yaw, flrand(0, -8));
 }
 
 void gorgon_ai_charge2(edict_s *self, float dist)

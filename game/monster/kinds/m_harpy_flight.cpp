@@ -26,7 +26,13 @@ trace_s BoxTrace(edict_s *self, const vec3_t from, const vec3_t to)
 bool Clear(const trace_s &tr) { return tr.fraction >= 1 && !tr.startsolid && !tr.allsolid; }
 bool ReachesEnemy(const edict_s *self, const trace_s &tr) { return tr.ent && tr.ent == self->enemy; }
 
-void RandomDrift(edict_s *self) { VectorSet(self->velocity, flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)); }
+// A braced list draws its numbers in reading order; a call's arguments are
+// drawn in whatever order the compiler picks.
+void RandomDrift(edict_s *self)
+{
+    const vec3_t drift = {flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)};
+    VectorCopy(drift, self->velocity);
+}
 
 // Whether `what` is a shot of its enemy's coming at it straighter than `dot`.
 bool Incoming(const edict_s *self, const edict_s *what, const vec3_t to_enemy, float dot)

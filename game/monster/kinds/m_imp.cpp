@@ -82,7 +82,13 @@ void TurnToEnemy(edict_s *self)
     M_ChangeYaw(self);
 }
 
-void RandomDrift(edict_s *self) { VectorSet(self->velocity, flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)); }
+// A braced list draws its numbers in reading order; a call's arguments are
+// drawn in whatever order the compiler picks.
+void RandomDrift(edict_s *self)
+{
+    const vec3_t drift = {flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)};
+    VectorCopy(drift, self->velocity);
+}
 
 trace_s BoxTrace(edict_s *self, const vec3_t from, const vec3_t to)
 {
@@ -396,8 +402,8 @@ void FireFizzle(edict_s *self)
     gi.sound(self, CHAN_BODY, imp_resources->sounds[SND_FIZZLE], 1, ATTN_NORM, 0);
     vec3_t dir = {flrand(0, 1), flrand(0, 1), flrand(0.5f, 1)};
     VectorNormalize(dir);
-    gi.CreateEffect(nullptr, FX_ENV_SMOKE, FXF_TO_ALL, self->entstate.origin, "bdbbb", irand(1, 3), dir, irand(1, 2),
-                    irand(3, 4), irand(1, 2));
+    const int size = irand(1, 3), a = irand(1, 2), b = irand(3, 4), c = irand(1, 2);  // in this order
+    gi.CreateEffect(nullptr, FX_ENV_SMOKE, FXF_TO_ALL, self->entstate.origin, "bdbbb", size, dir, a, b, c);
     G_SetToFree(self);
 }
 
@@ -577,8 +583,10 @@ void move_imp_tumble(edict_s *self)
     self->gravity_scale = 1;
     self->movetype = PHYSICSTYPE_STEP;
     SetDeadBox(self);
-    if (VectorCompare(self->angle_velocity, vec3_origin))
-        VectorSet(self->angle_velocity, flrand(-180, 180), flrand(-180, 180), flrand(-180, 180));
+    if (VectorCompare(self->angle_velocity, vec3_origin)) {
+        const vec3_t spin = {flrand(-180, 180), flrand(-180, 180), flrand(-180, 180)};
+        VectorCopy(spin, self->angle_velocity);
+    }
     if (self->groundentity || level.time > self->monsterinfo.misc_timer2) {
         gi.CreateEffect(self, FX_DUST_PUFF_ON_GROUND, FXF_AT_OWNER, nullptr, "");
         imp_death_noise(self);

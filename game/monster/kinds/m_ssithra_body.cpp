@@ -460,8 +460,10 @@ void ssithra_death(edict_s *self, qmessage_s *)
     self->dead_state = 2;
 
     if (self->health < -79) {
-        for (int i = irand(1, 3); i > 0; i--)
-            ssithra_dismember(self, static_cast<int>(flrand(80, 160)), irand(1, 11) | HL_SEVERING);
+        for (int i = irand(1, 3); i > 0; i--) {
+            const int damage = static_cast<int>(flrand(80, 160));  // drawn before the part
+            ssithra_dismember(self, damage, irand(1, 11) | HL_SEVERING);
+        }
         Sound(self, SND_GIB, CHAN_BODY);
         self->think = BecomeDebris;
         self->think_time = level.time + FRAMETIME;

@@ -4,6 +4,7 @@
 // the hash is kept here. Work that only makes the steering cheaper must play
 // the crowd out exactly as before; a change that alters what a creature does
 // changes the hash, and the new one is kept only when that change is meant.
+// Every compiler's build must give the same hash.
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
@@ -165,7 +166,7 @@ TEST_F(CrowdTest, AMixedCrowdPlaysOutFrameByFrameAsItAlwaysHas)
                                {"monster_imp", 10},
                                {"monster_plague_ssithra", 10}},
                               150, 150);
-    EXPECT_EQ(got, 0xccc18356588402d7ull) << std::hex << "0x" << got;
+    EXPECT_EQ(got, 0xde429a13cc6aa14aull) << std::hex << "0x" << got;
 }
 
 }  // namespace

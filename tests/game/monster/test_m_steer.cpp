@@ -1,8 +1,9 @@
 // The test creature finding its way on forged maps through the real server:
 // it climbs stairs and keeps off a ledge too high to survive, steers round
-// pillars to a moving player, jumps a gap within its reach and not a wider
-// one, is warned of a projectile, and its corpse slides off a ledge and lies
-// down on a slope; sight passes a window but not a wall.
+// pillars to a moving player, shut in a closet refuses every detour it
+// tries, jumps a gap within its reach and not a wider one, is warned of a
+// projectile, and its corpse slides off a ledge and lies down on a slope;
+// sight passes a window but not a wall.
 #include "support/creature_world.h"
 
 #include <cmath>
@@ -94,6 +95,46 @@ TEST_F(PillarsTest, ItChasesAPlayerRoundThePillarsWithoutGettingStuck)
         EXPECT_LT(n, 300) << "stuck at " << c->entstate.origin[0] << " " << c->entstate.origin[1];
         EXPECT_LT(HorizontalDistance(c, p), c->box_max[0] + p->box_max[0] + tc::REACH + 8);
     }
+}
+
+// A closet 40 units wide round the room's middle: the creature standing in
+// it has 4 units to each wall, too little for any step.
+class ClosetTest : public CreatureTest {
+protected:
+    std::string WorldBrushes() const override
+    {
+        return forge::BoxBrush({-40, -40, 0}, {-20, 40, 200}) + forge::BoxBrush({20, -40, 0}, {40, 40, 200}) +
+               forge::BoxBrush({-20, -40, 0}, {20, -20, 200}) + forge::BoxBrush({-20, 20, 0}, {20, 40, 200});
+    }
+};
+
+TEST_F(ClosetTest, AShutInCreatureRefusesEveryDetourItTriesAndStaysPut)
+{
+    StartCreatureLevel();
+    edict_s *c = tc::Spawn(std::array<float, 3>{0, 0, 24}.data(), 0);
+    Frames(2);
+    edict_s *goal = Thing(PHYSICSTYPE_NONE, std::array<float, 3>{300, 300, 24}.data());
+    c->enemy = goal;
+    c->goalentity = nullptr;
+    c->ideal_yaw = c->entstate.angles[YAW] = 0;
+    c->monsterinfo.best_move_yaw = 77;
+    const std::array<float, 3> at = {c->entstate.origin[0], c->entstate.origin[1], c->entstate.origin[2]};
+    ClearMessageQueue(c);
+
+    MG_NewDir(c, 16);
+    // Goal north-east, facing east: the diagonal 45, then 0 and 90, the old
+    // direction 0, the sweep of all eight but the turnaround 180 (which
+    // comes back to 0, 45 and 90), then 180: twelve tries, each refused
+    // with its own blocked message.
+    int blocked = 0;
+    for (SinglyLinkedListNode_s *n = c->msg_queue.front; n && n != c->msg_queue.rearSentinel; n = n->next)
+        blocked += static_cast<qmessage_s *>(n->value.t_void_p)->id == GMSG_BLOCKED;
+    EXPECT_EQ(blocked, 12);
+    EXPECT_EQ(c->entstate.origin[0], at[0]);
+    EXPECT_EQ(c->entstate.origin[1], at[1]);
+    EXPECT_EQ(c->entstate.origin[2], at[2]);
+    EXPECT_EQ(c->monsterinfo.best_move_yaw, 77) << "no direction was taken";
+    ClearMessageQueue(c);
 }
 
 // A pit across the room at x -40..40 below the floor's level, which is a
