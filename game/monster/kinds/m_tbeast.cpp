@@ -461,7 +461,8 @@ void tbeast_stop_charge(edict_s *self)
 {
     gi.CreateEffect(self, FX_QUAKE, 0, nullptr, "bbb", 4, 3, 7);
     self->velocity[0] = self->velocity[1] = 0;
-    if (++self->sounds != 2 && irand(0, 1))
+    // A pillar whose targets just ended the beast leaves it to its death move.
+    if (++self->sounds != 2 && irand(0, 1) && !self->dead_state)
         SetAnim(self, ANIM_STUN);
 }
 

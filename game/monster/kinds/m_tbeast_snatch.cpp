@@ -137,7 +137,7 @@ void tbeast_fake_impact(edict_s *self, trace_s *trace, bool crush, std::vector<e
                 CountPillar(self);
             }
             gi.CreateEffect(self, FX_QUAKE, 0, nullptr, "bbb", 4, 3, 7);
-            if (self->sounds != 2 && irand(0, 1))
+            if (self->sounds != 2 && irand(0, 1) && !self->dead_state)
                 SetAnim(self, ANIM_STUN);
         }
     } else if (!standing) {

@@ -460,6 +460,60 @@ TEST_F(BeastTest, PillarsFireTheirTargetsOnlyWhenAPlayerSeesTheCharge)
     EXPECT_GE(Played(b, "monsters/tbeast/slam.wav"), 3);
 }
 
+// The pillar whose targets end the beast (its level's second use) must leave
+// it to its death move, whichever way the charge met the pillar and whatever
+// the dice say about a stun: a stun would keep a corpse backing away through
+// the walls, never done dying.
+TEST_F(BeastTest, APillarThatEndsTheBeastLeavesItToItsDeath)
+{
+    StartKindsLevel();
+    edict_s *p = Victim(-400, 0);
+    p->entstate.angles[YAW] = 0;  // he watches the charge
+    const struct {
+        const char *what;
+        bool        body;
+        float       x;  // the pillar's middle, ahead of the beast
+    } ways[] = {{"its charge blocked by the pillar", false, 150}, {"its body running into the pillar", true, 80}};
+    for (const auto &way : ways)
+        for (uint32_t dice = 0; dice < 8; dice++) {
+            SCOPED_TRACE(std::string(way.what) + ", dice " + std::to_string(dice));
+            edict_s *b = Beast();
+            b->targetname = const_cast<char *>("beast");
+            b->use(b, p, p);                // the gate's use: the next one ends it
+            b->monsterinfo.misc_value = 1;  // one pillar already down
+            const vec3_t at = {way.x, 0, 100};
+            edict_s     *pillar = Thing(PHYSICSTYPE_PUSH, at, 40);
+            pillar->targetname = const_cast<char *>("pillar");
+            pillar->target = const_cast<char *>("beast");
+            holdrand = 0x89ABCDEFu;  // each case one draw further along
+            for (uint32_t i = 0; i < dice; i++)
+                irand(0, 1);
+            if (way.body) {
+                VectorSet(b->velocity, 300, 0, 0);
+                b->touch(b, g_edicts, nullptr, nullptr);
+            } else {
+                trace_s tr{};
+                tr.ent = pillar;
+                tr.fraction = 0.5f;
+                VectorSet(tr.plane.normal, -1, 0, 0);
+                b->anim_id = TB_CHARGE;
+                b->bounced(b, &tr);
+            }
+            ASSERT_EQ(b->monsterinfo.misc_value, 2) << "the pillar counted";
+            EXPECT_NE(b->dead_state, 0) << "the pillar's targets ended it";
+            EXPECT_EQ(b->anim_id, TB_DIE);
+            vec3_t fell;
+            VectorCopy(b->entstate.origin, fell);
+            Frames(25);
+            EXPECT_EQ(level.beast_present, 0) << "its death move ran to its end";
+            vec3_t moved;
+            VectorSubtract(b->entstate.origin, fell, moved);
+            EXPECT_LT(VectorLength(moved), 1.0f) << "the corpse stays where it fell";
+            G_FreeEdict(pillar);
+            G_FreeEdict(b);
+        }
+}
+
 TEST_F(BeastTest, TheWeaponsLineTestFindsTheBeastAlongLinesLongerThanAStep)
 {
     struct {
