@@ -13,7 +13,7 @@
 
 spanroutine_t psOpaquePal, psConstAlphaPal, psConstAlpha32, psConstAlpha16Wrap, psConstAlphaAddPal,
     psConstAlphaAddPalNoDepth, psOpaque16Wrap, psConstAlpha16;
-constinit thread_local spantexel_s spantexels[MAX_SPAN_TEXELS] = {};
+constinit thread_local spantexel_s spantexels[MAX_SPAN_TEXELS]{};
 constinit thread_local int        *r_pixels_drawn = &rf.PixelsDrawn;
 
 namespace {
