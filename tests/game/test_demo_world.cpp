@@ -236,4 +236,59 @@ TEST_F(GateButtonTest, TheActionKeyPressesItFromEverywhereInFrontOfIt)
     EXPECT_TRUE(gate_seen_down) << "the gate never went down";
 }
 
+// The scene's corner is reached only through its gate: with the gate up a
+// player's box meets it on every way in, high over the floor as well; once
+// the button lowers it every way is open, and it stays down so nobody inside
+// is shut in.
+TEST_F(GateButtonTest, TheSceneCornerIsReachedOnlyThroughTheLoweredGate)
+{
+    StartLevel("tworooms", 3611);
+    edict_s *button = G_Find(nullptr, FOFS(targetname), "gatebutton");
+    edict_s *gate = G_Find(nullptr, FOFS(targetname), "gate");
+    ASSERT_TRUE(button && gate);
+    Place(me, -560, 0, 34, 0);  // out of every way traced
+    Frames(1, {client.get()});
+    // Along the floor a step up, as a walking player clears the lowered
+    // gate's sill; the ways end inside the scene's trigger.
+    struct {
+        const char *way;
+        vec3_t      from, to;
+    } ways[] = {
+        {"from the west, past the gate", {-400, -160, 52}, {-200, -160, 52}},
+        {"from the north, round the gate's end", {-200, 0, 52}, {-200, -160, 52}},
+        {"from the doorway along the east wall", {-150, -40, 52}, {-150, -160, 52}},
+        {"over the gate from the west", {-400, -160, 180}, {-200, -160, 180}},
+        {"over the gate from the north", {-200, 0, 180}, {-200, -160, 180}},
+    };
+    auto trace_ways = [&](bool lowered) {
+        for (const auto &w : ways) {
+            SCOPED_TRACE(w.way);
+            trace_s tr{};
+            gi.trace(w.from, me->box_min, me->box_max, w.to, me, me->clip_mask, &tr);
+            ASSERT_FALSE(tr.startsolid) << "the way starts inside something";
+            if (lowered)
+                EXPECT_EQ(tr.fraction, 1.0f) << "blocked at " << vtos(tr.endpos) << " with the gate down";
+            else
+                EXPECT_LT(tr.fraction, 1.0f) << "the corner is open with the gate up";
+        }
+    };
+    trace_ways(false);
+
+    const float gate_z = gate->entstate.origin[2];
+    trace_s     hit{};
+    hit.ent = me;
+    ASSERT_NE(button->struck_by, nullptr);
+    button->struck_by(button, &hit);
+    Frames(30, {client.get()});
+    EXPECT_LE(gate->entstate.origin[2], gate_z - 200) << "the gate did not go down";
+    trace_ways(true);
+
+    // Long after, and pressed again, it is still down.
+    Frames(100, {client.get()});
+    EXPECT_LE(gate->entstate.origin[2], gate_z - 200) << "the gate came back up by itself";
+    button->struck_by(button, &hit);
+    Frames(50, {client.get()});
+    EXPECT_LE(gate->entstate.origin[2], gate_z - 200) << "a second press raised the gate";
+}
+
 }  // namespace

@@ -394,8 +394,11 @@ Image CellPicture(const Image &chars, char c, const uint8_t tint[3])
     int   x0 = (uint8_t(c) & 15) * 8, y0 = (uint8_t(c) >> 4) * 8;
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++) {
-            uint8_t *d = img.At(x, y);
-            d[0] = tint[0], d[1] = tint[1], d[2] = tint[2], d[3] = chars.At(x0 + x, y0 + y)[3];
+            uint8_t       *d = img.At(x, y);
+            const uint8_t *s = chars.At(x0 + x, y0 + y);  // the glyph's dark rim stays dark
+            for (int k = 0; k < 3; k++)
+                d[k] = uint8_t(tint[k] * s[k] / 255);
+            d[3] = s[3];
         }
     return img;
 }

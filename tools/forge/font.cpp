@@ -163,6 +163,45 @@ void DrawControlGlyph(Image &img, int code, int cx, int cy)
     }
 }
 
+constexpr int kFace = 128;  // the coverage a glyph's face has at least
+
+bool HasFace(const Image &img, int cx, int cy)
+{
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            if (img.At(cx + x, cy + y)[3] >= kFace)
+                return true;
+    return false;
+}
+
+// Text is drawn in a tint of its glyphs over the level, and the centre print's
+// light grey vanishes over grey stone: the glyph's face becomes solid and the
+// cell's pixels around it a dark rim, which the tint leaves dark.
+void DarkEdge(Image &img, int cx, int cy)
+{
+    constexpr int kRim = 224;
+    bool          face[8][8];
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            face[y][x] = img.At(cx + x, cy + y)[3] >= kFace;
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            uint8_t *p = img.At(cx + x, cy + y);
+            if (face[y][x]) {
+                p[3] = 255;
+                continue;
+            }
+            bool beside = false;
+            for (int dy = -1; dy <= 1 && !beside; dy++)
+                for (int dx = -1; dx <= 1 && !beside; dx++) {
+                    int nx = x + dx, ny = y + dy;
+                    beside = nx >= 0 && ny >= 0 && nx < 8 && ny < 8 && face[ny][nx];
+                }
+            if (beside)
+                p[0] = p[1] = p[2] = 0, p[3] = kRim;
+        }
+}
+
 }  // namespace
 
 bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *error)
@@ -180,8 +219,11 @@ bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *err
         }
         if (code > 126 || !f.Render(code))
             continue;
+        // A glyph wholly under the cell's bottom ('_') is lifted into it.
         int pen = cx + (8 - f.Advance()) / 2;
-        f.Blit(img, pen, cy + 7, cx, cy, 8, 8);
+        for (int base = cy + 7; base >= cy + 4 && !HasFace(img, cx, cy); base--)
+            f.Blit(img, pen, base, cx, cy, 8, 8);
+        DarkEdge(img, cx, cy);
     }
     out = std::move(img);
     return true;

@@ -288,6 +288,22 @@ TEST(Fonts, ConsoleCharactersFillTheirCells)
         EXPECT_EQ(ink(c + 128), ink(c)) << "control character " << c;
     }
     EXPECT_EQ(ink(0), 0);
+
+    // Every printable glyph has a solid light face and, round it inside its
+    // cell, a dark rim that a tint leaves dark, so light text reads over a
+    // light wall.
+    for (int c = 33; c < 127; c++) {
+        SCOPED_TRACE(std::string("character '") + char(c) + "'");
+        int face = 0, rim = 0;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                const uint8_t *p = chars.At((c & 15) * 8 + x, (c >> 4) * 8 + y);
+                face += p[3] == 255 && p[0] == 255 && p[1] == 255 && p[2] == 255;
+                rim += p[3] >= 200 && p[0] == 0 && p[1] == 0 && p[2] == 0;
+            }
+        EXPECT_GT(face, 0);
+        EXPECT_GT(rim, 0);
+    }
 }
 
 class PictureCommand : public ::testing::Test {
@@ -377,6 +393,13 @@ TEST(DemoPictures, CoverStartUpPicturesAndEveryMapTexture)
         bool ok = name.ends_with(".fnt") ? forge::ReadFontTable(data, table, &error)
                                          : forge::ReadPicture(data, pic, &error);
         EXPECT_TRUE(ok) << error;
+        // The status bar's tinted digits keep the characters' dark rim.
+        if (name.starts_with("pics/menu/num_") && ok) {
+            bool rim = false;
+            for (size_t i = 0; i + 3 < pic.texels.size(); i += 4)
+                rim = rim || (pic.texels[i + 3] >= 200 && pic.texels[i] + pic.texels[i + 1] + pic.texels[i + 2] == 0);
+            EXPECT_TRUE(rim) << "the digit's rim took the tint";
+        }
     }
     // Every texture a demo map names has a texture, with mips; warped ones are powers of two.
     std::regex texture(R"(\)\s+([A-Za-z0-9_/]+)\s+-?\d)");
