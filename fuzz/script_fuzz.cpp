@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -85,10 +86,12 @@ void Tidy()
 
 void RunInput(const uint8_t *data, size_t size)
 {
-    forge::Bytes file;
-    if (size < 4 || memcmp(data, "\3\0\0\0", 4))
-        file = {3, 0, 0, 0};
-    file.insert(file.end(), data, data + size);
+    // A script without the version word gets it in front.
+    const size_t head = size < 4 || memcmp(data, "\3\0\0\0", 4) ? 4 : 0;
+    forge::Bytes file(head + size, 0);
+    if (head)
+        file[0] = 3;
+    std::copy(data, data + size, file.begin() + head);
     if (!forge::WriteFile(script_path, file))
         abort();
 

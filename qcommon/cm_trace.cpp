@@ -27,13 +27,10 @@ struct tracework_s {
     bool     ispoint;
 };
 
-void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs, const vec3_t p1, const vec3_t p2,
-                    trace_s *trace, const mapbrush_s *brush)
+// The sweep of a box past a brush's sides, given each side's distances at
+// the start and the end (d1, d2) by `dists(plane, d1, d2)`.
+template <class Dists> void ClipSides(trace_s *trace, const mapbrush_s *brush, Dists dists)
 {
-    if (!brush->numsides)
-        return;
-    c_brush_traces++;
-
     float                 enterfrac = -1, leavefrac = 1;
     const plane_s        *clipplane = nullptr;
     const mapbrushside_s *leadside = nullptr;
@@ -42,18 +39,8 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
     for (int i = 0; i < brush->numsides; i++) {
         const mapbrushside_s *side = &cm.brushsides[brush->firstbrushside + i];
         const plane_s        *plane = side->plane;
-
-        float dist;
-        if (!tw.ispoint) {
-            vec3_t ofs;
-            for (int j = 0; j < 3; j++)
-                ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
-            dist = plane->dist - DotProduct(ofs, plane->normal);
-        } else {
-            dist = plane->dist;
-        }
-        float d1 = DotProduct(p1, plane->normal) - dist;
-        float d2 = DotProduct(p2, plane->normal) - dist;
+        float                 d1, d2;
+        dists(plane, d1, d2);
 
         if (d2 > 0)
             getout = true;
@@ -94,69 +81,46 @@ void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs,
     }
 }
 
+void ClipBoxToBrush(const tracework_s &tw, const vec3_t mins, const vec3_t maxs, const vec3_t p1, const vec3_t p2,
+                    trace_s *trace, const mapbrush_s *brush)
+{
+    if (!brush->numsides)
+        return;
+    c_brush_traces++;
+    ClipSides(trace, brush, [&](const plane_s *plane, float &d1, float &d2) {
+        float dist;
+        if (!tw.ispoint) {
+            vec3_t ofs;
+            for (int j = 0; j < 3; j++)
+                ofs[j] = plane->normal[j] < 0 ? maxs[j] : mins[j];
+            dist = plane->dist - DotProduct(ofs, plane->normal);
+        } else {
+            dist = plane->dist;
+        }
+        d1 = DotProduct(p1, plane->normal) - dist;
+        d2 = DotProduct(p2, plane->normal) - dist;
+    });
+}
+
 // ClipBoxToBrush for the box hull's brush, whose sides are axial planes:
 // with every number finite, a product with a zero normal part is a zero
 // and adding it changes nothing but the sign of a zero, which no test or
-// quotient below can see, so the sides' distances come out the same without
+// quotient can see, so the sides' distances come out the same without
 // the dot products.
 void ClipBoxToAxialBrush(const tracework_s &tw, trace_s *trace, const mapbrush_s *brush)
 {
     if (!brush->numsides)
         return;
-    float                 enterfrac = -1, leavefrac = 1;
-    const plane_s        *clipplane = nullptr;
-    const mapbrushside_s *leadside = nullptr;
-    bool                  getout = false, startout = false;
-
-    for (int i = 0; i < brush->numsides; i++) {
-        const mapbrushside_s *side = &cm.brushsides[brush->firstbrushside + i];
-        const plane_s        *plane = side->plane;
-        const bool            facing = plane->type < 3;  // the normal is +1 on its axis, else -1
-        const int             a = facing ? plane->type : plane->type - 3;
+    ClipSides(trace, brush, [&tw](const plane_s *plane, float &d1, float &d2) {
+        const bool facing = plane->type < 3;  // the normal is +1 on its axis, else -1
+        const int  a = facing ? plane->type : plane->type - 3;
 
         float dist = plane->dist;
         if (!tw.ispoint)
             dist = facing ? dist - tw.mins[a] : dist - -tw.maxs[a];
-        const float d1 = (facing ? tw.start[a] : -tw.start[a]) - dist;
-        const float d2 = (facing ? tw.end[a] : -tw.end[a]) - dist;
-
-        if (d2 > 0)
-            getout = true;
-        if (d1 > 0)
-            startout = true;
-        if (d1 > 0 && d2 >= d1)
-            return;  // entirely in front of this side
-        if (d1 <= 0 && d2 <= 0)
-            continue;
-
-        if (d1 > d2) {
-            float f = (d1 - DIST_EPSILON) / (d1 - d2);
-            if (f > enterfrac) {
-                enterfrac = f;
-                clipplane = plane;
-                leadside = side;
-            }
-        } else {
-            float f = (d1 + DIST_EPSILON) / (d1 - d2);
-            if (f < leavefrac)
-                leavefrac = f;
-        }
-    }
-
-    if (!startout) {
-        trace->startsolid = 1;
-        if (!getout)
-            trace->allsolid = 1;
-        return;
-    }
-    if (enterfrac < leavefrac && enterfrac > -1 && enterfrac < trace->fraction) {
-        if (enterfrac < 0)
-            enterfrac = 0;
-        trace->fraction = enterfrac;
-        trace->plane = *clipplane;
-        trace->surface = leadside->surface;
-        trace->contents = brush->contents;
-    }
+        d1 = (facing ? tw.start[a] : -tw.start[a]) - dist;
+        d2 = (facing ? tw.end[a] : -tw.end[a]) - dist;
+    });
 }
 
 void TestBoxInBrush(const vec3_t mins, const vec3_t maxs, const vec3_t p1, trace_s *trace, const mapbrush_s *brush)

@@ -24,17 +24,9 @@ constexpr uint16_t kFloors[ALPHA_HULL_LEVELS] = {1,  2,  4,  8,  16, 18, 19, 20,
 // range has its first past its last.
 constexpr int kHead = 2 * ALPHA_HULL_LEVELS;
 
-// The least i with i x step >= gap, for a positive gap and step, from the
-// step's reciprocal in doubles, put right where it rounded.
-int64_t FirstReaching(int64_t gap, int64_t step, double inverse)
-{
-    auto i = int64_t(double(gap) * inverse);
-    while (i * step < gap)
-        i++;
-    while (i > 0 && (i - 1) * step >= gap)
-        i--;
-    return i;
-}
+// The least i with i x step >= gap, for a positive gap and step: gap over
+// step rounded up (their sum stays below 2^34).
+int64_t FirstReaching(int64_t gap, int64_t step) { return (gap + step - 1) / step; }
 
 int32_t Advance(int32_t v, int32_t step, int n) { return int32_t(uint32_t(v) + uint32_t(step) * uint32_t(n)); }
 
@@ -71,13 +63,12 @@ inline bool Trim(const uint16_t *hull, int level, int texheight, int32_t izistep
         first = n;  // one column, and it is outside
     } else {
         const int64_t m = step > 0 ? step : -step;
-        const double  inverse = 1.0 / double(m);
         if (step > 0) {
-            first = s0 >= L ? 0 : FirstReaching(L - s0, m, inverse);
-            last = s0 > H ? -1 : std::min(last, FirstReaching(H - s0 + 1, m, inverse) - 1);
+            first = s0 >= L ? 0 : FirstReaching(L - s0, m);
+            last = s0 > H ? -1 : std::min(last, FirstReaching(H - s0 + 1, m) - 1);
         } else {
-            first = s0 <= H ? 0 : FirstReaching(s0 - H, m, inverse);
-            last = s0 < L ? -1 : std::min(last, FirstReaching(s0 - L + 1, m, inverse) - 1);
+            first = s0 <= H ? 0 : FirstReaching(s0 - H, m);
+            last = s0 < L ? -1 : std::min(last, FirstReaching(s0 - L + 1, m) - 1);
         }
     }
     if (first > last) {

@@ -130,6 +130,41 @@ TEST_F(ArenaTest, ThePlayersStaffFindsTheBeastsTriggerBodyAndKillsIt)
     EXPECT_EQ(b->anim_id, 18) << "it falls";
 }
 
+// A player who beat the beast comes in with little health: standing at the
+// start in the lord's sight he is left alone, with health one step ahead,
+// and the lord wakes once he walks forward.
+TEST_F(ArenaTest, AHurtPlayerArrivingInTheElfLordsHallIsLeftAloneUntilHeComesForward)
+{
+    StartArena("elfarena");
+    edict_s *e = Boss("monster_elflord");
+    ASSERT_NE(e, nullptr);
+    me->entity_flags &= ~FL_NO_DAMAGE;
+    me->health = 33;
+    bool health_near = false;
+    for (const char *kind : {"item_health_half", "item_health_full"})
+        for (const edict_s *h : Find(kind))
+            health_near |= Distance(h, true) < 128;
+    EXPECT_TRUE(health_near) << "no health within a step of the start";
+
+    for (int i = 0; i < 100; i++) {  // ten seconds, looking at him
+        LookAt(e);
+        Frames(1, {client.get()});
+    }
+    EXPECT_EQ(e->enemy, nullptr) << "he woke with the player at the start";
+    EXPECT_EQ(me->health, 33);
+    EXPECT_EQ(Meter(), 0);
+
+    client->cmd.forward_move = 200;
+    int frames = 0;
+    for (; frames < 60 && e->enemy != me; frames++) {
+        LookAt(e);
+        Frames(1, {client.get()});
+    }
+    client->cmd.forward_move = 0;
+    EXPECT_EQ(e->enemy, me) << "still asleep with the player " << Distance(e) << " away";
+    EXPECT_GT(me->health, 33) << "the health ahead was on his way";
+}
+
 TEST_F(ArenaTest, TheElfLordRisesWithItsMeterAndFallsToThePlayersBlows)
 {
     nvtest::Capture cap;
@@ -143,6 +178,7 @@ TEST_F(ArenaTest, TheElfLordRisesWithItsMeterAndFallsToThePlayersBlows)
         corners += c->in_use && c->classname && !strcmp(c->classname, "path_corner");
     }
     EXPECT_EQ(corners, 5);
+    Place(me, 0, -300, 40, 90);  // forward, where he wakes
     for (int i = 0; i < 80 && e->count < e->health_max; i++) {
         LookAt(e);
         Frames(1, {client.get()});

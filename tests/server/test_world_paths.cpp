@@ -313,8 +313,9 @@ TEST_F(WorldPathsTest, PointQueriesMatchThePlainWalkOnAndRoundEveryBox)
             std::sort(plain.begin(), plain.end());
             std::sort(found.begin(), found.end());
             ASSERT_EQ(plain, found) << "point " << k;
-            if (na > 0)
+            if (na > 0) {
                 ASSERT_EQ(SV_PointEdicts(p, b, na - 1), -1) << "point " << k << ": one too many for the list";
+            }
             held += na > 0;
             contained += (cplain & CONTENTS_ENTITY_BOX) != 0;
         }
