@@ -66,6 +66,17 @@ protected:
         ClearMessageQueue(b);
     }
 
+    // Its charge stopped by the pillar ahead of it.
+    static void ChargeInto(edict_s *b, edict_s *pillar)
+    {
+        trace_s tr{};
+        tr.ent = pillar;
+        tr.fraction = 0.5f;
+        VectorSet(tr.plane.normal, -1, 0, 0);
+        b->anim_id = TB_CHARGE;
+        b->bounced(b, &tr);
+    }
+
     // Thrown down, or about to be on its next move.
     static bool KnockedDown(const edict_s *p)
     {
@@ -426,14 +437,7 @@ TEST_F(BeastTest, PillarsFireTheirTargetsOnlyWhenAPlayerSeesTheCharge)
         pillar->target = const_cast<char *>("pillarhit");
         return pillar;
     };
-    auto Charge = [&](edict_s *pillar) {
-        trace_s tr{};
-        tr.ent = pillar;
-        tr.fraction = 0.5f;
-        VectorSet(tr.plane.normal, -1, 0, 0);
-        b->anim_id = TB_CHARGE;
-        b->bounced(b, &tr);
-    };
+    auto Charge = [&](edict_s *pillar) { ChargeInto(b, pillar); };
 
     // Nobody sees it: the charge stops, the pillar stays.
     edict_s *unseen = Pillar();
@@ -492,12 +496,7 @@ TEST_F(BeastTest, APillarThatEndsTheBeastLeavesItToItsDeath)
                 VectorSet(b->velocity, 300, 0, 0);
                 b->touch(b, g_edicts, nullptr, nullptr);
             } else {
-                trace_s tr{};
-                tr.ent = pillar;
-                tr.fraction = 0.5f;
-                VectorSet(tr.plane.normal, -1, 0, 0);
-                b->anim_id = TB_CHARGE;
-                b->bounced(b, &tr);
+                ChargeInto(b, pillar);
             }
             ASSERT_EQ(b->monsterinfo.misc_value, 2) << "the pillar counted";
             EXPECT_NE(b->dead_state, 0) << "the pillar's targets ended it";
