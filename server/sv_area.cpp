@@ -139,8 +139,9 @@ struct areacell_s {
 struct areagrid_s {
     float                   origin[2], scale[2];  // cells per unit
     int                     size[2];
-    std::vector<areacell_s> cells;  // size[0] * size[1], row by row
-    areacell_s              wide;   // reaching past the next cell, or a box past all numbers
+    float                   last[2];  // size - 1, for Cell
+    std::vector<areacell_s> cells;    // size[0] * size[1], row by row
+    areacell_s              wide;     // reaching past the next cell, or a box past all numbers
     // The solid list again, each entry in every cell its box covers, so that
     // a point reads its own cell only.
     std::vector<areacell_s> points;
@@ -150,7 +151,7 @@ struct areagrid_s {
         float t = (v - origin[axis]) * scale[axis];
         if (!(t > 0))
             return 0;
-        if (t > static_cast<float>(size[axis] - 1))
+        if (t > last[axis])
             return size[axis] - 1;
         return static_cast<int>(t);
     }
@@ -213,6 +214,7 @@ static areanode_s *SV_CreateAreaNode(int depth, const vec3_t mins, const vec3_t 
                                                             : 1;
             grid.origin[i] = mins[i];
             grid.scale[i] = extent > 0 ? static_cast<float>(grid.size[i]) / extent : 0;
+            grid.last[i] = static_cast<float>(grid.size[i] - 1);
         }
         grid.cells.assign(static_cast<size_t>(grid.size[0] * grid.size[1]), {});
         grid.points.assign(&grid == &sv_areagrids[nodenum][0] ? grid.cells.size() : 0, {});
@@ -507,6 +509,21 @@ struct AreaQuery {
 
 static AreaQuery area;
 
+// Field by field: the four-wide boxes are filled by AreaSearch, and clearing
+// them first showed in every trace.
+static void StartQuery(const float *mins, const float *maxs, int type, edict_s **list, SinglyLinkedList_s *slist,
+                       int capacity, const char *overflow_message)
+{
+    area.mins = mins;
+    area.maxs = maxs;
+    area.type = type;
+    area.list = list;
+    area.slist = slist;
+    area.count = 0;
+    area.capacity = capacity;
+    area.overflow_message = overflow_message;
+}
+
 static void SV_AreaEdicts_r(areanode_s *node)
 {
     link_s *start = area.type == AREA_SOLID ? &node->solid_edicts : &node->trigger_edicts;
@@ -560,8 +577,10 @@ struct areahit_s {
     edict_s           *ent;
 };
 
-// The entries of a cell whose boxes meet the query's.
-static void CellHits(const areacell_s &cell, const __m128 qmin[3], const __m128 qmax[3], std::vector<areahit_s> &found)
+// The entries of a cell whose boxes meet the query's. Inline: most cells a
+// query reads are empty or nearly so, and the call cost more than the test.
+[[gnu::always_inline]] static inline void CellHits(const areacell_s &cell, const __m128 qmin[3], const __m128 qmax[3],
+                                                   std::vector<areahit_s> &found)
 {
     for (const areablock_s &b : cell.blocks) {
         __m128 miss = _mm_setzero_ps();
@@ -770,7 +789,7 @@ int SV_AreaEdicts(const vec3_t mins, const vec3_t maxs, edict_s **list, int maxc
 {
     if (!sv_numareanodes || !list || maxcount <= 0)
         return 0;
-    area = AreaQuery{mins, maxs, areatype, list, nullptr, 0, maxcount, "SV_AreaEdicts: MAXCOUNT\n"};
+    StartQuery(mins, maxs, areatype, list, nullptr, maxcount, "SV_AreaEdicts: MAXCOUNT\n");
     AreaSearch();
     return area.count;
 }
@@ -779,14 +798,8 @@ int SV_FindEntitiesInBounds(const vec3_t mins, const vec3_t maxs, SinglyLinkedLi
 {
     if (!sv_numareanodes || !list)
         return 0;
-    area = AreaQuery{mins,
-                     maxs,
-                     areatype,
-                     nullptr,
-                     list,
-                     0,
-                     MAX_NETWORKABLE_EDICTS,
-                     "SV_AreaEdicts: area_count >= MAX_NETWORKABLE_EDICTS\n"};
+    StartQuery(mins, maxs, areatype, nullptr, list, MAX_NETWORKABLE_EDICTS,
+               "SV_AreaEdicts: area_count >= MAX_NETWORKABLE_EDICTS\n");
     AreaSearch();
     return area.count;
 }
