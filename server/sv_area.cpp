@@ -716,8 +716,12 @@ static void AreaSearch()
                                                     int *count, int maxcount)
 {
     for (const areablock_s &b : cell.blocks) {
-        const float *const box[6] = {b.box[0], b.box[1], b.box[2], b.box[3], b.box[4], b.box[5]};
-        for (unsigned hits = PointHits(box, 0, pv); hits; hits &= hits - 1) {
+        __m128 miss = _mm_setzero_ps();
+        for (int i = 0; i < 3; i++) {
+            miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(b.box[i]), pv[i]));
+            miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(b.box[3 + i]), pv[i]));
+        }
+        for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u; hits; hits &= hits - 1) {
             edict_s *check = b.ents[__builtin_ctz(hits)];
             if (check->solid == SOLID_NOT)
                 continue;
