@@ -577,18 +577,31 @@ struct areahit_s {
     edict_s           *ent;
 };
 
+// Which of four boxes meet lo..hi, as lane bits; row(r) gives the four
+// boxes' row r (min x, y, z, max x, y, z).
+template <class Row>
+[[gnu::always_inline]] static inline unsigned LaneHits(Row row, const __m128 lo[3], const __m128 hi[3])
+{
+    __m128 miss = _mm_setzero_ps();
+    for (int i = 0; i < 3; i++) {
+        miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(row(i)), hi[i]));
+        miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(row(3 + i)), lo[i]));
+    }
+    return ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u;
+}
+
+[[gnu::always_inline]] static inline unsigned BlockHits(const areablock_s &b, const __m128 lo[3], const __m128 hi[3])
+{
+    return LaneHits([&](int r) { return b.box[r]; }, lo, hi);
+}
+
 // The entries of a cell whose boxes meet the query's. Inline: most cells a
 // query reads are empty or nearly so, and the call cost more than the test.
 [[gnu::always_inline]] static inline void CellHits(const areacell_s &cell, const __m128 qmin[3], const __m128 qmax[3],
                                                    std::vector<areahit_s> &found)
 {
     for (const areablock_s &b : cell.blocks) {
-        __m128 miss = _mm_setzero_ps();
-        for (int i = 0; i < 3; i++) {
-            miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(b.box[i]), qmax[i]));
-            miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(b.box[3 + i]), qmin[i]));
-        }
-        for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u; hits; hits &= hits - 1) {
+        for (unsigned hits = BlockHits(b, qmin, qmax); hits; hits &= hits - 1) {
             const int lane = __builtin_ctz(hits);
             found.push_back({b.seq[lane], b.ents[lane]});
         }
@@ -654,12 +667,7 @@ static void SV_AreaSlots_r(int nodenum)
             // Lanes past the end are masked off below.
             unsigned hits;
             if (base + 4 <= n) {
-                __m128 miss = _mm_setzero_ps();
-                for (int i = 0; i < 3; i++) {
-                    miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(&slots.box[i][base]), qmax[i]));
-                    miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(&slots.box[3 + i][base]), qmin[i]));
-                }
-                hits = ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u;
+                hits = LaneHits([&](int r) { return &slots.box[r][base]; }, qmin, qmax);
             } else {
                 hits = 0;
                 for (int k = base; k < n; k++) {
@@ -704,24 +712,14 @@ static void AreaSearch()
 // The entries of a block whose boxes hold p, as lane bits.
 [[gnu::always_inline]] static inline unsigned PointHits(const float *const box[6], int base, const __m128 pv[3])
 {
-    __m128 miss = _mm_setzero_ps();
-    for (int i = 0; i < 3; i++) {
-        miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(box[i] + base), pv[i]));
-        miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(box[3 + i] + base), pv[i]));
-    }
-    return ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u;
+    return LaneHits([&](int r) { return box[r] + base; }, pv, pv);
 }
 
 [[gnu::always_inline]] static inline bool PointCell(const areacell_s &cell, const __m128 pv[3], edict_s **list,
                                                     int *count, int maxcount)
 {
     for (const areablock_s &b : cell.blocks) {
-        __m128 miss = _mm_setzero_ps();
-        for (int i = 0; i < 3; i++) {
-            miss = _mm_or_ps(miss, _mm_cmpgt_ps(_mm_loadu_ps(b.box[i]), pv[i]));
-            miss = _mm_or_ps(miss, _mm_cmplt_ps(_mm_loadu_ps(b.box[3 + i]), pv[i]));
-        }
-        for (unsigned hits = ~static_cast<unsigned>(_mm_movemask_ps(miss)) & 15u; hits; hits &= hits - 1) {
+        for (unsigned hits = BlockHits(b, pv, pv); hits; hits &= hits - 1) {
             edict_s *check = b.ents[__builtin_ctz(hits)];
             if (check->solid == SOLID_NOT)
                 continue;
