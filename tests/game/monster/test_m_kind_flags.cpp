@@ -221,6 +221,21 @@ const FlagRow Rows[] = {
             T::Order(a, GMSG_MISSILE);
         }, [&] { return a->anim_id == assassin::ANIM_CLOAK; }, 120));
      }, 1, 0, assassin::ASF_NO_TELEPORT},
+    {"monster_assassin", assassin::ASF_NO_CLOAK, "its run never turns into its cloak", T::FLOOR, [](T &t, edict_s *a) {
+        T::Face(a, t.Enemy(300, 0));
+        return Is(t.Until([&] {
+            SetAnim(a, assassin::ANIM_STAND);
+            T::Order(a, GMSG_RUN);
+        }, [&] { return a->anim_id == assassin::ANIM_CLOAK; }, 200));
+     }, 1, 0, assassin::ASF_NO_TELEPORT},
+    {"monster_assassin", assassin::ASF_NO_CLOAK, "its watch never cloaks it", T::FLOOR, [](T &t, edict_s *a) {
+        T::Face(a, t.Enemy(-400, 0));
+        return Is(t.Until([&] {
+            assassin::CloakTime(a) = 0;
+            a->entstate.render_flags &= ~RF_CLOAKED;
+            assassin::assassinCloakThink(a);
+        }, [&] { return bool(a->entstate.render_flags & RF_CLOAKED); }));
+     }, 1, 0, assassin::ASF_NO_TELEPORT | assassin::ASF_FIXED},
     {"monster_assassin", assassin::ASF_NO_TELEPORT, "it never teleports", T::FLOOR, [](T &t, edict_s *a) {
         T::Face(a, t.Enemy(-300, 0, 25));
         return Is(t.Until([&] { assassin::assassinCheckTeleport(a, assassin::TELE_NEAR); },

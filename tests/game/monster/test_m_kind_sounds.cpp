@@ -14,8 +14,11 @@
 #include "game/monster/kinds/m_tbeast_local.h"
 #include "game/monster/kinds/m_tcheckrik_local.h"
 
+#include <cstdarg>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,7 @@ enum { IMP_HOVER1 = 3, IMP_FIREBALL = 4, IMP_DIVE_GO = 5 };
 enum { FISH_BITE = 0, FISH_RUN1 = 2 };
 enum { GK_MELEE1 = 12, GK_MISSILE1 = 14, GK_RUNAWAY = 21 };
 enum { EL_SOA_BEGIN = 7, EL_LS = 10, EL_ATTACK = 15 };
-enum { RIR_ATTACK3 = 5, RIR_TRACKING = 15, RIR_ATTACK4 = 16 };
+enum { RIR_ATTACK1 = 2, RIR_ATTACK3 = 5, RIR_TRACKING = 15, RIR_ATTACK4 = 16 };
 enum { MOTHER_STAND = 1 };
 enum { MS_CLAW1 = 0, MS_SHOOTA1 = 6 };
 enum { OV_WHIP1_LOOP = 3, OV_POINT1 = 12, OV_GET2WORK = 18, OV_STARTLE = 20 };
@@ -54,6 +57,14 @@ edict_s *Swimmer(T &t, float x, float y, float z)
     p->water_depth = 3;
     gi.CheckDistances = [](const vec3_t, float) -> qboolean { return g_edicts[1].in_use; };
     return p;
+}
+
+// A plague elf holding its tool with the head on `node` alone.
+void Tool(edict_s *e, int node)
+{
+    M_ShowNode(e, plagueelf::NODE_HANDLE);
+    for (int n : {plagueelf::NODE_HEAD1, plagueelf::NODE_HEAD2, plagueelf::NODE_HEAD3})
+        n == node ? M_ShowNode(e, n) : M_HideNode(e, n);
 }
 
 // `self` faces a player `x` ahead of it.
@@ -321,10 +332,16 @@ const SoundRow Rows[] = {
      }, "monsters/mork/ppfire.wav"},
 
     // The plague elf
-    {"monster_plagueElf", "its tool on an enemy in reach", T::FLOOR, [](T &t, edict_s *e) {
+    {"monster_plagueElf", "its hook on an enemy in reach", T::FLOOR, [](T &t, edict_s *e) {
         Near(t, e, 30);
+        Tool(e, plagueelf::NODE_HEAD1);
         T::AtFrame(e, plagueelf::ANIM_MELEE1, 3);
-     }, "monsters/plagueElf/h"},
+     }, "monsters/plagueElf/hookhit.wav"},
+    {"monster_plagueElf", "its hammer on an enemy in reach", T::FLOOR, [](T &t, edict_s *e) {
+        Near(t, e, 30);
+        Tool(e, plagueelf::NODE_HEAD3);
+        T::AtFrame(e, plagueelf::ANIM_MELEE1, 3);
+     }, "monsters/plagueElf/hamhit.wav"},
     {"monster_plagueElf", "its tool swinging at air", T::FLOOR, [](T &t, edict_s *e) {
         Near(t, e, 300);
         T::AtFrame(e, plagueelf::ANIM_MELEE1, 3);
@@ -529,6 +546,93 @@ TEST_F(KindSoundsTest, EachLateKindsMainActionsPlayTheirSoundsByName)
         played.clear();
         r.drive(*this, self);
         EXPECT_TRUE(Heard(r.sound)) << "heard:" << HeardList();
+        FreeSince(before);
+    }
+}
+
+// Bursts a late kind sends for the client to show and sound: the effect,
+// and its sub-type (the byte its parameters start with, -1 none). The
+// client's tests hear each of these bursts by its sound's name.
+std::vector<std::pair<int, int>> sent;
+int                              RecordEffect(edict_s *, int type, int, const vec3_t, const char *format, ...)
+{
+    int sub = -1;
+    if (format && format[0] == 'b') {
+        va_list args;
+        va_start(args, format);
+        sub = va_arg(args, int);
+        va_end(args);
+    }
+    sent.emplace_back(type, sub);
+    return 0;
+}
+
+struct BurstRow {
+    const char *classname;
+    const char *what;
+    T::Where    where;
+    void (*drive)(T &t, edict_s *self);
+    int type, sub;
+};
+
+// clang-format off
+const BurstRow Bursts[] = {
+    {"monster_plague_ssithra", "its arrow striking the player", T::FLOOR, [](T &t, edict_s *s) {
+        Near(t, s, 200);
+        s->spawnflags &= ~ssithra::SSF_CHIEFTAIN;
+        s->monsterinfo.attack_ready_time = 0;
+        ssithra::ssithraArrow(s);
+        t.Frames(10);
+     }, FX_M_EFFECTS, FX_M_MSSITHRA_EXPLODE},
+    {"monster_mssithra", "its arrow bursting on the player", T::FLOOR, [](T &t, edict_s *s) {
+        Near(t, s, 300);
+        s->monsterinfo.attack_finished = 0;
+        T::AtFrame(s, MS_SHOOTA1, 8);
+        t.Frames(10);
+     }, FX_M_EFFECTS, FX_M_MSSITHRA_EXPLODE},
+    {"monster_plagueElf", "its spell bursting on the player", T::FLOOR, [](T &t, edict_s *e) {
+        Near(t, e, 200);
+        plagueelf::plagueElf_spell(e);
+        t.Frames(10);
+     }, FX_PE_SPELL, 1},
+    {"monster_elflord", "his bolt striking the player", T::AIR, [](T &t, edict_s *e) {
+        T::Face(e, t.Enemy(300, 0, 150));
+        T::AtFrame(e, EL_ATTACK, 11);
+        t.Frames(10);
+     }, FX_CWATCHER_EFFECTS, FX_CW_IMPACT},
+    {"monster_riruravave", "his quake", T::FLOOR, [](T &t, edict_s *r) {
+        Near(t, r, 200);
+        T::AtFrame(r, RIR_ATTACK1, 8);
+     }, FX_M_EFFECTS, FX_M_QUAKE_RING},
+    {"monster_tcheckrik_male", "its spear striking the player", T::FLOOR, [](T &t, edict_s *m) {
+        Near(t, m, 200);
+        m->spawnflags &= ~tcheckrik::TSF_SPECIAL;
+        T::AtFrame(m, tcheckrik::ANIM_SPEAR, 3);
+        t.Frames(10);
+     }, FX_I_EFFECTS, FX_I_SP_MSL_HIT},
+    {"monster_assassin", "its teleport", T::FLOOR, [](T &t, edict_s *a) {
+        Near(t, a, -300);
+        const vec3_t spot = {200, 200, 40};
+        assassin::assassinTeleportTo(a, spot);
+        t.Frames(20);
+     }, FX_TPORTSMOKE, -1},
+};
+// clang-format on
+
+TEST_F(KindSoundsTest, EachLateKindsBurstIsSentForTheClientToSound)
+{
+    StartRowsLevel();
+    gi.CreateEffect = RecordEffect;
+    for (const BurstRow &r : Bursts) {
+        SCOPED_TRACE(std::string(r.classname) + ": " + r.what);
+        const std::vector<bool> before = InUse();
+        holdrand = 0x5eedu;
+        edict_s *self = Spawn(r.classname, 0, At(r.where));
+        ASSERT_NE(self, nullptr);
+        sent.clear();
+        r.drive(*this, self);
+        EXPECT_TRUE(std::count(sent.begin(), sent.end(), std::pair{r.type, r.sub}) > 0)
+            << "effect " << r.type << " sub-type " << r.sub << " was not sent";
         FreeSince(before);
     }
 }
