@@ -258,9 +258,9 @@ int FXInsectGlowUpdate(client_entity_s *self, clentity_s *owner)
         return 1;
     self->flags |= FXF_FREE_MOVE;
     client_entity_s *s = ClientEntity_new(FX_I_EFFECTS, ChildFlags(self), caster->lerp_origin, nullptr, 50);
-    vec3_t           angles, forward;
-    VectorScale(owner->current.angles, 57.29578f, angles);
-    AngleVectors(angles, forward, nullptr, nullptr);
+    // The state's angles are degrees already, as AngleVectors takes them.
+    vec3_t forward;
+    AngleVectors(owner->current.angles, forward, nullptr, nullptr);
     const bool odd = HandCount(self) & 1;
     matrix3_t  m;
     vec3_t     hand;
