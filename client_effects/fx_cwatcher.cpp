@@ -234,10 +234,8 @@ void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t orig
     byte   sub = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
-    if (sub >= std::size(CWSubtypes)) {
-        FX_DevPrintf("FXCWatcherEffects: unknown sub-type %d\n", sub);
-        return;
-    }
+    if (sub >= std::size(CWSubtypes))
+        return;  // read whole, and nothing to show or say
     const cw_sub_s &row = CWSubtypes[sub];
     if (row.owner == FX_OWNER_NEEDED && !owner) {
         FX_DevPrintf("FXCWatcherEffects: sub-type %d needs an owner\n", sub);

@@ -2,8 +2,8 @@
 // effects, a sub-type byte choosing each and one vector its parameter. Here
 // are the dispatcher with its sub-type table and model slots, and the beams
 // and missiles of the seraph guard and the mork. The byte comes from the
-// server: one past the table is refused, and a sub-type that follows its
-// owner is never run without one.
+// server: one past the table makes nothing and is not reported, and a
+// sub-type that follows its owner is never run without one.
 #include "fx_meffects.h"
 
 #include <algorithm>
@@ -451,10 +451,8 @@ void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   sub = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
-    if (sub >= NUM_M_EFFECTS) {
-        FX_DevPrintf("FXMEffects: unknown sub-type %d\n", sub);
-        return;
-    }
+    if (sub >= NUM_M_EFFECTS)
+        return;  // read whole, and nothing to show or say
     const fx_msub_row_s &row = MEffectsSubtypes[sub];
     if (row.owner == FX_OWNER_NEEDED && !owner) {
         FX_DevPrintf("FXMEffects: %s needs an owner\n", row.name);

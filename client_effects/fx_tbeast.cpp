@@ -7,7 +7,7 @@ namespace {
 constexpr uint32_t GLOW = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA;  // 0xc020
 constexpr int      NUM_PUFFS = 8;
 
-enum { TB_DUST_PUFF, TB_SNORT, NUM_TB_EFFECTS };
+enum { TB_DUST_PUFF, TB_SNORT };
 
 model_s *TBDustModel;
 
@@ -46,15 +46,9 @@ void FXTBEffects(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   sub = 0;
     vec3_t unused = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, unused);
-    switch (sub) {
-    case TB_DUST_PUFF:
-        for (int i = 0; i < NUM_PUFFS; i++)
-            FXTBDustPuff(type, flags, origin, flrand(30, 60) * float(i));
-        break;
-    case TB_SNORT:
-        break;
-    default:
-        FX_DevPrintf("FXTBEffects: unknown sub-type %d\n", sub);
-        break;
-    }
+    // The snort and any byte past it show nothing, and nothing is said of them.
+    if (sub != TB_DUST_PUFF)
+        return;
+    for (int i = 0; i < NUM_PUFFS; i++)
+        FXTBDustPuff(type, flags, origin, flrand(30, 60) * float(i));
 }
