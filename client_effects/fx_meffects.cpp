@@ -374,13 +374,13 @@ void FXMorkTrackingMissile(clentity_s *owner, int, int, const vec3_t origin, con
 model_s *MEffectsModels[NUM_MEFFECTS_MODELS];
 
 // clang-format off
-const fx_msub_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
+const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
     {FXMBeam, FX_OWNER_NEEDED, "beam"},
     {FXMorkMissileExplode, FX_OWNER_NEEDED, "FXMorkMissileExplode"},
     {FXImpFireBall, FX_OWNER_NEEDED, "imp fireball"},
     {FXImpFireBallExplode, FX_OWNER_NEEDED, "ImpFireBallExplode"},
     {FXCWStarsSub, FX_OWNER_NEEDED, "FXCWStars"},
-    {FXBuoySub, FX_OWNER_OPTIONAL, "FXBuoy"},
+    {FXBuoySub, FX_OWNER_NEEDED, "FXBuoy"},  // it counts its buoy's routes; without one it would last for ever
     {FXBuoyPathSub, FX_OWNER_OPTIONAL, "FXBuoyPath"},
     {FXMMoBlurSub, FX_OWNER_NEEDED, "FXMMoBlur"},
     {FXAssDaggerSub, FX_OWNER_NEEDED, "FXAssDagger"},
@@ -453,11 +453,5 @@ void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
     if (sub >= NUM_M_EFFECTS)
         return;  // read whole, and nothing to show or say
-    const fx_msub_row_s &row = MEffectsSubtypes[sub];
-    if (row.owner == FX_OWNER_NEEDED && !owner) {
-        FX_DevPrintf("FXMEffects: %s needs an owner\n", row.name);
-        return;
-    }
-    if (row.spawn)
-        row.spawn(owner, type, flags, origin, v);
+    FX_StartKind(clientEffectSpawners[type], sub, owner, flags, origin, v);
 }

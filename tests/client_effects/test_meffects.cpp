@@ -246,13 +246,12 @@ TEST_F(FxMEffects, BuoyMarkersCountTheirOwnersRoutesOrLastTenSecondsByKind)
     }
     RemoveEffectList(&buoy.effects);
 
-    // Without an owner a marker shows one to three motes an update for ever.
+    // Without its buoy a marker would show motes for ever: none is made.
     fxe.Clear();
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Written(0, at, FX_M_BUOY, none)})));
-    ASSERT_NE(clientEnts, nullptr);
-    ASSERT_EQ(clientEnts->update(clientEnts, nullptr), 1);
-    EXPECT_GE(nvtest::OwnParticles(clientEnts), 1);
-    EXPECT_LE(nvtest::OwnParticles(clientEnts), 3);
+    const std::vector<byte> block = nvtest::Block({Written(0, at, FX_M_BUOY, none)});
+    ASSERT_TRUE(ParseMessage(block));
+    EXPECT_EQ(clientEnts, nullptr);
+    EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size())) << "read whole";
 }
 
 TEST_F(FxMEffects, ABuoyPathIsDrawnAMomentLaterAndLastsWithATileCountByItsLength)
