@@ -251,8 +251,12 @@ void tbeast_melee(edict_s *self, qmessage_s *)
         self->monsterinfo.attack_finished = level.time + flrand(2, 3);
         return;
     }
-    if (d - enemy->box_max[0] < self->monsterinfo.melee_range && irand(0, 2) == 0)
+    // The walking bite is the decision once drawn: the charge or the walk
+    // below would replace it before its first frame.
+    if (d - enemy->box_max[0] < self->monsterinfo.melee_range && irand(0, 2) == 0) {
         SetAnim(self, ANIM_WALKATK);
+        return;
+    }
     if (ChargeTest(self))
         tbeast_init_charge(self);
     else

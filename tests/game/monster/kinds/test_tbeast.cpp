@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +21,11 @@ enum {
     TB_WALK = 6,
     TB_LAND = 12,
     TB_STAND = 15,
+    TB_DELAY = 16,
     TB_DIE = 17,
     TB_DIE_NORM = 18,
     TB_CHARGE = 19,
+    TB_WALKATK = 21,
     TB_STUN = 22,
     TB_SNATCH = 23,
     TB_READY_CATCH = 24,
@@ -183,6 +186,83 @@ TEST_F(BeastTest, ItsBitesHurtWhatTheJawsReachAndMissOtherwise)
     Frames(6);
     EXPECT_EQ(p->health, health);
     EXPECT_GE(Played(b, "monsters/tbeast/snatch.wav"), 1);
+}
+
+// The end of a move with no mood to follow bites what stands within 120 of
+// it and runs at what is farther or out of sight.
+TEST_F(BeastTest, TheEndOfAMoveBitesWhatIsNearAndRunsAtWhatIsFar)
+{
+    const struct {
+        const char *what;
+        float       x;
+        int         order;
+    } rows[] = {
+        {"an enemy 100 away is bitten", 100, GMSG_MELEE},
+        {"one 120 away still is", 120, GMSG_MELEE},
+        {"one 121 away is run at", 121, GMSG_RUN},
+        {"one 600 away is run at", 600, GMSG_RUN},
+    };
+    StartKindsLevel();
+    edict_s *b = Beast();
+    edict_s *p = Victim(600, 0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        VectorSet(p->entstate.origin, r.x, 0, b->entstate.origin[2]);
+        gi.linkentity(p);
+        Face(b, p);
+        b->monsterinfo.mood_think = nullptr;  // no mood: the distance decides
+        b->monsterinfo.ai_mood = 0;
+        SetAnim(b, TB_DELAY);
+        classStatics[CID_TRIAL_BEAST].resInfo->animations[TB_DELAY]->endfunc(b);
+        const std::vector<queuedmsg_s> queued = G_QueuedMessages(b);
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].id, r.order);
+    }
+}
+
+// Between its bite's reach and its melee range the beast lunges with its
+// walking bite one time in three, and the lunge's jaws strike.
+TEST_F(BeastTest, AtMidRangeItSometimesLungesWithItsWalkingBite)
+{
+    StartKindsLevel();
+    edict_s *b = Beast();
+    edict_s *p = Victim(350, 0);
+    p->box_max[2] = 96;  // as tall as the lunge's jaws are high
+    gi.linkentity(p);
+    int lunges = 0, others = 0;
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        holdrand = seed * 7919u;
+        VectorSet(b->entstate.origin, 0, 0, b->entstate.origin[2]);
+        b->entstate.angles[YAW] = 0;
+        gi.linkentity(b);
+        Face(b, p);
+        b->monsterinfo.attack_finished = 0;
+        SetAnim(b, TB_STAND);
+        QPostMessage(b, GMSG_MELEE, PRI_DIRECTIVE, nullptr);
+        ProcessMessages(b);
+        if (Anim(b) == TB_WALKATK)
+            lunges++;
+        else
+            others += Anim(b) == TB_CHARGE || Anim(b) == TB_QUICK_CHARGE || Anim(b) == TB_WALK;
+    }
+    EXPECT_GE(lunges, 4) << "one time in three of 30";
+    EXPECT_LE(lunges, 18);
+    EXPECT_EQ(lunges + others, 30) << "else it charges or walks";
+
+    // The lunge's first bite, four strides in.
+    VectorSet(b->entstate.origin, 0, 0, b->entstate.origin[2]);
+    b->entstate.angles[YAW] = 0;
+    gi.linkentity(b);
+    Face(b, p);
+    SetAnim(b, TB_STAND);
+    SetAnim(b, TB_WALKATK);
+    played.clear();
+    const int health = p->health;
+    Frames(4);
+    EXPECT_EQ(Anim(b), TB_WALKATK);
+    EXPECT_GE(health - p->health, 30);
+    EXPECT_LE(health - p->health, 50);
+    EXPECT_EQ(Played(b, "monsters/tbeast/chomp.wav"), 1);
 }
 
 TEST_F(BeastTest, PainNeedsAHeavyBlowOnAHealthyBeast)
