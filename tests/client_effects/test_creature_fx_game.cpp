@@ -38,7 +38,7 @@ TEST_F(FxCreaturesInGame, EachCreatureEffectIsDrawn)
         Vec         vec;
         bool        owned;  // on a thing ahead of the camera, else sent without an owner
         int         frames = 3;
-        int         pixels = 50;     // at the least; motes are small
+        int         pixels = 50;      // at the least; motes are small
         int         owner_frame = 0;  // a buoy's frame counts its routes
     } cases[] = {
         {"beam with sparks", FX_M_EFFECTS, FX_M_BEAM, VIEW_ANGLES, true},
@@ -102,7 +102,7 @@ TEST_F(FxCreaturesInGame, EachCreatureEffectIsDrawn)
         const float *where = c.sub == FX_M_BUOY_PATH ? beside : at;
         edict_s     *owner = c.owned ? prop : nullptr;
         prop->entstate.frame = short(c.owner_frame);
-        const int    flags = c.owned ? FXF_AT_OWNER : 0;
+        const int flags = c.owned ? FXF_AT_OWNER : 0;
         if (c.type == FX_SPOO_SPLAT)
             PF_WriteEffect(nullptr, c.type, 0, where, "d", v);
         else if (c.sub < 0)
