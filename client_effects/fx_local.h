@@ -117,22 +117,48 @@ struct client_entity_s {
     fmnodeinfo_s      *node_info;  // its own mesh-node block, or null
 };
 
-// One row of the effect table, at index `id`. The format is the stream's
-// own (msg_effects.h), null for none; `name` is the spawner's, for messages.
-// A row whose effect follows its owner is never started without one: the
+// An effect that follows its owner is never started without one: the
 // stream reads its parameters and drops it (a server may send any effect
 // without owner bits).
-typedef void (*fx_spawner_t)(clentity_s *owner, int type, int flags, const vec3_t origin);
 enum fx_owner_e { FX_OWNER_OPTIONAL, FX_OWNER_NEEDED };
+
+// One kind of a dispatcher's effect: a byte of the parameters picks the row,
+// and the vector is the kind's one parameter.
+typedef void (*fx_kind_t)(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+struct fx_kind_row_s {
+    fx_kind_t   spawn;  // null: shows nothing
+    fx_owner_e  owner;
+    const char *name;
+};
+
+// One row of the effect table, at index `id`. The format is the stream's
+// own (msg_effects.h), null for none; `name` is the spawner's, for messages.
+// A dispatcher's row names its kinds, which have their own owner rules.
+typedef void (*fx_spawner_t)(clentity_s *owner, int type, int flags, const vec3_t origin);
 struct fx_spawner_row_s {
     fx_spawner_t spawn;
     void (*precache)();
-    const char *format;
-    const char *name;
-    int         id;
-    fx_owner_e  owner;
+    const char          *format;
+    const char          *name;
+    int                  id;
+    fx_owner_e           owner;
+    const fx_kind_row_s *kinds;  // by the kind byte; null for a row without kinds
+    int                  num_kinds;
 };
 extern const fx_spawner_row_s clientEffectSpawners[NUM_FX];
+
+// The dispatchers' kinds, in their families' files.
+extern const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS];
+extern const fx_kind_row_s InsectSubtypes[NUM_I_EFFECTS];
+extern const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS];
+extern const fx_kind_row_s TBSubtypes[NUM_TB_EFFECTS];
+extern const fx_kind_row_s SsithraArrowSubtypes[NUM_SA_EFFECTS];
+extern const fx_kind_row_s PESpellSubtypes[NUM_PE_EFFECTS];
+extern const fx_kind_row_s CWSubtypes[NUM_CW_EFFECTS];
+// Starts kind `kind` (in range) of dispatcher row `row` under the kind's
+// owner rule; false, with a developer line, when it needs an owner it lacks.
+bool FX_StartKind(const fx_spawner_row_s &row, int kind, clentity_s *owner, int flags, const vec3_t origin,
+                  const vec3_t vec);
 
 // ---------------------------------------------------------------------------
 // The client's records, as the import table hands them over

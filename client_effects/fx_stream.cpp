@@ -84,6 +84,19 @@ bool FX_ActiveCarrier(fx_carrier_s *out)
     return true;
 }
 
+bool FX_StartKind(const fx_spawner_row_s &row, int kind, clentity_s *owner, int flags, const vec3_t origin,
+                  const vec3_t vec)
+{
+    const fx_kind_row_s &k = row.kinds[kind];
+    if (k.owner == FX_OWNER_NEEDED && !owner) {
+        FX_DevPrintf("%s: %s needs an owner\n", row.name, k.name);
+        return false;
+    }
+    if (k.spawn)
+        k.spawn(owner, row.id, flags, origin, vec);
+    return true;
+}
+
 int DummyEffectParams(clentity_s *owner, int flags, int type)
 {
     if (type < 0 || type >= NUM_FX || !clientEffectSpawners[type].format)

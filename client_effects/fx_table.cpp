@@ -174,7 +174,18 @@ constexpr fx_spawner_row_s Row(int id, fx_spawner_t spawn, void (*precache)(), c
                                fx_owner_e owner = FX_OWNER_OPTIONAL)
 {
     const char *format = MSG_EffectFormat(id);
-    return {spawn, precache, format && *format ? format : nullptr, name, id, owner};
+    return {spawn, precache, format && *format ? format : nullptr, name, id, owner, nullptr, 0};
+}
+
+// A dispatcher's row: its kinds carry the owner rules.
+template <int N>
+constexpr fx_spawner_row_s Kinds(int id, fx_spawner_t spawn, void (*precache)(), const char *name,
+                                 const fx_kind_row_s (&kinds)[N])
+{
+    fx_spawner_row_s row = Row(id, spawn, precache, name);
+    row.kinds = kinds;
+    row.num_kinds = N;
+    return row;
 }
 
 }  // namespace
@@ -289,8 +300,8 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Row(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile"),
-    Row(110, FXIEffects, PreCacheIEffects, "FXIEffects"),
+    Kinds(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile", HPMissileSubtypes),
+    Kinds(110, FXIEffects, PreCacheIEffects, "FXIEffects", InsectSubtypes),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
     Row(113, FXTeleportPad, nullptr, "FXTeleportPad"),
@@ -300,22 +311,22 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(117, FXBubbleEffect, PreCacheBubbler, "FXBubble"),
     Row(118, FXTPortSmoke, nullptr, "FXTPortSmoke"),
     Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
-    Row(120, FXMEffects, PreCacheMEffects, "FXMEffects"),
+    Kinds(120, FXMEffects, PreCacheMEffects, "FXMEffects", MEffectsSubtypes),
     Row(121, FXHPStaff, PreCacheHPStaff, "FXHPStaff", OWNED),
     Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
     Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
-    Row(124, FXTBEffects, PreCacheTB, "FXTBEffects"),
+    Kinds(124, FXTBEffects, PreCacheTB, "FXTBEffects", TBSubtypes),
     Row(125, FXTestBBox, nullptr, "FXTestBBox"),
     Row(126, FXBodyPart, nullptr, "FXBodyPart"),
-    Row(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow"),
-    Row(128, FXPESpell, PrecachePESpell, "FXPESpell"),
+    Kinds(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow", SsithraArrowSubtypes),
+    Kinds(128, FXPESpell, PrecachePESpell, "FXPESpell", PESpellSubtypes),
     Row(129, FXLightningHit, PreCacheHitPuff, "FXLightningHit"),
     Row(130, NullEffect, nullptr, "NullEffect"),
     Row(131, NullEffect, nullptr, "NullEffect"),
     Row(132, FXStaffStrike, PreCacheStaffHit, "FXStaffStrike"),
     Row(133, FXCreateArmorHit, PreCacheArmorHit, "FXCreateArmorHit"),
     Row(134, FXBarrelExplode, PreCacheObjects, "FXBarrelExplode"),
-    Row(135, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects"),
+    Kinds(135, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects", CWSubtypes),
     Row(136, FXCorpseRemove, PreCacheCrosshair, "FXCorpseRemove"),
     Row(137, FXLeader, nullptr, "FXLeader", OWNED),
     Row(138, FXTornado, PreCacheTorn, "FXTornado", OWNED),
