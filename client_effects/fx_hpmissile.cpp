@@ -553,9 +553,9 @@ void PriestessFirstSeenInit(client_entity_s *self, clentity_s *owner)
 
 // clang-format off
 const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS] = {
-    {FXHPHomingSmall, FX_OWNER_NEEDED, "homing missile"},
-    {FXHPHomingThin, FX_OWNER_NEEDED, "thin homing missile"},
-    {FXHPBugs, FX_OWNER_NEEDED, "bug missile"},
+    {FXHPHomingSmall, FX_OWNER_PASSING, "homing missile"},
+    {FXHPHomingThin, FX_OWNER_PASSING, "thin homing missile"},
+    {FXHPBugs, FX_OWNER_PASSING, "bug missile"},
     {FXHPRays, FX_OWNER_OPTIONAL, "light rays"},
     {FXHPLightning, FX_OWNER_OPTIONAL, "lightning bolts"},
     {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "missile explosion"},

@@ -375,24 +375,24 @@ model_s *MEffectsModels[NUM_MEFFECTS_MODELS];
 
 // clang-format off
 const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
-    {FXMBeam, FX_OWNER_NEEDED, "beam"},
+    {FXMBeam, FX_OWNER_PASSING, "beam"},
     {FXMorkMissileExplode, FX_OWNER_NEEDED, "FXMorkMissileExplode"},
-    {FXImpFireBall, FX_OWNER_NEEDED, "imp fireball"},
+    {FXImpFireBall, FX_OWNER_PASSING, "imp fireball"},
     {FXImpFireBallExplode, FX_OWNER_NEEDED, "ImpFireBallExplode"},
-    {FXCWStarsSub, FX_OWNER_NEEDED, "FXCWStars"},
+    {FXCWStarsSub, FX_OWNER_PASSING, "FXCWStars"},
     {FXBuoySub, FX_OWNER_NEEDED, "FXBuoy"},  // it counts its buoy's routes; without one it would last for ever
     {FXBuoyPathSub, FX_OWNER_OPTIONAL, "FXBuoyPath"},
     {FXMMoBlurSub, FX_OWNER_NEEDED, "FXMMoBlur"},
-    {FXAssDaggerSub, FX_OWNER_NEEDED, "FXAssDagger"},
+    {FXAssDaggerSub, FX_OWNER_PASSING, "FXAssDagger"},
     {FXUnderWaterWakeSub, FX_OWNER_NEEDED, "FXUnderWaterWake"},
     {FXQuakeRingSub, FX_OWNER_OPTIONAL, "FXQuakeRing"},
     {FXGroundAttackSub, FX_OWNER_OPTIONAL, "FXGroundAttack"},
-    {FXMorkBeam2, FX_OWNER_NEEDED, "FXMorkBeam2"},
-    {FXMorkMissile, FX_OWNER_NEEDED, "FXMorkMissile"},
+    {FXMorkBeam2, FX_OWNER_PASSING, "FXMorkBeam2"},
+    {FXMorkMissile, FX_OWNER_PASSING, "FXMorkMissile"},
     {FXMorkMissileHit, FX_OWNER_OPTIONAL, "FXMorkMissileHit"},
-    {FXMorkTrackingMissile, FX_OWNER_NEEDED, "FXMorkTrackingMissile"},
+    {FXMorkTrackingMissile, FX_OWNER_PASSING, "FXMorkTrackingMissile"},
     {FXMSsithraExplodeSub, FX_OWNER_OPTIONAL, "FXMSsithraExplode"},
-    {FXMSsithraArrowSub, FX_OWNER_NEEDED, "FXMSsithraArrow"},
+    {FXMSsithraArrowSub, FX_OWNER_PASSING, "FXMSsithraArrow"},
     {FXMSsithraArrowChargeSub, FX_OWNER_OPTIONAL, "FXMSsithraArrowCharge"},
 };
 // clang-format on

@@ -176,8 +176,8 @@ void PowerBoomKind(clentity_s *, int type, int flags, const vec3_t origin, const
 
 // An arrow in flight rides its entity's list, which it ends with.
 const fx_kind_row_s SsithraArrowSubtypes[NUM_SA_EFFECTS] = {
-    {ArrowKind, FX_OWNER_NEEDED, "arrow"},               // FX_SA_ARROW
-    {PowerArrowKind, FX_OWNER_NEEDED, "power arrow"},    // FX_SA_POWER_ARROW
+    {ArrowKind, FX_OWNER_PASSING, "arrow"},              // FX_SA_ARROW
+    {PowerArrowKind, FX_OWNER_PASSING, "power arrow"},   // FX_SA_POWER_ARROW
     {BoomKind, FX_OWNER_OPTIONAL, "impact"},             // FX_SA_BOOM
     {PowerBoomKind, FX_OWNER_OPTIONAL, "power impact"},  // FX_SA_POWER_BOOM
 };

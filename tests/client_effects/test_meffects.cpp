@@ -184,7 +184,7 @@ TEST_F(FxMEffects, AnUnknownSubTypeOrAMissingOwnerMakesNothingAndTheStreamStaysI
     };
     std::vector<Case> cases = {{"one past the table", NUM_M_EFFECTS, ""}, {"the last byte", 255, ""}};
     for (int sub = 0; sub < NUM_M_EFFECTS; sub++)
-        if (MEffectsSubtypes[sub].owner == FX_OWNER_NEEDED)
+        if (FX_NeedsOwner(MEffectsSubtypes[sub].owner))
             cases.push_back({MEffectsSubtypes[sub].name, sub, "needs an owner"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
