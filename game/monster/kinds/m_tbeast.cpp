@@ -634,15 +634,19 @@ void tbeast_apply_jump(edict_s *self)
 void tbeast_inair(edict_s *self) { SetAnim(self, ANIM_INAIR); }
 void tbeast_ginair(edict_s *self) { SetAnim(self, ANIM_GINAIR); }
 
+// Water that carries the beast gives it no ground, and a beast lying still
+// in it would wait for ground for ever: the water ends the fall as well.
+static bool Landed(const edict_s *self) { return self->groundentity || self->water_depth >= WATER_DEPTH_CARRIES; }
+
 void tbeast_check_landed(edict_s *self)
 {
-    if (self->groundentity)
+    if (Landed(self))
         SetAnim(self, ANIM_LAND);
 }
 
 void tbeast_gcheck_landed(edict_s *self)
 {
-    if (self->groundentity)
+    if (Landed(self))
         SetAnim(self, ANIM_GLAND);
 }
 

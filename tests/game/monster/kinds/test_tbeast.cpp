@@ -1,8 +1,8 @@
 // The trial beast on a forged room through the real server: its spawn by
 // skill, the level's two uses, the bite, the ram and the crush of its body,
 // the stamp that throws players down, the snatch with its throw, gore and
-// release whatever ends the hold, the pillars, the life meter of every
-// client slot and the weapons' line test.
+// release whatever ends the hold, its landings in water, the pillars, the
+// life meter of every client slot and the weapons' line test.
 #include "game/monster/kinds_fixture.h"
 
 #include <cstring>
@@ -499,6 +499,82 @@ TEST_F(BeastTest, AVictimIsLetGoWhateverEndsTheHold)
     Frames(6);
     EXPECT_TRUE(!body->in_use || body->health < -500) << "the corpse is torn apart";
     EXPECT_EQ(b->monsterinfo.misc_entity, nullptr);
+}
+
+// A pool as deep as the beast is tall on the room's -x half, one to its
+// waist on the +x half. A body that has come down into water and lies
+// still on its floor gets no ground from the step physics.
+class BeastInWaterTest : public BeastTest {
+protected:
+    static constexpr int TB_INAIR = 11;
+
+    std::string WorldBrushes() const override
+    {
+        return forge::BoxBrush({-496, -496, 0}, {0, 496, 288}, "demo/water", forge::kContentsWater) +
+               forge::BoxBrush({0, -496, 0}, {496, 496, 96}, "demo/water", forge::kContentsWater);
+    }
+
+    // A beast that has come down into the pool at `x` and lies still on its
+    // floor, without ground under it.
+    edict_s *SunkBeast(float x)
+    {
+        edict_s *b = Beast(x);
+        b->entstate.origin[2] += 48;
+        b->groundentity = nullptr;
+        b->velocity[2] = -300;
+        gi.linkentity(b);
+        FramesUntil([&] { return b->velocity[2] == 0 && b->entstate.origin[2] + b->box_min[2] < 1; }, 40);
+        return b;
+    }
+};
+
+// Whether it comes down from a leap or from the gore of a catch, the beast
+// lands in water as on dry ground: it plays on and hears orders again.
+TEST_F(BeastInWaterTest, ItLandsInWaterAsOnDryGround)
+{
+    struct {
+        const char *what;
+        float       x;
+        int         depth;
+        bool        catching;
+    } rows[] = {
+        {"a leap into water over its back", -250, 3, false},
+        {"a leap into water to its waist", 250, 2, false},
+        {"a catch in water over its back", -250, 3, true},
+        {"a catch in water to its waist", 250, 2, true},
+    };
+    StartKindsLevel();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        edict_s *b = SunkBeast(r.x);
+        ASSERT_EQ(b->water_depth, r.depth);
+        ASSERT_EQ(b->groundentity, nullptr) << "at rest in water, no ground";
+        edict_s *rat = nullptr;
+        if (r.catching) {
+            const vec3_t rat_at = {r.x + 86 + 10, 0, 8};
+            rat = Kind("monster_rat", rat_at, 180);
+            ASSERT_NE(rat, nullptr);
+            Frames(1);
+            Face(b, rat);
+            SetAnim(b, TB_BITELOW);
+            ASSERT_LT(FramesUntil([&] { return Anim(b) == TB_CATCH; }, 80), 80) << "never caught";
+            EXPECT_LT(FramesUntil([&] { return Anim(b) == TB_EATDOWN; }, 40), 40)
+                << "held on model frame " << b->entstate.frame;
+            EXPECT_EQ(b->msgHandler, DefaultMsgHandler) << "hears again";
+            EXPECT_EQ(b->monsterinfo.misc_entity, nullptr);
+        } else {
+            Face(b, nullptr);
+            SetAnim(b, TB_INAIR);
+            EXPECT_LT(FramesUntil([&] { return Anim(b) == TB_LAND; }, 30), 30)
+                << "held on model frame " << b->entstate.frame;
+            Frames(1);
+            EXPECT_GE(Played(b, "monsters/tbeast/land.wav"), 1);
+        }
+        G_FreeEdict(b);
+        if (rat && rat->in_use)
+            G_FreeEdict(rat);
+        Frames(1);
+    }
 }
 
 // A charge into a pillar a player sees fires the pillar's targets once;
