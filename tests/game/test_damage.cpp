@@ -208,7 +208,7 @@ TEST_F(DamageTest, HealthAndDamageAtTheEndsOfTheRangeStayThere)
         if (c.creature) {
             e->server_flags |= SVF_MONSTER;
             e->class_id = cid;
-            e->msgHandler = DefaultMsgHandler;
+            e->msgHandler = G_CB(DefaultMsgHandler);
         }
         e->health = c.health;
         T_Damage(e, g_edicts, g_edicts, nullptr, nullptr, nullptr, c.damage, 0, 0, 0);

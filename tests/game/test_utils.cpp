@@ -175,7 +175,7 @@ TEST_F(UtilsTest, UsesThatComeBackAroundARingAreSkipped)
                           .c_str(),
                       "", false);
         edict_s *bell = Thing("bell");
-        bell->use = CountUse;
+        bell->use = G_CB(CountUse);
         uses = 0;
         nvtest::Capture cap;
         RunUntil(0.5f);  // the trigger fires at 0.2
