@@ -4,7 +4,10 @@
     bench/compare.py COMMIT [--filter REGEX] [--turns N] [--cpu N] [--jobs N]
 
 COMMIT is built in a temporary worktree (removed afterwards); this tree's
-benchmarks are built in its build folder (--build). The two binaries then
+benchmarks are built in its build folder (--build). The old side is
+configured with the same settings the build folder holds (build type,
+compilers, their flags, the sanitizer and fuzz switches), so an optimised
+build is never set beside a debug or sanitizer one. The two binaries then
 run the chosen benchmarks turn about, N turns each, the first to go changing
 every turn, so load on a shared machine meets both alike. Each figure (the
 time and every counter) is the median of its turns; the times also show their
@@ -17,6 +20,7 @@ processor would serve one at a time.
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -38,9 +42,29 @@ def run(cmd, **kw):
     subprocess.run(cmd, check=True, **kw)
 
 
-def build(source, folder, jobs, env=None):
-    if not os.path.exists(os.path.join(folder, "build.ninja")):
-        run(["cmake", "-S", source, "-B", folder, "-G", "Ninja"], stdout=subprocess.DEVNULL, env=env)
+# The cache entries that change the code a build makes; both sides take the
+# same ones.
+SHAPING = ("CMAKE_BUILD_TYPE", "CMAKE_C_COMPILER", "CMAKE_CXX_COMPILER", "CMAKE_C_FLAGS", "CMAKE_CXX_FLAGS",
+           "NV_SANITIZE", "NV_FUZZ")
+
+
+def configure(source, folder, env=None, settings=()):
+    defines = ["-D" + name + "=" + value for name, value in settings]
+    run(["cmake", "-S", source, "-B", folder, "-G", "Ninja"] + defines, stdout=subprocess.DEVNULL, env=env)
+
+
+def cached(folder):
+    """The shaping settings of a configured build folder, as (name, value) pairs."""
+    found = {}
+    with open(os.path.join(folder, "CMakeCache.txt")) as f:
+        for line in f:
+            m = re.match(r"([A-Za-z_]+):[A-Z]+=(.*)$", line.rstrip("\n"))
+            if m and m.group(1) in SHAPING:
+                found[m.group(1)] = m.group(2)
+    return [(name, found[name]) for name in SHAPING if name in found]
+
+
+def build(folder, jobs, env=None):
     run(["ninja", "-C", folder, "-j", str(jobs), BINARY], stdout=subprocess.DEVNULL, env=env)
     return os.path.join(folder, BINARY)
 
@@ -101,8 +125,21 @@ def main():
         run(["git", "-C", repo, "worktree", "add", "--detach", source, commit], stdout=subprocess.DEVNULL)
         # the cache hits across worktrees when paths are taken relative to each
         env = dict(os.environ, CCACHE_BASEDIR=source, CCACHE_NOHASHDIR="true")
-        old = build(source, os.path.join(source, "build"), args.jobs, env)
-        new = build(repo, os.path.abspath(args.build), args.jobs)
+        here = os.path.abspath(args.build)
+        if not os.path.exists(os.path.join(here, "build.ninja")):
+            configure(repo, here)
+        settings = cached(here)
+        shown = ", ".join(f"{name}={value or '(default)'}" for name, value in settings)
+        print("both sides built with " + shown, file=sys.stderr)
+        if dict(settings).get("NV_SANITIZE") == "ON" or dict(settings).get("NV_FUZZ") == "ON":
+            print("note: an instrumented build; its figures say little of the shipped program", file=sys.stderr)
+        there = os.path.join(source, "build")
+        configure(source, there, env, settings)
+        differ = [name for name, value in settings if dict(cached(there)).get(name, value) != value]
+        if differ:
+            sys.exit("compare.py: the old side would build differently in " + ", ".join(differ))
+        old = build(there, args.jobs, env)
+        new = build(here, args.jobs)
 
         sides = {"before": {}, "after": {}}
         labels = {}

@@ -4,8 +4,6 @@
 // the flash follow their owner and are never made without one.
 #include "fx_local.h"
 
-#include <iterator>
-
 namespace {
 
 constexpr uint32_t GLOW_LIT = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA | RF_LIGHT_FULL;  // 0xc028
@@ -208,20 +206,15 @@ void ImpactSub(clentity_s *, int type, int flags, const vec3_t origin, const vec
     Impact(type, flags, origin, dir);
 }
 
-// The sub-types by byte; the impact alone stands without its owner.
-struct cw_sub_s {
-    void (*spawn)(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
-    fx_owner_e owner;
-};
-constexpr cw_sub_s CWSubtypes[] = {
-    {GlowSub, FX_OWNER_NEEDED},      // FX_CW_GLOW
-    {ImpactSub, FX_OWNER_OPTIONAL},  // FX_CW_IMPACT
-    {Beam, FX_OWNER_NEEDED},         // FX_CW_BEAM
-    {FlashSub, FX_OWNER_NEEDED},     // FX_CW_FLASH
-};
-static_assert(std::size(CWSubtypes) == NUM_CW_EFFECTS);
-
 }  // namespace
+
+// The sub-types by byte; the impact alone stands without its owner.
+const fx_kind_row_s CWSubtypes[NUM_CW_EFFECTS] = {
+    {GlowSub, FX_OWNER_PASSING, "glow"},       // FX_CW_GLOW
+    {ImpactSub, FX_OWNER_OPTIONAL, "impact"},  // FX_CW_IMPACT
+    {Beam, FX_OWNER_NEEDED, "beam"},           // FX_CW_BEAM
+    {FlashSub, FX_OWNER_NEEDED, "flash"},      // FX_CW_FLASH
+};
 
 void PreCacheCWModels()
 {
@@ -234,14 +227,7 @@ void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t orig
     byte   sub = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
-    if (sub >= std::size(CWSubtypes)) {
-        FX_DevPrintf("FXCWatcherEffects: unknown sub-type %d\n", sub);
-        return;
-    }
-    const cw_sub_s &row = CWSubtypes[sub];
-    if (row.owner == FX_OWNER_NEEDED && !owner) {
-        FX_DevPrintf("FXCWatcherEffects: sub-type %d needs an owner\n", sub);
-        return;
-    }
-    row.spawn(owner, type, flags, origin, v);
+    if (sub >= NUM_CW_EFFECTS)
+        return;  // read whole, and nothing to show or say
+    FX_StartKind(clientEffectSpawners[type], sub, owner, flags, origin, v);
 }

@@ -19,6 +19,22 @@ static ce_receiver_t CE_DefaultMessageReceivers[NUM_CE_MESSAGES];
 // The class initialisers run when the library starts.
 static void (*const CE_classStaticsInits[])() = {InitDebrisStatics};
 
+namespace {
+
+uint32_t spawn_marks;  // flags every new client entity takes
+
+}  // namespace
+
+fx_passing_scope_s::fx_passing_scope_s(const clentity_s *owner, fx_owner_e rule) : previous(spawn_marks)
+{
+    if (!owner || !FX_OwnerPasses(rule))
+        return;
+    FX_OwnerSeen(owner);
+    spawn_marks |= CEF_OWNER_PASSING;
+}
+
+fx_passing_scope_s::~fx_passing_scope_s() { spawn_marks = previous; }
+
 void CE_InitManagers()
 {
     ResMngr_Con(&ParticleMngr, sizeof(client_particle_s), 256, "client_effects/ParticleMngr");
@@ -80,7 +96,7 @@ client_entity_s *ClientEntity_new(int type, uint32_t flags, const vec3_t origin,
 
     const int now = CL().time;
     ent->effect_id = type;
-    ent->flags = flags | CEF_CULLED;
+    ent->flags = flags | CEF_CULLED | spawn_marks;
     ent->update_period = update_period;
     ent->start_time = now;
     // A period meant as "never" must not wrap into the past.
@@ -146,6 +162,19 @@ void RemoveOwnedEffectList(clentity_s *owner)
 {
     while (owner->effects)
         RemoveEffectFromList(&owner->effects, owner);
+}
+
+void RemovePassingEffects(clentity_s *owner)
+{
+    for (client_entity_s **link = &owner->effects; *link;) {
+        client_entity_s *ent = *link;
+        if (ent->flags & CEF_OWNER_PASSING) {
+            *link = ent->next;
+            ClientEntity_delete(ent, owner);
+        } else {
+            link = &ent->next;
+        }
+    }
 }
 
 void RemoveEffectTypeList(client_entity_s **list, int type, clentity_s *owner)

@@ -502,31 +502,6 @@ void FXHPTeleportIn(clentity_s *, int type, int, const vec3_t origin, const vec3
 void FXHPNothing(clentity_s *, int, int, const vec3_t, const vec3_t) {}
 
 // ---------------------------------------------------------------------------
-// The sub-type table: a null spawner is a byte with no recipe.
-
-// clang-format off
-constexpr fx_msub_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS] = {
-    {FXHPHomingSmall, FX_OWNER_NEEDED, "homing missile"},
-    {FXHPHomingThin, FX_OWNER_NEEDED, "thin homing missile"},
-    {FXHPBugs, FX_OWNER_NEEDED, "bug missile"},
-    {FXHPRays, FX_OWNER_OPTIONAL, "light rays"},
-    {FXHPLightning, FX_OWNER_OPTIONAL, "lightning bolts"},
-    {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "missile explosion"},
-    {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "zap explosion"},
-    {FXHPBugExplodeSub, FX_OWNER_NEEDED, "bug explosion"},
-    {nullptr, FX_OWNER_OPTIONAL, nullptr},
-    {nullptr, FX_OWNER_OPTIONAL, nullptr},
-    {FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"},
-    {FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"},
-    {FXHPGlows, FX_OWNER_OPTIONAL, "glow fountain"},
-    {FXHPFlare, FX_OWNER_OPTIONAL, "great flare"},
-    {FXHPNothing, FX_OWNER_OPTIONAL, "nothing"},
-    {FXHPTeleportOut, FX_OWNER_OPTIONAL, "teleport out"},
-    {FXHPTeleportIn, FX_OWNER_OPTIONAL, "teleport in"},
-};
-// clang-format on
-
-// ---------------------------------------------------------------------------
 // The staff trail
 
 clentity_s *Bearer(const client_entity_s *self) { return reinterpret_cast<clentity_s *>(self->extra); }
@@ -573,6 +548,31 @@ void PriestessFirstSeenInit(client_entity_s *self, clentity_s *owner)
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// The sub-type table: a null spawner is a byte with no recipe.
+
+// clang-format off
+const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS] = {
+    {FXHPHomingSmall, FX_OWNER_PASSING, "homing missile"},
+    {FXHPHomingThin, FX_OWNER_PASSING, "thin homing missile"},
+    {FXHPBugs, FX_OWNER_PASSING, "bug missile"},
+    {FXHPRays, FX_OWNER_OPTIONAL, "light rays"},
+    {FXHPLightning, FX_OWNER_OPTIONAL, "lightning bolts"},
+    {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "missile explosion"},
+    {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "zap explosion"},
+    {FXHPBugExplodeSub, FX_OWNER_NEEDED, "bug explosion"},
+    {nullptr, FX_OWNER_OPTIONAL, nullptr},
+    {nullptr, FX_OWNER_OPTIONAL, nullptr},
+    {FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"},
+    {FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"},
+    {FXHPGlows, FX_OWNER_OPTIONAL, "glow fountain"},
+    {FXHPFlare, FX_OWNER_OPTIONAL, "great flare"},
+    {FXHPNothing, FX_OWNER_OPTIONAL, "nothing"},
+    {FXHPTeleportOut, FX_OWNER_OPTIONAL, "teleport out"},
+    {FXHPTeleportIn, FX_OWNER_OPTIONAL, "teleport in"},
+};
+// clang-format on
+
 void PreCacheHPMissile()
 {
     for (int slot : PrecacheOrder)
@@ -601,16 +601,11 @@ void FXHPMissile(clentity_s *owner, int type, int flags, const vec3_t origin)
     vec3_t v = {0, 0, 0};
     byte   sub = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, v, &sub);
-    const fx_msub_row_s *row = sub < NUM_HP_MISSILE_EFFECTS ? &HPMissileSubtypes[sub] : nullptr;
-    if (!row || !row->spawn) {
+    if (sub >= NUM_HP_MISSILE_EFFECTS || !HPMissileSubtypes[sub].spawn) {
         fxi.Com_Printf("ERROR FXHPMissile: No available effect processor! (EFFECT ID %d)\n", sub);
         return;
     }
-    if (row->owner == FX_OWNER_NEEDED && !owner) {
-        FX_DevPrintf("FXHPMissile: %s needs an owner\n", row->name);
-        return;
-    }
-    row->spawn(owner, type, flags, origin, v);
+    FX_StartKind(clientEffectSpawners[type], sub, owner, flags, origin, v);
 }
 
 void FXHPStaff(clentity_s *owner, int type, int flags, const vec3_t origin)

@@ -258,9 +258,9 @@ int FXInsectGlowUpdate(client_entity_s *self, clentity_s *owner)
         return 1;
     self->flags |= FXF_FREE_MOVE;
     client_entity_s *s = ClientEntity_new(FX_I_EFFECTS, ChildFlags(self), caster->lerp_origin, nullptr, 50);
-    vec3_t           angles, forward;
-    VectorScale(owner->current.angles, 57.29578f, angles);
-    AngleVectors(angles, forward, nullptr, nullptr);
+    // The state's angles are degrees already, as AngleVectors takes them.
+    vec3_t forward;
+    AngleVectors(owner->current.angles, forward, nullptr, nullptr);
     const bool odd = HandCount(self) & 1;
     matrix3_t  m;
     vec3_t     hand;
@@ -530,7 +530,47 @@ void FXISwordTrail(clentity_s *owner, int type, int flags, const vec3_t origin)
     }
 }
 
+// The kinds as the dispatcher calls them: the vector is each one's parameter.
+void SwordKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    FXISwordTrail(owner, type, flags, origin);
+}
+void GlobeKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    FXInsectGlobe(owner, type, flags, origin);
+}
+void GlowKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t v)
+{
+    FXInsectGlow(owner, type, flags, origin, CasterFrom(v[0]));
+}
+void StaffKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    FXInsectStaff(owner, type, flags, origin);
+}
+void ReadyRefsKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    FXInsectReadyRefs(owner, type, flags, origin);
+}
+void Spear2Kind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    FXISpear2(owner, type, flags, origin);
+}
+
 }  // namespace
+
+// Every kind but the three impacts draws on or follows its owner.
+const fx_kind_row_s InsectSubtypes[NUM_I_EFFECTS] = {
+    {SwordKind, FX_OWNER_NEEDED, "sword trail"},               // FX_I_SWORD
+    {FXISpear, FX_OWNER_PASSING, "spear"},                     // FX_I_SPEAR
+    {FXISpMslHit, FX_OWNER_OPTIONAL, "spear impact"},          // FX_I_SP_MSL_HIT
+    {GlobeKind, FX_OWNER_PASSING, "globe"},                    // FX_I_GLOBE
+    {GlowKind, FX_OWNER_PASSING, "globe sparks"},              // FX_I_GLOW
+    {StaffKind, FX_OWNER_PASSING, "staff bolt"},               // FX_I_STAFF
+    {FXInsectStaffExplode, FX_OWNER_OPTIONAL, "staff burst"},  // FX_I_ST_MSL_HIT
+    {ReadyRefsKind, FX_OWNER_NEEDED, "reference holder"},      // FX_I_READY_REFS
+    {Spear2Kind, FX_OWNER_PASSING, "homing spear"},            // FX_I_SPEAR2
+    {FXISpMslHit2, FX_OWNER_OPTIONAL, "homing spear impact"},  // FX_I_SP_MSL_HIT2
+};
 
 void PreCacheIEffects()
 {
@@ -543,44 +583,9 @@ void FXIEffects(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   sub = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
-    // Every recipe but the three impacts draws on or follows its owner.
-    const bool free = sub == FX_I_SP_MSL_HIT || sub == FX_I_ST_MSL_HIT || sub == FX_I_SP_MSL_HIT2;
-    if (sub >= NUM_I_EFFECTS || (!free && !owner)) {
-        FX_DevPrintf("FXIEffects: sub-type %d %s\n", sub, sub >= NUM_I_EFFECTS ? "has no recipe" : "needs an owner");
+    if (sub >= NUM_I_EFFECTS) {
+        FX_DevPrintf("FXIEffects: sub-type %d has no recipe\n", sub);
         return;
     }
-    switch (sub) {
-    case FX_I_SWORD:
-        FXISwordTrail(owner, type, flags, origin);
-        break;
-    case FX_I_SPEAR:
-        FXISpear(owner, type, flags, origin, v);
-        break;
-    case FX_I_SP_MSL_HIT:
-        FXISpMslHit(owner, type, flags, origin, v);
-        break;
-    case FX_I_GLOBE:
-        FXInsectGlobe(owner, type, flags, origin);
-        break;
-    case FX_I_GLOW:
-        FXInsectGlow(owner, type, flags, origin, CasterFrom(v[0]));
-        break;
-    case FX_I_STAFF:
-        FXInsectStaff(owner, type, flags, origin);
-        break;
-    case FX_I_ST_MSL_HIT:
-        FXInsectStaffExplode(owner, type, flags, origin, v);
-        break;
-    case FX_I_READY_REFS:
-        FXInsectReadyRefs(owner, type, flags, origin);
-        break;
-    case FX_I_SPEAR2:
-        FXISpear2(owner, type, flags, origin);
-        break;
-    case FX_I_SP_MSL_HIT2:
-        FXISpMslHit2(owner, type, flags, origin, v);
-        break;
-    default:
-        break;
-    }
+    FX_StartKind(clientEffectSpawners[type], sub, owner, flags, origin, v);
 }

@@ -34,6 +34,7 @@ constexpr uint32_t CEF_NOT_LISTED = 0x01000000;
 constexpr uint32_t CEF_NO_MOTION = 0x02000000;
 constexpr uint32_t CEF_CULLED = 0x04000000;
 constexpr uint32_t CEF_COLLIDES = 0x08000000;
+constexpr uint32_t CEF_OWNER_PASSING = 0x10000000;  // goes once its passing owner is gone (FX_OWNER_PASSING)
 constexpr uint32_t CEF_DISAPPEARED = 0x20000000;
 constexpr uint32_t CEF_NEEDS_OWNER = 0x40000000;
 constexpr uint32_t CEF_NO_DRAW = 0x80000000;
@@ -117,22 +118,79 @@ struct client_entity_s {
     fmnodeinfo_s      *node_info;  // its own mesh-node block, or null
 };
 
+// How an effect stands to its owner. One that follows its owner is never
+// started without one: the stream reads its parameters and drops it (a
+// server may send any effect without owner bits). The owner of a missile's
+// or a storm's effects passes: what such an effect puts on the owner's list
+// goes once the owner has been in no frame for FX_OWNER_GONE_MS, for a
+// server tells a client that an entity it showed is gone, but not one it
+// never showed. Other owners (a creature, a player, an item, the holder of
+// an ambient sound) may stay out of every frame as long as they like and
+// keep their effects until the server removes them.
+enum fx_owner_e {
+    FX_OWNER_OPTIONAL,          // with or without one
+    FX_OWNER_NEEDED,            // never without one
+    FX_OWNER_PASSING,           // never without one, which passes
+    FX_OWNER_OPTIONAL_PASSING,  // with or without one, which passes
+};
+constexpr int  FX_OWNER_GONE_MS = 5000;  // of server frames without the owner
+constexpr bool FX_NeedsOwner(fx_owner_e rule) { return rule == FX_OWNER_NEEDED || rule == FX_OWNER_PASSING; }
+constexpr bool FX_OwnerPasses(fx_owner_e rule) { return rule == FX_OWNER_PASSING || rule == FX_OWNER_OPTIONAL_PASSING; }
+
+// One kind of a dispatcher's effect: a byte of the parameters picks the row,
+// and the vector is the kind's one parameter.
+typedef void (*fx_kind_t)(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
+struct fx_kind_row_s {
+    fx_kind_t   spawn;  // null: shows nothing
+    fx_owner_e  owner;
+    const char *name;
+};
+
 // One row of the effect table, at index `id`. The format is the stream's
 // own (msg_effects.h), null for none; `name` is the spawner's, for messages.
-// A row whose effect follows its owner is never started without one: the
-// stream reads its parameters and drops it (a server may send any effect
-// without owner bits).
+// A dispatcher's row names its kinds, which have their own owner rules.
 typedef void (*fx_spawner_t)(clentity_s *owner, int type, int flags, const vec3_t origin);
-enum fx_owner_e { FX_OWNER_OPTIONAL, FX_OWNER_NEEDED };
 struct fx_spawner_row_s {
     fx_spawner_t spawn;
     void (*precache)();
-    const char *format;
-    const char *name;
-    int         id;
-    fx_owner_e  owner;
+    const char          *format;
+    const char          *name;
+    int                  id;
+    fx_owner_e           owner;
+    const fx_kind_row_s *kinds;  // by the kind byte; null for a row without kinds
+    int                  num_kinds;
 };
 extern const fx_spawner_row_s clientEffectSpawners[NUM_FX];
+
+// The dispatchers' kinds, in their families' files.
+extern const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS];
+extern const fx_kind_row_s InsectSubtypes[NUM_I_EFFECTS];
+extern const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS];
+extern const fx_kind_row_s TBSubtypes[NUM_TB_EFFECTS];
+extern const fx_kind_row_s SsithraArrowSubtypes[NUM_SA_EFFECTS];
+extern const fx_kind_row_s PESpellSubtypes[NUM_PE_EFFECTS];
+extern const fx_kind_row_s CWSubtypes[NUM_CW_EFFECTS];
+// Starts kind `kind` (in range) of dispatcher row `row` under the kind's
+// owner rule; false, with a developer line, when it needs an owner it lacks.
+bool FX_StartKind(const fx_spawner_row_s &row, int kind, clentity_s *owner, int flags, const vec3_t origin,
+                  const vec3_t vec);
+
+// Passing owners (fx_server_ents.cpp): when each entity was last in a
+// frame, in server time. Starting a passing effect on an owner starts its
+// clock too, for an owner that has never been in one.
+void FX_OwnerSeen(const clentity_s *owner);
+bool FX_OwnerGone(const clentity_s *owner);
+void FX_ForgetOwners();
+// Around the start of an effect: with an owner that passes, the owner's
+// clock starts and every client entity made meanwhile is marked
+// CEF_OWNER_PASSING.
+struct fx_passing_scope_s {
+    uint32_t previous;
+    fx_passing_scope_s(const clentity_s *owner, fx_owner_e rule);
+    ~fx_passing_scope_s();
+};
+// Deletes the entities of `owner`'s list marked CEF_OWNER_PASSING.
+void RemovePassingEffects(clentity_s *owner);
 
 // ---------------------------------------------------------------------------
 // The client's records, as the import table hands them over

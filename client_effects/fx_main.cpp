@@ -33,6 +33,7 @@ void Clear()
     }
     if (fxi.clientPredEffects)
         release(*fxi.clientPredEffects);  // effects predicted on the last level
+    FX_ForgetOwners();
     decal_ring_size = DecalRingSize(fxcv.detail->value);
     FX_ClearCircularList(fxcv.detail->value);
 }

@@ -2,8 +2,8 @@
 // effects, a sub-type byte choosing each and one vector its parameter. Here
 // are the dispatcher with its sub-type table and model slots, and the beams
 // and missiles of the seraph guard and the mork. The byte comes from the
-// server: one past the table is refused, and a sub-type that follows its
-// owner is never run without one.
+// server: one past the table makes nothing and is not reported, and a
+// sub-type that follows its owner is never run without one.
 #include "fx_meffects.h"
 
 #include <algorithm>
@@ -374,25 +374,25 @@ void FXMorkTrackingMissile(clentity_s *owner, int, int, const vec3_t origin, con
 model_s *MEffectsModels[NUM_MEFFECTS_MODELS];
 
 // clang-format off
-const fx_msub_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
-    {FXMBeam, FX_OWNER_NEEDED, "beam"},
+const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
+    {FXMBeam, FX_OWNER_PASSING, "beam"},
     {FXMorkMissileExplode, FX_OWNER_NEEDED, "FXMorkMissileExplode"},
-    {FXImpFireBall, FX_OWNER_NEEDED, "imp fireball"},
+    {FXImpFireBall, FX_OWNER_PASSING, "imp fireball"},
     {FXImpFireBallExplode, FX_OWNER_NEEDED, "ImpFireBallExplode"},
-    {FXCWStarsSub, FX_OWNER_NEEDED, "FXCWStars"},
-    {FXBuoySub, FX_OWNER_OPTIONAL, "FXBuoy"},
+    {FXCWStarsSub, FX_OWNER_PASSING, "FXCWStars"},
+    {FXBuoySub, FX_OWNER_NEEDED, "FXBuoy"},  // it counts its buoy's routes; without one it would last for ever
     {FXBuoyPathSub, FX_OWNER_OPTIONAL, "FXBuoyPath"},
     {FXMMoBlurSub, FX_OWNER_NEEDED, "FXMMoBlur"},
-    {FXAssDaggerSub, FX_OWNER_NEEDED, "FXAssDagger"},
+    {FXAssDaggerSub, FX_OWNER_PASSING, "FXAssDagger"},
     {FXUnderWaterWakeSub, FX_OWNER_NEEDED, "FXUnderWaterWake"},
     {FXQuakeRingSub, FX_OWNER_OPTIONAL, "FXQuakeRing"},
     {FXGroundAttackSub, FX_OWNER_OPTIONAL, "FXGroundAttack"},
-    {FXMorkBeam2, FX_OWNER_NEEDED, "FXMorkBeam2"},
-    {FXMorkMissile, FX_OWNER_NEEDED, "FXMorkMissile"},
+    {FXMorkBeam2, FX_OWNER_PASSING, "FXMorkBeam2"},
+    {FXMorkMissile, FX_OWNER_PASSING, "FXMorkMissile"},
     {FXMorkMissileHit, FX_OWNER_OPTIONAL, "FXMorkMissileHit"},
-    {FXMorkTrackingMissile, FX_OWNER_NEEDED, "FXMorkTrackingMissile"},
+    {FXMorkTrackingMissile, FX_OWNER_PASSING, "FXMorkTrackingMissile"},
     {FXMSsithraExplodeSub, FX_OWNER_OPTIONAL, "FXMSsithraExplode"},
-    {FXMSsithraArrowSub, FX_OWNER_NEEDED, "FXMSsithraArrow"},
+    {FXMSsithraArrowSub, FX_OWNER_PASSING, "FXMSsithraArrow"},
     {FXMSsithraArrowChargeSub, FX_OWNER_OPTIONAL, "FXMSsithraArrowCharge"},
 };
 // clang-format on
@@ -451,15 +451,7 @@ void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   sub = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, v);
-    if (sub >= NUM_M_EFFECTS) {
-        FX_DevPrintf("FXMEffects: unknown sub-type %d\n", sub);
-        return;
-    }
-    const fx_msub_row_s &row = MEffectsSubtypes[sub];
-    if (row.owner == FX_OWNER_NEEDED && !owner) {
-        FX_DevPrintf("FXMEffects: %s needs an owner\n", row.name);
-        return;
-    }
-    if (row.spawn)
-        row.spawn(owner, type, flags, origin, v);
+    if (sub >= NUM_M_EFFECTS)
+        return;  // read whole, and nothing to show or say
+    FX_StartKind(clientEffectSpawners[type], sub, owner, flags, origin, v);
 }

@@ -1,22 +1,12 @@
 // The creature dispatcher's shared parts (effect FX_M_EFFECTS): its model
-// slots, its sub-type table, and the pieces the sub-effects build from. A
-// sub-effect file fills its rows of the table in fx_meffects.cpp.
+// slots and the pieces the sub-effects build from. Its kinds' table
+// (MEffectsSubtypes, fx_meffects.cpp) names the sub-effects of every file.
 #pragma once
 
 #include "fx_local.h"
 
 constexpr int   NUM_MEFFECTS_MODELS = 32;
 extern model_s *MEffectsModels[NUM_MEFFECTS_MODELS];
-
-// One sub-type: the byte chooses the row, the vector is its only parameter.
-// A row that needs an owner is never run without one.
-typedef void (*fx_msub_t)(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec);
-struct fx_msub_row_s {
-    fx_msub_t   spawn;  // null: shows nothing
-    fx_owner_e  owner;
-    const char *name;
-};
-extern const fx_msub_row_s MEffectsSubtypes[NUM_M_EFFECTS];
 
 // A line sprite from start to end, its width at both ends `scale`.
 void MSetLine(client_entity_s *e, const vec3_t start, const vec3_t end);

@@ -2,7 +2,7 @@
 // a trail of small glows behind it; a guard's star that sparkles; and the
 // burst of pieces, light and sound where a spell strikes. One dispatcher
 // reads a kind byte from the stream: kinds outside the table are reported
-// and make nothing.
+// and make nothing, and a ball or a star is never made without its spell.
 #include "fx_local.h"
 
 #include <cstring>
@@ -142,7 +142,43 @@ void Burst(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
     }
 }
 
+void BallKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t velocity)
+{
+    Ball(owner, type, flags, origin, velocity, 0);
+}
+void Ball2Kind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t velocity)
+{
+    Ball(owner, type, flags, origin, velocity, 1);
+}
+void BurstKind(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t dir)
+{
+    Burst(type, flags, origin, dir, 0);
+}
+void Burst2Kind(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t dir)
+{
+    Burst(type, flags, origin, dir, 1);
+}
+void Burst3Kind(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t dir)
+{
+    Burst(type, flags, origin, dir, 2);
+}
+void StarKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    FXCWStars(owner, type, flags, origin);
+}
+
 }  // namespace
+
+// A ball and the guard's star ride the spell's entity and end with it; a
+// ball without one would fly for ever.
+const fx_kind_row_s PESpellSubtypes[NUM_PE_EFFECTS] = {
+    {BallKind, FX_OWNER_PASSING, "ball"},             // FX_PE_BALL
+    {BurstKind, FX_OWNER_OPTIONAL, "burst"},          // FX_PE_BURST
+    {Ball2Kind, FX_OWNER_PASSING, "second ball"},     // FX_PE_BALL2
+    {Burst2Kind, FX_OWNER_OPTIONAL, "second burst"},  // FX_PE_BURST2
+    {StarKind, FX_OWNER_PASSING, "guard's star"},     // FX_PE_STAR
+    {Burst3Kind, FX_OWNER_OPTIONAL, "third burst"},   // FX_PE_BURST3
+};
 
 void PrecachePESpell()
 {
@@ -155,27 +191,9 @@ void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   kind = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind, v);
-    switch (kind) {
-    case 0:
-        Ball(owner, type, flags, origin, v, 0);
-        break;
-    case 1:
-        Burst(type, flags, origin, v, 0);
-        break;
-    case 2:
-        Ball(owner, type, flags, origin, v, 1);
-        break;
-    case 3:
-        Burst(type, flags, origin, v, 1);
-        break;
-    case 5:
-        Burst(type, flags, origin, v, 2);
-        break;
-    case 4:  // the guard's star
-        FXCWStars(owner, type, flags, origin);
-        break;
-    default:
+    if (kind >= NUM_PE_EFFECTS) {
         fxi.Com_Printf("Unknown effect type (%d) for FXPESpell\n", kind);
-        break;
+        return;
     }
+    FX_StartKind(clientEffectSpawners[type], kind, owner, flags, origin, v);
 }

@@ -1,17 +1,20 @@
 // The server's entities of one frame as render entities: interpolated or
 // predicted placement, model and skin, animation, their waiting effects and
-// their owned effects. Entity numbers, client numbers and the player count
-// come from the server and are range-checked before they index anything.
+// their owned effects, and when each entity was last in a frame. Entity
+// numbers, client numbers and the player count come from the server and are
+// range-checked before they index anything.
 #include "fx_local.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
 constexpr int MAX_SERVER_ENTITIES = 128;
 
 rentity_s    sv_ents[MAX_SERVER_ENTITIES];
+int          owner_seen[MAX_NETWORKABLE_EDICTS];  // server time, ms
 fmnodeinfo_s sv_nodes[MAX_SERVER_ENTITIES][MAX_MESH_NODES];
 bool         ref_soft;
 
@@ -59,6 +62,39 @@ void PlayerModel(rentity_s *r, int client_index, unsigned skinnum)
 
 bool FX_RefSoft() { return ref_soft; }
 
+namespace {
+
+// The owner's place in the client's table, or -1 for a record outside it.
+int OwnerIndex(const clentity_s *owner)
+{
+    const clentity_s                   *ents = CL_Ents();
+    const std::less<const clentity_s *> before;
+    if (!ents || before(owner, ents) || !before(owner, ents + MAX_NETWORKABLE_EDICTS))
+        return -1;
+    return int(owner - ents);
+}
+
+}  // namespace
+
+void FX_OwnerSeen(const clentity_s *owner)
+{
+    if (const int i = OwnerIndex(owner); i >= 0)
+        owner_seen[i] = CL().frame.servertime;
+}
+
+// Time that runs back (a demo played again) leaves every owner in place.
+bool FX_OwnerGone(const clentity_s *owner)
+{
+    const int i = OwnerIndex(owner);
+    return i >= 0 && CL().frame.servertime - owner_seen[i] > FX_OWNER_GONE_MS;
+}
+
+void FX_ForgetOwners()
+{
+    for (int &t : owner_seen)
+        t = 0;
+}
+
 void AddServerEntities(void *frame_ptr)
 {
     const clframe_s *frame = static_cast<const clframe_s *>(frame_ptr);
@@ -81,6 +117,12 @@ void AddServerEntities(void *frame_ptr)
     memset(sv_ents, 0, sizeof(sv_ents));
 
     int count = frame ? frame->num_entities : 0;
+    // Every entity of the frame is in it, drawn or not.
+    for (int i = 0; i < count && i < MAX_PARSE_ENTITIES; i++) {
+        const int number = parse[(frame->parse_entities + i) & (MAX_PARSE_ENTITIES - 1)].entity_number;
+        if (number >= 0 && number < MAX_NETWORKABLE_EDICTS)
+            owner_seen[number] = frame->servertime;
+    }
     if (count > MAX_SERVER_ENTITIES) {
         fxi.Com_Printf("Overflow:  Too many (%d : %d) server entities to add to view\n", count, MAX_SERVER_ENTITIES);
         count = MAX_SERVER_ENTITIES;

@@ -2,7 +2,8 @@
 // with a red one, each shedding a trail of small pieces behind it, and the
 // burst of pieces, light and sound where each strikes; the power arrow's
 // burst also throws stone chunks. One dispatcher reads a kind byte from the
-// stream: kinds outside the table are reported and make nothing.
+// stream: kinds outside the table are reported and make nothing, and an
+// arrow is never made without the entity it rides.
 #include "fx_local.h"
 #include "qcommon/materials.h"
 
@@ -154,7 +155,32 @@ void Boom(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
     }
 }
 
+void ArrowKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t velocity)
+{
+    Arrow(owner, type, flags, origin, velocity, 0);
+}
+void PowerArrowKind(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t velocity)
+{
+    Arrow(owner, type, flags, origin, velocity, 1);
+}
+void BoomKind(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t dir)
+{
+    Boom(type, flags, origin, dir, 0);
+}
+void PowerBoomKind(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t dir)
+{
+    Boom(type, flags, origin, dir, 1);
+}
+
 }  // namespace
+
+// An arrow in flight rides its entity's list, which it ends with.
+const fx_kind_row_s SsithraArrowSubtypes[NUM_SA_EFFECTS] = {
+    {ArrowKind, FX_OWNER_PASSING, "arrow"},              // FX_SA_ARROW
+    {PowerArrowKind, FX_OWNER_PASSING, "power arrow"},   // FX_SA_POWER_ARROW
+    {BoomKind, FX_OWNER_OPTIONAL, "impact"},             // FX_SA_BOOM
+    {PowerBoomKind, FX_OWNER_OPTIONAL, "power impact"},  // FX_SA_POWER_BOOM
+};
 
 void PrecacheSsithraArrow()
 {
@@ -167,22 +193,9 @@ void FXSsithraArrow(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   kind = 0;
     vec3_t v = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &kind, v);
-    switch (kind) {
-    case 0:
-    case 1:
-        // An arrow in flight rides its entity's list; it has none to end with otherwise.
-        if (!owner) {
-            FX_DevPrintf("FXSsithraArrow: an arrow in flight needs its owner\n");
-            return;
-        }
-        Arrow(owner, type, flags, origin, v, kind);
-        break;
-    case 2:
-    case 3:
-        Boom(type, flags, origin, v, kind - 2);
-        break;
-    default:
+    if (kind >= NUM_SA_EFFECTS) {
         fxi.Com_Printf("Unknown effect type (%d) for FXSsithraArrow\n", kind);
-        break;
+        return;
     }
+    FX_StartKind(clientEffectSpawners[type], kind, owner, flags, origin, v);
 }

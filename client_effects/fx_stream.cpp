@@ -84,6 +84,21 @@ bool FX_ActiveCarrier(fx_carrier_s *out)
     return true;
 }
 
+bool FX_StartKind(const fx_spawner_row_s &row, int kind, clentity_s *owner, int flags, const vec3_t origin,
+                  const vec3_t vec)
+{
+    const fx_kind_row_s &k = row.kinds[kind];
+    if (FX_NeedsOwner(k.owner) && !owner) {
+        FX_DevPrintf("%s: %s needs an owner\n", row.name, k.name);
+        return false;
+    }
+    if (k.spawn) {
+        fx_passing_scope_s marks(owner, k.owner);
+        k.spawn(owner, row.id, flags, origin, vec);
+    }
+    return true;
+}
+
 int DummyEffectParams(clentity_s *owner, int flags, int type)
 {
     if (type < 0 || type >= NUM_FX || !clientEffectSpawners[type].format)
@@ -222,11 +237,12 @@ void ParseEffects(clentity_s *owner)
         const bool stamped = event >= 0 && event < MAX_FX_EVENT_IDS && stamps;
         if (!predicted && predicting && stamped && stamps[event] != 0 && stamps[event] <= level_time) {
             DummyEffectParams(fx_owner, flags, type);
-        } else if (row.owner == FX_OWNER_NEEDED && !fx_owner) {
+        } else if (FX_NeedsOwner(row.owner) && !fx_owner) {
             FX_DevPrintf("%s: effect %d needs an owner\n", row.name, type);
             DummyEffectParams(fx_owner, flags, type);
         } else {
             last_spawn = {type, flags, fx_owner, {origin[0], origin[1], origin[2]}};
+            fx_passing_scope_s marks(fx_owner, row.owner);
             row.spawn(fx_owner, type, flags, origin);
             spawn_counts[type]++;
         }

@@ -169,12 +169,25 @@ void RemoveEffects(clentity_s *owner, int type, int flags, const vec3_t)
 }
 
 constexpr fx_owner_e OWNED = FX_OWNER_NEEDED;
+constexpr fx_owner_e PASSING = FX_OWNER_PASSING;
+constexpr fx_owner_e MAY_PASS = FX_OWNER_OPTIONAL_PASSING;
 
 constexpr fx_spawner_row_s Row(int id, fx_spawner_t spawn, void (*precache)(), const char *name,
                                fx_owner_e owner = FX_OWNER_OPTIONAL)
 {
     const char *format = MSG_EffectFormat(id);
-    return {spawn, precache, format && *format ? format : nullptr, name, id, owner};
+    return {spawn, precache, format && *format ? format : nullptr, name, id, owner, nullptr, 0};
+}
+
+// A dispatcher's row: its kinds carry the owner rules.
+template <int N>
+constexpr fx_spawner_row_s Kinds(int id, fx_spawner_t spawn, void (*precache)(), const char *name,
+                                 const fx_kind_row_s (&kinds)[N])
+{
+    fx_spawner_row_s row = Row(id, spawn, precache, name);
+    row.kinds = kinds;
+    row.num_kinds = N;
+    return row;
 }
 
 }  // namespace
@@ -185,7 +198,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(2, GenericExplosion1, nullptr, "GenericExplosion1"),
     Row(3, GenericExplosion2, nullptr, "GenericExplosion2"),
     Row(4, WaterSplash, PreCacheWaterSplash, "WaterSplash"),
-    Row(5, GenericGibTrail, nullptr, "GenericGibTrail", OWNED),
+    Row(5, GenericGibTrail, nullptr, "GenericGibTrail", PASSING),
     Row(6, FXBlood, PreCacheSplat, "FXBlood"),
     Row(7, FXBloodTrail, PreCacheSplat, "FXBloodTrail"),
     Row(8, FXLinkedBlood, nullptr, "FXLinkedBlood", OWNED),
@@ -196,38 +209,38 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(13, FXDefensePickup, PreCacheItemDefense, "FXDefensePickup", OWNED),
     Row(14, FXPuzzlePickup, PreCachePuzzleItems, "FXPuzzlePickup", OWNED),
     Row(15, FXAmmoPickup, PreCacheItemAmmo, "FXAmmoPickup", OWNED),
-    Row(16, FXFlyingFist, PreCacheFist, "FXFlyingFist", OWNED),
+    Row(16, FXFlyingFist, PreCacheFist, "FXFlyingFist", PASSING),
     Row(17, FXFlyingFistExplode, nullptr, "FXFlyingFistExplode"),
     Row(18, FXBlueRing, PreCacheBluering, "FXBlueRing"),
     Row(19, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
     Row(20, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
     Row(21, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
     Row(22, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
-    Row(23, FXMeteorBarrierTravel, PreCacheMeteor, "FXMeteorBarrierTravel"),
+    Row(23, FXMeteorBarrierTravel, PreCacheMeteor, "FXMeteorBarrierTravel", MAY_PASS),
     Row(24, FXMeteorBarrierExplode, nullptr, "FXMeteorBarrierExplode"),
     Row(25, FXLightningShield, PreCacheShield, "FXLightningShield", OWNED),
-    Row(26, FXSphereOfAnnihilation, PreCacheSphere, "FXSphereOfAnnihilation", OWNED),
-    Row(27, FXSphereOfAnnihilationGlowballs, nullptr, "FXSphereOfAnnihilationGlowballs", OWNED),
+    Row(26, FXSphereOfAnnihilation, PreCacheSphere, "FXSphereOfAnnihilation", PASSING),
+    Row(27, FXSphereOfAnnihilationGlowballs, nullptr, "FXSphereOfAnnihilationGlowballs", PASSING),
     Row(28, FXSphereOfAnnihilationExplode, nullptr, "FXSphereOfAnnihilationExplode"),
     Row(29, FXSphereOfAnnihilationPower, nullptr, "FXSphereOfAnnihilationPower"),
     Row(30, FXSpherePlayerExplode, nullptr, "FXSpherePlayerExplode"),
-    Row(31, FXMagicMissile, PreCacheArray, "FXMagicMissile", OWNED),
+    Row(31, FXMagicMissile, PreCacheArray, "FXMagicMissile", PASSING),
     Row(32, FXMagicMissileExplode, nullptr, "FXMagicMissileExplode"),
     Row(33, FXBlast, nullptr, "FXBlast"),
-    Row(34, FXRedRainMissile, PreCacheRedrain, "FXRedRainMissile", OWNED),
-    Row(35, FXRedRain, nullptr, "FXRedRain"),
+    Row(34, FXRedRainMissile, PreCacheRedrain, "FXRedRainMissile", PASSING),
+    Row(35, FXRedRain, nullptr, "FXRedRain", MAY_PASS),
     Row(36, FXRedRainGlow, nullptr, "FXRedRainGlow", OWNED),
-    Row(37, FXMaceball, PreCacheMaceball, "FXMaceball", OWNED),
+    Row(37, FXMaceball, PreCacheMaceball, "FXMaceball", PASSING),
     Row(38, FXMaceballBounce, nullptr, "FXMaceballBounce"),
     Row(39, FXMaceballExplode, nullptr, "FXMaceballExplode"),
-    Row(40, FXPhoenixMissile, PreCachePhoenix, "FXPhoenixMissile", OWNED),
+    Row(40, FXPhoenixMissile, PreCachePhoenix, "FXPhoenixMissile", PASSING),
     Row(41, FXPhoenixExplode, nullptr, "FXPhoenixExplode"),
-    Row(42, FXMorphMissile, PreCacheMorph, "FXMorphMissile", OWNED),
+    Row(42, FXMorphMissile, PreCacheMorph, "FXMorphMissile", PASSING),
     Row(43, FXMorphMissile_initial, nullptr, "FXMorphMissile_initial"),
     Row(44, FXMorphExplode, nullptr, "FXMorphExplode"),
-    Row(45, FXFireWave, PreCacheWall, "FXFireWave", OWNED),
+    Row(45, FXFireWave, PreCacheWall, "FXFireWave", PASSING),
     Row(46, FXFireWaveWorm, nullptr, "FXFireWaveWorm"),
-    Row(47, FXFireBurst, nullptr, "FXFireBurst", OWNED),
+    Row(47, FXFireBurst, nullptr, "FXFireBurst", PASSING),
     Row(48, FXRipperExplode, nullptr, "FXRipperExplode"),
     Row(49, FXWaterEntrySplash, nullptr, "FXWaterEntrySplash"),
     Row(50, FXWaterRipplesEffect, PreCacheRipples, "FXWaterRipples"),
@@ -247,7 +260,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(64, FXSpellHands, PreCacheHands, "FXSpellHands", OWNED),
     Row(65, FXLensFlare, PreCacheFlare, "FXLensFlare"),
     Row(66, FXStaff, PreCacheStaff, "FXStaff"),
-    Row(67, FXSpoo, PreCacheSpoo, "FXSpoo", OWNED),
+    Row(67, FXSpoo, PreCacheSpoo, "FXSpoo", PASSING),
     Row(68, FXHalo, PreCacheHalos, "FXHalo"),
     Row(69, FXRemoteCamera, nullptr, "FXRemoteCamera", OWNED),
     Row(70, FXHellbolt, PreCacheHellstaff, "FXHellbolt"),
@@ -266,7 +279,7 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(83, FXDust, PreCacheRockchunks, "FXDust"),
     Row(84, FXEnvSmoke, PreCacheSmoke, "FXEnvSmoke"),
     Row(85, FXSpooSplat, nullptr, "FXSpooSplat"),
-    Row(86, FXBodyPart, nullptr, "FXBodyPart"),
+    Row(86, FXBodyPart, nullptr, "FXBodyPart", MAY_PASS),
     Row(87, PlayerTeleportout, nullptr, "PlayerTeleportout"),
     Row(88, FXPlayerPersistant, nullptr, "FXPlayerPersistant", OWNED),
     Row(89, FXplayertorch, PreCacheTorch, "FXplayertorch"),
@@ -289,8 +302,8 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
     Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
     Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Row(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile"),
-    Row(110, FXIEffects, PreCacheIEffects, "FXIEffects"),
+    Kinds(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile", HPMissileSubtypes),
+    Kinds(110, FXIEffects, PreCacheIEffects, "FXIEffects", InsectSubtypes),
     Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
     Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
     Row(113, FXTeleportPad, nullptr, "FXTeleportPad"),
@@ -300,26 +313,26 @@ constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
     Row(117, FXBubbleEffect, PreCacheBubbler, "FXBubble"),
     Row(118, FXTPortSmoke, nullptr, "FXTPortSmoke"),
     Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
-    Row(120, FXMEffects, PreCacheMEffects, "FXMEffects"),
+    Kinds(120, FXMEffects, PreCacheMEffects, "FXMEffects", MEffectsSubtypes),
     Row(121, FXHPStaff, PreCacheHPStaff, "FXHPStaff", OWNED),
     Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
     Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
-    Row(124, FXTBEffects, PreCacheTB, "FXTBEffects"),
+    Kinds(124, FXTBEffects, PreCacheTB, "FXTBEffects", TBSubtypes),
     Row(125, FXTestBBox, nullptr, "FXTestBBox"),
-    Row(126, FXBodyPart, nullptr, "FXBodyPart"),
-    Row(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow"),
-    Row(128, FXPESpell, PrecachePESpell, "FXPESpell"),
+    Row(126, FXBodyPart, nullptr, "FXBodyPart", MAY_PASS),
+    Kinds(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow", SsithraArrowSubtypes),
+    Kinds(128, FXPESpell, PrecachePESpell, "FXPESpell", PESpellSubtypes),
     Row(129, FXLightningHit, PreCacheHitPuff, "FXLightningHit"),
     Row(130, NullEffect, nullptr, "NullEffect"),
     Row(131, NullEffect, nullptr, "NullEffect"),
     Row(132, FXStaffStrike, PreCacheStaffHit, "FXStaffStrike"),
     Row(133, FXCreateArmorHit, PreCacheArmorHit, "FXCreateArmorHit"),
     Row(134, FXBarrelExplode, PreCacheObjects, "FXBarrelExplode"),
-    Row(135, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects"),
+    Kinds(135, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects", CWSubtypes),
     Row(136, FXCorpseRemove, PreCacheCrosshair, "FXCorpseRemove"),
     Row(137, FXLeader, nullptr, "FXLeader", OWNED),
-    Row(138, FXTornado, PreCacheTorn, "FXTornado", OWNED),
-    Row(139, FXTornadoBall, nullptr, "FXTornadoBall", OWNED),
+    Row(138, FXTornado, PreCacheTorn, "FXTornado", PASSING),
+    Row(139, FXTornadoBall, nullptr, "FXTornadoBall", PASSING),
     Row(140, FXTornadoBallExplode, nullptr, "FXTornadoBallExplode"),
     Row(141, FXFeetTrail, nullptr, "FXFeetTrail", OWNED),
     Row(142, FXGenericSparks, PreCacheSparks, "FXGenericSparks"),

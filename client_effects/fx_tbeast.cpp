@@ -7,8 +7,6 @@ namespace {
 constexpr uint32_t GLOW = RF_BLEND_EXTRA | RF_BLEND_ADD | RF_ALPHA;  // 0xc020
 constexpr int      NUM_PUFFS = 8;
 
-enum { TB_DUST_PUFF, TB_SNORT, NUM_TB_EFFECTS };
-
 model_s *TBDustModel;
 
 int FXTBDustPuffUpdate(client_entity_s *self, clentity_s *)
@@ -37,7 +35,19 @@ void FXTBDustPuff(int type, int flags, const vec3_t origin, float yaw)
     AddEffect(nullptr, p);
 }
 
+void DustKind(clentity_s *, int type, int flags, const vec3_t origin, const vec3_t)
+{
+    for (int i = 0; i < NUM_PUFFS; i++)
+        FXTBDustPuff(type, flags, origin, flrand(30, 60) * float(i));
+}
+
 }  // namespace
+
+// The snort shows nothing.
+const fx_kind_row_s TBSubtypes[NUM_TB_EFFECTS] = {
+    {DustKind, FX_OWNER_OPTIONAL, "dust"},  // FX_TB_DUST
+    {nullptr, FX_OWNER_OPTIONAL, "snort"},  // FX_TB_SNORT
+};
 
 void PreCacheTB() { TBDustModel = FX_Model("sprites/fx/tbdust.sp2"); }
 
@@ -46,15 +56,7 @@ void FXTBEffects(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte   sub = 0;
     vec3_t unused = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &sub, unused);
-    switch (sub) {
-    case TB_DUST_PUFF:
-        for (int i = 0; i < NUM_PUFFS; i++)
-            FXTBDustPuff(type, flags, origin, flrand(30, 60) * float(i));
-        break;
-    case TB_SNORT:
-        break;
-    default:
-        FX_DevPrintf("FXTBEffects: unknown sub-type %d\n", sub);
-        break;
-    }
+    if (sub >= NUM_TB_EFFECTS)
+        return;  // read whole, and nothing to show or say
+    FX_StartKind(clientEffectSpawners[type], sub, owner, flags, origin, unused);
 }

@@ -259,9 +259,12 @@ void PostRenderUpdate()
     int         free_count = clientEnts ? UpdateEffects(&clientEnts, nullptr) : 0;
     int         owned = 0;
     clentity_s *ents = CL_Ents();
-    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
+    for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++) {
+        if (ents[i].effects && FX_OwnerGone(&ents[i]))
+            RemovePassingEffects(&ents[i]);
         if (ents[i].effects)
             owned += UpdateEffects(&ents[i].effects, &ents[i]);
+    }
     if (fxcv.numactive->value != 0)
         fxi.Com_Printf("Active CE : free %d, owned %d\n", free_count, owned);
     CL_RunLightStyles();

@@ -327,7 +327,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
     int other_damage = brush && !other->takedamage ? 0 : static_cast<int>(std::floor(D * E / (H + E)));
     int self_damage = static_cast<int>(std::floor(D - other_damage));
 
-    if (other_damage > 0 && other->takedamage && !(other->server_flags & (0x80 | SVF_BOSS))) {
+    if (other_damage > 0 && other->takedamage && !(other->server_flags & (SVF_NO_IMPACT | SVF_BOSS))) {
         if (skill->value < 2 && (ent->server_flags & SVF_MONSTER) && other->client)
             other_damage = static_cast<int>(std::ceil(other_damage * 0.5f));
         T_Damage(other, ent, ent, dir, trace->endpos, normal, other_damage, other_damage, 0, MOD_IMPACT);
@@ -340,7 +340,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
         return;
     if (speed <= 600 && ent->health > 0)
         return;
-    if (ent->server_flags & (0x80 | SVF_BOSS))
+    if (ent->server_flags & (SVF_NO_IMPACT | SVF_BOSS))
         return;
     if (!LevelTimePassed(ent->jump_time))
         return;

@@ -94,7 +94,7 @@ static void EntityPhysics_Step(edict_s *ent)
         ResizeBox(ent);  // a failed resize does not hold the move back
 
     const float g = ent->gravity_scale * sv_gravity->value;
-    if (ent->water_depth > 1 || g <= 0) {
+    if (ent->water_depth >= WATER_DEPTH_CARRIES || g <= 0) {
         if (!moving)
             return;  // floating still: nothing to do, not even the links
         formtrace_s form{};

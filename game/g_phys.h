@@ -16,6 +16,10 @@ constexpr int CH_BOUNCED = 0x4;    // the mover bounced
 constexpr float GROUND_NORMAL_Z = 0.7f;  // a surface at least this flat is ground
 constexpr int   MASK_GROUND = CONTENTS_SOLID | 0x2 | 0x20000 | CONTENTS_ENTITY;
 
+// Water this deep (to the waist) carries a step entity: it neither falls
+// nor finds ground there, and lies still once it stops moving.
+constexpr int WATER_DEPTH_CARRIES = 2;
+
 void SP_target_changelevel(edict_s *ent);
 void EntityPhysics(edict_s *ent);
 void G_RunEntity(edict_s *ent);

@@ -217,5 +217,5 @@ void SpellCastFlyingFist(edict_s *caster, const vec3_t start, const vec3_t aim_a
 }
 
 // Callbacks a saved game may name.
-G_CALLBACKS(spl_flyingfist, G_CALLBACK(FlyingFistInitThink), G_CALLBACK(CreateFlyingFist),
+G_CALLBACKS(spl_flyingfist, G_CALLBACK(FlyingFistInitThink), G_CALLBACK(FlyingFistTouch), G_CALLBACK(CreateFlyingFist),
             G_CALLBACK(SpellProjectileSetup), G_CALLBACK(SpellCastFlyingFist), G_CALLBACK(SkyFly));

@@ -90,6 +90,17 @@ const char *FS_Userdir()
     return tarn_getprefpath();
 }
 
+bool FS_PathClimbs(std::string_view path)
+{
+    for (size_t start = 0; start < path.size();) {
+        size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (path.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // True when the path names something inside the user folder, with no ".."
 // step that could climb out of it.
 static bool InUserdir(const char *path)
@@ -100,17 +111,7 @@ static bool InUserdir(const char *path)
         ulen--;
     if (!ulen || strncmp(path, user, ulen) || (path[ulen] != '/' && path[ulen] != '\\'))
         return false;
-    for (const char *p = path + ulen; *p;) {
-        while (*p == '/' || *p == '\\')
-            p++;
-        const char *end = p;
-        while (*end && *end != '/' && *end != '\\')
-            end++;
-        if (end - p == 2 && p[0] == '.' && p[1] == '.')
-            return false;
-        p = end;
-    }
-    return true;
+    return !FS_PathClimbs(path + ulen);
 }
 
 void FS_CreatePath(const char *path)
@@ -249,23 +250,63 @@ static FILE *ReopenPackAt(const pack_s *pak, const packfile_s *entry, bool gone_
     return f;
 }
 
+// Why a game name may not be looked up, or nullptr when it may. Game names
+// come from maps, scripts, saves and servers; each is a path below a search
+// folder, and "\\" separates its components as "/" does.
+static const char *NameRefusal(std::string_view name)
+{
+    if (name.empty())
+        return "it is empty";
+    if (name.front() == '/' || name.front() == '\\')
+        return "it is an absolute path";
+    for (size_t start = 0; start <= name.size();) {
+        size_t           end = std::min(name.find_first_of("/\\", start), name.size());
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty())
+            return "it has an empty component";
+        if (part == "..")
+            return "it has a \"..\" component";
+        if (start == 0 && part.find(':') != std::string_view::npos)
+            return "it starts with a drive";
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+// The name folded for the search: "\\" as "/", lower case, trailing blanks
+// gone; false, with a developer note, for a name that is refused.
+static bool SearchName(const char *name, char (&search)[MAX_NAME_CHARS + 1])
+{
+    size_t namelen = strlen(name);
+    if (namelen > MAX_NAME_CHARS) {
+        Com_DPrintf("FindFile: a name of %i characters is too long\n", static_cast<int>(namelen));
+        return false;
+    }
+    for (size_t i = 0; i <= namelen; i++) {
+        char c = name[i];
+        search[i] = c == '\\' ? '/' : static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    for (size_t n = namelen; n > 0 && search[n - 1] == ' '; n--)
+        search[n - 1] = 0;
+    // Both forms are checked: the later passes open the name as written.
+    const char *why = NameRefusal(name);
+    if (!why)
+        why = NameRefusal(search);
+    if (why) {
+        Com_DPrintf("FindFile: refused %s: %s\n", name, why);
+        return false;
+    }
+    return true;
+}
+
 int FS_FOpenFile(const char *filename, FILE **file)
 {
     *file = nullptr;
     file_from_pak = 0;
 
-    size_t namelen = strlen(filename);
-    if (namelen > MAX_NAME_CHARS) {
-        Com_DPrintf("FindFile: a name of %i characters is too long\n", static_cast<int>(namelen));
-        return -1;
-    }
     char search[MAX_NAME_CHARS + 1];
-    for (size_t i = 0; i <= namelen; i++) {
-        char c = filename[i];
-        search[i] = c == '\\' ? '/' : static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    }
-    for (size_t n = namelen; n > 0 && search[n - 1] == ' '; n--)
-        search[n - 1] = 0;
+    if (!SearchName(filename, search))
+        return -1;
 
     for (filelink_s *link = fs_links; link; link = link->next) {
         if (strncmp(filename, link->from, link->fromlength))
@@ -359,14 +400,9 @@ int FS_LoadGameFile(const char *path, void **buffer, qboolean *from_pack)
     if (from_pack)
         *from_pack = false;
 
-    size_t namelen = strlen(path);
-    if (namelen > MAX_NAME_CHARS)
-        return -1;
     char search[MAX_NAME_CHARS + 1];
-    for (size_t i = 0; i <= namelen; i++) {
-        char c = path[i];
-        search[i] = c == '\\' ? '/' : static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    }
+    if (!SearchName(path, search))
+        return -1;
 
     // The game folders and their packs only: no links, no user folder.
     for (searchpath_s *s = fs_searchpaths; s; s = s->next) {
@@ -640,6 +676,10 @@ const char *FS_NextPath(const char *prevpath)
 
 const char *FS_GetPath(const char *name)
 {
+    if (const char *why = NameRefusal(name)) {
+        Com_DPrintf("FS_GetPath: refused %s: %s\n", name, why);
+        return nullptr;
+    }
     for (const char *dir = FS_NextPath(nullptr); dir; dir = FS_NextPath(dir)) {
         char path[MAX_OSPATH];
         if (snprintf(path, sizeof(path), "%s/%s", dir, name) >= static_cast<int>(sizeof(path)))

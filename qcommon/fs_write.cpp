@@ -16,6 +16,11 @@
 bool FS_SafeOpen(safefile_s *sf, const char *path)
 {
     *sf = {};
+    // a name from outside inside the path must not lead it elsewhere
+    if (FS_PathClimbs(path)) {
+        Com_Printf("Couldn't write %s: the path has a \"..\" component.\n", path);
+        return false;
+    }
     if (snprintf(sf->path, sizeof(sf->path), "%s", path) >= static_cast<int>(sizeof(sf->path)) ||
         snprintf(sf->temp, sizeof(sf->temp), "%s.XXXXXX", path) >= static_cast<int>(sizeof(sf->temp))) {
         Com_Printf("Couldn't write %s.\n", path);

@@ -189,3 +189,27 @@ constexpr int FX_HP_TELEPORT_OUT = 15;      // the rising column at the start of
 constexpr int FX_HP_TELEPORT_IN = 16;       // the column at its end
 constexpr int NUM_HP_MISSILE_EFFECTS = 17;
 // clang-format on
+
+// The sub-types of FX_SSITHRA_ARROW, the byte before its one vector.
+constexpr int FX_SA_ARROW = 0;        // vector: the arrow's velocity
+constexpr int FX_SA_POWER_ARROW = 1;  // the arrow's velocity
+constexpr int FX_SA_BOOM = 2;         // the impact's direction
+constexpr int FX_SA_POWER_BOOM = 3;   // the impact's direction
+constexpr int NUM_SA_EFFECTS = 4;
+
+// The sub-types of FX_PE_SPELL, the plague elves' spells, the byte before
+// its one vector.
+// clang-format off
+constexpr int FX_PE_BALL = 0;           // vector: the ball's velocity
+constexpr int FX_PE_BURST = 1;          // the impact's direction
+constexpr int FX_PE_BALL2 = 2;          // the ball's velocity
+constexpr int FX_PE_BURST2 = 3;         // the impact's direction
+constexpr int FX_PE_STAR = 4;           // the guard's star on its spell; vector unused
+constexpr int FX_PE_BURST3 = 5;         // the impact's direction
+constexpr int NUM_PE_EFFECTS = 6;
+// clang-format on
+
+// The sub-types of FX_TB_EFFECTS, the byte before its unused vector.
+constexpr int FX_TB_DUST = 0;  // the dust of a footstep
+constexpr int FX_TB_SNORT = 1;
+constexpr int NUM_TB_EFFECTS = 2;

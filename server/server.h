@@ -354,6 +354,9 @@ void GameSpy_Validation(std::string_view challenge, std::string_view key, char o
 qboolean SV_TakeQueryBudget(netaddr_s from);
 // Draws on the byte budget all query replies share; false when it is spent.
 qboolean SV_TakeQueryReplyBytes(int bytes);
+// Prints the tally of packets dropped over budget once it is a few seconds
+// old; called every frame.
+void SV_ReportDroppedPackets();
 
 // Demo playback (sv_demo.cpp).
 void SV_BeginDemoserver();

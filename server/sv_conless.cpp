@@ -99,6 +99,31 @@ addr_budget_s &Budget(budget_table_s &table, const netaddr_s &from, float burst,
     return b;
 }
 
+// ---------------------------------------------------------------------------
+// Packets dropped over budget are summed up in one line per few seconds: a
+// line each would let a flood fill the log.
+
+constexpr int DROP_REPORT_MS = 5000;
+
+struct drop_tally_s {
+    int       count;
+    int       bad_rcon;
+    int       since_ms;  // when the first drop of the tally came
+    netaddr_s last_from;
+};
+
+drop_tally_s drops;
+
+void NoteDropped(const netaddr_s &from, bool bad_rcon)
+{
+    if (!drops.count)
+        drops.since_ms = Sys_Milliseconds();
+    drops.count++;
+    if (bad_rcon)
+        drops.bad_rcon++;
+    drops.last_from = from;
+}
+
 // Takes one packet from the sender's budget for its kind of packet; false
 // when it is spent. The local client is never limited.
 bool TakeOutOfBandBudget(const netaddr_s &from, bool joining)
@@ -107,8 +132,10 @@ bool TakeOutOfBandBudget(const netaddr_s &from, bool joining)
         return true;
     addr_budget_s &b = joining ? Budget(join_budget, from, JOIN_BURST, JOIN_PER_SECOND)
                                : Budget(oob_budget, from, OOB_BURST, OOB_PER_SECOND);
-    if (b.tokens < 1)
+    if (b.tokens < 1) {
+        NoteDropped(from, false);
         return false;
+    }
     b.tokens -= 1;
     return true;
 }
@@ -143,19 +170,27 @@ bool TakeShared(addr_budget_s &b, bool &started, float burst, float per_second, 
     return true;
 }
 
-// A wrong password costs its address and everyone's budget; once either is
-// spent, wrong ones get no answer and no log line. The right password is
-// never refused: a forged address must not keep the operator out.
+// A wrong password costs its address the packet and a wrong answer, and
+// everyone's budget of wrong answers; once one is spent, wrong ones get no
+// answer and only a place in the tally of drops. The right password is never
+// refused: a forged address must not keep the operator out.
 bool TakeBadRconBudget(const netaddr_s &from)
 {
     if (NET_IsLocalAddress(from))
         return true;
-    addr_budget_s &b = Budget(rcon_budget, from, RCON_BAD_BURST, RCON_BAD_PER_SECOND);
-    if (b.tokens < 1)
+    addr_budget_s &packets = Budget(oob_budget, from, OOB_BURST, OOB_PER_SECOND);
+    addr_budget_s &answers = Budget(rcon_budget, from, RCON_BAD_BURST, RCON_BAD_PER_SECOND);
+    if (packets.tokens < 1) {
+        NoteDropped(from, true);
         return false;
-    if (!TakeShared(rcon_bad_all, rcon_bad_all_started, RCON_BAD_ALL_BURST, RCON_BAD_ALL_PER_SECOND, 1))
+    }
+    packets.tokens -= 1;
+    if (answers.tokens < 1 ||
+        !TakeShared(rcon_bad_all, rcon_bad_all_started, RCON_BAD_ALL_BURST, RCON_BAD_ALL_PER_SECOND, 1)) {
+        NoteDropped(from, true);
         return false;
-    b.tokens -= 1;
+    }
+    answers.tokens -= 1;
     return true;
 }
 
@@ -413,6 +448,7 @@ void SVC_RemoteCommand()
     bool valid = Rcon_Validate();
     if (!valid && !TakeBadRconBudget(net_from))
         return;
+    Com_DPrintf("Packet %s : %s\n", NET_AdrToString(net_from), Cmd_Argv(0));
 
     std::string logged = LoggedCommand(2);
     if (!valid)
@@ -451,10 +487,23 @@ qboolean SV_TakeQueryBudget(netaddr_s from)
     if (NET_IsLocalAddress(from))
         return true;
     addr_budget_s &b = Budget(query_budget, from, QUERY_BURST, QUERY_PER_SECOND);
-    if (b.tokens < 1)
+    if (b.tokens < 1) {
+        NoteDropped(from, false);
         return false;
+    }
     b.tokens -= 1;
     return true;
+}
+
+void SV_ReportDroppedPackets()
+{
+    if (!drops.count || Sys_Milliseconds() - drops.since_ms < DROP_REPORT_MS)
+        return;
+    Com_Printf("Dropped %i packets over their senders' budgets in %i seconds (%i rcon with a wrong password), the "
+               "last from %s\n",
+               drops.count, (Sys_Milliseconds() - drops.since_ms) / 1000, drops.bad_rcon,
+               NET_AdrToString(drops.last_from));
+    drops = {};
 }
 
 qboolean SV_TakeQueryReplyBytes(int bytes)
@@ -519,6 +568,12 @@ void SV_ConnectionlessPacket()
     const char *s = MSG_ReadStringLine(&net_message);
     Cmd_TokenizeString(s, false);
     const char *c = Cmd_Argv(0);
+    // A remote command's password is checked before any budget is charged:
+    // the right one is answered whatever else its address sends.
+    if (!strcmp(c, "rcon")) {
+        SVC_RemoteCommand();
+        return;
+    }
     if (!TakeOutOfBandBudget(net_from, !strcmp(c, "getchallenge") || !strcmp(c, "connect")))
         return;
     Com_DPrintf("Packet %s : %s\n", NET_AdrToString(net_from), c);
@@ -537,8 +592,6 @@ void SV_ConnectionlessPacket()
         // The user info is one word of up to MAX_INFO_STRING - 1 characters.
         Cmd_TokenizeLongWords(s, MAX_INFO_STRING);
         SVC_DirectConnect();
-    } else if (!strcmp(c, "rcon"))
-        SVC_RemoteCommand();
-    else
+    } else
         Com_Printf("bad connectionless packet from %s:\n%s\n", NET_AdrToString(net_from), s);
 }

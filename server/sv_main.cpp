@@ -307,6 +307,7 @@ void SV_ReadPackets()
     for (int packets = 0; packets < MAX_PACKETS_PER_FRAME && NET_GetPacket(NS_QUERY, &net_from, &net_message);
          packets++)
         SV_GameSpyPacket(NS_QUERY);
+    SV_ReportDroppedPackets();
 }
 
 // ---------------------------------------------------------------------------

@@ -103,8 +103,8 @@ TEST_F(FxCreatures, TheWatchersOwnedEffectsWithoutAnOwnerAndUnknownSubTypesMakeN
     const vec3_t at = {0, 0, 0}, dir = {0, 0, 1};
     struct Case {
         int         sub;
-        const char *said;
-    } cases[] = {{0, "needs an owner"}, {2, "needs an owner"}, {3, "needs an owner"}, {4, "unknown sub-type 4"}};
+        const char *said;  // empty: nothing is said
+    } cases[] = {{0, "needs an owner"}, {2, "needs an owner"}, {3, "needs an owner"}, {4, ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sub);
         fxe.Clear();
@@ -112,7 +112,41 @@ TEST_F(FxCreatures, TheWatchersOwnedEffectsWithoutAnOwnerAndUnknownSubTypesMakeN
         ASSERT_TRUE(ParseMessage(nvtest::Block(
             {Written(FX_CWATCHER_EFFECTS, 0, at, "bv", c.sub, dir), Written(FX_TB_EFFECTS, 0, at, "bv", 0, dir)})));
         EXPECT_EQ(CountEffects(clientEnts), 8) << "only the dust after it";
-        EXPECT_NE(cap.Text().find(c.said), std::string::npos) << cap.Text();
+        if (*c.said)
+            EXPECT_NE(cap.Text().find(c.said), std::string::npos) << cap.Text();
+        else
+            EXPECT_EQ(cap.Text(), "");
+    }
+}
+
+// A kind byte the creature dispatchers do not know is read with its vector
+// and makes nothing, and nothing is said of it, developer printing or not.
+TEST_F(FxCreatures, UnknownKindsOfTheCreatureDispatchersAreReadWholeAndPassedOverInSilence)
+{
+    Cvar_Set("developer", "1");
+    const vec3_t at = {0, 0, 0}, dir = {0, 0, 1};
+    struct Case {
+        const char *what;
+        int         type;
+        int         sub;
+    } cases[] = {
+        {"the creatures' one past the table", FX_M_EFFECTS, NUM_M_EFFECTS},
+        {"the creatures' last byte", FX_M_EFFECTS, 255},
+        {"the trial beast's one past the table", FX_TB_EFFECTS, 2},
+        {"the trial beast's last byte", FX_TB_EFFECTS, 255},
+        {"the watcher's one past the table", FX_CWATCHER_EFFECTS, 4},
+        {"the watcher's last byte", FX_CWATCHER_EFFECTS, 255},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fxe.Clear();
+        nvtest::Capture         cap;
+        const std::vector<byte> block = nvtest::Block(
+            {Written(c.type, 0, at, "bv", c.sub, dir), Written(FX_TB_EFFECTS, 0, at, "bv", 0, dir)});
+        ASSERT_TRUE(ParseMessage(block));
+        EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
+        EXPECT_EQ(CountEffects(clientEnts), 8) << "only the dust after it";
+        EXPECT_EQ(cap.Text(), "");
     }
 }
 
@@ -239,6 +273,6 @@ TEST_F(FxCreatures, TheTrialBeastsFootstepFansEightDrawnPuffsAndItsSnortMakesNot
         nvtest::Capture cap;
         ASSERT_TRUE(ParseMessage(nvtest::Block({Written(FX_TB_EFFECTS, 0, at, "bv", sub, none)})));
         EXPECT_EQ(clientEnts, nullptr);
-        EXPECT_EQ(cap.Text().find("unknown sub-type") != std::string::npos, sub != 1) << cap.Text();
+        EXPECT_EQ(cap.Text(), "") << "the snort and the unknown bytes alike say nothing";
     }
 }

@@ -38,14 +38,15 @@ TEST_F(FxCreaturesInGame, EachCreatureEffectIsDrawn)
         Vec         vec;
         bool        owned;  // on a thing ahead of the camera, else sent without an owner
         int         frames = 3;
-        int         pixels = 50;  // at the least; motes are small
+        int         pixels = 50;      // at the least; motes are small
+        int         owner_frame = 0;  // a buoy's frame counts its routes
     } cases[] = {
         {"beam with sparks", FX_M_EFFECTS, FX_M_BEAM, VIEW_ANGLES, true},
         {"mork burst", FX_M_EFFECTS, FX_M_MORK_MISSILE_EXPLODE, UP, true, 1},
         {"imp fireball", FX_M_EFFECTS, FX_M_IMP_FIREBALL, ACROSS, true},
         {"imp burst", FX_M_EFFECTS, FX_M_IMP_FIREBALL_EXPLODE, UP, true, 1},
         {"watcher's star", FX_M_EFFECTS, FX_M_CW_STARS, NONE, true},
-        {"buoy marker", FX_M_EFFECTS, FX_M_BUOY, NONE, false, 3, 10},
+        {"buoy marker", FX_M_EFFECTS, FX_M_BUOY, NONE, true, 3, 10, 3},
         {"buoy path", FX_M_EFFECTS, FX_M_BUOY_PATH, FAR_END, false, 8},
         {"body blur", FX_M_EFFECTS, FX_M_MOBLUR, VIEW_ANGLES, true, 1},
         {"thrown dagger", FX_M_EFFECTS, FX_M_ASS_DAGGER, ACROSS, true, 1},
@@ -100,7 +101,8 @@ TEST_F(FxCreaturesInGame, EachCreatureEffectIsDrawn)
         FX_ResetSpawnCounts();
         const float *where = c.sub == FX_M_BUOY_PATH ? beside : at;
         edict_s     *owner = c.owned ? prop : nullptr;
-        const int    flags = c.owned ? FXF_AT_OWNER : 0;
+        prop->entstate.frame = short(c.owner_frame);
+        const int flags = c.owned ? FXF_AT_OWNER : 0;
         if (c.type == FX_SPOO_SPLAT)
             PF_WriteEffect(nullptr, c.type, 0, where, "d", v);
         else if (c.sub < 0)

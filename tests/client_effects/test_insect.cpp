@@ -5,7 +5,8 @@
 // the blade's trail lays a piece per two units of swing, one for a swing
 // too short to space, and ends past its cap, and its pieces fade with their
 // colours in place; the staff bolt trails as it moves and ends on a jump;
-// the globe's sparks leave the caster's hands only while the globe feeds.
+// the globe's sparks leave the caster's hands only while the globe feeds,
+// thrown along the globe's heading.
 #include "qcommon/references.h"
 #include "support/fx_fixture.h"
 
@@ -298,6 +299,41 @@ TEST_F(FxInsect, TheStaffBoltTrailsAsItMovesAndEndsOnAJump)
             EXPECT_FLOAT_EQ(bolt->origin[0], owner.lerp_origin[0]) << "it keeps following";
         }
         owner.lerp_origin[0] = 100;
+    }
+}
+
+// The globe's heading is the owner's state angles, in degrees: a spark
+// leaves at 175 units a second along it, give or take 25 on each axis, the
+// hands mirroring one axis each.
+TEST_F(FxInsect, SparksAreThrownAlongTheGlobesHeadingInDegrees)
+{
+    struct Case {
+        float yaw;
+        float fx, fy;  // the heading's forward
+    } cases[] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {-90, 0, -1}};
+    const vec3_t who = {float(CASTER), 0, 0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.yaw);
+        RemoveEffectList(&owner.effects);
+        RemoveEffectList(&clientEnts);
+        VectorSet(owner.current.angles, 0, c.yaw, 0);
+        owner.current.effect_flags |= 0x80;
+        ASSERT_TRUE(Send(FX_I_GLOW, who, true));
+        client_entity_s *glow = owner.effects;
+        ASSERT_NE(glow, nullptr);
+        for (int hand = 0; hand < 2; hand++) {
+            SCOPED_TRACE(hand ? "the right hand" : "the left hand");
+            ASSERT_EQ(glow->update(glow, &owner), 1);
+            client_entity_s *spark = owner.effects;
+            ASSERT_NE(spark, glow);
+            // The spark has homed once on the globe since it was thrown.
+            vec3_t thrown;
+            for (int k = 0; k < 3; k++)
+                thrown[k] = (spark->velocity[k] / 0.265f - 6 * (owner.lerp_origin[k] - spark->r.origin[k])) / 3;
+            const float x = hand ? -thrown[0] : thrown[0], y = hand ? thrown[1] : -thrown[1];
+            EXPECT_NEAR(x, 175 * c.fx, 25.5f);
+            EXPECT_NEAR(y, 175 * c.fy, 25.5f);
+        }
     }
 }
 

@@ -180,12 +180,11 @@ TEST_F(FxMEffects, AnUnknownSubTypeOrAMissingOwnerMakesNothingAndTheStreamStaysI
     struct Case {
         const char *what;
         int         sub;
-        const char *said;
+        const char *said;  // empty: nothing is said
     };
-    std::vector<Case> cases = {{"one past the table", NUM_M_EFFECTS, "unknown sub-type 19"},
-                               {"the last byte", 255, "unknown sub-type 255"}};
+    std::vector<Case> cases = {{"one past the table", NUM_M_EFFECTS, ""}, {"the last byte", 255, ""}};
     for (int sub = 0; sub < NUM_M_EFFECTS; sub++)
-        if (MEffectsSubtypes[sub].owner == FX_OWNER_NEEDED)
+        if (FX_NeedsOwner(MEffectsSubtypes[sub].owner))
             cases.push_back({MEffectsSubtypes[sub].name, sub, "needs an owner"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +193,10 @@ TEST_F(FxMEffects, AnUnknownSubTypeOrAMissingOwnerMakesNothingAndTheStreamStaysI
         ASSERT_TRUE(ParseMessage(nvtest::Block({Written(0, at, c.sub, v), Written(0, at, FX_M_QUAKE_RING, v)})));
         EXPECT_EQ(FX_SpawnCount(FX_M_EFFECTS), 2) << "both read";
         EXPECT_EQ(CountEffects(clientEnts), 36) << "only the quake's rings";
-        EXPECT_NE(cap.Text().find(c.said), std::string::npos) << cap.Text();
+        if (*c.said)
+            EXPECT_NE(cap.Text().find(c.said), std::string::npos) << cap.Text();
+        else
+            EXPECT_EQ(cap.Text(), "");
         FX_ResetSpawnCounts();
     }
 }
@@ -244,13 +246,12 @@ TEST_F(FxMEffects, BuoyMarkersCountTheirOwnersRoutesOrLastTenSecondsByKind)
     }
     RemoveEffectList(&buoy.effects);
 
-    // Without an owner a marker shows one to three motes an update for ever.
+    // Without its buoy a marker would show motes for ever: none is made.
     fxe.Clear();
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Written(0, at, FX_M_BUOY, none)})));
-    ASSERT_NE(clientEnts, nullptr);
-    ASSERT_EQ(clientEnts->update(clientEnts, nullptr), 1);
-    EXPECT_GE(nvtest::OwnParticles(clientEnts), 1);
-    EXPECT_LE(nvtest::OwnParticles(clientEnts), 3);
+    const std::vector<byte> block = nvtest::Block({Written(0, at, FX_M_BUOY, none)});
+    ASSERT_TRUE(ParseMessage(block));
+    EXPECT_EQ(clientEnts, nullptr);
+    EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size())) << "read whole";
 }
 
 TEST_F(FxMEffects, ABuoyPathIsDrawnAMomentLaterAndLastsWithATileCountByItsLength)

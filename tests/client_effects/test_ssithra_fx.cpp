@@ -135,7 +135,7 @@ TEST_F(FxSsithra, AnUnknownKindIsReportedAnArrowWithoutItsEntityRefusedAndTheStr
     ASSERT_TRUE(ParseMessage(nvtest::Block({Arrow127(0, at, 9, v), Arrow127(0, at, 0, v), Arrow127(0, at, 2, v)})));
     const std::string said = cap.Text();
     EXPECT_NE(said.find("Unknown effect type (9) for FXSsithraArrow"), std::string::npos) << said;
-    EXPECT_NE(said.find("needs its owner"), std::string::npos) << said;
+    EXPECT_NE(said.find("FXSsithraArrow: arrow needs an owner"), std::string::npos) << said;
     EXPECT_EQ(FX_SpawnCount(FX_SSITHRA_ARROW), 3) << "all three read";
     EXPECT_GE(Free(FX_SSITHRA_ARROW), 8) << "only the impact made anything";
     EXPECT_LE(Free(FX_SSITHRA_ARROW), 12);

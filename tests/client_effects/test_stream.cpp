@@ -61,7 +61,7 @@ TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
         EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
         // Without owner bits a message's effect has no owner: one that
         // follows its owner is read and dropped.
-        EXPECT_EQ(FX_SpawnCount(type), row.owner == FX_OWNER_NEEDED ? 0 : type == NULL_EFFECT ? 2 : 1);
+        EXPECT_EQ(FX_SpawnCount(type), FX_NeedsOwner(row.owner) ? 0 : type == NULL_EFFECT ? 2 : 1);
         EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
 
         // The same two in an entity's buffer, whose position the client's

@@ -183,6 +183,68 @@ TEST_F(FilesTest, NamesBeyondTheLimitsAreRefusedNotCut)
     EXPECT_EQ(Load(std::string(256, 'a').c_str()), "<none>");
 }
 
+// Game names come from maps, scripts, saves and servers. One that climbs out
+// of its folder, is absolute, names a drive or has an empty component is
+// refused by every lookup, with a developer note, even where the file it
+// points at is there.
+TEST_F(FilesTest, NamesThatLeaveTheSearchFoldersAreRefusedByEveryLookup)
+{
+    WriteFile(data / "outside.txt", "outside the game folder");
+    WriteFile(home / ".tarn/above-user.txt", "outside the user folder");
+    WriteFile(data / "base/maps/a.txt", "inside");
+    WriteFile(data / "base/c:/drive.txt", "a folder named like a drive");
+    StartEngine({"+set", "developer", "1"});
+    const std::string absolute = (data / "outside.txt").string();
+
+    const struct {
+        std::string name;
+        const char *why;  // empty: the name is looked up
+        const char *want;
+    } cases[] = {
+        {"maps/a.txt", "", "inside"},
+        {"MAPS\\A.txt", "", "inside"},  // a backslash separates as a slash does
+        {"../outside.txt", "it has a \"..\" component", "<none>"},
+        {"maps/../../outside.txt", "it has a \"..\" component", "<none>"},
+        {"MAPS\\..\\..\\Outside.TXT", "it has a \"..\" component", "<none>"},
+        {"../above-user.txt", "it has a \"..\" component", "<none>"},  // from the user folder
+        {"maps/.. ", "it has a \"..\" component", "<none>"},           // once its blanks are gone
+        {absolute, "it is an absolute path", "<none>"},
+        {"\\outside.txt", "it is an absolute path", "<none>"},
+        {"c:/drive.txt", "it starts with a drive", "<none>"},
+        {"C:drive.txt", "it starts with a drive", "<none>"},
+        {"maps//a.txt", "it has an empty component", "<none>"},
+        {"maps/", "it has an empty component", "<none>"},
+        {"", "it is empty", "<none>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("\"" + c.name + "\"");
+        nvtest::Capture cap;
+        EXPECT_EQ(Load(c.name.c_str()), c.want);
+        std::string note = cap.Text();
+        if (c.why[0]) {
+            EXPECT_NE(note.find("FindFile: refused " + c.name + ": " + c.why + "\n"), std::string::npos) << note;
+        } else {
+            EXPECT_EQ(note.find("refused"), std::string::npos) << note;
+        }
+
+        FILE *f = reinterpret_cast<FILE *>(1);
+        EXPECT_EQ(FS_FOpenFile(c.name.c_str(), &f) >= 0, !c.why[0]);
+        EXPECT_EQ(f != nullptr, !c.why[0]);
+        FS_FCloseFile(f);
+
+        void    *buf = reinterpret_cast<void *>(1);
+        qboolean from_pack = true;
+        EXPECT_EQ(FS_LoadGameFile(c.name.c_str(), &buf, &from_pack) >= 0, !c.why[0]);
+        EXPECT_EQ(buf != nullptr, !c.why[0]);
+        if (buf)
+            FS_FreeFile(buf);
+
+        if (c.why[0]) {
+            EXPECT_EQ(FS_GetPath(c.name.c_str()), nullptr);
+        }
+    }
+}
+
 TEST_F(FilesTest, LinksRedirectAndHide)
 {
     WritePack(data / "base/vemro-0.pak", {{"maps/a.txt", "pack"}, {"other.txt", "other"}});

@@ -105,4 +105,38 @@ TEST_F(SafeWriteTest, AnAbandonedWriteLeavesTheOldFile)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+// The program builds every path it writes from its own folder and a name;
+// a name that steps up with ".." must not move the file anywhere else,
+// whoever forgot to check it.
+TEST_F(SafeWriteTest, APathThatStepsUpIsRefusedAndNothingIsWritten)
+{
+    const struct {
+        std::string path;
+        bool        written;
+    } cases[] = {
+        {(folder / "plain.cfg").string(), true},
+        {(folder / "..name.cfg").string(), true},  // dots in a name are no step
+        {(folder / "../../escaped.cfg").string(), false},
+        {(folder / "sub/../../escaped.cfg").string(), false},
+        {folder.string() + "/..", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        Capture cap;
+        EXPECT_EQ(FS_WriteWholeFile(c.path.c_str(), "text\n"), c.written);
+        if (c.written) {
+            EXPECT_EQ(ReadText(c.path), "text\n");
+            EXPECT_EQ(cap.Text(), "");
+        } else {
+            EXPECT_EQ(cap.Text(), "Couldn't write " + c.path + ": the path has a \"..\" component.\n");
+        }
+        safefile_s sf;
+        EXPECT_EQ(FS_SafeOpen(&sf, c.path.c_str()), c.written);
+        EXPECT_EQ(sf.file != nullptr, c.written);
+        FS_SafeAbandon(&sf);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "escaped.cfg"));
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
 }  // namespace

@@ -301,4 +301,60 @@ TEST_F(ScriptWorld, UsesTriggersAndTheViewActOnTheirEntity)
     EXPECT_EQ(t->entstate.angles[YAW], 0);
 }
 
+// A map's runner names its script below ds/. A name that climbs out of the
+// data folder loads nothing, though a loose ds/ folder lets the system
+// resolve it and a compiled script waits where it points: the runner is
+// spawned, its uses run nothing, and the level goes on.
+TEST_F(ScriptWorld, ARunnerWhoseScriptNameClimbsOutOfTheDataFolderRunsNothing)
+{
+    forge::Bytes good = Compile("push string \"good ran\"\nprint\nstop\n");
+    forge::Bytes evil = Compile("push string \"evil ran\"\nprint\nstop\n");
+    nvtest::WriteFile(data / "base/ds/good.os", std::string(good.begin(), good.end()));
+    nvtest::WriteFile(data / "elsewhere/evil.os", std::string(evil.begin(), evil.end()));
+    std::string from_root;  // up from ds/ to the root, then down to the script
+    for (const auto &part : (data / "base/ds").relative_path())
+        from_root += part.empty() ? "" : "../";
+    from_root += (data / "elsewhere/evil").relative_path().string();
+
+    const struct {
+        const char *what;
+        std::string script;
+        const char *ran;  // printed by a use, or empty
+    } cases[] = {
+        {"a name in ds/", "good", "b2 good ran"},
+        {"up two folders", "../../elsewhere/evil", ""},
+        {"up two folders with backslashes", "..\\..\\elsewhere\\evil", ""},
+        {"up to the root and down", from_root, ""},
+    };
+    Cvar_Set("developer", "1");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Log() = Heard{};
+        nvtest::Capture cap;
+        std::string     entities = "{ \"classname\" \"worldspawn\" }\n{ \"classname\" \"script_runner\" \"targetname\" "
+                                   "\"runner\" \"script\" \"" +
+                               c.script + "\" }\n";
+        SpawnEntities("testmap", entities.c_str(), "", false);
+        edict_s *runner = G_Find(nullptr, FOFS(targetname), "runner");
+        ASSERT_NE(runner, nullptr);
+        ASSERT_NE(runner->Script, nullptr);
+        ASSERT_NE(runner->use, nullptr);
+        runner->use(runner, nullptr, nullptr);
+        RunUntil(level.time + 0.3f);
+
+        std::vector<std::string> want;
+        if (c.ran[0])
+            want = {c.ran};
+        EXPECT_EQ(Log().prints, want);
+        EXPECT_TRUE(nvtest::Record().errors.empty());
+        std::string text = cap.Text();
+        if (!c.ran[0]) {
+            EXPECT_EQ(runner->Script->GetRunState(), SCRIPT_FINISHED);
+            EXPECT_NE(text.find("FindFile: refused ds/" + c.script + ".os: it has a \"..\" component\n"),
+                      std::string::npos)
+                << text;
+        }
+    }
+}
+
 }  // namespace

@@ -755,7 +755,8 @@ void assassin_run(edict_s *self, qmessage_s *)
     }
     if (self->spawnflags & ASF_START_CLOAKED) {
         self->spawnflags &= ~ASF_START_CLOAKED;
-        assassinInitCloak(self);
+        if (!Cloaked(self))  // cloaked at spawn: cloaking again would show it whole
+            assassinInitCloak(self);
     }
     if (!(self->spawnflags & ASF_FIXED)) {
         if (self->spawnflags & ASF_JUMP_AMBUSH) {

@@ -9,6 +9,7 @@
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -386,7 +387,7 @@ void elflord_SlideMeter(edict_s *self)
     if (self->count >= self->health_max)
         return;
     M_ShowLifeMeter(self, self->count, self->count);
-    self->count += self->health_max / 20;
+    self->count += std::max(1, self->health_max / 20);  // a small health would never fill
 }
 
 void elflord_PreThink(edict_s *self)

@@ -186,8 +186,10 @@ void gorgon_ai_run(edict_s *self, float dist)
 {
     monsterinfo_s &mi = self->monsterinfo;
     MG_FaceGoal(self, false);
-    if (mi.next_idle_time != -1 && LevelTimePassed(mi.next_idle_time)) {
-        // The run weaves from side to side, a step further each frame.
+    // The run weaves from side to side, a step further each frame; not while
+    // the steering finishes a turn, which a yaw swung anew each frame never
+    // lets end.
+    if (mi.next_idle_time != -1 && LevelTimePassed(mi.next_idle_time) && mi.dir_change_time != -1) {
         const int step = ++self->dmg;
         float     offset = 0;
         if (step <= 4)

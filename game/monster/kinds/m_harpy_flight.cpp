@@ -56,12 +56,31 @@ void DodgeFrom(edict_s *self, const vec3_t right, vec3_t dodge)
 
 void NearDecision(edict_s *self) { SetAnim(self, harpy_check_move(self, -64) ? ANIM_FLYBACK1 : ANIM_FLY1); }
 
+// A dead or vanished enemy is let go at once: keeping its distance from a
+// corpse sends the harpy backwards into the walls.
+edict_s *LivingEnemy(edict_s *self)
+{
+    if (self->enemy && (!self->enemy->in_use || self->enemy->health <= 0))
+        self->enemy = nullptr;
+    return self->enemy;
+}
+
+// With nothing to fly at it holds its place: what it was flying with dies
+// away as it would under its own pushes.
+void SlowDown(edict_s *self) { VectorScale(self->velocity, 0.8f, self->velocity); }
+
 // Where the dive aims: the enemy raised by somewhere between the two tops.
 void DiveAim(const edict_s *self, vec3_t aim)
 {
     VectorCopy(self->enemy->entstate.origin, aim);
     const float a = self->box_max[2], b = self->enemy->box_max[2];
     aim[2] += flrand(std::min(a, b), std::max(a, b));
+}
+
+void StartDive(edict_s *self)
+{
+    self->monsterinfo.jump_time = 2;  // the dive's push, doubled as it closes
+    SetAnim(self, ANIM_DIVE_GO);
 }
 
 void OutOfDive(edict_s *self)
@@ -139,9 +158,9 @@ void harpy_ai_glide(edict_s *self, float, float, float)
 
 void harpy_ai_fly(edict_s *self, float f, float r, float u)
 {
-    if (!self->enemy)
+    SlowDown(self);
+    if (!LivingEnemy(self))
         return;
-    VectorScale(self->velocity, 0.8f, self->velocity);
     TurnToward(self, self->enemy->entstate.origin);
     if (!harpy_check_move(self, 0.1f * f)) {
         SetAnim(self, ANIM_HOVER1);
@@ -158,12 +177,12 @@ void harpy_ai_fly(edict_s *self, float f, float r, float u)
 
 void harpy_ai_hover(edict_s *self, float)
 {
-    if (!self->enemy && !FindTarget(self))
+    SlowDown(self);
+    self->entstate.angles[ROLL] *= 0.25f;
+    if (!LivingEnemy(self) && !FindTarget(self))
         return;
     if (!self->enemy)
         return;
-    VectorScale(self->velocity, 0.8f, self->velocity);
-    self->entstate.angles[ROLL] *= 0.25f;
     TurnToward(self, self->enemy->entstate.origin);
     harpy_ai_glide(self, 0, 0, 0);
 }
@@ -206,7 +225,7 @@ void harpy_check_dodge(edict_s *self)
 
 void move_harpy_hover(edict_s *self)
 {
-    if (!self->enemy && !FindTarget(self))
+    if (!LivingEnemy(self) && !FindTarget(self))
         return;
     edict_s *enemy = self->enemy;
     if (!enemy)
@@ -215,7 +234,11 @@ void move_harpy_hover(edict_s *self)
     TurnToward(self, goal);
     const float d = vhlen(goal, self->entstate.origin);
     if (d < 128) {
-        NearDecision(self);
+        // Backing off from an enemy below only lifts it higher above him.
+        if (harpy_check_swoop(self, goal))
+            StartDive(self);
+        else
+            NearDecision(self);
         return;
     }
     if (d == 128 || d >= 512) {
@@ -252,8 +275,7 @@ void move_harpy_hover(edict_s *self)
         return;
     }
     if (harpy_check_swoop(self, goal)) {
-        self->monsterinfo.jump_time = 2;  // the dive's push, doubled as it closes
-        SetAnim(self, ANIM_DIVE_GO);
+        StartDive(self);
         return;
     }
     if (std::fabs(goal[2] - self->entstate.origin[2]) < 128) {
@@ -341,14 +363,22 @@ void harpy_hit(edict_s *self)
 
 void harpy_pause(edict_s *self)
 {
-    if (M_ValidTarget(self, self->enemy)) {
+    // Target upkeep would keep a dead enemy that its search comes upon
+    // again, as a rat's corpse beside it.
+    if (M_ValidTarget(self, LivingEnemy(self))) {
         QPostMessage(self, GMSG_RUN, PRI_DIRECTIVE, nullptr);
         return;
     }
-    if (self->anim_id == ANIM_CIRCLE && irand(0, 6) == 0)
-        SetAnim(self, ANIM_CIRCLE_FLAP);
-    else if (self->anim_id == ANIM_CIRCLE_FLAP && irand(0, 1) == 0)
-        SetAnim(self, ANIM_CIRCLE);
+    if (self->anim_id == ANIM_CIRCLE) {
+        if (irand(0, 6) == 0)
+            SetAnim(self, ANIM_CIRCLE_FLAP);
+    } else if (self->anim_id == ANIM_CIRCLE_FLAP) {
+        if (irand(0, 1) == 0)
+            SetAnim(self, ANIM_CIRCLE);
+    } else {
+        // A flight move played again with no one to fly at goes nowhere.
+        SetAnim(self, (self->spawnflags & SF_CIRCLING) ? ANIM_CIRCLE : ANIM_HOVER1);
+    }
 }
 
 void harpy_dive_loop(edict_s *self) { SetAnim(self, ANIM_DIVE_LOOP); }

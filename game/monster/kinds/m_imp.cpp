@@ -913,6 +913,7 @@ void SP_monster_imp(edict_s *self)
     self->clip_mask = MASK_MONSTERSOLID;
     VectorCopy(STDMinsForClass[CID_IMP], self->box_min);
     VectorCopy(STDMaxsForClass[CID_IMP], self->box_max);
+    self->server_flags |= SVF_NO_IMPACT;
     self->materialtype = MAT_FLESH;
     self->entstate.modelindex = static_cast<byte>(imp_resources->modelindex);
     self->entstate.skinnum = 0;

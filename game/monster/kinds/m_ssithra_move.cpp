@@ -92,13 +92,18 @@ void FaceAndJump(edict_s *self, const vec3_t spot)
     }
 }
 
+bool Swimming(const edict_s *self)
+{
+    return (self->entity_flags & FL_INWATER) && !(self->entity_flags & (FL_INLAVA | FL_INSLIME)) &&
+           (self->water_depth > 2 || !self->groundentity);
+}
+
 }  // namespace
 
 qboolean ssithraCheckInWater(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    const bool     swimming = (self->entity_flags & FL_INWATER) && !(self->entity_flags & (FL_INLAVA | FL_INSLIME)) &&
-                          (self->water_depth > 2 || !self->groundentity);
+    const bool     swimming = Swimming(self);
     if (swimming)
         mi.aiflags |= AI_NO_MELEE;
     else if (M_NodeShown(self, NODE_LEFT_ARM))
@@ -484,7 +489,10 @@ void ssithra_blocked(edict_s *self, trace_s *trace)
         VectorAdd(other->velocity, push, other->velocity);
         VectorCopy(push, other->added_velocity);
     }
-    if (!Fixed(self))
+    // The hop bounds over what stands in a walker's way. A swimmer is moved by
+    // one trace a frame that stops at what it meets, so a hop at the wall it
+    // is against would only hold it there, leap or no leap.
+    if (!Fixed(self) && !Swimming(self))
         ssithraJump(self, 150, 200, 0);
 }
 

@@ -251,8 +251,12 @@ void tbeast_melee(edict_s *self, qmessage_s *)
         self->monsterinfo.attack_finished = level.time + flrand(2, 3);
         return;
     }
-    if (d - enemy->box_max[0] < self->monsterinfo.melee_range && irand(0, 2) == 0)
+    // The walking bite is the decision once drawn: the charge or the walk
+    // below would replace it before its first frame.
+    if (d - enemy->box_max[0] < self->monsterinfo.melee_range && irand(0, 2) == 0) {
         SetAnim(self, ANIM_WALKATK);
+        return;
+    }
     if (ChargeTest(self))
         tbeast_init_charge(self);
     else
@@ -630,15 +634,19 @@ void tbeast_apply_jump(edict_s *self)
 void tbeast_inair(edict_s *self) { SetAnim(self, ANIM_INAIR); }
 void tbeast_ginair(edict_s *self) { SetAnim(self, ANIM_GINAIR); }
 
+// Water that carries the beast gives it no ground, and a beast lying still
+// in it would wait for ground for ever: the water ends the fall as well.
+static bool Landed(const edict_s *self) { return self->groundentity || self->water_depth >= WATER_DEPTH_CARRIES; }
+
 void tbeast_check_landed(edict_s *self)
 {
-    if (self->groundentity)
+    if (Landed(self))
         SetAnim(self, ANIM_LAND);
 }
 
 void tbeast_gcheck_landed(edict_s *self)
 {
-    if (self->groundentity)
+    if (Landed(self))
         SetAnim(self, ANIM_GLAND);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -136,6 +137,43 @@ TEST_F(ElfLordTest, WakesWithASlowRiseWhileItsMeterFills)
     e->health = e->health_max / 2;
     Frames(2);
     EXPECT_EQ(game.clients[0].ps.stats[STAT_LIFEBAR + 4], 50) << "then the meter follows its health";
+}
+
+// However small the health a map gives it, its meter fills by at least one
+// a frame, and once full it fights instead of rising again.
+TEST_F(ElfLordTest, ASmallHealthFromTheMapStillFillsItsMeter)
+{
+    StartKindsLevel();
+    edict_s *p = Enemy(-400, 0);
+    for (const int health : {1, 10, 19}) {
+        SCOPED_TRACE("map health " + std::to_string(health));
+        edict_s *e = G_Spawn();
+        e->classname = const_cast<char *>("monster_elflord");
+        VectorSet(e->entstate.origin, 0, 0, 160);
+        e->entstate.angles[YAW] = e->ideal_yaw = 180;
+        e->health = health;
+        ED_CallSpawn(e);
+        ASSERT_TRUE(e->in_use);
+        Frames(2);
+        ASSERT_LT(e->health_max, 20) << "a twentieth of it rounds to nothing";
+        e->enemy = p;
+        e->monsterinfo.awake = 1;
+        SetAnim(e, EL_COME_TO_LIFE);
+        int       last = e->count;
+        const int n = FramesUntil(
+            [&] {
+                if (Anim(e) == EL_COME_TO_LIFE && e->count > last) {
+                    EXPECT_EQ(e->count - last, 1) << "one a frame";
+                }
+                last = e->count;
+                return Anim(e) != EL_COME_TO_LIFE;
+            },
+            40);
+        EXPECT_LT(n, 40) << "still rising with its meter at " << e->count;
+        EXPECT_GE(e->count, e->health_max) << "full";
+        G_FreeEdict(e);
+        Frames(1);
+    }
 }
 
 TEST_F(ElfLordTest, HoversAHundredUnitsAboveItsEnemy)

@@ -549,6 +549,36 @@ TEST_F(AssassinTest, ItFadesIntoItsCloakAndComesBackWhenItsEnemyComesClose)
     EXPECT_FALSE(a->server_flags & SVF_NO_AUTOTARGET);
 }
 
+// One that starts cloaked is cloaked once: its first run, which takes the
+// map's flag back, leaves its fade where it is.
+TEST_F(AssassinTest, OneThatStartsCloakedKeepsItsFadeAtItsFirstRun)
+{
+    StartAt(1);
+    for (const int frames : {3, 40}) {
+        SCOPED_TRACE(frames < 20 ? "still fading" : "faded");
+        const vec3_t at = {0, 0, 40}, player_at = {-400, 0, 24};
+        played.clear();
+        edict_s *a = Assassin(at, ASF_START_CLOAKED | ASF_NO_TELEPORT);
+        Frames(frames);
+        std::array<byte, 4> before;
+        std::copy(a->entstate.color, a->entstate.color + 4, before.begin());
+        ASSERT_LT(before[3], 255) << "fading";
+        const auto think = a->monsterinfo.pre_think;
+        edict_s   *p = Player(player_at);
+        Meet(a, p);
+        QPostMessage(a, GMSG_RUN, PRI_DIRECTIVE, nullptr);
+        ProcessMessages(a);
+        EXPECT_FALSE(a->spawnflags & ASF_START_CLOAKED) << "the map's flag is spent";
+        EXPECT_TRUE(a->entstate.render_flags & RF_CLOAKED);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(a->entstate.color[i], before[i]) << "colour " << i << " as it was";
+        EXPECT_EQ(a->monsterinfo.pre_think, think);
+        EXPECT_EQ(Played(a, "monsters/assassin/cloak.wav"), 1) << "one cloak";
+        G_FreeEdict(a);
+        Frames(1);
+    }
+}
+
 TEST_F(AssassinTest, AnAwakeAssassinCloaksByChanceUnlessItsMapForbids)
 {
     StartAt(3);

@@ -1,12 +1,14 @@
 // The harpy on a forged room through the real server: its spawns (hovering,
 // perched, circling), the working distance it keeps, its dodge of a shot,
-// its dive and strike, taking off from a perch, the head it takes from a
-// weakened victim (and only then), and its deaths: debris, a fall, and the
-// tumble from the sky when a wing is cut.
+// its dive and strike (from right above too), taking off from a perch, the
+// head it takes from a weakened victim (and only then), letting go of a dead
+// enemy, and its deaths: debris, a fall, and the tumble from the sky when a
+// wing is cut.
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -172,6 +174,34 @@ TEST_F(HarpyTest, AHarpyDivesAtAnEnemyWellBelowItAndStrikes)
     EXPECT_GT(p->health, 0) << "a healthy victim keeps its head";
 }
 
+// Right above its enemy, too near to keep its working distance, it dives
+// rather than climb away.
+TEST_F(HarpyTest, AHarpyRightAboveItsEnemyDivesOnIt)
+{
+    StartKindsLevel();
+    for (const float aside : {0.0f, 60.0f, 120.0f}) {
+        SCOPED_TRACE("aside " + std::to_string(aside));
+        const vec3_t at = {-200, 0, 300}, player_at = {-200 + aside, 0, 24};
+        edict_s     *h = Harpy(at);
+        ASSERT_NE(h, nullptr);
+        edict_s *p = Player(player_at);
+        p->health = 100;
+        EXPECT_EQ(HoverDecision(h, p), H_DIVE_GO);
+        float lowest = h->entstate.origin[2];
+        FramesUntil(
+            [&] {
+                lowest = std::min(lowest, h->entstate.origin[2]);
+                return false;
+            },
+            20);
+        EXPECT_LT(lowest, player_at[2] + 100) << "down on him within two seconds";
+        FramesUntil([&] { return p->health < 100; }, 150);
+        EXPECT_LT(p->health, 100) << "the dive strikes";
+        G_FreeEdict(h);
+        Frames(1);
+    }
+}
+
 TEST_F(HarpyTest, APerchedHarpyTakesOffWhenItsEnemyComesNearOrGetsBehindIt)
 {
     StartKindsLevel();
@@ -279,6 +309,52 @@ TEST_F(HarpyTest, ADivingHarpyTakesTheHeadOfAWeakenedVictimAndOnlyThen)
         G_FreeEdict(h);
         if (!r.player)
             G_FreeEdict(v);
+        Frames(1);
+    }
+}
+
+// An enemy that dies is let go: the harpy stops where it is and hovers,
+// watching for another, instead of flying on into the walls.
+TEST_F(HarpyTest, AHarpyLetsGoOfADeadEnemyAndHoldsItsPlace)
+{
+    StartKindsLevel();
+    struct row_s {
+        const char *what;
+        bool        rat;
+        int         anim;
+    } rows[] = {
+        {"its player dies while it hovers near him", false, H_HOVER1},
+        {"its player dies while it flies back", false, H_FLYBACK1},
+        {"the rat it hunts dies beside it", true, H_HOVER1},
+    };
+    for (const row_s &r : rows) {
+        SCOPED_TRACE(r.what);
+        const vec3_t at = {-100, 0, 100}, enemy_at = {0, 0, r.rat ? 8.0f : 60.0f};
+        edict_s     *h = Harpy(at);
+        ASSERT_NE(h, nullptr);
+        edict_s *enemy = r.rat ? Kind("monster_rat", enemy_at) : Player(enemy_at);
+        ASSERT_NE(enemy, nullptr);
+        if (r.rat) {
+            Frames(1);
+            Hurt(enemy, enemy->health + 5);
+            ASSERT_TRUE(enemy->in_use) << "a corpse, not debris";
+        } else {
+            enemy->health = -10;
+            enemy->dead_state = 2;
+        }
+        h->enemy = enemy;
+        SetAnim(h, r.anim);
+        h->velocity[0] = -120;
+        h->velocity[2] = 60;
+        Frames(40);
+        EXPECT_EQ(h->enemy, nullptr) << "let go";
+        EXPECT_LT(VectorLength(h->velocity), 5) << "at rest";
+        EXPECT_TRUE(h->anim_id == H_HOVER1 || h->anim_id == H_HOVERSCREAM) << "hovering, not move " << h->anim_id;
+        EXPECT_LT(h->entstate.origin[2], 250) << "not up under the ceiling";
+        EXPECT_GT(h->entstate.origin[0], -400) << "not off against the wall";
+        G_FreeEdict(h);
+        if (r.rat)
+            G_FreeEdict(enemy);
         Frames(1);
     }
 }

@@ -1,11 +1,12 @@
 // The imp on a forged room through the real server: its spawn and flight,
 // perching until its enemy is near or behind it, keeping its distance,
 // throwing fireballs (their hit, their reflection and their fizzle in
-// water), dodging its enemy's shots, diving and striking, and its pain and
-// death.
+// water), dodging its enemy's shots, diving and striking, the impacts that
+// spare it, and its pain and death.
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -338,6 +339,54 @@ TEST_F(ImpTest, AnImpDivingIntoAWallHurtsItselfUnlessItPullsOutOnTheLastFrame)
         EXPECT_EQ(imp->anim_id, r.anim);
         G_FreeEdict(imp);
         Frames(1);
+    }
+}
+
+// The impact code spares the imp both ways: a body flung into it and its own
+// flight into a wall at speed hurt it nothing, though both hurt a creature
+// without its flag.
+TEST_F(ImpTest, ImpactsNeitherHurtAnImpNorComeBackOnItFromAWall)
+{
+    StartKindsLevel();
+    struct row_s {
+        const char *what;
+        bool        flung;  // a body flung into it, else its own flight into the wall
+    } rows[] = {{"a body flung into it", true}, {"its own flight into a wall", false}};
+    for (const row_s &r : rows) {
+        for (const bool imp : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (imp ? ", an imp" : ", another creature"));
+            const vec3_t at = {0, 0, 100};
+            edict_s     *c = imp ? Imp(at) : nvtest::creature::Spawn(at);
+            ASSERT_NE(c, nullptr);
+            Frames(1);
+            const int before = c->health;
+            trace_s   tr{};
+            VectorCopy(c->entstate.origin, tr.endpos);
+            if (r.flung) {
+                const vec3_t from = {-40, 0, 100};
+                edict_s     *body = Thing(PHYSICSTYPE_STEP, from);
+                body->mass = 100;
+                body->health = 100;
+                body->velocity[0] = 900;
+                tr.ent = c;
+                VectorSet(tr.plane.normal, -1, 0, 0);
+                DoImpactDamage(body, &tr);
+                G_FreeEdict(body);
+            } else {
+                c->impact_time = c->jump_time = 0;
+                c->velocity[0] = 900;
+                tr.ent = g_edicts;
+                VectorSet(tr.plane.normal, -1, 0, 0);
+                DoImpactDamage(c, &tr);
+            }
+            if (imp) {
+                EXPECT_EQ(c->health, before);
+            } else {
+                EXPECT_LT(c->health, before) << "the blow is hard enough to hurt";
+            }
+            G_FreeEdict(c);
+            Frames(1);
+        }
     }
 }
 

@@ -183,6 +183,52 @@ TEST_F(SsithraTest, ASwimmerLeapsOutOfTheWaterAtAPlayerOnTheBank)
     EXPECT_EQ(Sent(FX_WATER_ENTRY_SPLASH), 1);
 }
 
+// A deep pool: its water 240 deep under banks 16 above it, as on the marsh.
+class SsithraDeepPoolTest : public SsithraTest {
+protected:
+    std::string WorldBrushes() const override
+    {
+        return forge::BoxBrush({-512, -512, 0}, {0, 512, BANK_TOP}) +
+               forge::BoxBrush({400, -512, 0}, {512, 512, BANK_TOP}) +
+               forge::BoxBrush({0, -512, 0}, {400, -200, BANK_TOP}) +
+               forge::BoxBrush({0, 200, 0}, {400, 512, BANK_TOP}) +
+               forge::BoxBrush({0, -200, -128}, {400, 200, WATER_TOP}, "demo/water", CONTENTS_WATER);
+    }
+};
+
+// Up against the bank's wall when it leaps, a swimmer, a chieftain's bulk
+// or a plain one, rises clear of the wall and lands on the bank: bumping the
+// wall in the water does not drive it on into the wall.
+TEST_F(SsithraDeepPoolTest, ASwimmerLeapingFromUnderTheBanksWallClearsIt)
+{
+    struct {
+        const char *what;
+        unsigned    flags;
+    } cases[] = {{"a chieftain", 0x20}, {"a plain one", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        const vec3_t at = {60, 0, WATER_TOP - 40};
+        edict_s     *s = Plain(at, 180, c.flags);
+        ASSERT_NE(s, nullptr);
+        Frames(3);
+        VectorSet(s->entstate.origin, s->box_max[0] + 0.5f, 0, WATER_TOP - 40);  // against the wall
+        VectorClear(s->velocity);
+        gi.linkentity(s);
+        Frames(1);
+        ASSERT_TRUE(ssithra::ssithraCheckInWater(s)) << vtos(s->entstate.origin);
+        edict_s *p = BankPlayer(-150);
+        s->enemy = s->goalentity = p;
+        s->monsterinfo.awake = 1;
+        SetAnim(s, ANIM_BREACH1);
+        const int n = FramesUntil([&] { return s->entstate.origin[0] < 0 && s->entstate.origin[2] > BANK_TOP; }, 30);
+        EXPECT_LT(n, 30) << "still under the bank at " << vtos(s->entstate.origin) << ", going " << vtos(s->velocity);
+        EXPECT_GE(FramesUntil([&] { return s->water_depth > 0; }, 20), 20) << "back in the water";
+        EXPECT_LT(s->entstate.origin[0], 0) << "on the near bank";
+        EXPECT_GT(s->entstate.origin[2], BANK_TOP);
+    }
+}
+
 // On the far bank with the player across the pool, it dives in.
 TEST_F(SsithraTest, OnTheBankWithTheEnemyAcrossThePoolItDivesIn)
 {

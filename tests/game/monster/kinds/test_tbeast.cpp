@@ -1,13 +1,14 @@
 // The trial beast on a forged room through the real server: its spawn by
 // skill, the level's two uses, the bite, the ram and the crush of its body,
 // the stamp that throws players down, the snatch with its throw, gore and
-// release whatever ends the hold, the pillars, the life meter of every
-// client slot and the weapons' line test.
+// release whatever ends the hold, its landings in water, the pillars, the
+// life meter of every client slot and the weapons' line test.
 #include "game/monster/kinds_fixture.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +21,11 @@ enum {
     TB_WALK = 6,
     TB_LAND = 12,
     TB_STAND = 15,
+    TB_DELAY = 16,
     TB_DIE = 17,
     TB_DIE_NORM = 18,
     TB_CHARGE = 19,
+    TB_WALKATK = 21,
     TB_STUN = 22,
     TB_SNATCH = 23,
     TB_READY_CATCH = 24,
@@ -183,6 +186,83 @@ TEST_F(BeastTest, ItsBitesHurtWhatTheJawsReachAndMissOtherwise)
     Frames(6);
     EXPECT_EQ(p->health, health);
     EXPECT_GE(Played(b, "monsters/tbeast/snatch.wav"), 1);
+}
+
+// The end of a move with no mood to follow bites what stands within 120 of
+// it and runs at what is farther or out of sight.
+TEST_F(BeastTest, TheEndOfAMoveBitesWhatIsNearAndRunsAtWhatIsFar)
+{
+    const struct {
+        const char *what;
+        float       x;
+        int         order;
+    } rows[] = {
+        {"an enemy 100 away is bitten", 100, GMSG_MELEE},
+        {"one 120 away still is", 120, GMSG_MELEE},
+        {"one 121 away is run at", 121, GMSG_RUN},
+        {"one 600 away is run at", 600, GMSG_RUN},
+    };
+    StartKindsLevel();
+    edict_s *b = Beast();
+    edict_s *p = Victim(600, 0);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        VectorSet(p->entstate.origin, r.x, 0, b->entstate.origin[2]);
+        gi.linkentity(p);
+        Face(b, p);
+        b->monsterinfo.mood_think = nullptr;  // no mood: the distance decides
+        b->monsterinfo.ai_mood = 0;
+        SetAnim(b, TB_DELAY);
+        classStatics[CID_TRIAL_BEAST].resInfo->animations[TB_DELAY]->endfunc(b);
+        const std::vector<queuedmsg_s> queued = G_QueuedMessages(b);
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].id, r.order);
+    }
+}
+
+// Between its bite's reach and its melee range the beast lunges with its
+// walking bite one time in three, and the lunge's jaws strike.
+TEST_F(BeastTest, AtMidRangeItSometimesLungesWithItsWalkingBite)
+{
+    StartKindsLevel();
+    edict_s *b = Beast();
+    edict_s *p = Victim(350, 0);
+    p->box_max[2] = 96;  // as tall as the lunge's jaws are high
+    gi.linkentity(p);
+    int lunges = 0, others = 0;
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        holdrand = seed * 7919u;
+        VectorSet(b->entstate.origin, 0, 0, b->entstate.origin[2]);
+        b->entstate.angles[YAW] = 0;
+        gi.linkentity(b);
+        Face(b, p);
+        b->monsterinfo.attack_finished = 0;
+        SetAnim(b, TB_STAND);
+        QPostMessage(b, GMSG_MELEE, PRI_DIRECTIVE, nullptr);
+        ProcessMessages(b);
+        if (Anim(b) == TB_WALKATK)
+            lunges++;
+        else
+            others += Anim(b) == TB_CHARGE || Anim(b) == TB_QUICK_CHARGE || Anim(b) == TB_WALK;
+    }
+    EXPECT_GE(lunges, 4) << "one time in three of 30";
+    EXPECT_LE(lunges, 18);
+    EXPECT_EQ(lunges + others, 30) << "else it charges or walks";
+
+    // The lunge's first bite, four strides in.
+    VectorSet(b->entstate.origin, 0, 0, b->entstate.origin[2]);
+    b->entstate.angles[YAW] = 0;
+    gi.linkentity(b);
+    Face(b, p);
+    SetAnim(b, TB_STAND);
+    SetAnim(b, TB_WALKATK);
+    played.clear();
+    const int health = p->health;
+    Frames(4);
+    EXPECT_EQ(Anim(b), TB_WALKATK);
+    EXPECT_GE(health - p->health, 30);
+    EXPECT_LE(health - p->health, 50);
+    EXPECT_EQ(Played(b, "monsters/tbeast/chomp.wav"), 1);
 }
 
 TEST_F(BeastTest, PainNeedsAHeavyBlowOnAHealthyBeast)
@@ -416,6 +496,82 @@ TEST_F(BeastTest, AVictimIsLetGoWhateverEndsTheHold)
     Frames(6);
     EXPECT_TRUE(!body->in_use || body->health < -500) << "the corpse is torn apart";
     EXPECT_EQ(b->monsterinfo.misc_entity, nullptr);
+}
+
+// A pool as deep as the beast is tall on the room's -x half, one to its
+// waist on the +x half. A body that has come down into water and lies
+// still on its floor gets no ground from the step physics.
+class BeastInWaterTest : public BeastTest {
+protected:
+    static constexpr int TB_INAIR = 11;
+
+    std::string WorldBrushes() const override
+    {
+        return forge::BoxBrush({-496, -496, 0}, {0, 496, 288}, "demo/water", forge::kContentsWater) +
+               forge::BoxBrush({0, -496, 0}, {496, 496, 96}, "demo/water", forge::kContentsWater);
+    }
+
+    // A beast that has come down into the pool at `x` and lies still on its
+    // floor, without ground under it.
+    edict_s *SunkBeast(float x)
+    {
+        edict_s *b = Beast(x);
+        b->entstate.origin[2] += 48;
+        b->groundentity = nullptr;
+        b->velocity[2] = -300;
+        gi.linkentity(b);
+        FramesUntil([&] { return b->velocity[2] == 0 && b->entstate.origin[2] + b->box_min[2] < 1; }, 40);
+        return b;
+    }
+};
+
+// Whether it comes down from a leap or from the gore of a catch, the beast
+// lands in water as on dry ground: it plays on and hears orders again.
+TEST_F(BeastInWaterTest, ItLandsInWaterAsOnDryGround)
+{
+    struct {
+        const char *what;
+        float       x;
+        int         depth;
+        bool        catching;
+    } rows[] = {
+        {"a leap into water over its back", -250, 3, false},
+        {"a leap into water to its waist", 250, 2, false},
+        {"a catch in water over its back", -250, 3, true},
+        {"a catch in water to its waist", 250, 2, true},
+    };
+    StartKindsLevel();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        edict_s *b = SunkBeast(r.x);
+        ASSERT_EQ(b->water_depth, r.depth);
+        ASSERT_EQ(b->groundentity, nullptr) << "at rest in water, no ground";
+        edict_s *rat = nullptr;
+        if (r.catching) {
+            const vec3_t rat_at = {r.x + 86 + 10, 0, 8};
+            rat = Kind("monster_rat", rat_at, 180);
+            ASSERT_NE(rat, nullptr);
+            Frames(1);
+            Face(b, rat);
+            SetAnim(b, TB_BITELOW);
+            ASSERT_LT(FramesUntil([&] { return Anim(b) == TB_CATCH; }, 80), 80) << "never caught";
+            EXPECT_LT(FramesUntil([&] { return Anim(b) == TB_EATDOWN; }, 40), 40)
+                << "held on model frame " << b->entstate.frame;
+            EXPECT_EQ(b->msgHandler, DefaultMsgHandler) << "hears again";
+            EXPECT_EQ(b->monsterinfo.misc_entity, nullptr);
+        } else {
+            Face(b, nullptr);
+            SetAnim(b, TB_INAIR);
+            EXPECT_LT(FramesUntil([&] { return Anim(b) == TB_LAND; }, 30), 30)
+                << "held on model frame " << b->entstate.frame;
+            Frames(1);
+            EXPECT_GE(Played(b, "monsters/tbeast/land.wav"), 1);
+        }
+        G_FreeEdict(b);
+        if (rat && rat->in_use)
+            G_FreeEdict(rat);
+        Frames(1);
+    }
 }
 
 // A charge into a pillar a player sees fires the pillar's targets once;
