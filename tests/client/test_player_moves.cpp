@@ -35,7 +35,7 @@ protected:
         // The map's creatures would push and strike the player between the
         // moves measured.
         Run("set nomonsters 1\nmap tworooms\n");
-        ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+        ASSERT_TRUE(FramesUntilPlaying());
         Run("set cl_predict 1\n");
         Frames(5);
     }

@@ -78,7 +78,7 @@ TEST_F(ClientView, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(30);
     const float *o = CL_PlayerEntity()->origin;
     for (int k = 0; k < 3; k++)
@@ -104,7 +104,7 @@ TEST_F(ClientView, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Run("set cl_predict 1\n");
     Frames(5);
 
@@ -143,8 +143,7 @@ TEST_F(ClientView, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
         SCOPED_TRACE("frames of " + std::to_string(c.msec) + " ms");
         const int level = cl.servercount;
         Run("map tworooms\n");
-        ASSERT_TRUE(
-            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
         Run("set cl_predict 1\n");
         Frames(5);
         // what the renderer drew into the memory frame buffer at the start
@@ -347,10 +346,7 @@ TEST_F(ClientView, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
     Start();
     Run("map tworooms\n");
     bool seen = false;
-    ASSERT_TRUE(FramesUntil([&] {
-        seen = seen || SCR_LoadingShown();
-        return cls.state == ca_active && cl.refresh_prepared;
-    }));
+    ASSERT_TRUE(FramesUntilPlaying({.watch = [&] { seen = seen || SCR_LoadingShown(); }}));
     EXPECT_TRUE(seen) << "the plaque went up";
     Frames(2);
     EXPECT_FALSE(SCR_LoadingShown());
@@ -362,7 +358,7 @@ TEST_F(ClientView, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     ASSERT_NE(vid.buffer, nullptr);
     std::fill(vid.buffer, vid.buffer + static_cast<size_t>(vid.rowpixels) * vid.height, uint16_t{0});
     // a white flash fills the view, which a view size of 50 puts mid-screen
@@ -384,7 +380,7 @@ TEST_F(ClientView, TheCameraLagsBehindAsItsDampingSaysAndSnapsWithoutIt)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(20);
 
     struct damp_case_s {
@@ -476,7 +472,7 @@ TEST_F(ClientView, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     struct lerp_case_s {
         int   time;
         float want;
@@ -505,7 +501,7 @@ TEST_F(ClientView, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(12);
     rentity_s  player{};
     rentity_s *saved = PlayerEntPtr;
@@ -532,7 +528,7 @@ TEST_F(ClientView, AMinimisedWindowPreparesTheLevelOnlyOnceItIsShownAgain)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     IN_Activate(0);
     cl.refresh_prepared = false;  // as a video restart leaves it
     Frames(10);
@@ -545,7 +541,7 @@ TEST_F(ClientView, PredictedEffectsStayInsideTheirBlock)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     ASSERT_NE(cl_FXBufMngr.blocks, nullptr);
     CL_InitPrediction();
     playerinfo_s &pi = cl_predictinfo;
@@ -666,7 +662,7 @@ TEST_F(ClientView, TheFogFadesTowardThePlayersDensityAndGoesOffAtOnce)
 
     // the screen update takes its target from the current player state
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     CL_FadeFog(0, Sys_Milliseconds());  // back on the real clock
     cl.frame.playerstate.fog_density = 0.3f;
     SCR_UpdateScreen();
@@ -751,7 +747,7 @@ TEST_F(ClientView, TimerefreshRendersAFullTurnInOneFrameOrInOneFrameEach)
     EXPECT_EQ(Run("timerefresh\n").find("SCR_TimeRefresh"), std::string::npos) << "nothing before a level plays";
 
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     static int                begins, ends;
     static std::vector<float> yaws;
     ref_export_s              saved = re;
@@ -794,7 +790,7 @@ TEST_F(ClientView, TheLoadingScreenShowsTheWorldMapTheBannerAndTheBarWhileTheMap
         real_end();
     };
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     re.EndFrame = end_frame;
     EXPECT_GT(presented_loading, 1) << "the plaque's own frame and the level preparation's";
 
@@ -828,7 +824,7 @@ TEST_F(ClientView, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTabl
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     ASSERT_TRUE(fxlib_active);
     const fx_export_s library = fxe;
     fxe.GetLMI = FourRows;
@@ -880,8 +876,7 @@ TEST_F(ClientView, EveryPictureTheScreenDrawsInPlayIsInTheDemoData)
         Capture   cap;
         Cbuf_AddText(va("map %s\n", map));
         Cbuf_Execute();
-        ASSERT_TRUE(
-            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
         Frames(10);
         std::string              text = cap.Text();
         std::vector<std::string> missing;
@@ -909,8 +904,7 @@ TEST_F(ClientView, TurningWhileRunningOrStandingPredictsWithoutAMissOverACleanLi
         SCOPED_TRACE(std::string(c.runs ? "running" : "standing") + ", frames of " + std::to_string(c.msec) + " ms");
         const int level = cl.servercount;
         Run("map tworooms\n");
-        ASSERT_TRUE(
-            FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+        ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
         Run("set cl_predict 1\nset cl_showmiss 1\n");
         Frames(5);
         Capture cap;
@@ -950,7 +944,7 @@ TEST_F(ClientView, RemoteCameraTurnsReachTheViewOnceWithoutPredictionAndOnlyFrom
     Start();
     const int level = cl.servercount;
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([&] { return cl.servercount != level && cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
     struct {
         const char *predict;
         float       turned;

@@ -133,7 +133,7 @@ TEST_F(FxEndToEnd, EachFrameTheViewTakesTheServersEntitiesAndTheDoorIsDrawnWithT
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);  // the camera settles behind the player, who faces the door
     ASSERT_TRUE(fxlib_active);
 

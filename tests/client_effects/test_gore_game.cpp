@@ -26,7 +26,7 @@ TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
 {
     Start({"+set", "r_detail", "2"});
     Run("map gallery\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -73,7 +73,7 @@ TEST_F(FxGoreGame, AStruckCreatureBleedsIntoTheFrame)
 {
     Start({"+set", "r_detail", "2"});
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     edict_s *player = EDICT_NUM(cl.playernum + 1);
     const struct {
@@ -117,7 +117,7 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
     // Without the map's creatures, which would step into the aim.
     Start({"+set", "r_detail", "2", "+set", "crosshair", "1", "+set", "nomonsters", "1"});
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(40);
     clentity_s      &player = cl_entities[cl.playernum + 1];
     client_entity_s *crosshair = nullptr;
@@ -142,7 +142,7 @@ TEST_F(FxGoreGame, ThePlayersFeetSplashWhereTheyEnterThePool)
 {
     Start({"+set", "r_detail", "2"});
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     edict_s *player = EDICT_NUM(cl.playernum + 1);
     FX_ResetSpawnCounts();

@@ -26,7 +26,7 @@ TEST_F(FxHPMissileInGame, EachSpellEffectIsDrawn)
 {
     Start({"+set", "nomonsters", "1", "+set", "r_detail", "2"});
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     ASSERT_TRUE(fxlib_active);
 
@@ -85,7 +85,7 @@ TEST_F(FxHPMissileInGame, HerStaffPuffsLightAtItsHead)
 {
     Start({"+set", "r_detail", "2"});
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     edict_s *priestess = nvtest::PriestessAhead(Player(), 120, 64);
     ASSERT_NE(priestess, nullptr);

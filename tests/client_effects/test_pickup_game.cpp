@@ -15,7 +15,7 @@ TEST_F(FxPickupGame, AnItemShowsItsLookAndItsPickupFlashesOncePerPickup)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     ASSERT_TRUE(fxlib_active);
 

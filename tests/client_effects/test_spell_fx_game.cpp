@@ -52,7 +52,7 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
     // Without the map's creatures, whose steps would blur what each effect changes.
     Start({"+set", "nomonsters", "1"});
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -140,7 +140,7 @@ TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     edict_s *player = Player();
     ASSERT_NE(player, nullptr);
@@ -174,7 +174,7 @@ TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
 {
     Start();
     Run("map gallery\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     edict_s *player = Player();
     edict_s *shrine = Find("light shrine touch");

@@ -38,7 +38,7 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
 {
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -95,7 +95,7 @@ TEST_F(FxWeaponsDrawn, AStaffBlowInTheGameLeavesItsTrail)
     constexpr int FX_HAND_PIECE = 64;
     Start();
     Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+    ASSERT_TRUE(FramesUntilPlaying());
     Frames(10);
     Run("use staff\n");
     Frames(20);

@@ -66,7 +66,7 @@ protected:
     {
         Start({"+set", "r_detail", "2", "+set", "nomonsters", "1"});
         Run(std::string("map ") + map + "\n");
-        ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+        ASSERT_TRUE(FramesUntilPlaying());
         Frames(10);
         ASSERT_TRUE(fxlib_active);
         ASSERT_NE(vid.buffer, nullptr);
