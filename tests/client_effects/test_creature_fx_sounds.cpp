@@ -4,6 +4,7 @@
 // sound module's start and register calls.
 #include "support/fx_fixture.h"
 
+#include <algorithm>
 #include <deque>
 #include <sstream>
 #include <string>

@@ -1,6 +1,6 @@
 // Each spawn flag a late kind reads, by what it changes: the same kind
-// spawned with and without the flag, alike in all else, and the one thing
-// the flag is for observed in both.
+// spawned with and without the flag, alike in all else (the same seed, the
+// same other flags), and the one thing the flag is for observed in both.
 #include "game/monster/kind_rows.h"
 #include "game/monster/kinds/m_assassin_local.h"
 #include "game/monster/kinds/m_gorgon_local.h"
@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 

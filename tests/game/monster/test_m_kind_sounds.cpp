@@ -14,6 +14,7 @@
 #include "game/monster/kinds/m_tbeast_local.h"
 #include "game/monster/kinds/m_tcheckrik_local.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <map>
 #include <sstream>

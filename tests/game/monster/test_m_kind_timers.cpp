@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
