@@ -223,7 +223,6 @@ void M_ShowNotice(int lines, int message, uint32_t colour)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
-int   M_MenuDepth() { return m.depth; }
 float M_GetMenuAlpha() { return cls.menu_alpha; }
 
 float M_GetFraction(int start)

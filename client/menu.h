@@ -83,7 +83,6 @@ const char *Default_MenuKey(menupage_s *page, int key);
 void        M_DrawBackground();  // the book at the current zoom
 bool        M_DrawPageFrame(menupage_s *page, const char *title_var, bool adjust = true);
 void        M_FormatLabel(char *out, int font, const char *var);  // out holds 64 bytes
-int         M_MenuDepth();
 extern int  m_display_menudepth;
 extern int  menu_state;
 extern char m_generic_texts[6][64];  // no, yes, off, on, low, high
