@@ -105,7 +105,7 @@ void BM_GameFrame512Idle(benchmark::State &state)
         for (int i = 0; i < 512; i++) {
             edict_s *e = G_Spawn();
             e->classname = const_cast<char *>("idle");
-            e->think = NeverDue;
+            e->think = G_CB(NeverDue);
             e->think_time = 1e9f;
         }
     }
@@ -162,7 +162,7 @@ void BM_GameFrame256Moving(benchmark::State &state)
             VectorSet(e->velocity, d(mover_rng), d(mover_rng), 0);
             switch (i % 4) {
             case 0:  // crates kicked about
-                e->think = Kick;
+                e->think = G_CB(Kick);
                 e->think_time = level.time + 0.1f * (i % 10 + 1);
                 break;
             case 1:  // thrown things that bounce for ever
@@ -170,11 +170,11 @@ void BM_GameFrame256Moving(benchmark::State &state)
                 break;
             case 2:  // flyers turning now and then
                 e->gravity_scale = 0;
-                e->think = Kick;
+                e->think = G_CB(Kick);
                 e->think_time = level.time + 0.1f * (i % 10 + 1);
                 break;
             default:  // projectiles bouncing between walls
-                e->touch = BounceBack;
+                e->touch = G_CB(BounceBack);
                 break;
             }
             gi.linkentity(e);

@@ -107,7 +107,7 @@ bool sound_ambient_init(edict_s *self)
         self->wait = 10;
     self->entstate.effect_flags |= 0x40;
     if (!(self->spawnflags & AMBIENT_START_OFF)) {
-        self->think = soundambient_think;
+        self->think = G_CB(soundambient_think);
         self->think_time = level.time + 2.5f;
     }
     if (!self->style) {
@@ -118,7 +118,7 @@ bool sound_ambient_init(edict_s *self)
     }
     if (self->spawnflags & AMBIENT_AT_WORLD)
         VectorClear(self->entstate.origin);
-    self->use = sound_ambient_use;
+    self->use = G_CB(sound_ambient_use);
     gi.linkentity(self);
     return true;
 }
@@ -248,7 +248,7 @@ void Use_misc_remote_camera(edict_s *self, edict_s *, edict_s *activator)
             WriteViewOrigin(self, true);
     }
     AimAtTarget(self);
-    self->think = misc_remote_camera_think;
+    self->think = G_CB(misc_remote_camera_think);
     self->think_time = level.time + 0.1f;
 }
 
@@ -275,8 +275,8 @@ void fire_spark_use(edict_s *self, edict_s *, edict_s *)
 {
     const vec3_t up = {0, 0, 1};
     gi.CreateEffect(self, FX_WALL_SPARKS, FXF_OPTION1 | FXF_OPTION2 | FXF_OPTION3, self->entstate.origin, "d", up);
-    self->use = fire_spark_gone;
-    self->think = fire_spark_think;
+    self->use = G_CB(fire_spark_gone);
+    self->think = G_CB(fire_spark_think);
     self->think_time = level.time + 0.1f;
 }
 
@@ -303,7 +303,7 @@ void SP_misc_remote_camera(edict_s *self)
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
     self->count = 0;
-    self->use = Use_misc_remote_camera;
+    self->use = G_CB(Use_misc_remote_camera);
     gi.linkentity(self);
 }
 
@@ -315,7 +315,7 @@ void SP_misc_fire_sparker(edict_s *self)
     self->solid = SOLID_NOT;
     self->movetype = PHYSICSTYPE_NOCLIP;
     self->clip_mask = 0;
-    self->use = fire_spark_use;
+    self->use = G_CB(fire_spark_use);
 }
 
 G_CALLBACKS(g_ambient, G_CALLBACK(soundambient_think), G_CALLBACK(sound_ambient_use), G_CALLBACK(sound_ambient_init),

@@ -60,7 +60,7 @@ void LinkBreakables(edict_s *leader)
 void BBrushInit(edict_s *brush)
 {
     brush->movetype = PHYSICSTYPE_NONE;
-    brush->msgHandler = DefaultMsgHandler;
+    brush->msgHandler = G_CB(DefaultMsgHandler);
     brush->class_id = CID_BREAKABLE;
 }
 
@@ -103,12 +103,12 @@ void SP_breakable_brush(edict_s *brush)
     if (brush->spawnflags & BREAK_NO_PLAYER_DAMAGE)
         brush->server_flags |= SVF_NO_PLAYER_DAMAGE;
     brush->solid = SOLID_BSP;
-    brush->use = KillBrushUse;
+    brush->use = G_CB(KillBrushUse);
     if (!Mover_SetBrushModel(brush))
         return;
     gi.linkentity(brush);
     brush->mass = static_cast<int>(brush->box_size[0] * brush->box_size[1] * brush->box_size[2] / 64);
-    brush->think = LinkBreakables;
+    brush->think = G_CB(LinkBreakables);
     brush->think_time = level.time + 0.1f;
 }
 
@@ -133,7 +133,7 @@ static void EmitterInit(edict_s *self)
 {
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
-    self->use = env_dust_use;
+    self->use = G_CB(env_dust_use);
     self->server_flags |= SVF_NOCLIENT;
     if (self->model)
         gi.setmodel(self, self->model);
@@ -183,7 +183,7 @@ void SP_env_smoke(edict_s *self)
     if (!self->entstate.scale)
         self->entstate.scale = 1;
     if (self->targetname)
-        self->use = smoke_use;
+        self->use = G_CB(smoke_use);
     if (!self->wait)
         self->wait = 5;
     self->attenuation = st.distance ? static_cast<float>(st.distance) : 100;

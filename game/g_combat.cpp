@@ -333,7 +333,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
                 if (targ->health > -100 && blood > 1)
                     QPostMessage(targ, GMSG_DEATH_PAIN, PRI_DIRECTIVE, "ii", take, location | hl_MeleeHit);
                 else if (targ->health <= -100 && targ->think != BecomeDebris && targ->think != G_SetToFree) {
-                    targ->monsterinfo.post_think = BecomeDebris;
+                    targ->monsterinfo.post_think = G_CB(BecomeDebris);
                     targ->monsterinfo.post_think_time = level.time;
                 }
                 return;

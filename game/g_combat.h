@@ -65,6 +65,7 @@ qboolean ClassReceives(const edict_s *ent, int msg_id);
 // Services of the creatures, scripted scenes, debris and the player that
 // damage and death call; the creature and player code replace the defaults.
 void          player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, const vec3_t point);
+void          player_die_callback(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, vec3_t point);
 void          player_dismember(edict_s *self, edict_s *other, int damage, int hl);
 void          player_repair_skin(edict_s *self);
 void          ResetPlayerBaseNodes(edict_s *self);

@@ -110,7 +110,7 @@ void BecomeDebris(edict_s *self)
         return;
     }
 
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
 
     if ((self->spawnflags & 4) && !creature) {
         edict_s *attacker = self->owner ? self->owner : self;

@@ -93,7 +93,7 @@ void G_SetToFree(edict_s *e)
         e->persistent_fx = 0;
     }
 
-    e->think = G_FreeEdict;
+    e->think = G_CB(G_FreeEdict);
     e->think_time = level.time + 0.1f;
     VectorClear(e->box_min);
     VectorClear(e->box_max);

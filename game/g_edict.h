@@ -3,6 +3,7 @@
 // fields, the mover record and the creature part last.
 #pragma once
 
+#include "g_callback.h"
 #include "qcommon/entity_state.h"
 #include "qcommon/q_shared.h"
 #include "qcommon/sllist.h"
@@ -71,22 +72,34 @@ typedef void (*blocked_t)(edict_s *self, edict_s *other);
 typedef void (*collision_t)(edict_s *self, trace_s *trace);
 typedef void (*msghandler_t)(edict_s *self, qmessage_s *msg);
 
+// The slots that hold them in an entity, its mover and creature parts: each
+// filled through G_CB(function), so a saved game can name what it holds.
+template <typename P> using callback_slot_t = G_Callback<std::remove_pointer_t<P>>;
+using thinkcb_t = callback_slot_t<think_t>;
+using touchcb_t = callback_slot_t<touch_t>;
+using usecb_t = callback_slot_t<use_t>;
+using paincb_t = callback_slot_t<pain_t>;
+using diecb_t = callback_slot_t<die_t>;
+using blockedcb_t = callback_slot_t<blocked_t>;
+using collisioncb_t = callback_slot_t<collision_t>;
+using msghandlercb_t = callback_slot_t<msghandler_t>;
+
 // Mover states.
 enum { MOVER_AT_TOP = 0, MOVER_AT_BOTTOM = 1, MOVER_GOING_UP = 2, MOVER_GOING_DOWN = 3 };
 
 struct moverinfo_s {
-    vec3_t  position1, position2;
-    vec3_t  start_origin, start_angles;
-    vec3_t  end_origin, end_angles;
-    int     start_sound, travel_sound, stop_sound;
-    float   accel_rate, top_speed, decel_rate;
-    float   distance;
-    float   wait_time;
-    int     state;
-    vec3_t  travel_dir;
-    float   frame_speed, peak_speed, next_frame_speed;
-    float   remaining, brake_distance;
-    think_t endfunc;
+    vec3_t    position1, position2;
+    vec3_t    start_origin, start_angles;
+    vec3_t    end_origin, end_angles;
+    int       start_sound, travel_sound, stop_sound;
+    float     accel_rate, top_speed, decel_rate;
+    float     distance;
+    float     wait_time;
+    int       state;
+    vec3_t    travel_dir;
+    float     frame_speed, peak_speed, next_frame_speed;
+    float     remaining, brake_distance;
+    thinkcb_t endfunc;
 };
 
 // The creature part. Function members are saved by name, the current move
@@ -94,87 +107,92 @@ struct moverinfo_s {
 typedef qboolean (*alert_t)(edict_s *self, alertent_s *alert, edict_s *enemy);
 typedef void (*dismember_t)(edict_s *self, int damage, int hit_location);
 typedef void (*cantattack_t)(edict_s *self, float distance, qboolean visible, qboolean infront);
+typedef qboolean (*checkattack_t)(edict_s *self);
+using alertcb_t = callback_slot_t<alert_t>;
+using dismembercb_t = callback_slot_t<dismember_t>;
+using cantattackcb_t = callback_slot_t<cantattack_t>;
+using checkattackcb_t = callback_slot_t<checkattack_t>;
 
 struct monsterinfo_s {
-    think_t           endfunc;
+    thinkcb_t         endfunc;
     char             *rival_classname;  // the kind the creature hunts on its own
     const animmove_s *currentmove;
     unsigned          aiflags;
     int               currframeindex, nextframeindex;  // frame of the current move; next -1 none
     float             thinkinc;
     float             base_scale;
-    think_t           idle, search, dodge, attack, sight;
-    dismember_t       dismember;
-    alert_t           alert;
-    qboolean (*checkattack)(edict_s *self);
-    float        pausetime;  // -1 wander, 100000000 stand until woken
-    float        attack_finished, flee_until, rival_search_time;
-    float        misc_timer2, misc_timer;
-    vec3_t       last_sighting;
-    int          misc_state, misc_phase;
-    float        next_idle_time;
-    int          buoy_mode;
-    vec3_t       nav_goal;
-    float        jump_time;
-    int          misc_count, misc_flags, misc_index;
-    float        voice_time, voice_response_time;
-    int          voice_response;
-    int          c_dist, c_repeat;
-    think_t      c_callback;
-    int          c_flags;
-    int          c_mode;  // a scene character keeps running while the world is frozen
-    edict_s     *c_target;
-    qboolean     awake;
-    int          misc_flag;
-    float        last_seen_time, coop_check_time;
-    vec3_t       facing_offset;
-    int          ai_mood, ai_mood_flags;
-    int          mintel;
-    char        *target2;
-    float        min_melee_range, melee_range, missile_range, min_missile_range;
-    int          bypass_missile_chance;
-    cantattack_t cant_attack_think;
-    int          jump_chance;
-    float        wakeup_distance;
-    float        misc_float;
-    float        oldenemy_time;
-    float        yaw_offset;
-    float        mood_time;
-    think_t      mood_think;
-    float        pre_think_time;
-    think_t      pre_think;
-    float        post_think_time;
-    think_t      post_think;
-    int          forced_buoy;
-    float        navigate_time;
-    edict_s     *buoy_markers[2];  // buoy entities marked for the current and the end buoy
-    float        death_height;     // half the box height at death
-    char        *wakeup_target;
-    char        *pain_target;
-    char        *homebuoy;
-    float        alert_time;
-    alertent_s  *last_alert;
-    edict_s     *misc_entity;
-    float        impact_time;
-    int          misc_value;
-    edict_s     *burner;  // who set the entity on fire
-    float        drown_debounce_time, liquid_debounce_time;
-    edict_s     *teleport_dest;
-    float        reflect_time;
-    float        player_attention_time;  // level time until which a player attacker holds its eye
-    float        grudge_time;
-    unsigned     buoy_flags;
-    qboolean     object_busy;           // a prop busy with a move of its own
-    float        move_scale;            // every step is scaled by it when not 0
-    float        dir_change_time;       // detour: -1 turn first, 0 none, else when it ends
-    float        best_move_yaw;         // the detour's yaw
-    int          current_buoy;          // buoy headed for, -1 none
-    int          last_buoy;             // buoy left last, -1 none
-    vec3_t       jump_velocity;         // a decided jump, released by the jump frame
-    edict_s     *route_enemy;           // the enemy the last route was planned for
-    float        buoy_time;             // when current_buoy was assigned
-    float        attack_debounce_time;  // earliest time the mood may choose another attack
-    float        attack_ready_time;     // earliest time of the next attack, set by the attacks themselves
+    thinkcb_t         idle, search, dodge, attack, sight;
+    dismembercb_t     dismember;
+    alertcb_t         alert;
+    checkattackcb_t   checkattack;
+    float             pausetime;  // -1 wander, 100000000 stand until woken
+    float             attack_finished, flee_until, rival_search_time;
+    float             misc_timer2, misc_timer;
+    vec3_t            last_sighting;
+    int               misc_state, misc_phase;
+    float             next_idle_time;
+    int               buoy_mode;
+    vec3_t            nav_goal;
+    float             jump_time;
+    int               misc_count, misc_flags, misc_index;
+    float             voice_time, voice_response_time;
+    int               voice_response;
+    int               c_dist, c_repeat;
+    thinkcb_t         c_callback;
+    int               c_flags;
+    int               c_mode;  // a scene character keeps running while the world is frozen
+    edict_s          *c_target;
+    qboolean          awake;
+    int               misc_flag;
+    float             last_seen_time, coop_check_time;
+    vec3_t            facing_offset;
+    int               ai_mood, ai_mood_flags;
+    int               mintel;
+    char             *target2;
+    float             min_melee_range, melee_range, missile_range, min_missile_range;
+    int               bypass_missile_chance;
+    cantattackcb_t    cant_attack_think;
+    int               jump_chance;
+    float             wakeup_distance;
+    float             misc_float;
+    float             oldenemy_time;
+    float             yaw_offset;
+    float             mood_time;
+    thinkcb_t         mood_think;
+    float             pre_think_time;
+    thinkcb_t         pre_think;
+    float             post_think_time;
+    thinkcb_t         post_think;
+    int               forced_buoy;
+    float             navigate_time;
+    edict_s          *buoy_markers[2];  // buoy entities marked for the current and the end buoy
+    float             death_height;     // half the box height at death
+    char             *wakeup_target;
+    char             *pain_target;
+    char             *homebuoy;
+    float             alert_time;
+    alertent_s       *last_alert;
+    edict_s          *misc_entity;
+    float             impact_time;
+    int               misc_value;
+    edict_s          *burner;  // who set the entity on fire
+    float             drown_debounce_time, liquid_debounce_time;
+    edict_s          *teleport_dest;
+    float             reflect_time;
+    float             player_attention_time;  // level time until which a player attacker holds its eye
+    float             grudge_time;
+    unsigned          buoy_flags;
+    qboolean          object_busy;           // a prop busy with a move of its own
+    float             move_scale;            // every step is scaled by it when not 0
+    float             dir_change_time;       // detour: -1 turn first, 0 none, else when it ends
+    float             best_move_yaw;         // the detour's yaw
+    int               current_buoy;          // buoy headed for, -1 none
+    int               last_buoy;             // buoy left last, -1 none
+    vec3_t            jump_velocity;         // a decided jump, released by the jump frame
+    edict_s          *route_enemy;           // the enemy the last route was planned for
+    float             buoy_time;             // when current_buoy was assigned
+    float             attack_debounce_time;  // earliest time the mood may choose another attack
+    float             attack_ready_time;     // earliest time of the next attack, set by the attacks themselves
 };
 
 // An entity's element in an area node's list (circular, with a sentinel head).
@@ -209,12 +227,12 @@ struct edict_s {
     vec3_t        box_size;
 
     // -- the game's own part
-    collision_t        struck_by;
+    collisioncb_t      struck_by;
     SinglyLinkedList_s msg_queue;   // queued qmessage_s pointers, newest first
-    msghandler_t       msgHandler;  // without one nothing can be posted
+    msghandlercb_t     msgHandler;  // without one nothing can be posted
     int                class_id;
-    think_t            think;
-    think_t            ai;
+    thinkcb_t          think;
+    thinkcb_t          ai;
     unsigned           entity_flags;
     float              reuse_time;  // a freed slot is not handed out before this level time
     char              *classname;
@@ -224,11 +242,11 @@ struct edict_s {
     edict_s           *blocker;
     int                blocker_link_count;
     vec3_t             blocker_normal;
-    collision_t        bounced;
-    collision_t        isBlocked;
+    collisioncb_t      bounced;
+    collisioncb_t      isBlocked;
     float              friction;
     float              elasticity;
-    touch_t            touch;
+    touchcb_t          touch;
     char              *team;
     edict_s           *team_chain;
     edict_s           *team_master;
@@ -242,12 +260,12 @@ struct edict_s {
     float              air_until;
     edict_s           *goalentity, *movetarget;
     float              yaw_speed, ideal_yaw, pitch_goal, step_yaw, accel, decel, touch_damage_time;
-    use_t              use;
+    usecb_t            use;
     int                health, health_max;
     float              bob;
     int                dead_state;  // 0 alive
     int                hostile_until;
-    use_t              TriggerActivated;
+    usecb_t            TriggerActivated;
     char              *map;
     int                eye_height;
     float              spawn_time;  // level time when the slot was initialised
@@ -274,19 +292,19 @@ struct edict_s {
     int                water_depth;     // 0 dry .. 3 submerged
     int                mass;
     float              gravity_scale;
-    think_t            prethink;
-    blocked_t          blocked;
+    thinkcb_t          prethink;
+    blockedcb_t        blocked;
     int                anim_id, prev_anim_id;
-    pain_t             pain;
-    die_t              die;
-    think_t            oldthink;
+    paincb_t           pain;
+    diecb_t            die;
+    thinkcb_t          oldthink;
     float              touch_time, pain_time, hurt_time, mood_time;
     int                reflect_count;
     float              impact_time;
     float              jump_time;  // no fall damage until this level time
     float              burn_time;  // level time when burning stops, 0 not burning
     float              spell_time;
-    touch_t            oldtouch;
+    touchcb_t          oldtouch;
     int                shrine_type;  // also the morph's word: a chicken player's end second, a fade's steps left
     int                buoy_words[2];
     edict_s           *usable_ent;         // the trigger or object a player can use now

@@ -143,7 +143,7 @@ static void Move_Final(edict_s *ent)
 {
     // The last frame covers exactly what is left.
     VectorScale(ent->mover.travel_dir, ent->mover.remaining * 10.0f, ent->velocity);
-    ent->think = Move_Done;
+    ent->think = G_CB(Move_Done);
     ent->think_time = level.time + FRAMETIME;
 }
 
@@ -158,7 +158,7 @@ static void Move_Begin(edict_s *ent)
     // Times ten rather than over a tenth: 250 / 100 x 10 is 25 exactly.
     float frames = std::floor(m.remaining / m.top_speed * 10.0f);
     m.remaining -= frames * m.top_speed * FRAMETIME;
-    ent->think = Move_Final;
+    ent->think = G_CB(Move_Final);
     ent->think_time = level.time + frames * FRAMETIME;
 }
 
@@ -175,11 +175,11 @@ static void Think_AccelMove(edict_s *ent)
         return;
     }
     VectorScale(m.travel_dir, m.frame_speed * 10.0f, ent->velocity);
-    ent->think = Think_AccelMove;
+    ent->think = G_CB(Think_AccelMove);
     ent->think_time = level.time + FRAMETIME;
 }
 
-void Move_Calc(edict_s *ent, const vec3_t dest, think_t endfunc)
+void Move_Calc(edict_s *ent, const vec3_t dest, thinkcb_t endfunc)
 {
     moverinfo_s &m = ent->mover;
     VectorClear(ent->velocity);
@@ -191,13 +191,13 @@ void Move_Calc(edict_s *ent, const vec3_t dest, think_t endfunc)
         if (StartsNow(ent)) {
             Move_Begin(ent);
         } else {
-            ent->think = Move_Begin;
+            ent->think = G_CB(Move_Begin);
             ent->think_time = level.time + FRAMETIME;
         }
         return;
     }
     m.frame_speed = 0;
-    ent->think = Think_AccelMove;
+    ent->think = G_CB(Think_AccelMove);
     ent->think_time = level.time + FRAMETIME;
 }
 
@@ -289,7 +289,7 @@ static void AngleMove_Final(edict_s *ent)
     vec3_t delta;
     VectorSubtract(AngleDestination(ent), ent->entstate.angles, delta);
     VectorScale(delta, 10.0f, ent->angle_velocity);
-    ent->think = AngleMove_Done;
+    ent->think = G_CB(AngleMove_Done);
     ent->think_time = level.time + FRAMETIME;
 }
 
@@ -305,18 +305,18 @@ static void AngleMove_Begin(edict_s *ent)
     }
     const float frames = std::floor(travel * 10.0f);
     VectorScale(delta, 1.0f / travel, ent->angle_velocity);
-    ent->think = AngleMove_Final;
+    ent->think = G_CB(AngleMove_Final);
     ent->think_time = level.time + frames * FRAMETIME;
 }
 
-void AngleMove_Calc(edict_s *ent, think_t endfunc)
+void AngleMove_Calc(edict_s *ent, thinkcb_t endfunc)
 {
     VectorClear(ent->angle_velocity);
     ent->mover.endfunc = endfunc;
     if (StartsNow(ent)) {
         AngleMove_Begin(ent);
     } else {
-        ent->think = AngleMove_Begin;
+        ent->think = G_CB(AngleMove_Begin);
         ent->think_time = level.time + FRAMETIME;
     }
 }
@@ -354,7 +354,7 @@ static void plat_hit_top(edict_s *ent)
 {
     Mover_StopSound(ent);
     ent->mover.state = MOVER_AT_TOP;
-    ent->think = plat_go_down;
+    ent->think = G_CB(plat_go_down);
     ent->think_time = level.time + 3;
 }
 
@@ -362,14 +362,14 @@ void plat_go_up(edict_s *ent)
 {
     Mover_StartSound(ent);
     ent->mover.state = MOVER_GOING_UP;
-    Move_Calc(ent, ent->mover.start_origin, plat_hit_top);
+    Move_Calc(ent, ent->mover.start_origin, G_CB(plat_hit_top));
 }
 
 void plat_go_down(edict_s *ent)
 {
     Mover_StartSound(ent);
     ent->mover.state = MOVER_GOING_DOWN;
-    Move_Calc(ent, ent->mover.end_origin, plat_hit_bottom);
+    Move_Calc(ent, ent->mover.end_origin, G_CB(plat_hit_bottom));
 }
 
 static void CrushDamage(edict_s *mover, edict_s *victim, int amount)
@@ -414,7 +414,7 @@ static void plat_spawn_inside_trigger(edict_s *plat)
 {
     edict_s *trigger = G_Spawn();
     trigger->classname = const_cast<char *>("plat_trigger");
-    trigger->touch = Touch_Plat_Center;
+    trigger->touch = G_CB(Touch_Plat_Center);
     trigger->movetype = PHYSICSTYPE_NONE;
     trigger->solid = SOLID_TRIGGER;
     trigger->enemy = plat;
@@ -449,8 +449,8 @@ void SP_func_plat(edict_s *ent)
     ent->solid = SOLID_BSP;
     ent->movetype = PHYSICSTYPE_PUSH;
     ent->clip_mask = CONTENTS_SOLID | 0x2 | 0x10000 | CONTENTS_ENTITY;
-    ent->blocked = plat_blocked;
-    ent->use = Use_Plat;
+    ent->blocked = G_CB(plat_blocked);
+    ent->use = G_CB(Use_Plat);
 
     // Platforms run the accelerated path, whose rates are per frame.
     ent->speed = ent->speed ? ent->speed * 0.1f : 20;
@@ -496,7 +496,7 @@ static void button_done(edict_s *self)
 static void button_return(edict_s *self)
 {
     self->mover.state = MOVER_GOING_DOWN;
-    Move_Calc(self, self->mover.start_origin, button_done);
+    Move_Calc(self, self->mover.start_origin, G_CB(button_done));
     self->entstate.frame = 0;
     if (self->health_max)
         self->takedamage = 1;
@@ -508,7 +508,7 @@ static void button_wait(edict_s *self)
     G_UseTargets(self, self->activator);
     self->entstate.frame = 1;
     if (self->wait >= 0) {
-        self->think = button_return;
+        self->think = G_CB(button_return);
         self->think_time = level.time + self->wait;
     }
 }
@@ -520,7 +520,7 @@ static void button_fire(edict_s *self)
     self->mover.state = MOVER_GOING_UP;
     if (self->mover.start_sound && !(self->entity_flags & FL_TEAMSLAVE))
         gi.sound(self, CHAN_MOVER, self->mover.start_sound, 1, ATTN_IDLE, 0);
-    Move_Calc(self, self->mover.end_origin, button_wait);
+    Move_Calc(self, self->mover.end_origin, G_CB(button_wait));
 }
 
 static void button_use(edict_s *self, edict_s *, edict_s *activator)
@@ -580,17 +580,17 @@ void SP_func_button(edict_s *ent)
                          std::fabs(ent->move_dir[2]) * size[2] - lip;
     VectorMA(m.position1, travel, ent->move_dir, m.position2);
 
-    ent->use = button_use;
+    ent->use = G_CB(button_use);
     if (ent->health) {
         ent->health_max = ent->health;
         ent->takedamage = 1;
     }
     if (!ent->targetname || (ent->spawnflags & 1))
-        ent->struck_by = button_touch;
+        ent->struck_by = G_CB(button_touch);
 
     Mover_CopyKeys(ent);
     m.state = MOVER_AT_BOTTOM;
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
 }
 
 // ---------------------------------------------------------------------------
@@ -604,7 +604,7 @@ static void Use_Areaportal(edict_s *ent, edict_s *, edict_s *)
 
 void SP_func_areaportal(edict_s *ent)
 {
-    ent->use = Use_Areaportal;
+    ent->use = G_CB(Use_Areaportal);
     ent->count = 0;  // closed
 }
 

@@ -32,10 +32,10 @@ static void door_hit_top(edict_s *self)
     if (self->spawnflags & 32)  // toggle: stays until used again
         return;
     if (self->mover.wait_time >= 0) {
-        self->think = door_go_down;
+        self->think = G_CB(door_go_down);
         self->think_time = level.time + self->mover.wait_time;
     } else if (self->mover.wait_time == -2) {
-        self->think = door_go_down;
+        self->think = G_CB(door_go_down);
         self->think_time = level.time + FRAMETIME;
     }
 }
@@ -59,9 +59,9 @@ static void door_go_down(edict_s *self)
     }
     self->mover.state = MOVER_GOING_DOWN;
     if (IsRotatingDoor(self))
-        AngleMove_Calc(self, door_hit_bottom);
+        AngleMove_Calc(self, G_CB(door_hit_bottom));
     else
-        Move_Calc(self, self->mover.start_origin, door_hit_bottom);
+        Move_Calc(self, self->mover.start_origin, G_CB(door_hit_bottom));
 }
 
 static void door_go_up(edict_s *self, edict_s *activator)
@@ -80,9 +80,9 @@ static void door_go_up(edict_s *self, edict_s *activator)
     Mover_StartSound(self);
     self->mover.state = MOVER_GOING_UP;
     if (IsRotatingDoor(self))
-        AngleMove_Calc(self, door_hit_top);
+        AngleMove_Calc(self, G_CB(door_hit_top));
     else
-        Move_Calc(self, self->mover.end_origin, door_hit_top);
+        Move_Calc(self, self->mover.end_origin, G_CB(door_hit_top));
     G_UseTargets(self, activator);
     door_use_areaportals(self, true);
 }
@@ -192,7 +192,7 @@ static void Think_SpawnDoorTrigger(edict_s *self)
     trigger->owner = self;
     trigger->solid = SOLID_TRIGGER;
     trigger->movetype = PHYSICSTYPE_NONE;
-    trigger->touch = Touch_DoorTrigger;
+    trigger->touch = G_CB(Touch_DoorTrigger);
     trigger->server_flags |= SVF_NOCLIENT;
 
     if (self->spawnflags & 1)
@@ -255,18 +255,18 @@ void FuncDoorStaticsInit()
 static void DoorChooseThink(edict_s *ent)
 {
     ent->think_time = level.time + FRAMETIME;
-    ent->think = ent->health || ent->targetname ? Think_CalcMoveSpeed : Think_SpawnDoorTrigger;
+    ent->think = ent->health || ent->targetname ? G_CB(Think_CalcMoveSpeed) : G_CB(Think_SpawnDoorTrigger);
 }
 
 void door_shootable_or_message(edict_s *ent)
 {
     if (ent->health) {
         ent->takedamage = 1;
-        ent->die = door_killed;
+        ent->die = G_CB(door_killed);
         ent->health_max = ent->health;
     } else if (ent->targetname && ent->message) {
         gi.soundindex("misc/talk.wav");
-        ent->struck_by = door_touch;
+        ent->struck_by = G_CB(door_touch);
     }
 }
 
@@ -290,9 +290,9 @@ void SP_func_door(edict_s *ent)
     G_SetMovedir(ent->entstate.angles, ent->move_dir);
     ent->movetype = PHYSICSTYPE_PUSH;
     ent->solid = SOLID_BSP;
-    ent->blocked = door_blocked;
-    ent->use = door_use;
-    ent->msgHandler = DefaultMsgHandler;
+    ent->blocked = G_CB(door_blocked);
+    ent->use = G_CB(door_use);
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 14;
     if (!Mover_SetBrushModel(ent))
         return;
@@ -351,8 +351,8 @@ void SP_func_door_rotating(edict_s *ent)
     m.distance = distance;
     ent->movetype = PHYSICSTYPE_PUSH;
     ent->solid = SOLID_BSP;
-    ent->blocked = door_blocked;
-    ent->use = door_use;
+    ent->blocked = G_CB(door_blocked);
+    ent->use = G_CB(door_use);
     DoorDefaults(ent);
     Mover_DoorSounds(ent);
 
@@ -365,12 +365,12 @@ void SP_func_door_rotating(edict_s *ent)
 
     if (ent->health) {
         ent->takedamage = 1;
-        ent->die = door_killed;
+        ent->die = G_CB(door_killed);
         ent->health_max = ent->health;
     }
     if (ent->targetname && ent->message) {
         gi.soundindex("misc/talk.wav");
-        ent->struck_by = door_touch;
+        ent->struck_by = G_CB(door_touch);
     }
 
     m.state = MOVER_AT_BOTTOM;
@@ -416,7 +416,7 @@ void SP_func_water(edict_s *ent)
         ent->wait = -1;
     Mover_CopyKeys(ent);
     m.state = MOVER_AT_BOTTOM;
-    ent->use = door_use;
+    ent->use = G_CB(door_use);
     if (ent->wait == -1)
         ent->spawnflags |= 32;                         // toggle
     ent->classname = const_cast<char *>("func_door");  // moves as a linear door

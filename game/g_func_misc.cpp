@@ -35,8 +35,8 @@ void SP_func_timer(edict_s *ent)
 {
     if (!ent->wait)
         ent->wait = 1;
-    ent->use = func_timer_use;
-    ent->think = func_timer_think;
+    ent->use = G_CB(func_timer_use);
+    ent->think = G_CB(func_timer_think);
     if (ent->random >= ent->wait) {
         ent->random = ent->wait - FRAMETIME;
         gi.dprintf("func_timer at %s has random >= wait\n", vtos(ent->entstate.origin));
@@ -193,7 +193,7 @@ static void monsterspawner_go(edict_s *self)
         self->enemy = nullptr;
     }
     if (self->count > 0 && !(self->spawnflags & 1)) {
-        self->think = monsterspawner_go;
+        self->think = G_CB(monsterspawner_go);
         self->think_time = level.time + self->wait;
     } else {
         self->think = nullptr;
@@ -223,9 +223,9 @@ void SP_func_monsterspawner(edict_s *ent)
     if (!ent->entstate.scale)
         ent->entstate.scale = 1;
     if (ent->targetname) {
-        ent->use = monsterspawner_use;
+        ent->use = G_CB(monsterspawner_use);
     } else {
-        ent->think = monsterspawner_go;
+        ent->think = G_CB(monsterspawner_go);
         ent->think_time = level.time + ent->wait;
     }
     ent->enemy = nullptr;

@@ -29,7 +29,7 @@ void SP_path_corner(edict_s *ent)
     VectorSet(ent->box_min, -8, -8, -8);
     VectorSet(ent->box_max, 8, 8, 8);
     ent->server_flags |= SVF_NOCLIENT;
-    ent->touch = path_corner_touch;
+    ent->touch = G_CB(path_corner_touch);
     gi.linkentity(ent);
 }
 
@@ -69,7 +69,7 @@ static void train_wait(edict_s *self)
         return;
     }
     if (wait > 0) {
-        self->think = train_next;
+        self->think = G_CB(train_next);
         self->think_time = level.time + wait;
     } else if (wait == -3) {
         BecomeDebris(self);
@@ -96,7 +96,7 @@ static void train_anim(edict_s *self)
         return;
     }
     self->entstate.frame++;
-    self->think = train_anim;
+    self->think = G_CB(train_anim);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -109,7 +109,7 @@ static void train_animbackwards(edict_s *self)
         return;
     }
     self->entstate.frame--;
-    self->think = train_animbackwards;
+    self->think = G_CB(train_animbackwards);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -156,7 +156,7 @@ static void train_next(edict_s *self)
             self->speed = corner->speed;
             m.top_speed = m.decel_rate = m.accel_rate = corner->speed;
         }
-        Move_Calc(self, dest, train_wait);
+        Move_Calc(self, dest, G_CB(train_wait));
         VectorCopy(m.end_angles, self->entstate.angles);
         self->spawnflags |= TRAIN_START_ON;
         TrainAngleMove_Calc(self, corner, dest);
@@ -174,7 +174,7 @@ void train_resume(edict_s *self)
     self->mover.state = MOVER_AT_TOP;
     VectorCopy(self->entstate.origin, self->mover.start_origin);
     VectorCopy(dest, self->mover.end_origin);
-    Move_Calc(self, dest, train_wait);
+    Move_Calc(self, dest, G_CB(train_wait));
     self->spawnflags |= TRAIN_START_ON;
 }
 
@@ -200,7 +200,7 @@ static void func_train_find(edict_s *self)
     if (!self->targetname)
         self->spawnflags |= TRAIN_START_ON;
     if (self->spawnflags & TRAIN_START_ON) {
-        self->think = train_next;
+        self->think = G_CB(train_next);
         self->think_time = level.time + FRAMETIME;
         self->activator = self;
     }
@@ -234,7 +234,7 @@ static void train_blocked(edict_s *self, edict_s *other)
 void SP_func_train(edict_s *ent)
 {
     ent->movetype = PHYSICSTYPE_PUSH;
-    ent->blocked = train_blocked;
+    ent->blocked = G_CB(train_blocked);
     if (ent->spawnflags & 4)
         ent->dmg = 0;
     else if (!ent->dmg)
@@ -260,7 +260,7 @@ void SP_func_train(edict_s *ent)
     moverinfo_s &m = ent->mover;
     m.top_speed = m.accel_rate = m.decel_rate = ent->speed;
     VectorClear(ent->move_dir);
-    ent->use = train_use;
+    ent->use = G_CB(train_use);
     VectorClear(ent->angle_velocity);
 
     vec3_t size;
@@ -271,7 +271,7 @@ void SP_func_train(edict_s *ent)
     gi.linkentity(ent);
 
     if (ent->target) {
-        ent->think = func_train_find;
+        ent->think = G_CB(func_train_find);
         ent->think_time = level.time + FRAMETIME;
     } else {
         gi.dprintf("func_train without a target at %s\n", vtos(ent->abs_min));
@@ -305,7 +305,7 @@ static void rotating_use(edict_s *self, edict_s *, edict_s *)
     self->entstate.loop_sound = static_cast<byte>(self->mover.travel_sound & 0xff);
     self->entstate.loop_sound_data = 250;
     if (self->spawnflags & 16)
-        self->touch = rotating_touch;
+        self->touch = G_CB(rotating_touch);
 }
 
 void FuncRotateStaticsInit()
@@ -316,7 +316,7 @@ void FuncRotateStaticsInit()
 
 void SP_func_rotating(edict_s *ent)
 {
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 13;
     ent->solid = SOLID_BSP;
     ent->movetype = (ent->spawnflags & 32) ? PHYSICSTYPE_PUSH_OBJECT : PHYSICSTYPE_PUSH;
@@ -335,8 +335,8 @@ void SP_func_rotating(edict_s *ent)
         ent->speed = 100;
     if (!ent->dmg)
         ent->dmg = 2;
-    ent->use = rotating_use;
-    ent->blocked = rotating_blocked;
+    ent->use = G_CB(rotating_use);
+    ent->blocked = G_CB(rotating_blocked);
 
     if (!Mover_SetBrushModel(ent))
         return;
@@ -375,20 +375,20 @@ static void door_secret_use(edict_s *self, edict_s *, edict_s *)
     if (!VectorCompare(self->entstate.origin, vec3_origin))
         return;  // already on its way
     SecretSound(self, self->mover.start_sound);
-    Move_Calc(self, self->mover.position1, door_secret_move1);
+    Move_Calc(self, self->mover.position1, G_CB(door_secret_move1));
     door_use_areaportals(self, true);
 }
 
 static void door_secret_move1(edict_s *self)
 {
-    self->think = door_secret_move2;
+    self->think = G_CB(door_secret_move2);
     self->think_time = level.time + 1;
 }
 
 static void door_secret_move2(edict_s *self)
 {
     SecretSound(self, self->mover.travel_sound);
-    Move_Calc(self, self->mover.position2, door_secret_move3);
+    Move_Calc(self, self->mover.position2, G_CB(door_secret_move3));
 }
 
 static void door_secret_move3(edict_s *self)
@@ -396,27 +396,27 @@ static void door_secret_move3(edict_s *self)
     SecretSound(self, self->mover.stop_sound);
     if (self->wait == -1)
         return;  // stays open
-    self->think = door_secret_move4;
+    self->think = G_CB(door_secret_move4);
     self->think_time = level.time + self->wait;
 }
 
 static void door_secret_move4(edict_s *self)
 {
     SecretSound(self, self->mover.travel_sound);
-    Move_Calc(self, self->mover.position1, door_secret_move5);
+    Move_Calc(self, self->mover.position1, G_CB(door_secret_move5));
 }
 
 static void door_secret_move5(edict_s *self)
 {
     SecretSound(self, self->mover.stop_sound);
-    self->think = door_secret_move6;
+    self->think = G_CB(door_secret_move6);
     self->think_time = level.time + 1;
 }
 
 static void door_secret_move6(edict_s *self)
 {
     SecretSound(self, self->mover.start_sound);
-    Move_Calc(self, vec3_origin, door_secret_done);
+    Move_Calc(self, vec3_origin, G_CB(door_secret_done));
 }
 
 static void door_secret_done(edict_s *self)
@@ -452,12 +452,12 @@ void SP_func_door_secret(edict_s *ent)
     if (!Mover_SetBrushModel(ent))
         return;
     gi.linkentity(ent);
-    ent->blocked = door_secret_blocked;
-    ent->use = door_secret_use;
+    ent->blocked = G_CB(door_secret_blocked);
+    ent->use = G_CB(door_secret_use);
     if (AlwaysShoot(ent)) {
         ent->health = 0;
         ent->takedamage = 1;
-        ent->die = door_secret_die;
+        ent->die = G_CB(door_secret_die);
     }
     if (!ent->dmg)
         ent->dmg = 2;

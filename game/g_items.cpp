@@ -85,10 +85,10 @@ void Touch_DroppedItem(edict_s *ent, edict_s *other, plane_s *plane, surface_s *
 
 void Think_DroppedItem(edict_s *ent)
 {
-    ent->touch = Touch_Item;
+    ent->touch = G_CB(Touch_Item);
     ent->think = nullptr;
     if (deathmatch->value) {
-        ent->think = G_FreeEdict;
+        ent->think = G_CB(G_FreeEdict);
         ent->think_time = level.time + 29;
     }
 }
@@ -246,7 +246,7 @@ void itemsdroptofloor(edict_s *ent)
 {
     ent->movetype = PHYSICSTYPE_STATIC;
     ent->solid = SOLID_TRIGGER;
-    ent->touch = Touch_Item;
+    ent->touch = G_CB(Touch_Item);
     ent->think = nullptr;
     if (!(ent->spawnflags & SF_NO_DROP)) {
         gi.linkentity(ent);
@@ -280,7 +280,7 @@ void SpawnItem(edict_s *ent, item_s *item)
         return;
     }
     ent->item_record = item;
-    ent->think = itemsdroptofloor;
+    ent->think = G_CB(itemsdroptofloor);
     ent->think_time = level.time + 0.2f;
     ent->entstate.effect_flags = static_cast<unsigned>(item->world_model_flags) | EF_TAKEABLE;
     ent->entstate.render_flags = RF_ITEM;
@@ -510,7 +510,7 @@ edict_s *Drop_Item(edict_s *ent, item_s *item)
         gi.setmodel(dropped, item->world_model);
     dropped->solid = SOLID_TRIGGER;
     dropped->movetype = PHYSICSTYPE_NONE;
-    dropped->touch = Touch_DroppedItem;
+    dropped->touch = G_CB(Touch_DroppedItem);
     dropped->owner = ent;
 
     vec3_t forward, right;
@@ -527,7 +527,7 @@ edict_s *Drop_Item(edict_s *ent, item_s *item)
         VectorCopy(ent->entstate.origin, dropped->entstate.origin);
     }
     VectorSet(dropped->velocity, forward[0] * 100, forward[1] * 100, 300);
-    dropped->think = Think_DroppedItem;
+    dropped->think = G_CB(Think_DroppedItem);
     dropped->think_time = level.time + 1;
     gi.linkentity(dropped);
     return dropped;
@@ -539,7 +539,7 @@ void SetRespawn(edict_s *ent)
     ent->solid = SOLID_NOT;
     int   n = game.dm_player_count;
     float d1 = deathmatch->value && n > 2 ? ent->wait / static_cast<float>(n / 2) : ent->wait;
-    ent->think = PreRespawnThink;
+    ent->think = G_CB(PreRespawnThink);
     ent->think_time = level.time + d1;
     gi.linkentity(ent);
 }
@@ -551,7 +551,7 @@ void PreRespawnThink(edict_s *ent)
     int   n = game.dm_player_count;
     float d2 = deathmatch->value ? std::trunc(ent->wait * std::sqrt(2.0f / static_cast<float>(std::max(n, 2))))
                                  : std::trunc(ent->wait);
-    ent->think = DoRespawn;
+    ent->think = G_CB(DoRespawn);
     ent->think_time = level.time + d2 - 0.1f;
 }
 
@@ -585,7 +585,7 @@ void DoRespawn(edict_s *ent)
     ent->solid = SOLID_TRIGGER;
     gi.linkentity(ent);
     ent->entstate.effect_flags = (ent->entstate.effect_flags & ~EF_RESPAWNING) | EF_TAKEABLE;
-    ent->think = RespawnedThink;
+    ent->think = G_CB(RespawnedThink);
     ent->think_time = level.time + 0.1f;
 }
 

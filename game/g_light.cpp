@@ -76,7 +76,7 @@ void LightInit(edict_s *self)
 {
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_BBOX;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_LIGHT;
     self->takedamage = 0;
     BboxYawAndScale(self);
@@ -94,8 +94,8 @@ void TorchInit(edict_s *self)
     }
     if (!Switchable(self))
         return;
-    self->use = torch_use;
-    self->think = torch_first_switch;
+    self->use = G_CB(torch_use);
+    self->think = G_CB(torch_first_switch);
     self->think_time = level.time + 1.5f;
 }
 
@@ -263,7 +263,7 @@ edict_s *create_fire_touch(edict_s *fire, const vec3_t point)
     VectorSet(t->box_max, 8, 8, 14);
     t->spawnflags |= 8;
     t->movetype = PHYSICSTYPE_NONE;
-    t->touch = fire_touch;
+    t->touch = G_CB(fire_touch);
     ObjectInit(t, 2, 2, MAT_BUSH, SOLID_TRIGGER);
     fire->enemy = t;
     return t;
@@ -277,7 +277,7 @@ void SP_light(edict_s *self)
     }
     if (!Switchable(self))
         return;
-    self->use = light_use;
+    self->use = G_CB(light_use);
     SetStyle(self, !(self->spawnflags & LIGHT_START_OFF));
 }
 
@@ -288,7 +288,7 @@ void SP_env_fire(edict_s *self)
     if (!self->entstate.scale)
         self->entstate.scale = 1;
     if (self->targetname) {
-        self->use = fire_use;
+        self->use = G_CB(fire_use);
         edict_s *fuel = G_Find(nullptr, FOFS(target), self->targetname);
         if (fuel && fuel->materialtype == MAT_WOOD)
             fuel->server_flags |= SVF_BURNING;
@@ -312,7 +312,7 @@ void SP_env_fire(edict_s *self)
     if (self->spawnflags & FIRE_START_OFF)
         return;
     if (self->spawnflags & FIRE_MOVING) {
-        self->think = firemove_think;
+        self->think = G_CB(firemove_think);
         self->think_time = level.time + 2;
     }
     StartFire(self, FXF_TO_ALL | ((self->spawnflags & FIRE_OPTION) ? FXF_OPTION1 : 0));

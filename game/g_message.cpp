@@ -164,7 +164,7 @@ void DefaultReceiver_RemoveSelf(edict_s *self, qmessage_s *msg)
 {
     // Due at once: a think time of 0 would never come due and the entity
     // would linger for ever.
-    self->think = G_FreeEdict;
+    self->think = G_CB(G_FreeEdict);
     self->think_time = level.time > 0.01f ? level.time : 0.1f;
 }
 

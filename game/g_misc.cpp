@@ -125,7 +125,7 @@ void func_object_touch(edict_s *self, edict_s *other, plane_s *plane, surface_s 
 void func_object_release(edict_s *self)
 {
     self->movetype = PHYSICSTYPE_STEP;
-    self->touch = func_object_touch;
+    self->touch = G_CB(func_object_touch);
 }
 
 void func_object_use(edict_s *self, edict_s *, edict_s *)
@@ -204,7 +204,7 @@ void SP_point_combat(edict_s *self)
     VectorSet(self->box_min, -8, -8, -16);
     VectorSet(self->box_max, 8, 8, 16);
     self->solid = SOLID_TRIGGER;
-    self->touch = point_combat_touch;
+    self->touch = G_CB(point_combat_touch);
     self->server_flags = SVF_NOCLIENT;
     gi.linkentity(self);
 }
@@ -237,7 +237,7 @@ void SP_func_wall(edict_s *self)
         gi.dprintf("func_wall START_ON without TOGGLE\n");
         self->spawnflags |= WALL_TOGGLE;
     }
-    self->use = func_wall_use;
+    self->use = G_CB(func_wall_use);
     if (self->spawnflags & WALL_START_ON) {
         self->solid = SOLID_BSP;
     } else {
@@ -259,11 +259,11 @@ void SP_func_object(edict_s *self)
     self->movetype = PHYSICSTYPE_PUSH;
     if (self->spawnflags) {
         self->solid = SOLID_NOT;
-        self->use = func_object_use;
+        self->use = G_CB(func_object_use);
         self->server_flags = SVF_NOCLIENT;
     } else {
         self->solid = SOLID_BSP;
-        self->think = func_object_release;
+        self->think = G_CB(func_object_release);
         self->think_time = level.time + 0.2f;
     }
     if (self->spawnflags & 2)
@@ -281,7 +281,7 @@ void SP_item_spitter(edict_s *self)
     self->style = 1;
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
-    self->use = ItemSpitterSpit;
+    self->use = G_CB(ItemSpitterSpit);
     // A ring of no items, or of a count that would divide by zero, is one.
     if (self->count <= 0)
         self->count = 1;
@@ -294,7 +294,7 @@ void misc_update_spawner(edict_s *self)
 {
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_TRIGGER;
-    self->touch = respawner_touch;
+    self->touch = G_CB(respawner_touch);
     self->server_flags = SVF_NOCLIENT;
     gi.setmodel(self, self->model);
     gi.linkentity(self);

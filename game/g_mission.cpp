@@ -48,13 +48,13 @@ void MissionTakeAction(edict_s *self, edict_s *, edict_s *activator)
 void SP_trigger_mission_give(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->TriggerActivated = MissionGiveAction;
+    ent->TriggerActivated = G_CB(MissionGiveAction);
 }
 
 void SP_trigger_mission_take(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->TriggerActivated = MissionTakeAction;
+    ent->TriggerActivated = G_CB(MissionTakeAction);
 }
 
 // Callbacks a saved game may name.

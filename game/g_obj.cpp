@@ -513,7 +513,7 @@ void ObjectInit(edict_s *self, int health, int mass, int material, int solid)
 {
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = solid;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->clip_mask = MASK_OBJECT_DROP;
 
     if (!self->health)
@@ -533,8 +533,8 @@ void ObjectInit(edict_s *self, int health, int mass, int material, int solid)
     }
     self->movetype = PHYSICSTYPE_PUSH_OBJECT;
     self->monsterinfo.aiflags = AIF_NOSTEP;
-    self->touch = objpush_touch;
-    self->think = M_droptofloor;
+    self->touch = G_CB(objpush_touch);
+    self->think = G_CB(M_droptofloor);
     self->think_time = level.time + 0.2f;
 }
 

@@ -19,7 +19,7 @@ void Sound(edict_s *self, int channel, const char *name, float attenuation = ATT
     gi.sound(self, channel, gi.soundindex(name), 1.0f, attenuation, 0);
 }
 
-void Think(edict_s *self, think_t think, float delay = FRAMETIME)
+void Think(edict_s *self, thinkcb_t think, float delay = FRAMETIME)
 {
     self->think = think;
     self->think_time = level.time + delay;
@@ -47,7 +47,7 @@ void barrel_explode_think(edict_s *self)
 void barrel_die(edict_s *self, edict_s *, edict_s *attacker, int, vec3_t)
 {
     self->owner = attacker;
-    Think(self, barrel_explode_think);
+    Think(self, G_CB(barrel_explode_think));
     self->takedamage = 0;
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
@@ -69,13 +69,13 @@ void chest1_anim(edict_s *self)
         return;
     }
     self->entstate.frame++;
-    Think(self, chest1_anim);
+    Think(self, G_CB(chest1_anim));
 }
 
 void chest1_use(edict_s *self, edict_s *, edict_s *)
 {
     Sound(self, CHAN_VOICE, "objects/chest.wav");
-    Think(self, chest1_anim);
+    Think(self, G_CB(chest1_anim));
 }
 
 void cog1_anim(edict_s *self)
@@ -86,7 +86,7 @@ void cog1_anim(edict_s *self)
         return;
     }
     self->entstate.frame = self->entstate.frame >= 11 ? 1 : self->entstate.frame + 1;
-    Think(self, cog1_anim, 0.2f);
+    Think(self, G_CB(cog1_anim), 0.2f);
 }
 
 void cog1_use(edict_s *self, edict_s *, edict_s *)
@@ -94,7 +94,7 @@ void cog1_use(edict_s *self, edict_s *, edict_s *)
     Sound(self, CHAN_VOICE, "items/cogsturn.wav");
     self->entstate.frame = 1;
     self->touch_time = level.time + 3.0f;
-    Think(self, cog1_anim, 0.2f);
+    Think(self, G_CB(cog1_anim), 0.2f);
 }
 
 // ---------------------------------------------------------------------------
@@ -107,7 +107,7 @@ void dying_elf_idle(edict_s *self)
     self->entstate.frame = self->entstate.frame >= 392 ? 367 : self->entstate.frame + 1;
     if (irand(0, 50) == 0)
         dying_elf_sounds(self, ELF_MOAN);
-    Think(self, dying_elf_idle);
+    Think(self, G_CB(dying_elf_idle));
 }
 
 void dying_elf_reach_anim(edict_s *self)
@@ -120,10 +120,10 @@ void dying_elf_reach_anim(edict_s *self)
     }
     if (self->entstate.frame > 430) {
         self->entstate.frame = 367;
-        Think(self, dying_elf_idle);
+        Think(self, G_CB(dying_elf_idle));
         return;
     }
-    Think(self, dying_elf_reach_anim);
+    Think(self, G_CB(dying_elf_reach_anim));
 }
 
 void dying_elf_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
@@ -132,7 +132,7 @@ void dying_elf_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
         return;
     if (irand(1, 3) == 1 || self->touch_time == -1) {
         self->enemy = other;
-        Think(self, dying_elf_reach_anim);
+        Think(self, G_CB(dying_elf_reach_anim));
         if (PlayerOrCreature(other))
             dying_elf_sounds(self, ELF_PLEA);
     } else {
@@ -143,7 +143,7 @@ void dying_elf_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 void dying_elf_pain(edict_s *self, edict_s *attacker, float, int)
 {
     self->enemy = attacker;
-    Think(self, dying_elf_reach_anim);
+    Think(self, G_CB(dying_elf_reach_anim));
     if (PlayerOrCreature(attacker))
         dying_elf_sounds(self, ELF_PAIN);
 }
@@ -173,14 +173,14 @@ void globe_turn(edict_s *self)
     M_ChangeYaw(self);
     const float yaw = anglemod(self->entstate.angles[YAW]);
     if (yaw != self->ideal_yaw && static_cast<int>(yaw - self->ideal_yaw) != 0) {
-        Think(self, globe_turn);
+        Think(self, G_CB(globe_turn));
         return;
     }
     self->entstate.angles[YAW] = std::ceil(self->ideal_yaw);
     const bool top = self->targetname && !strcmp(self->targetname, "globetop");
     if (top && self->ideal_yaw == 270) {
         self->ideal_yaw = GLOBE_TOP_GOAL;
-        Think(self, globe_turn);
+        Think(self, G_CB(globe_turn));
         return;
     }
     self->monsterinfo.object_busy = false;
@@ -197,7 +197,7 @@ void globebottom_use(edict_s *self, edict_s *, edict_s *)
     Sound(self, CHAN_BODY, "objects/globebottomstart.wav");
     self->monsterinfo.object_busy = true;
     self->ideal_yaw = GLOBE_BOTTOM_GOAL;
-    Think(self, globe_turn);
+    Think(self, G_CB(globe_turn));
 }
 
 void globetop_use(edict_s *self, edict_s *, edict_s *)
@@ -207,10 +207,10 @@ void globetop_use(edict_s *self, edict_s *, edict_s *)
     Sound(self, CHAN_BODY, "objects/globetop.wav");
     self->monsterinfo.object_busy = true;
     self->ideal_yaw = 270;
-    Think(self, globe_turn);
+    Think(self, G_CB(globe_turn));
 }
 
-void GlobeHalf(edict_s *half, const char *model, const vec3_t maxs, const char *name, use_t use, float yaw)
+void GlobeHalf(edict_s *half, const char *model, const vec3_t maxs, const char *name, usecb_t use, float yaw)
 {
     half->entstate.modelindex = static_cast<byte>(gi.modelindex(model));
     VectorSet(half->box_min, -80, -80, 0);
@@ -239,7 +239,7 @@ void lever_down(edict_s *self)
         return;
     }
     self->entstate.frame++;
-    Think(self, lever_down);
+    Think(self, G_CB(lever_down));
 }
 
 void lever_up(edict_s *self)
@@ -249,7 +249,7 @@ void lever_up(edict_s *self)
         return;
     }
     self->entstate.frame--;
-    Think(self, lever_up);
+    Think(self, G_CB(lever_up));
 }
 
 void lever_use(edict_s *self, edict_s *, edict_s *activator)
@@ -258,10 +258,10 @@ void lever_use(edict_s *self, edict_s *, edict_s *activator)
         const char *sound = va("objects/lever%d.wav", self->style);
         if (self->entstate.frame <= 0) {
             Sound(self, CHAN_BODY, sound);
-            Think(self, lever_down);
+            Think(self, G_CB(lever_down));
         } else if (self->entstate.frame >= self->count) {
             Sound(self, CHAN_BODY, sound);
-            Think(self, lever_up);
+            Think(self, G_CB(lever_up));
         }
     }
     G_UseTargets(self, activator);
@@ -285,24 +285,24 @@ void cactus_open(edict_s *self)
     self->entstate.frame = static_cast<short>(self->entstate.frame > 15 ? 16 : self->entstate.frame + 4);
     if (self->entstate.frame > 16)
         self->entstate.frame = 16;
-    Think(self, cactus_open);
+    Think(self, G_CB(cactus_open));
 }
 
 void cactus_close(edict_s *self)
 {
     if (self->entstate.frame > 0)
         self->entstate.frame--;
-    Think(self, cactus_close);
+    Think(self, G_CB(cactus_close));
 }
 
 void cactus4_use(edict_s *self, edict_s *, edict_s *)
 {
     if (self->entstate.frame == 0) {
         Sound(self, CHAN_BODY, "objects/lever1.wav");
-        Think(self, cactus_open);
+        Think(self, G_CB(cactus_open));
     } else if (self->entstate.frame == 16) {
         Sound(self, CHAN_BODY, "objects/lever1.wav");
-        Think(self, cactus_close);
+        Think(self, G_CB(cactus_close));
     } else {
         self->think_time = level.time + FRAMETIME;
     }
@@ -319,7 +319,7 @@ void symbolthink(edict_s *self)
         return;
     }
     M_droptofloor(self);
-    Think(self, symbolthink);
+    Think(self, G_CB(symbolthink));
 }
 
 void hivepriestesssymbol_use(edict_s *self, edict_s *, edict_s *)
@@ -331,7 +331,7 @@ void hivepriestesssymbol_use(edict_s *self, edict_s *, edict_s *)
     ObjectInit(self, 75, 125, MAT_STONE, SOLID_BBOX);
     self->velocity[2] = -1;
     self->touch_time = level.time + 5.0f;
-    Think(self, symbolthink);
+    Think(self, G_CB(symbolthink));
 }
 
 // ---------------------------------------------------------------------------
@@ -363,12 +363,12 @@ void spellbook_anim(edict_s *self)
         self->think = nullptr;
         return;
     }
-    Think(self, spellbook_anim);
+    Think(self, G_CB(spellbook_anim));
 }
 
 void spellbook_use(edict_s *self, edict_s *, edict_s *)
 {
-    Think(self, spellbook_anim);
+    Think(self, G_CB(spellbook_anim));
     if (self->target_entity) {
         G_FreeEdict(self->target_entity);
         self->target_entity = nullptr;
@@ -383,7 +383,7 @@ void statue_sithraguard_think(edict_s *self)
         return;
     }
     self->entstate.frame++;
-    Think(self, statue_sithraguard_think);
+    Think(self, G_CB(statue_sithraguard_think));
 }
 
 edict_s *Fixture(edict_s *self, const char *model, const vec3_t origin)
@@ -404,7 +404,7 @@ edict_s *Fixture(edict_s *self, const char *model, const vec3_t origin)
 
 void statue_sithraguard_use(edict_s *self, edict_s *, edict_s *)
 {
-    Think(self, statue_sithraguard_think);
+    Think(self, G_CB(statue_sithraguard_think));
     Sound(self, CHAN_BODY, "items/statuearm.wav");
     Fixture(self, "models/objects/statue/sithshield/tris.fm", self->entstate.origin);
 }
@@ -423,23 +423,23 @@ void ironmaiden_open(edict_s *self)
     if (self->entstate.frame < 1) {
         self->entstate.frame = 0;
         self->think = nullptr;
-        self->touch = ironmaiden_touch;
+        self->touch = G_CB(ironmaiden_touch);
         VectorCopy(self->mover.position1, self->box_min);
         VectorCopy(self->mover.position2, self->box_max);
         gi.linkentity(self);
         return;
     }
-    Think(self, ironmaiden_open);
+    Think(self, G_CB(ironmaiden_open));
 }
 
 void ironmaiden_close(edict_s *self)
 {
     self->entstate.frame++;
     if (self->entstate.frame > 9) {
-        Think(self, ironmaiden_open, 3.0f);
+        Think(self, G_CB(ironmaiden_open), 3.0f);
         return;
     }
-    Think(self, ironmaiden_close);
+    Think(self, G_CB(ironmaiden_close));
 }
 
 void ironmaiden_use(edict_s *self, edict_s *, edict_s *)
@@ -479,7 +479,7 @@ void fish_anim(edict_s *self)
     self->entstate.origin[2] += std::cos(previous) * 0.1f;
     self->entstate.frame = self->entstate.frame >= self->count ? 0 : self->entstate.frame + 1;
     gi.linkentity(self);
-    Think(self, fish_anim);
+    Think(self, G_CB(fish_anim));
 }
 
 void biotank_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
@@ -494,7 +494,7 @@ void biotank_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 void ogle_moan(edict_s *self)
 {
     Sound(self, CHAN_VOICE, irand(0, 1) ? "monsters/ogle/oglemoan2.wav" : "monsters/ogle/oglemoan1.wav", ATTN_IDLE);
-    Think(self, ogle_moan, static_cast<float>(irand(3, 10)));
+    Think(self, G_CB(ogle_moan), static_cast<float>(irand(3, 10)));
 }
 
 // ---------------------------------------------------------------------------
@@ -506,7 +506,7 @@ void larva_anim(edict_s *self)
         self->entstate.frame = static_cast<short>(self->entstate.frame + ((self->spawnflags & 16) ? 2 : 1));
     else
         self->entstate.frame = 0;
-    Think(self, larva_anim);
+    Think(self, G_CB(larva_anim));
 }
 
 void larva_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
@@ -553,32 +553,32 @@ void barrel_setup(edict_s *self)
         return;
     self->entstate.skinnum = 1;
     self->class_id = 0;
-    self->die = barrel_die;
+    self->die = G_CB(barrel_die);
 }
 
-void chest1_setup(edict_s *self) { self->use = chest1_use; }
+void chest1_setup(edict_s *self) { self->use = G_CB(chest1_use); }
 
-void cog1_setup(edict_s *self) { self->use = cog1_use; }
+void cog1_setup(edict_s *self) { self->use = G_CB(cog1_use); }
 
 void dying_elf_setup(edict_s *self)
 {
     self->touch_time = -1;
-    self->touch = dying_elf_touch;
-    self->pain = dying_elf_pain;
-    self->die = dying_elf_die;
-    Think(self, dying_elf_idle);
+    self->touch = G_CB(dying_elf_touch);
+    self->pain = G_CB(dying_elf_pain);
+    self->die = G_CB(dying_elf_die);
+    Think(self, G_CB(dying_elf_idle));
 }
 
 void seasonglobe_setup(edict_s *self)
 {
     const vec3_t bottom_max = {80, 80, 320}, top_max = {80, 80, 100};
-    GlobeHalf(self, "models/objects/globe/globebottom/tris.fm", bottom_max, "globebottom", globebottom_use, 90);
+    GlobeHalf(self, "models/objects/globe/globebottom/tris.fm", bottom_max, "globebottom", G_CB(globebottom_use), 90);
     edict_s *top = G_Spawn();
     top->classname = self->classname;
     VectorCopy(self->entstate.origin, top->entstate.origin);
     top->entstate.origin[2] += 36;
     top->target = self->target;
-    GlobeHalf(top, "models/objects/globe/globetop/tris.fm", top_max, "globetop", globetop_use, 120);
+    GlobeHalf(top, "models/objects/globe/globetop/tris.fm", top_max, "globetop", G_CB(globetop_use), 120);
     self->enemy = top;
     top->enemy = self;
 }
@@ -588,31 +588,31 @@ void lever_setup(edict_s *self)
     // Lever 2 travels frames 0 to 4; the others 0 to 5.
     self->style = self->classname[9] - '0';
     self->count = self->style == 2 ? 4 : 5;
-    self->use = lever_use;
+    self->use = G_CB(lever_use);
 }
 
 void LeverStaticsInit() { classStatics[CID_LEVER].msgReceivers[GMSG_DEATH] = lever_used; }
 
-void cactus_setup(edict_s *self) { self->touch = cactus_touch; }
+void cactus_setup(edict_s *self) { self->touch = G_CB(cactus_touch); }
 
 void cactus4_setup(edict_s *self)
 {
-    self->touch = cactus_touch;
-    self->use = cactus4_use;
+    self->touch = G_CB(cactus_touch);
+    self->use = G_CB(cactus4_use);
 }
 
 void hivepriestesssymbol_setup(edict_s *self)
 {
     self->entstate.modelindex = 0;
     self->solid = SOLID_NOT;
-    self->use = hivepriestesssymbol_use;
+    self->use = G_CB(hivepriestesssymbol_use);
     self->think = nullptr;
     gi.linkentity(self);
 }
 
-void tomb_setup(edict_s *self) { self->use = tomb_use; }
+void tomb_setup(edict_s *self) { self->use = G_CB(tomb_use); }
 
-void tcheckrik_setup(edict_s *self) { self->use = tcheckrik_use; }
+void tcheckrik_setup(edict_s *self) { self->use = G_CB(tcheckrik_use); }
 
 void spellbook_setup(edict_s *self)
 {
@@ -620,19 +620,19 @@ void spellbook_setup(edict_s *self)
     edict_s     *beam = SpawnCompanion(self, "models/objects/spellbook/beam/tris.fm", above);
     VectorClear(beam->entstate.angles);
     beam->entstate.angles[YAW] = self->entstate.angles[YAW];
-    self->use = spellbook_use;
+    self->use = G_CB(spellbook_use);
 }
 
-void statue_tchecktrik_bust_setup(edict_s *self) { self->use = statue_tchecktrik_bust_use; }
+void statue_tchecktrik_bust_setup(edict_s *self) { self->use = G_CB(statue_tchecktrik_bust_use); }
 
-void statue_sithraguard_setup(edict_s *self) { self->use = statue_sithraguard_use; }
+void statue_sithraguard_setup(edict_s *self) { self->use = G_CB(statue_sithraguard_use); }
 
 void ironmaiden_setup(edict_s *self)
 {
     VectorCopy(self->box_min, self->mover.position1);
     VectorCopy(self->box_max, self->mover.position2);
-    self->use = ironmaiden_use;
-    self->touch = ironmaiden_touch;
+    self->use = G_CB(ironmaiden_use);
+    self->touch = G_CB(ironmaiden_touch);
 }
 
 void biotank_setup(edict_s *self)
@@ -694,9 +694,9 @@ void biotank_setup(edict_s *self)
     self->entstate.loop_sound_data = LOOP_FULL_ATTN3;
     BboxYawAndScale(fish);
     gi.linkentity(fish);
-    Think(fish, fish_anim);
+    Think(fish, G_CB(fish_anim));
     self->target_entity = fish;
-    self->touch = biotank_touch;
+    self->touch = G_CB(biotank_touch);
 }
 
 void hangingdude_setup(edict_s *self)
@@ -727,7 +727,7 @@ void hanging_ogle_setup(edict_s *self)
     BboxYawAndScale(plaque);
     gi.linkentity(plaque);
     self->target_entity = plaque;
-    Think(self, ogle_moan, static_cast<float>(irand(3, 10)));
+    Think(self, G_CB(ogle_moan), static_cast<float>(irand(3, 10)));
 }
 
 void larva_setup(edict_s *self)
@@ -739,8 +739,8 @@ void larva_setup(edict_s *self)
     self->server_flags = SVF_ALLOW_AUTO_TARGET;
     if (irand(0, 1))
         self->spawnflags |= 16;
-    self->touch = larva_touch;
-    Think(self, larva_anim, 0.1f + flrand(1, 6) * 0.1f);
+    self->touch = G_CB(larva_touch);
+    Think(self, G_CB(larva_anim), 0.1f + flrand(1, 6) * 0.1f);
 }
 
 void shrine_setup(edict_s *self)

@@ -370,7 +370,7 @@ void spawn_hanging_chicken(edict_s *rope)
     rope->target_entity = end;
     gi.CreatePersistantEffect(rope, FX_ROPE, FXF_TO_ALL, rope->entstate.origin, "ssbvvv", G_EntityNumber(end),
                               G_EntityNumber(end), 0, end->entstate.origin, end->entstate.origin, end->entstate.origin);
-    rope->think = rope_end_think2;
+    rope->think = G_CB(rope_end_think2);
     rope->think_time = level.time + 0.1f;
 
     edict_s *chicken = G_Spawn();
@@ -380,7 +380,7 @@ void spawn_hanging_chicken(edict_s *rope)
     VectorSet(chicken->box_max, 16, 16, 16);
     chicken->gravity_scale = 0;
     chicken->enemy = rope;
-    chicken->pain = hanging_chicken_pain;
+    chicken->pain = G_CB(hanging_chicken_pain);
     chicken->class_id = 0;
     chicken->client = nullptr;
     chicken->health = 10000;
@@ -395,7 +395,7 @@ void spawn_hanging_chicken(edict_s *rope)
     chicken->team_chain = end;
     chicken->entstate.scale = 1.0f;
     chicken->materialtype = MAT_FLESH;
-    chicken->think = hanging_chicken_think;
+    chicken->think = G_CB(hanging_chicken_think);
     chicken->think_time = level.time + 0.1f;
     rope->team_chain = chicken;
     gi.linkentity(chicken);
@@ -409,7 +409,7 @@ void SP_obj_rope(edict_s *rope)
         if (!rope->targetname)
             gi.dprintf("Chicken on a Rope with no targetname...\n");
         else
-            rope->use = rope_use;
+            rope->use = G_CB(rope_use);
         spawn_hanging_chicken(rope);
         return;
     }
@@ -419,7 +419,7 @@ void SP_obj_rope(edict_s *rope)
     VectorClear(rope->velocity);
     rope->movetype = PHYSICSTYPE_NONE;
     rope->solid = SOLID_TRIGGER;
-    rope->touch = rope_touch;
+    rope->touch = G_CB(rope_touch);
     rope->server_flags |= SVF_NOCLIENT;
 
     edict_s *end = RopePart(rope, rope->entstate.origin[2] + rope->box_min[2]);
@@ -432,7 +432,7 @@ void SP_obj_rope(edict_s *rope)
     gi.CreatePersistantEffect(rope, FX_ROPE, FXF_TO_ALL, rope->entstate.origin, "ssbvvv", G_EntityNumber(grip),
                               G_EntityNumber(end), static_cast<int>(rope->bob), rope->entstate.origin,
                               grip->entstate.origin, end->entstate.origin);
-    rope->think = rope_sway;
+    rope->think = G_CB(rope_sway);
     rope->think_time = level.time + 1.0f;
     gi.linkentity(rope);
 }

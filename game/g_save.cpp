@@ -44,7 +44,9 @@ struct CallbackRegistry {
     {
         if (sorted)
             return;
-        std::sort(list.begin(), list.end(), [](auto &a, auto &b) { return a.first < b.first; });
+        // Stable: two functions of one name in different files keep the
+        // order they were listed in, which is the same in every run.
+        std::stable_sort(list.begin(), list.end(), [](auto &a, auto &b) { return a.first < b.first; });
         sorted = true;
     }
 };
@@ -64,6 +66,16 @@ G_CallbackList::G_CallbackList(const char *file, std::span<const callbackname_s>
         r.list.emplace_back(std::string(file) + "." + c.name, c.fn);
     r.sorted = false;
 }
+
+bool G_ListCallback(const char *name, void (*fn)())
+{
+    CallbackRegistry &r = Callbacks();
+    r.list.emplace_back(name, fn);
+    r.sorted = false;
+    return true;
+}
+
+bool G_CallbackListed(void (*fn)()) { return G_CallbackNumber(fn) > 0; }
 
 int G_CallbackNumber(void (*fn)())
 {
@@ -87,6 +99,15 @@ void (*G_CallbackByNumber(int n))()
 }
 
 int G_CallbackCount() { return static_cast<int>(Callbacks().list.size()); }
+
+const char *G_CallbackName(int n)
+{
+    CallbackRegistry &r = Callbacks();
+    r.Sort();
+    if (n < 1 || n > static_cast<int>(r.list.size()))
+        return nullptr;
+    return r.list[n - 1].first.c_str();
+}
 
 static uint32_t Fnv(uint32_t h, std::string_view s)
 {

@@ -36,14 +36,21 @@ struct savefield_s {
 
 #define ARRAY_COUNT(T, m) static_cast<int>(sizeof(T::m) / sizeof(T::m[0]))
 
+// The type of a function member's row: only a member filled through the
+// registry is sure to hold a function the file can name.
+template <typename T>
+requires G_IsCallbackSlot<T>
+constexpr int SF_SLOT = SF_FUNCTION;
+
 extern const savefield_s edict_fields[];
 extern const savefield_s gameclient_fields[];
 extern const savefield_s gamestate_fields[];
 extern const savefield_s levelstate_fields[];
 
 // The callback registry. Every function an entity may hold in a callback
-// member is listed by the file that defines it; a saved game stores its
-// number in the sorted list, which is the same for every run of one build.
+// member is listed where it fills the slot (G_CB, g_callback.h); the files'
+// own lists below name more. A saved game stores a function's number in the
+// list sorted by name, which is the same for every run of one build.
 struct callbackname_s {
     const char *name;
     void (*fn)();
@@ -59,7 +66,8 @@ struct G_CallbackList {
 
 int G_CallbackNumber(void (*fn)());   // 0 for null, -1 when not registered
 void (*G_CallbackByNumber(int n))();  // null when out of range
-int      G_CallbackCount();
-unsigned G_CallbackSignature();  // changes when the registry does
+int         G_CallbackCount();
+const char *G_CallbackName(int n);  // null when out of range
+unsigned    G_CallbackSignature();  // changes when the registry does
 
 qboolean CheckSavedGame(const char *game_path, const char *level_path);

@@ -317,7 +317,7 @@ void deal_with_shrine_node(edict_s *shrine)
             if (wait <= 4)
                 wait = 5;
         }
-        delay->think = DelayThink;
+        delay->think = G_CB(DelayThink);
         delay->think_time = level.time + wait;
     }
     shrine->touch = nullptr;
@@ -431,7 +431,7 @@ void SP_shrine(edict_s *self)
     if (row->kind == SHRINE_SPEED && NoRunShrine())
         return;
     const int dmf = static_cast<int>(dmflags->value);
-    self->touch = (Deathmatch() && (dmf & DF_NO_SHRINES)) ? nullptr : shrine_touch;
+    self->touch = (Deathmatch() && (dmf & DF_NO_SHRINES)) ? nullptr : G_CB(shrine_touch);
     if (Deathmatch() && (dmf & (DF_NO_SHRINES | DF_ALL_CHAOS)) == DF_ALL_CHAOS)
         self->shrine_type = SHRINE_CHAOS;
     if (self->model)

@@ -35,13 +35,13 @@ static void use_target_explosion(edict_s *self, edict_s *, edict_s *activator)
         target_explosion_explode(self);
         return;
     }
-    self->think = target_explosion_explode;
+    self->think = G_CB(target_explosion_explode);
     self->think_time = level.time + self->delay;
 }
 
 void SP_target_explosion(edict_s *ent)
 {
-    ent->use = use_target_explosion;
+    ent->use = G_CB(use_target_explosion);
     ent->server_flags = SVF_NOCLIENT;
 }
 
@@ -86,7 +86,7 @@ void SP_target_changelevel(edict_s *ent)
         G_FreeEdict(ent);
         return;
     }
-    ent->use = use_target_changelevel;
+    ent->use = G_CB(use_target_changelevel);
     ent->server_flags = SVF_NOCLIENT;
 }
 
@@ -102,7 +102,7 @@ static void trigger_crosslevel_trigger_use(edict_s *self, edict_s *, edict_s *)
 void SP_target_crosslevel_trigger(edict_s *ent)
 {
     ent->server_flags = SVF_NOCLIENT;
-    ent->use = trigger_crosslevel_trigger_use;
+    ent->use = G_CB(trigger_crosslevel_trigger_use);
 }
 
 static void target_crosslevel_target_think(edict_s *self)
@@ -121,7 +121,7 @@ void SP_target_crosslevel_target(edict_s *ent)
     if (!ent->delay)
         ent->delay = 1;
     ent->server_flags = SVF_NOCLIENT;
-    ent->think = target_crosslevel_target_think;
+    ent->think = G_CB(target_crosslevel_target_think);
     ent->think_time = level.time + ent->delay;
 }
 
@@ -153,7 +153,7 @@ static void target_lightramp_think(edict_s *self)
     letter = letter < 'a' ? 'a' : letter > 'z' ? 'z' : letter;
     SetLightStyle(self->enemy, letter);
     if (elapsed < self->speed) {
-        self->think = target_lightramp_think;
+        self->think = G_CB(target_lightramp_think);
         self->think_time = level.time + FRAMETIME;
         return;
     }
@@ -205,8 +205,8 @@ void SP_target_lightramp(edict_s *ent)
         return;
     }
     ent->server_flags |= SVF_NOCLIENT;
-    ent->use = target_lightramp_use;
-    ent->think = target_lightramp_think;
+    ent->use = G_CB(target_lightramp_use);
+    ent->think = G_CB(target_lightramp_think);
     ent->move_dir[0] = static_cast<float>(m[0] - 'a');
     ent->move_dir[1] = static_cast<float>(m[1] - 'a');
     ent->move_dir[2] = ent->speed > 0 ? (ent->move_dir[1] - ent->move_dir[0]) / (ent->speed * 10) : 0;
@@ -258,8 +258,8 @@ void SP_target_earthquake(edict_s *ent)
     if (!ent->speed)
         ent->speed = 200;
     ent->server_flags |= SVF_NOCLIENT;
-    ent->think = target_earthquake_think;
-    ent->use = target_earthquake_use;
+    ent->think = G_CB(target_earthquake_think);
+    ent->use = G_CB(target_earthquake_use);
     ent->use_sound = gi.soundindex("world/quake.wav");
 }
 

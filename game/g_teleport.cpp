@@ -61,7 +61,7 @@ void CreatePad(edict_s *self)
 
 void Activate(edict_s *self)
 {
-    self->touch = teleporter_touch;
+    self->touch = G_CB(teleporter_touch);
     if (!self->enemy)
         CreatePad(self);
 }
@@ -102,7 +102,7 @@ void misc_magic_portal_use(edict_s *self, edict_s *, edict_s *)
         return;
     if (self->solid == SOLID_NOT) {
         self->solid = SOLID_TRIGGER;
-        self->touch = misc_magic_portal_touch;
+        self->touch = G_CB(misc_magic_portal_touch);
         self->persistent_fx = gi.CreatePersistantEffect(self, FX_MAGIC_PORTAL, FXF_TO_ALL, self->entstate.origin, "vbb",
                                                         self->entstate.angles, self->style & 0xff, self->count & 0xff);
         self->entstate.effect_flags &= ~EF_PORTAL_CLOSED;
@@ -148,7 +148,7 @@ void SP_misc_teleporter(edict_s *self)
         TeleporterStaticsInit();
         Cid_init[CID_TELEPORTER] = 1;
     }
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_TELEPORTER;
     self->movetype = PHYSICSTYPE_NONE;
     self->server_flags |= SVF_NOCLIENT;
@@ -190,7 +190,7 @@ void SP_misc_magic_portal(edict_s *self)
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
     self->touch = nullptr;
-    self->use = misc_magic_portal_use;
+    self->use = G_CB(misc_magic_portal_use);
     self->entstate.effect_flags |= 0x800;
     self->server_flags |= SVF_ALWAYS_SEND;
     if (!self->spawnflags)

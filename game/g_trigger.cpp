@@ -47,12 +47,12 @@ void TriggerActivated(edict_s *self)
     if (!self->in_use || self->think == G_FreeEdict)
         return;  // the action spent the trigger (a lock takes its use volume)
     if (self->wait > 0) {
-        self->think = multi_wait;
+        self->think = G_CB(multi_wait);
         self->think_time = level.time + self->wait;
     } else {
         // Freed a frame later: the touch that fired it may still be running.
         self->touch = nullptr;
-        self->think = G_FreeEdict;
+        self->think = G_CB(G_FreeEdict);
         self->think_time = level.time + FRAMETIME;
     }
 }
@@ -89,7 +89,7 @@ void Use_Multi(edict_s *self, edict_s *, edict_s *activator)
 static void trigger_enable(edict_s *self, edict_s *, edict_s *)
 {
     self->solid = SOLID_TRIGGER;
-    self->use = Use_Multi;
+    self->use = G_CB(Use_Multi);
     gi.linkentity(self);
 }
 
@@ -106,19 +106,19 @@ static void SetTriggerModel(edict_s *self)
 
 void InitTrigger(edict_s *self)
 {
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = 8;
     if (!self->wait)
         self->wait = 0.2f;
-    self->touch = Touch_Multi;
+    self->touch = G_CB(Touch_Multi);
     self->movetype = PHYSICSTYPE_NONE;
     self->server_flags |= SVF_NOCLIENT;
     if (self->spawnflags & TRIGGER_TRIGGERED) {
         self->solid = SOLID_NOT;
-        self->use = trigger_enable;
+        self->use = G_CB(trigger_enable);
     } else {
         self->solid = SOLID_TRIGGER;
-        self->use = Use_Multi;
+        self->use = G_CB(Use_Multi);
     }
     if (!VectorCompare(self->entstate.angles, vec3_origin))
         G_SetMovedir(self->entstate.angles, self->move_dir);
@@ -136,7 +136,7 @@ static void Trigger_Deactivate(edict_s *self, qmessage_s *)
 static void Trigger_Activate(edict_s *self, qmessage_s *)
 {
     self->solid = SOLID_TRIGGER;
-    self->use = Use_Multi;
+    self->use = G_CB(Use_Multi);
     gi.linkentity(self);
 }
 
@@ -155,7 +155,7 @@ void SP_trigger_multiple(edict_s *ent)
 {
     InitTrigger(ent);
     Trigger_Sounds(ent);
-    ent->TriggerActivated = FireTargets;
+    ent->TriggerActivated = G_CB(FireTargets);
 }
 
 void SP_trigger_once(edict_s *ent)
@@ -163,12 +163,12 @@ void SP_trigger_once(edict_s *ent)
     InitTrigger(ent);
     ent->wait = -1;
     Trigger_Sounds(ent);
-    ent->TriggerActivated = FireTargets;
+    ent->TriggerActivated = G_CB(FireTargets);
 }
 
 void SP_trigger_relay(edict_s *ent)
 {
-    ent->use = FireTargets;
+    ent->use = G_CB(FireTargets);
     ent->server_flags |= SVF_NOCLIENT;
 }
 
@@ -194,8 +194,8 @@ void SP_trigger_counter(edict_s *ent)
     ent->wait = -1;
     if (!ent->count)
         ent->count = 2;
-    ent->use = trigger_counter_use;
-    ent->TriggerActivated = FireTargets;
+    ent->use = G_CB(trigger_counter_use);
+    ent->TriggerActivated = G_CB(FireTargets);
     ent->server_flags |= SVF_NOCLIENT;
 }
 
@@ -223,7 +223,7 @@ void SP_trigger_playerusepuzzle(edict_s *ent)
 {
     InitTrigger(ent);
     ent->wait = 1;
-    ent->TriggerActivated = UsePuzzleAction;
+    ent->TriggerActivated = G_CB(UsePuzzleAction);
 }
 
 static void PushButtonTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
@@ -235,7 +235,7 @@ static void PushButtonTouch(edict_s *self, edict_s *other, plane_s *, surface_s 
 void SP_trigger_playerpushbutton(edict_s *ent)
 {
     ent->wait = 0.1f;
-    ent->touch = PushButtonTouch;
+    ent->touch = G_CB(PushButtonTouch);
     ent->solid = SOLID_TRIGGER;
     ent->movetype = PHYSICSTYPE_NONE;
     ent->server_flags |= SVF_NOCLIENT;
@@ -252,7 +252,7 @@ static void PushLeverAction(edict_s *self, edict_s *, edict_s *activator)
 void SP_trigger_playerpushlever(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->TriggerActivated = PushLeverAction;
+    ent->TriggerActivated = G_CB(PushLeverAction);
 }
 
 // ---------------------------------------------------------------------------
@@ -278,13 +278,13 @@ static void trigger_elevator_init(edict_s *self)
     self->movetarget = G_PickTarget(self->target);
     if (!self->movetarget || !self->movetarget->classname || strcmp(self->movetarget->classname, "func_train"))
         return;  // stays inert
-    self->use = trigger_elevator_use;
+    self->use = G_CB(trigger_elevator_use);
     self->server_flags = SVF_NOCLIENT;
 }
 
 void SP_trigger_elevator(edict_s *ent)
 {
-    ent->think = trigger_elevator_init;
+    ent->think = G_CB(trigger_elevator_init);
     ent->think_time = level.time + FRAMETIME;
 }
 
@@ -306,13 +306,13 @@ static void ActivateAction(edict_s *self, edict_s *, edict_s *) { PostToTargets(
 void SP_trigger_Deactivate(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->TriggerActivated = DeactivateAction;
+    ent->TriggerActivated = G_CB(DeactivateAction);
 }
 
 void SP_trigger_Activate(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->TriggerActivated = ActivateAction;
+    ent->TriggerActivated = G_CB(ActivateAction);
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +388,7 @@ void SP_trigger_puzzle(edict_s *ent)
         gi.dprintf("%s at %s has no target\n", ent->classname, vtos(ent->entstate.origin));
         return;
     }
-    ent->use = trigger_key_use;
+    ent->use = G_CB(trigger_key_use);
 }
 
 static void MapPercentageAction(edict_s *self, edict_s *, edict_s *activator)
@@ -403,7 +403,7 @@ void SP_trigger_mappercentage(edict_s *ent)
     InitTrigger(ent);
     if (ent->count > 100)
         ent->count = 100;
-    ent->TriggerActivated = MapPercentageAction;
+    ent->TriggerActivated = G_CB(MapPercentageAction);
 }
 
 // ---------------------------------------------------------------------------
@@ -429,13 +429,13 @@ static void CDTrackUse(edict_s *self, edict_s *, edict_s *) { ChangeTrackForAll(
 
 void SP_choose_CDTrack(edict_s *ent)
 {
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 8;
-    ent->use = CDTrackUse;
+    ent->use = G_CB(CDTrackUse);
     ent->spawnflags = (ent->spawnflags & 1) ? 0 : 1;  // 0 plays once, 1 loops
     if (!ent->wait)
         ent->wait = 0.2f;
-    ent->touch = CDTrackTouch;
+    ent->touch = G_CB(CDTrackTouch);
     ent->movetype = PHYSICSTYPE_NONE;
     ent->server_flags |= SVF_NOCLIENT;
     ent->solid = SOLID_TRIGGER;
@@ -457,10 +457,10 @@ static void QuitToMenuUse(edict_s *, edict_s *, edict_s *activator)
 
 void SP_trigger_quit_to_menu(edict_s *ent)
 {
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 8;
-    ent->touch = QuitToMenuTouch;
-    ent->use = QuitToMenuUse;
+    ent->touch = G_CB(QuitToMenuTouch);
+    ent->use = G_CB(QuitToMenuUse);
     ent->movetype = PHYSICSTYPE_NONE;
     ent->solid = SOLID_TRIGGER;
     ent->server_flags |= SVF_NOCLIENT;
@@ -492,15 +492,15 @@ static void LightningAction(edict_s *self, edict_s *, edict_s *)
 void SP_trigger_lightning(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->TriggerActivated = LightningAction;
-    ent->use = LightningAction;
+    ent->TriggerActivated = G_CB(LightningAction);
+    ent->use = G_CB(LightningAction);
 }
 
 static void QuakeSoundEnd(edict_s *self)
 {
     if (self->mover.stop_sound)
         gi.sound(self, CHAN_MOVER, self->mover.stop_sound, 2, ATTN_NORM, 0);
-    self->think = G_FreeEdict;
+    self->think = G_CB(G_FreeEdict);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -524,12 +524,12 @@ static void QuakeAction(edict_s *self, edict_s *, edict_s *)
     if (self->mover.travel_sound)
         gi.sound(noise, CHAN_MOVER, self->mover.travel_sound, 2, ATTN_NORM, 0);
     noise->mover.stop_sound = self->mover.stop_sound;
-    noise->think = QuakeSoundEnd;
+    noise->think = G_CB(QuakeSoundEnd);
     noise->think_time = level.time + (self->time > FRAMETIME ? self->time : FRAMETIME);
 
     if (self->wait == -1) {
         self->touch = nullptr;
-        self->think = G_FreeEdict;
+        self->think = G_CB(G_FreeEdict);
         self->think_time = level.time + FRAMETIME;
     }
 }
@@ -547,7 +547,7 @@ void SP_trigger_quake(edict_s *ent)
         ent->time = 2;
     if (!ent->style)
         ent->style = 7;
-    ent->TriggerActivated = QuakeAction;
+    ent->TriggerActivated = G_CB(QuakeAction);
 }
 
 static void FarClipTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
@@ -568,7 +568,7 @@ static void FarClipTouch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 void SP_trigger_farclip(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->touch = FarClipTouch;
+    ent->touch = G_CB(FarClipTouch);
     ent->solid = SOLID_TRIGGER;
     gi.linkentity(ent);
 }
@@ -588,7 +588,7 @@ static void EndGame(edict_s *self)
         for (int i = 1; i <= game.max_clients; i++)
             if (g_edicts[i].in_use && g_edicts[i].client)
                 gi.gamemsg_centerprintf(&g_edicts[i], 329);
-        self->think = NewCoopGame;
+        self->think = G_CB(NewCoopGame);
         self->think_time = level.time + 1;
         return;
     }
@@ -612,8 +612,8 @@ static void EndGameUse(edict_s *self, edict_s *, edict_s *)
 void SP_trigger_endgame(edict_s *ent)
 {
     InitTrigger(ent);
-    ent->touch = EndGameTouch;
-    ent->use = EndGameUse;
+    ent->touch = G_CB(EndGameTouch);
+    ent->use = G_CB(EndGameUse);
     ent->solid = SOLID_TRIGGER;
     ent->count = 0;
     gi.linkentity(ent);

@@ -129,7 +129,7 @@ static void trigger_goto_buoy_touch(edict_s *self, edict_s *other, plane_s *, su
     self->activator = other->enemy;
     if (self->delay) {
         self->enemy = other;
-        self->think = trigger_goto_buoy_touch_go;
+        self->think = G_CB(trigger_goto_buoy_touch_go);
         self->think_time = level.time + self->delay;
         return;
     }
@@ -167,7 +167,7 @@ static void trigger_goto_buoy_use(edict_s *self, edict_s *, edict_s *activator)
         return;
     self->activator = activator;
     if (self->delay) {
-        self->think = trigger_goto_buoy_use_go;
+        self->think = G_CB(trigger_goto_buoy_use_go);
         self->think_time = level.time + self->delay;
         return;
     }
@@ -184,13 +184,13 @@ void SP_trigger_goto_buoy(edict_s *self)
         return;
     }
     if (Shown()) {
-        self->think = trigger_goto_buoy_find_target;
+        self->think = G_CB(trigger_goto_buoy_find_target);
         self->think_time = level.time + 0.5f;
     }
     if (self->spawnflags & GOTO_TOUCH)
-        self->touch = trigger_goto_buoy_touch;
+        self->touch = G_CB(trigger_goto_buoy_touch);
     if (self->targetname) {
-        self->use = trigger_goto_buoy_use;
+        self->use = G_CB(trigger_goto_buoy_use);
         if (!self->target)
             gi.dprintf("targeted trigger_goto_buoy with no monster target!\n");
     }

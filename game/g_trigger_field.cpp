@@ -36,7 +36,7 @@ static void FogDensity_touch(edict_s *self, edict_s *other, plane_s *, surface_s
 void SP_trigger_fogdensity(edict_s *ent)
 {
     InitField(ent);
-    ent->touch = FogDensity_touch;
+    ent->touch = G_CB(FogDensity_touch);
 }
 
 // ---------------------------------------------------------------------------
@@ -77,7 +77,7 @@ static void push_suspend(edict_s *self, qmessage_s *)
 static void push_unsuspend(edict_s *self, qmessage_s *)
 {
     self->solid = SOLID_TRIGGER;
-    self->touch = push_touch;
+    self->touch = G_CB(push_touch);
     gi.linkentity(self);
 }
 
@@ -91,15 +91,15 @@ void SP_trigger_push(edict_s *ent)
 {
     InitTrigger(ent);
     ent->solid = SOLID_TRIGGER;
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 39;
     if (!ent->speed)
         ent->speed = 500;
     // The set-up has turned the map angles into move_dir; the push uses
     // only the tilt about x.
     ent->entstate.angles[2] = st.zangle;
-    ent->touch = push_touch;
-    ent->TriggerActivated = push_touch_trigger;
+    ent->touch = G_CB(push_touch);
+    ent->TriggerActivated = G_CB(push_touch_trigger);
     gi.linkentity(ent);
 }
 
@@ -139,7 +139,7 @@ static void damage_suspend(edict_s *self, qmessage_s *)
 static void damage_unsuspend(edict_s *self, qmessage_s *)
 {
     self->solid = SOLID_TRIGGER;
-    self->use = DamageField_Use;
+    self->use = G_CB(DamageField_Use);
     gi.linkentity(self);
 }
 
@@ -159,14 +159,14 @@ void SP_trigger_Damage(edict_s *ent)
         return;
     }
     InitField(ent);
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 38;
-    ent->touch = DamageField_Touch;
+    ent->touch = G_CB(DamageField_Touch);
     if (!ent->dmg)
         ent->dmg = 5;
     ent->solid = (ent->spawnflags & 1) ? SOLID_NOT : SOLID_TRIGGER;
     if (ent->spawnflags & 2)
-        ent->use = DamageField_Use;
+        ent->use = G_CB(DamageField_Use);
     ent->movetype = PHYSICSTYPE_NONE;
     gi.linkentity(ent);
 }
@@ -188,7 +188,7 @@ void SP_trigger_Gravity(edict_s *ent)
         return;
     }
     InitField(ent);
-    ent->touch = GravityField_Touch;
+    ent->touch = G_CB(GravityField_Touch);
     ent->gravity_scale = static_cast<float>(atoi(st.gravity));
 }
 
@@ -213,7 +213,7 @@ void SP_trigger_MonsterJump(edict_s *ent)
     if (!ent->speed)
         ent->speed = 200;
     ent->accel = st.height ? static_cast<float>(st.height) : 200;
-    ent->touch = MonsterJumpField_Touch;
+    ent->touch = G_CB(MonsterJumpField_Touch);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +231,7 @@ static void flamethrower_trigger(edict_s *self)
                     self->speed);
     RefireTime(self) = level.time + self->wait;
     if (self->wait == -2) {
-        self->think = flamethrower_trigger;
+        self->think = G_CB(flamethrower_trigger);
         self->think_time = level.time + 1;
     } else {
         self->think = nullptr;
@@ -281,8 +281,8 @@ static void flamethrower_suspend(edict_s *self, qmessage_s *)
 static void flamethrower_unsuspend(edict_s *self, qmessage_s *)
 {
     self->solid = SOLID_TRIGGER;
-    self->touch = flamethrower_touch;
-    self->use = flamethrower_use;
+    self->touch = G_CB(flamethrower_touch);
+    self->use = G_CB(flamethrower_use);
     gi.linkentity(self);
 }
 
@@ -294,7 +294,7 @@ void FlameThrowerStaticsInit()
 
 void SP_flamethrower(edict_s *ent)
 {
-    ent->msgHandler = DefaultMsgHandler;
+    ent->msgHandler = G_CB(DefaultMsgHandler);
     ent->class_id = 33;
     ent->movetype = PHYSICSTYPE_NONE;
     ent->solid = SOLID_TRIGGER;
@@ -307,8 +307,8 @@ void SP_flamethrower(edict_s *ent)
     ent->server_flags |= SVF_NOCLIENT;
     if (ent->model && ent->model[0] == '*')
         gi.setmodel(ent, ent->model);
-    ent->use = flamethrower_use;
-    ent->touch = flamethrower_touch;
+    ent->use = G_CB(flamethrower_use);
+    ent->touch = G_CB(flamethrower_touch);
     gi.linkentity(ent);
 }
 

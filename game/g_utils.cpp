@@ -132,7 +132,7 @@ void G_UseTargets(edict_s *ent, edict_s *activator)
         edict_s *t = G_Spawn();
         t->classname = const_cast<char *>("DelayedUse");
         t->movetype = PHYSICSTYPE_NONE;
-        t->think = Think_Delay;
+        t->think = G_CB(Think_Delay);
         t->think_time = level.time + ent->delay;
         t->activator = activator;
         t->message = ent->message;

@@ -76,18 +76,18 @@ void SP_env_water_drip(edict_s *self)
 {
     if (!self->count)
         self->count = 20;
-    self->use = waterdrip_use;
+    self->use = G_CB(waterdrip_use);
     self->solid = SOLID_NOT;
     self->entstate.effect_flags |= 0x40;
     gi.linkentity(self);
-    self->think = waterdrip_go;
+    self->think = G_CB(waterdrip_go);
     self->think_time = level.time + 4.0f;
 }
 
 void SP_env_water_fountain(edict_s *self)
 {
     if (self->targetname)
-        self->use = fountain_use;
+        self->use = G_CB(fountain_use);
     self->entstate.effect_flags |= 0x840;
     gi.linkentity(self);
     if (!(self->spawnflags & FOUNTAIN_OFF))
@@ -132,7 +132,7 @@ void SP_misc_flag(edict_s *self)
     const vec3_t mins = {-10, -10, 0}, maxs = {10, 10, 80};
     MakeSolidObject(self, "models/rj5/tris.fm", mins, maxs);
     // Flags start out of step with each other.
-    self->think = flag_think;
+    self->think = G_CB(flag_think);
     self->think_time = level.time + flrand(0, 1);
 }
 

@@ -15,13 +15,13 @@ constexpr int MOD_FIELD = 40;
 // ---------------------------------------------------------------------------
 // Mover core (g_func.cpp)
 
-void Move_Calc(edict_s *ent, const vec3_t dest, think_t endfunc);
+void Move_Calc(edict_s *ent, const vec3_t dest, thinkcb_t endfunc);
 // The axis a rotating mover turns about, from its spawn flags.
 void G_SetRotationAxis(edict_s *ent, int z_flag, int x_flag);
 // The suspend and resume message receivers of doors and rotators.
 void mover_suspend(edict_s *self, qmessage_s *msg);
 void mover_unsuspend(edict_s *self, qmessage_s *msg);
-void AngleMove_Calc(edict_s *ent, think_t endfunc);
+void AngleMove_Calc(edict_s *ent, thinkcb_t endfunc);
 void TrainAngleMove_Calc(edict_s *ent, edict_s *corner, const vec3_t dest);
 void plat_CalcAcceleratedMove(moverinfo_s *m);
 void plat_Accelerate(moverinfo_s *m);

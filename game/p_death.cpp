@@ -189,7 +189,7 @@ void PlayerChickenDeath(edict_s *self)
     self->think_time = level.time + 0.1f;
     self->entstate.modelindex = 255;
     self->model = const_cast<char *>("models/player/aldette/tris.fm");
-    self->pain = player_pain;
+    self->pain = G_CB(player_pain);
     self->entstate.skinnum = 0;
     self->entstate.frame = 0;
     self->entstate.skeleton_type = 5;
@@ -313,7 +313,7 @@ edict_s *SpawnBleeder(edict_s *self, edict_s *attacker, const vec3_t direction, 
     bleeder->server_flags |= SVF_NOCLIENT;
     VectorCopy(offset, bleeder->misc_vector);
     VectorCopy(direction, bleeder->move_dir);
-    bleeder->think = BleederThink;
+    bleeder->think = G_CB(BleederThink);
     bleeder->think_time = level.time + 0.1f;
     return bleeder;
 }
@@ -606,6 +606,12 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
     }
     ClientObituary(self, inflictor, attacker);
     gi.linkentity(self);
+}
+
+// The same death in the shape of the die slot, whose point is not constant.
+void player_die_callback(edict_s *self, edict_s *inflictor, edict_s *attacker, int damage, vec3_t point)
+{
+    player_die(self, inflictor, attacker, damage, point);
 }
 
 void player_body_die(edict_s *body, edict_s *, edict_s *, int, vec3_t)

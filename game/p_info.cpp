@@ -130,7 +130,7 @@ static void G_PlayerActionMoveItem(playerinfo_s *pi, float speed)
     vec3_t f, yaw = {0, pi->angles[YAW], 0};
     AngleVectors(yaw, f, nullptr, nullptr);
     VectorScale(f, speed, it->velocity);
-    it->think = PushPull_stop;
+    it->think = G_CB(PushPull_stop);
     it->think_time = level.time + 0.2f;
     it->usable_ent = pi->self_ent;
 }

@@ -168,8 +168,8 @@ void PutClientInServer(edict_s *ent)
     cl->playerinfo.player_flags &= ~PLAYER_FLAG_BLOCKED;
     memset(ent->entstate.color, 0, sizeof(ent->entstate.color));
     ent->model = const_cast<char *>("players/male/tris.fm");
-    ent->pain = player_pain;
-    ent->die = reinterpret_cast<die_t>(player_die);
+    ent->pain = G_CB(player_pain);
+    ent->die = G_CB(player_die_callback);
     ent->water_depth = 0;
     ent->water_contents = 0;
     ent->entity_flags &= ~0x800u;
@@ -386,7 +386,7 @@ void CopyToBodyQue(edict_s *ent)
     body->materialtype = 4;
     body->health = 25;
     body->dead_state = 0;
-    body->die = player_body_die;
+    body->die = G_CB(player_body_die);
     body->in_use = true;
     gi.linkentity(body);
 }

@@ -64,7 +64,7 @@ void Scorch(edict_s *wave, edict_s *e)
         worm->owner = wave->owner;
         worm->server_flags |= SVF_NOCLIENT;
         VectorCopy(e->entstate.origin, worm->entstate.origin);
-        worm->think = WormThink;
+        worm->think = G_CB(WormThink);
         worm->think_time = level.time + 1.0f;
         gi.linkentity(worm);
     }
@@ -93,7 +93,7 @@ void WaveStartThink(edict_s *wave)
 {
     wave->server_flags |= SVF_NOCLIENT;
     WaveThink(wave);
-    wave->think = WaveThink;
+    wave->think = G_CB(WaveThink);
 }
 
 void WaveBlocked(edict_s *wave, trace_s *trace)
@@ -143,9 +143,9 @@ edict_s *CreateWave(const wave_kind_s &kind, const vec3_t position, const vec3_t
     wave->clip_mask = 0x3b;
     wave->entstate.effect_flags |= EF_OWNED_EFFECTS;
     wave->server_flags |= SVF_ALWAYS_SEND | (wall ? 0 : 0x400);
-    wave->isBlocked = WaveBlocked;
+    wave->isBlocked = G_CB(WaveBlocked);
     wave->owner = owner;
-    wave->think = WaveStartThink;
+    wave->think = G_CB(WaveStartThink);
     wave->think_time = level.time + 0.1f;
     wave->health = slides;
     wave->damage_stamp = stamp;

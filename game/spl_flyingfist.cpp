@@ -25,7 +25,7 @@ void FlyingFistTouch(edict_s *fist, edict_s *other, plane_s *plane, surface_s *s
 void CreateFlyingFist(edict_s *fist)
 {
     fist->entstate.scale = 1.0f;
-    SpellProjectileSetup(fist, "Spell_FlyingFist", 2, FlyingFistTouch, FlyingFistInitThink);
+    SpellProjectileSetup(fist, "Spell_FlyingFist", 2, G_CB(FlyingFistTouch), G_CB(FlyingFistInitThink));
 }
 
 bool Weak(const edict_s *fist) { return (fist->entity_flags & FL_WEAK_SHOT) != 0; }
@@ -98,7 +98,7 @@ void FlyingFistTouch(edict_s *fist, edict_s *other, plane_s *plane, surface_s *s
 
 }  // namespace
 
-void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, touch_t touch, think_t think)
+void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, touchcb_t touch, thinkcb_t think)
 {
     ent->classname = const_cast<char *>(classname);
     ent->movetype = PHYSICSTYPE_MISSILE;

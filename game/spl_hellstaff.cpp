@@ -25,7 +25,7 @@ void HellboltTouch(edict_s *bolt, edict_s *other, plane_s *plane, surface_s *sur
 
 void create_hellbolt(edict_s *bolt)
 {
-    SpellProjectileSetup(bolt, "Spell_Hellbolt", 0, HellboltTouch, HellboltInitThink);
+    SpellProjectileSetup(bolt, "Spell_Hellbolt", 0, G_CB(HellboltTouch), G_CB(HellboltInitThink));
     bolt->dmg = irand(7, 10);
 }
 

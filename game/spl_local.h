@@ -17,7 +17,7 @@ inline float SpellDistance(const vec3_t a, const vec3_t b)
 }
 
 // Class, box, touch and first think of a spell projectile, due next frame.
-void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, touch_t touch, think_t think);
+void SpellProjectileSetup(edict_s *ent, const char *classname, float half_size, touchcb_t touch, thinkcb_t think);
 // The reflected copy of a shot, once made by the shot's create function:
 // the new flight, the reflector as its owner, the thrower as its enemy, one
 // reflection less, the shot's own state kept; linked.

@@ -152,9 +152,9 @@ void SpellCastMaceball(edict_s *caster, const vec3_t start, const vec3_t aim_ang
     ball->health = 2;
     ball->spell_time = level.time + MACE_LIFE;
     VectorCopy(start, ball->misc_vector);
-    ball->think = MaceballThink;
+    ball->think = G_CB(MaceballThink);
     ball->think_time = level.time + 0.1f;
-    ball->bounced = MaceballBounce;
+    ball->bounced = G_CB(MaceballBounce);
     gi.linkentity(ball);
 
     trace_s tr;

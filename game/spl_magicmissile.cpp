@@ -23,7 +23,7 @@ void MagicMissileTouch(edict_s *missile, edict_s *other, plane_s *plane, surface
 
 void create_magic(edict_s *missile)
 {
-    SpellProjectileSetup(missile, "Spell_MagicMissile", 2, MagicMissileTouch, MagicMissileInitThink);
+    SpellProjectileSetup(missile, "Spell_MagicMissile", 2, G_CB(MagicMissileTouch), G_CB(MagicMissileInitThink));
     missile->server_flags &= ~SVF_ALWAYS_SEND;
     missile->entstate.effect_flags |= 0x840;
     missile->dmg = deathmatch->value != 0 ? irand(15, 20) : irand(30, 40);
@@ -117,7 +117,7 @@ void SpellCastMagicMissile(edict_s *caster, const vec3_t start, const vec3_t ang
         VectorCopy(angles, missile->entstate.angles);
     }
     StartFlight(missile, FXF_AT_OWNER);
-    missile->think = MagicMissileInitThink;
+    missile->think = G_CB(MagicMissileInitThink);
     missile->think_time = level.time + 0.1f;
 }
 

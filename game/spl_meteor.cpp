@@ -92,7 +92,7 @@ void OrbitThink(edict_s *meteor)
             VectorCopy(BBMin, meteor->box_min);
             VectorCopy(BBMax, meteor->box_max);
             meteor->accel = 0;
-            meteor->think = SeekThink;
+            meteor->think = G_CB(SeekThink);
             meteor->movetype = PHYSICSTYPE_FLY;
             meteor->server_flags = SVF_ALWAYS_SEND;
             meteor->entstate.effect_flags |= 0x840;
@@ -140,7 +140,7 @@ void SpiralThink(edict_s *meteor)
     meteor->entstate.origin[2] = c->entstate.origin[2] + 10 * std::cos(a * 1.5915494309189535f);
     gi.linkentity(meteor);
     if (meteor->count++ > 5) {
-        meteor->think = OrbitThink;
+        meteor->think = G_CB(OrbitThink);
         meteor->random = static_cast<float>(meteor->health * 90);
     }
     meteor->think_time = level.time + 0.1f;
@@ -149,7 +149,7 @@ void SpiralThink(edict_s *meteor)
 void SeekThink(edict_s *meteor)
 {
     if (deathmatch->value != 0 && meteor->accel != 0) {
-        meteor->think = BurstThink;
+        meteor->think = G_CB(BurstThink);
         meteor->think_time = level.time + 2.0f;
         return;
     }
@@ -217,8 +217,8 @@ void create_meteor(edict_s *meteor)
 {
     meteor->movetype = PHYSICSTYPE_NOCLIP;
     meteor->classname = const_cast<char *>("Spell_MeteorBarrier");
-    meteor->isBlocked = MeteorBlocked;
-    meteor->struck_by = MeteorBlocked;
+    meteor->isBlocked = G_CB(MeteorBlocked);
+    meteor->struck_by = G_CB(MeteorBlocked);
     meteor->dmg = irand(35, 40);
     if (deathmatch->value != 0)
         meteor->dmg /= 2;
@@ -250,7 +250,7 @@ edict_s *MeteorBarrierReflect(edict_s *meteor, edict_s *, const vec3_t velocity)
     VectorCopy(BBMin, copy->box_min);
     VectorCopy(BBMax, copy->box_max);
     copy->movetype = PHYSICSTYPE_FLY;
-    copy->think = ReflectedThink;
+    copy->think = G_CB(ReflectedThink);
     copy->reflections_left = meteor->reflections_left - 1;
     copy->entstate.effect_flags |= 0x840;
     copy->server_flags = SVF_ALWAYS_SEND;
@@ -290,7 +290,7 @@ void SpellCastMeteorBarrier(edict_s *caster, const vec3_t start)
         meteor->random = 0;
         meteor->reflections_left = 8;
         meteor->health = index;
-        meteor->think = SpiralThink;
+        meteor->think = G_CB(SpiralThink);
         meteor->count = 0;
         meteor->solid = SOLID_NOT;
         meteor->owner = caster;

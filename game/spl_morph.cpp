@@ -29,7 +29,7 @@ void MorphMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface_s
 
 void create_morph(edict_s *arrow)
 {
-    SpellProjectileSetup(arrow, "Spell_MorphArrow", 2, MorphMissileTouch, MorphMissileThink);
+    SpellProjectileSetup(arrow, "Spell_MorphArrow", 2, G_CB(MorphMissileTouch), G_CB(MorphMissileThink));
     arrow->clip_mask = 0x2020003;
 }
 
@@ -102,7 +102,7 @@ void MorphMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface_s
         }
         MorphPlayerToChicken(other);
     } else {
-        other->think = MorphFadeOut;
+        other->think = G_CB(MorphFadeOut);
         other->touch = nullptr;
         other->shrine_type = 5;
         other->think_time = level.time + 0.1f;
@@ -268,7 +268,7 @@ void Perform_Morph(edict_s *player)
     pi.skinnum = 0;
     player->entstate.client_index = pi.client_num = static_cast<short>(G_EntityNumber(player) - 1);
     player->oldthink = player->think;
-    player->think = watch_chicken;
+    player->think = G_CB(watch_chicken);
     player->think_time = level.time + 0.1f;
     player->physics_flags |= PHF_RESIZE_BOX;
     for (int i = 0; i < MAX_MESH_NODES; i++) {
@@ -293,8 +293,8 @@ void reset_morph_to_elf(edict_s *player)
     player->entstate.scale = 1.0f;
     player->gravity_scale = 1.0f;
     player->model = const_cast<char *>("models/player/aldette/tris.fm");
-    player->pain = player_pain;
-    player->die = reinterpret_cast<die_t>(player_die);
+    player->pain = G_CB(player_pain);
+    player->die = G_CB(player_die_callback);
     SetFlags(player, 0, FL_TEAMSLAVE | FL_CHICKEN | FL_SUPER_CHICKEN);
     player->air_until = level.time + 20;
     player->entstate.effect_flags = static_cast<unsigned>(pi.effects = 0x12c);
@@ -359,7 +359,7 @@ void MorphFadeOut(edict_s *self)
     chicken->entstate.color[3] = 0;
     chicken->shrine_type = 5;
     chicken->oldthink = chicken->think;
-    chicken->think = MorphFadeIn;
+    chicken->think = G_CB(MorphFadeIn);
     gi.CreateEffect(chicken, FX_PLAYER_TELEPORT_IN, FXF_AT_OWNER | FXF_OPTION1, nullptr, "");
     gi.sound(chicken, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
     MorphKeepOriginal(self, chicken);
@@ -370,7 +370,7 @@ void MorphFadeIn(edict_s *self)
     self->entstate.color[3] = static_cast<byte>(std::min(255, self->entstate.color[3] + ALPHA_IN));
     self->think_time = level.time + 0.1f;
     if (self->shrine_type-- == 1)
-        self->think = walkmonster_start_go;
+        self->think = G_CB(walkmonster_start_go);
 }
 
 // The creature leaves the world but keeps its slot and every key it was

@@ -23,7 +23,7 @@ void PhoenixMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface
 
 void create_phoenix(edict_s *arrow)
 {
-    SpellProjectileSetup(arrow, "Spell_PhoenixArrow", 4, PhoenixMissileTouch, PhoenixMissileThink);
+    SpellProjectileSetup(arrow, "Spell_PhoenixArrow", 4, G_CB(PhoenixMissileTouch), G_CB(PhoenixMissileThink));
 }
 
 void StartTravelSound(edict_s *arrow)

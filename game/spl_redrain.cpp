@@ -25,7 +25,7 @@ void RedRainMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface
 
 void create_redarrow(edict_s *arrow)
 {
-    SpellProjectileSetup(arrow, "Spell_RedRainArrow", 2, RedRainMissileTouch, RedRainMissileThink);
+    SpellProjectileSetup(arrow, "Spell_RedRainArrow", 2, G_CB(RedRainMissileTouch), G_CB(RedRainMissileThink));
     arrow->dmg = arrow->health ? irand(45, 55) : irand(35, 45);
 }
 
@@ -160,7 +160,7 @@ void RedRainThink(edict_s *storm)
         if (owner)
             owner->red_rain_count--;
         storm->entstate.effect_flags |= EF_RAIN_STOPS;
-        storm->think = RedRainRemove;
+        storm->think = G_CB(RedRainRemove);
         storm->think_time = level.time + STORM_FADE;
         return;
     }
@@ -224,7 +224,7 @@ void RedRainMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface
     storm->dmg = powered ? 15 : 10;
     storm->wait = STORM_TICK;
     storm->delay = level.time + (deathmatch->value ? 6.0f : 8.0f);
-    storm->think = RedRainThink;
+    storm->think = G_CB(RedRainThink);
     storm->think_time = level.time + STORM_TICK;
     VectorCopy(at, storm->entstate.origin);
     SizeStorm(storm, powered ? 80.0f : 60.0f);

@@ -154,7 +154,7 @@ void SpellCastBlueRing(edict_s *caster)
     ring->server_flags |= SVF_NOCLIENT;
     VectorCopy(caster->entstate.origin, ring->entstate.origin);
     ring->count = 4;
-    ring->think = RingThink;
+    ring->think = G_CB(RingThink);
     ring->think_time = level.time + 0.1f;
     gi.linkentity(ring);
     gi.CreateEffect(caster, FX_BLUE_RING, FXF_AT_OWNER, nullptr, "");

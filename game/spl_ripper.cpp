@@ -86,8 +86,8 @@ void Burst(edict_s *caster, edict_s *hit, const vec3_t start, const vec3_t at, c
         VectorScale(ball->move_dir, BALL_SPEED, ball->velocity);
         VectorCopy(from, ball->entstate.origin);
         VectorCopy(from, ball->misc_vector);
-        ball->touch = RipperBallTouch;
-        ball->think = RipperBallThink;
+        ball->touch = G_CB(RipperBallTouch);
+        ball->think = G_CB(RipperBallThink);
         ball->think_time = level.time + 0.1f;
         G_LinkMissile(ball);
         numbers[i] = static_cast<short>(G_EntityNumber(ball));

@@ -108,7 +108,7 @@ void SphereTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface_s *sur
     shell->count = sphere->count + 2;
     shell->damage_radius = 20;
     shell->damage_stamp = level.time;
-    shell->think = SphereExplodeThink;
+    shell->think = G_CB(SphereExplodeThink);
     shell->think_time = level.time + 0.1f;
     shell->server_flags |= SVF_NOCLIENT;
     gi.linkentity(shell);
@@ -152,7 +152,7 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
     sphere->solid = SOLID_BBOX;
     sphere->health = 0;
     sphere->dmg = 100;
-    sphere->touch = SphereTouch;
+    sphere->touch = G_CB(SphereTouch);
     sphere->think = nullptr;
     sphere->entstate.loop_sound = 0;
     VectorSet(sphere->box_min, -2, -2, -2);
@@ -161,8 +161,8 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
         sphere->count = 0;
         sphere->dmg = static_cast<int>((sphere->entstate.scale - 0.7f) * 115.3846154f + 50);
         sphere->damage_radius = static_cast<float>(sphere->dmg);
-        sphere->touch = SphereWatcherTouch;
-        sphere->think = SphereWatcherFlyThink;
+        sphere->touch = G_CB(SphereWatcherTouch);
+        sphere->think = G_CB(SphereWatcherFlyThink);
         sphere->think_time = level.time + 0.1f;
     }
     SpellSound(sphere, 1, "weapons/SphereFire.wav");
@@ -248,8 +248,8 @@ void ReleasePowered(edict_s *sphere, edict_s *caster, const vec3_t aim_angles)
         beam->entstate.scale = sphere->entstate.scale;
         VectorCopy(aim_angles, beam->entstate.angles);
         beam->damage_stamp = level.time;
-        beam->touch = BeamTouch;
-        beam->think = BeamThink;
+        beam->touch = G_CB(BeamTouch);
+        beam->think = G_CB(BeamThink);
         beam->server_flags |= SVF_NOCLIENT;
         G_LinkMissile(beam);
         BeamThink(beam);
@@ -316,7 +316,7 @@ void SphereWatcherFlyThink(edict_s *sphere)
     sphere->think_time = level.time + 0.2f;
 }
 
-edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocity, touch_t touch, think_t think);
+edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocity, touchcb_t touch, thinkcb_t think);
 
 void SphereWatcherTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface_s *surface)
 {
@@ -324,7 +324,7 @@ void SphereWatcherTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface
         vec3_t v;
         Create_rand_relect_vect(sphere->velocity, v);
         VectorScale(v, 300, v);
-        ReflectedCopy(sphere, other, v, SphereWatcherTouch, SphereWatcherFlyThink);
+        ReflectedCopy(sphere, other, v, G_CB(SphereWatcherTouch), G_CB(SphereWatcherFlyThink));
         return;
     }
     if (surface && (surface->flags & SURF_SKY)) {
@@ -352,7 +352,7 @@ void SphereWatcherTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface
     G_SetToFree(sphere);
 }
 
-edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocity, touch_t touch, think_t think)
+edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocity, touchcb_t touch, thinkcb_t think)
 {
     edict_s *copy = G_Spawn();
     create_sphere(copy);
@@ -386,7 +386,7 @@ edict_s *ReflectedCopy(edict_s *sphere, edict_s *reflector, const vec3_t velocit
 
 edict_s *SphereReflect(edict_s *sphere, edict_s *reflector, const vec3_t velocity)
 {
-    return ReflectedCopy(sphere, reflector, velocity, SphereTouch, nullptr);
+    return ReflectedCopy(sphere, reflector, velocity, G_CB(SphereTouch), nullptr);
 }
 
 void SpellCastCreatureSphere(edict_s *caster, const vec3_t start, const vec3_t aim_angles)
@@ -406,7 +406,7 @@ void SpellCastCreatureSphere(edict_s *caster, const vec3_t start, const vec3_t a
     sphere->caster_spawn_time = caster->spawn_time;
     sphere->enemy = caster->enemy;
     sphere->reflections_left = 8;
-    sphere->think = SphereWatcherGrowThink;
+    sphere->think = G_CB(SphereWatcherGrowThink);
     gi.linkentity(sphere);
     const int number = G_EntityNumber(caster);
     gi.CreateEffect(sphere, FX_SPHERE, 0, start, "s", number);
@@ -432,7 +432,7 @@ void SpellCastSphereOfAnnihilation(edict_s *caster, const vec3_t aim_angles)
     sphere->caster_spawn_time = caster->spawn_time;
     sphere->enemy = caster->enemy;
     sphere->reflections_left = 8;
-    sphere->think = SpellPowered(caster) ? SpherePoweredGrowThink : SphereGrowThink;
+    sphere->think = SpellPowered(caster) ? G_CB(SpherePoweredGrowThink) : G_CB(SphereGrowThink);
     gi.linkentity(sphere);
     const int number = G_EntityNumber(caster);
     gi.CreateEffect(sphere, FX_SPHERE, FXF_AT_OWNER, sphere->entstate.origin, "s", number);

@@ -49,7 +49,7 @@ void TornadoThink(edict_s *tornado)
     }
     tornado->think_time = level.time + 0.1f;
     if (level.time >= static_cast<float>(tornado->count)) {
-        tornado->think = G_SetToFree;
+        tornado->think = G_CB(G_SetToFree);
         tornado->think_time = level.time + 1.0f;
         tornado->entstate.effect_flags &= ~(EF_TORNADO | EF_TORNADO_FADE);
     }
@@ -60,7 +60,7 @@ void TornadoThink(edict_s *tornado)
 void create_tornado(edict_s *tornado)
 {
     tornado->classname = const_cast<char *>("Spell_Tornado");
-    tornado->think = TornadoThink;
+    tornado->think = G_CB(TornadoThink);
     tornado->think_time = level.time + 0.1f;
     tornado->count = static_cast<int>(level.time + TORNADO_LIFE);
     tornado->gravity_scale = 0;
@@ -97,7 +97,7 @@ void SpellCastDropTornado(edict_s *caster, const vec3_t position)
     tornado->team_chain = caster;
     tornado->server_flags |= SVF_ALWAYS_SEND;
     tornado->entstate.effect_flags |= EF_OWNED_EFFECTS;
-    tornado->think = create_tornado;
+    tornado->think = G_CB(create_tornado);
     tornado->think_time = level.time + 0.5f;
     VectorCopy(position, tornado->entstate.origin);
     tornado->entstate.origin[2] += 1;
@@ -113,7 +113,7 @@ void SpellCastDropTornado(edict_s *caster, const vec3_t position)
     gi.linkentity(tornado);
 
     if (NearPlayerStart(tornado->entstate.origin)) {
-        tornado->think = G_SetToFree;
+        tornado->think = G_CB(G_SetToFree);
         tornado->think_time = level.time + 0.1f;
         gi.CreateEffect(nullptr, FX_TORNADO_BALL_EXPLODE, 0, tornado->entstate.origin, "");
         return;

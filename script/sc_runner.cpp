@@ -37,7 +37,7 @@ void SP_script_runner(edict_s *self)
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
     self->server_flags |= SVF_NOCLIENT;
-    self->use = script_use;
+    self->use = G_CB(script_use);
 }
 
 void ProcessScripts()

@@ -229,7 +229,7 @@ void CScript::HandleTrigger(bool on)
         return;
     if (on) {
         e->solid = SOLID_TRIGGER;
-        e->use = Use_Multi;
+        e->use = G_CB(Use_Multi);
         gi.linkentity(e);
     } else {
         e->solid = SOLID_NOT;

@@ -170,7 +170,7 @@ void SP_info_buoy(edict_s *self)
         self->entstate.render_flags |= RF_BUOY_MARKER;
         gi.setmodel(self, BUOY_MODEL);
     }
-    self->think = info_buoy_link;
+    self->think = G_CB(info_buoy_link);
     self->think_time = level.time + FRAMETIME;
     self->count = insert_buoy(self);
     if (self->count == -1)

@@ -18,8 +18,8 @@ bool SameYaw(const edict_s *self) { return EqualAngle(self->entstate.angles[YAW]
 
 void CharacterCommon(edict_s *self)
 {
-    self->msgHandler = DefaultMsgHandler;
-    self->think = walkmonster_start_go;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    self->think = G_CB(walkmonster_start_go);
     if (!self->health)
         self->health = 30;
     self->yaw_speed = 20;
@@ -64,7 +64,9 @@ void ai_c_readmessage(edict_s *self, qmessage_s *msg)
     void          *callback = nullptr;
     edict_s       *target = nullptr;
     ParseMsgParms(msg, "iiige", &mi.c_dist, &turn, &mi.c_repeat, &callback, &target);
-    mi.c_callback = reinterpret_cast<think_t>(callback);
+    mi.c_callback = thinkcb_t::FromAddress(callback);
+    if (callback && !G_CallbackListed(reinterpret_cast<void (*)()>(callback)))
+        gi.dprintf("%s was given a callback no saved game can name\n", self->classname);
     mi.c_target = target;
     self->ideal_yaw = anglemod(static_cast<float>(turn) + self->entstate.angles[YAW]);
 }
@@ -153,7 +155,7 @@ void c_character_init(edict_s *self, int classId)
 void ai_c_gib(edict_s *self, qmessage_s *)
 {
     gi.sound(self, 4, gi.soundindex("monsters/plagueElf/gib2.wav"), 1, 1, 0);
-    self->think = BecomeDebris;
+    self->think = G_CB(BecomeDebris);
     self->think_time = level.time + 0.1f;
 }
 

@@ -236,20 +236,20 @@ int M_FindSupport(const edict_s *self, int radius)
 
 void M_StartDeath(edict_s *self)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     if (self->dead_state == 2)
         return;
     self->dead_state = 2;
     if (self->health < -79) {
-        self->think = BecomeDebris;
+        self->think = G_CB(BecomeDebris);
         self->think_time = level.time + FRAMETIME;
     }
 }
 
 void M_StartDeathKeepingBody(edict_s *self)
 {
-    const think_t think = self->think;
-    const float   when = self->think_time;
+    const thinkcb_t think = self->think;
+    const float     when = self->think_time;
     M_StartDeath(self);
     if (self->health >= -80 && self->think == BecomeDebris) {
         self->think = think;
@@ -271,7 +271,7 @@ void M_EndDeath(edict_s *self)
     self->box_max[2] = self->box_min[2] + 16;
     if (self->entstate.effect_flags & EF_ON_FIRE) {
         self->entstate.effect_flags &= ~EF_ON_FIRE;
-        self->think = M_EndDeath;
+        self->think = G_CB(M_EndDeath);
         self->think_time = level.time + 1;
     } else {
         self->think = nullptr;

@@ -13,7 +13,7 @@ constexpr float SLIDE_THRESHOLD = 0.125f;
 constexpr float DEEP_DROP = 0.9f;
 constexpr float PUSH_SPEED = 200;
 
-void Again(edict_s *self, think_t think, float seconds)
+void Again(edict_s *self, thinkcb_t think, float seconds)
 {
     self->monsterinfo.post_think = think;
     self->monsterinfo.post_think_time = level.time + seconds;
@@ -28,7 +28,7 @@ void Settle(edict_s *self)
         if (!self->entstate.color[i])
             self->entstate.color[i] = 255;
     self->entstate.color[3] = 255;
-    Again(self, body_phase_out, self->class_id == CID_RAT ? flrand(3, 7) : flrand(10, 20));
+    Again(self, G_CB(body_phase_out), self->class_id == CID_RAT ? flrand(3, 7) : flrand(10, 20));
     gi.linkentity(self);
 }
 
@@ -38,7 +38,7 @@ qboolean canmove(const edict_s *ent) { return ent->movetype != PHYSICSTYPE_NONE 
 
 void MG_NoBlocking(edict_s *self)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     self->server_flags |= SVF_DEADMONSTER;
 }
 
@@ -47,7 +47,7 @@ void body_phase_out(edict_s *self)
     byte &alpha = self->entstate.color[3];
     if (alpha > 30) {
         alpha = static_cast<byte>(alpha - irand(15, 30));
-        Again(self, body_phase_out, 0.05f);
+        Again(self, G_CB(body_phase_out), 0.05f);
         return;
     }
     alpha = 0;
@@ -58,15 +58,15 @@ void body_phase_out(edict_s *self)
 
 void MG_PostDeathThink(edict_s *self)
 {
-    Again(self, body_phase_out, 10);
+    Again(self, G_CB(body_phase_out), 10);
     if (!self->groundentity) {
-        Again(self, MG_PostDeathThink, 0.1f);
+        Again(self, G_CB(MG_PostDeathThink), 0.1f);
         return;
     }
     if (!VectorCompare(self->velocity, vec3_origin)) {
         if (self->friction == 1)
             pitch_roll_for_slope(self, nullptr);
-        Again(self, MG_PostDeathThink, 0.1f);
+        Again(self, G_CB(MG_PostDeathThink), 0.1f);
         return;
     }
 
@@ -122,7 +122,7 @@ void MG_PostDeathThink(edict_s *self)
     gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_MONSTERSOLID, &tr);
     if (tr.allsolid || tr.startsolid || tr.fraction < 1) {
         if (tr.ent && tr.ent != g_edicts && canmove(tr.ent))
-            Again(self, MG_PostDeathThink, 2);
+            Again(self, G_CB(MG_PostDeathThink), 2);
         else
             Settle(self);
         return;
@@ -135,7 +135,7 @@ void MG_PostDeathThink(edict_s *self)
         pitch_roll_for_slope(self, hit[pick].plane.normal);
         self->friction = hit[pick].plane.normal[2] * 0.1f;
     }
-    Again(self, MG_PostDeathThink, 0.1f);
+    Again(self, G_CB(MG_PostDeathThink), 0.1f);
 }
 
 // A body in water: it rises while under, falls while above, and once it
@@ -147,7 +147,7 @@ void fish_deadfloat(edict_s *self)
     float &vz = self->velocity[2];
     if (self->water_depth == 2) {
         self->monsterinfo.misc_float = self->entstate.origin[2];
-        self->think = fish_deadbob;
+        self->think = G_CB(fish_deadbob);
         self->think_time = level.time + FRAMETIME;
         return;
     }

@@ -204,9 +204,9 @@ qboolean monster_start(edict_s *self)
     self->entstate.render_flags |= RF_MONSTER;
     self->takedamage = 2;
     self->think_time = level.time + FRAMETIME;
-    self->use = monster_use;
-    self->touch = M_Touch;
-    mi.alert = defaultMonsterAlerted;
+    self->use = G_CB(monster_use);
+    self->touch = G_CB(M_Touch);
+    mi.alert = G_CB(defaultMonsterAlerted);
     self->health_max = self->health;
     self->clip_mask = MASK_MONSTERSOLID;
     self->air_until = level.time + 12;
@@ -224,7 +224,7 @@ qboolean monster_start(edict_s *self)
     self->server_flags &= ~SVF_DEADMONSTER;
     mi.nextframeindex = -1;
     if (!mi.checkattack)
-        mi.checkattack = M_CheckAttack;
+        mi.checkattack = G_CB(M_CheckAttack);
     VectorCopy(self->entstate.origin, self->entstate.prev_origin);
 
     if (st.item) {
@@ -242,14 +242,14 @@ qboolean monster_start(edict_s *self)
 
 qboolean walkmonster_start(edict_s *self)
 {
-    self->think = walkmonster_start_go;
+    self->think = G_CB(walkmonster_start_go);
     return monster_start(self);
 }
 
 qboolean flymonster_start(edict_s *self)
 {
     self->entity_flags |= FL_FLY;
-    self->think = flymonster_start_go;
+    self->think = G_CB(flymonster_start_go);
     return monster_start(self);
 }
 
@@ -347,7 +347,7 @@ void monster_start_go(edict_s *self)
             PostStartMessage(self);
         }
     }
-    self->think = monster_think;
+    self->think = G_CB(monster_think);
 }
 
 void monster_triggered_start(edict_s *self)
@@ -357,17 +357,17 @@ void monster_triggered_start(edict_s *self)
     self->server_flags |= SVF_NOCLIENT;
     self->think_time = 0;
     self->think = nullptr;
-    self->use = monster_triggered_spawn_use;
+    self->use = G_CB(monster_triggered_spawn_use);
 }
 
 void monster_triggered_spawn_use(edict_s *self, edict_s *, edict_s *activator)
 {
-    self->think = monster_triggered_spawn;
+    self->think = G_CB(monster_triggered_spawn);
     self->think_time = level.time + FRAMETIME;
     self->spawnflags &= ~MSF_TRIGGERED;
     if (activator && activator->client)
         self->enemy = activator;
-    self->use = monster_use;
+    self->use = G_CB(monster_use);
 }
 
 void monster_triggered_spawn(edict_s *self)

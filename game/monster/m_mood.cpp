@@ -130,7 +130,7 @@ void MG_InitMoods(edict_s *self)
     mi.buoy_mode = 0;
     if (!mi.mintel)
         mi.mintel = MaxBuoysForClass[static_cast<size_t>(cid)];
-    mi.mood_think = MG_GenericMoodSet;
+    mi.mood_think = G_CB(MG_GenericMoodSet);
     mi.mood_time = level.time + 0.1f;
     if (mi.mood_time <= 0)
         mi.mood_time = 0.1f;

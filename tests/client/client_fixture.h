@@ -8,6 +8,7 @@
 #include "client/client.h"
 #include "platform/sys_local.h"
 #include "server/server.h"
+#include "support/client_wait.h"
 #include "support/engine_fixture.h"
 #include "support/run_binary.h"
 
@@ -86,6 +87,23 @@ protected:
         for (int i = 0; i < limit && !done(); i++)
             EngineFrame();
         return done();
+    }
+
+    // Engine frames until the client plays the level it was sent to
+    // (support/client_wait.h says what a wait may ask beyond that).
+    ::testing::AssertionResult FramesUntilPlaying(const play_wait_s &wait = {})
+    {
+        return RunUntilPlaying([this] { EngineFrame(); }, wait);
+    }
+
+    // The "map" command, then the wait until the client plays that map.
+    ::testing::AssertionResult PlayMap(const std::string &map, const play_wait_s &wait = {})
+    {
+        Run("map " + map + "\n");
+        ::testing::AssertionResult plays = FramesUntilPlaying(wait);
+        if (!plays)
+            return ::testing::AssertionFailure() << "map " << map << ": " << plays.message();
+        return plays;
     }
 
     // Run, for commands that end the frame (disconnect, drops).

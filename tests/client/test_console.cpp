@@ -382,7 +382,7 @@ TEST_F(ClientConsole, ConsoleDumpsGoOnlyToBareNamesUnderTheUserFolder)
 TEST_F(ClientConsole, ALevelStartedFromTheConsoleRunsUnpaused)
 {
     Start({"+map", "tworooms"});
-    ASSERT_TRUE(FramesUntil([] { return cl.refresh_prepared && cls.state == ca_active; }, 400));
+    ASSERT_TRUE(FramesUntilPlaying({.limit = 400}));
     for (const char *command : {"map room\n", "map tworooms\n"}) {
         SCOPED_TRACE(command);
         cls.key_dest = key_game;
@@ -391,7 +391,7 @@ TEST_F(ClientConsole, ALevelStartedFromTheConsoleRunsUnpaused)
         ASSERT_EQ(Cvar_VariableValue("paused"), 1);
         Run(command);
         Frames(60);
-        ASSERT_TRUE(cl.refresh_prepared && cls.state == ca_active);
+        ASSERT_TRUE(nvtest::ClientPlays());
         EXPECT_EQ(cls.key_dest, key_game);
         EXPECT_EQ(Cvar_VariableValue("paused"), 0);
         int start = cl.frame.serverframe;

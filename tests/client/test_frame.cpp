@@ -77,6 +77,41 @@ TEST_F(ClFrame, DroppingWhileDisconnectedChangesNothing)
     EXPECT_EQ(cls.disable_screen, 1);
 }
 
+// The tests' wait for a level to play is bounded, looks before each frame,
+// and says what it still missed, and on which map, when it runs out.
+TEST_F(ClFrame, AWaitForPlayStopsAtItsLimitAndNamesWhatWasMissing)
+{
+    Start();
+    int  frames = 0;
+    auto frame = [&] {
+        frames++;
+        EngineFrame();
+    };
+    ::testing::AssertionResult idle = nvtest::RunUntilPlaying(frame, {.limit = 4});
+    EXPECT_FALSE(idle);
+    EXPECT_EQ(frames, 4) << "no level: every frame of the limit runs";
+    EXPECT_EQ(std::string(idle.message()), "waited 4 frames for an active client (no, state " +
+                                               std::to_string(ca_disconnected) +
+                                               ") with the level's refresh prepared (no)");
+
+    ::testing::AssertionResult unplayed = PlayMap("tworooms", {.limit = 0});
+    EXPECT_FALSE(unplayed) << "the command alone does not bring the level up";
+    EXPECT_EQ(std::string(unplayed.message()).rfind("map tworooms: waited 0 frames for an active client (no", 0), 0u)
+        << unplayed.message();
+    ASSERT_TRUE(FramesUntilPlaying());
+    frames = 0;
+    EXPECT_TRUE(nvtest::RunUntilPlaying(frame));
+    EXPECT_EQ(frames, 0) << "a client that plays already waits for nothing";
+
+    ::testing::AssertionResult never =
+        nvtest::RunUntilPlaying(frame, {.limit = 3, .also = [] { return false; }, .what = "a door that never opens"});
+    EXPECT_FALSE(never);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(std::string(never.message()),
+              "waited 3 frames for an active client (yes) with the level's refresh prepared "
+              "(yes) and a door that never opens (no)");
+}
+
 // The main loop sleeps for the wait Qcommon_MsecUntilDue names; a loop that
 // fed the engine every millisecond instead would have seen nothing happen
 // before the wait ends: no client or server frame, no packet sent or read.

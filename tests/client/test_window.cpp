@@ -324,9 +324,9 @@ protected:
         WindowTest::TearDown();
     }
 
-    bool Playing()
+    ::testing::AssertionResult Playing()
     {
-        return FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared && !SCR_LoadingShown(); });
+        return FramesUntilPlaying({.also = [] { return !SCR_LoadingShown(); }, .what = "the loading plaque down"});
     }
 
     static void Key(SDLKey sym, bool down)
@@ -545,12 +545,10 @@ TEST_F(MakeRunTest, ADemoRecordedInTheWindowPlaysBackToItsEndWithTheMapShown)
     // Engine frames of 45 ms, as a busy window runs them: the demo server
     // sends a block each 100 ms and the connected client, reading at most
     // ten times a second, gets header and first frames together.
-    bool started = false;
-    for (int i = 0; i < 200 && !started; i++) {
-        Qcommon_Frame(45);
-        started = sv.state == ss_demo && cl.attractloop && cls.state == ca_active && cl.refresh_prepared;
-    }
-    ASSERT_TRUE(started) << cap.Text();
+    ASSERT_TRUE(nvtest::RunUntilPlaying(
+        [] { Qcommon_Frame(45); },
+        {.limit = 200, .also = [] { return sv.state == ss_demo && cl.attractloop; }, .what = "the demo playing"}))
+        << cap.Text();
     int played = 0, shown = 0;
     // the demo's frames come one a server frame until the end marker ends
     // the demo server

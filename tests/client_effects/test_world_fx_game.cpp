@@ -65,8 +65,7 @@ protected:
     void Enter(const char *map)
     {
         Start({"+set", "r_detail", "2", "+set", "nomonsters", "1"});
-        Run(std::string("map ") + map + "\n");
-        ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }));
+        ASSERT_TRUE(PlayMap(map));
         Frames(10);
         ASSERT_TRUE(fxlib_active);
         ASSERT_NE(vid.buffer, nullptr);

@@ -162,8 +162,8 @@ TEST_F(DamageTest, EveryKindOfClassDiesWhenItsHealthRunsOut)
         classStatics[cid].msgReceivers[GMSG_DEATH] = c.death_receiver ? NoteMessage : nullptr;
         edict_s *e = Thing();
         e->class_id = cid;
-        e->msgHandler = DefaultMsgHandler;
-        e->die = c.die_callback ? CountDeath : nullptr;
+        e->msgHandler = G_CB(DefaultMsgHandler);
+        e->die = c.die_callback ? G_CB(CountDeath) : nullptr;
         deaths = 0;
         T_Damage(e, g_edicts, g_edicts, nullptr, nullptr, nullptr, 500, 0, DMGF_NO_KNOCKBACK, 0);
         EXPECT_LE(e->health, 0);
@@ -183,7 +183,7 @@ TEST_F(DamageTest, AKilledThingStandingStillIsKickedAwayFromTheInflictor)
     edict_s *bomb = G_Spawn();
     VectorSet(bomb->entstate.origin, -10, 0, 0);
     edict_s *e = Thing();
-    e->die = CountDeath;
+    e->die = G_CB(CountDeath);
     deaths = 0;
     Killed(e, bomb, bomb, 20, e->entstate.origin, 0);
     EXPECT_EQ(deaths, 1);
@@ -192,7 +192,7 @@ TEST_F(DamageTest, AKilledThingStandingStillIsKickedAwayFromTheInflictor)
     EXPECT_GT(e->velocity[2], 0);
 
     edict_s *still = Thing();
-    still->die = CountDeath;
+    still->die = G_CB(CountDeath);
     Killed(still, bomb, bomb, DAMAGE_NO_KICK, still->entstate.origin, 0);
     EXPECT_EQ(VectorLength(still->velocity), 0);
 }

@@ -130,20 +130,27 @@ TEST_F(DebrisTest, AnEntityBreaksIntoItsMaterialsPiecesWithItsSoundAndIsGoneTwoS
     }
 }
 
+// The cuts a creature's dismember callback was given, and who last hurt a
+// prop.
+int      cuts;
+edict_s *hurt_by;
+void     CountCut(edict_s *, int damage, int hl)
+{
+    EXPECT_GE(damage, 80);
+    EXPECT_LE(damage, 160);
+    EXPECT_TRUE(hl & 0x10);
+    cuts++;
+}
+void NoteHurt(edict_s *, edict_s *attacker, float, int) { hurt_by = attacker; }
+
 TEST_F(DebrisTest, ACreatureLosesLimbsFirstAndAnExplosivePropCreditsItsOwner)
 {
     Begin();
     Cvar_Set("blood_level", "2");
-    static int cuts;
     cuts = 0;
     edict_s *creature = Prop(MAT_FLESH);
     creature->server_flags |= SVF_MONSTER;
-    creature->monsterinfo.dismember = [](edict_s *, int damage, int hl) {
-        EXPECT_GE(damage, 80);
-        EXPECT_LE(damage, 160);
-        EXPECT_TRUE(hl & 0x10);
-        cuts++;
-    };
+    creature->monsterinfo.dismember = G_CB(CountCut);
     BecomeDebris(creature);
     EXPECT_GE(cuts, 3);
     EXPECT_LE(cuts, 10);
@@ -159,9 +166,8 @@ TEST_F(DebrisTest, ACreatureLosesLimbsFirstAndAnExplosivePropCreditsItsOwner)
     victim->health = 100;
     VectorSet(victim->entstate.origin, 130, 0, 0);
     victim->movetype = PHYSICSTYPE_STEP;
-    static edict_s *hurt_by;
     hurt_by = nullptr;
-    victim->pain = [](edict_s *, edict_s *attacker, float, int) { hurt_by = attacker; };
+    victim->pain = G_CB(NoteHurt);
     edict_s *barrel = Prop(MAT_WOOD);
     barrel->spawnflags = 4;
     barrel->dmg = 40;

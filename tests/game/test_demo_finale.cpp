@@ -96,7 +96,7 @@ TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown
     for (; n < 200 && r->monsterinfo.attack_finished > 0; n++)
         Run(1);
     r->takedamage = 1;
-    r->msgHandler = DefaultMsgHandler;
+    r->msgHandler = G_CB(DefaultMsgHandler);
     T_Damage(r, me, me, vec3_origin, r->entstate.origin, vec3_origin, r->health + 10, 0, DMGF_NO_PROTECTION, 0);
     for (n = 0; n < 60 && r->monsterinfo.misc_phase != 7; n++)
         Run(1);

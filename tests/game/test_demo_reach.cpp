@@ -5,7 +5,8 @@
 // the time a player waits for a creature that has seen him, it comes within
 // its melee range of him or shoots at him, whatever water or gap lies
 // between. Each level lists every creature it places: the hunters with where
-// the player stands, the others with why they stay where they are.
+// the player stands, the others with why they stay where they are. On the fen
+// the whole level is played as well: the watcher's roar and its pack.
 #include "game/g_local.h"
 #include "game/monster/m_monster.h"
 #include "server/demo_level_fixture.h"
@@ -145,7 +146,7 @@ bool Names(const char *classname, int nth, const char *cls, int n)
     return !strcmp(classname, cls) && (nth < 0 || nth == n);
 }
 
-class DemoReachTest : public nvtest::DemoLevelTest, public ::testing::WithParamInterface<demo_level_s> {
+class DemoReachFixture : public nvtest::DemoLevelTest {
 protected:
     // The level spawned afresh and the player joined to it; each join comes
     // from an address of its own, as the server allows an address only a few
@@ -282,6 +283,8 @@ protected:
     int joins = 0;
 };
 
+class DemoReachTest : public DemoReachFixture, public ::testing::WithParamInterface<demo_level_s> {};
+
 TEST_P(DemoReachTest, EveryHunterReachesAPlayerInItsView)
 {
     const demo_level_s &lv = GetParam();
@@ -325,6 +328,49 @@ TEST_P(DemoReachTest, EveryHunterReachesAPlayerInItsView)
                             << t.spot[1] << " " << t.spot[2] << " (draw " << std::hex << draw << std::dec
                             << "):" << track;
         }
+}
+
+// The fen as it is played: the gorgon that watches the hall sees the player
+// come in across the pool and, with its roar's chance, wakes the pack that
+// faces the far wall. The watcher and every gorgon it wakes come round the
+// water to him within the time a pack takes: the ways round are crowded, and
+// the watcher stops to roar first.
+constexpr int PACK_SECONDS = 30;
+
+class FenPackTest : public DemoReachFixture {};
+
+TEST_F(FenPackTest, TheWatcherAndThePackItWakesComeRoundThePoolToThePlayer)
+{
+    int roars = 0;
+    for (uint32_t draw : DRAWS) {
+        SCOPED_TRACE(draw);
+        StartOn("fen");
+        ASSERT_FALSE(HasFatalFailure());
+        Place(me, -544, 0, 32, 0);
+        holdrand = draw;
+        std::vector<edict_s *> pack;  // the watcher first
+        for (const placed_s &p : Creatures())
+            if (!strcmp(p.e->classname, "monster_gorgon") && p.nth <= 3)
+                pack.push_back(p.e);
+        ASSERT_EQ(pack.size(), 4u);
+        std::vector<bool> woke(pack.size()), came(pack.size());
+        for (int f = 0; f < PACK_SECONDS * 10; f++) {
+            Frames(1, {client.get()});
+            for (size_t i = 0; i < pack.size(); i++) {
+                edict_s *g = pack[i];
+                woke[i] = woke[i] || g->enemy == me;
+                came[i] = came[i] || (woke[i] && MoodDistance(g) <= g->monsterinfo.melee_range + g->box_max[0] + 48);
+            }
+        }
+        EXPECT_TRUE(woke[0]) << "the watcher never saw the player";
+        roars += woke[1] || woke[2] || woke[3];
+        for (size_t i = 0; i < pack.size(); i++) {
+            if (woke[i]) {
+                EXPECT_TRUE(came[i]) << "gorgon " << i << " never came to him, at " << vtos(pack[i]->entstate.origin);
+            }
+        }
+    }
+    EXPECT_GT(roars, 0) << "the pack never woke";
 }
 
 void PrintTo(const demo_level_s &lv, std::ostream *os) { *os << lv.map; }

@@ -91,10 +91,7 @@ public:
         current = this;
         edict_s *caster = G_Spawn();
         caster->classname = const_cast<char *>("test_caster");
-        caster->think = [](edict_s *self) {
-            G_FreeEdict(self);
-            pending(*current);
-        };
+        caster->think = G_CB(CastNow);
         caster->think_time = level.time + 0.1f;
         gi.linkentity(caster);
     }
@@ -107,6 +104,11 @@ public:
     }
 
     std::map<int, std::set<std::string>> classes;
+    static void                          CastNow(edict_s *self)
+    {
+        G_FreeEdict(self);
+        pending(*current);
+    }
     static inline void (*pending)(SpellEffectsTest &) = nullptr;
     static inline SpellEffectsTest *current = nullptr;
 };

@@ -43,7 +43,7 @@ TEST_F(GameFrame, ThinkRuleTable)
     std::vector<edict_s *> ents;
     for (auto c : cases) {
         edict_s *e = G_Spawn();
-        e->think = MarkThink;
+        e->think = G_CB(MarkThink);
         e->think_time = c.think_time;
         ents.push_back(e);
     }
@@ -58,7 +58,7 @@ TEST_F(GameFrame, PreThinkAtTheLevelTimeWaitsAFrame)
     StartGame();
     RunUntil(1.0f);
     edict_s *e = G_Spawn();
-    e->monsterinfo.pre_think = CountPreThink;
+    e->monsterinfo.pre_think = G_CB(CountPreThink);
     e->monsterinfo.pre_think_time = 1.1f;  // the next frame's level time
     G_RunFrame();
     EXPECT_EQ(prethinks, 0);
@@ -86,7 +86,7 @@ TEST_F(GameFrame, TimersSetAFrameAheadComeDueAtTheNextFrameHoweverLongTheLevelHa
         level.time = start_frame * FRAMETIME;
 
         edict_s *thinker = G_Spawn();
-        thinker->think = ThinkEveryFrame;
+        thinker->think = G_CB(ThinkEveryFrame);
         thinker->think_time = level.time + FRAMETIME;
 
         edict_s *field = G_Spawn();
@@ -113,7 +113,7 @@ TEST_F(GameFrame, SuspendedEntitiesDoNotThink)
 {
     StartGame();
     edict_s *e = G_Spawn();
-    e->think = MarkThink;
+    e->think = G_CB(MarkThink);
     e->think_time = 0.1f;
     e->entity_flags |= FL_SUSPENDED;
     G_RunFrame();

@@ -52,7 +52,7 @@ protected:
     edict_s *NewEntity()
     {
         edict_s *e = G_Spawn();
-        e->msgHandler = DefaultMsgHandler;
+        e->msgHandler = G_CB(DefaultMsgHandler);
         e->class_id = TEST_CLASS;
         return e;
     }
@@ -95,7 +95,7 @@ TEST_F(MessageTest, PainTargetFiresOnceOnTheFirstPain)
 {
     edict_s *relay = G_Spawn();
     relay->targetname = const_cast<char *>("relay");
-    relay->use = CountUse;
+    relay->use = G_CB(CountUse);
     ent->monsterinfo.pain_target = const_cast<char *>("relay");
     ent->target = const_cast<char *>("door");
 

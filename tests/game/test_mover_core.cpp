@@ -73,7 +73,7 @@ TEST_F(MoverCoreTest, LinearMovesLandExactlyWithTheirFrameCounts)
         edict_s     *e = Mover(c.speed, c.accel, c.decel);
         const vec3_t dest = {c.distance, 0, 0};
         level.current_entity = nullptr;  // started by someone else: next frame
-        Move_Calc(e, dest, Arrived);
+        Move_Calc(e, dest, G_CB(Arrived));
         arrived = 0;
         int   moving = 0, start = level.frame_count;
         float peak = 0;
@@ -115,7 +115,7 @@ TEST_F(MoverCoreTest, ARotationTakesItsWholeFramesThenAnEmptyFinalOne)
     VectorSet(e->mover.end_angles, 0, 90, 0);
     e->mover.state = MOVER_GOING_UP;
     level.current_entity = e;  // the mover's own frame: it starts now
-    AngleMove_Calc(e, Arrived);
+    AngleMove_Calc(e, G_CB(Arrived));
     EXPECT_NEAR(e->angle_velocity[1], 100, 0.01f);
     int turning = 0;
     for (int i = 0; i < 20 && !arrived; i++) {
@@ -132,7 +132,7 @@ TEST_F(MoverCoreTest, ARotationTakesItsWholeFramesThenAnEmptyFinalOne)
     // Going down turns back to the start angles.
     arrived = 0;
     e->mover.state = MOVER_GOING_DOWN;
-    AngleMove_Calc(e, Arrived);
+    AngleMove_Calc(e, G_CB(Arrived));
     for (int i = 0; i < 20 && !arrived; i++)
         Frame(e);
     EXPECT_NEAR(e->entstate.angles[1], 0, 0.01f);

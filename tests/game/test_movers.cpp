@@ -261,7 +261,7 @@ TEST_F(MoverTest, TriggersFireTheirTargetsOnceOrLate)
     uses = 0;
     edict_s *counted = G_Spawn();
     counted->targetname = const_cast<char *>("counted");
-    counted->use = CountUse;
+    counted->use = G_CB(CountUse);
     edict_s *once = Named("trigger_once");
 
     const vec3_t in_once = {320, 320, 0};
@@ -273,7 +273,7 @@ TEST_F(MoverTest, TriggersFireTheirTargetsOnceOrLate)
     uses = 0;
     edict_s *late = G_Spawn();
     late->targetname = const_cast<char *>("late");
-    late->use = CountUse;
+    late->use = G_CB(CountUse);
     const vec3_t in_late = {320, 220, 0};
     VectorCopy(in_late, player->entstate.origin);
     gi.linkentity(player);

@@ -107,7 +107,7 @@ TEST_F(PhysicsTest, AMissileTouchesTheWallOnceAndKeepsOnlyItsSlideAlongIt)
     edict_s     *missile = Thing(PHYSICSTYPE_MISSILE, start, 2);
     missile->velocity[0] = 800;
     missile->velocity[1] = 100;
-    missile->touch = CountTouch;
+    missile->touch = G_CB(CountTouch);
     Frames(20);
     EXPECT_EQ(touches, 1);
     EXPECT_EQ(touched, g_edicts);
@@ -138,7 +138,7 @@ TEST_F(PhysicsTest, TheDoorPushesABoxAndIsBlockedByOnePinnedAgainstAPillar)
     const vec3_t free_spot = {140, 0, 16};
     edict_s     *crate = Thing(PHYSICSTYPE_STEP, free_spot);
     door->velocity[0] = 100;
-    door->blocked = RecordBlock;
+    door->blocked = G_CB(RecordBlock);
     Frames(10);
     EXPECT_NEAR(door->entstate.origin[0], 100, 0.01f);
     EXPECT_GE(crate->entstate.origin[0] - 8, 216 - 0.01f) << "the crate stayed inside the door";
@@ -149,7 +149,7 @@ TEST_F(PhysicsTest, TheDoorPushesABoxAndIsBlockedByOnePinnedAgainstAPillar)
     edict_s     *heavy = Thing(PHYSICSTYPE_STEP, pinned_spot);
     heavy->mass = 1000;
     door2->velocity[0] = 100;
-    door2->blocked = RecordBlock;
+    door2->blocked = G_CB(RecordBlock);
     float think_before = door2->think_time = level.time + 5;
     Frames(3);
     EXPECT_EQ(blocker_seen, heavy);
@@ -167,7 +167,7 @@ TEST_F(PhysicsTest, APushObjectDoorIsBlockedAtOnceByWhatDoesNotRideIt)
     const vec3_t spot = {130, 0, 16};
     edict_s     *crate = Thing(PHYSICSTYPE_STEP, spot);
     door->velocity[0] = 100;
-    door->blocked = RecordBlock;
+    door->blocked = G_CB(RecordBlock);
     Frames(1);
     EXPECT_EQ(blocker_seen, crate);
     EXPECT_EQ(door->entstate.origin[0], 0);

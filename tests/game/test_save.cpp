@@ -33,6 +33,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -143,7 +144,7 @@ protected:
         VectorSet(stone->box_max, 2, 2, 2);
         VectorSet(stone->entstate.origin, 200, 0, 120);
         VectorSet(stone->velocity, 120, 10, 200);
-        stone->think = G_FreeEdict;
+        stone->think = G_CB(G_FreeEdict);
         stone->think_time = level.time + 2.5f;
         stone->owner = Player();
         stone->entity_flags = MARK_FLAGS;
@@ -575,10 +576,59 @@ TEST_F(SaveTest, AnEntityWithAnUnregisteredCallbackIsNotSaved)
     ASSERT_TRUE(Save());
     const std::vector<uint8_t> before = Bytes(Current("tworooms.sav"));
     edict_s                   *stone = Named("test_stone");
-    static auto                stray = [](edict_s *) {};
-    stone->think = +stray;
+    // A slot takes only a listed function; a stray write can still leave
+    // another in one, and the writer refuses it.
+    void (*stray)(edict_s *) = [](edict_s *) {};
+    memcpy(static_cast<void *>(&stone->think), &stray, sizeof(stray));
     EXPECT_FALSE(ge->WriteLevel(Current("tworooms.sav").c_str()));
     EXPECT_EQ(Bytes(Current("tworooms.sav")), before);
+}
+
+// No callback slot takes a plain function: each goes in through G_CB, which
+// lists it for saved games, so no entity can hold one a save cannot name.
+template <typename Slot>
+constexpr bool kFilledOnlyThroughTheRegistry = !std::is_assignable_v<Slot &, typename Slot::fn_t> &&
+                                               !std::is_constructible_v<Slot, typename Slot::fn_t> &&
+                                               std::is_assignable_v<Slot &, std::nullptr_t> &&
+                                               std::is_trivially_copyable_v<Slot>;
+static_assert(kFilledOnlyThroughTheRegistry<thinkcb_t> && kFilledOnlyThroughTheRegistry<touchcb_t> &&
+              kFilledOnlyThroughTheRegistry<usecb_t> && kFilledOnlyThroughTheRegistry<paincb_t> &&
+              kFilledOnlyThroughTheRegistry<diecb_t> && kFilledOnlyThroughTheRegistry<blockedcb_t> &&
+              kFilledOnlyThroughTheRegistry<collisioncb_t> && kFilledOnlyThroughTheRegistry<msghandlercb_t> &&
+              kFilledOnlyThroughTheRegistry<alertcb_t> && kFilledOnlyThroughTheRegistry<dismembercb_t> &&
+              kFilledOnlyThroughTheRegistry<cantattackcb_t> && kFilledOnlyThroughTheRegistry<checkattackcb_t>);
+
+// A think named in no file's list of callbacks, only where it fills a slot.
+int  landed;
+void LandStone(edict_s *self)
+{
+    landed++;
+    G_FreeEdict(self);
+}
+
+TEST_F(SaveTest, AFunctionNamedOnlyWhereItFillsASlotIsSavedAndLoaded)
+{
+    StartTwoRooms();
+    SetTheScene();
+    edict_s *stone = Named("test_stone");
+    stone->think = G_CB(LandStone);
+    stone->think_time = level.time + 0.5f;
+    const int n = G_CallbackNumber(reinterpret_cast<void (*)()>(LandStone));
+    ASSERT_GT(n, 0);
+    EXPECT_STREQ(G_CallbackName(n), "LandStone");
+    {
+        nvtest::Capture cap;
+        ASSERT_TRUE(Save()) << cap.Text();
+    }
+    LoadFresh();
+    stone = Named("test_stone");
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->think, LandStone);
+    landed = 0;
+    for (int i = 0; i < 10; i++)
+        ge->RunFrame();
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(Named("test_stone"), nullptr);
 }
 
 TEST_F(SaveTest, ASaveOnAFullDiskLeavesThePreviousSaveWhole)

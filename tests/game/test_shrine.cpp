@@ -68,7 +68,7 @@ public:
 TEST_F(ShrineTest, EachShrineBlessesThePlayersRecord)
 {
     StartCoop();
-    const touch_t armed = Shrine("again")->touch;
+    const touchcb_t armed = Shrine("again")->touch;
     struct Case {
         const char *shrine, *what;
         void (*before)(edict_s *p);

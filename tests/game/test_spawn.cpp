@@ -346,7 +346,7 @@ TEST_F(SpawnTest, ALevelStartGivesBackTheOldLevel)
     ConstructEntities();
     edict_s *old = G_Find(nullptr, FOFS(targetname), "old");
     ASSERT_NE(old, nullptr);
-    old->msgHandler = DefaultMsgHandler;
+    old->msgHandler = G_CB(DefaultMsgHandler);
     QPostMessage(old, GMSG_STAND, PRI_DIRECTIVE, nullptr);
 
     Spawn("");

@@ -215,7 +215,7 @@ TEST_F(TeleportTest, AMagicPortalSwitchesAtMostOnceInFourSecondsAndTakesOnlyPlay
     edict_s *exit = G_Spawn();
     exit->classname = const_cast<char *>("target_changelevel");
     exit->targetname = const_cast<char *>("out");
-    exit->use = CountLevelChange;
+    exit->use = G_CB(CountLevelChange);
     g_level_changes = 0;
 
     edict_s *open = G_Find(nullptr, FOFS(classname), "misc_magic_portal");

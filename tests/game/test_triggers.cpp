@@ -61,7 +61,7 @@ protected:
         gi.gamemsg_centerprintf = [](edict_s *, short msg) { g_messages.push_back(msg); };
         edict_s *gate = G_Spawn();
         gate->targetname = const_cast<char *>("gate");
-        gate->use = CountOpen;
+        gate->use = G_CB(CountOpen);
     }
 
     int &Keys(edict_s *player)

@@ -125,7 +125,7 @@ TEST_F(UtilsTest, MoveDirectionsAndYaws)
 TEST_F(UtilsTest, DelayedUseFiresThroughARelayThatIsThenFreed)
 {
     edict_s *target = Thing("bell");
-    target->use = CountUse;
+    target->use = G_CB(CountUse);
     edict_s *button = Thing();
     button->target = const_cast<char *>("bell");
     button->delay = 2;
@@ -149,9 +149,9 @@ TEST_F(UtilsTest, DoorsLeaveTheirPortalsAlone)
 {
     edict_s *portal = Thing("exit");
     portal->classname = const_cast<char *>("func_areaportal");
-    portal->use = CountUse;
+    portal->use = G_CB(CountUse);
     edict_s *trigger = Thing("exit");
-    trigger->use = CountUse;
+    trigger->use = G_CB(CountUse);
     edict_s *door = Thing();
     door->classname = const_cast<char *>("func_door");
     door->target = const_cast<char *>("exit");

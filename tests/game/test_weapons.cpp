@@ -175,7 +175,7 @@ TEST_F(WeaponsTest, TheActionKeyPressesAButtonNearAndInFront)
     edict_s *button = G_Spawn();
     button->class_id = 26;
     button->targetname = const_cast<char *>("b1");
-    button->use = RecordUse;
+    button->use = G_CB(RecordUse);
     attacker->target = const_cast<char *>("b1");
     playerinfo_s &pi = attacker->client->playerinfo;
     struct {

@@ -239,7 +239,7 @@ TEST_F(ScriptWorld, ACinematicFreezesTheWorldAndASkipSilencesItsSounds)
 TEST_F(ScriptWorld, AnimationsArePostedAsSceneMessagesWithTheirParameters)
 {
     edict_s *e = G_Spawn();
-    e->msgHandler = Receiver;
+    e->msgHandler = G_CB(Receiver);
     edict_s *who = G_Spawn();
     struct {
         const char *what;
@@ -270,11 +270,14 @@ TEST_F(ScriptWorld, AnimationsArePostedAsSceneMessagesWithTheirParameters)
     }
 }
 
+// Who last used the entity of a script.
+edict_s *used_by;
+void     NoteUse(edict_s *, edict_s *o, edict_s *) { used_by = o; }
+
 TEST_F(ScriptWorld, UsesTriggersAndTheViewActOnTheirEntity)
 {
-    static edict_s *used_by;
-    edict_s        *e = G_Spawn(), *other = G_Spawn();
-    e->use = [](edict_s *, edict_s *o, edict_s *) { used_by = o; };
+    edict_s *e = G_Spawn(), *other = G_Spawn();
+    e->use = G_CB(NoteUse);
     used_by = nullptr;
     EXPECT_EQ(Run(LoadSource(Ent(e) + "use\nstop\n"), other), "");
     EXPECT_EQ(used_by, other);

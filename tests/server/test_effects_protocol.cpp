@@ -113,7 +113,7 @@ TEST_F(EffectsProtocol, AThrownObjectFallsBouncesAndRestsOnTheFloorInSnapshots)
     pot->velocity[2] = 150;
     pot->takedamage = 1;
     pot->health = 30;
-    pot->die = Broke;
+    pot->die = G_CB(Broke);
     SV_LinkEdict(pot);
     const int n = NUM_FOR_EDICT(pot);
 

@@ -120,7 +120,7 @@ inline edict_s *Spawn(const vec3_t origin, float yaw = 0, int mintel = 0)
     self->ideal_yaw = yaw;
     if (!walkmonster_start(self))
         return nullptr;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->entstate.modelindex = static_cast<byte>(classStatics[CID_TEST].resInfo->modelindex);
     self->health = MonsterHealth(40);
     self->health_max = self->health;

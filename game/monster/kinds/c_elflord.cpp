@@ -38,7 +38,7 @@ void Elflord_c_gib(edict_s *self, qmessage_s *)
     gi.CreateEffect(self, FX_SPHERE_EXPLODE, FXF_AT_OWNER, nullptr, "db", self->move_dir,
                     static_cast<byte>(self->entstate.scale * 7.5f));
     gi.sound(self, CHAN_WEAPON, gi.soundindex("weapons/SphereImpact.wav"), 2, ATTN_NORM, 0);
-    self->think = BecomeDebris;
+    self->think = G_CB(BecomeDebris);
     self->think_time = level.time + 0.1f;
 }
 

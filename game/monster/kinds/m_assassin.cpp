@@ -1023,9 +1023,9 @@ void SP_monster_assassin(edict_s *self)
         return;
 
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_ASSASSIN;
-    mi.dismember = assassin_dismember;
+    mi.dismember = G_CB(assassin_dismember);
     if (!self->health)
         self->health = static_cast<int>(83.333336f * (skill->value + 1));
     self->health_max = self->health;
@@ -1037,15 +1037,15 @@ void SP_monster_assassin(edict_s *self)
     VectorCopy(STDMinsForClass[CID_ASSASSIN], self->box_min);
     VectorCopy(STDMaxsForClass[CID_ASSASSIN], self->box_max);
     self->eye_height = static_cast<int>(STANDING_EYES);
-    self->bounced = assassin_Touch;
-    self->isBlocked = assassin_Touch;
+    self->bounced = G_CB(assassin_Touch);
+    self->isBlocked = G_CB(assassin_Touch);
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->materialtype = MAT_FLESH;
     mi.rival_classname = const_cast<char *>("monster_rat");
     MG_InitMoods(self);
     if (irand(0, 2) == 0)
         mi.ai_mood_flags |= AMF_PREDICT;
-    mi.cant_attack_think = assassinCheckDefense;
+    mi.cant_attack_think = G_CB(assassinCheckDefense);
     mi.aiflags |= AIF_NIGHTEYE;
 
     if (sf & ASF_WALK) {
@@ -1057,7 +1057,7 @@ void SP_monster_assassin(edict_s *self)
         if (sf & ASF_START_CLOAKED) {
             assassinInitCloak(self);
         } else {
-            mi.pre_think = assassinCloakThink;
+            mi.pre_think = G_CB(assassinCloakThink);
             mi.pre_think_time = level.time + FRAMETIME;
         }
         M_Order(self, GMSG_STAND);

@@ -56,7 +56,7 @@ edict_s *create_assassin_dagger()
     dagger->gravity_scale = 0;
     dagger->clip_mask = MASK_DAGGER;
     dagger->touch = nullptr;  // set by the thrower, below
-    dagger->think = G_FreeEdict;
+    dagger->think = G_CB(G_FreeEdict);
     dagger->entstate.effect_flags |= EF_NODRAW_SHADOW;
     dagger->server_flags |= SVF_ALWAYS_SEND;
     return dagger;
@@ -66,7 +66,7 @@ void assassinDaggerTouch(edict_s *self, edict_s *other, plane_s *plane, surface_
 
 void LaunchDagger(edict_s *dagger)
 {
-    dagger->touch = assassinDaggerTouch;
+    dagger->touch = G_CB(assassinDaggerTouch);
     gi.CreateEffect(dagger, FX_M_EFFECTS, 0, dagger->angle_velocity, "bv", FX_M_ASS_DAGGER, dagger->velocity);
     G_LinkMissile(dagger);
 }
@@ -462,7 +462,7 @@ void assassinPrepareTeleportDest(edict_s *self, const vec3_t spot, qboolean inst
     VectorCopy(self->box_max, hold->box_max);
     VectorCopy(spot, hold->entstate.origin);
     hold->server_flags |= SVF_NOCLIENT;
-    hold->think = G_FreeEdict;
+    hold->think = G_CB(G_FreeEdict);
     hold->think_time = level.time + SPOT_LIFE;
     gi.linkentity(hold);
     self->monsterinfo.misc_entity = hold;
@@ -538,14 +538,14 @@ void assassinInitCloak(edict_s *self)
     self->server_flags |= SVF_NO_AUTOTARGET;
     PlaySlot(self, SND_CLOAK);
     memset(self->entstate.color, 255, sizeof(self->entstate.color));
-    self->monsterinfo.pre_think = assassinCloak;
+    self->monsterinfo.pre_think = G_CB(assassinCloak);
     self->monsterinfo.pre_think_time = level.time + FRAMETIME;
 }
 
 void assassinInitDeCloak(edict_s *self)
 {
     PlaySlot(self, SND_DECLOAK);
-    self->monsterinfo.pre_think = assassinDeCloak;
+    self->monsterinfo.pre_think = G_CB(assassinDeCloak);
     self->monsterinfo.pre_think_time = level.time + FRAMETIME;
 }
 
@@ -566,7 +566,7 @@ void assassinCloak(edict_s *self)
     if (c[3] > CLOAK_ALPHA)
         c[3] = static_cast<byte>(c[3] + irand(-15, 0));
     fading |= c[3] > CLOAK_ALPHA;
-    self->monsterinfo.pre_think = fading ? assassinCloak : assassinCloakThink;
+    self->monsterinfo.pre_think = fading ? G_CB(assassinCloak) : G_CB(assassinCloakThink);
     self->monsterinfo.pre_think_time = level.time + FRAMETIME;
     EvadeCheck(self);
 }
@@ -575,7 +575,7 @@ void assassinDeCloak(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (!Cloaked(self)) {
-        mi.pre_think = self->health > 0 ? assassinCloakThink : nullptr;
+        mi.pre_think = self->health > 0 ? G_CB(assassinCloakThink) : nullptr;
         mi.pre_think_time = self->health > 0 ? level.time + FRAMETIME : -1;
         return;
     }
@@ -590,11 +590,11 @@ void assassinDeCloak(edict_s *self)
             mi.pre_think_time = -1;
             mi.pre_think = nullptr;
         } else {
-            mi.pre_think = assassinCloakThink;
+            mi.pre_think = G_CB(assassinCloakThink);
             mi.pre_think_time = level.time + FRAMETIME;
         }
     } else {
-        mi.pre_think = assassinDeCloak;
+        mi.pre_think = G_CB(assassinDeCloak);
         mi.pre_think_time = level.time + FRAMETIME;
     }
     EvadeCheck(self);
@@ -605,7 +605,7 @@ void assassinDeCloak(edict_s *self)
 void assassinCloakThink(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    mi.pre_think = assassinCloakThink;
+    mi.pre_think = G_CB(assassinCloakThink);
     mi.pre_think_time = level.time + FRAMETIME;
     if (Cloaked(self)) {
         if (assassinCheckDeCloak(self))

@@ -299,7 +299,7 @@ void assassin_death(edict_s *self, qmessage_s *)
         SetAnim(self, irand(0, 10) <= 4 ? ANIM_DEATHB : ANIM_DEATHA);
         return;
     }
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     if (self->dead_state == 2)
         return;
     self->bounced = nullptr;
@@ -311,7 +311,7 @@ void assassin_death(edict_s *self, qmessage_s *)
     if (gib) {
         PlaySlot(self, SND_GIB, CHAN_BODY);
         if (irand(0, 10) <= 5) {
-            self->think = BecomeDebris;
+            self->think = G_CB(BecomeDebris);
             self->think_time = level.time + FRAMETIME;
             return;
         }
@@ -321,7 +321,7 @@ void assassin_death(edict_s *self, qmessage_s *)
         SprayDebris(self, self->entstate.origin, 12);
     } else {
         PlaySlot(self, SND_DIE1, CHAN_VOICE);
-        self->msgHandler = DyingMsgHandler;
+        self->msgHandler = G_CB(DyingMsgHandler);
     }
     SetAnim(self, gib && irand(0, 10) <= 4 ? ANIM_DEATHA : ANIM_DEATHB);
 
@@ -333,7 +333,7 @@ void assassin_death(edict_s *self, qmessage_s *)
 
 void assassin_dead(edict_s *self)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     self->dead_state = 2;
     M_EndDeath(self);
 }

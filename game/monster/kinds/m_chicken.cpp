@@ -66,7 +66,7 @@ void chicken_check(edict_s *self)
     if (level.time < self->time || self->think == MorphChickenOut)
         return;
     gi.CreateEffect(self, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER, nullptr, "");
-    self->think = MorphChickenOut;
+    self->think = G_CB(MorphChickenOut);
     self->think_time = level.time + 0.1f;
     VectorClear(self->velocity);
     self->touch = nullptr;
@@ -243,7 +243,7 @@ void chicken_eat(edict_s *self, qmessage_s *)
 
 void chicken_death(edict_s *self, qmessage_s *)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     Sound(self, 4, SND_DIE);
     self->dead_state = 2;
     gi.CreateEffect(self, FX_CHICKEN_EXPLODE, FXF_AT_OWNER, nullptr, "");
@@ -274,7 +274,7 @@ void MorphChickenOut(edict_s *self)
             back->entstate.color[i] = 255;
         back->entstate.color[3] = 0;
         back->oldthink = back->think;
-        back->think = MorphOriginalIn;
+        back->think = G_CB(MorphOriginalIn);
         back->think_time = level.time + 0.1f;
         back->shrine_type = 5;
         back->target = self->target;
@@ -323,7 +323,7 @@ void SP_monster_chicken(edict_s *self)
     self->solid = SOLID_BBOX;
     VectorClear(self->added_velocity);
     self->monsterinfo.rival_classname = const_cast<char *>("obj_barrel");
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     MG_InitMoods(self);
     Post(self, GMSG_STAND);

@@ -225,7 +225,7 @@ void elflord_projectile_blocked(edict_s *self, trace_s *trace)
     self->bounced = self->isBlocked = nullptr;
     self->solid = SOLID_NOT;
     self->movetype = PHYSICSTYPE_NONE;
-    self->think = G_FreeEdict;
+    self->think = G_CB(G_FreeEdict);
     self->think_time = level.time + 0.1f;
     gi.linkentity(self);
 }
@@ -260,7 +260,7 @@ void elford_Attack(edict_s *self)
         vec3_t a = {-angles[PITCH], angles[YAW] + offset, 0}, f;
         AngleVectors(a, f, nullptr, nullptr);
         VectorScale(f, speed, bolt->velocity);
-        bolt->bounced = bolt->isBlocked = elflord_projectile_blocked;
+        bolt->bounced = bolt->isBlocked = G_CB(elflord_projectile_blocked);
         gi.linkentity(bolt);
         gi.CreateEffect(bolt, FX_CWATCHER_EFFECTS, FXF_AT_OWNER, bolt->entstate.origin, "bv", FX_CW_GLOW,
                         self->entstate.origin);
@@ -310,7 +310,7 @@ void FreeBeam(edict_s *self)
     self->monsterinfo.misc_entity = nullptr;
     if (!beam || !beam->in_use)
         return;
-    beam->think = G_FreeEdict;
+    beam->think = G_CB(G_FreeEdict);
     beam->think_time = level.time + 0.1f;
 }
 
@@ -417,7 +417,7 @@ void elflord_death_start(edict_s *self, qmessage_s *)
     FreeBeam(self);
     self->health = self->health_max = 0;
     M_ShowLifeMeter(self, 0, 0);
-    self->think = G_FreeEdict;
+    self->think = G_CB(G_FreeEdict);
     self->think_time = level.time + 0.1f;
 }
 
@@ -668,7 +668,7 @@ void SP_monster_elflord(edict_s *self)
 {
     if (!flymonster_start(self))
         return;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_ELFLORD;
     if (!self->health)
         self->health = 2250;
@@ -687,7 +687,7 @@ void SP_monster_elflord(edict_s *self)
     self->solid = SOLID_BBOX;
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->dmg = 0;
-    self->monsterinfo.pre_think = elflord_PreThink;
+    self->monsterinfo.pre_think = G_CB(elflord_PreThink);
     self->monsterinfo.pre_think_time = level.time + FRAMETIME / 2;
     self->entstate.skinnum = 0;
     self->monsterinfo.base_scale = self->entstate.scale = 2;

@@ -388,7 +388,7 @@ void fish_dead(edict_s *self)
     VectorClear(self->velocity);
     self->dead_state = FISH_DEAD;
     self->takedamage = 1;
-    self->think = fish_deadfloat;
+    self->think = G_CB(fish_deadfloat);
     self->think_time = level.time + 0.1f;
     gi.RemoveEffects(self, FX_RAND_WATER_BUBBLE);
     if (self->persistent_fx >= 1 && self->persistent_fx <= MAX_PERSISTANT_EFFECTS)
@@ -406,7 +406,7 @@ void fish_check_distance(edict_s *self)
 {
     self->think_time = level.time + 2;
     if (gi.CheckDistances(self->entstate.origin, WAKE_DISTANCE)) {
-        self->think = fish_think;
+        self->think = G_CB(fish_think);
         self->think_time = level.time + 0.1f;
     }
 }
@@ -442,7 +442,7 @@ void fish_think(edict_s *self)
 
     if (!gi.CheckDistances(self->entstate.origin, WAKE_DISTANCE)) {
         VectorClear(self->velocity);
-        self->think = fish_check_distance;
+        self->think = G_CB(fish_check_distance);
         return;
     }
     M_MoveFrame(self);
@@ -675,15 +675,15 @@ void SP_monster_fish(edict_s *self)
     mi.wakeup_distance = 1024;
     mi.oldenemy_time = -1;
     self->entstate.frame = 0;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_FISH;
-    self->think = fish_check_distance;
+    self->think = G_CB(fish_check_distance);
     self->think_time = level.time + 0.1f;
     PitchSpeed(self) = PITCH_SPEED_DIVING;
     VectorClear(self->added_velocity);
     self->entstate.skinnum = irand(0, 1) ? 2 : 0;
     self->dead_state = FISH_ALIVE;
-    self->isBlocked = fish_blocked;
+    self->isBlocked = G_CB(fish_blocked);
     mi.ai_mood = MOOD_STAND;
     SetTurning(self, false);
     SpeedFactor(self) = flrand(0.65f, 1.0f);

@@ -224,8 +224,8 @@ edict_s *create_gkrokon_spoo(edict_s *spit)
     spit->classname = const_cast<char *>("Gkrokon_Spoo");
     spit->movetype = PHYSICSTYPE_FLY;
     spit->solid = SOLID_BBOX;
-    spit->touch = GkrokonSpooTouch;
-    spit->isBlocked = GkrokonSpooTouch2;
+    spit->touch = G_CB(GkrokonSpooTouch);
+    spit->isBlocked = G_CB(GkrokonSpooTouch2);
     spit->dmg = 1;
     spit->clip_mask = MASK_SPOO;
     VectorSet(spit->box_min, -1, -1, -1);
@@ -755,7 +755,7 @@ void beetle_dead_pain(edict_s *self, qmessage_s *msg)
 {
     if (self->health < -79) {
         GkSound(self, SND_GIB, CHAN_BODY);
-        self->think = BecomeDebris;
+        self->think = G_CB(BecomeDebris);
         self->think_time = level.time + 0.1f;
         return;
     }
@@ -788,7 +788,7 @@ void SP_monster_gkrokon(edict_s *self)
     if (!walkmonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_GKROKON;
     if (!self->health)
         self->health = 75;
@@ -799,9 +799,9 @@ void SP_monster_gkrokon(edict_s *self)
     self->mass = 60;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
-    mi.dismember = beetle_dismember;
+    mi.dismember = G_CB(beetle_dismember);
     self->entstate.render_flags |= RF_MONSTER;
-    self->touch = M_Touch;
+    self->touch = G_CB(M_Touch);
     VectorCopy(STDMinsForClass[CID_GKROKON], self->box_min);
     VectorCopy(STDMaxsForClass[CID_GKROKON], self->box_max);
     mi.attack_finished = level.time;

@@ -134,7 +134,7 @@ void gorgon_roar_response(edict_s *self, qmessage_s *)
 {
     if (irand(0, 3) == 0)
         return;
-    self->monsterinfo.pre_think = gorgon_roar_response_go;
+    self->monsterinfo.pre_think = G_CB(gorgon_roar_response_go);
     self->monsterinfo.pre_think_time = level.time + flrand(0.5f, 2.0f);
     self->think_time = level.time + 10;
 }
@@ -815,7 +815,7 @@ void gorgon_death(edict_s *self, qmessage_s *)
         SetAnim(self, irand(0, 10) > 4 ? ANIM_DIE1 : ANIM_DIE2);
         return;
     }
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     if (self->health < -79) {
         GorgonGib(self);
         return;
@@ -861,7 +861,7 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
 void gorgonCheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    mi.pre_think = gorgon_prethink;
+    mi.pre_think = G_CB(gorgon_prethink);
     mi.pre_think_time = level.time + FRAMETIME;
     if (mi.mood_think)
         mi.mood_think(self);
@@ -992,10 +992,10 @@ void SP_monster_gorgon(edict_s *self)
         return;
 
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_GORGON;
     self->materialtype = MAT_FLESH;
-    self->touch = M_Touch;
+    self->touch = G_CB(M_Touch);
     self->mass = 80;
     self->yaw_speed = (sf & GSF_FIERCE) ? 30 : 15;
     VectorClear(self->added_velocity);
@@ -1036,7 +1036,7 @@ void SP_monster_gorgon(edict_s *self)
     mi.aiflags |= AIF_NODROWN;
     WokenByRoar(self) = 0;
     SingleRoarUsed(self) = irand(0, 2) == 0 ? 1 : 0;  // a third of the pack never gives the single roar
-    mi.pre_think = gorgon_prethink;
+    mi.pre_think = G_CB(gorgon_prethink);
     mi.pre_think_time = level.time + FRAMETIME;
 }
 

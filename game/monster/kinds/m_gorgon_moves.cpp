@@ -319,7 +319,7 @@ void gorgon_check_snatch(edict_s *self, float f, float r, float u)
         HeldToyStamp(self) = victim->spawn_time;
         return;
     }
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     if (victim && victim->classname && !strcmp(victim->classname, "player") && self->oldenemy &&
         self->oldenemy->health > 0)
         self->oldenemy = self->enemy = nullptr;
@@ -892,7 +892,7 @@ void gorgon_release_toy(edict_s *self)
 
 void gorgon_done_gore(edict_s *self)
 {
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->count = 0;
     gorgon_release_toy(self);
     if (!self->oldenemy || !self->oldenemy->in_use || self->oldenemy->health <= 0) {

@@ -280,7 +280,7 @@ void harpy_dismember(edict_s *self, int damage, int location)
                 self->health = -1;
                 harpy_death_noise(self);
                 SetAnim(self, ANIM_TUMBLE);
-                self->msgHandler = DeadMsgHandler;
+                self->msgHandler = G_CB(DeadMsgHandler);
             }
         }
         return;
@@ -538,7 +538,7 @@ void harpy_die(edict_s *self, qmessage_s *)
             gi.linkentity(self);
             return;
         }
-        self->msgHandler = DeadMsgHandler;
+        self->msgHandler = G_CB(DeadMsgHandler);
         if (irand(0, 1))
             self->server_flags &= ~SVF_NO_IMPACT;
     }
@@ -583,9 +583,9 @@ void SP_monster_harpy(edict_s *self)
     if (!flymonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_HARPY;
-    mi.dismember = harpy_dismember;
+    mi.dismember = G_CB(harpy_dismember);
     if (!self->health)
         self->health = 60;
     self->health_max = self->health = MonsterHealth(self->health);
@@ -602,7 +602,7 @@ void SP_monster_harpy(edict_s *self)
     self->materialtype = MAT_FLESH;
     self->entstate.modelindex = static_cast<byte>(harpy::resources->modelindex);
     self->entstate.skinnum = 0;
-    self->isBlocked = self->bounced = harpy_blocked;
+    self->isBlocked = self->bounced = G_CB(harpy_blocked);
     if (self->entstate.scale == 0)
         self->entstate.scale = mi.base_scale = flrand(1.25f, 1.75f);
     mi.rival_classname = const_cast<char *>("monster_rat");

@@ -35,7 +35,7 @@ void harpy_head_think(edict_s *head)
     head->clip_mask = 0x2020003;
     head->server_flags |= SVF_DEADMONSTER;
     head->health = 25;
-    head->die = head_die;
+    head->die = G_CB(head_die);
     head->owner = nullptr;
     vec3_t forward;
     AngleVectors(head->entstate.angles, forward, nullptr, nullptr);
@@ -68,7 +68,7 @@ void harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, 
     head->entstate.origin[2] += 100;
     gi.CreateEffect(head, FX_BODY_PART, effect_flags, head->entstate.origin, "ssbbb", frame, node_mask, 0,
                     static_cast<int>(victim->entstate.modelindex), G_EntityNumber(victim) & 0xff);
-    head->think = harpy_head_think;
+    head->think = G_CB(harpy_head_think);
     head->think_time = level.time + 0.1f;
     gi.linkentity(head);
     give_head_to_harpy = take_head_from = nullptr;

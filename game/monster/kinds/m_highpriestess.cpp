@@ -310,7 +310,7 @@ void priestess_teleport_move(edict_s *self)
     VectorCopy(BoxMax, blocker->box_max);
     blocker->solid = SOLID_BBOX;
     blocker->movetype = PHYSICSTYPE_NONE;
-    blocker->isBlocked = blocker->bounced = blocker->struck_by = blocker_throw;
+    blocker->isBlocked = blocker->bounced = blocker->struck_by = G_CB(blocker_throw);
     gi.linkentity(blocker);
     self->movetarget = blocker;
 }
@@ -383,7 +383,7 @@ void priestess_dead(edict_s *self)
     }
     gi.RemoveEffects(self, 0);
     gi.linkentity(self);
-    self->think = G_FreeEdict;
+    self->think = G_CB(G_FreeEdict);
     self->think_time = level.time + 0.1f;
 }
 
@@ -594,7 +594,7 @@ void priestess_pain(edict_s *self, qmessage_s *msg)
 
 void priestess_death(edict_s *self, qmessage_s *)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     if (self->dead_state == 2)
         return;
     self->dead_state = 2;
@@ -642,7 +642,7 @@ void SP_monster_high_priestess(edict_s *self)
     if (!walkmonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     if (!self->health)
         self->health = 2500;
     self->health = MonsterHealth(self->health);
@@ -662,7 +662,7 @@ void SP_monster_high_priestess(edict_s *self)
     self->server_flags |= SVF_BOSS;
     self->persistent_fx = gi.CreatePersistantEffect(self, FX_HP_STAFF, FXF_AT_OWNER | FXF_TO_ALL, self->entstate.origin,
                                                     "bs", 0, G_EntityNumber(self));
-    mi.post_think = priestess_postthink;
+    mi.post_think = G_CB(priestess_postthink);
     mi.post_think_time = level.time + 0.1f;
     BarrageTime(self) = level.time + 15;
     M_Order(self, GMSG_STAND);

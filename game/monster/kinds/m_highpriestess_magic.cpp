@@ -148,7 +148,7 @@ void create_priestess_proj(edict_s *self, edict_s *proj)
     VectorSet(proj->box_min, -4, -4, -4);
     VectorSet(proj->box_max, 4, 4, 4);
     proj->entstate.effect_flags |= EF_OWNED_EFFECTS;  // the effects are all there is to see
-    proj->isBlocked = priestess_proj1_blocked;
+    proj->isBlocked = G_CB(priestess_proj1_blocked);
     proj->think_time = level.time + 0.1f;
 }
 
@@ -173,7 +173,7 @@ void Reflect(edict_s *proj)
     proj->isBlocked = nullptr;
     proj->solid = SOLID_NOT;
     VectorClear(proj->velocity);
-    proj->think = G_FreeEdict;
+    proj->think = G_CB(G_FreeEdict);
     proj->think_time = level.time + FRAMETIME;
 }
 
@@ -240,7 +240,7 @@ void priestess_fire1(edict_s *self)
         vectoangles(ball->velocity, ball->entstate.angles);
         PlaySlot(self, SND_3BALLATK, CHAN_AUTO);
         if (irand(0, 10) == 0)
-            ball->think = priestess_proj1_drunken;
+            ball->think = G_CB(priestess_proj1_drunken);
         Launch(ball, FX_HP_HOMING_THIN, ball->velocity);
     }
 }
@@ -260,7 +260,7 @@ void priestess_fire2(edict_s *self)
     VectorScale(forward, HOMING_SPEED, proj->velocity);
     ProjLifetime(proj) = level.time + 2;
     vectoangles(proj->velocity, proj->entstate.angles);
-    proj->think = irand(0, 15) == 0 ? priestess_proj1_drunken : priestess_proj1_think;
+    proj->think = irand(0, 15) == 0 ? G_CB(priestess_proj1_drunken) : G_CB(priestess_proj1_think);
     PlaySlot(self, SND_HOMINGATK, CHAN_AUTO);
     Launch(proj, FX_HP_HOMING, proj->entstate.origin);
 }
@@ -277,7 +277,7 @@ void priestess_fire3(edict_s *self)
     edict_s *bolt = NewProjectile(self, PROJ_BUGS, hand);
     bolt->takedamage = 1;
     bolt->health = 1;
-    bolt->die = priestess_proj2_die;
+    bolt->die = G_CB(priestess_proj2_die);
     const float d = M_DistanceToTarget(self, enemy);
     ProjSpeed(bolt) = float(irand(int(d * 2.5f), int(d * 3.75f)));
     ProjSlowdown(bolt) = flrand(0.65f, 0.75f);
@@ -288,7 +288,7 @@ void priestess_fire3(edict_s *self)
     Turned(to, pitch, float(irand(-35, 35)), dir);
     VectorScale(dir, ProjSpeed(bolt), bolt->velocity);
     ProjLifetime(bolt) = level.time + 5;
-    bolt->think = priestess_proj2_think;
+    bolt->think = G_CB(priestess_proj2_think);
     PlaySlot(self, SND_BUGS, CHAN_AUTO);
     Launch(bolt, FX_HP_BUGS, bolt->velocity);
 }

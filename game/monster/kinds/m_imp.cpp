@@ -362,7 +362,7 @@ edict_s *create_imp_proj(edict_s *imp)
     VectorSet(ball->box_max, 1, 1, 1);
     ball->enemy = imp->enemy;
     ball->reflections_left = 8;
-    ball->struck_by = ball->bounced = ball->isBlocked = fireball_blocked;
+    ball->struck_by = ball->bounced = ball->isBlocked = G_CB(fireball_blocked);
     VectorCopy(imp->entstate.origin, ball->entstate.origin);
     return ball;
 }
@@ -866,7 +866,7 @@ void imp_die(edict_s *self, qmessage_s *)
             BecomeDebris(self);
             return;
         }
-        self->msgHandler = DeadMsgHandler;
+        self->msgHandler = G_CB(DeadMsgHandler);
     }
     VectorCopy(self->entstate.angles, self->move_dir);  // what the death frames level out
     SetAnim(self, ANIM_DIE1);
@@ -898,7 +898,7 @@ void SP_monster_imp(edict_s *self)
     if (!flymonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_IMP;
     if (!self->health)
         self->health = 200;
@@ -917,7 +917,7 @@ void SP_monster_imp(edict_s *self)
     self->materialtype = MAT_FLESH;
     self->entstate.modelindex = static_cast<byte>(imp_resources->modelindex);
     self->entstate.skinnum = 0;
-    self->isBlocked = imp_blocked;
+    self->isBlocked = G_CB(imp_blocked);
     if (self->entstate.scale == 0)
         self->entstate.scale = mi.base_scale = flrand(0.7f, 1.2f);
     mi.rival_classname = const_cast<char *>("monster_rat");

@@ -73,7 +73,7 @@ void mother_pain(edict_s *self, qmessage_s *msg)
 void mother_gib(edict_s *self, qmessage_s *)
 {
     MotherSound(self, SND_GIB);
-    self->think = BecomeDebris;
+    self->think = G_CB(BecomeDebris);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -93,8 +93,8 @@ void SP_monster_tcheckrik_mothers(edict_s *self)
     self->class_id = CID_MOTHER;
     if (!monster_start(self))
         return;
-    self->msgHandler = DefaultMsgHandler;
-    self->think = walkmonster_start_go;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    self->think = G_CB(walkmonster_start_go);
     if (!self->health)
         self->health = 50;
     self->health_max = self->health;

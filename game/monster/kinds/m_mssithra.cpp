@@ -177,11 +177,11 @@ void create_ssithra_arrow(edict_s *arrow)
     arrow->movetype = PHYSICSTYPE_MISSILE;
     arrow->solid = SOLID_BBOX;
     arrow->clip_mask = MASK_MELEE_LINE;
-    arrow->touch = mssithraAlphaArrowTouch;
+    arrow->touch = G_CB(mssithraAlphaArrowTouch);
     arrow->entstate.effect_flags |= EF_NODRAW_SHADOW | EF_OWNED_EFFECTS;
     arrow->server_flags |= SVF_ALWAYS_SEND;
     arrow->reflections_left = 8;
-    arrow->think = G_FreeEdict;
+    arrow->think = G_CB(G_FreeEdict);
     arrow->think_time = level.time + ARROW_LIFE;
 }
 
@@ -201,7 +201,7 @@ void MssithraAlphaArrowReflect(edict_s *self, const vec3_t velocity)
     arrow->owner = self->owner;
     arrow->enemy = self->enemy;
     arrow->think_time = self->think_time;
-    arrow->think = G_FreeEdict;
+    arrow->think = G_CB(G_FreeEdict);
     VectorCopy(velocity, arrow->velocity);
     VectorNormalize2(velocity, arrow->move_dir);
     ArrowAngles(arrow);
@@ -236,7 +236,7 @@ void mssithraAlphaArrowTouch(edict_s *self, edict_s *other, plane_s *plane, surf
     self->entstate.effect_flags |= EF_MARROW_STUCK;
     self->dmg = irand(8, 16);
     self->touch = nullptr;
-    self->think = mssithra_missile_explode;
+    self->think = G_CB(mssithra_missile_explode);
     self->think_time = level.time + flrand(0.5f, 1.5f);
 }
 
@@ -290,7 +290,7 @@ void mssithraArrow(edict_s *self)
 void mssithra_dead(edict_s *self)
 {
     self->think_time = -1;
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     self->dead_state = 2;
     self->think = nullptr;
     self->entity_flags |= FL_CORPSE;
@@ -397,7 +397,7 @@ void mssithra_pain(edict_s *self, qmessage_s *msg)
 
 void mssithra_death(edict_s *self, qmessage_s *)
 {
-    self->msgHandler = DyingMsgHandler;
+    self->msgHandler = G_CB(DyingMsgHandler);
     self->server_flags |= SVF_DEADMONSTER;
     if (self->dead_state == 2)
         return;
@@ -444,7 +444,7 @@ void SP_monster_mssithra(edict_s *self)
     if (!walkmonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->materialtype = MAT_FLESH;
     self->entity_flags |= FL_IMMUNE_SLIME;
     if ((self->entity_flags & FL_INWATER) || (gi.pointcontents(self->entstate.origin) & CONTENTS_WATER) ||
@@ -467,7 +467,7 @@ void SP_monster_mssithra(edict_s *self)
     mi.rival_classname = const_cast<char *>("obj_barrel");
     MG_InitMoods(self);
     M_Order(self, GMSG_STAND);
-    mi.post_think = mssithra_postthink;
+    mi.post_think = G_CB(mssithra_postthink);
     mi.post_think_time = level.time + 0.1f;
     self->entstate.mesh_nodes[2].flags |= MESH_NODE_HIDDEN;
     self->dmg = 0;

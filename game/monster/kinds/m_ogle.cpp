@@ -409,7 +409,7 @@ void ogle_pain(edict_s *self, qmessage_s *msg)
     edict_s *target = nullptr, *attacker = nullptr;
     int      knock = 0, damage = 0, location = 0;
     ParseMsgParms(msg, "eeiii", &target, &attacker, &knock, &damage, &location);
-    self->monsterinfo.mood_think = ogle_mood_think;
+    self->monsterinfo.mood_think = G_CB(ogle_mood_think);
     if (!attacker || infront(self, attacker)) {
         const int r = irand(0, 100);
         SetAnim(self, r <= 32 ? ANIM_PAIN1 : r > 65 ? ANIM_PAIN3 : ANIM_PAIN2);
@@ -570,8 +570,8 @@ void ogle_init_overlord(edict_s *self)
                        self->target, named ? "names no seraph overlord" : "names nothing");
     }
     M_OgleOverseer(self) = overseer;
-    self->use = ogle_use;
-    self->think = walkmonster_start_go;
+    self->use = G_CB(ogle_use);
+    self->think = G_CB(walkmonster_start_go);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -607,7 +607,7 @@ void SetUpWork(edict_s *self)
     if ((flags & OF_PUSHER) && self->target && self->targetname) {
         SetAnim(self, ANIM_REST4);
         HideAll(self, {NODE_SPIKE, NODE_PICK, NODE_HAMMER});
-        self->use = ogle_start_push;
+        self->use = G_CB(ogle_start_push);
         self->monsterinfo.mood_think = nullptr;
         if (edict_s *cart = ogle_cart(self))
             pitch_roll_for_slope(cart, nullptr);
@@ -675,9 +675,9 @@ void SP_monster_ogle(edict_s *self)
     self->spawnflags = 0;
     if (!monster_start(self))
         return;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     mi.alert = nullptr;
-    mi.dismember = ogle_dismember;
+    mi.dismember = G_CB(ogle_dismember);
     if (!self->health)
         self->health = 100;
     self->health = MonsterHealth(self->health);
@@ -695,9 +695,9 @@ void SP_monster_ogle(edict_s *self)
         mi.base_scale = self->entstate.scale = 1;
     mi.rival_classname = const_cast<char *>("monster_rat");
     MG_InitMoods(self);
-    mi.mood_think = ogle_mood_think;
+    mi.mood_think = G_CB(ogle_mood_think);
     mi.aiflags |= AIF_NOALERT;
-    self->use = ogle_use;
+    self->use = G_CB(ogle_use);
     mi.attack_finished = level.time + static_cast<float>(irand(10, 100));
 
     SetUpWork(self);
@@ -708,7 +708,7 @@ void SP_monster_ogle(edict_s *self)
     }
     self->server_flags |= SVF_NO_AUTOTARGET;
     const bool pusher = (mi.misc_flags & OF_PUSHER) && self->target && self->targetname;
-    self->think = pusher ? walkmonster_start_go : ogle_init_overlord;
+    self->think = pusher ? G_CB(walkmonster_start_go) : G_CB(ogle_init_overlord);
     self->think_time = level.time + FRAMETIME;
     if (gi.cvar_variablevalue("singing_ogles"))
         ogle_check_leadsong(self);

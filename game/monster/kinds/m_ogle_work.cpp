@@ -284,7 +284,7 @@ void ogle_push(edict_s *self, float dist)
         SetAnim(self, ANIM_REST4_TRANS);
     }
     mi.ai_mood = MOOD_REST;
-    mi.mood_think = ogle_mood_think;
+    mi.mood_think = G_CB(ogle_mood_think);
 }
 
 // Callbacks a saved game may name.

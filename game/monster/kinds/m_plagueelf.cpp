@@ -679,7 +679,7 @@ void plagueElf_death(edict_s *self, qmessage_s *msg)
         SetAnim(self, irand(0, 10) <= 4 ? ANIM_DIE2 : ANIM_DIE1);
         return;
     }
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     if (self->dead_state == 2)
         return;
     self->dead_state = 2;
@@ -688,7 +688,7 @@ void plagueElf_death(edict_s *self, qmessage_s *msg)
     if (self->health <= -80) {
         // Bursting cuts the body up first and finishes on a later think.
         PlaySlot(self, SND_GIB, CHAN_BODY);
-        self->think = BecomeDebris;
+        self->think = G_CB(BecomeDebris);
         BecomeDebris(self);
         return;
     }
@@ -766,7 +766,7 @@ void plagueElf_c_anims(edict_s *self, qmessage_s *msg)
 void plagueElf_c_gib(edict_s *self, qmessage_s *)
 {
     PlaySlot(self, SND_GIB, CHAN_BODY);
-    self->think = BecomeDebris;
+    self->think = G_CB(BecomeDebris);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -835,8 +835,8 @@ void SP_monster_plagueElf(edict_s *self)
         return;
 
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
-    mi.dismember = plagueElf_dismember;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    mi.dismember = G_CB(plagueElf_dismember);
     if (!self->health)
         self->health = 50;
     self->health = MonsterHealth(self->health);

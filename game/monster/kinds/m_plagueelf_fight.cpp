@@ -69,7 +69,7 @@ void plagueElfSpellTouch(edict_s *self, edict_s *other, plane_s *plane, surface_
         spell->owner = other;
         spell->enemy = self->owner;
         spell->touch = self->touch;
-        spell->think = G_FreeEdict;
+        spell->think = G_CB(G_FreeEdict);
         spell->think_time = self->think_time;
         spell->health = self->health;
         Create_rand_relect_vect(self->velocity, spell->velocity);
@@ -120,7 +120,7 @@ edict_s *create_pe_spell(edict_s *self, const vec3_t start)
     spell->movetype = PHYSICSTYPE_MISSILE;
     spell->solid = SOLID_BBOX;
     spell->classname = const_cast<char *>("plagueElf_Spell");
-    spell->touch = plagueElfSpellTouch;
+    spell->touch = G_CB(plagueElfSpellTouch);
     spell->enemy = nullptr;
     spell->clip_mask = MASK_SPELL;
     spell->entstate.effect_flags |= EF_SPELL_BALL;
@@ -141,7 +141,7 @@ void LaunchSpell(edict_s *spell, const vec3_t dir, float speed, int kind)
     spell->entstate.angles[PITCH] = -spell->entstate.angles[PITCH];
     gi.CreateEffect(spell, FX_PE_SPELL, FXF_AT_OWNER, nullptr, "bv", kind, spell->velocity);
     G_LinkMissile(spell);
-    spell->think = G_FreeEdict;
+    spell->think = G_CB(G_FreeEdict);
     spell->think_time = level.time + 3;
 }
 

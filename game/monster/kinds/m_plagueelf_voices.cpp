@@ -120,7 +120,7 @@ void pelf_init_phase_out(edict_s *self)
     if (!IsClass(self, INVISIBLE_GUARD_CLASS))
         return;
     self->server_flags |= SVF_NO_AUTOTARGET;
-    self->monsterinfo.pre_think = pelf_phase_out;
+    self->monsterinfo.pre_think = G_CB(pelf_phase_out);
     self->monsterinfo.pre_think_time = level.time + FRAMETIME;
 }
 
@@ -140,7 +140,7 @@ void pelf_init_phase_in(edict_s *self)
 {
     if (!IsClass(self, INVISIBLE_GUARD_CLASS))
         return;
-    self->monsterinfo.pre_think = pelf_phase_in;
+    self->monsterinfo.pre_think = G_CB(pelf_phase_in);
     self->monsterinfo.pre_think_time = level.time + FRAMETIME;
 }
 

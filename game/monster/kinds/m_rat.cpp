@@ -530,7 +530,7 @@ void rat_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
 void RatCommon(edict_s *self, int health, int mass)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     if (!self->health)
         self->health = health;
     self->health = MonsterHealth(self->health);
@@ -544,8 +544,8 @@ void RatCommon(edict_s *self, int health, int mass)
     VectorSet(self->box_max, 8, 8, 16);
     self->entstate.skinnum = 0;
     mi.ai_mood_flags |= AMF_PREDICT;
-    self->use = rat_use;
-    self->touch = rat_touch;
+    self->use = G_CB(rat_use);
+    self->touch = G_CB(rat_touch);
     mi.misc_index = -1;
     VectorClear(self->added_velocity);
 }
@@ -588,7 +588,7 @@ void SP_monster_rat(edict_s *self)
 {
     if (!monster_start(self))
         return;
-    self->think = walkmonster_start_go;
+    self->think = G_CB(walkmonster_start_go);
     RatCommon(self, 10, 10);
     VectorCopy(STDMinsForClass[CID_RAT], self->box_min);
     VectorCopy(STDMaxsForClass[CID_RAT], self->box_max);

@@ -93,14 +93,14 @@ void riruravave_init_phase_out(edict_s *self)
 {
     self->solid = SOLID_NOT;
     self->server_flags |= SVF_NO_AUTOTARGET;
-    self->monsterinfo.pre_think = riruravave_phase_out;
+    self->monsterinfo.pre_think = G_CB(riruravave_phase_out);
     self->monsterinfo.pre_think_time = level.time + 0.1f;
     gi.linkentity(self);
 }
 
 void riruravave_init_phase_in(edict_s *self)
 {
-    self->monsterinfo.pre_think = riruravave_phase_in;
+    self->monsterinfo.pre_think = G_CB(riruravave_phase_in);
     self->monsterinfo.pre_think_time = level.time + 0.1f;
 }
 
@@ -155,7 +155,7 @@ void mork_laugh(edict_s *self)
         self->enemy = old && old->in_use && old->health > 0 ? old : nullptr;
         self->oldenemy = nullptr;
     }
-    self->monsterinfo.post_think = riruravave_postthink;
+    self->monsterinfo.post_think = G_CB(riruravave_postthink);
     self->monsterinfo.post_think_time = level.time + THINK_STEP;
 }
 
@@ -163,7 +163,7 @@ void mork_check_killed_enemy(edict_s *self)
 {
     if (!self->enemy || self->enemy->health > 0)
         return;
-    self->monsterinfo.post_think = mork_laugh;
+    self->monsterinfo.post_think = G_CB(mork_laugh);
     self->monsterinfo.post_think_time = level.time + flrand(1.3f, 2.3f);
 }
 
@@ -538,7 +538,7 @@ void riruravave_getup(edict_s *self)
 
 void riruravave_retort(edict_s *self)
 {
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     SetAnim(self, ANIM_RETORT);
 }
 
@@ -794,7 +794,7 @@ void riruravave_evade(edict_s *, qmessage_s *) {}
 // that refills his meter from empty as he rises.
 void riruravave_resist_death(edict_s *self, edict_s *, edict_s *, int, vec3_t)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     Sound(self, SND_FALL, CHAN_VOICE);
     SetAnim(self, ANIM_FALL);
     StopFading(self);
@@ -861,7 +861,7 @@ void SP_monster_riruravave(edict_s *self)
     if (!walkmonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_RIRURAVAVE;
     self->classname = const_cast<char *>(CLASSNAME);
     if (!self->health)
@@ -882,7 +882,7 @@ void SP_monster_riruravave(edict_s *self)
     self->entstate.skinnum = 0;
     self->entstate.scale = 1;
     mi.rival_classname = const_cast<char *>("player");
-    mi.post_think = riruravave_postthink;
+    mi.post_think = G_CB(riruravave_postthink);
     mi.post_think_time = level.time + 0.1f;
     if (mi.base_scale)
         mi.base_scale = self->entstate.scale = 1;
@@ -895,7 +895,7 @@ void SP_monster_riruravave(edict_s *self)
     mi.jump_time = mi.voice_response_time = -1;
     self->server_flags |= SVF_BOSS | SVF_STEP_OFF_EDGES;
     self->count = self->entstate.modelindex;
-    self->die = riruravave_resist_death;
+    self->die = G_CB(riruravave_resist_death);
     gi.linkentity(self);
 }
 

@@ -70,8 +70,8 @@ edict_s *RiruravaveShot(edict_s *owner, const vec3_t origin)
     VectorSet(shot->box_min, -2, -2, -2);
     VectorSet(shot->box_max, 2, 2, 2);
     shot->reflections_left = 8;
-    shot->struck_by = shot->bounced = shot->isBlocked = riruravave_proj1_blocked;
-    shot->think = riruravave_shot_expire;
+    shot->struck_by = shot->bounced = shot->isBlocked = G_CB(riruravave_proj1_blocked);
+    shot->think = G_CB(riruravave_shot_expire);
     shot->think_time = level.time + TRACKING_LIFE;
     VectorCopy(origin, shot->entstate.origin);
     return shot;
@@ -102,8 +102,8 @@ void Reflect(edict_s *shot)
     // A ball or a missile goes on zapping; a missile still carried is let go.
     if (shot->think == riruravave_check_lightning2 || shot->think == riruravave_check_lightning ||
         shot->think == riruravave_missile_update) {
-        copy->think = shot->think == riruravave_check_lightning2 ? riruravave_check_lightning2
-                                                                 : riruravave_check_lightning;
+        copy->think = shot->think == riruravave_check_lightning2 ? G_CB(riruravave_check_lightning2)
+                                                                 : G_CB(riruravave_check_lightning);
         copy->think_time = level.time + 0.1f;
     }
     vec3_t dir;
@@ -249,7 +249,7 @@ void riruravave_missile_update(edict_s *self)
             AngleVectors(owner->entstate.angles, dir, nullptr, nullptr);
         }
         VectorScale(dir, HELD_SPEED, self->velocity);
-        self->think = riruravave_check_lightning;
+        self->think = G_CB(riruravave_check_lightning);
         return;
     }
 }
@@ -264,8 +264,8 @@ void riruravave_big_shot(edict_s *self)
     Offset(self, self->entstate.angles, 24, 12, 0, start);
     start[2] += 32;
     edict_s *ball = BallOrMissile(self, start);
-    ball->struck_by = ball->bounced = ball->isBlocked = riruravave_proj3_blocked;
-    ball->think = riruravave_check_lightning2;
+    ball->struck_by = ball->bounced = ball->isBlocked = G_CB(riruravave_proj3_blocked);
+    ball->think = G_CB(riruravave_check_lightning2);
     ball->ideal_yaw = BALL_SPEED;  // a reflection flies on at it
     DirTo(start, self->enemy->entstate.origin, dir);
     VectorScale(dir, BALL_SPEED, ball->velocity);
@@ -278,8 +278,8 @@ void riruravave_start_missile(edict_s *self)
     Offset(self, self->entstate.angles, 16, 10, 0, start);
     start[2] += 24;
     edict_s *missile = BallOrMissile(self, start);
-    missile->struck_by = missile->bounced = missile->isBlocked = riruravave_proj2_blocked;
-    missile->think = riruravave_missile_update;
+    missile->struck_by = missile->bounced = missile->isBlocked = G_CB(riruravave_proj2_blocked);
+    missile->think = G_CB(riruravave_missile_update);
     missile->ideal_yaw = HELD_SPEED;
     BallLook(self, missile);
 }
@@ -293,8 +293,8 @@ void ThrowHeldAsBall(edict_s *self, edict_s *projectile)
     AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
     VectorScale(forward, HELD_SPEED, projectile->velocity);
     projectile->ideal_yaw = HELD_SPEED;
-    projectile->struck_by = projectile->bounced = projectile->isBlocked = riruravave_proj3_blocked;
-    projectile->think = riruravave_check_lightning2;
+    projectile->struck_by = projectile->bounced = projectile->isBlocked = G_CB(riruravave_proj3_blocked);
+    projectile->think = G_CB(riruravave_check_lightning2);
     projectile->think_time = level.time + 0.1f;
     gi.linkentity(projectile);
 }
@@ -359,7 +359,7 @@ void riruravave_tracking_projectile(edict_s *self, float pitch, float yaw, float
     VectorScale(up, 16, velocity);
     Launch(shot, velocity);
     shot->ideal_yaw = 300;
-    shot->think = riruravave_proj_track;
+    shot->think = G_CB(riruravave_proj_track);
     shot->think_time = level.time + (skill->value >= 1 ? flrand(1.5f, 3) : 2);
     Sound(self, SND_HOMING, CHAN_AUTO);
     gi.CreateEffect(shot, FX_M_EFFECTS, FXF_AT_OWNER, nullptr, "bv", FX_M_MORK_TRACKING_MISSILE, shot->velocity);
@@ -417,7 +417,7 @@ void Beam(edict_s *self, bool at_eyes)
     edict_s *beam = RiruravaveShot(self, self->entstate.origin);
     beam->classname = const_cast<char *>(BEAM_CLASS);
     beam->struck_by = beam->bounced = nullptr;
-    beam->isBlocked = beam_blocked;
+    beam->isBlocked = G_CB(beam_blocked);
     Offset(beam, self->entstate.angles, 48, -20, 0, beam->entstate.origin);
     beam->entstate.origin[2] += 16;
     vec3_t at, dir;
@@ -429,7 +429,7 @@ void Beam(edict_s *self, bool at_eyes)
     Launch(beam, dir);
     beam->ideal_yaw = BEAM_SPEED;
     beam->dmg = static_cast<int>(flrand(10, 20));
-    beam->think = beam_think;
+    beam->think = G_CB(beam_think);
     beam->think_time = level.time + 1;
     gi.sound(self, CHAN_WEAPON, gi.soundindex(BEAM_SOUND), 1, ATTN_NORM, 0);
     gi.CreateEffect(beam, FX_M_EFFECTS, FXF_AT_OWNER, nullptr, "bv", FX_M_BEAM, beam->entstate.angles);
@@ -475,7 +475,7 @@ void riruravave_barrier_think(edict_s *self)
 void riruravave_barrier_use(edict_s *self, edict_s *, edict_s *)
 {
     self->use = nullptr;
-    self->think = riruravave_barrier_think;
+    self->think = G_CB(riruravave_barrier_think);
     riruravave_barrier_think(self);
 }
 
@@ -516,8 +516,8 @@ void SP_obj_riruravave_barrier(edict_s *self)
     gi.setmodel(self, self->model);
     self->solid = SOLID_TRIGGER;
     self->movetype = PHYSICSTYPE_NONE;
-    self->touch = riruravave_barrier_touch;
-    self->use = riruravave_barrier_use;
+    self->touch = G_CB(riruravave_barrier_touch);
+    self->use = G_CB(riruravave_barrier_use);
     self->entstate.color[0] = self->entstate.color[1] = self->entstate.color[2] = self->entstate.color[3] = 255;
     self->count = 0;
     self->health = 1;

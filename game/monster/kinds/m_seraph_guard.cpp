@@ -523,7 +523,7 @@ void create_guard_proj(edict_s *self, edict_s *bolt)
     bolt->reflections_left = 8;
     bolt->owner = self;
     bolt->enemy = self->enemy;
-    bolt->isBlocked = bolt->bounced = bolt->struck_by = guard_beam_blocked;
+    bolt->isBlocked = bolt->bounced = bolt->struck_by = G_CB(guard_beam_blocked);
     VectorCopy(self->entstate.origin, bolt->entstate.origin);
     bolt->think_time = level.time + FRAMETIME;
 }
@@ -547,7 +547,7 @@ void guard_beam(edict_s *self)
     }
     VectorScale(dir, BOLT_SPEED, bolt->velocity);
     vectoangles(bolt->velocity, bolt->entstate.angles);
-    bolt->think = guard_beam_think;
+    bolt->think = G_CB(guard_beam_think);
     bolt->think_time = level.time + BOLT_QUIET_AFTER;
     Play(self, SND_SPELL, CHAN_WEAPON);
     gi.CreateEffect(bolt, FX_M_EFFECTS, FXF_AT_OWNER, nullptr, "bv", FX_M_BEAM, bolt->entstate.angles);
@@ -828,8 +828,8 @@ void seraph_guard_dismember(edict_s *self, int damage, int location)
 void StartFighting(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
-    mi.dismember = seraph_guard_dismember;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    mi.dismember = G_CB(seraph_guard_dismember);
     MG_InitMoods(self);
     M_Order(self, GMSG_STAND);
     mi.melee_range *= self->entstate.scale;
@@ -844,7 +844,7 @@ void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
     if (!monster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->think = walkmonster_start_go;
+    self->think = G_CB(walkmonster_start_go);
     self->think_time = level.time + FRAMETIME;
     mi.ai_mood_flags |= MOODF_PREDICT;
     StartFighting(self);
@@ -905,7 +905,7 @@ void SP_monster_seraph_guard(edict_s *self)
         self->materialtype = MAT_NONE;
         self->clip_mask = MASK_MONSTERSOLID;
         self->entstate.frame = GOLEM_FRAME;
-        self->use = golem_awaken;
+        self->use = G_CB(golem_awaken);
         // Its box grows with the figure, which would stand sunk in the floor.
         MG_BBoxAndOriginAdjustForScale(self);
         return;
@@ -916,7 +916,7 @@ void SP_monster_seraph_guard(edict_s *self)
     self->yaw_speed = 24;
     self->mass = 1000;
     self->materialtype = MAT_FLESH;
-    self->think = walkmonster_start_go;
+    self->think = G_CB(walkmonster_start_go);
     if (irand(0, 2))
         self->monsterinfo.ai_mood_flags |= MOODF_PREDICT;
     StartFighting(self);

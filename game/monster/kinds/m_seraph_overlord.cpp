@@ -916,10 +916,10 @@ void SP_monster_seraph_overlord(edict_s *self)
     if (!monster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
-    mi.alert = seraphAlerted;
-    self->think = walkmonster_start_go;
-    mi.dismember = seraph_dismember;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    mi.alert = G_CB(seraphAlerted);
+    self->think = G_CB(walkmonster_start_go);
+    mi.dismember = G_CB(seraph_dismember);
     if (!self->health)
         self->health = 250;
     self->health = MonsterHealth(self->health);

@@ -754,9 +754,9 @@ void SP_monster_spreader(edict_s *self)
         return;
 
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
-    mi.dismember = spreader_dismember;
-    self->touch = M_Touch;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    mi.dismember = G_CB(spreader_dismember);
+    self->touch = G_CB(M_Touch);
     if (!self->health)
         self->health = 200;
     self->health = MonsterHealth(self->health);

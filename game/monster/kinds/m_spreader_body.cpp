@@ -97,8 +97,8 @@ void spreader_isblocked(edict_s *self, trace_s *trace)
         SprayDebris(self, at, 8);
         self->health = 1;
         T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
-        self->isBlocked = spreader_stop;
-        self->bounced = spreader_stop;
+        self->isBlocked = G_CB(spreader_stop);
+        self->bounced = G_CB(spreader_stop);
         if (self->in_use)
             spreader_death(self, nullptr);
         self->angle_velocity[YAW] = 0;
@@ -140,7 +140,7 @@ void spreaderSplat(edict_s *self, trace_s *trace)
     self->dead_state = 2;
     self->health = -1000;
     self->mass = 0;
-    self->think = BecomeDebris;
+    self->think = G_CB(BecomeDebris);
     self->think_time = level.time + 0.01f;
 }
 
@@ -239,9 +239,9 @@ void spreader_dismember(edict_s *self, int damage, int location)
 
 void spreaderTakeOff(edict_s *self)
 {
-    self->msgHandler = DeadMsgHandler;
-    self->isBlocked = spreader_isblocked;
-    self->bounced = spreader_isblocked;
+    self->msgHandler = G_CB(DeadMsgHandler);
+    self->isBlocked = G_CB(spreader_isblocked);
+    self->bounced = G_CB(spreader_isblocked);
 
     vec3_t spray;
     SprayPoint(self, spray);
@@ -291,7 +291,7 @@ void spreaderFly(edict_s *self)
     // High above the level it hangs a while before it falls.
     VectorClear(self->velocity);
     self->movetype = PHYSICSTYPE_NONE;
-    self->think = spreaderDropDown;
+    self->think = G_CB(spreaderDropDown);
     self->think_time = level.time + flrand(1.5f, 3);
 }
 
@@ -306,7 +306,7 @@ void spreaderDropDown(edict_s *self)
     for (int i = 0; i < 3; i++)
         self->angle_velocity[i] = static_cast<float>(irand(-300, 300));
     SetAnim(self, ANIM_FDIE);
-    self->think = monster_think;
+    self->think = G_CB(monster_think);
     self->think_time = level.time + 0.1f;
 }
 
@@ -320,8 +320,8 @@ void spreaderSolidAgain(edict_s *self)
         if (self->movetype != PHYSICSTYPE_STEP) {
             self->movetype = PHYSICSTYPE_STEP;
             self->solid = SOLID_BBOX;
-            self->isBlocked = spreaderSplat;
-            self->bounced = spreaderSplat;
+            self->isBlocked = G_CB(spreaderSplat);
+            self->bounced = G_CB(spreaderSplat);
             self->server_flags &= ~(SVF_ALWAYS_SEND | SVF_NO_IMPACT);
             gi.linkentity(self);
         }

@@ -75,7 +75,7 @@ void spreader_grenade_gas(edict_s *self)
     self->movetype = PHYSICSTYPE_NONE;
     self->solid = SOLID_NOT;
     if (level.time > self->monsterinfo.pausetime) {
-        self->think = spreader_grenade_die;
+        self->think = G_CB(spreader_grenade_die);
         self->think_time = level.time + GAS_TICK;
         return;
     }
@@ -115,7 +115,7 @@ void spreader_grenade_bounce(edict_s *self, trace_s *trace)
     vec3_t at;
     VectorMA(self->entstate.origin, -0.02f, self->velocity, at);
     gi.CreateEffect(nullptr, FX_PLAGUE_MIST_EXPLODE, 0, at, "b", 70);
-    self->think = spreader_grenade_gas;
+    self->think = G_CB(spreader_grenade_gas);
     self->think_time = level.time + 0.2f;
     self->monsterinfo.thinkinc = 0.2f;
     PlaySlot(self, SND_BOMB, CHAN_AUTO, ATTN_IDLE);
@@ -155,7 +155,7 @@ edict_s *RadiusDamageEnt(edict_s *followed, edict_s *attacker, int damage, float
         m->movetype = PHYSICSTYPE_FLY;
         m->gravity_scale = 0;
     }
-    m->think = GenericRadiusDamageEntThink;
+    m->think = G_CB(GenericRadiusDamageEntThink);
     m->think_time = level.time + Tick(m);
     gi.linkentity(m);
     return m;
@@ -244,8 +244,8 @@ void spreader_toss_grenade(edict_s *self)
     g->entstate.modelindex = static_cast<byte>(gi.modelindex(GRENADE_MODEL));
     g->entstate.effect_flags |= EF_NODRAW_SHADOW;
     g->owner = self;
-    g->bounced = spreader_grenade_bounce;
-    g->isBlocked = spreader_grenade_bounce;
+    g->bounced = G_CB(spreader_grenade_bounce);
+    g->isBlocked = G_CB(spreader_grenade_bounce);
     g->damage_radius = 100;
     g->dmg = 40;
     gi.linkentity(g);

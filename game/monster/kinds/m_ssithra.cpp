@@ -480,15 +480,15 @@ void SP_monster_plague_ssithra(edict_s *self)
         return;
 
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
-    mi.alert = ssithraAlerted;
-    self->think = walkmonster_start_go;
-    mi.dismember = ssithra_dismember;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    mi.alert = G_CB(ssithraAlerted);
+    self->think = G_CB(walkmonster_start_go);
+    mi.dismember = G_CB(ssithra_dismember);
     self->materialtype = MAT_FLESH;
     self->entity_flags |= FL_IMMUNE_SLIME;
     M_CatagorizePosition(self);
     ssithraCheckInWater(self);
-    self->isBlocked = ssithra_blocked;
+    self->isBlocked = G_CB(ssithra_blocked);
 
     if (self->health < 1)
         self->health = 125;
@@ -503,7 +503,7 @@ void SP_monster_plague_ssithra(edict_s *self)
     VectorCopy(STDMaxsForClass[CID_PLAGUE_SSITHRA], self->box_max);
     self->eye_height = static_cast<int>(self->box_max[2] * 0.8f);
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
-    self->touch = M_Touch;
+    self->touch = G_CB(M_Touch);
 
     self->entstate.skinnum = (self->spawnflags & SSF_TOUGH) ? 2 : 0;
     self->entstate.scale = mi.move_scale = 1.1f;

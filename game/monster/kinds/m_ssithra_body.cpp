@@ -84,7 +84,7 @@ void Resume(edict_s *lower)
     lower->monsterinfo.post_think = nullptr;
     lower->monsterinfo.post_think_time = -1;
     SetAnim(lower, ANIM_SLICED);
-    lower->msgHandler = DyingMsgHandler;
+    lower->msgHandler = G_CB(DyingMsgHandler);
     lower->think_time = level.time;
 }
 
@@ -93,7 +93,7 @@ void ssithraSlideOff(edict_s *self)
     vec3_t right;
     AngleVectors(self->entstate.angles, nullptr, right, nullptr);
     VectorScale(right, HALF_SLIDE_SPEED, self->velocity);
-    self->think = ssithraSlideFall;
+    self->think = G_CB(ssithraSlideFall);
     self->think_time = level.time + FRAMETIME;
 }
 
@@ -143,7 +143,7 @@ void ssithraSplit(edict_s *self, int mask)
 
     edict_s *upper = G_Spawn();
     upper->classname = const_cast<char *>(UPPER_HALF_CLASS);
-    upper->think = ssithraSlideOff;
+    upper->think = G_CB(ssithraSlideOff);
     upper->think_time = level.time + 1;
     upper->server_flags |= SVF_MONSTER | SVF_DEADMONSTER;
     upper->entstate.render_flags |= RF_MONSTER;
@@ -179,7 +179,7 @@ void ssithraSplit(edict_s *self, int mask)
     self->think_time = FROZEN;
     self->monsterinfo.misc_entity = upper;
     self->monsterinfo.misc_float = upper->spawn_time;
-    self->monsterinfo.post_think = ssithraWaitForUpper;
+    self->monsterinfo.post_think = G_CB(ssithraWaitForUpper);
     self->monsterinfo.post_think_time = level.time + 0.5f;
 
     for (int node = 1; node < MAX_MESH_NODES; node++) {
@@ -238,7 +238,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
             return;
         if (irand(0, 10) < 3 && M_NodeShown(self, NODE_RIGHT_ARM)) {
             SetAnim(self, ANIM_HEADLESS);
-            self->msgHandler = DyingMsgHandler;
+            self->msgHandler = G_CB(DyingMsgHandler);
         } else {
             self->health = 1;
             SelfDamage(self, 18);
@@ -276,7 +276,7 @@ void CutMiddle(edict_s *self, int damage, bool sever, int *mask)
     } else {
         ssithraSplit(self, *mask);
     }
-    self->msgHandler = DyingMsgHandler;
+    self->msgHandler = G_CB(DyingMsgHandler);
 }
 
 }  // namespace
@@ -405,11 +405,11 @@ void ssithraCollapse(edict_s *self)
 {
     if (irand(0, 10) < 5) {
         SetAnim(self, ANIM_HEADLESSLOOP);
-        self->msgHandler = DyingMsgHandler;
+        self->msgHandler = G_CB(DyingMsgHandler);
         return;
     }
     self->server_flags &= ~SVF_DEADMONSTER;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->health = 1;
     SelfDamage(self, 0.75f * self->box_max[2]);
     self->health = HEALTH_AFTER_HEADLESS;
@@ -423,7 +423,7 @@ void LieSliced(edict_s *self)
     self->dead_state = 2;
     gi.linkentity(self);
     self->entity_flags |= FL_CORPSE;
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     self->server_flags |= SVF_DEADMONSTER;
     SetAnim(self, ANIM_DEAD_B);
 }
@@ -439,7 +439,7 @@ void ssithraKillSelf(edict_s *self)
         LieSliced(self);
         return;
     }
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->dead_state = 0;
     self->server_flags &= ~SVF_DEADMONSTER;
     self->health = 1;
@@ -454,7 +454,7 @@ void ssithra_death(edict_s *self, qmessage_s *)
         SetAnim(self, irand(0, 10) > 4 ? ANIM_DEATH_A1 : ANIM_DEATH_B1);
         return;
     }
-    self->msgHandler = DyingMsgHandler;
+    self->msgHandler = G_CB(DyingMsgHandler);
     if (self->dead_state == 2)
         return;
     self->dead_state = 2;
@@ -465,7 +465,7 @@ void ssithra_death(edict_s *self, qmessage_s *)
             ssithra_dismember(self, damage, irand(1, 11) | HL_SEVERING);
         }
         Sound(self, SND_GIB, CHAN_BODY);
-        self->think = BecomeDebris;
+        self->think = G_CB(BecomeDebris);
         self->think_time = level.time + FRAMETIME;
         return;
     }
@@ -483,7 +483,7 @@ void ssithra_death(edict_s *self, qmessage_s *)
 
 void ssithra_dead(edict_s *self)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     self->dead_state = 2;
     self->server_flags |= SVF_DEADMONSTER;
     self->entity_flags |= FL_CORPSE;
@@ -494,7 +494,7 @@ void ssithraWaterDead(edict_s *self)
 {
     self->dead_state = 2;
     self->takedamage = 1;
-    self->think = fish_deadfloat;
+    self->think = G_CB(fish_deadfloat);
     self->think_time = level.time + FRAMETIME;
     gi.linkentity(self);
 }

@@ -73,7 +73,7 @@ void make_arrow_reflect(edict_s *old, edict_s *arrow)
     arrow->enemy = old->enemy;
     arrow->touch = old->touch;
     arrow->think_time = old->think_time;
-    arrow->think = G_FreeEdict;
+    arrow->think = G_CB(G_FreeEdict);
     Create_rand_relect_vect(old->velocity, arrow->velocity);
     ArrowAngles(arrow, false);
     VectorScale(arrow->velocity, REFLECT_SPEED, arrow->velocity);
@@ -119,7 +119,7 @@ void ssithraDuckArrowTouch(edict_s *self, edict_s *other, plane_s *plane, surfac
     VectorClear(self->velocity);
     self->entstate.effect_flags |= EF_ARROW_STUCK;
     self->touch = nullptr;
-    self->think = ssithraArrowExplode;
+    self->think = G_CB(ssithraArrowExplode);
     self->think_time = level.time + flrand(0.5f, 1.5f);
 }
 
@@ -143,7 +143,7 @@ void Aim(edict_s *self, const vec3_t start, float speed, vec3_t dir)
         VectorCopy(forward, dir);
 }
 
-edict_s *Launch(edict_s *self, const vec3_t start, float speed, touch_t touch)
+edict_s *Launch(edict_s *self, const vec3_t start, float speed, touchcb_t touch)
 {
     edict_s *arrow = G_Spawn();
     create_ssith_arrow(arrow);
@@ -170,10 +170,10 @@ void ssithraDoArrow(edict_s *self)
     VectorMA(self->entstate.origin, 16, forward, start);
     VectorMA(start, -4, right, start);
     start[2] += 16;
-    edict_s *arrow = Launch(self, start, ARROW_SPEED, ssithraArrowTouch);
+    edict_s *arrow = Launch(self, start, ARROW_SPEED, G_CB(ssithraArrowTouch));
     gi.CreateEffect(arrow, FX_M_EFFECTS, FXF_AT_OWNER, nullptr, "bv", FX_M_MSSITHRA_ARROW, arrow->velocity);
     G_LinkMissile(arrow);
-    arrow->think = G_FreeEdict;
+    arrow->think = G_CB(G_FreeEdict);
     arrow->think_time = level.time + ARROW_LIFE;
 }
 
@@ -189,12 +189,12 @@ void ssithraDoDuckArrow(edict_s *self, float height)
     VectorMA(self->entstate.origin, 12 * scale, forward, start);
     VectorMA(start, 4 * scale, right, start);
     start[2] += height;
-    edict_s *arrow = Launch(self, start, HEAVY_SPEED, ssithraDuckArrowTouch);
+    edict_s *arrow = Launch(self, start, HEAVY_SPEED, G_CB(ssithraDuckArrowTouch));
     arrow->entstate.scale = 1.5f;
     gi.CreateEffect(arrow, FX_M_EFFECTS, FXF_AT_OWNER | FXF_OPTION1, nullptr, "bv", FX_M_MSSITHRA_ARROW,
                     arrow->velocity);
     G_LinkMissile(arrow);
-    arrow->think = ssithraArrowExplode;
+    arrow->think = G_CB(ssithraArrowExplode);
     arrow->think_time = level.time + HEAVY_FUSE;
 }
 
@@ -381,7 +381,7 @@ void ssithraPanicArrow(edict_s *self)
     self->monsterinfo.attack_ready_time = level.time + 0.4f;
     edict_s *arrow = G_Spawn();
     create_ssith_arrow(arrow);
-    arrow->touch = ssithraArrowTouch;
+    arrow->touch = G_CB(ssithraArrowTouch);
     arrow->owner = self;
     vec3_t angles, dir;
     VectorAdd(self->entstate.angles, self->monsterinfo.facing_offset, angles);
@@ -392,7 +392,7 @@ void ssithraPanicArrow(edict_s *self)
     VectorNormalize2(arrow->velocity, arrow->move_dir);
     gi.CreateEffect(arrow, FX_SSITHRA_ARROW, FXF_AT_OWNER, nullptr, "bv", 0, arrow->velocity);
     G_LinkMissile(arrow);
-    arrow->think = G_FreeEdict;
+    arrow->think = G_CB(G_FreeEdict);
     arrow->think_time = level.time + ARROW_LIFE;
 }
 

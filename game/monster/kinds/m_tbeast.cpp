@@ -295,7 +295,7 @@ void tbeast_pain(edict_s *self, qmessage_s *msg)
 
 void tbeast_death(edict_s *self, qmessage_s *)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     ReleaseVictim(self);
     if (self->dead_state)
         return;
@@ -312,7 +312,7 @@ void tbeast_go_die(edict_s *self, edict_s *, edict_s *activator)
 {
     HideMeter(self);
     ReleaseVictim(self);
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     Sound(self, SND_DIE, CHAN_VOICE, ATTN_NONE);
     VectorClear(self->box_min);
     VectorClear(self->box_max);
@@ -343,7 +343,7 @@ void tbeast_go_charge(edict_s *self, edict_s *, edict_s *activator)
     self->monsterinfo.awake = 1;
     self->dmg = 1;
     SetAnim(self, ANIM_CHARGE);
-    self->use = tbeast_go_die;
+    self->use = G_CB(tbeast_go_die);
 }
 
 }  // namespace
@@ -752,7 +752,7 @@ void SP_monster_trial_beast(edict_s *self)
     if (!walkmonster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_TRIAL_BEAST;
     mi.aiflags |= 0xc0200 | AIF_NIGHTEYE;
     mi.rival_classname = const_cast<char *>("monster_tcheckrik_male");
@@ -762,7 +762,7 @@ void SP_monster_trial_beast(edict_s *self)
     VectorSet(self->box_max, 100, 100, 150);
     self->health = self->health_max = static_cast<int>((skill->value + 1) * 2333.3335f);
     self->mass = 10000;
-    self->bounced = self->isBlocked = tbeast_blocked;
+    self->bounced = self->isBlocked = G_CB(tbeast_blocked);
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_TRIGGER;
     self->clip_mask = CONTENTS_SOLID;
@@ -779,10 +779,10 @@ void SP_monster_trial_beast(edict_s *self)
     self->server_flags |= SVF_BOSS | SVF_NO_AUTOTARGET;
     if (irand(0, 1))
         mi.ai_mood_flags |= AMF_PREDICT;
-    self->touch = tbeast_touch;
-    mi.post_think = tbeast_post_think;
+    self->touch = G_CB(tbeast_touch);
+    mi.post_think = G_CB(tbeast_post_think);
     mi.post_think_time = level.time + FRAMETIME / 2;
-    self->use = tbeast_go_charge;
+    self->use = G_CB(tbeast_go_charge);
     self->elasticity = 1.0001f;
     level.beast_present = 1;
     gi.linkentity(self);

@@ -428,10 +428,10 @@ void tbeast_check_snatch(edict_s *self, float f, float r, float u)
         }
     }
     if (!victim) {
-        self->msgHandler = DefaultMsgHandler;
+        self->msgHandler = G_CB(DefaultMsgHandler);
         return;
     }
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     SetAnim(self, u == 236 ? ANIM_BITEUP2_SFIN : u == 108 ? ANIM_BITEUP_SFIN : ANIM_BITELOW_SFIN);
     Hold(self, victim);
     if (victim->client && victim->health > 0 && !KnockedDown(victim)) {
@@ -588,7 +588,7 @@ void tbeast_gore_toy(edict_s *self, float lift)
 void tbeast_done_gore(edict_s *self)
 {
     ReleaseVictim(self);
-    self->msgHandler = DefaultMsgHandler;
+    self->msgHandler = G_CB(DefaultMsgHandler);
     self->count = 0;
     M_ValidTarget(self, self->enemy);
     self->monsterinfo.aiflags |= AIF_EATING;
@@ -700,7 +700,7 @@ void tbeast_post_think(edict_s *self)
     // A death while the snatch's handler heard nothing still comes.
     if (self->health <= 0 && !self->dead_state && self->msgHandler == DeadMsgHandler) {
         QPostMessage(self, GMSG_DEATH, PRI_DIRECTIVE, nullptr);
-        self->msgHandler = DefaultMsgHandler;
+        self->msgHandler = G_CB(DefaultMsgHandler);
     }
     ShowMeter(self);
 

@@ -316,7 +316,7 @@ void insect_flyback_move(edict_s *self)
 
 void CorpseDone(edict_s *self)
 {
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     self->dead_state = 2;
     self->entstate.effect_flags |= EF_NO_GLOBE;
     M_EndDeath(self);
@@ -766,7 +766,7 @@ void insect_death(edict_s *self, qmessage_s *)
         SetAnim(self, ANIM_DEATHFR);
         return;
     }
-    self->msgHandler = DeadMsgHandler;
+    self->msgHandler = G_CB(DeadMsgHandler);
     if (self->dead_state == 2)
         return;
     gi.RemoveEffects(self, FX_I_EFFECTS);
@@ -776,7 +776,7 @@ void insect_death(edict_s *self, qmessage_s *)
     insect_dropweapon(self, WEAPON_STAFF);
     if (self->health < -79) {
         PlaySlot(self, SND_GIB, CHAN_BODY);
-        self->think = BecomeDebris;
+        self->think = G_CB(BecomeDebris);
         self->think_time = level.time + FRAMETIME;
         return;
     }
@@ -821,7 +821,7 @@ void insect_dead_pain(edict_s *self, qmessage_s *msg)
     if (!self->in_use || self->entstate.frame != 194)
         return;
     if (self->anim_id == ANIM_TWITCH || self->dead_state == 2) {
-        self->think = M_MoveFrame;
+        self->think = G_CB(M_MoveFrame);
         SetAnim(self, ANIM_TWITCH);
         self->think_time = level.time + FRAMETIME;
     }
@@ -879,10 +879,10 @@ bool InsectStart(edict_s *self, int mass)
     if (!monster_start(self))
         return false;
     monsterinfo_s &mi = self->monsterinfo;
-    self->msgHandler = DefaultMsgHandler;
-    self->think = walkmonster_start_go;
-    mi.dismember = insect_dismember;
-    self->touch = M_Touch;
+    self->msgHandler = G_CB(DefaultMsgHandler);
+    self->think = G_CB(walkmonster_start_go);
+    mi.dismember = G_CB(insect_dismember);
+    self->touch = G_CB(M_Touch);
     if (!self->health)
         self->health = 200;
     self->health = MonsterHealth(self->health);

@@ -71,8 +71,8 @@ void create_insect_staff_bolt(edict_s *bolt)
     bolt->entstate.effect_flags = EF_INSECT_BOLT;
     const int r = irand(3, 8);
     bolt->dmg = static_cast<int>((static_cast<float>(r) + static_cast<float>(r) * skill->value) * 0.33333334f);
-    bolt->touch = InsectStaffTouch;
-    bolt->think = InsectStaffThink;
+    bolt->touch = G_CB(InsectStaffTouch);
+    bolt->think = G_CB(InsectStaffThink);
     bolt->think_time = level.time + FRAMETIME;
 }
 
@@ -169,7 +169,7 @@ void create_spearproj(edict_s *spear)
     spear->server_flags |= SVF_ALWAYS_SEND;
     spear->dmg = skill->value == 0 ? 1 : skill->value == 1 ? irand(1, 3) : 3;
     spear->reflections_left = 8;
-    spear->touch = SpearProjTouch;
+    spear->touch = G_CB(SpearProjTouch);
 }
 
 void yellowjacket_proj_think(edict_s *self)
@@ -283,7 +283,7 @@ void SpellCastGlobeOfOuchiness(edict_s *caster, const vec3_t, const vec3_t angle
     globe->caster_spawn_time = caster->spawn_time;
     globe->enemy = caster->enemy;
     globe->count = 0;
-    globe->think = GlobeThink;
+    globe->think = G_CB(GlobeThink);
     globe->think_time = level.time + FRAMETIME;
     G_LinkMissile(globe);
     const vec3_t who = {static_cast<float>(caster->entstate.entity_number), 0, 0};
@@ -341,7 +341,7 @@ void SpellCastInsectSpear(edict_s *caster, const vec3_t start, const vec3_t angl
         SpearFlightEffect(spear);
         return;
     }
-    spear->think = yellowjacket_proj_think;
+    spear->think = G_CB(yellowjacket_proj_think);
     spear->think_time = level.time + FRAMETIME;
     spear->enemy = enemy;
     VectorScale(spear->velocity, 0.5f, spear->velocity);

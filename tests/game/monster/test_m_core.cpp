@@ -263,17 +263,21 @@ TEST_F(MonsterCoreTest, ACreatureKilledAtMinus80BecomesDebrisATenthLater)
     }
 }
 
+// What the dismember callback was called with.
+int  damage, location, calls;
+void NoteCut(edict_s *, int d, int hl)
+{
+    damage = d;
+    location = hl;
+    calls++;
+}
+
 TEST_F(MonsterCoreTest, ADismemberMessageReachesTheCallbackOnlyAsTwoNumbers)
 {
-    static int damage, location, calls;
-    edict_s   *c = Creature();
-    c->monsterinfo.dismember = [](edict_s *, int d, int hl) {
-        damage = d;
-        location = hl;
-        calls++;
-    };
+    edict_s *c = Creature();
+    c->monsterinfo.dismember = G_CB(NoteCut);
     classStatics[tc::CID_TEST].msgReceivers[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    c->msgHandler = DyingMsgHandler;
+    c->msgHandler = G_CB(DyingMsgHandler);
     calls = 0;
 
     QPostMessage(c, GMSG_DISMEMBER, PRI_DIRECTIVE, "ii", 30, hl_Head | 0x10);

@@ -1,8 +1,8 @@
 // Saves made while a creature's shot is in the air: every creature kind of
 // the spawn table fights the player at three ranges, the level is saved at
-// every frame, and the first save with something the creature made in
-// flight is loaded back over the running level: the shot is back in its
-// slot with its touch, think and course.
+// every frame something the creature made is in use, and the first of
+// those saves is loaded back over the running level: the shot is back in
+// its slot with its touch, think and course.
 #include "game/g_save.h"
 #include "game/monster/kinds_fixture.h"
 
@@ -68,11 +68,13 @@ TEST_F(KindsTest, EveryCreatureKindSavesAndLoadsWithItsShotsInFlight)
                 Frames(1);
                 player->health = 100000;  // the fight goes on for as long as the test needs
                 const std::vector<shot_s> made = MadeSince(since, EDICT_NUM(slot));
+                if (made.empty())
+                    continue;
                 {
                     nvtest::Capture cap;
                     ASSERT_TRUE(ge->WriteLevel(path.c_str())) << "frame " << frame << ": " << cap.Text();
                 }
-                if (made.empty() || loaded)
+                if (loaded)
                     continue;
                 loaded = true;
                 shooters.insert(kind.classname);

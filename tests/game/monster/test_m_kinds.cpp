@@ -146,7 +146,7 @@ edict_s *Bell(const char *name)
     edict_s *b = G_Spawn();
     b->classname = const_cast<char *>("test_bell");
     b->targetname = const_cast<char *>(name);
-    b->use = Ring;
+    b->use = G_CB(Ring);
     return b;
 }
 

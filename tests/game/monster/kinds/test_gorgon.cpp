@@ -206,7 +206,7 @@ TEST_F(GorgonTest, ASnarlNeverDismembersAnyone)
         const vec3_t at = {200, 0, 24};
         VectorCopy(at, stand_in->entstate.origin);
         stand_in->health = 100;
-        stand_in->msgHandler = Record;
+        stand_in->msgHandler = G_CB(Record);
         heard.clear();
         Face(g, stand_in);
         g->groundentity = g_edicts;

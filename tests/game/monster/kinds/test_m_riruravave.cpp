@@ -76,7 +76,7 @@ protected:
     void Fell(edict_s *r)
     {
         r->takedamage = 1;
-        r->msgHandler = DefaultMsgHandler;
+        r->msgHandler = G_CB(DefaultMsgHandler);
         Hurt(r, r->health + 5);
     }
 

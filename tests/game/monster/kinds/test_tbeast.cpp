@@ -118,6 +118,10 @@ TEST_F(BeastTest, SpawnsWithTheHealthOfItsSkillAndABodyOthersPassThrough)
     Cvar_ForceSet("skill", "1");
 }
 
+// The uses of a target the beast fires.
+int  fired;
+void CountFired(edict_s *, edict_s *, edict_s *) { fired++; }
+
 // A map starts the fight with a use and ends it with a second; a beast that
 // has found its enemy can still be used by its name.
 TEST_F(BeastTest, TheFirstUseChargesTheActivatorAndTheSecondKillsIt)
@@ -127,11 +131,10 @@ TEST_F(BeastTest, TheFirstUseChargesTheActivatorAndTheSecondKillsIt)
     edict_s *p = Victim(400, 0);
     b->targetname = const_cast<char *>("beast");
     b->target = const_cast<char *>("after");
-    static int fired;
     fired = 0;
     edict_s *after = G_Spawn();
     after->targetname = const_cast<char *>("after");
-    after->use = [](edict_s *, edict_s *, edict_s *) { fired++; };
+    after->use = G_CB(CountFired);
 
     b->use(b, nullptr, p);
     EXPECT_EQ(b->enemy, p);
@@ -579,11 +582,10 @@ TEST_F(BeastInWaterTest, ItLandsInWaterAsOnDryGround)
 TEST_F(BeastTest, PillarsFireTheirTargetsOnlyWhenAPlayerSeesTheCharge)
 {
     StartKindsLevel();
-    static int fired;
     fired = 0;
     edict_s *hit = G_Spawn();
     hit->targetname = const_cast<char *>("pillarhit");
-    hit->use = [](edict_s *, edict_s *, edict_s *) { fired++; };
+    hit->use = G_CB(CountFired);
 
     edict_s *b = Beast();
     auto     Pillar = [&] {
