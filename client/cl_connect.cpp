@@ -281,9 +281,12 @@ void CL_Reconnect_f()
     Com_Printf("reconnecting..\n");
 }
 
+// The server's word of a level change can be read after the client has let
+// that server go; with no server to change for it would raise a plaque no
+// level lowers.
 void CL_Changing_f()
 {
-    if (cls.download)
+    if (cls.download || cls.state < ca_connected)
         return;
     if (cls.demorecording)
         CL_Stop_f();

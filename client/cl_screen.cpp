@@ -309,6 +309,14 @@ void DrawConsole()
         return;
     Con_CheckResize();
     float f = ConsoleFraction();
+    // Menus over no game (the credits at the end, the main menu before the
+    // attract demo is in) stand on an empty screen, not on the console.
+    if (cls.key_dest == key_menu && (cls.state != ca_active || !cl.refresh_prepared)) {
+        if (re.Draw_Fill)
+            re.Draw_Fill(0, 0, viddef.width, viddef.height, 0, 0, 0);
+        SCR_DirtyScreen();
+        return;
+    }
     if (cls.state == ca_disconnected || cls.state == ca_connecting) {
         Con_DrawConsole(1.0f);
     } else if (cls.state != ca_active || !cl.refresh_prepared) {

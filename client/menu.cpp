@@ -31,6 +31,7 @@ struct menus_s {
     bool    inhibit;
     float   orig_quickmenus;
     bool    quickmenus_recorded;  // MenuSetMode raised the mode and recorded quick_menus
+    char    after_close[64];      // commands for when the menus are next all closed
 } m;
 
 cvar_s *quick_menus;
@@ -269,8 +270,14 @@ void M_PushMenu(menudraw_f draw, menukey_f key)
         SCR_FinishCinematic();
         return;
     }
-    if (SCR_Loading() || m.inhibit || CL_CurrentPlayerState().cinematic_freeze)
+    const char *refused = SCR_Loading()                              ? "a level is loading"
+                          : m.inhibit                                ? "a page is opening or closing"
+                          : CL_CurrentPlayerState().cinematic_freeze ? "a scene holds the view"
+                                                                     : nullptr;
+    if (refused) {
+        Com_DPrintf("M_PushMenu: page refused: %s\n", refused);
         return;
+    }
     m.inhibit = true;
     m.next = {draw, key};
     if (!m.depth) {
@@ -293,6 +300,10 @@ void M_PopMenu()
     menu_state = MS_VANISH;
 }
 
+bool M_PageSettling() { return m.inhibit; }
+
+void M_WhenMenusClose(const char *commands) { Q_strncpyz(m.after_close, commands, sizeof(m.after_close)); }
+
 void M_ForceMenuOff()
 {
     m.shown = {};
@@ -306,6 +317,10 @@ void M_ForceMenuOff()
     Cvar_Set("paused", "0");
     Cvar_Set("menus_active", "0");
     m.inhibit = false;
+    if (m.after_close[0]) {
+        Cbuf_AddText(m.after_close);
+        m.after_close[0] = 0;
+    }
 }
 
 void M_Draw()

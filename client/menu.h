@@ -84,6 +84,10 @@ void        M_DrawBackground();  // the book at the current zoom
 bool        M_DrawPageFrame(menupage_s *page, const char *title_var, bool adjust = true);
 void        M_FormatLabel(char *out, int font, const char *var);  // out holds 64 bytes
 int         M_MenuDepth();
+bool        M_PageSettling();  // a page is opening or closing: pushes are refused until it settles
+// Commands queued once, when the menus next close, by their fade or at once:
+// what follows a page that must not leave the player at a bare console.
+void        M_WhenMenusClose(const char *commands);
 extern int  m_display_menudepth;
 extern int  menu_state;
 extern char m_generic_texts[6][64];  // no, yes, off, on, low, high

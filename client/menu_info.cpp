@@ -325,10 +325,20 @@ void M_Menu_Info_f()
     M_PushMenu(Info_Draw, Info_Key);
 }
 
+// The end of the game asks for the credits right after it lets the film's
+// server go, with nothing behind them: a page a key began to open meanwhile
+// gives way to them, and when they close the player is back at the main
+// menu over the attract demo, as after a bare start.
 void M_Menu_Credits_f()
 {
     credits_start = cls.realtime;
+    const bool nothing_behind = cls.state == ca_disconnected;
+    if (nothing_behind && M_PageSettling())
+        M_ForceMenuOff();
+    const bool alone = nothing_behind && M_MenuDepth() == 0;
     M_PushMenu(Credits_Draw, Credits_Key);
+    if (alone && M_MenuDepth() == 1)
+        M_WhenMenusClose("demo_loop\n");
     Cbuf_AddText("cd loop 2\n");
     Cbuf_Execute();
 }

@@ -1,7 +1,9 @@
 // Mission objectives: triggers that give each player a level message as an
 // objective or take it away. A player holds two; they travel in the player
 // state, so the client's objectives page shows them, and across levels in
-// the persistent record.
+// the persistent record. The level keeps its own pair as the triggers left
+// it, so that a cooperative player who comes in later, or comes back from
+// death, has the level's objectives too.
 #include "g_save.h"
 #include "g_world.h"
 
@@ -20,30 +22,51 @@ template <typename F> void ForEachPlayer(F f)
     }
 }
 
+// The first free number becomes the objective, the second when both are set;
+// false when the pair already holds it.
+bool Give(short &first, short &second, short number)
+{
+    if (first == number || second == number)
+        return false;
+    (first ? second : first) = number;
+    return true;
+}
+
+void Take(short &first, short &second, int spawnflags)
+{
+    if (spawnflags & MISSION_TAKE_FIRST)
+        first = 0;
+    if (spawnflags & MISSION_TAKE_SECOND)
+        second = 0;
+}
+
 void MissionGiveAction(edict_s *self, edict_s *, edict_s *activator)
 {
     short number = static_cast<short>(atoi(self->message ? self->message : "0"));
+    Give(level.mission_msg[0], level.mission_msg[1], number);
     ForEachPlayer([&](edict_s *ent, playerstate_s &ps) {
-        if (ps.view_short_1 == number || ps.view_short_2 == number)
-            return;
-        (ps.view_short_1 ? ps.view_short_2 : ps.view_short_1) = number;
-        gi.gamemsg_centerprintf(ent, 127);
+        if (Give(ps.view_short_1, ps.view_short_2, number))
+            gi.gamemsg_centerprintf(ent, 127);
     });
     G_UseTargets(self, activator);
 }
 
 void MissionTakeAction(edict_s *self, edict_s *, edict_s *activator)
 {
-    ForEachPlayer([&](edict_s *, playerstate_s &ps) {
-        if (self->spawnflags & MISSION_TAKE_FIRST)
-            ps.view_short_1 = 0;
-        if (self->spawnflags & MISSION_TAKE_SECOND)
-            ps.view_short_2 = 0;
-    });
+    Take(level.mission_msg[0], level.mission_msg[1], self->spawnflags);
+    ForEachPlayer([&](edict_s *, playerstate_s &ps) { Take(ps.view_short_1, ps.view_short_2, self->spawnflags); });
     G_UseTargets(self, activator);
 }
 
 }  // namespace
+
+void G_TakeLevelObjectives(gameclient_s *client)
+{
+    if (!coop->value || (!level.mission_msg[0] && !level.mission_msg[1]))
+        return;
+    client->ps.view_short_1 = level.mission_msg[0];
+    client->ps.view_short_2 = level.mission_msg[1];
+}
 
 void SP_trigger_mission_give(edict_s *ent)
 {

@@ -107,6 +107,7 @@ struct levelstate_s {
     int         alert_count;
     alertent_s *alert_head, *alert_tail;
     int         beast_present;
+    short       mission_msg[2];  // the level's objectives as its mission triggers left them
 };
 
 // One entry of the level-message table.

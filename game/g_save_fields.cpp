@@ -688,6 +688,7 @@ const savefield_s levelstate_fields[] = {
     {"offensive_weapons", offsetof(levelstate_s, offensive_weapons), SF_INT, 1, 0, nullptr},
     {"defensive_weapons", offsetof(levelstate_s, defensive_weapons), SF_INT, 1, 0, nullptr},
     {"beast_present", offsetof(levelstate_s, beast_present), SF_INT, 1, 0, nullptr},
+    {"mission_msg", offsetof(levelstate_s, mission_msg), SF_SHORT, ARRAY_COUNT(levelstate_s, mission_msg), 0, nullptr},
     {nullptr, 0, 0, 0, 0, nullptr},
 };
 // clang-format on

@@ -108,6 +108,9 @@ void SP_trigger_mappercentage(edict_s *ent);
 void SP_trigger_fogdensity(edict_s *ent);
 void SP_trigger_mission_give(edict_s *ent);  // g_mission.cpp
 void SP_trigger_mission_take(edict_s *ent);
+// A cooperative player's objectives become the level's, once its mission
+// triggers have given any: on joining, on coming back from death.
+void G_TakeLevelObjectives(gameclient_s *client);
 void TriggerStaticsInit();
 
 void SP_trigger_push(edict_s *ent);

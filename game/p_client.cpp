@@ -4,6 +4,7 @@
 // User info comes from the client: every value is checked or bounded here;
 // the "ip" key is the server's, written from the address it recorded.
 #include "g_save.h"
+#include "g_world.h"  // the level's objectives
 #include "p_local.h"
 #include "spl_local.h"
 
@@ -251,6 +252,7 @@ void FetchClientEntData(edict_s *ent)
     ent->health_max = p.saved_max_health;
     cl->ps.view_short_1 = p.mission_msg[0];
     cl->ps.view_short_2 = p.mission_msg[1];
+    G_TakeLevelObjectives(cl);
     if (coop->value)
         cl->resp.score = p.coop_score;
 }

@@ -96,6 +96,16 @@ protected:
         return RunUntilPlaying([this] { EngineFrame(); }, wait);
     }
 
+    // The "map" command, then the wait until the client plays that map.
+    ::testing::AssertionResult PlayMap(const std::string &map, const play_wait_s &wait = {})
+    {
+        Run("map " + map + "\n");
+        ::testing::AssertionResult plays = FramesUntilPlaying(wait);
+        if (!plays)
+            return ::testing::AssertionFailure() << "map " << map << ": " << plays.message();
+        return plays;
+    }
+
     // Run, for commands that end the frame (disconnect, drops).
     std::string RunCaught(const std::string &text)
     {

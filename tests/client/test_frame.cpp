@@ -78,7 +78,7 @@ TEST_F(ClFrame, DroppingWhileDisconnectedChangesNothing)
 }
 
 // The tests' wait for a level to play is bounded, looks before each frame,
-// and says what it still missed when it runs out.
+// and says what it still missed, and on which map, when it runs out.
 TEST_F(ClFrame, AWaitForPlayStopsAtItsLimitAndNamesWhatWasMissing)
 {
     Start();
@@ -94,7 +94,10 @@ TEST_F(ClFrame, AWaitForPlayStopsAtItsLimitAndNamesWhatWasMissing)
                                                std::to_string(ca_disconnected) +
                                                ") with the level's refresh prepared (no)");
 
-    Run("map tworooms\n");
+    ::testing::AssertionResult unplayed = PlayMap("tworooms", {.limit = 0});
+    EXPECT_FALSE(unplayed) << "the command alone does not bring the level up";
+    EXPECT_EQ(std::string(unplayed.message()).rfind("map tworooms: waited 0 frames for an active client (no", 0), 0u)
+        << unplayed.message();
     ASSERT_TRUE(FramesUntilPlaying());
     frames = 0;
     EXPECT_TRUE(nvtest::RunUntilPlaying(frame));

@@ -372,6 +372,93 @@ TEST_F(Menus, ClosingTheMenusRestoresOnlyWhatOpeningThemChanged)
     EXPECT_FLOAT_EQ(Cvar_VariableValue("quick_menus"), 0.5f);
 }
 
+// A page asked for while it cannot open is refused with the reason, at
+// developer level, so a page that never came can be told from one never asked.
+TEST_F(Menus, ARefusedPageSaysWhyAtDeveloperLevel)
+{
+    Cvar_Set("developer", "1");
+    struct case_s {
+        const char *what;
+        void (*before)();
+        const char *why;
+    } cases[] = {
+        {"a level loads", [] { SCR_BeginLoadingPlaque(); }, "a level is loading"},
+        {"the main page has only begun to open",
+         [] {
+             Cbuf_AddText("menu_main\n");
+             Cbuf_Execute();
+         },
+         "a page is opening or closing"},
+        {"a scene holds the view",
+         [] {
+             cl.frame.valid = true;
+             cl.frame.playerstate.cinematic_freeze = 1;
+         },
+         "a scene holds the view"},
+    };
+    for (const case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const int   depth = M_MenuDepth();
+        std::string out = Run("menu_options\n");
+        EXPECT_NE(out.find(std::string("M_PushMenu: page refused: ") + c.why), std::string::npos) << out;
+        EXPECT_EQ(M_MenuDepth(), depth) << "nothing pushed";
+        SCR_EndLoadingPlaque();
+        M_ForceMenuOff();
+        cl.frame = {};
+    }
+    Cvar_Set("developer", "0");
+    EXPECT_EQ(Run("menu_main\n").find("refused"), std::string::npos) << "a page that opens says nothing";
+}
+
+// Credits opened with no game behind them, as the end of the game opens
+// them, end at the main menu over the attract demo, however they close;
+// opened from the game page they go back to it.
+TEST_F(Menus, CreditsWithNoGameBehindThemEndAtTheMainMenuOverTheAttractDemo)
+{
+    Cmd_AddCommand("demo_loop", Probe);
+    struct case_s {
+        const char *what;
+        bool        from_game_page;
+        void (*close)();
+        const char *title_after;  // "" when the menus closed
+        bool        demo_loop;
+    } cases[] = {
+        {"scrolled to their end", false, [] { cls.realtime += 30000; }, "", true},
+        {"Escape", false, [] { Key_Event(K_ESCAPE, true, 0), Key_Event(K_ESCAPE, false, 0); }, "", true},
+        {"the console key", false, [] { Key_Event('`', true, 0), Key_Event('`', false, 0); }, "", true},
+        {"Escape, from the game page", true, [] { Key_Event(K_ESCAPE, true, 0), Key_Event(K_ESCAPE, false, 0); },
+         "Game", false},
+    };
+    for (const case_s &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(cls.state, ca_disconnected);
+        probe_log.clear();
+        if (c.from_game_page)
+            Open("menu_game");
+        Open("menu_credits");
+        ASSERT_EQ(M_MenuDepth(), c.from_game_page ? 2 : 1);
+        c.close();
+        for (int i = 0; i < 400 && (menu_state != MS_SHOWN || M_MenuDepth() > (c.from_game_page ? 1 : 0)) &&
+                        cls.key_dest == key_menu;
+             i++) {
+            M_Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Cbuf_Execute();
+        EXPECT_EQ(probe_log, c.demo_loop ? "demo_loop \n" : "");
+        if (*c.title_after) {
+            EXPECT_EQ(Title(), c.title_after);
+        } else {
+            EXPECT_NE(cls.key_dest, key_menu);
+        }
+        M_ForceMenuOff();
+        cls.key_dest = key_game;
+        Cbuf_Execute();
+        EXPECT_EQ(probe_log, c.demo_loop ? "demo_loop \n" : "") << "once only";
+    }
+}
+
 // The program started with no arguments at all, as a new player starts it:
 // the demo configuration picks the renderer the demo ships, opens the main
 // menu and plays the attract demo the build recorded under it, with nothing

@@ -314,8 +314,7 @@ TEST_F(MenuPages, TheVideoPageRestartsTheVideoOnlyForWhatChanged)
 // from stay open, and the game is paused only while they are.
 TEST_F(MenuPages, AVideoRestartOnLeavingThePageKeepsTheMenusAndThePauseTogether)
 {
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying({.limit = 200}));
+    ASSERT_TRUE(PlayMap("tworooms", {.limit = 200}));
     Cvar_Set("vid_gamma", "0.5");
     Open("menu_options");
     Open("menu_video");

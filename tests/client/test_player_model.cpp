@@ -61,8 +61,7 @@ protected:
         Start();
         // A camera without lag stands where the player puts it, however often the screen is drawn.
         Cvar_Set("cl_camera_dampfactor", "1");
-        Run("map tworooms\n");
-        ASSERT_TRUE(FramesUntilPlaying());
+        ASSERT_TRUE(PlayMap("tworooms"));
         Frames(10);
         rentity_s *p = CL_PlayerEntity();
         ASSERT_NE(p, nullptr);

@@ -34,8 +34,8 @@ protected:
         HoldClock(1);
         // The map's creatures would push and strike the player between the
         // moves measured.
-        Run("set nomonsters 1\nmap tworooms\n");
-        ASSERT_TRUE(FramesUntilPlaying());
+        Run("set nomonsters 1\n");
+        ASSERT_TRUE(PlayMap("tworooms"));
         Run("set cl_predict 1\n");
         Frames(5);
     }

@@ -48,8 +48,7 @@ protected:
 void SceneViewTest::Play(bool predict, float facing)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Run(predict ? "set cl_predict 1\n" : "set cl_predict 0\n");
     cl.viewangles[YAW] = cl.aimangles[YAW] = facing;
     Frames(5);

@@ -77,8 +77,7 @@ TEST(ViewCamera, DirectionsTurnIntoPitchAndYaw)
 TEST_F(ClientView, TheCameraFollowsBehindThePlayerWithinItsGreatestDistance)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(30);
     const float *o = CL_PlayerEntity()->origin;
     for (int k = 0; k < 3; k++)
@@ -103,8 +102,7 @@ struct walk_s {
 TEST_F(ClientView, PredictionMatchesTheServerToTheWiresEighthOnFlatGround)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Run("set cl_predict 1\n");
     Frames(5);
 
@@ -142,8 +140,7 @@ TEST_F(ClientView, PredictionStaysCloseThroughTheDoorAndUpTheSteps)
     for (const rate_case_s &c : cases) {
         SCOPED_TRACE("frames of " + std::to_string(c.msec) + " ms");
         const int level = cl.servercount;
-        Run("map tworooms\n");
-        ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
+        ASSERT_TRUE(PlayMap("tworooms", {.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
         Run("set cl_predict 1\n");
         Frames(5);
         // what the renderer drew into the memory frame buffer at the start
@@ -344,9 +341,8 @@ TEST_F(ClientView, TheViewSizeStaysBetweenThirtyAndAHundredPercent)
 TEST_F(ClientView, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
 {
     Start();
-    Run("map tworooms\n");
     bool seen = false;
-    ASSERT_TRUE(FramesUntilPlaying({.watch = [&] { seen = seen || SCR_LoadingShown(); }}));
+    ASSERT_TRUE(PlayMap("tworooms", {.watch = [&] { seen = seen || SCR_LoadingShown(); }}));
     EXPECT_TRUE(seen) << "the plaque went up";
     Frames(2);
     EXPECT_FALSE(SCR_LoadingShown());
@@ -357,8 +353,7 @@ TEST_F(ClientView, TheLoadingPlaqueIsUpWhileTheMapLoadsAndDownOnceItPlays)
 TEST_F(ClientView, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     ASSERT_NE(vid.buffer, nullptr);
     std::fill(vid.buffer, vid.buffer + static_cast<size_t>(vid.rowpixels) * vid.height, uint16_t{0});
     // a white flash fills the view, which a view size of 50 puts mid-screen
@@ -379,8 +374,7 @@ TEST_F(ClientView, TheScreenUpdateDrawsIntoTheRenderersFrameBuffer)
 TEST_F(ClientView, TheCameraLagsBehindAsItsDampingSaysAndSnapsWithoutIt)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(20);
 
     struct damp_case_s {
@@ -471,8 +465,7 @@ TEST(ClientSkeletons, ASkeletonIsBuiltOnceFreedWholeAndHandedToTheRenderer)
 TEST_F(ClientView, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     struct lerp_case_s {
         int   time;
         float want;
@@ -500,8 +493,7 @@ TEST_F(ClientView, TheLerpFractionFollowsTheClientTimeInsideTheFrame)
 TEST_F(ClientView, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(12);
     rentity_s  player{};
     rentity_s *saved = PlayerEntPtr;
@@ -527,8 +519,7 @@ TEST_F(ClientView, TheCrosshairIsDrawnOnlyWhenAskedForAndAfterTheFirstSecond)
 TEST_F(ClientView, AMinimisedWindowPreparesTheLevelOnlyOnceItIsShownAgain)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     IN_Activate(0);
     cl.refresh_prepared = false;  // as a video restart leaves it
     Frames(10);
@@ -540,8 +531,7 @@ TEST_F(ClientView, AMinimisedWindowPreparesTheLevelOnlyOnceItIsShownAgain)
 TEST_F(ClientView, PredictedEffectsStayInsideTheirBlock)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     ASSERT_NE(cl_FXBufMngr.blocks, nullptr);
     CL_InitPrediction();
     playerinfo_s &pi = cl_predictinfo;
@@ -661,8 +651,7 @@ TEST_F(ClientView, TheFogFadesTowardThePlayersDensityAndGoesOffAtOnce)
     EXPECT_STREQ(on->string, "0") << "values change, not the texts";
 
     // the screen update takes its target from the current player state
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     CL_FadeFog(0, Sys_Milliseconds());  // back on the real clock
     cl.frame.playerstate.fog_density = 0.3f;
     SCR_UpdateScreen();
@@ -746,8 +735,7 @@ TEST_F(ClientView, TimerefreshRendersAFullTurnInOneFrameOrInOneFrameEach)
     Start();
     EXPECT_EQ(Run("timerefresh\n").find("SCR_TimeRefresh"), std::string::npos) << "nothing before a level plays";
 
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     static int                begins, ends;
     static std::vector<float> yaws;
     ref_export_s              saved = re;
@@ -789,8 +777,7 @@ TEST_F(ClientView, TheLoadingScreenShowsTheWorldMapTheBannerAndTheBarWhileTheMap
         presented_loading += SCR_LoadingShown() ? 1 : 0;
         real_end();
     };
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     re.EndFrame = end_frame;
     EXPECT_GT(presented_loading, 1) << "the plaque's own frame and the level preparation's";
 
@@ -823,8 +810,7 @@ int              FourRowsMax() { return 4; }
 TEST_F(ClientView, TheLoadingScreenTakesItsPageFromTheLevelsRowOfTheWorldMapTable)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     ASSERT_TRUE(fxlib_active);
     const fx_export_s library = fxe;
     fxe.GetLMI = FourRows;
@@ -903,8 +889,7 @@ TEST_F(ClientView, TurningWhileRunningOrStandingPredictsWithoutAMissOverACleanLi
     for (const rate_case_s &c : cases) {
         SCOPED_TRACE(std::string(c.runs ? "running" : "standing") + ", frames of " + std::to_string(c.msec) + " ms");
         const int level = cl.servercount;
-        Run("map tworooms\n");
-        ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
+        ASSERT_TRUE(PlayMap("tworooms", {.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
         Run("set cl_predict 1\nset cl_showmiss 1\n");
         Frames(5);
         Capture cap;
@@ -943,8 +928,7 @@ TEST_F(ClientView, RemoteCameraTurnsReachTheViewOnceWithoutPredictionAndOnlyFrom
 {
     Start();
     const int level = cl.servercount;
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying({.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
+    ASSERT_TRUE(PlayMap("tworooms", {.also = [&] { return cl.servercount != level; }, .what = "a new level"}));
     struct {
         const char *predict;
         float       turned;

@@ -37,8 +37,7 @@ short Angle(float degrees) { return short(int(degrees * 182.04444f)); }
 TEST_F(FxBowsAndSpellsDrawn, EachBowAndSpellEffectChangesTheFrameBuffer)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);

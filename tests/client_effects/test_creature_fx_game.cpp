@@ -23,8 +23,7 @@ TEST_F(FxCreaturesInGame, EachCreatureEffectIsDrawn)
 {
     // Without the map's creatures, whose steps would blur what each effect changes.
     Start({"+set", "nomonsters", "1", "+set", "r_detail", "2"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -122,8 +121,7 @@ protected:
     void Enter(const char *shown)
     {
         Start({"+set", "nomonsters", "1", "+set", "showbuoys", shown});
-        Run("map maze\n");
-        ASSERT_TRUE(FramesUntilPlaying());
+        ASSERT_TRUE(PlayMap("maze"));
         Frames(20);
         int markers = 0;
         for (int i = 1; i < ge->entity_count; i++) {

@@ -132,8 +132,7 @@ const rentity_s *BrushEntityAt(float x, const viewdef_s &view)
 TEST_F(FxEndToEnd, EachFrameTheViewTakesTheServersEntitiesAndTheDoorIsDrawnWithTheWorld)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);  // the camera settles behind the player, who faces the door
     ASSERT_TRUE(fxlib_active);
 

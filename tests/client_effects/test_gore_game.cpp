@@ -25,8 +25,7 @@ constexpr int DMGF_NO_PROTECTION = 0x10;  // past the newcomer's protection
 TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
 {
     Start({"+set", "r_detail", "2"});
-    Run("map gallery\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("gallery"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -72,8 +71,7 @@ TEST_F(FxGoreGame, HitsSprayBloodAndABrokenBarrelThrowsChunksIntoTheFrame)
 TEST_F(FxGoreGame, AStruckCreatureBleedsIntoTheFrame)
 {
     Start({"+set", "r_detail", "2"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     edict_s *player = EDICT_NUM(cl.playernum + 1);
     const struct {
@@ -116,8 +114,7 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
 {
     // Without the map's creatures, which would step into the aim.
     Start({"+set", "r_detail", "2", "+set", "crosshair", "1", "+set", "nomonsters", "1"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(40);
     clentity_s      &player = cl_entities[cl.playernum + 1];
     client_entity_s *crosshair = nullptr;
@@ -141,8 +138,7 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
 TEST_F(FxGoreGame, ThePlayersFeetSplashWhereTheyEnterThePool)
 {
     Start({"+set", "r_detail", "2"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     edict_s *player = EDICT_NUM(cl.playernum + 1);
     FX_ResetSpawnCounts();

@@ -25,8 +25,7 @@ void ClearEffects()
 TEST_F(FxHPMissileInGame, EachSpellEffectIsDrawn)
 {
     Start({"+set", "nomonsters", "1", "+set", "r_detail", "2"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
 
@@ -84,8 +83,7 @@ TEST_F(FxHPMissileInGame, EachSpellEffectIsDrawn)
 TEST_F(FxHPMissileInGame, HerStaffPuffsLightAtItsHead)
 {
     Start({"+set", "r_detail", "2"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     edict_s *priestess = nvtest::PriestessAhead(Player(), 120, 64);
     ASSERT_NE(priestess, nullptr);

@@ -12,8 +12,7 @@ TEST_F(FxInsectInGame, EachSpearBoltGlobeAndImpactIsDrawn)
 {
     // Without the map's creatures, whose steps would blur what each effect changes.
     Start({"+set", "nomonsters", "1", "+set", "r_detail", "2"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     edict_s *player = EDICT_NUM(cl.playernum + 1);

@@ -41,8 +41,7 @@ void DarkEffects(qboolean freeze)
 TEST_F(FxLitWorld, TheLevelsLightStylesLightTheWorldInTheFrameBuffer)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);  // the camera settles behind the player
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -68,8 +67,7 @@ TEST_F(FxLitWorld, TheLevelsLightStylesLightTheWorldInTheFrameBuffer)
 TEST_F(FxLitWorld, PreparingTheLevelAgainRebuildsStylesTheLibraryHadLost)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(2);
     Q_strncpyz(cl.configstrings[CS_LIGHTS + 200], "a", MAX_CONFIGSTRING_CHARS);
     fxe.Clear();  // as a library loaded or cleared after the configstrings came

@@ -16,8 +16,7 @@ TEST_F(FxPESpellInGame, EachBallAndBurstIsDrawn)
 {
     // Without the map's creatures, whose steps would blur what each effect changes.
     Start({"+set", "nomonsters", "1"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     edict_s *player = EDICT_NUM(cl.playernum + 1);

@@ -14,8 +14,7 @@ constexpr int FX_HEALTH = 11, FX_DEFENSE = 13, FX_AMMO = 15;
 TEST_F(FxPickupGame, AnItemShowsItsLookAndItsPickupFlashesOncePerPickup)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
 

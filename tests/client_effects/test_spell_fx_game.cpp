@@ -51,8 +51,7 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
 {
     // Without the map's creatures, whose steps would blur what each effect changes.
     Start({"+set", "nomonsters", "1"});
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -139,8 +138,7 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
 TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     edict_s *player = Player();
     ASSERT_NE(player, nullptr);
@@ -173,8 +171,7 @@ TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
 TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
 {
     Start();
-    Run("map gallery\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("gallery"));
     Frames(10);
     edict_s *player = Player();
     edict_s *shrine = Find("light shrine touch");

@@ -37,8 +37,7 @@ int Changed(const std::vector<uint16_t> &a, const std::vector<uint16_t> &b)
 TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
 {
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     ASSERT_TRUE(fxlib_active);
     ASSERT_NE(vid.buffer, nullptr);
@@ -94,8 +93,7 @@ TEST_F(FxWeaponsDrawn, AStaffBlowInTheGameLeavesItsTrail)
 {
     constexpr int FX_HAND_PIECE = 64;
     Start();
-    Run("map tworooms\n");
-    ASSERT_TRUE(FramesUntilPlaying());
+    ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
     Run("use staff\n");
     Frames(20);

@@ -65,8 +65,7 @@ protected:
     void Enter(const char *map)
     {
         Start({"+set", "r_detail", "2", "+set", "nomonsters", "1"});
-        Run(std::string("map ") + map + "\n");
-        ASSERT_TRUE(FramesUntilPlaying());
+        ASSERT_TRUE(PlayMap(map));
         Frames(10);
         ASSERT_TRUE(fxlib_active);
         ASSERT_NE(vid.buffer, nullptr);

@@ -105,6 +105,23 @@ TEST_F(FinaleTest, RiruravaveAndTheImpsFightThePlayerAndHeFallsWithHisMeterShown
     EXPECT_TRUE(barrier->server_flags & SVF_NOCLIENT);
 }
 
+// The objective the player reads on arrival tells what the level asks: he
+// cannot be beaten for good, and the way out opens only while he lies, from
+// his second fall on.
+TEST_F(FinaleTest, TheObjectiveSaysHeRisesAgainAndTheWayOutOpensWhileHeLies)
+{
+    StartFinale();
+    ASSERT_NO_FATAL_FAILURE(WalkIn());
+    const short number = me->client->ps.view_short_1;
+    ASSERT_GT(number, 0) << "no objective given";
+    ASSERT_LT(number, MAX_MESSAGESTRINGS);
+    ASSERT_TRUE(message_text[number].text);
+    const std::string text = message_text[number].text;
+    for (const char *says : {"rises again", "second fall", "barrier drops while he lies", "way out"})
+        EXPECT_NE(text.find(says), std::string::npos) << "it should say \"" << says << "\": " << text;
+    EXPECT_EQ(text.find("twice"), std::string::npos) << "two falls do not open the way: " << text;
+}
+
 // Risen, he stands at the way out in the barrier's doorway, face to face
 // with the player, as a teleport or a walk may have left him. He steps back
 // into the arena, where the player can reach him. His quakes then fell the
