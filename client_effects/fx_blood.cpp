@@ -64,6 +64,8 @@ int BloodSplatDripUpdate(client_entity_s *self, clentity_s *owner)
         const uint32_t     type = soft ? uint32_t(insect ? InsectPick() : 12) | PARTICLE_POINT
                                        : uint32_t(insect ? InsectPick() : irand(12, 13));
         client_particle_s *p = NewParticle(type, 0xa06e8c96, soft ? 1600 : 3200);
+        if (!p)
+            break;
         VectorCopy(self->aux_a, p->origin);
         p->d_alpha = 0;
         const float k = float(i) * 0.025f + 0.4f;
@@ -97,6 +99,8 @@ int BloodSplatSplishUpdate(client_entity_s *self, clentity_s *)
         const uint32_t     type = soft ? uint32_t(insect ? InsectPick() : 12) | PARTICLE_POINT
                                        : uint32_t(insect ? InsectPick() : irand(12, 13));
         client_particle_s *p = NewParticle(type, 0xa06e8cb4, 800);
+        if (!p)
+            break;
         VectorCopy(floor, p->origin);
         p->acceleration[2] = GetGravity() * 0.2f;
         VectorRandomCopy(self->acceleration2, p->velocity, 10);
@@ -131,6 +135,8 @@ int LinkedBloodUpdate(client_entity_s *self, clentity_s *owner)
     vec3_t      spout;
     VectorGetOffsetOrigin(refs->references[point].origin, owner->current.origin, owner->current.angles[YAW], spout);
     client_entity_s *holder = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, spout, nullptr, 800);
+    if (!holder)
+        return 1;
     holder->radius = 32;
     AddEffect(nullptr, holder);
     vec3_t v;
@@ -139,6 +145,8 @@ int LinkedBloodUpdate(client_entity_s *self, clentity_s *owner)
     for (int i = 0; i < 3; i++) {
         const uint32_t     type = uint32_t(insect ? InsectPick() : irand(12, 13));
         client_particle_s *p = ClientParticle_new(type, self->color, 800);
+        if (!p)
+            break;
         VectorCopy(v, p->velocity);
         p->acceleration[2] = GetGravity();
         p->d_alpha = 0;
@@ -154,9 +162,13 @@ int ParticleTrailAI(client_entity_s *self, clentity_s *owner)
     if (!owner)
         return 0;
     client_entity_s *holder = ClientEntity_new(145, CEF_NO_DRAW, owner->current.prev_origin, nullptr, 1000);
+    if (!holder)
+        return 1;
     AddEffect(nullptr, holder);
     for (int i = 0; i < 40; i++) {
         client_particle_s *p = ClientParticle_new(0, self->color, 1000);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-20, 20), flrand(-20, 20), flrand(30, 80));
         AddParticleToList(holder, p);
     }
@@ -179,6 +191,8 @@ constexpr uint32_t ADD_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_ALPHA;
 client_entity_s *Puff(int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 500);
+    if (!e)
+        return nullptr;
     e->r.model = &genfx_models[0];
     e->r.flags |= ADD_FLAGS;
     FX_Colour(WHITE, e->r.color);
@@ -193,6 +207,8 @@ client_entity_s *Puff(int type, int flags, const vec3_t origin)
 client_entity_s *DoBloodSplash(const vec3_t origin, int count, bool insect)
 {
     client_entity_s *holder = ClientEntity_new(6, CEF_NO_DRAW, origin, nullptr, 1000);
+    if (!holder)
+        return nullptr;
     AddEffect(nullptr, holder);
     const float s = float(count) * 4 + 16;
     const float g = GetGravity() * 0.5f;
@@ -200,14 +216,18 @@ client_entity_s *DoBloodSplash(const vec3_t origin, int count, bool insect)
     const int   groups = count < 500 ? count : 500;
     for (int i = 0; i < groups; i++) {
         auto add = [&](client_particle_s *p, float vz_min, float vz_max) {
-            VectorSet(p->velocity, flrand(-s, s), flrand(-s, s), flrand(vz_min, vz_max));
-            AddParticleToList(holder, p);
+            if (p) {
+                VectorSet(p->velocity, flrand(-s, s), flrand(-s, s), flrand(vz_min, vz_max));
+                AddParticleToList(holder, p);
+            }
             return p;
         };
         switch (i % 4) {
         case 0:
             for (int k = 0; k < 6; k++) {
                 client_particle_s *p = add(Drop(insect, true, 650, 800), 2 * s, 4 * s);
+                if (!p)
+                    return holder;
                 p->acceleration[2] = g, p->d_alpha = 0, p->d_scale = -1;
             }
             break;
@@ -216,12 +236,16 @@ client_entity_s *DoBloodSplash(const vec3_t origin, int count, bool insect)
                 const uint32_t     type = soft ? uint32_t(insect ? 18 : 17) | PARTICLE_POINT
                                                : uint32_t(insect ? irand(18, 19) : 17);
                 client_particle_s *p = add(NewParticle(type, soft ? POINT_RED : WHITE, soft ? 650 : 800), 2 * s, 4 * s);
+                if (!p)
+                    return holder;
                 p->acceleration[2] = g, p->d_alpha = 0, p->scale = 2.0f, p->d_scale = -2;
             }
             break;
         case 2:
             for (int k = 0; k < 2; k++) {
                 client_particle_s *p = add(NewParticle(insect ? 61 : 25, WHITE, 1000), s, 2 * s);
+                if (!p)
+                    return holder;
                 p->acceleration[2] = g * 0.5f;
                 p->d_alpha = flrand(-512, -256);
                 p->scale = 1.0f;
@@ -230,6 +254,8 @@ client_entity_s *DoBloodSplash(const vec3_t origin, int count, bool insect)
             break;
         default: {
             client_particle_s *p = add(NewParticle(insect ? 57 : 56, WHITE, 500), 0, s);
+            if (!p)
+                return holder;
             VectorClear(p->acceleration);
             p->scale = 4.0f;
             p->d_scale = flrand(48, 64);
@@ -257,10 +283,12 @@ void DoBloodTrail(client_entity_s *ent, int count)
             if (i % 2 == 0) {
                 const uint32_t type = soft ? uint32_t(insect ? InsectPick() : 12) | PARTICLE_POINT
                                            : uint32_t(insect ? InsectPick() : irand(12, 13));
-                p = NewParticle(type, soft ? POINT_RED : WHITE, 800);
+                if (!(p = NewParticle(type, soft ? POINT_RED : WHITE, 800)))
+                    return;
                 p->d_scale = -1;
             } else {
-                p = NewParticle(uint32_t(insect ? InsectPick() : 17), WHITE, 800);
+                if (!(p = NewParticle(uint32_t(insect ? InsectPick() : 17), WHITE, 800)))
+                    return;
                 p->scale = 2.0f;
                 p->d_scale = -2;
             }
@@ -289,6 +317,8 @@ void ThrowBlood(const vec3_t from, const vec3_t normal, bool dark, bool insect, 
         VectorMA(t.endpos, 0.25f, t.plane.normal, origin);
     }
     client_entity_s *splat = ClientEntity_new(6, CEF_NO_MOTION, origin, normal, 1000);
+    if (!splat)
+        return;
     splat->r.angles[ROLL] = flrand(0, 6.2831855f);
     splat->r.model = insect ? &insect_splat : &red_splat;
     splat->r.flags = RF_SPRITE_ORIENTED | RF_TEXTURE_ALPHA;
@@ -341,6 +371,8 @@ void FXBlood(clentity_s *owner, int type, int flags, const vec3_t origin)
     if (n < 1)
         n = 1;
     client_entity_s *spray = DoBloodSplash(origin, n, (flags & FXF_OPTION3) != 0);
+    if (!spray)
+        return;
     VectorCopy(velocity, spray->velocity);
 }
 
@@ -367,6 +399,8 @@ void FXLinkedBlood(clentity_s *owner, int type, int flags, const vec3_t origin)
     const int period = int(CLS().frametime * 2000);
     for (int i = 0; i < count; i++) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, period);
+        if (!e)
+            break;
         Life(e) = life;
         RefPoint(e) = point;
         FX_Colour(WHITE, e->color);
@@ -379,6 +413,8 @@ void FXLinkedBlood(clentity_s *owner, int type, int flags, const vec3_t origin)
 void GenericGibTrail(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 100);
+    if (!e)
+        return;
     FX_Colour(0xff2020ff, e->color);
     e->update = ParticleTrailAI;
     AddEffect(owner, e);
@@ -397,6 +433,8 @@ void FXLightningHit(clentity_s *owner, int type, int flags, const vec3_t origin)
     else if (flags & FXF_OPTION3)
         sprite = 29, light = 0xffff80ff;
     client_entity_s *flash = ClientEntity_new(-1, CEF_ADDITIVE_PARTS, origin, nullptr, 500);
+    if (!flash)
+        return;
     flash->radius = 64;
     flash->r.scale = 1.0f;
     flash->d_alpha = -4.0f;
@@ -410,6 +448,8 @@ void FXLightningHit(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_PlaySound("weapons/HellHit.wav", origin, 1.0f, 1, -1, 1);
     for (int i = 0; i < 25; i++) {
         client_particle_s *p = NewParticle(uint32_t(sprite), WHITE, 500);
+        if (!p)
+            break;
         VectorRandomCopy(v, p->velocity, 256);
         p->scale = flrand(20, 32);
         p->d_scale = -32;
@@ -427,6 +467,8 @@ void FXGenericHitPuff(clentity_s *owner, int type, int flags, const vec3_t origi
     const int n = count > 40 ? 40 : count;
     for (int i = 0; i < n; i++) {
         client_entity_s *e = Puff(type, flags, origin);
+        if (!e)
+            break;
         VectorRandomCopy(dir, e->velocity, 0.5f);
         VectorScale(e->velocity, 50, e->velocity);
         e->acceleration[2] = -100;
@@ -438,6 +480,8 @@ void FXGenericHitPuff(clentity_s *owner, int type, int flags, const vec3_t origi
     }
     if (flags & FXF_OPTION1) {
         client_entity_s *f = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 250);
+        if (!f)
+            return;
         f->r.scale = 0.4f;
         f->d_scale = -1.6f;
         f->d_alpha = -3.0f;
@@ -461,6 +505,8 @@ void FXOgleHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin)
     const int   n = byte(slow ? irand(1, 4) : irand(10, 15));
     for (int i = 0; i < n; i++) {
         client_entity_s *e = Puff(type, flags, origin);
+        if (!e)
+            break;
         VectorRandomCopy(v, e->velocity, 0.5f);
         const float k = slow ? ((flags & FXF_OPTION1) ? flrand(8, 12) : 4.0f) : speed;
         VectorScale(e->velocity, k, e->velocity);
@@ -474,6 +520,8 @@ void FXOgleHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin)
     const int now = CL().time;
     for (int i = 0; i < n; i++) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 50);
+        if (!e)
+            break;
         e->r.model = &genfx_models[1 + irand(0, 3)];
         VectorRandomCopy(v, e->velocity, 0.5f);
         VectorScale(e->velocity, slow ? flrand(8, 16) : speed, e->velocity);

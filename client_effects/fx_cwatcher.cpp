@@ -39,6 +39,8 @@ void SetLine(client_entity_s *e, const vec3_t start, const vec3_t end)
 client_entity_s *Streak(int type, int flags, const vec3_t at, int slot, float scale, const vec3_t toward, float spread)
 {
     client_entity_s *s = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE | CEF_END_MOVES, at, nullptr, 1000);
+    if (!s)
+        return nullptr;
     s->radius = 400;
     s->r.model = &CWModels[slot];
     s->r.flags |= GLOW;
@@ -85,6 +87,8 @@ void FXCWBeamPlace(client_entity_s *self, clentity_s *owner)
     const vec3_t up = {0, 0, 1};
     for (int i = 0, n = GetScaledCount(2); i < n; i++) {
         client_entity_s *s = Streak(FX_CWATCHER_EFFECTS, 0, self->r.origin, SPARK, flrand(1.5f, 2.5f), up, 1.0f);
+        if (!s)
+            break;
         s->d_scale = -2.5f;
         s->r.origin[0] += float(irand(-2, 2));
         s->r.origin[1] += float(irand(-2, 2));
@@ -100,6 +104,8 @@ void ProjectileGlow(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     for (int inner = 0; inner < 2; inner++) {
         client_entity_s *g = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 17);
+        if (!g)
+            break;
         g->radius = 400;
         g->add_to_view = LinkedEntityUpdatePlacement;
         g->d_alpha = 0;
@@ -127,6 +133,8 @@ void Impact(int type, int flags, const vec3_t origin, const vec3_t dir)
     FX_PlaySound("monsters/elflord/impact.wav", origin, 0.5f, 2);
     for (int i = 0, n = GetScaledCount(4); i < n; i++) {
         client_entity_s *p = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 500);
+        if (!p)
+            break;
         p->radius = 400;
         p->r.model = &CWModels[GLOW_BALL];
         p->r.frame = 1;
@@ -142,6 +150,8 @@ void Impact(int type, int flags, const vec3_t origin, const vec3_t dir)
     }
     for (int i = 0, n = GetScaledCount(2); i < n; i++) {
         client_entity_s *s = Streak(type, flags, origin, STREAK, flrand(1.5f, 2.0f), dir, 1.0f);
+        if (!s)
+            break;
         s->d_scale = -4.0f;
         if (i == n - 1)
             s->dlight = CE_DLight_new(purple, 200, -400);
@@ -152,6 +162,8 @@ void Impact(int type, int flags, const vec3_t origin, const vec3_t dir)
 client_entity_s *Flash(clentity_s *owner, int type, int flags, const vec3_t origin, int life)
 {
     client_entity_s *h = ClientEntity_new(type, uint32_t(flags), origin, nullptr, life);
+    if (!h)
+        return nullptr;
     h->radius = 400;
     h->r.scale = 2.5f;
     h->r.model = &CWModels[HALO];
@@ -172,6 +184,8 @@ void Shake(float intensity, float duration)
 void Beam(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t far_end)
 {
     client_entity_s *b = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
+    if (!b)
+        return;
     b->radius = 400;
     b->r.scale = 16.0f;
     b->r.model = &CWModels[BEAM];
@@ -185,6 +199,8 @@ void Beam(clentity_s *owner, int type, int flags, const vec3_t origin, const vec
     AddEffect(owner, b);
 
     client_entity_s *h = Flash(owner, type, flags, origin, 17);
+    if (!h)
+        return;
     EndTime(h) = CL().time + BEAM_LIFE;
     h->update = FXCWHaloUpdate;
     Shake(8.0f, 4000.0f);

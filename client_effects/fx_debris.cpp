@@ -88,6 +88,8 @@ void DoFireTrail(client_entity_s *self)
     FX_Colour(FIRE_COLOUR, colour);
     for (int i = 0; i < n; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(irand(58, 60)) | PFL_ADDITIVE, colour, duration);
+        if (!p)
+            break;
         VectorSet(p->origin, self->r.origin[0] + flrand(-2 * s, 2 * s), self->r.origin[1] + flrand(-2 * s, 2 * s),
                   self->r.origin[2] + flrand(-4, -2) * s);
         p->scale = c;
@@ -321,6 +323,8 @@ client_entity_s *FXDebris_Throw(const vec3_t origin, int m, const vec3_t dir, fl
     if (m < 0 || m >= NUM_MAT)
         m = MAT_NONE;
     client_entity_s *e = ClientEntity_new(-1, 0, origin, nullptr, 50);
+    if (!e)
+        return nullptr;
     Material(e) = m;
     const int row = RandomRow(m);
     e->class_id = 0;
@@ -437,6 +441,8 @@ client_entity_s *FXBodyPart_Spawn(clentity_s *source, int mask, const vec3_t ori
     const int m = type == 126 ? MAT_METAL : (flags & FXF_OPTION3) ? MAT_INSECT : MAT_FLESH;
 
     client_entity_s *e = ClientEntity_new(type, 0, origin, nullptr, 17);
+    if (!e)
+        return nullptr;
     Material(e) = m;
     e->class_id = 0;
     e->msg_handler = CE_DefaultMsgHandler;

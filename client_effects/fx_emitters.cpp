@@ -156,6 +156,8 @@ int FXMagicPortalThink(client_entity_s *self, clentity_s *owner)
         VectorScale(p, 50, p);
         const byte         white[4] = {255, 255, 255, byte(irand(2, 128))};
         client_particle_s *s = ClientParticle_new(uint32_t(RandomSparkTypes[irand(0, 8)]) | PFL_ADDITIVE, white, 3000);
+        if (!s)
+            break;
         VectorCopy(p, s->origin);
         VectorScale(p, flrand(0.0625f, 0.125f), s->velocity);
         VectorSet(s->acceleration, 0, 0, flrand(2, 5));
@@ -168,6 +170,8 @@ int FXMagicPortalThink(client_entity_s *self, clentity_s *owner)
     if (PortalCounter(self) >= 2) {
         PortalCounter(self) = 0;
         client_entity_s *ripple = ClientEntity_new(49, 0, centre, self->direction, 4000);
+        if (!ripple)
+            return 1;
         ripple->r.scale = 0.1f;
         ripple->d_scale = 1.0f;
         ripple->r.model = &ripple_model;
@@ -181,6 +185,8 @@ int FXMagicPortalThink(client_entity_s *self, clentity_s *owner)
     if (fxcv.detail->value > 2)
         for (int i = 0, n = GetScaledCount(16); i < n; i++) {
             client_entity_s *s = ClientEntity_new(132, 0, centre, nullptr, 600);
+            if (!s)
+                break;
             s->r.root_joint = SPRITE_LINE;
             s->r.model = &patball_model;
             s->r.flags |= ADD_FLAGS;
@@ -226,6 +232,8 @@ int FXPhoenixExplosionBallThink(client_entity_s *self, clentity_s *)
 client_entity_s *CreatePhoenixSmallExplosion(const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(41, FXF_TO_ALL, origin, nullptr, 17);
+    if (!e)
+        return nullptr;
     e->alpha = 1.0f;
     e->r.scale = 1.0f;
     e->radius = 128;
@@ -250,6 +258,8 @@ void GenericSparks(clentity_s *owner, int type, int flags, vec3_t origin, const 
     const int n = type == 142 ? 8 : (flags & FXF_OPTION1) ? 5 : irand(2, 4);
     for (int i = 0; i < n; i++) {
         client_entity_s *s = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 1000);
+        if (!s)
+            break;
         s->r.model = &spark_model;
         s->r.flags |= ADD_FLAGS;
         VectorRandomCopy(dir, s->velocity, 0.5f);
@@ -262,6 +272,8 @@ void GenericSparks(clentity_s *owner, int type, int flags, vec3_t origin, const 
     }
     for (int i = 0; i < n; i++) {
         client_entity_s *s = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 1000);
+        if (!s)
+            break;
         s->r.root_joint = SPRITE_LINE;
         s->r.model = &streak_model;
         s->r.tile_count = 1.0f;
@@ -280,6 +292,8 @@ void GenericSparks(clentity_s *owner, int type, int flags, vec3_t origin, const 
     VectorMA(origin, -8, dir, origin);
     client_entity_s *light = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr,
                                               800);
+    if (!light)
+        return;
     FX_Colour(0xffffffff, light->color);
     light->dlight = CE_DLight_new(light->color, 80, -35);
     AddEffect(nullptr, light);
@@ -290,6 +304,8 @@ void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, con
     if (owner && (flags & FXF_OPTION3)) {
         client_entity_s *e = ClientEntity_new(type, (uint32_t(flags) & ~uint32_t(FXF_OPTION3)) | CEF_NO_DRAW, origin,
                                               nullptr, 20);
+        if (!e)
+            return;
         StepCounter(e) = 1;
         VectorCopy(origin, e->velocity2);
         VectorCopy(dir, e->direction);
@@ -309,10 +325,14 @@ void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, con
     }
     client_entity_s *h = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS | CEF_NO_DRAW | CEF_NO_MOTION,
                                           origin, nullptr, 2000);
+    if (!h)
+        return;
     FX_Colour(0xe5007fff, h->color);
     for (int i = 0, n = irand(7, 13); i < n; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(irand(58, 60)), h->color, 1000);
-        vec3_t             r;
+        if (!p)
+            break;
+        vec3_t r;
         VectorRandomCopy(dir, r, 0.5f);
         p->origin[2] = -8;
         if (flags & FXF_OPTION2) {
@@ -346,16 +366,18 @@ void FireSparks(clentity_s *owner, int type, int flags, const vec3_t origin, con
 
 void FXAnimate(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
-    client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
-    byte             a = 0, scale = 0, skin = 0;
-    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &a, &scale, &skin, e->r.angles);
+    byte   a = 0, scale = 0, skin = 0;
+    vec3_t angles = {0, 0, 0};
+    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &a, &scale, &skin, angles);
     const int row = a & 0x7f;
     if (row >= int(std::size(FXAnimModel))) {
         FX_DevPrintf("FXAnimate: row %d out of range\n", row);
-        ClientEntity_delete(e, owner);
         return;
     }
-    VectorScale(e->r.angles, 0.017453292f, e->r.angles);
+    client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!e)
+        return;
+    VectorScale(angles, 0.017453292f, e->r.angles);
     const animrow_s &r = FXAnimModel[row];
     e->r.model = r.model ? &FXAnimModel[row].slot : nullptr;
     e->r.scale = float(scale) * 0.02f;
@@ -381,6 +403,8 @@ void FXSound(clentity_s *owner, int type, int flags, const vec3_t origin)
     client_entity_s *e = ClientEntity_new(type,
                                           (uint32_t(flags) & ~uint32_t(FXF_AT_OWNER)) | CEF_NO_DRAW | CEF_NO_MOTION,
                                           origin, nullptr, 20);
+    if (!e)
+        return;
     AmbientType(e) = t;
     SetWordF(e, AMBIENT_ATTENUATION, attenuation);
     SetWordF(e, AMBIENT_VOLUME, float(volume) / 255.0f);
@@ -405,6 +429,8 @@ void FXMagicPortal(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, angles, &ignored, &life);
     AngleVectors(angles, forward, nullptr, nullptr);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, forward, 110);
+    if (!e)
+        return;
     VectorScale(forward, -1, e->direction);
     e->radius = 1000;
     VectorCopy(angles, e->r.angles);
@@ -420,6 +446,8 @@ void FXBarrelExplode(clentity_s *, int type, int flags, const vec3_t origin)
     const float rates[3][2] = {{3.0f, -1.5f}, {4.0f, -2.0f}, {5.0f, -2.5f}};
     for (const auto &r : rates) {
         client_entity_s *small = CreatePhoenixSmallExplosion(origin);
+        if (!small)
+            break;
         VectorSet(small->velocity, flrand(-80, 80), flrand(-80, 80), flrand(-80, 80));
         small->r.scale = 0.1f;
         small->d_scale = r[0];
@@ -427,6 +455,8 @@ void FXBarrelExplode(clentity_s *, int type, int flags, const vec3_t origin)
         AddEffect(nullptr, small);
     }
     client_entity_s *ball = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
+    if (!ball)
+        return;
     ball->alpha = 0.1f;
     ball->r.scale = 0.1f;
     ball->d_alpha = 3.0f;
@@ -444,6 +474,8 @@ void FXBarrelExplode(clentity_s *, int type, int flags, const vec3_t origin)
     ball->update = FXPhoenixExplosionBallThink;
     for (int i = 0; i < 16; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)), yellow, 1000);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-80, 80), flrand(-80, 80), flrand(-80, 80) + 80);
         p->acceleration[2] = -320;
         p->scale = 14;
@@ -455,6 +487,8 @@ void FXBarrelExplode(clentity_s *, int type, int flags, const vec3_t origin)
     AddEffect(nullptr, ball);
 
     client_entity_s *flash = ClientEntity_new(-1, uint32_t(flags), origin, nullptr, 250);
+    if (!flash)
+        return;
     flash->radius = 128;
     flash->r.scale = 2;
     flash->d_alpha = -4;

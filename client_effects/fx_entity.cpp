@@ -1,6 +1,7 @@
 // Client entities: their allocators, creation and deletion, the free list and
 // the lists owned by server entities, their message queues and their lights.
-// Every record comes from a block allocator that grows and never fails.
+// Records come from block allocators under bounded pools: a full pool gives
+// null, and every maker goes without.
 #include "fx_local.h"
 
 #include "qcommon/message.h"
@@ -21,6 +22,7 @@ static void (*const CE_classStaticsInits[])() = {InitDebrisStatics};
 
 namespace {
 
+int      pool_used[NUM_FX_POOLS];
 uint32_t spawn_marks;  // flags every new client entity takes
 
 }  // namespace
@@ -35,8 +37,30 @@ fx_passing_scope_s::fx_passing_scope_s(const clentity_s *owner, fx_owner_e rule)
 
 fx_passing_scope_s::~fx_passing_scope_s() { spawn_marks = previous; }
 
+int FX_PoolUsed(fx_pool_e pool) { return pool_used[pool]; }
+
+bool FX_PoolsTakeNewEffects()
+{
+    for (int p = 0; p < NUM_FX_POOLS; p++)
+        if (pool_used[p] > FX_POOL_SIZE[p] - FX_POOL_SIZE[p] / FX_POOL_RESERVE)
+            return false;
+    return true;
+}
+
+bool FX_PoolTake(fx_pool_e pool)
+{
+    if (pool_used[pool] >= FX_POOL_SIZE[pool])
+        return false;
+    pool_used[pool]++;
+    return true;
+}
+
+void FX_PoolGive(fx_pool_e pool) { pool_used[pool]--; }
+
 void CE_InitManagers()
 {
+    for (int &n : pool_used)
+        n = 0;
     ResMngr_Con(&ParticleMngr, sizeof(client_particle_s), 256, "client_effects/ParticleMngr");
     ResMngr_Con(&FMNodeInfoMngr, sizeof(fmnodeinfo_s) * MAX_MESH_NODES, 16, "client_effects/FMNodeInfoMngr");
     ResMngr_Con(&EntityMngr, sizeof(client_entity_s), 196, "client_effects/EntityMngr");
@@ -66,6 +90,8 @@ void CE_InitClassStatics()
 client_entity_s *ClientEntity_new(int type, uint32_t flags, const vec3_t origin, const vec3_t direction,
                                   int update_period)
 {
+    if (!FX_PoolTake(FX_POOL_ENTITIES))
+        return nullptr;
     auto *ent = static_cast<client_entity_s *>(ResMngr_AllocateResource(&EntityMngr, sizeof(client_entity_s)));
     memset(ent, 0, sizeof(*ent));
     SLList_DefaultCon(&ent->msg_queue);
@@ -118,6 +144,7 @@ void ClientEntity_delete(client_entity_s *ent, clentity_s *owner)
     if (ent->ref_mask && owner)
         DisableRefPoints(static_cast<LERPedReferences_s *>(owner->reference_info), ent->ref_mask);
     ResMngr_DeallocateResource(&EntityMngr, ent, sizeof(client_entity_s));
+    FX_PoolGive(FX_POOL_ENTITIES);
 }
 
 fmnodeinfo_s *FMNodeInfo_new()
@@ -139,6 +166,8 @@ void AddEffectToList(client_entity_s **list, client_entity_s *ent)
 
 void AddEffect(clentity_s *owner, client_entity_s *ent)
 {
+    if (!ent)
+        return;
     AddEffectToList(owner ? &owner->effects : &clientEnts, ent);
     ent->r.bbox_scale = ent->r.scale;
 }
@@ -272,6 +301,8 @@ void CE_DefaultMsgHandler(client_entity_s *ent, ce_message_s *msg)
 
 ce_dlight_s *CE_DLight_new(const byte color[4], float intensity, float d_intensity)
 {
+    if (!FX_PoolTake(FX_POOL_LIGHTS))
+        return nullptr;
     auto *light = static_cast<ce_dlight_s *>(ResMngr_AllocateResource(&DLightMngr, sizeof(ce_dlight_s)));
     memcpy(light->color, color, 4);
     light->intensity = intensity;
@@ -279,4 +310,8 @@ ce_dlight_s *CE_DLight_new(const byte color[4], float intensity, float d_intensi
     return light;
 }
 
-void CE_DLight_delete(ce_dlight_s *light) { ResMngr_DeallocateResource(&DLightMngr, light, sizeof(ce_dlight_s)); }
+void CE_DLight_delete(ce_dlight_s *light)
+{
+    ResMngr_DeallocateResource(&DLightMngr, light, sizeof(ce_dlight_s));
+    FX_PoolGive(FX_POOL_LIGHTS);
+}

@@ -66,6 +66,8 @@ bool SmokeTurn() { return irand(0, 15) == 0 && fxcv.detail->value >= 1; }
 void SmokePuff(const vec3_t origin, float scale, float range, uint32_t colour)
 {
     client_entity_s *e = ClientEntity_new(-1, 0, origin, nullptr, 500);
+    if (!e)
+        return;
     e->r.scale = scale;
     e->r.model = &smoke_model;
     FX_Colour(colour, e->r.color);
@@ -85,14 +87,16 @@ int FXFireThink(client_entity_s *self, clentity_s *)
         client_particle_s *p;
         if (SmokeTurn()) {
             const int c = irand(100, 150);
-            p = Grey(26 | PFL_NEARFAR_CULL, irand(50, 100), c, 2000);
+            if (!(p = Grey(26 | PFL_NEARFAR_CULL, irand(50, 100), c, 2000)))
+                break;
             VectorSet(p->origin, flrand(-8 * s, 8 * s), flrand(-8 * s, 8 * s), 8 * s);
             p->scale = 6 * s;
             p->d_scale = flrand(15, 20);
             p->d_alpha = flrand(-100, -50);
             FadeLife(p, float(c));
         } else {
-            p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL | PFL_ADDITIVE, self->color, 2000);
+            if (!(p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL | PFL_ADDITIVE, self->color, 2000)))
+                break;
             VectorSet(p->origin, flrand(-8 * s, 8 * s), flrand(-8 * s, 8 * s), flrand(-16, -8) * s);
             p->scale = 12 * s;
             p->d_scale = flrand(-10, -5);
@@ -141,13 +145,15 @@ int FXFireOnEntityThink(client_entity_s *self, clentity_s *owner)
             self->origin[2] -= s;
         client_particle_s *p;
         if (smoke) {
-            p = Grey(26 | PFL_NEARFAR_CULL, irand(8, 16), 168, 1000);
+            if (!(p = Grey(26 | PFL_NEARFAR_CULL, irand(8, 16), 168, 1000)))
+                break;
             VectorSet(p->velocity, flrand(-5, 5), flrand(-5, 5), flrand(15, 22));
             p->acceleration[2] = 32 * s;
             p->d_scale = flrand(15, 20);
             p->d_alpha = flrand(-100, -50);
         } else {
-            p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL, self->color, 1000);
+            if (!(p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL, self->color, 1000)))
+                break;
             VectorSet(p->velocity, flrand(-5, 5), flrand(-5, 5), flrand(32, 48));
             p->acceleration[2] = 2 * s;
             p->d_scale = flrand(-20, -10);
@@ -180,7 +186,9 @@ int FXFireOnEntity2Think(client_entity_s *self, clentity_s *owner)
         if (owner->current.effect_flags & EF_CORPSE)
             self->origin[2] -= 8 * s;
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL, self->color, 1000);
-        const vec3_t       offset = {flrand(-8 * s, 8 * s), flrand(-8 * s, 8 * s), flrand(-8, 0) * s};
+        if (!p)
+            break;
+        const vec3_t offset = {flrand(-8 * s, 8 * s), flrand(-8 * s, 8 * s), flrand(-8, 0) * s};
         VectorAdd(self->origin, offset, p->origin);
         p->scale = 8 * s;
         VectorSet(p->velocity, flrand(-5, 5), flrand(-5, 5), flrand(15, 22));
@@ -207,6 +215,8 @@ bool JetEnded(client_entity_s *self)
 client_particle_s *JetParticle(client_entity_s *self, uint32_t type, uint32_t colour, float up)
 {
     client_particle_s *p = NewParticle(type, colour, 1000);
+    if (!p)
+        return nullptr;
     VectorScale(self->direction, flrand(0.75f, 1), p->velocity);
     p->velocity[2] += flrand(0, up);
     VectorSet(p->origin, float(irand(-2, 2)), float(irand(-2, 2)), float(irand(-2, 2)));
@@ -220,6 +230,8 @@ int FXSteamJetThink(client_entity_s *self, clentity_s *)
     const bool puff = (self->flags & FXF_OPTION2) != 0;
     for (int i = 0, n = GetScaledCount(4); i < n; i++) {
         client_particle_s *p = JetParticle(self, 26, puff ? 0x33777777 : 0x50ffffff, 32);
+        if (!p)
+            break;
         p->d_alpha = flrand(-200, -150);
         p->acceleration[2] = 128;
         if (puff) {
@@ -254,9 +266,13 @@ int FXDustThink(client_entity_s *self, clentity_s *)
     FXSmoke(at, 3, 25);
     const vec3_t     down = {0, 0, -1};
     client_entity_s *rock = FXDebris_Throw(at, 0, down, 20000, flrand(0.75f, 2.4f), 0, false);
+    if (!rock)
+        return 1;
     trace_s          t;
     const int        ms = GetFallTime(rock->r.origin, rock->velocity[2], rock->acceleration[2], rock->radius, 3.0f, &t);
     client_entity_s *landing = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, t.endpos, nullptr, ms);
+    if (!landing)
+        return 1;
     landing->update = FXSmokeOnLanding;
     AddEffect(nullptr, landing);
     return 1;
@@ -281,6 +297,8 @@ int PlagueParticles(client_entity_s *self, int n, uint32_t spread_colour(), floa
         byte c[4];
         FX_Colour(spread_colour(), c);
         client_particle_s *p = ClientParticle_new(20 | PFL_NEARFAR_CULL, c, ms);
+        if (!p)
+            break;
         if (drift) {
             VectorSet(p->origin, flrand(-2, 2), flrand(-2, 2), flrand(-2, 2));
             VectorRandomCopy(self->direction, p->velocity, 20);
@@ -366,6 +384,8 @@ int FXFlamethrower_trail(client_entity_s *self, clentity_s *)
         return 1;
     for (int i = 0, n = GetScaledCount(4); i < n; i++) {
         client_particle_s *p = JetParticle(self, uint32_t(irand(58, 60)), WHITE, 48);
+        if (!p)
+            break;
         p->scale = flrand(14, 20);
         p->d_scale = flrand(-10, -5);
         p->d_alpha = flrand(-600, -560);
@@ -375,6 +395,8 @@ int FXFlamethrower_trail(client_entity_s *self, clentity_s *)
     }
     if (fxcv.detail->value >= 1) {
         client_entity_s *light = ClientEntity_new(112, CEF_NO_DRAW, self->r.origin, nullptr, 500);
+        if (!light)
+            return 1;
         VectorCopy(self->direction, light->velocity);
         const int  a = irand(8, 16);
         const byte colour[4] = {byte(irand(108, 127) + 128), byte(a + 64), byte(a + 16), 255};
@@ -393,6 +415,8 @@ void FXDarkSmoke(const vec3_t origin, float scale, float range) { SmokePuff(orig
 void FXDustPuff(client_entity_s *holder, float scale)
 {
     client_particle_s *p = NewParticle(26, 0x80c0c0c0, 500);
+    if (!p)
+        return;
     VectorSet(p->velocity, flrand(-50, 50), flrand(-50, 50), flrand(0, 25));
     VectorScale(p->velocity, -1.23f, p->acceleration);
     p->scale = scale;
@@ -404,6 +428,8 @@ void FXDustPuff(client_entity_s *holder, float scale)
 void CreateSinglePuff(const vec3_t origin, float scale)
 {
     client_entity_s *e = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr, 500);
+    if (!e)
+        return;
     FXDustPuff(e, scale);
     AddEffect(nullptr, e);
 }
@@ -421,6 +447,8 @@ void FXDustPuffOnGround(clentity_s *, int, int, const vec3_t origin)
     if (t.fraction >= 1.0f)
         return;
     client_entity_s *e = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, t.endpos, nullptr, 500);
+    if (!e)
+        return;
     for (int i = 0, n = irand(3, 4); i < n; i++)
         FXDustPuff(e, 5);
     AddEffect(nullptr, e);
@@ -432,6 +460,8 @@ void FXDust(clentity_s *owner, int type, int flags, const vec3_t origin)
     vec3_t dir = {0, 0, 0};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &count, dir, &size);
     client_entity_s *e = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr, 100);
+    if (!e)
+        return;
     VectorScale(dir, float(size), e->aux_a);
     RocksWanted(e) = count;
     RocksMade(e) = 0;
@@ -442,6 +472,8 @@ void FXDust(clentity_s *owner, int type, int flags, const vec3_t origin)
 void FXFlareup(clentity_s *, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, origin, nullptr, 500);
+    if (!e)
+        return;
     e->radius = 128;
     e->r.scale = 1;
     e->d_scale = -2;
@@ -455,6 +487,8 @@ void FXFlareup(clentity_s *, int type, int flags, const vec3_t origin)
     for (int i = 0, n = GetScaledCount(16); i < n; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_NEARFAR_CULL | PFL_ADDITIVE, e->color,
                                                   1000);
+        if (!p)
+            break;
         VectorSet(p->origin, flrand(-2 * s, 2 * s), flrand(-2 * s, 2 * s), -2 * s);
         p->scale = 32 * s;
         VectorSet(p->velocity, flrand(-64, 64), flrand(-64, 64), flrand(-64, 64));
@@ -470,6 +504,8 @@ void FXFire(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte b = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &b);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
+    if (!e)
+        return;
     e->r.flags |= GLOW_FLAGS;
     e->flags |= CEF_NO_DRAW | CEF_NEEDS_OWNER | CEF_NO_MOTION | CEF_THINK_IN_VIEW;
     FX_Colour(FIRE_COLOUR, e->color);
@@ -486,6 +522,8 @@ void FXFireOnEntity(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte size = 0, life = 0, endless = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &size, &life, &endless);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
+    if (!e)
+        return;
     e->r.scale = std::sqrt(float(size)) * 0.5f;
     e->radius = 128;
     const int now = CL().time;
@@ -505,6 +543,8 @@ void FXFlamethrower(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, dir, &speed);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr,
                                           17);
+    if (!e)
+        return;
     VectorScale(dir, speed, e->direction);
     e->radius = 100;
     const int now = CL().time;
@@ -528,6 +568,8 @@ void FXMist(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &b);
     const float      m = float(b) * 0.1f;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!e)
+        return;
     e->r.scale = m;
     e->radius = 1;
     e->alpha = 0.5f;
@@ -542,10 +584,14 @@ void FXMist(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void FXPlagueMist(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
+    vec3_t direction = {0, 0, 0};
+    byte   life = 0;
+    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, direction, &life);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr,
                                           ByDetail(100, 125, 150));
-    byte             life = 0;
-    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, e->direction, &life);
+    if (!e)
+        return;
+    VectorCopy(direction, e->direction);
     MistLife(e) = life * 50;
     e->update = FXPlagueMistThink;
     AddEffect(owner, e);
@@ -553,11 +599,13 @@ void FXPlagueMist(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void FXPlagueMistExplode(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
+    byte life = 0;
+    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &life);
     client_entity_s *e = ClientEntity_new(type,
                                           (uint32_t(flags) & ~uint32_t(FXF_AT_OWNER)) | CEF_NO_DRAW | CEF_NO_MOTION,
                                           origin, nullptr, ByDetail(50, 60, 70));
-    byte             life = 0;
-    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &life);
+    if (!e)
+        return;
     e->radius = 20;
     MistStep(e) = ByDetail(50, 38, 33);
     MistLife(e) = life * MistStep(e);
@@ -569,6 +617,8 @@ void FXEnvSmoke(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     if (flags & FXF_OPTION1) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr, 17);
+        if (!e)
+            return;
         FXSmoke(origin, flrand(0.5f, 1), flrand(32, 64));
         FX_PlaySound("misc/fout.wav", origin, 1.0f, 1);
         PuffsLeft(e) = 33;
@@ -585,6 +635,8 @@ void FXEnvSmoke(clentity_s *owner, int type, int flags, const vec3_t origin)
     }
     // The first puff comes at once, then one every wait.
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr, 17);
+    if (!e)
+        return;
     e->update_period = std::max(17, wait * 1000);
     e->r.scale = 32.0f / float(divisor);
     SetWordF(e, SMOKE_RANGE, range);

@@ -68,8 +68,12 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
     const float t = float(CL().time - self->start_time) * 0.001f;
     if (t <= 1.0f) {
         client_entity_s *h = ClientEntity_new(FX_WAVE, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, self->r.origin, nullptr, 500);
+        if (!h)
+            return 1;
         for (int i = 0; i < 4; i++) {
             client_particle_s *p = FireParticle(white, 500);
+            if (!p)
+                break;
             VectorSet(p->velocity, flrand(-32, 32), flrand(-32, 32), flrand(-32, 32));
             VectorMA(p->velocity, 0.5f, self->velocity, p->velocity);
             VectorScale(p->velocity, -2.0f, p->acceleration);
@@ -88,6 +92,8 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
         return 1;
     }
     client_entity_s *b = ClientEntity_new(FX_WAVE, CEF_ADDITIVE_PARTS, self->aux_c, nullptr, 500);
+    if (!b)
+        return 1;
     b->r.model = &wall_models[HALO];
     b->alpha = 0.95f;
     b->d_alpha = -0.5f;
@@ -101,6 +107,8 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
         const vec3_t round = {std::cos(a), std::sin(a), 0};
         for (int k = 0; k < 2; k++) {
             client_particle_s *p = ClientParticle_new(uint32_t(k == 0 ? irand(28, 30) : irand(58, 60)), white, 500);
+            if (!p)
+                break;
             VectorScale(round, 32 * s, p->origin);
             VectorScale(round, flrand(0.45f, 0.5f) * 128 * s, p->velocity);
             p->velocity[2] = flrand(0.8f, 1.0f) * 128 * s * (k == 0 ? 1.0f : 0.33f);
@@ -113,6 +121,8 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
     }
     for (int i = 0; i < 4; i++) {
         client_particle_s *p = FireParticle(white, 500);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-12.8f * s, 12.8f * s), flrand(-12.8f * s, 12.8f * s),
                   flrand(-25.6f * s, 25.6f * s) + 128);
         p->color[3] = 254;
@@ -128,6 +138,8 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
 void Worm(int flags, const vec3_t from, const vec3_t lands_at, bool lands, const vec3_t velocity, float scale)
 {
     client_entity_s *w = ClientEntity_new(FX_WAVE, uint32_t(flags) | CEF_ADDITIVE_PARTS, from, nullptr, 75);
+    if (!w)
+        return;
     w->radius = 64;
     w->r.model = &wall_models[HALO];
     w->r.frame = 2;
@@ -154,6 +166,8 @@ void StopBurst(client_entity_s *self, int type, float scale, bool sideways)
     VectorMA(self->r.origin, -48.0f, self->direction, p);
     for (int i = 0; i < 4; i++) {
         client_entity_s *h = ClientEntity_new(type, 0, p, nullptr, 500);
+        if (!h)
+            break;
         h->radius = 64;
         h->alpha = 0.95f;
         h->r.scale = scale;
@@ -228,6 +242,8 @@ int FireWaveUpdate(client_entity_s *self, clentity_s *owner)
             VectorAdd(self->r.origin, off, at);
             at[2] += upper ? 80.0f : -48.0f;
             client_entity_s *f = ClientEntity_new(FX_WAVE, CEF_PULSE_ALPHA, at, nullptr, 500);
+            if (!f)
+                break;
             f->radius = 64;
             f->r.model = &wall_models[FLAME];
             f->r.flags |= GLOW_FLAGS;
@@ -274,6 +290,8 @@ int FireBurstUpdate(client_entity_s *self, clentity_s *owner)
         const int        k = n / 2 - i;
         const int        m = 12 * std::abs(k) / n;
         client_entity_s *f = ClientEntity_new(FX_BURST, 0, at, nullptr, 1000);
+        if (!f)
+            break;
         f->r.model = &wall_models[FLAME2];
         f->r.flags = ADDITIVE_FLAGS;
         VectorScale(v, float(irand(0, 40) + 180 - 10 * m), f->velocity);
@@ -313,6 +331,8 @@ int FireHandsUpdate(client_entity_s *self, clentity_s *owner)
 
     const bool         detailed = fxcv.detail->value >= 1;
     client_particle_s *p = FireParticle(self->color, detailed ? 2000 : 1500);
+    if (!p)
+        return 1;
     VectorSet(p->origin, o[0] + flrand(-2, 2), o[1] + flrand(-2, 2), o[2] + flrand(-2, 2));
     p->scale = 8.0f;
     VectorSet(p->velocity, flrand(-5, 5), flrand(-5, 5), flrand(15, 22));
@@ -342,8 +362,13 @@ void PreCacheWall()
 
 void FXFireWave(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
+    vec3_t forward, right;
+    WaveAngles(owner, type, flags, forward, right);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | FXF_FREE_MOVE, origin, nullptr, 150);
-    WaveAngles(owner, type, flags, e->direction, e->aux_b);
+    if (!e)
+        return;
+    VectorCopy(forward, e->direction);
+    VectorCopy(right, e->aux_b);
     VectorScale(e->direction, (flags & FXF_OPTION3) ? 450.0f : 320.0f, e->velocity);
     if (flags & FXF_OPTION1)
         VectorMA(e->velocity, -20.0f, e->aux_b, e->velocity);
@@ -373,11 +398,14 @@ void FXFireWaveWorm(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
+    vec3_t forward, right;
+    WaveAngles(owner, type, flags, forward, right);
     client_entity_s *e =
         ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS | CEF_ABSOLUTE_PARTS | FXF_FREE_MOVE,
                          origin, nullptr, 150);
-    vec3_t forward;
-    WaveAngles(owner, type, flags, forward, e->aux_b);
+    if (!e)
+        return;
+    VectorCopy(right, e->aux_b);
     VectorScale(forward, 480.0f, e->velocity);
     VectorSet(e->direction, forward[0], forward[1], 0);
     e->aux_b[2] = 0;
@@ -390,6 +418,8 @@ void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin)
     AddEffect(owner, e);
 
     client_entity_s *flash = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, origin, nullptr, 1000);
+    if (!flash)
+        return;
     flash->radius = 64;
     flash->r.scale = 0.1f;
     flash->d_scale = 4.0f;
@@ -400,6 +430,8 @@ void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin)
     VectorScale(forward, 72.0f, flash->velocity);
     for (int i = 0; i < 25; i++) {
         client_particle_s *p = FireParticle(flash->r.color, 1000);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-48, 48), flrand(-48, 48), flrand(-48, 48));
         VectorAdd(p->velocity, flash->velocity, p->velocity);
         p->d_alpha = flrand(-512, -256);
@@ -421,6 +453,8 @@ void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t)
     for (int hand = 0; hand < hands; hand++) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS | FXF_AT_OWNER,
                                               zero, nullptr, period);
+        if (!e)
+            break;
         e->radius = 128;
         e->update = FireHandsUpdate;
         e->add_to_view = LinkedEntityUpdatePlacement;

@@ -36,6 +36,8 @@ int FistTrailUpdate(client_entity_s *self, clentity_s *)
     const float base = small ? 0.15f : 0.25f;
     for (int i = 0; i < n; i++) {
         client_entity_s *puff = ClientEntity_new(FX_FLYING_FIST, 0, self->r.origin, nullptr, 1000);
+        if (!puff)
+            break;
         puff->r.flags |= GLOWING;
         float j, bound;
         if (powered) {
@@ -75,8 +77,10 @@ void FXFlyingFist(clentity_s *owner, int type, int flags, const vec3_t origin)
     const float speed = (flags & FXF_OPTION1) ? 500.0f : 1000.0f;
 
     client_entity_s *fist = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 100);
-    uint32_t         colour;
-    float            intensity;
+    if (!fist)
+        return;
+    uint32_t colour;
+    float    intensity;
     if (flags & FXF_OPTION2) {
         fist->r.model = &fist_models[FIREBALL];
         fist->r.skin_index = 1;
@@ -119,6 +123,8 @@ void FXFlyingFistExplode(clentity_s *owner, int type, int flags, const vec3_t or
     for (int i = 0; i < count; i++) {
         const bool       last = i == count - 1;
         client_entity_s *puff = ClientEntity_new(type, uint32_t(flags), origin, nullptr, last ? 500 : 1000);
+        if (!puff)
+            break;
         puff->r.model = &fist_models[RED_PUFF];
         puff->r.frame = 0;
         puff->r.flags |= GLOWING;

@@ -125,6 +125,8 @@ void FXHalo(clentity_s *owner, int, int flags, const vec3_t origin)
     if (!HighDetail())
         return;
     client_entity_s *e = ClientEntity_new(68, uint32_t(flags) | CEF_NO_DRAW | CEF_THINK_IN_VIEW, origin, nullptr, 100);
+    if (!e)
+        return;
     e->r.model = &halo_models[(flags & FXF_OPTION1) ? 1 : 0];
     e->r.flags |= GLOW_FLAGS;
     const bool blue = flags & FXF_OPTION2, yellow = flags & FXF_OPTION3;
@@ -148,6 +150,8 @@ void FXLensFlare(clentity_s *owner, int type, int flags, const vec3_t origin)
     const int now = CL().time;
     for (int i = 0; i < 7; i++) {
         client_entity_s *e = ClientEntity_new(65, 0, origin, nullptr, 17);
+        if (!e)
+            break;
         VectorClear(e->up);
         e->r.color[0] = r, e->r.color[1] = g, e->r.color[2] = b;
         e->alpha = a;

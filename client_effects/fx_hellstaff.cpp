@@ -23,6 +23,8 @@ void Colour(uint32_t word, byte out[4]) { FX_Colour(word, out); }
 void HellboltExplode(const vec3_t origin, const vec3_t n)
 {
     client_entity_s *holder = ClientEntity_new(-1, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr, 500);
+    if (!holder)
+        return;
     holder->radius = 32;
     byte c[4];
     Colour(0xff3060ff, c);
@@ -31,6 +33,8 @@ void HellboltExplode(const vec3_t origin, const vec3_t n)
     AddEffect(nullptr, holder);
     for (int i = 0; i < 8; i++) {
         client_particle_s *p = ClientParticle_new(SPARK_SPRITE, c, 500);
+        if (!p)
+            break;
         VectorRandomCopy(n, p->velocity, 64);
         VectorSet(p->acceleration, 0, 0, GetGravity() * 0.3f);
         p->scale = flrand(12, 16);
@@ -43,6 +47,8 @@ void HellboltExplode(const vec3_t origin, const vec3_t n)
 void HellLaserBurn(const vec3_t at, const vec3_t forward, const vec3_t right, const vec3_t up)
 {
     client_entity_s *holder = ClientEntity_new(-1, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, at, nullptr, 1000);
+    if (!holder)
+        return;
     holder->radius = 32;
     byte c[4];
     Colour(0xff3060ff, c);
@@ -56,6 +62,8 @@ void HellLaserBurn(const vec3_t at, const vec3_t forward, const vec3_t right, co
     VectorScale(up, 32, u);
     for (int i = 0; i < 9; i++, a += BURN_STEP) {
         client_particle_s *p = ClientParticle_new(SPARK_SPRITE, white, 1000);
+        if (!p)
+            break;
         VectorMA(back, std::cos(a), r, p->velocity);
         VectorMA(p->velocity, std::sin(a), u, p->velocity);
         VectorSet(p->acceleration, 0, 0, 64);
@@ -81,6 +89,8 @@ void SetEnd(rentity_s &r, const vec3_t p) { r.end_x = p[0], r.prev_weight = p[1]
 client_entity_s *LaserPiece(uint32_t flags, const vec3_t origin, const vec3_t end, int period)
 {
     client_entity_s *e = ClientEntity_new(-1, flags, origin, nullptr, period);
+    if (!e)
+        return nullptr;
     e->r.model = &hell_models[LASER];
     e->r.root_joint = SPRITE_LINE;
     VectorCopy(origin, e->r.prev_origin);
@@ -107,6 +117,8 @@ void FXHellbolt(clentity_s *owner, int type, int flags, const vec3_t origin)
     const float speed = (flags & FXF_OPTION1) ? 500.0f : 1000.0f;
 
     client_entity_s *bolt = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 10000);
+    if (!bolt)
+        return;
     bolt->r.model = &hell_models[BOLT];
     bolt->r.frame = irand(0, 1);
     bolt->r.flags = ADDITIVE;
@@ -147,12 +159,16 @@ void FXHellstaffPower(clentity_s *owner, int type, int flags, const vec3_t origi
     VectorMA(origin, L, forward, end);
 
     client_entity_s *core = LaserPiece(CEF_ABSOLUTE_PARTS | CEF_ADDITIVE_PARTS | FXF_FREE_MOVE, origin, end, 333);
+    if (!core)
+        return;
     core->r.scale = flrand(6, 10);
     core->r.tile_count = L / flrand(40, 48);
     core->r.tile_offset = flrand(0, 1);
     core->d_alpha = -3.0f;
 
     client_entity_s *glow = LaserPiece(FXF_FREE_MOVE, origin, end, 500);
+    if (!glow)
+        return;
     glow->r.frame = 1;
     glow->r.scale = core->r.scale * 1.4f;
     glow->r.tile_count = core->r.tile_count;
@@ -164,6 +180,8 @@ void FXHellstaffPower(clentity_s *owner, int type, int flags, const vec3_t origi
     VectorScale(forward, L / float(m), step);
     for (int k = 0; k < m; k++) {
         client_particle_s *p = ClientParticle_new(SPARK_SPRITE, white, 500);
+        if (!p)
+            break;
         VectorMA(origin, float(k), step, p->origin);
         const float s = flrand(8, 12);
         p->scale = s;

@@ -65,6 +65,8 @@ void LaySegment(client_entity_s *self, clentity_s *owner, int slot, float d_alph
 {
     const float     *p = owner->lerp_origin;
     client_entity_s *s = ClientEntity_new(FX_HP_MISSILE, FXF_FREE_MOVE, p, nullptr, 17);
+    if (!s)
+        return;
     s->radius = 500;
     s->r.tile_count = 1.0f;
     s->alpha = 1.0f;
@@ -110,6 +112,8 @@ void FXHPHoming(clentity_s *owner, int type, int flags, const vec3_t origin, con
 {
     FXHPMissileCreateWarp(owner, type, flags, origin);
     client_entity_s *core = ClientEntity_new(type, FXF_FREE_MOVE | FXF_AT_OWNER, origin, nullptr, 20);
+    if (!core)
+        return;
     VectorCopy(up, core->up);
     core->dlight = CE_DLight_new(blue_light, 150, 0);
     core->radius = 500;
@@ -145,6 +149,8 @@ int FXHPBugGlowUpdate(client_entity_s *self, clentity_s *)
 void FXHPBugs(clentity_s *owner, int type, int, const vec3_t origin, const vec3_t direction)
 {
     client_entity_s *body = ClientEntity_new(type, FXF_FREE_MOVE | FXF_AT_OWNER, origin, nullptr, 20);
+    if (!body)
+        return;
     body->update = FXHPBugTrailUpdate;
     body->dlight = CE_DLight_new(bug_yellow, 50, 0);
     body->radius = 500;
@@ -162,6 +168,8 @@ void FXHPBugs(clentity_s *owner, int type, int, const vec3_t origin, const vec3_
     body->update(body, owner);
 
     client_entity_s *glow = ClientEntity_new(type, FXF_FREE_MOVE | FXF_AT_OWNER, origin, nullptr, 20);
+    if (!glow)
+        return;
     glow->radius = 500;
     glow->alpha = 0.5f;
     glow->update = FXHPBugGlowUpdate;
@@ -182,6 +190,8 @@ void FXHPRays(clentity_s *, int type, int, const vec3_t origin, const vec3_t)
 {
     for (int i = 0, n = irand(5, 8); i < n; i++) {
         client_entity_s *ray = ClientEntity_new(type, FXF_FREE_MOVE, origin, nullptr, 2000);
+        if (!ray)
+            break;
         ray->radius = 500;
         ray->r.tile_count = 1.0f;
         ray->r.flags |= GLOW_LIT;
@@ -218,6 +228,8 @@ void FXHPLightning(clentity_s *, int type, int, const vec3_t origin, const vec3_
 
         for (int i = 1; i <= k; i++) {
             client_entity_s *seg = ClientEntity_new(type, FXF_FREE_MOVE, origin, nullptr, 2000);
+            if (!seg)
+                break;
             seg->radius = 500;
             seg->alpha = 1.0f;
             seg->r.scale = 1.0f;
@@ -262,6 +274,8 @@ void FXHPMissileExplodeSub(clentity_s *owner, int type, int, const vec3_t origin
     const vec3_t ones = {1, 1, 1};
     for (int i = 0, n = GetScaledCount(irand(6, 8)); i < n; i++) {
         client_entity_s *p = ClientEntity_new(FX_HP_MISSILE, 0, owner->lerp_origin, nullptr, i == n - 1 ? 500 : 1500);
+        if (!p)
+            break;
         p->r.model = &HPMissileModels[3];
         p->r.scale = flrand(0.5f, 1);
         p->d_scale = flrand(-1, -1.5f);
@@ -281,6 +295,8 @@ void FXHPBugExplodeSub(clentity_s *owner, int type, int, const vec3_t origin, co
     const vec3_t ones = {1, 1, 1};
     for (int i = 0, n = GetScaledCount(irand(12, 16)); i < n; i++) {
         client_entity_s *p = ClientEntity_new(FX_HP_MISSILE, 0, owner->lerp_origin, nullptr, i == n - 1 ? 500 : 1500);
+        if (!p)
+            break;
         p->r.model = &HPMissileModels[0];
         p->r.scale = flrand(0.5f, 1);
         p->d_scale = -2.0f;
@@ -314,6 +330,8 @@ int FountainUpdate(client_entity_s *self, const fountain_s &f)
     if (CL().time > EndTime(self))
         return 0;
     client_entity_s *puff = ClientEntity_new(FX_HP_MISSILE, FXF_FREE_MOVE, self->r.origin, nullptr, 1000);
+    if (!puff)
+        return 1;
     puff->radius = 500;
     puff->alpha = f.puff_alpha;
     puff->r.scale = f.puff_scale;
@@ -332,6 +350,8 @@ int FXHPGlowSpawnerUpdate(client_entity_s *self, clentity_s *) { return Fountain
 void Fountain(int type, const vec3_t origin, const fountain_s &f, ce_update_t update)
 {
     client_entity_s *h = ClientEntity_new(type, CEF_NO_DRAW | FXF_FREE_MOVE, origin, nullptr, 20);
+    if (!h)
+        return;
     h->radius = 500;
     if (f.slot >= 0)
         h->r.model = &HPMissileModels[f.slot];
@@ -382,6 +402,8 @@ void FXHPFlare(clentity_s *, int type, int, const vec3_t origin, const vec3_t)
 {
     FlashWhite();
     client_entity_s *flash = ClientEntity_new(type, FXF_FREE_MOVE, origin, nullptr, 4000);
+    if (!flash)
+        return;
     flash->r.scale = 0.1f;
     flash->alpha = 1.0f;
     flash->d_alpha = -1.0f;
@@ -392,6 +414,8 @@ void FXHPFlare(clentity_s *, int type, int, const vec3_t origin, const vec3_t)
     AddEffect(nullptr, flash);
 
     client_entity_s *flare = ClientEntity_new(type, FXF_FREE_MOVE, origin, nullptr, 20);
+    if (!flare)
+        return;
     flare->r.scale = 0.1f;
     flare->alpha = 0.1f;
     flare->d_alpha = 0.5f;
@@ -417,6 +441,8 @@ void ThrowDust(client_entity_s *self)
 {
     for (int i = 0, n = GetScaledCount(8); i < n; i++) {
         client_particle_s *p = ClientParticle_new(0, white, 2500);
+        if (!p)
+            break;
         if (irand(0, 1)) {
             p->color[0] = p->color[1] = p->color[2] = byte(irand(32, 128));
         } else {
@@ -432,6 +458,8 @@ void ThrowDust(client_entity_s *self)
     }
     for (int i = 0, n = GetScaledCount(5); i < n; i++) {
         client_entity_s *rock = ClientEntity_new(FX_HP_MISSILE, FXF_FREE_MOVE, self->origin, nullptr, 1000);
+        if (!rock)
+            break;
         rock->r.model = &HPMissileModels[8 + irand(0, 1)];
         rock->r.scale = flrand(0.1f, 0.5f);
         const vec3_t offset = {float(irand(-32, 32)), float(irand(-32, 32)), -36};
@@ -475,6 +503,8 @@ int FXHPTeleportEndUpdate(client_entity_s *self, clentity_s *)
 void Column(int type, const vec3_t origin, float top, float d_alpha, ce_update_t update)
 {
     client_entity_s *c = ClientEntity_new(type, FXF_FREE_MOVE, origin, nullptr, 20);
+    if (!c)
+        return;
     c->r.tile_count = 1.0f;
     c->alpha = 1.0f;
     c->r.scale = 1.0f;
@@ -522,6 +552,8 @@ int HPStaffTrailThink(client_entity_s *self, clentity_s *)
     at[2] -= 36;
 
     client_entity_s *puff = ClientEntity_new(FX_HP_STAFF, FXF_FREE_MOVE, at, nullptr, 2000);
+    if (!puff)
+        return 1;
     puff->r.scale = 0.75f;
     puff->alpha = 0.5f;
     puff->d_alpha = -2.0f;
@@ -585,6 +617,8 @@ void PreCacheHPStaff() { HPStaffModel = FX_Model("sprites/fx/hpproj1_2.sp2"); }
 void FXHPMissileCreateWarp(clentity_s *, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, FXF_FREE_MOVE, origin, nullptr, 2000);
+    if (!e)
+        return;
     e->radius = 500;
     e->r.scale = 0.1f;
     e->d_scale = 2.0f;
@@ -618,6 +652,8 @@ void FXHPStaff(clentity_s *owner, int type, int flags, const vec3_t origin)
         return;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ABSOLUTE_PARTS, origin, nullptr,
                                           17);
+    if (!e)
+        return;
     e->add_to_view = PriestessFirstSeenInit;
     e->update = PriestessEffectStayAlive;
     e->extra = reinterpret_cast<intptr_t>(carrier);

@@ -100,6 +100,8 @@ int FXInsectStaffUpdate(client_entity_s *self, clentity_s *owner)
         const float step = CLS().frametime * 0.12f / float(n > 0 ? n : 1);
         while (len > 0) {
             client_entity_s *t = ClientEntity_new(FX_I_EFFECTS, ChildFlags(self), s, nullptr, 1000);
+            if (!t)
+                break;
             t->r.model = &InsectModels[STAFF_SPARK];
             for (int i = 0; i < 3; i++)
                 t->r.origin[i] = s[i] + 0.75f * (std::cos(phase) * right[i] + std::sin(phase) * up[i]);
@@ -123,6 +125,8 @@ int FXInsectStaffUpdate(client_entity_s *self, clentity_s *owner)
 void FXInsectStaff(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 17);
+    if (!e)
+        return;
     e->r.model = &InsectModels[STAFF_SPARK];
     e->r.flags = ADD;
     e->r.scale = flrand(0.8f, 1.3f);
@@ -155,6 +159,8 @@ void FXInsectStaffExplode(clentity_s *, int type, int flags, const vec3_t origin
     for (int i = 0; i < n; i++) {
         const bool       last = i == n - 1;
         client_entity_s *p = ClientEntity_new(type, uint32_t(flags), origin, nullptr, last ? 500 : 1000);
+        if (!p)
+            break;
         p->r.model = &InsectModels[STAFF_SPARK];
         p->r.flags |= GLOW_LIT;
         p->r.frame = 0;
@@ -186,6 +192,8 @@ int FXInsectGlobeUpdate(client_entity_s *self, clentity_s *owner)
         len += 2;
     for (int made = 0; len > 0 && made < MAX_PIECES; made++) {
         client_entity_s *t = ClientEntity_new(FX_I_EFFECTS, ChildFlags(self), p, nullptr, 500);
+        if (!t)
+            break;
         t->r.model = &InsectModels[GLOBE_TRAIL];
         t->r.flags = GLOW;
         t->alpha = 0.7f;
@@ -209,6 +217,8 @@ void FXInsectGlobe(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     const int        period = fxcv.detail->value < 1.0f ? 125 : 100;
     client_entity_s *maker = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, period);
+    if (!maker)
+        return;
     maker->dlight = CE_DLight_new(globe_light, 150, 0);
     maker->extra = reinterpret_cast<intptr_t>(owner);
     maker->update = FXInsectGlobeUpdate;
@@ -216,6 +226,8 @@ void FXInsectGlobe(clentity_s *owner, int type, int flags, const vec3_t origin)
     maker->update(maker, owner);
 
     client_entity_s *glow = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!glow)
+        return;
     glow->r.model = &InsectModels[GLOBE_GLOW];
     glow->r.flags |= ADD;
     glow->r.scale = flrand(0.15f, 0.2f);
@@ -233,9 +245,9 @@ int FXInsectSparkUpdate(client_entity_s *self, clentity_s *owner)
 {
     if (owner && (owner->current.effect_flags & GLOBE_FEEDS))
         SparkCount(self)++;
-    if (SparkCount(self) > 3) {
-        client_entity_s *g = ClientEntity_new(FX_I_EFFECTS, self->flags & ~uint32_t(FXF_AT_OWNER), self->r.origin,
-                                              nullptr, 500);
+    client_entity_s *g = nullptr;
+    if (SparkCount(self) > 3 &&
+        (g = ClientEntity_new(FX_I_EFFECTS, self->flags & ~uint32_t(FXF_AT_OWNER), self->r.origin, nullptr, 500))) {
         g->r.model = &InsectModels[GLOBE_SPARK];
         g->r.flags |= GLOW_LIT;
         g->r.scale = 0.2f + flrand(0, 0.05f);
@@ -258,6 +270,8 @@ int FXInsectGlowUpdate(client_entity_s *self, clentity_s *owner)
         return 1;
     self->flags |= FXF_FREE_MOVE;
     client_entity_s *s = ClientEntity_new(FX_I_EFFECTS, ChildFlags(self), caster->lerp_origin, nullptr, 50);
+    if (!s)
+        return 1;
     // The state's angles are degrees already, as AngleVectors takes them.
     vec3_t forward;
     AngleVectors(owner->current.angles, forward, nullptr, nullptr);
@@ -303,6 +317,8 @@ void FXInsectGlow(clentity_s *owner, int type, int flags, const vec3_t origin, c
         return;
     const int        period = fxcv.detail->value < 1.0f ? 250 : 100;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, period);
+    if (!e)
+        return;
     HandCount(e) = 0;
     e->extra = reinterpret_cast<intptr_t>(caster);
     e->update = FXInsectGlowUpdate;
@@ -324,6 +340,8 @@ void InsectFirstSeenInit(client_entity_s *self, clentity_s *owner)
 void FXInsectReadyRefs(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 17);
+    if (!e)
+        return;
     // No update: it must not end before the owner is first drawn.
     e->update = nullptr;
     e->add_to_view = InsectFirstSeenInit;
@@ -336,6 +354,8 @@ void FXInsectReadyRefs(clentity_s *owner, int type, int flags, const vec3_t orig
 void FXISpear(clentity_s *owner, int type, int flags, const vec3_t origin, const vec3_t vec)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 10000);
+    if (!e)
+        return;
     e->r.scale = 1.0f;
     e->d_alpha = 0;
     e->radius = 10;
@@ -357,6 +377,8 @@ int FXISpear2Update(client_entity_s *self, clentity_s *owner)
         VectorCopy(owner->prev_lerp_origin, self->velocity2);
     for (int i = 0; i < 10; i++) {
         client_particle_s *p = ClientParticle_new(SPEAR_PARTICLE | PFL_ADDITIVE, self->r.color, 200);
+        if (!p)
+            break;
         for (int k = 0; k < 3; k++)
             p->origin[k] = self->velocity2[k] + flrand(-2, 2);
         p->acceleration[2] = 0.5f;
@@ -375,6 +397,8 @@ int FXISpear2Update(client_entity_s *self, clentity_s *owner)
 void FXISpear2(clentity_s *owner, int type, int, const vec3_t origin)
 {
     client_entity_s *head = ClientEntity_new(type, CEF_ABSOLUTE_PARTS | FXF_AT_OWNER, origin, nullptr, 20);
+    if (!head)
+        return;
     head->r.model = &InsectModels[SPEAR2_HALO];
     head->r.flags = GLOW;
     SetColour(head, white);
@@ -389,6 +413,8 @@ void FXISpear2(clentity_s *owner, int type, int, const vec3_t origin)
     AddEffect(owner, head);
 
     client_entity_s *shaft = ClientEntity_new(type, FXF_AT_OWNER, origin, nullptr, 10000);
+    if (!shaft)
+        return;
     shaft->r.model = &InsectModels[SPEAR2_SPARK];
     shaft->r.flags = GLOW;
     const byte faint[4] = {255, 255, 255, 51};
@@ -406,6 +432,8 @@ void SpearHit(int type, int flags, const vec3_t origin, const vec3_t vec, bool h
     VectorScale(vec, 32, dir);
     for (int i = 0; i < 8; i++) {
         client_entity_s *p = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 500);
+        if (!p)
+            break;
         p->r.model = &InsectModels[homing ? SPEAR2_SPARK : SPEAR_HIT];
         p->r.flags = GLOW;
         p->r.scale = homing ? flrand(0.7f, 1.0f) : flrand(0.2f, 0.3f);
@@ -435,6 +463,8 @@ void FXISpMslHit2(clentity_s *, int type, int flags, const vec3_t origin, const 
 {
     SpearHit(type, flags, origin, vec, true);
     client_entity_s *f = ClientEntity_new(type, FXF_AT_OWNER, origin, nullptr, 500);
+    if (!f)
+        return;
     f->r.model = &InsectModels[SPEAR2_HALO];
     f->r.frame = 1;
     f->r.flags = GLOW;
@@ -492,6 +522,8 @@ int FXISwordTrailUpdate(client_entity_s *self, clentity_s *owner)
         vec3_t at;
         VectorMA(b, float(k) * step, d, at);
         client_entity_s *p = ClientEntity_new(FX_SPELL_HANDS, self->flags & ~CEF_NO_DRAW, at, nullptr, 100);
+        if (!p)
+            break;
         VectorCopy(at, p->origin);
         p->alpha = 0.3f;
         p->d_scale = -0.25f;
@@ -521,6 +553,8 @@ void FXISwordTrail(clentity_s *owner, int type, int flags, const vec3_t origin)
         if (!(SWORD_REF_MASK & (1 << point)))
             continue;
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 17);
+        if (!e)
+            break;
         SetWordF(e, DATA_PIECE_SIZE, SWORD_PIECE_SIZE);
         e->update = FXISwordTrailUpdate;
         e->ref_point = short(point);

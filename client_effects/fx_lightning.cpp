@@ -38,6 +38,8 @@ client_entity_s *LineSprite(int type, uint32_t flags, const vec3_t a, const vec3
                             int frame, float scale)
 {
     client_entity_s *e = ClientEntity_new(type, flags, a, nullptr, life);
+    if (!e)
+        return nullptr;
     e->r.model = model;
     e->r.frame = frame;
     e->r.flags |= GLOW_FLAGS;
@@ -53,6 +55,8 @@ client_entity_s *MakeLightningPiece(int set, float width, const vec3_t a, const 
 {
     client_entity_s *core = LineSprite(FX_LIGHTNING, FXF_FREE_MOVE, a, b, 250, &lightning_models[BOLT0 + set], 0,
                                        width);
+    if (!core)
+        return nullptr;
     core->radius = radius;
     core->alpha = 0.95f;
     core->d_alpha = -4.0f;
@@ -60,6 +64,8 @@ client_entity_s *MakeLightningPiece(int set, float width, const vec3_t a, const 
 
     client_entity_s *glow = LineSprite(FX_LIGHTNING, FXF_FREE_MOVE, a, b, 400, &lightning_models[BOLT0 + set], 1,
                                        width * 1.4f);
+    if (!glow)
+        return nullptr;
     glow->radius = radius;
     glow->alpha = 0.5f;
     glow->d_alpha = -1.25f;
@@ -67,6 +73,8 @@ client_entity_s *MakeLightningPiece(int set, float width, const vec3_t a, const 
 
     client_entity_s *spark = LineSprite(FX_LIGHTNING, FXF_FREE_MOVE, a, b, 250, &lightning_models[SPARK0 + set], 0,
                                         width * 0.08333333f);
+    if (!spark)
+        return nullptr;
     spark->radius = radius;
     spark->alpha = 0.95f;
     spark->d_alpha = -2.0f;
@@ -121,6 +129,8 @@ void PowerFlare(const vec3_t at, int life, float scale, float d_scale, int count
                 float z_hi)
 {
     client_entity_s *f = ClientEntity_new(FX_POWER_LIGHTNING, CEF_ADDITIVE_PARTS, at, nullptr, life);
+    if (!f)
+        return;
     f->r.scale = scale;
     f->d_scale = d_scale;
     f->radius = 128;
@@ -132,6 +142,8 @@ void PowerFlare(const vec3_t at, int life, float scale, float d_scale, int count
     memcpy(f->color, white, 4);
     for (int i = 0; i < count; i++) {
         client_particle_s *p = ClientParticle_new((i & 1) ? 34 : 33, f->color, 1000);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-spread_xy, spread_xy), flrand(-spread_xy, spread_xy), flrand(z_lo, z_hi));
         VectorScale(p->velocity, -1, p->acceleration);
         p->scale = flrand(20, 32);
@@ -169,6 +181,8 @@ void ShieldOrbit(client_entity_s *self, clentity_s *owner)
     } else {
         p = ClientParticle_new(31, white, 500);
     }
+    if (!p)
+        return;
     VectorCopy(self->r.origin, p->origin);
     p->scale = 6.0f;
     p->d_scale = -10;
@@ -204,6 +218,8 @@ void FXLightning(clentity_s *owner, int type, int flags, const vec3_t origin)
     const int set = (flags & FXF_OPTION1) ? 1 : (flags & FXF_OPTION2) ? 2 : 0;
     if (duration > 1) {
         client_entity_s *r = ClientEntity_new(FX_LIGHTNING, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 100);
+        if (!r)
+            return;
         r->radius = Distance(target, origin) * 0.5f;
         VectorCopy(origin, r->r.prev_origin);
         SetEnd(r->r, target);
@@ -226,6 +242,8 @@ void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origi
 
     client_entity_s *beam = LineSprite(FX_POWER_LIGHTNING, CEF_LINE_MIDPOINT, origin, target, 750,
                                        &lightning_models[BOLT2], 0, w);
+    if (!beam)
+        return;
     beam->d_scale = w * -0.5f;
     beam->radius = length;
     beam->alpha = 0.95f;
@@ -234,6 +252,8 @@ void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origi
 
     client_entity_s *glow = LineSprite(FX_POWER_LIGHTNING, CEF_LINE_MIDPOINT, origin, target, 1000,
                                        &lightning_models[BOLT2], 1, w * 2);
+    if (!glow)
+        return;
     glow->d_scale = w * -0.5f;
     glow->radius = length;
     glow->alpha = 0.5f;
@@ -258,6 +278,8 @@ void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origi
                                           CEF_END_MOVES | CEF_LINE_MIDPOINT | CEF_PULSE_ALPHA | CEF_ABSOLUTE_PARTS |
                                               CEF_ADDITIVE_PARTS,
                                           start, end, 750, &lightning_models[BOLT2], 1, 0.5f);
+        if (!arc)
+            break;
         VectorCopy(target, arc->r.origin);
         arc->radius = 64;
         VectorCopy(previous, arc->velocity);
@@ -275,6 +297,8 @@ void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origi
         arc->r.tile_offset = (k & 1) ? 0.5f : 0;
 
         client_particle_s *p = ClientParticle_new((k & 1) ? 34 : 33, arc->color, 750);
+        if (!p)
+            break;
         VectorCopy(arc->r.prev_origin, p->origin);
         VectorCopy(arc->velocity, p->velocity);
         VectorCopy(arc->acceleration, p->acceleration);
@@ -300,6 +324,8 @@ void FXLightningShield(clentity_s *owner, int type, int flags, const vec3_t orig
     const int now = CL().time;
     for (int i = 0; i < n; i++) {
         client_entity_s *s = ClientEntity_new(type, uint32_t(flags) & ~FXF_AT_OWNER, origin, nullptr, SHIELD_LIFE);
+        if (!s)
+            break;
         s->radius = 32;
         s->alpha = 0.1f;
         s->d_alpha = 0.5f;

@@ -243,6 +243,22 @@ void FX_ResetSpawnCounts();
 extern ResourceManager_s EntityMngr, DLightMngr, ParticleMngr, FMNodeInfoMngr, MsgMngr;
 extern client_entity_s  *clientEnts;
 
+// The pools of client entities, particles and lights are bounded, so that no
+// stream can make the client keep more than they hold: a full pool gives null
+// (ClientEntity_new, ClientParticle_new, CE_DLight_new) and its maker goes
+// without, and the stream starts no new effect while a pool has less than
+// 1/FX_POOL_RESERVE of it free, leaving that to the effects already running.
+// A message or a node-info block belongs to one entity. AddEffect and
+// AddParticleToList take null and drop it.
+enum fx_pool_e { FX_POOL_ENTITIES, FX_POOL_PARTICLES, FX_POOL_LIGHTS, NUM_FX_POOLS };
+constexpr int FX_POOL_SIZE[NUM_FX_POOLS] = {8192, 32768, 1024};
+constexpr int FX_POOL_RESERVE = 8;  // an eighth of each pool is kept for running effects
+int           FX_PoolUsed(fx_pool_e pool);
+bool          FX_PoolsTakeNewEffects();
+// For the particle code: takes or gives back one record of a pool.
+bool FX_PoolTake(fx_pool_e pool);
+void FX_PoolGive(fx_pool_e pool);
+
 void             CE_InitManagers();
 void             CE_ReleaseManagers();
 client_entity_s *ClientEntity_new(int type, uint32_t flags, const vec3_t origin, const vec3_t direction,

@@ -50,6 +50,8 @@ int RipperBladeUpdate(client_entity_s *self, clentity_s *)
     float s = 0.8f;
     for (int i = 0; i < 4; i++) {
         client_entity_s *g = ClientEntity_new(FX_RIPPER, 0, p, nullptr, 500);
+        if (!g)
+            break;
         g->r.model = &maceball_models[GHOST];
         g->r.flags |= ADDITIVE_FLAGS;
         VectorCopy(self->velocity, g->velocity);
@@ -73,6 +75,8 @@ void RingSegment(int type, const vec3_t origin, const vec3_t v, const vec3_t e, 
                  float d_scale, float d_alpha, float spark_d_alpha)
 {
     client_entity_s *s = ClientEntity_new(type, RING_FLAGS, origin, nullptr, period);
+    if (!s)
+        return;
     s->radius = 64.0f;
     s->r.model = &maceball_models[RING];
     s->r.frame = 1;
@@ -93,15 +97,16 @@ void RingSegment(int type, const vec3_t origin, const vec3_t v, const vec3_t e, 
     s->alpha = 0.1f;
     s->d_alpha = d_alpha;
 
-    client_particle_s *p = ClientParticle_new(SPARK_SPRITE, white, period);
-    VectorCopy(s->r.prev_origin, p->origin);
-    VectorCopy(s->velocity, p->velocity);
-    VectorCopy(s->acceleration, p->acceleration);
-    p->scale = 0.5f;
-    p->d_scale = d_scale;
-    p->color[3] = 1;
-    p->d_alpha = spark_d_alpha;
-    AddParticleToList(s, p);
+    if (client_particle_s *p = ClientParticle_new(SPARK_SPRITE, white, period)) {
+        VectorCopy(s->r.prev_origin, p->origin);
+        VectorCopy(s->velocity, p->velocity);
+        VectorCopy(s->acceleration, p->acceleration);
+        p->scale = 0.5f;
+        p->d_scale = d_scale;
+        p->color[3] = 1;
+        p->d_alpha = spark_d_alpha;
+        AddParticleToList(s, p);
+    }
     AddEffect(nullptr, s);
 }
 
@@ -110,6 +115,8 @@ void Sparks(client_entity_s *holder, int count, int duration, float z_min, float
 {
     for (int i = 0; i < count; i++) {
         client_particle_s *p = ClientParticle_new(SPARK_SPRITE, white, duration);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-128, 128), flrand(-128, 128), flrand(z_min, 128));
         p->d_alpha = flrand(d_alpha_lo, d_alpha_hi);
         p->scale = scale;
@@ -130,6 +137,8 @@ void PreCacheMaceball()
 void FXMaceball(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!e)
+        return;
     e->r.scale = 0.15f;
     e->d_scale = 0.05f;
     e->r.model = &maceball_models[BALL];
@@ -154,6 +163,8 @@ void FXMaceballBounce(clentity_s *owner, int type, int flags, const vec3_t origi
 
     client_entity_s *holder = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin,
                                                nullptr, 500);
+    if (!holder)
+        return;
     holder->radius = 0.15f;
     VectorScale(n, 128.0f, holder->velocity);
 
@@ -177,6 +188,8 @@ void FXMaceballExplode(clentity_s *owner, int type, int flags, const vec3_t orig
     vec3_t d = {0, 0, 1};
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, d);
     client_entity_s *e = ClientEntity_new(type, CEF_ADDITIVE_PARTS | FXF_FREE_MOVE, origin, d, 750);
+    if (!e)
+        return;
     e->r.scale = 0.17f;
     e->d_scale = -0.17f;
     e->d_alpha = -1.4f;
@@ -205,6 +218,8 @@ void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin
         clentity_s *missile = FX_EntityByNumber(number);
         if (missile) {
             client_entity_s *b = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 100);
+            if (!b)
+                break;
             b->r.model = &maceball_models[BALL];
             b->r.flags = RF_ALPHA;
             VectorSet(b->direction, std::cos(a), std::sin(a), 0);
@@ -218,6 +233,8 @@ void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin
     }
 
     client_entity_s *flash = ClientEntity_new(type, 0, origin, nullptr, 50);
+    if (!flash)
+        return;
     flash->radius = 20.0f;
     flash->r.scale = 0.75f;
     flash->d_scale = -1.0f;
@@ -247,6 +264,8 @@ void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin
     if (length <= 8.0f)
         return;
     client_entity_s *beam = ClientEntity_new(FX_RIPPER, CEF_LINE_MIDPOINT, fire_point, nullptr, 500);
+    if (!beam)
+        return;
     beam->r.model = &maceball_models[BEAM];
     beam->r.root_joint = SPRITE_LINE;
     beam->r.flags |= ADDITIVE_FLAGS;
@@ -265,6 +284,8 @@ void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin
     VectorCopy(fire_point, p);
     for (int i = 0; i < n; i++) {
         client_entity_s *s = ClientEntity_new(FX_RIPPER, 0, p, nullptr, 500);
+        if (!s)
+            break;
         s->r.scale = 0.16f;
         s->d_scale = -0.16f;
         s->alpha = 0.5f;

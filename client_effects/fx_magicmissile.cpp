@@ -40,6 +40,8 @@ int MissileTrail(client_entity_s *self, clentity_s *)
     VectorNormalize2(self->velocity, d);
     for (int i = 0; i < 2; i++) {
         client_entity_s *s = ClientEntity_new(FX_MAGIC_MISSILE, 0, self->r.origin, nullptr, 500);
+        if (!s)
+            break;
         VectorMA(s->r.origin, -float(i * 3) - flrand(0, 3), d, s->r.origin);
         VectorScale(self->up, i == 0 ? 1.0f : -1.0f, s->velocity);
         s->r.model = &array_models[HALO];
@@ -52,6 +54,8 @@ int MissileTrail(client_entity_s *self, clentity_s *)
     }
     client_entity_s *streak = ClientEntity_new(FX_MAGIC_MISSILE, CEF_END_MOVES | CEF_LINE_MIDPOINT, self->r.origin,
                                                nullptr, 500);
+    if (!streak)
+        return 1;
     streak->r.model = &array_models[STREAK];
     streak->r.root_joint = SPRITE_LINE;
     streak->r.flags = ADDITIVE_FLAGS;
@@ -110,6 +114,8 @@ int MeteorTrail(client_entity_s *self, clentity_s *owner)
     float fade = 0.8f;
     for (int j = 0; j < std::max(c, 1); j++) {
         client_particle_s *p = ClientParticle_new(METEOR_SPRITE, self->r.color, 400);
+        if (!p)
+            break;
         VectorMA(here, float(j), step, p->origin);
         p->scale = 13;
         p->d_scale = -10;
@@ -125,6 +131,8 @@ client_entity_s *Meteor(int type, int flags, const vec3_t origin)
     client_entity_s *e = ClientEntity_new(type,
                                           uint32_t(flags) | CEF_THINK_IN_VIEW | CEF_ABSOLUTE_PARTS | CEF_ADDITIVE_PARTS,
                                           origin, nullptr, 50);
+    if (!e)
+        return nullptr;
     e->update = MeteorTrail;
     e->r.model = &meteor_model;
     e->radius = 10;
@@ -156,6 +164,8 @@ void FXMagicMissile(clentity_s *owner, int type, int flags, const vec3_t origin)
     AngleVectors(angles, forward, right, up);
 
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 100);
+    if (!e)
+        return;
     e->r.model = &array_models[HALO];
     e->r.frame = 1;
     VectorScale(forward, (flags & FXF_OPTION1) ? 750.0f : 1500.0f, e->velocity);
@@ -189,6 +199,8 @@ void FXMagicMissileExplode(clentity_s *owner, int type, int flags, const vec3_t 
     VectorScale(n, 32, out);
     for (int i = 0; i < 12; i++) {
         client_entity_s *s = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 500);
+        if (!s)
+            break;
         s->r.model = &array_models[SPARK];
         s->r.scale = flrand(0.75f, 1.5f);
         s->r.flags = ADDITIVE_FLAGS;
@@ -200,6 +212,8 @@ void FXMagicMissileExplode(clentity_s *owner, int type, int flags, const vec3_t 
         AddEffect(nullptr, s);
     }
     client_entity_s *flash = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 500);
+    if (!flash)
+        return;
     flash->r.scale = 2.0f;
     flash->r.model = &array_models[HALO];
     flash->r.flags = ADDITIVE_FLAGS;
@@ -233,6 +247,8 @@ void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin)
             vec3_t at;
             VectorMA(origin, float(j), step, at);
             client_entity_s *p = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, at, nullptr, 750);
+            if (!p)
+                break;
             p->r.model = &array_models[SPARK];
             p->r.flags |= GLOW_FLAGS;
             const float s = 0.3f + float(j) * 0.1f;
@@ -246,6 +262,8 @@ void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin)
             AddEffect(nullptr, p);
         }
         client_entity_s *flash = ClientEntity_new(type, CEF_ADDITIVE_PARTS, end, nullptr, 1000);
+        if (!flash)
+            break;
         flash->r.model = &array_models[HALO];
         flash->r.flags |= GLOW_FLAGS;
         flash->r.scale = reach * 0.001f + 1.0f;
@@ -256,6 +274,8 @@ void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin)
         VectorCopy(drift, flash->velocity);
         for (int i = 0; i < 9; i++) {
             client_particle_s *p = ClientParticle_new(BLAST_SPRITE, white, 750);
+            if (!p)
+                break;
             VectorSet(p->velocity, flrand(-64, 64), flrand(-64, 64), flrand(64, 128));
             p->acceleration[2] = -240;
             p->scale = 16;
@@ -270,6 +290,8 @@ void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin)
 void FXMeteorBarrier(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = Meteor(type, flags, origin);
+    if (!e)
+        return;
     e->add_to_view = MeteorAddToView;
     SetWordF(e, 7, float((flags / 32) % 4));
     AddEffect(owner, e);
@@ -278,6 +300,8 @@ void FXMeteorBarrier(clentity_s *owner, int type, int flags, const vec3_t origin
 void FXMeteorBarrierTravel(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = Meteor(type, flags, origin);
+    if (!e)
+        return;
     e->add_to_view = LinkedEntityUpdatePlacement;
     AddEffect(owner, e);
 }
@@ -295,6 +319,8 @@ void FXMeteorBarrierExplode(clentity_s *owner, int type, int flags, const vec3_t
     }
     client_entity_s *h = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr,
                                           500);
+    if (!h)
+        return;
     h->radius = 10;
     if (fxcv.detail->value != 0) {
         byte green[4];
@@ -304,6 +330,8 @@ void FXMeteorBarrierExplode(clentity_s *owner, int type, int flags, const vec3_t
     const int count = GetScaledCount(12);
     for (int i = 0; i < count; i++) {
         client_particle_s *p = ClientParticle_new(METEOR_SPRITE, h->r.color, 500);
+        if (!p)
+            break;
         p->scale = flrand(11, 15);
         p->d_scale = -10;
         VectorRandomCopy(out, p->velocity, 64);

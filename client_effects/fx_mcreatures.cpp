@@ -52,6 +52,8 @@ void Shed(client_particle_s *p, int i, const vec3_t forward, const vec3_t right)
 client_entity_s *TrailSegment(const vec3_t from, const vec3_t to, int slot, float scale, float d_alpha)
 {
     client_entity_s *t = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE, to, nullptr, 17);
+    if (!t)
+        return nullptr;
     t->radius = 2000;
     t->r.tile_count = 1.0f;
     t->r.scale = scale;
@@ -77,6 +79,8 @@ int ImpFireBallUpdate(client_entity_s *self, clentity_s *owner)
         const float        d_alpha = flrand(-200, -160);
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)) | PFL_ADDITIVE, orange,
                                                   int(255000.0f / -d_alpha));
+        if (!p)
+            break;
         for (int k = 0; k < 3; k++)
             p->origin[k] = self->r.origin[k] + flrand(-4, 4);
         p->scale = flrand(0.1f, 0.5f);
@@ -88,7 +92,9 @@ int ImpFireBallUpdate(client_entity_s *self, clentity_s *owner)
     }
     self->r.scale = flrand(0.35f, 0.65f);
     client_entity_s *t = TrailSegment(self->aux_a, owner->lerp_origin, 1, 3.0f, -4.0f);
-    const byte       ember[4] = {180, 60, 0, 255};
+    if (!t)
+        return 1;
+    const byte ember[4] = {180, 60, 0, 255};
     memcpy(t->r.color, ember, 4);
     VectorCopy(owner->lerp_origin, self->aux_a);
     return 1;
@@ -119,12 +125,16 @@ int FXCWUpdate(client_entity_s *self, clentity_s *owner)
     const float     *q = owner->current.origin;
     client_entity_s *holder = ClientEntity_new(FX_M_EFFECTS, CEF_NO_DRAW | CEF_ABSOLUTE_PARTS, self->r.origin, nullptr,
                                                500);
+    if (!holder)
+        return 1;
     AddEffect(nullptr, holder);
     vec3_t forward, right;
     Axes(self->r.angles, forward, right);
     for (int i = 0, n = irand(3, 7); i < n; i++) {
         const float        scale = flrand(2.5f, 3.0f), d_scale = flrand(-0.15f, -0.1f);
         client_particle_s *p = ClientParticle_new(star_particle[irand(0, 2)], white, int(-(scale * 1000) / d_scale));
+        if (!p)
+            break;
         for (int k = 0; k < 3; k++)
             p->origin[k] = self->r.origin[k] + flrand(-4, 4);
         p->scale = scale;
@@ -135,11 +145,15 @@ int FXCWUpdate(client_entity_s *self, clentity_s *owner)
     }
 
     client_entity_s *trail = TrailSegment(self->aux_a, q, 15, 3.0f, -2.0f);
+    if (!trail)
+        return 1;
     VectorCopy(owner->lerp_origin, trail->r.origin);
     VectorCopy(owner->lerp_origin, trail->origin);
 
     client_entity_s *plasma = ClientEntity_new(FX_M_EFFECTS, CEF_LINE_MIDPOINT | CEF_END_MOVES | FXF_AT_OWNER, q,
                                                nullptr, 17);
+    if (!plasma)
+        return 1;
     plasma->radius = 2000;
     if (FX_RefSoft()) {
         plasma->r.model = &MEffectsModels[15];
@@ -190,6 +204,8 @@ int FXBuoyUpdate(client_entity_s *self, clentity_s *owner)
     }
     for (int i = 0; i < count; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(kind), white, 1000);
+        if (!p)
+            break;
         switch (kind) {
         case 0:
             VectorSet(p->origin, 0, 0, flrand(8, 16));
@@ -244,6 +260,8 @@ int FXRemoveUpdate(client_entity_s *, clentity_s *) { return 0; }
 int FXBuoyPathDelayedStart(client_entity_s *self, clentity_s *)
 {
     client_entity_s *line = ClientEntity_new(BUOY_EFFECT, FXF_FREE_MOVE, self->r.origin, nullptr, PERMANENT);
+    if (!line)
+        return 1;
     line->radius = 500;
     line->alpha = 1.0f;
     line->r.scale = 7.0f;
@@ -268,7 +286,8 @@ void FXMMoBlur(clentity_s *owner, const vec3_t position, const vec3_t angles, in
 {
     client_entity_s *e;
     if (!dagger) {
-        e = ClientEntity_new(FX_M_EFFECTS, 0, owner->current.origin, nullptr, 20);
+        if (!(e = ClientEntity_new(FX_M_EFFECTS, 0, owner->current.origin, nullptr, 20)))
+            return;
         VectorSet(e->r.angles, -angles[0] * DEG_TO_RAD, angles[1] * DEG_TO_RAD, angles[2] * DEG_TO_RAD);
         e->r.model = &MEffectsModels[18];
         e->d_alpha = -1.0f;
@@ -276,7 +295,8 @@ void FXMMoBlur(clentity_s *owner, const vec3_t position, const vec3_t angles, in
         e->alpha = 1.0f;
         e->r.frame = owner->current.frame;
     } else {
-        e = ClientEntity_new(FX_M_EFFECTS, 0, position, nullptr, 20);
+        if (!(e = ClientEntity_new(FX_M_EFFECTS, 0, position, nullptr, 20)))
+            return;
         VectorCopy(angles, e->r.angles);
         e->alpha = 0.75f;
         e->d_alpha = -3.0f;
@@ -309,6 +329,8 @@ void FXImpFireBall(clentity_s *owner, int, int, const vec3_t origin, const vec3_
 {
     client_entity_s *e = ClientEntity_new(9, CEF_ADDITIVE_PARTS | CEF_ABSOLUTE_PARTS | FXF_FREE_MOVE | FXF_AT_OWNER,
                                           origin, nullptr, 20);
+    if (!e)
+        return;
     e->r.flags |= GLOW;
     e->r.model = &MEffectsModels[14];
     // Kept in radians as every render angle is: the update turns them back
@@ -343,6 +365,8 @@ void FXCWStars(clentity_s *owner, int type, int, const vec3_t)
     if (!owner)
         return;
     client_entity_s *e = ClientEntity_new(type, FXF_FREE_MOVE | FXF_AT_OWNER, owner->lerp_origin, nullptr, 20);
+    if (!e)
+        return;
     e->radius = 500;
     e->update = FXCWUpdate;
     e->r.model = &MEffectsModels[9];
@@ -367,7 +391,9 @@ void FXBuoySub(clentity_s *owner, int, int flags, const vec3_t origin, const vec
 {
     client_entity_s *e = ClientEntity_new(BUOY_EFFECT, owner ? FXF_AT_OWNER : 0, owner ? owner->current.origin : origin,
                                           nullptr, 50);
-    int              kind = 2;
+    if (!e)
+        return;
+    int kind = 2;
     if (vec[0] != 0)
         kind = 0;
     else if (flags & FXF_OPTION1)
@@ -393,6 +419,8 @@ void FXBuoyPathSub(clentity_s *, int, int, const vec3_t from, const vec3_t to)
     VectorAdd(from, to, middle);
     VectorScale(middle, 0.5f, middle);
     client_entity_s *e = ClientEntity_new(BUOY_EFFECT, CEF_NO_DRAW | FXF_FREE_MOVE, middle, nullptr, 100);
+    if (!e)
+        return;
     e->radius = 100;
     VectorCopy(from, e->aux_a);
     VectorCopy(to, e->aux_c);
@@ -408,6 +436,8 @@ void FXMMoBlurSub(clentity_s *owner, int, int, const vec3_t origin, const vec3_t
 void FXAssDaggerSub(clentity_s *owner, int, int, const vec3_t origin, const vec3_t velocity)
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE, owner->current.origin, nullptr, 20);
+    if (!e)
+        return;
     VectorScale(owner->current.angles, DEG_TO_RAD, e->r.angles);
     e->r.model = &MEffectsModels[19];
     e->r.flags |= RF_LIGHT_FULL;
@@ -432,6 +462,8 @@ int FXUnderWaterWakeUpdate(client_entity_s *self, clentity_s *owner)
         if (fxcv.detail->value <= 0)
             sprite |= PARTICLE_POINT;
         client_particle_s *p = ClientParticle_new(sprite, colour, irand(1000, 1500));
+        if (!p)
+            break;
         VectorSet(p->origin, self->r.origin[0] + flrand(-8, 8), self->r.origin[1] + flrand(-8, 8),
                   self->r.origin[2] + flrand(-4, 4));
         p->scale = flrand(0.75f, 1.5f);
@@ -452,6 +484,8 @@ void FXUnderWaterWakeSub(clentity_s *owner, int, int, const vec3_t, const vec3_t
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, CEF_NO_DRAW | CEF_ABSOLUTE_PARTS | FXF_AT_OWNER,
                                           owner->current.origin, nullptr, 20);
+    if (!e)
+        return;
     e->radius = 30;
     Counter(e) = WAKE_UPDATES;
     e->update = FXUnderWaterWakeUpdate;
@@ -478,6 +512,8 @@ void FXQuakeRingSub(clentity_s *, int, int, const vec3_t, const vec3_t centre)
                                                     CEF_ADDITIVE_PARTS | CEF_ABSOLUTE_PARTS | CEF_LINE_MIDPOINT |
                                                         CEF_END_MOVES,
                                                     centre, nullptr, 3000);
+            if (!seg)
+                break;
             seg->radius = 256;
             seg->r.tile_count = 1.0f;
             seg->r.model = &MEffectsModels[20];
@@ -511,6 +547,8 @@ void FXGroundAttackSub(clentity_s *, int, int, const vec3_t, const vec3_t point)
     VectorCopy(point, at);
     at[2] -= 16;
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, at, nullptr, 17);
+    if (!e)
+        return;
     VectorSet(e->direction, 0, 0, 50);
     e->radius = 100;
     EndTime(e) = CL().time + 1000;

@@ -63,6 +63,8 @@ client_entity_s *MorkMakeLightningPiece(const vec3_t start, const vec3_t end, fl
 {
     const float      length = Distance(start, end);
     client_entity_s *e = ClientEntity_new(-1, FXF_FREE_MOVE, start, nullptr, lifetime);
+    if (!e)
+        return nullptr;
     if (single) {
         e->alpha = 2.55f;
         e->r.model = &MEffectsModels[5];
@@ -82,6 +84,8 @@ client_entity_s *MorkMakeLightningPiece(const vec3_t start, const vec3_t end, fl
         return e;
 
     client_entity_s *glow = ClientEntity_new(-1, FXF_FREE_MOVE, start, nullptr, 2 * lifetime);
+    if (!glow)
+        return nullptr;
     glow->r.model = &MEffectsModels[4];
     glow->r.frame = irand(0, 1);
     glow->r.scale = 8.0f;
@@ -120,6 +124,8 @@ int FXMBeamSparkUpdate(client_entity_s *self, clentity_s *owner)
 client_entity_s *BeamSegment(const vec3_t from, const vec3_t to, float alpha, float scale)
 {
     client_entity_s *s = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE, to, nullptr, 17);
+    if (!s)
+        return nullptr;
     s->radius = 2000;
     s->r.tile_count = 1.0f;
     s->alpha = alpha;
@@ -137,12 +143,16 @@ int FXMBeamUpdate(client_entity_s *self, clentity_s *owner)
 {
     const float     *p = owner->lerp_origin;
     client_entity_s *a = BeamSegment(self->aux_a, p, 2.0f, 1.0f);
+    if (!a)
+        return 1;
     a->d_alpha = -1.0f;
     a->d_scale = -0.1f;
     AddEffect(nullptr, a);
 
     client_entity_s *b = BeamSegment(self->aux_a, p, 1.0f, 4.0f);
-    const byte       violet[4] = {100, 75, 250, 255};
+    if (!b)
+        return 1;
+    const byte violet[4] = {100, 75, 250, 255};
     memcpy(b->r.color, violet, 4);
     b->d_alpha = -0.6f;
     b->d_scale = -0.5f;
@@ -153,6 +163,8 @@ int FXMBeamUpdate(client_entity_s *self, clentity_s *owner)
     const int                 n = std::min(int(std::floor(float(irand(6, 9)) * self->r.scale)), 500);
     for (int i = 0; i < n; i++) {
         client_particle_s *m = ClientParticle_new(sprites[irand(0, 4)], self->r.color, 20);
+        if (!m)
+            break;
         m->scale = flrand(1, 2);
         m->d_scale = flrand(-1, -1.5f);
         m->color[0] = m->color[1] = m->color[2] = 255;
@@ -171,6 +183,8 @@ int FXMBeamUpdate(client_entity_s *self, clentity_s *owner)
 void FXMBeam(clentity_s *owner, int type, int, const vec3_t origin, const vec3_t angles)
 {
     client_entity_s *core = ClientEntity_new(type, CEF_NO_DRAW | FXF_FREE_MOVE | FXF_AT_OWNER, origin, nullptr, 20);
+    if (!core)
+        return;
     VectorCopy(owner->current.origin, core->r.origin);
     core->dlight = CE_DLight_new(blue_light, 150, 0);
     core->radius = 500;
@@ -183,6 +197,8 @@ void FXMBeam(clentity_s *owner, int type, int, const vec3_t origin, const vec3_t
 
     for (int start : {0, 120, 240}) {
         client_entity_s *spark = ClientEntity_new(type, 0, origin, nullptr, 20);
+        if (!spark)
+            break;
         VectorCopy(owner->current.origin, spark->r.origin);
         spark->radius = 500;
         spark->r.scale = 0.5f;
@@ -212,6 +228,8 @@ void FXMorkBeam2Place(client_entity_s *self, clentity_s *owner)
 void FXMorkBeam2(clentity_s *owner, int, int, const vec3_t, const vec3_t end)
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE | FXF_AT_OWNER, owner->lerp_origin, nullptr, 17);
+    if (!e)
+        return;
     e->radius = 1024;
     e->r.scale = 8.0f;
     e->alpha = 1.0f;
@@ -272,6 +290,8 @@ int FXMorkMissileHumUpdate(client_entity_s *self, clentity_s *)
 client_entity_s *MissileGrowth(clentity_s *owner, const vec3_t position, int slot, ce_update_t update)
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE | FXF_AT_OWNER, position, nullptr, 100);
+    if (!e)
+        return nullptr;
     e->alpha = 0.1f;
     e->r.scale = 0.1f;
     e->r.model = &MEffectsModels[slot];
@@ -287,6 +307,8 @@ void FXMorkMissile(clentity_s *owner, int, int, const vec3_t, const vec3_t posit
 {
     for (int i = 0, n = GetScaledCount(8); i < n; i++) {
         client_entity_s *s = ClientEntity_new(FX_M_EFFECTS, FXF_AT_OWNER, position, nullptr, 17);
+        if (!s)
+            break;
         s->radius = 1024;
         s->r.flags |= ADD_LIT;
         s->r.model = &MEffectsModels[21];
@@ -302,7 +324,9 @@ void FXMorkMissile(clentity_s *owner, int, int, const vec3_t, const vec3_t posit
         AddEffect(owner, s);
     }
     client_entity_s *glow = MissileGrowth(owner, position, 22, FXMorkMissileGlowUpdate);
-    const byte       pale_blue[4] = {128, 128, 255, 255};
+    if (!glow)
+        return;
+    const byte pale_blue[4] = {128, 128, 255, 255};
     glow->dlight = CE_DLight_new(pale_blue, 10, 0);
     MissileGrowth(owner, position, 23, FXMorkMissileHumUpdate);
 }
@@ -311,6 +335,8 @@ void FXMorkMissile(clentity_s *owner, int, int, const vec3_t, const vec3_t posit
 void FXMorkMissileHit(clentity_s *, int, int, const vec3_t origin, const vec3_t)
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE | FXF_AT_OWNER, origin, nullptr, 2000);
+    if (!e)
+        return;
     e->r.scale = 1.0f;
     e->alpha = 0.5f;
     e->d_alpha = -1.0f;
@@ -337,6 +363,8 @@ int FXMorkTrackingMissileUpdate(client_entity_s *self, clentity_s *owner)
     const float *p = owner->prev_lerp_origin;
     self->r.scale = flrand(0.35f, 0.65f);
     client_entity_s *t = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE, p, nullptr, 17);
+    if (!t)
+        return 1;
     t->radius = 500;
     t->r.tile_count = 1.0f;
     t->alpha = 0.5f;
@@ -357,6 +385,8 @@ void FXMorkTrackingMissile(clentity_s *owner, int, int, const vec3_t origin, con
 {
     FXHPMissileCreateWarp(owner, FX_M_EFFECTS, 0, origin);
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, FXF_FREE_MOVE | FXF_AT_OWNER, origin, nullptr, 20);
+    if (!e)
+        return;
     e->dlight = CE_DLight_new(blue_light, 150, 0);
     e->radius = 500;
     e->r.scale = 1.0f;
@@ -427,6 +457,8 @@ void FXMBurst(clentity_s *owner, const vec3_t direction, int slot)
     const int n = GetScaledCount(irand(12, 16));
     for (int i = 0; i < n; i++) {
         client_entity_s *p = ClientEntity_new(FX_M_EFFECTS, 0, owner->lerp_origin, nullptr, i == n - 1 ? 500 : 1500);
+        if (!p)
+            break;
         p->r.model = &MEffectsModels[slot];
         p->r.scale = flrand(0.5f, 1);
         p->d_scale = -2.0f;

@@ -34,6 +34,8 @@ int EggTrailUpdate(client_entity_s *self, clentity_s *)
 {
     client_entity_s *holder = ClientEntity_new(FX_MORPH_MISSILE, self->flags | CEF_NO_DRAW | CEF_ADDITIVE_PARTS,
                                                self->r.origin, nullptr, 1000);
+    if (!holder)
+        return 1;
     AddEffect(nullptr, holder);
     const int n = GetScaledCount(7);
     vec3_t    back;
@@ -43,6 +45,8 @@ int EggTrailUpdate(client_entity_s *self, clentity_s *)
     const int   life = detail < 1 ? 500 : detail < 2 ? 600 : 700;
     for (int k = 0; k < n; k++) {
         client_particle_s *p = ClientParticle_new(TRAIL_SPRITE, white, life);
+        if (!p)
+            break;
         VectorClear(p->acceleration);
         const vec3_t o = {flrand(-8, 8), flrand(-8, 8), flrand(-8, 8)};
         VectorMA(o, float(k), back, p->origin);
@@ -60,6 +64,8 @@ int EggTrailUpdate(client_entity_s *self, clentity_s *)
 client_entity_s *Egg(int type, int flags, const vec3_t origin, float yaw, float pitch, float speed, float light)
 {
     client_entity_s *egg = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 100);
+    if (!egg)
+        return nullptr;
     egg->r.angles[YAW] = yaw;
     egg->r.angles[PITCH] = pitch;
     DirFromAngles(egg->r.angles, egg->velocity);
@@ -137,6 +143,8 @@ void FXMorphMissile(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &yaw, &pitch);
     client_entity_s *egg = Egg(type, flags, origin, float(yaw) * BYTE_ANGLE, float(pitch) * BYTE_ANGLE,
                                (flags & FXF_OPTION1) ? 200.0f : 400.0f, 150);
+    if (!egg)
+        return;
     AddEffect(owner, egg);
     FX_PlaySound("weapons/OvumFire.wav", egg->r.origin, 1.0f, 1, -1, 1);
 }
@@ -159,6 +167,8 @@ void FXMorphMissile_initial(clentity_s *owner, int type, int flags, const vec3_t
     if (fxcv.detail->value < 2)
         return;
     client_entity_s *flash = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 800);
+    if (!flash)
+        return;
     flash->r.model = &morph_models[HALO];
     flash->r.flags |= GLOWING;
     FX_Colour(GREEN, flash->color);
@@ -183,7 +193,9 @@ void FXMorphExplode(clentity_s *owner, int type, int flags, const vec3_t origin)
 
     client_entity_s *holder = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION | CEF_ADDITIVE_PARTS, origin, nullptr,
                                                life);
-    byte             green[4];
+    if (!holder)
+        return;
+    byte green[4];
     FX_Colour(GREEN, green);
     holder->dlight = CE_DLight_new(green, 110, 100);
     AddEffect(nullptr, holder);
@@ -191,6 +203,8 @@ void FXMorphExplode(clentity_s *owner, int type, int flags, const vec3_t origin)
         const byte         r = byte(irand(25, 50));
         const byte         c[4] = {r, byte(irand(200, 255)), r, 255};
         client_particle_s *p = ClientParticle_new(TRAIL_SPRITE, c, life);
+        if (!p)
+            break;
         VectorSet(p->velocity, v[0] + flrand(-160, 160), v[1] + flrand(-160, 160), v[2] + flrand(-160, 160));
         p->scale = flrand(3, largest);
         AddParticleToList(holder, p);
@@ -203,6 +217,8 @@ void FXChickenExplode(clentity_s *, int type, int flags, const vec3_t origin)
     const int  count = few ? irand(1, 2) : 20;
     for (int i = 0; i < count; i++) {
         client_entity_s *f = ClientEntity_new(type, uint32_t(flags & ~FXF_AT_OWNER), origin, nullptr, 40);
+        if (!f)
+            break;
         f->radius = 5;
         f->r.model = &morph_models[irand(0, 1) ? FEATHER1 : FEATHER2];
         f->r.flags = RF_ALPHA;

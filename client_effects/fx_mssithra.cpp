@@ -28,6 +28,8 @@ void StreakColour(byte out[4])
 client_entity_s *Puff(const vec3_t at, int slot, uint32_t flags, float d_scale, int offset)
 {
     client_entity_s *p = ClientEntity_new(FX_M_EFFECTS, 0, at, nullptr, 1000);
+    if (!p)
+        return nullptr;
     p->r.scale = 0.1f;
     p->radius = 500;
     p->alpha = 0.75f;
@@ -60,6 +62,8 @@ int mssithra_explosion_think(client_entity_s *self, clentity_s *)
     if (irand(0, 1) == 0) {
         for (int i = GetScaledCount(2); i > 0; i--) {
             client_entity_s *s = ClientEntity_new(FX_M_EFFECTS, 0, self->r.origin, nullptr, 500);
+            if (!s)
+                break;
             s->r.model = &MEffectsModels[STREAK_SLOT];
             s->r.flags |= LINE_GLOW;
             StreakColour(s->r.color);
@@ -77,6 +81,8 @@ int mssithra_explosion_think(client_entity_s *self, clentity_s *)
     } else if (fxcv.detail->value > 1.0f) {
         for (int i = GetScaledCount(2); i > 0; i--) {
             client_entity_s *r = ClientEntity_new(FX_M_EFFECTS, 0, self->r.origin, nullptr, 17);
+            if (!r)
+                break;
             r->r.model = &MEffectsModels[RUBBLE_SLOT + irand(0, 1)];
             r->r.flags |= RF_LIGHT_FULL;
             r->r.scale = flrand(0.5f, 1.5f);
@@ -139,7 +145,9 @@ int ArrowCheckFuse(client_entity_s *self, clentity_s *owner)
 void Explode(const vec3_t origin, const vec3_t direction)
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, CEF_NO_DRAW, origin, nullptr, 20);
-    const byte       yellow[4] = {255, 255, 0, 255};
+    if (!e)
+        return;
+    const byte yellow[4] = {255, 255, 0, 255};
     for (int i = 0; i < 4; i++)
         e->r.color[i] = yellow[i];
     e->dlight = CE_DLight_new(yellow, 100, -50);
@@ -160,6 +168,8 @@ void ExplodeSmall(const vec3_t origin)
 void Arrow(clentity_s *owner, const vec3_t velocity, bool big)
 {
     client_entity_s *e = ClientEntity_new(FX_M_EFFECTS, FXF_AT_OWNER, owner->current.origin, nullptr, 20);
+    if (!e)
+        return;
     e->r.scale = 1.0f;
     e->alpha = 1.0f;
     e->r.model = &MEffectsModels[STREAK_SLOT];
@@ -182,6 +192,8 @@ void Charge(const vec3_t point)
 {
     for (int i = GetScaledCount(6); i > 0; i--) {
         client_entity_s *s = ClientEntity_new(FX_M_EFFECTS, CEF_END_MOVES, point, nullptr, 500);
+        if (!s)
+            break;
         s->r.model = &MEffectsModels[STREAK_SLOT];
         s->r.flags |= LINE_GLOW;
         StreakColour(s->r.color);
@@ -200,7 +212,9 @@ void Charge(const vec3_t point)
         AddEffect(nullptr, s);
     }
     client_entity_s *light = ClientEntity_new(FX_M_EFFECTS, 0, point, nullptr, 500);
-    byte             c[4];
+    if (!light)
+        return;
+    byte c[4];
     StreakColour(c);
     for (int i = 0; i < 4; i++)
         light->r.color[i] = c[i];

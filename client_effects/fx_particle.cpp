@@ -20,10 +20,18 @@ int AlphaAt(const client_particle_s *p, float t, uint32_t entity_flags)
     return a;
 }
 
+void FreeParticle(client_particle_s *p)
+{
+    ResMngr_DeallocateResource(&ParticleMngr, p, sizeof(client_particle_s));
+    FX_PoolGive(FX_POOL_PARTICLES);
+}
+
 }  // namespace
 
 client_particle_s *ClientParticle_new(uint32_t type, const byte color[4], int duration)
 {
+    if (!FX_PoolTake(FX_POOL_PARTICLES))
+        return nullptr;
     auto *p = static_cast<client_particle_s *>(ResMngr_AllocateResource(&ParticleMngr, sizeof(client_particle_s)));
     memset(p, 0, sizeof(*p));
     p->type = type;
@@ -39,6 +47,12 @@ client_particle_s *ClientParticle_new(uint32_t type, const byte color[4], int du
 
 void AddParticleToList(client_entity_s *ent, client_particle_s *p)
 {
+    if (!p)
+        return;
+    if (!ent) {
+        FreeParticle(p);
+        return;
+    }
     p->next = ent->particles;
     ent->particles = p;
 }
@@ -47,7 +61,7 @@ void RemoveParticleList(client_particle_s **list)
 {
     while (client_particle_s *p = *list) {
         *list = p->next;
-        ResMngr_DeallocateResource(&ParticleMngr, p, sizeof(client_particle_s));
+        FreeParticle(p);
     }
 }
 
@@ -73,7 +87,7 @@ int UpdateParticles(client_entity_s *ent)
         const int          age = now - p->start_time;
         if (age > p->duration || AlphaAt(p, float(age) * 0.001f, ent->flags) <= 0) {
             *link = p->next;
-            ResMngr_DeallocateResource(&ParticleMngr, p, sizeof(client_particle_s));
+            FreeParticle(p);
             continue;
         }
         kept++;

@@ -70,6 +70,8 @@ int PESpellTrailUpdate(client_entity_s *self, clentity_s *)
     VectorNormalize2(self->velocity, back);
     for (int i = 0; i < count; i++) {
         client_entity_s *p = ClientEntity_new(self->effect_id, 0, self->r.origin, nullptr, 1000);
+        if (!p)
+            break;
         VectorRandomCopy(self->r.origin, p->r.origin, flrand(-5, 5));
         p->r.model = &pespell_models[ball.trail_model];
         p->r.flags |= GLOW_FLAGS;
@@ -91,6 +93,8 @@ void Ball(clentity_s *owner, int type, int flags, const vec3_t origin, const vec
 {
     const ball_s    &ball = kBalls[kind];
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags | FXF_FREE_MOVE) | CEF_NO_DRAW, origin, nullptr, 100);
+    if (!e)
+        return;
     VectorCopy(velocity, e->velocity);
     vec3_t dir;
     VectorNormalize2(velocity, dir);
@@ -122,6 +126,8 @@ void Burst(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
     for (int i = 0; i < count; i++) {
         const bool       last = i == count - 1;
         client_entity_s *p = ClientEntity_new(type, uint32_t(flags), origin, nullptr, last ? 500 : 1000);
+        if (!p)
+            break;
         p->r.model = &pespell_models[burst.model];
         p->r.flags |= GLOW_FLAGS;
         if (burst.green)

@@ -50,6 +50,8 @@ void TrailStep(client_entity_s *self, float side, float radius, float scale, con
 
     const vec3_t     at = {last[0] + flrand(-2, 2), last[1] + flrand(-2, 2), last[2] + flrand(-1, 1)};
     client_entity_s *puff = ClientEntity_new(-1, FXF_FREE_MOVE, at, nullptr, life);
+    if (!puff)
+        return;
     puff->alpha = 0.5f;
     puff->r.scale = scale;
     puff->r.model = &phoenix_models[STEAM];
@@ -65,6 +67,8 @@ void TrailStep(client_entity_s *self, float side, float radius, float scale, con
     Colour(0xe5007fff, orange);
     for (int i = 0; i < 4; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)), orange, life);
+        if (!p)
+            break;
         for (int k = 0; k < 3; k++) {
             p->origin[k] = last[k] + flrand(-jitter[k], jitter[k]);
             p->velocity[k] = flrand(-speed[k], speed[k]) + behind[k] + ((i & 1) ? aside[k] : -aside[k]);
@@ -123,6 +127,8 @@ int FlameEmitterUpdate(client_entity_s *self, clentity_s *)
     for (int i = 0; i < 3; i++)
         at[i] = self->r.origin[i] + flrand(-8, 8);
     client_entity_s *f = ClientEntity_new(-1, 0, at, nullptr, life);
+    if (!f)
+        return 1;
     f->radius = 128;
     f->r.model = &phoenix_models[PHOENIX];
     f->r.frame = 1;
@@ -141,6 +147,8 @@ int PowerFlameUpdate(client_entity_s *self, clentity_s *) { return --Countdown(s
 client_entity_s *Fireball(const vec3_t origin, bool spins)
 {
     client_entity_s *ball = CreatePhoenixSmallExplosion(origin);
+    if (!ball)
+        return nullptr;
     ball->r.model = &phoenix_models[OUTER_BALL];
     if (!spins)
         VectorClear(ball->velocity2);
@@ -153,6 +161,8 @@ client_entity_s *Fireball(const vec3_t origin, bool spins)
 void Flare(const vec3_t at, int flags, int life, float scale, float d_alpha, float d_scale)
 {
     client_entity_s *h = ClientEntity_new(-1, uint32_t(flags), at, nullptr, life);
+    if (!h)
+        return;
     h->radius = 128;
     h->r.scale = scale;
     h->d_alpha = d_alpha;
@@ -167,6 +177,8 @@ void FXPhoenixExplodePower(int type, int flags, const vec3_t origin, const vec3_
 {
     flags |= FXF_AT_OWNER;
     client_entity_s *ball = Fireball(origin, false);
+    if (!ball)
+        return;
     ball->alpha = 1.0f;
     ball->r.scale = 0.1f;
     ball->d_alpha = -1.3333334f;
@@ -187,6 +199,8 @@ void FXPhoenixExplodePower(int type, int flags, const vec3_t origin, const vec3_
         for (int i = 0; i < per_column; i++) {
             const int          k = i * 8 / per_column;
             client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)), white, 1000);
+            if (!p)
+                break;
             VectorSet(p->origin, x, y, floor ? t.endpos[2] - origin[2] : 0);
             // On a floor the column rises; in mid air it grows both ways.
             const float rise = float(k) * 33.75f;
@@ -201,6 +215,8 @@ void FXPhoenixExplodePower(int type, int flags, const vec3_t origin, const vec3_
 
     for (int i = 0; i < 2; i++) {
         client_entity_s *f = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+        if (!f)
+            break;
         f->radius = 128;
         f->r.scale = 1.0f;
         f->r.model = &phoenix_models[PHOENIX];
@@ -231,9 +247,12 @@ void PreCachePhoenix()
 
 void FXPhoenixMissile(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
+    vec3_t dir = {1, 0, 0};
+    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, dir);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, 25);
-    VectorSet(e->velocity, 1, 0, 0);
-    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, e->velocity);
+    if (!e)
+        return;
+    VectorCopy(dir, e->velocity);
     VectorScale(e->velocity, (flags & FXF_OPTION3) ? 320.0f : 640.0f, e->velocity);
     vec3_t facing;
     VectorNormalize2(e->velocity, facing);
@@ -273,6 +292,8 @@ void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origi
     const int   small = detail == 0 ? 0 : detail == 1 ? 2 : 3;
     for (int i = 0; i < small; i++) {
         client_entity_s *s = CreatePhoenixSmallExplosion(origin);
+        if (!s)
+            break;
         s->r.model = &phoenix_models[INNER_BALL];
         VectorSet(s->velocity, flrand(-64, 64), flrand(-64, 64), flrand(-64, 64));
         VectorMA(s->velocity, 64, dir, s->velocity);
@@ -283,6 +304,8 @@ void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origi
     }
 
     client_entity_s *ball = Fireball(origin, true);
+    if (!ball)
+        return;
     ball->alpha = 0.1f;
     ball->r.scale = 0.1f;
     ball->d_alpha = 3.0f;
@@ -295,6 +318,8 @@ void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origi
     const int sparks = GetScaledCount(32);
     for (int i = 0; i < sparks; i++) {
         client_particle_s *p = ClientParticle_new(uint32_t(irand(28, 30)), yellow, 2000);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-160, 160), flrand(-160, 160), flrand(-160, 160));
         VectorAdd(p->velocity, throw_dir, p->velocity);
         p->acceleration[2] = -320;
@@ -310,6 +335,8 @@ void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origi
 
     const int        period = detail == 0 ? 150 : detail == 1 ? 125 : 100;
     client_entity_s *emitter = ClientEntity_new(type, uint32_t(flags), origin, nullptr, period);
+    if (!emitter)
+        return;
     emitter->radius = 128;
     emitter->r.scale = 0.1f;
     emitter->r.model = &phoenix_models[PHOENIX];

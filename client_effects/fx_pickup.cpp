@@ -71,6 +71,8 @@ intptr_t &Family(client_entity_s *e) { return e->effect_data[1]; }
 void RisingSpark(client_entity_s *e, const byte colour[4])
 {
     client_particle_s *p = ClientParticle_new(PARTICLE_POINT, colour, 600);
+    if (!p)
+        return;
     VectorSet(p->origin, flrand(-6, 6), flrand(-6, 6), 0);
     VectorSet(p->velocity, 0, 0, flrand(20, 40));
     VectorSet(p->acceleration, 0, 0, 20.0f);
@@ -111,7 +113,9 @@ void ItemSparks(client_entity_s *e)
         Bytes(w.colour, colour);
         const bool         soft = FX_RefSoft();
         client_particle_s *p = ClientParticle_new(soft ? PARTICLE_POINT : uint32_t(sprite), soft ? colour : white, 500);
-        const float        b = Bob(e);
+        if (!p)
+            return;
+        const float b = Bob(e);
         VectorSet(p->origin, std::cos(4 * b) * 16, std::sin(4 * b) * 16, -std::cos(b) * 6);
         VectorSet(p->acceleration, 0, 0, flrand(128, 256));
         p->scale = 6.0f;
@@ -170,6 +174,8 @@ void NewOrbiters(clentity_s *owner, int type, uint32_t flags, const vec3_t origi
 {
     for (int i = 0; i < DEFENSE_ORBITERS; i++) {
         client_entity_s *o = ClientEntity_new(type, flags, origin, nullptr, ITEM_THINK);
+        if (!o)
+            break;
         o->r.model = &defense_orbit_models[kind];
         o->r.flags = RF_BLEND_ADD | RF_BLEND_EXTRA;
         o->r.scale = 0.5f;
@@ -193,6 +199,8 @@ client_entity_s *NewItem(clentity_s *owner, int type, int flags, const vec3_t or
     if (family != ITEM_PUZZLE)
         f |= CEF_NEEDS_OWNER | CEF_THINK_IN_VIEW;
     client_entity_s *e = ClientEntity_new(type, f, origin, nullptr, ITEM_THINK);
+    if (!e)
+        return nullptr;
     e->r.flags = ITEM_FLAGS;
     e->r.model = model;
     e->r.scale = scale;
@@ -219,6 +227,8 @@ void FXAmmoPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_AMMO, kind, &ammo_models[kind],
                                  kind == 1 || kind == 3 || kind == 5 ? 1.25f : 1.0f, SPIN_SLOW);
+    if (!e)
+        return;
     if (kind <= 1)
         e->r.skin_index = 1;
 }
@@ -231,6 +241,8 @@ void FXDefensePickup(clentity_s *owner, int type, int flags, const vec3_t origin
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_DEFENSE, kind, &defense_models[kind],
                                  kind == 3 ? 1.25f : 1.0f, SPIN_SLOW);
+    if (!e)
+        return;
     NewOrbiters(owner, type, e->flags & ~CEF_CULLED, origin, kind);
 }
 
@@ -239,6 +251,8 @@ void FXHealthPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
     const bool       big = (flags & FXF_OPTION1) != 0;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_HEALTH, 0, &health_models[big ? 1 : 0],
                                  big ? 1.0f : 1.5f, SPIN_FAST);
+    if (!e)
+        return;
     e->r.flags |= RF_BLEND_ADD;
 }
 
@@ -250,6 +264,8 @@ void FXWeaponPickup(clentity_s *owner, int type, int flags, const vec3_t origin)
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_WEAPON, kind, &weapon_models[kind],
                                  kind == 8 ? 1.0f : 0.5f, SPIN_FAST);
+    if (!e)
+        return;
     e->flags |= CEF_ADDITIVE_PARTS;
     if (kind == 0)
         e->flags |= CEF_NO_DRAW;
@@ -266,6 +282,8 @@ void FXPuzzlePickup(clentity_s *owner, int type, int flags, const vec3_t origin)
         return;
     client_entity_s *e = NewItem(owner, type, flags, origin, ITEM_PUZZLE, kind, &puzzle_models[kind],
                                  PuzzleModels[kind].scale, 0);
+    if (!e)
+        return;
     for (int i = 0; i < 3; i++)
         e->r.angles[i] = angles[i] * float(M_PI / 180);
     if (kind == 7 || kind == 19)
@@ -276,6 +294,8 @@ void FXPickup(clentity_s *, int type, int flags, const vec3_t origin)
 {
     vec3_t at = {origin[0], origin[1], origin[2] + 8};
     auto  *e = ClientEntity_new(type, uint32_t(flags) | CEF_PULSE_ALPHA | FXF_FREE_MOVE, at, nullptr, 500);
+    if (!e)
+        return;
     e->r.model = &halo_model;
     e->r.frame = 1;
     e->r.flags = RF_BLEND_ADD | RF_BLEND_EXTRA | RF_ALPHA;
@@ -295,6 +315,8 @@ void FXCreateArmorHit(clentity_s *owner, int type, int flags, const vec3_t origi
     const int n = GetScaledCount(6);
     for (int i = 0; i < n; i++) {
         auto *e = ClientEntity_new(type, uint32_t(flags) & 0x7fffffffu, origin, nullptr, 500);
+        if (!e)
+            break;
         e->r.model = &streak_model;
         e->r.root_joint = SPRITE_LINE;
         e->r.flags |= RF_BLEND_ADD | RF_BLEND_EXTRA | RF_ALPHA;
@@ -319,12 +341,16 @@ namespace {
 void Explosion(int type, int flags, const vec3_t origin, bool first)
 {
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 500);
+    if (!e)
+        return;
     if (first)
         e->alpha = 0.75f;
     const int n = GetScaledCount(256);
     for (int i = 0; i < n; i++) {
         const byte         c[4] = {byte(irand(127, 255)), byte(irand(127, 255)), 0, 255};
         client_particle_s *p = ClientParticle_new(0, c, 500);
+        if (!p)
+            break;
         VectorSet(p->origin, flrand(-16, 16), flrand(-16, 16), flrand(-16, 16));
         VectorSet(p->velocity, flrand(-192, 192), flrand(-192, 192), flrand(-192, 192));
         AddParticleToList(e, p);
@@ -344,11 +370,15 @@ void FXTestBBox(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     float w = 0, z1 = 0, z2 = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &w, &z1, &z2);
-    auto      *e = ClientEntity_new(type, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr, 15000);
+    auto *e = ClientEntity_new(type, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr, 15000);
+    if (!e)
+        return;
     const int  sprite = 38 + irand(0, 11);
     const byte white[4] = {255, 255, 255, 255};
     auto       mark = [&](float x, float y, float z) {
         client_particle_s *p = ClientParticle_new(uint32_t(sprite), white, 15000);
+        if (!p)
+            return;
         VectorSet(p->origin, x, y, z);
         VectorClear(p->acceleration);
         p->scale = 2.0f;
@@ -392,6 +422,8 @@ void FXPlayerPersistant(clentity_s *owner, int type, int flags, const vec3_t ori
         if (e->effect_id == type)
             return;
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 17);
+    if (!e)
+        return;
     e->update = nullptr;
     e->add_to_view = PlayerFirstSeenInit;
     AddEffect(owner, e);

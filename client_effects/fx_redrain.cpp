@@ -50,6 +50,8 @@ int RedRainMissileUpdate(client_entity_s *self, clentity_s *)
         VectorRandomCopy(self->origin, at, 5);
         VectorMA(at, float(k), step, at);
         client_entity_s *s = ClientEntity_new(-1, 0, at, nullptr, 500);
+        if (!s)
+            break;
         s->r.model = Spark(powered);
         s->r.scale = 1.0f;
         s->d_scale = 2.0f;
@@ -73,9 +75,13 @@ void FXRedRainDropUpdate(client_entity_s *self, clentity_s *)
 int FXRedRainSplashThink(client_entity_s *self, clentity_s *)
 {
     client_entity_s *h = ClientEntity_new(-1, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, self->r.origin, nullptr, 500);
-    const uint32_t   sprite = Powered(self) ? POWERED_SPARK_SPRITE : SPARK_SPRITE;
+    if (!h)
+        return 0;
+    const uint32_t sprite = Powered(self) ? POWERED_SPARK_SPRITE : SPARK_SPRITE;
     for (int i = 0; i < 4; i++) {
         client_particle_s *p = ClientParticle_new(sprite, white, 500);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-48, 48), flrand(-48, 48), flrand(48, 96));
         VectorSet(p->acceleration, 0, 0, -240);
         p->scale = 16;
@@ -94,6 +100,8 @@ void Drop(client_entity_s *storm, float spread, float scale)
     const int    life = GetFallTime(at, DROP_SPEED, 0, 2, 3, &trace);
 
     client_entity_s *d = ClientEntity_new(-1, FXF_FREE_MOVE, at, nullptr, life);
+    if (!d)
+        return;
     d->r.model = &redrain_models[DROP];
     d->r.frame = int(Powered(storm));
     d->r.flags |= GLOW_FLAGS;
@@ -115,6 +123,8 @@ void Drop(client_entity_s *storm, float spread, float scale)
         return;
     const vec3_t     landing = {at[0], at[1], at[2] + GetDistanceOverTime(DROP_SPEED, 0, float(life) * 0.001f)};
     client_entity_s *mark = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, landing, nullptr, life);
+    if (!mark)
+        return;
     mark->update = FXRedRainSplashThink;
     Powered(mark) = Powered(storm);
     AddEffect(nullptr, mark);
@@ -137,6 +147,8 @@ int RedRainUpdate(client_entity_s *self, clentity_s *owner)
 
 int RedRainLightUpdate(client_entity_s *self, clentity_s *)
 {
+    if (!self->dlight)
+        return 0;  // the light was refused, a full pool; there is nothing else to show
     self->dlight->intensity -= 10;
     return self->dlight->intensity < 0 ? 0 : 1;
 }
@@ -168,7 +180,9 @@ int RedRainSwirlUpdate(client_entity_s *self, clentity_s *)
 void RedRainExplosion(const vec3_t impact, const vec3_t centre, int life, bool powered, clentity_s *owner)
 {
     client_entity_s *light = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, impact, nullptr, 100);
-    const byte       light_colour[4] = {255, byte(powered ? 128 : 0), 0, 255};
+    if (!light)
+        return;
+    const byte light_colour[4] = {255, byte(powered ? 128 : 0), 0, 255};
     light->dlight = CE_DLight_new(light_colour, 150, 0);
     light->update = RedRainLightUpdate;
     AddEffect(nullptr, light);
@@ -178,6 +192,8 @@ void RedRainExplosion(const vec3_t impact, const vec3_t centre, int life, bool p
         vec3_t at;
         VectorRandomCopy(impact, at, 20);
         client_entity_s *p = ClientEntity_new(FX_RED_RAIN, FXF_FREE_MOVE, at, nullptr, 100);
+        if (!p)
+            break;
         p->radius = 16;
         p->r.model = &redrain_models[STEAM];
         p->r.flags |= ADDITIVE_FLAGS;
@@ -194,6 +210,8 @@ void RedRainExplosion(const vec3_t impact, const vec3_t centre, int life, bool p
     }
 
     client_entity_s *flash = ClientEntity_new(-1, 0, impact, nullptr, 500);
+    if (!flash)
+        return;
     flash->r.model = Spark(powered);
     flash->radius = 16;
     flash->r.scale = 8.0f;
@@ -235,6 +253,8 @@ int RedRainGlowUpdate(client_entity_s *self, clentity_s *owner)
         VectorScale(v, 30, offset);
         VectorSubtract(offset, across, offset);
         client_particle_s *p = ClientParticle_new(sprite, white, 500);
+        if (!p)
+            break;
         VectorAdd(left, offset, p->origin);
         VectorScale(offset, -0.125f, p->velocity);
         VectorScale(offset, -6.0f, p->acceleration);
@@ -246,6 +266,8 @@ int RedRainGlowUpdate(client_entity_s *self, clentity_s *owner)
         AddParticleToList(self, p);
     }
     client_particle_s *p = ClientParticle_new(sprite, white, 500);
+    if (!p)
+        return 1;
     VectorCopy(left, p->origin);
     VectorSet(p->velocity, flrand(-16, 16), flrand(-16, 16), flrand(-8, 24));
     VectorMA(p->velocity, -1.75f, across, p->velocity);
@@ -271,8 +293,10 @@ void FXRedRainMissile(clentity_s *owner, int type, int flags, const vec3_t origi
     const float      detail = fxcv.detail->value;
     const int        period = detail == 0 ? 150 : detail == 1 ? 125 : 100;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | FXF_FREE_MOVE, origin, nullptr, period);
-    const bool       fast = flags & FXF_OPTION2, slow = flags & FXF_OPTION3;
-    const float      speed = fast ? (slow ? 375.0f : 750.0f) : (slow ? 500.0f : 1000.0f);
+    if (!e)
+        return;
+    const bool  fast = flags & FXF_OPTION2, slow = flags & FXF_OPTION3;
+    const float speed = fast ? (slow ? 375.0f : 750.0f) : (slow ? 500.0f : 1000.0f);
     VectorScale(dir, speed, e->velocity);
     vec3_t facing;
     VectorNormalize2(e->velocity, facing);
@@ -302,6 +326,8 @@ void FXRedRain(clentity_s *owner, int type, int flags, const vec3_t origin)
                                               (uint32_t(flags) & ~FXF_AT_OWNER) | CEF_NO_DRAW | CEF_CULLED |
                                                   CEF_NO_MOTION | CEF_THINK_IN_VIEW,
                                               centre, nullptr, 200);
+    if (!storm)
+        return;
     storm->update = RedRainUpdate;
     storm->radius = up - down + spread + 200;
     EndTime(storm) = CL().time + STORM_LIFE;
@@ -320,6 +346,8 @@ void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t)
     const int        period = int(CLS().frametime * 2000);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS | FXF_AT_OWNER, zero,
                                           nullptr, period);
+    if (!e)
+        return;
     e->radius = 128;
     e->update = RedRainGlowUpdate;
     e->add_to_view = LinkedEntityUpdatePlacement;

@@ -130,6 +130,8 @@ void FXRopeTailPlace(client_entity_s *self, clentity_s *owner)
 client_entity_s *Piece(int kind, uint32_t flags, const vec3_t origin, int period, float radius)
 {
     client_entity_s *e = ClientEntity_new(104, flags, origin, nullptr, period);
+    if (!e)
+        return nullptr;
     e->r.root_joint = SPRITE_LINE;
     e->r.scale = 3.0f;
     e->r.model = &rope_models[kind];
@@ -154,6 +156,8 @@ void FXRope(clentity_s *owner, int type, int flags, const vec3_t origin)
     const int   now = CL().time;
     if (!(flags & FXF_OPTION1)) {
         client_entity_s *e = Piece(kind, 0, origin, 17, radius);
+        if (!e)
+            return;
         e->update = FXRopeThink;
         e->add_to_view = FXRopeThinkPlace;
         e->extra = reinterpret_cast<intptr_t>(end_ent);
@@ -169,8 +173,10 @@ void FXRope(clentity_s *owner, int type, int flags, const vec3_t origin)
         FX_DevPrintf("FXRope: a held rope needs its holder\n");
         return;
     }
-    auto held = [&](ce_add_to_view_t place) {
+    auto held = [&](ce_add_to_view_t place) -> client_entity_s * {
         client_entity_s *e = Piece(kind, FXF_AT_OWNER, origin, 1000, radius);
+        if (!e)
+            return nullptr;
         GrabEntity(e) = grab;
         Survival(e) = now + 1000;
         VectorCopy(top, e->direction);
@@ -180,11 +186,18 @@ void FXRope(clentity_s *owner, int type, int flags, const vec3_t origin)
         return e;
     };
     client_entity_s *topper = held(FXRopeTopPlace);
+    if (!topper)
+        return;
     VectorCopy(top, topper->r.prev_origin);
     FXRopeTopPlace(topper, owner);
-    FXRopeGripPlace(held(FXRopeGripPlace), owner);
+    client_entity_s *grip = held(FXRopeGripPlace);
+    if (!grip)
+        return;
+    FXRopeGripPlace(grip, owner);
     for (int i = 0; i < 4; i++) {
         client_entity_s *e = held(FXRopeTailPlace);
+        if (!e)
+            return;
         e->extra = reinterpret_cast<intptr_t>(end_ent);
         VectorCopy(c, e->velocity2);
         VectorCopy(c, e->acceleration2);

@@ -49,6 +49,8 @@ bool PlaceScorch(vec3_t point, vec3_t dir)
 void MakeScorch(int type, uint32_t flags, const vec3_t point, const vec3_t dir)
 {
     client_entity_s *e = ClientEntity_new(type, flags, point, dir, 1000);
+    if (!e)
+        return;
     e->radius = 10.0f;
     e->r.scale = 0.6f;
     e->r.model = &scorch_model;
@@ -120,6 +122,8 @@ client_entity_s *Shadow(clentity_s *owner, int type, int flags, const vec3_t ori
                         ce_add_to_view_t place)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, NEVER);
+    if (!e)
+        return nullptr;
     e->radius = 256.0f;
     e->next_think_time = NEVER;
     e->r.model = &shadow_model;
@@ -138,6 +142,8 @@ void FXCrosshair(clentity_s *owner, int type, int flags, const vec3_t origin)
     if (!owner)
         return;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 20);
+    if (!e)
+        return;
     e->r.model = &crosshair_model;
     e->update = CrosshairUpdate;
     AddEffect(owner, e);
@@ -156,7 +162,8 @@ void FXPlayerShadow(clentity_s *owner, int type, int flags, const vec3_t origin)
         return;
     Shadow(owner, type, flags, origin, 1.0f, BodyShadowPlace);
     for (int point : {2, 3})
-        Shadow(owner, type, flags, origin, 0.8f, FootShadowPlace)->ref_point = short(point);
+        if (client_entity_s *foot = Shadow(owner, type, flags, origin, 0.8f, FootShadowPlace))
+            foot->ref_point = short(point);
 }
 
 // ---------------------------------------------------------------------------
@@ -186,6 +193,8 @@ void FXRemoteCamera(clentity_s *owner, int type, int flags, const vec3_t origin)
     short number = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &number);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_MOTION, origin, nullptr, 5000);
+    if (!e)
+        return;
     e->radius = 10.0f;
     e->update = RemoveSelfAI;
     AddEffect(nullptr, e);

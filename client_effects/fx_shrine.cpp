@@ -35,6 +35,8 @@ intptr_t &Life(client_entity_s *e) { return e->effect_data[0]; }
 client_particle_s *Still(uint32_t type, const byte colour[4], int life)
 {
     client_particle_s *p = ClientParticle_new(type, colour, life);
+    if (!p)
+        return nullptr;
     VectorClear(p->acceleration);
     return p;
 }
@@ -50,6 +52,8 @@ void Sparkle(client_entity_s *self)
 {
     for (int i = 0, n = irand(3, 7); i < n; i++) {
         client_particle_s *p = Still(22, white, 280);
+        if (!p)
+            break;
         VectorSet(p->origin, flrand(-12, 12), flrand(-12, 12), flrand(-30, 30));
         p->scale = 0.3f;
         p->d_scale = flrand(40, 60);
@@ -65,6 +69,8 @@ void ManaParticles(client_entity_s *self, int)
         RandomDirection(d);
         VectorScale(d, 100, d);
         client_particle_s *p = ClientParticle_new((i & 1) ? 33 : 31, white, 500);
+        if (!p)
+            break;
         VectorCopy(d, p->origin);
         p->origin[2] += 32;
         VectorScale(d, -0.125f, p->velocity);
@@ -86,6 +92,8 @@ void BreathParticles(client_entity_s *self, int)
         VectorNormalize(h);
         const float        spread = flrand(1, 20);
         client_particle_s *p = ClientParticle_new(26, c, 450);
+        if (!p)
+            break;
         VectorSet(p->origin, h[0] * spread, h[1] * spread, -30);
         VectorSet(p->velocity, 0, 0, flrand(10, 40));
         VectorSet(p->acceleration, 0, 0, flrand(300, 1000));
@@ -102,6 +110,8 @@ void ReflectParticles(client_entity_s *self, int)
         const float a = Angle(self) + float(k) * f;
         for (float z : {h, -h}) {
             client_particle_s *p = Still(31, white, 450);
+            if (!p)
+                break;
             VectorSet(p->origin, std::cos(a) * 20, std::sin(a) * 20, z);
             p->scale = 16;
             AddParticleToList(self, p);
@@ -121,6 +131,8 @@ void ArmorParticles(client_entity_s *self, int)
     const uint32_t sprite = (self->flags & FXF_OPTION1) ? 55 : 53;  // gold or silver
     for (int i = 0, n = GetScaledCount(30); i < n; i++) {
         client_particle_s *p = Still(sprite, white, 500);
+        if (!p)
+            break;
         RandomDirection(p->origin);
         VectorScale(p->origin, 35, p->origin);
         p->scale = 30;
@@ -141,6 +153,8 @@ void StaffParticles(client_entity_s *self, int n)
             const float        a = float(k) * step;
             const uint32_t     sprite = (self->flags & FXF_OPTION1) ? uint32_t(irand(58, 60)) : 31;
             client_particle_s *p = Still(sprite, self->r.color, int(Life(self)));
+            if (!p)
+                break;
             VectorSet(p->origin, std::cos(a) * r, std::sin(a) * r, z);
             p->scale = 16;
             p->color[3] = 118;
@@ -162,7 +176,9 @@ void SpeedParticles(client_entity_s *self, int n)
     const float step = 6.28f / float(count);
     for (int k = 0; k < count; k++) {
         client_particle_s *p = Still(26, self->r.color, 380);
-        const vec3_t       angles = {float(k) * step, Angle(self), 0};
+        if (!p)
+            break;
+        const vec3_t angles = {float(k) * step, Angle(self), 0};
         DirFromAngles(angles, p->origin);
         VectorScale(p->origin, 31, p->origin);
         p->scale = 7.0f;
@@ -182,6 +198,8 @@ void PowerUpParticles(client_entity_s *self, int)
     for (int k = 0; k < n; k++) {
         const float        a = float(k) * step;
         client_particle_s *p = Still(33, white, 350);
+        if (!p)
+            break;
         VectorSet(p->origin, std::cos(a) * 6, std::sin(a) * 6, h);
         VectorSet(p->velocity, std::cos(a) * 150, std::sin(a) * 150, 0);
         p->scale = 12;
@@ -202,6 +220,8 @@ void FXLightningSplit(client_entity_s *self, const vec3_t start, vec3_t v, int o
     while (p[2] > floor) {
         client_particle_s *part =
             Still(24, white, main_path ? int(float(self->update_period) * 0.8333333333333334f) : self->update_period);
+        if (!part)
+            return;
         VectorCopy(p, part->origin);
         part->scale = main_path ? 1.2f : 0.5f;
         part->color[3] = main_path ? 255 : 108;
@@ -305,6 +325,8 @@ void FXShrineBlessing(clentity_s *owner, int type, int flags, const vec3_t origi
     if (!b)
         return;
     client_entity_s *h = ClientEntity_new(type, uint32_t(flags) | b->extra, origin, nullptr, b->period);
+    if (!h)
+        return;
     h->add_to_view = LinkedEntityUpdatePlacement;
     h->update = BlessingUpdate;
     UpdatesLeft(h) = b->updates;
@@ -341,6 +363,8 @@ int GhostUpdate(client_entity_s *self, clentity_s *owner)
     for (int made = 0; made < irand(3, 5); made++) {
         const vec3_t     offset = {flrand(-20, 20), flrand(-20, 20), flrand(-30, 40)};
         client_entity_s *g = ClientEntity_new(FX_GHOST, FXF_AT_OWNER, offset, nullptr, 300);
+        if (!g)
+            break;
         g->r.model = &shrine_models[LENS_HALO];
         g->r.flags |= GLOWING;
         UpdatesLeft(g) = 2;
@@ -379,8 +403,10 @@ void BallParticles(client_entity_s *self, int kind, int count, int life, float s
         if (!plain)
             type |= PFL_ADDITIVE;
         client_particle_s *p = ClientParticle_new(type, c, life);
-        const vec3_t       angles = {flrand(0, 360), flrand(0, 360), 0};
-        vec3_t             f;
+        if (!p)
+            break;
+        const vec3_t angles = {flrand(0, 360), flrand(0, 360), 0};
+        vec3_t       f;
         AngleVectors(angles, f, nullptr, nullptr);
         VectorScale(f, 40, p->velocity);
         VectorScale(f, -40 * slowing, p->acceleration);
@@ -416,6 +442,8 @@ void FXShrinePlayerEffect(clentity_s *owner, int type, int flags, const vec3_t)
 void FXShrineLightEffect(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *halo = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 2000);
+    if (!halo)
+        return;
     halo->r.model = &shrine_models[LENS_HALO];
     halo->r.flags |= GLOWING;
     halo->r.scale = 0.1f;
@@ -429,6 +457,8 @@ void FXShrineLightEffect(clentity_s *owner, int type, int flags, const vec3_t or
 void FXShrineGhostEffect(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *h = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 70);
+    if (!h)
+        return;
     UpdatesLeft(h) = 20;
     h->update = GhostUpdate;
     AddEffect(owner, h);
@@ -443,6 +473,8 @@ void FXShrineBall(clentity_s *owner, int type, int flags, const vec3_t origin)
     if (!BallPlace(origin, dir, kind, at))
         return;
     client_entity_s *ball = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_THINK_IN_VIEW, at, nullptr, 20);
+    if (!ball)
+        return;
     ball->radius = 100;
     UpdatesLeft(ball) = kind;  // the kind, in the same word
     ball->update = BallSparkle;
@@ -459,11 +491,15 @@ void FXShrineBallExplode(clentity_s *owner, int type, int flags, const vec3_t or
         return;
     client_entity_s *holder = ClientEntity_new(type, uint32_t(flags) | CEF_NEEDS_OWNER | CEF_NO_DRAW, at, nullptr,
                                                1200);
+    if (!holder)
+        return;
     holder->radius = 100;
     AddEffect(owner, holder);
     BallParticles(holder, kind, GetScaledCount(20), 1150, 0.7f, false);
 
     client_entity_s *flash = ClientEntity_new(-1, uint32_t(flags), at, nullptr, 250);
+    if (!flash)
+        return;
     flash->radius = 64;
     flash->r.scale = 1.0f;
     flash->d_alpha = -4.0f;

@@ -59,6 +59,8 @@ int SpellHandsUpdate(client_entity_s *self, clentity_s *owner)
     const uint32_t sprite = HandSprites[ColourKind(self) & 3];
     for (int i = 0; i < n; i++) {
         client_particle_s *p = ClientParticle_new(sprite, white, 400);
+        if (!p)
+            break;
         VectorMA(a, float(i), step, p->origin);
         p->scale = 8.0f;
         p->acceleration[2] = 0;
@@ -73,7 +75,8 @@ int FXSpellChangeLightThink(client_entity_s *self, clentity_s *)
     const int age = CL().time - self->start_time;
     if (age > 1000)
         return 0;
-    self->dlight->intensity = float(1000 - age) * 0.2f;
+    if (self->dlight)
+        self->dlight->intensity = float(1000 - age) * 0.2f;
     return 1;
 }
 
@@ -93,6 +96,8 @@ void FXSpellHands(clentity_s *owner, int type, int flags, const vec3_t origin)
     for (int hand = both ? 0 : 1; hand <= 1; hand++) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr,
                                               period);
+        if (!e)
+            break;
         e->update = SpellHandsUpdate;
         e->add_to_view = LinkedEntityUpdatePlacement;
         ColourKind(e) = (flags & 0xc0) >> 6;
@@ -112,12 +117,16 @@ void FXSpellChange(clentity_s *owner, int type, int flags, const vec3_t origin)
 
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS | FXF_AT_OWNER,
                                           origin, nullptr, 100);
+    if (!e)
+        return;
     e->dlight = CE_DLight_new(look.colour, 150, 0);
     e->radius = 32;
     e->start_time = CL().time;
     e->update = FXSpellChangeLightThink;
     for (int i = 0; i < 12; i++) {
         client_particle_s *p = ClientParticle_new(look.sprite, white, 500);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-32, 32), flrand(-32, 32), flrand(16, 64));
         VectorMA(p->velocity, -32, dir, p->velocity);
         p->scale = 6.0f;
@@ -134,6 +143,8 @@ void FXBlueRing(clentity_s *, int type, int flags, const vec3_t origin)
     for (int k = 0; k < n; k++) {
         const float      a = float(k) * 2 * float(M_PI) / float(n);
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) & ~FXF_AT_OWNER, origin, nullptr, 500);
+        if (!e)
+            break;
         e->r.scale = 0.1f;
         e->d_scale = 6.0f;
         e->r.model = &bluering_model;

@@ -73,6 +73,8 @@ int SphereTrailUpdate(client_entity_s *self, clentity_s *owner)
     const int life = Detail() == 1 ? 400 : 500;
     for (int n = 0; length > 0 && n < 39; n++) {
         client_entity_s *t = ClientEntity_new(FX_SPHERE, self->flags & ~(CEF_NO_DRAW | FXF_AT_OWNER), p, nullptr, life);
+        if (!t)
+            break;
         t->r.model = &sphere_models[TRAIL];
         t->r.flags |= ADDITIVE_FLAGS;
         t->alpha = 0.7f;
@@ -91,9 +93,10 @@ int GlowballUpdate(client_entity_s *self, clentity_s *)
     clentity_s *owner = Extra(self);
     if (Charging(owner))
         Age(self)++;
-    const int life = Detail() == 0 ? 300 : Detail() == 1 ? 400 : 500;
-    if (Age(self) > 3) {
-        client_entity_s *t = ClientEntity_new(FX_SPHERE, self->flags & ~FXF_AT_OWNER, self->r.origin, nullptr, life);
+    const int        life = Detail() == 0 ? 300 : Detail() == 1 ? 400 : 500;
+    client_entity_s *t = nullptr;
+    if (Age(self) > 3 &&
+        (t = ClientEntity_new(FX_SPHERE, self->flags & ~FXF_AT_OWNER, self->r.origin, nullptr, life))) {
         t->r.model = &sphere_models[GLOWBALL];
         t->r.flags = BALL_FLAGS;
         RandomBallColour(t->r.color);
@@ -142,6 +145,8 @@ int GlowballSourceUpdate(client_entity_s *self, clentity_s *owner)
     const float     *p = caster ? caster->lerp_origin : self->r.origin;
     client_entity_s *b = ClientEntity_new(FX_GLOWBALLS, (self->flags & ~(CEF_NO_DRAW | FXF_AT_OWNER)) | FXF_FREE_MOVE,
                                           p, nullptr, 50);
+    if (!b)
+        return 1;
     BallStart(self, caster, b->r.origin);
 
     const bool odd = (BallCount(self) & 1) != 0;
@@ -257,6 +262,8 @@ void FXSphereOfAnnihilation(clentity_s *owner, int type, int flags, const vec3_t
     const int period = Detail() >= 1 ? 100 : 125;
 
     client_entity_s *trail = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, period);
+    if (!trail)
+        return;
     if (Detail() != 0) {
         const byte blue[4] = {0, 0, 255, 255};
         trail->dlight = CE_DLight_new(blue, 150, 0);
@@ -268,6 +275,8 @@ void FXSphereOfAnnihilation(clentity_s *owner, int type, int flags, const vec3_t
     SphereTrailUpdate(trail, owner);
 
     client_entity_s *body = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!body)
+        return;
     body->r.model = &sphere_models[BODY];
     body->r.flags |= RF_ALPHA;
     body->r.scale = owner ? owner->current.scale : 1.0f;
@@ -284,6 +293,8 @@ void FXSphereOfAnnihilationGlowballs(clentity_s *owner, int type, int flags, con
     const int        period = Detail() < 1 ? 250 : 100;
     client_entity_s *s = ClientEntity_new(type, uint32_t(flags) | CEF_THINK_IN_VIEW | CEF_NO_DRAW, origin, nullptr,
                                           period);
+    if (!s)
+        return;
     BallCount(s) = 0;
     s->update = GlowballSourceUpdate;
     s->add_to_view = LinkedEntityUpdatePlacement;
@@ -304,6 +315,8 @@ void FXSphereOfAnnihilationExplode(clentity_s *owner, int type, int flags, const
     }
 
     client_entity_s *core = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, origin, nullptr, 50);
+    if (!core)
+        return;
     core->r.scale = 0.01f;
     core->d_scale = 2.5f;
     core->r.model = &sphere_models[CORE];
@@ -322,6 +335,8 @@ void FXSphereOfAnnihilationExplode(clentity_s *owner, int type, int flags, const
 
     for (int i = GetScaledCount(40); i > 0; i--) {
         client_particle_s *p = ClientParticle_new(PARTICLE_SPRITE, white, 600);
+        if (!p)
+            break;
         for (int k = 0; k < 3; k++)
             p->velocity[k] = d[k] * 140 + flrand(-140, 140);
         p->scale = flrand(16, 32);
@@ -344,6 +359,8 @@ void FXSphereOfAnnihilationPower(clentity_s *owner, int type, int flags, const v
     // The glow and the beam swing out sideways and back.
     const float      side = (flags & FXF_OPTION3) ? -1.0f : 1.0f;
     client_entity_s *glow = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, origin, nullptr, 500);
+    if (!glow)
+        return;
     Glow(glow, 128.0f);
     glow->d_alpha = -4.0f;
     glow->r.scale = 0.25f;
@@ -353,6 +370,8 @@ void FXSphereOfAnnihilationPower(clentity_s *owner, int type, int flags, const v
     AddEffect(nullptr, glow);
 
     client_entity_s *beam = ClientEntity_new(-1, FXF_FREE_MOVE, origin, nullptr, 200);
+    if (!beam)
+        return;
     beam->r.model = &sphere_models[BEAM];
     beam->r.root_joint = SPRITE_LINE;
     beam->r.flags |= GLOW_FLAGS;
@@ -369,6 +388,8 @@ void FXSphereOfAnnihilationPower(clentity_s *owner, int type, int flags, const v
     const float spread = 0.4f * float(size);
     for (int i = GetScaledCount(int(float(size) * 2.5f + 25)); i > 0; i--) {
         client_particle_s *p = ClientParticle_new(PARTICLE_SPRITE, white, 666);
+        if (!p)
+            break;
         p->scale = (flrand(8, 24) + 2 * float(size)) * 0.4f;
         p->acceleration[2] = 0;
         p->d_alpha = -768;
@@ -382,6 +403,8 @@ void FXSphereOfAnnihilationPower(clentity_s *owner, int type, int flags, const v
 
     if (flags & FXF_OPTION1) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, end, nullptr, 500);
+        if (!e)
+            return;
         Glow(e, 128.0f);
         e->r.scale = 1.0f;
         e->d_scale = 1.0f;
@@ -398,6 +421,8 @@ void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t 
     const int now = CL().time, grow = (int(size) + 1) * 100;
 
     client_entity_s *core = ClientEntity_new(type, uint32_t(flags) | CEF_ADDITIVE_PARTS, origin, nullptr, 50);
+    if (!core)
+        return;
     core->r.scale = 0.01f;
     core->alpha = 1.0f;
     core->d_alpha = 0;
@@ -417,6 +442,8 @@ void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t 
 
     for (int i = GetScaledCount(40); i > 0; i--) {
         client_entity_s *s = ClientEntity_new(type, uint32_t(flags) & ~FXF_AT_OWNER, origin, nullptr, 5000);
+        if (!s)
+            break;
         s->alpha = 1.0f;
         s->d_alpha = 0;
         s->r.scale = 1.0f;
@@ -434,6 +461,8 @@ void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t 
     }
 
     client_entity_s *flash = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 250);
+    if (!flash)
+        return;
     flash->radius = 128.0f;
     flash->d_alpha = -4.0f;
     flash->r.scale = 1.0f;

@@ -13,6 +13,8 @@ int FXSpooUpdate(client_entity_s *self, clentity_s *owner)
     const uint32_t flags = self->flags & ~(CEF_NO_DRAW | uint32_t(FXF_AT_OWNER));
     for (int i = 0, n = GetScaledCount(8); i < n; i++) {
         client_entity_s *b = ClientEntity_new(FX_SPOO, flags, owner->lerp_origin, nullptr, 1000);
+        if (!b)
+            break;
         b->r.model = &SpooModels[irand(0, 1)];
         for (float &c : b->r.origin)
             c += flrand(-3, 3);
@@ -39,6 +41,8 @@ void PreCacheSpoo()
 void FXSpoo(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *holder = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 20);
+    if (!holder)
+        return;
     holder->update = FXSpooUpdate;
     AddEffect(owner, holder);
     FXSpooUpdate(holder, owner);
@@ -50,6 +54,8 @@ void FXSpooSplat(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, dir);
     for (int i = 0, n = GetScaledCount(16); i < n; i++) {
         client_entity_s *b = ClientEntity_new(FX_SPOO, 0, origin, nullptr, 1000);
+        if (!b)
+            break;
         b->r.model = &SpooModels[irand(0, 1)];
         VectorRandomCopy(dir, b->velocity, 16);
         VectorNormalize(b->velocity);

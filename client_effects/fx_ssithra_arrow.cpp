@@ -67,6 +67,8 @@ int FXSsithraArrowTrailUpdate(client_entity_s *self, clentity_s *)
     VectorNormalize2(self->velocity, back);
     for (int i = 0; i < count; i++) {
         client_entity_s *p = ClientEntity_new(self->effect_id, 0, self->r.origin, nullptr, 1000);
+        if (!p)
+            break;
         if (power) {
             VectorRandomCopy(self->r.origin, p->r.origin, flrand(-8, 8));
             p->r.flags |= GLOW_FLAGS;
@@ -94,6 +96,8 @@ void Arrow(clentity_s *owner, int type, int flags, const vec3_t origin, const ve
 {
     const arrow_s   &arrow = kArrows[kind];
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags | FXF_FREE_MOVE), origin, nullptr, 100);
+    if (!e)
+        return;
     VectorCopy(velocity, e->velocity);
     vec3_t dir;
     VectorNormalize2(velocity, dir);
@@ -122,6 +126,8 @@ void Boom(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
     for (int i = 0; i < count; i++) {
         const bool       last = i == count - 1;
         client_entity_s *p = ClientEntity_new(type, uint32_t(flags), origin, nullptr, last ? 500 : 1000);
+        if (!p)
+            break;
         p->r.model = &arrow_models[boom.model];
         if (boom.glow) {
             p->r.flags |= GLOW_FLAGS;

@@ -92,6 +92,8 @@ int StaffPieceFadeUpdate(client_entity_s *self, clentity_s *)
 client_entity_s *Piece(uint32_t flags, const vec3_t at, int period, model_s **model)
 {
     client_entity_s *p = ClientEntity_new(FX_HAND_PIECE, flags & ~CEF_NO_DRAW, at, nullptr, period);
+    if (!p)
+        return nullptr;
     VectorCopy(at, p->origin);
     p->r.model = model;
     p->r.flags = ADDITIVE_FLAGS;
@@ -102,6 +104,8 @@ void FirePiece(client_entity_s *trail, clentity_s *owner, const vec3_t at, bool 
 {
     byte             c[4];
     client_entity_s *p = Piece(trail->flags, at, 2000, &staff_models[FLAME]);
+    if (!p)
+        return;
     p->r.scale = flrand(0.2f, 0.3f);
     p->d_scale = flrand(-1.0f, -0.5f);
     VectorSet(p->velocity, float(irand(-8, 8)), float(irand(-8, 8)), float(irand(64, 128)));
@@ -118,6 +122,8 @@ void FirePiece(client_entity_s *trail, clentity_s *owner, const vec3_t at, bool 
     if (irand(0, 3) != 0)
         return;
     client_entity_s *s = Piece(trail->flags, at, 5000, &staff_models[STEAM]);
+    if (!s)
+        return;
     s->r.scale = flrand(0.1f, 0.15f);
     s->d_scale = 1.0f;
     s->alpha = 0.75f;
@@ -136,6 +142,8 @@ void FirePiece(client_entity_s *trail, clentity_s *owner, const vec3_t at, bool 
 void BluePiece(client_entity_s *trail, clentity_s *owner, const vec3_t at, bool light)
 {
     client_entity_s *p = Piece(trail->flags, at, 500, &staff_models[HALO_BLUE]);
+    if (!p)
+        return;
     p->r.flags = HALO_FLAGS;
     p->r.scale = 0.3f;
     p->d_scale = -0.75f;
@@ -154,6 +162,8 @@ void BluePiece(client_entity_s *trail, clentity_s *owner, const vec3_t at, bool 
 void GlowPiece(client_entity_s *trail, clentity_s *owner, const vec3_t at, bool)
 {
     client_entity_s *p = Piece(trail->flags, at, 1500, &staff_models[PATBALL]);
+    if (!p)
+        return;
     p->r.frame = 1;
     p->d_scale = -0.5f;
     p->alpha = 0.5f;
@@ -262,6 +272,8 @@ int StaffWave(client_entity_s *self, clentity_s *owner, bool create)
     // Points that have not spread yet give no segment to step along.
     for (int i = 0; n > 0 && i <= n; i++, VectorAdd(at, step, at)) {
         client_entity_s *p = Piece(self->flags, at, 100, &staff_models[sprite]);
+        if (!p)
+            break;
         p->add_to_view = OffsetLinkedEntityUpdatePlacement;
         p->alpha = (create ? 0.8f : 0.6f) - float(counter) * 0.1f;
         if (sprite == PATBALL || hell) {
@@ -312,6 +324,8 @@ void StaffForm(clentity_s *owner, int type, int flags, const vec3_t origin, bool
     if (create ? !RefPointsValid(owner) : !ReferencesInitialized(owner))
         return;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 17);
+    if (!e)
+        return;
     e->class_id = (flags & FXF_OPTION2) ? HALO_BLUE : (flags & FXF_OPTION3) ? FLAME : PATBALL;
     e->ref_point = (flags & FXF_OPTION1) ? REF_STAFF : 3;
     Wave(e) = create ? 7 : 1;
@@ -322,6 +336,8 @@ void StaffForm(clentity_s *owner, int type, int flags, const vec3_t origin, bool
 client_entity_s *StrikePiece(int flags, const vec3_t origin, int period, int sprite)
 {
     client_entity_s *e = ClientEntity_new(FX_STRIKE, uint32_t(flags) & ~CEF_NO_DRAW, origin, nullptr, period);
+    if (!e)
+        return nullptr;
     e->r.model = &hit_models[sprite];
     e->r.flags |= ADDITIVE_FLAGS;
     return e;
@@ -330,6 +346,8 @@ client_entity_s *StrikePiece(int flags, const vec3_t origin, int period, int spr
 void StrikeGlow(int flags, const vec3_t origin, const byte colour[4])
 {
     client_entity_s *g = StrikePiece(flags, origin, 1000, HIT_HALO);
+    if (!g)
+        return;
     g->r.scale = flrand(0.75f, 1.0f);
     g->alpha = 0.75f;
     g->d_alpha = -2.0f;
@@ -364,6 +382,8 @@ void FXStaff(clentity_s *owner, int type, int flags, const vec3_t origin)
         return;
     client_entity_s *e = ClientEntity_new(type, uint32_t(FXF_AT_OWNER | FXF_FREE_MOVE) | CEF_NO_DRAW, origin, nullptr,
                                           17);
+    if (!e)
+        return;
     Frames(e) = REF_BLADE;
     if (level == 2) {
         e->update = StaffBlueTrailUpdate;
@@ -400,6 +420,8 @@ void FXStaffCreatePoof(clentity_s *owner, int, int flags, const vec3_t)
     const int                *points = is_hell ? hell : staff;
     for (int i = 0; i < (is_hell ? 1 : 2); i++) {
         client_entity_s *p = Piece(uint32_t(flags), refs.references[points[i]].origin, 100, &staff_models[HALO]);
+        if (!p)
+            break;
         p->alpha = 0.75f;
         p->d_scale = -0.3f;
         p->d_alpha = -0.2f;
@@ -429,6 +451,8 @@ void FXStaffStrike(clentity_s *owner, int type, int flags, const vec3_t origin)
         const int n = GetScaledCount(64);
         for (int i = 0; i < n; i++) {
             client_entity_s *s = StrikePiece(flags, origin, 500, HIT_PATBALL);
+            if (!s)
+                break;
             s->r.root_joint = SPRITE_LINE;
             s->r.scale = flrand(1.0f, 2.5f);
             s->alpha = flrand(0.75f, 1.0f);
@@ -451,6 +475,8 @@ void FXStaffStrike(clentity_s *owner, int type, int flags, const vec3_t origin)
         const int n = GetScaledCount(16);
         for (int i = 0; i < n; i++) {
             client_entity_s *s = StrikePiece(flags, origin, 500, HIT_STREAK);
+            if (!s)
+                break;
             s->r.root_joint = SPRITE_LINE;
             s->r.scale = flrand(1.0f, 2.5f);
             s->d_alpha = -1.0f;
@@ -467,6 +493,8 @@ void FXStaffStrike(clentity_s *owner, int type, int flags, const vec3_t origin)
         const int puffs = GetScaledCount(4);
         for (int i = 0; i < puffs; i++) {
             client_entity_s *s = StrikePiece(flags, origin, 1000, HIT_STEAM);
+            if (!s)
+                break;
             s->r.scale = flrand(0.25f, 0.5f);
             s->alpha = 0.9f;
             s->d_alpha = -2.0f;

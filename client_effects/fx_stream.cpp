@@ -180,7 +180,7 @@ void ParseEffects(clentity_s *owner)
     float *const stamps = fxi.EffectEventIdTimeArray;
     const bool   predicting = fxi.cl_predict && fxi.cl_predict->value != 0;
 
-    int last = -1;
+    int last = -1, refused = 0;
     for (int i = 0; i < count; i++) {
         msgbuf_s *m = src.msg;
         Resync(src);
@@ -239,6 +239,12 @@ void ParseEffects(clentity_s *owner)
             DummyEffectParams(fx_owner, flags, type);
         } else if (FX_NeedsOwner(row.owner) && !fx_owner) {
             FX_DevPrintf("%s: effect %d needs an owner\n", row.name, type);
+            DummyEffectParams(fx_owner, flags, type);
+        } else if (type != FX_REMOVE_EFFECTS && !FX_PoolsTakeNewEffects()) {
+            // The last of each pool is kept for the effects already running;
+            // a removal only gives room back.
+            if (!refused++)
+                FX_DevPrintf("ParseClientEffects: the effect pools are full, new effects are dropped\n");
             DummyEffectParams(fx_owner, flags, type);
         } else {
             last_spawn = {type, flags, fx_owner, {origin[0], origin[1], origin[2]}};

@@ -18,6 +18,8 @@ int FXTBDustPuffUpdate(client_entity_s *self, clentity_s *)
 void FXTBDustPuff(int type, int flags, const vec3_t origin, float yaw)
 {
     client_entity_s *p = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!p)
+        return;
     p->radius = 1.0f;
     p->alpha = 0.5f;
     p->r.model = &TBDustModel;

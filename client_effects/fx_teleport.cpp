@@ -25,6 +25,8 @@ void RandomDirection(vec3_t out)
 client_entity_s *TeleportFlash(clentity_s *owner, int type, int flags, const vec3_t origin, float scale, float d_scale)
 {
     client_entity_s *flash = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 410);
+    if (!flash)
+        return nullptr;
     flash->radius = 20;
     flash->add_to_view = LinkedEntityUpdatePlacement;
     flash->r.model = &teleport_models[(flags & FXF_OPTION1) ? TELEPORT2 : TELEPORT1];
@@ -49,6 +51,8 @@ int PadSwirl(client_entity_s *self, clentity_s *)
     for (int i = 0; i < n; i++) {
         // Climbs a shrinking sphere from its bottom to its top in a second.
         client_particle_s *s = ClientParticle_new(32 | PFL_MOVE_SPHERE | PFL_NEARFAR_CULL, white, 1000);
+        if (!s)
+            break;
         s->color[3] = 1;
         s->d_alpha = 256;
         s->scale = 16;
@@ -60,6 +64,8 @@ int PadSwirl(client_entity_s *self, clentity_s *)
 
         // Rises from below the pad on a widening, quickening circle.
         client_particle_s *c = ClientParticle_new(24 | PFL_MOVE_CYL_Z | PFL_NEARFAR_CULL, white, 1000);
+        if (!c)
+            break;
         c->color[3] = 1;
         c->d_alpha = 512;
         c->scale = 4;
@@ -71,6 +77,8 @@ int PadSwirl(client_entity_s *self, clentity_s *)
     }
     if (irand(0, 1)) {
         client_particle_s *p = ClientParticle_new(32 | PFL_NEARFAR_CULL, white, 250);
+        if (!p)
+            return 1;
         VectorSet(p->velocity, flrand(-16, 16), flrand(-16, 16), flrand(-16, 16));
         p->d_alpha = -1024;
         p->scale = 8;
@@ -91,9 +99,13 @@ void PreCacheTeleport()
 void PlayerTeleportin(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *flash = TeleportFlash(owner, type, flags, origin, 1.8f, -3.0f);
-    const int        n = GetScaledCount(250);
+    if (!flash)
+        return;
+    const int n = GetScaledCount(250);
     for (int i = 0; i < n; i++) {
         client_particle_s *p = TeleportPoint(flags);
+        if (!p)
+            break;
         RandomDirection(p->velocity);
         VectorScale(p->velocity, flrand(370, 400), p->velocity);
         VectorScale(p->velocity, -3.1f, p->acceleration);
@@ -104,9 +116,13 @@ void PlayerTeleportin(clentity_s *owner, int type, int flags, const vec3_t origi
 void PlayerTeleportout(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *flash = TeleportFlash(owner, type, flags, origin, 0.5f, 3.0f);
-    const int        n = GetScaledCount(250);
+    if (!flash)
+        return;
+    const int n = GetScaledCount(250);
     for (int i = 0; i < n; i++) {
         client_particle_s *p = TeleportPoint(flags);
+        if (!p)
+            break;
         p->color[3] = 1;
         p->d_alpha = 300;
         RandomDirection(p->origin);
@@ -122,6 +138,8 @@ void FXTeleportPad(clentity_s *owner, int type, int flags, const vec3_t origin)
     const uint32_t f = uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION | CEF_ADDITIVE_PARTS | CEF_PULSE_ALPHA |
                        CEF_THINK_IN_VIEW;
     client_entity_s *pad = ClientEntity_new(type, f, origin, nullptr, 110);
+    if (!pad)
+        return;
     pad->radius = 100;
     pad->r.origin[2] += 10;
     pad->update = PadSwirl;

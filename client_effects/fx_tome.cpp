@@ -96,6 +96,8 @@ void PreCacheTorch()
 void FXTomeOfPower(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *tome = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!tome)
+        return;
     tome->r.scale = 0.55f;
     tome->radius = 128;
     tome->r.model = &torch_models[BOOK];
@@ -113,6 +115,8 @@ void FXTomeOfPower(clentity_s *owner, int type, int flags, const vec3_t origin)
 void FXplayertorch(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *torch = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 100);
+    if (!torch)
+        return;
     torch->r.scale = 0.35f;
     torch->r.model = &torch_models[HALO];
     torch->r.flags |= GLOWING;

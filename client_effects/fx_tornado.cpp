@@ -32,6 +32,8 @@ void Sparkle(client_entity_s *self, int count, float pitch_lo, float pitch_hi, i
         vec3_t f;
         RandomForward(pitch_lo, pitch_hi, f);
         client_particle_s *p = ClientParticle_new(uint32_t(irand(0, 1) ? 24 : 31) | extra_type, white, life);
+        if (!p)
+            break;
         VectorScale(f, 40, p->velocity);
         VectorScale(f, -40 * slowing, p->acceleration);
         p->scale = 10;
@@ -67,6 +69,8 @@ int WhirlwindUpdate(client_entity_s *self, clentity_s *owner)
         const byte         c[4] = {255, 255, 255, 192};
         client_particle_s *p = ClientParticle_new(uint32_t(large ? 31 : 24) | PFL_MOVE_CYL_Z | PFL_NEARFAR_CULL, c,
                                                   1750);
+        if (!p)
+            break;
         p->scale = large ? flrand(6, 8) : flrand(4, 5);
         p->d_scale = (detail + 1) * 2;
         if (detail == 0)
@@ -100,6 +104,8 @@ void PreCacheTorn()
 void FXTornadoBall(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *ball = ClientEntity_new(type, uint32_t(flags) | CEF_THINK_IN_VIEW, origin, nullptr, 60);
+    if (!ball)
+        return;
     ball->radius = 50;
     ball->r.flags = ADDITIVE;
     ball->r.scale = 0.4f;
@@ -115,6 +121,8 @@ void FXTornado(clentity_s *owner, int type, int flags, const vec3_t origin)
     const uint32_t f = uint32_t(flags & ~FXF_AT_OWNER) | FXF_FREE_MOVE | CEF_ADDITIVE_PARTS | CEF_NEEDS_OWNER |
                        CEF_NO_DRAW;
     client_entity_s *wind = ClientEntity_new(type, f, origin, nullptr, period);
+    if (!wind)
+        return;
     wind->radius = 50;
     wind->update = WhirlwindUpdate;
     wind->r.flags = ADDITIVE;
@@ -129,6 +137,8 @@ void FXTornado(clentity_s *owner, int type, int flags, const vec3_t origin)
 void FXTornadoBallExplode(clentity_s *, int type, int flags, const vec3_t origin)
 {
     client_entity_s *holder = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 1400);
+    if (!holder)
+        return;
     holder->radius = 100;
     AddEffect(nullptr, holder);
     const int n = GetScaledCount(20);
@@ -137,7 +147,9 @@ void FXTornadoBallExplode(clentity_s *, int type, int flags, const vec3_t origin
         const byte         c = byte(irand(0, 255));
         const byte         colour[4] = {255, c, c, 255};
         client_particle_s *p = ClientParticle_new(PARTICLE_POINT, colour, 400);
-        const vec3_t       angles = {flrand(0, 6.28f), flrand(0, 6.28f), flrand(0, 6.28f)};
+        if (!p)
+            break;
+        const vec3_t angles = {flrand(0, 6.28f), flrand(0, 6.28f), flrand(0, 6.28f)};
         DirFromAngles(angles, p->origin);
         VectorScale(p->origin, flrand(40, 50), p->origin);
         VectorClear(p->velocity);
@@ -145,6 +157,8 @@ void FXTornadoBallExplode(clentity_s *, int type, int flags, const vec3_t origin
         AddParticleToList(holder, p);
     }
     client_entity_s *halo = ClientEntity_new(-1, uint32_t(flags), origin, nullptr, 250);
+    if (!halo)
+        return;
     halo->radius = 64;
     halo->r.scale = 1.0f;
     halo->d_alpha = -4.0f;

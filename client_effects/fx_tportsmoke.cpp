@@ -29,6 +29,8 @@ const smoke_detail_s &ForDetail(float detail)
 void FXTPortSmoke(clentity_s *, int type, int flags, const vec3_t origin)
 {
     client_entity_s *holder = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, SMOKE_LIFE);
+    if (!holder)
+        return;
     holder->radius = 10;
     holder->r.color[3] = 128;
     AddEffect(nullptr, holder);
@@ -37,6 +39,8 @@ void FXTPortSmoke(clentity_s *, int type, int flags, const vec3_t origin)
     FX_PlaySound("monsters/assassin/smoke.wav", origin, 1.0f, 1, -1, 1);
     for (int i = 0, n = irand(d.count_lo, d.count_hi); i < n; i++) {
         client_particle_s *p = ClientParticle_new(PFL_NEARFAR_CULL | 36, holder->r.color, d.duration);
+        if (!p)
+            break;
         VectorSet(p->velocity, flrand(-100, 100), flrand(-100, 100), flrand(50, 250));
         VectorScale(p->velocity, -1.23f, p->acceleration);
         p->scale = flrand(d.scale_lo, d.scale_hi);

@@ -69,6 +69,8 @@ void CreateWaterParticles(client_entity_s *gen)
 {
     for (int i = 0, n = int(fxcv.detail->value) * 150; i < n; i++) {
         client_particle_s *p = ClientParticle_new(PARTICLE_POINT, gen->color, 1000000);
+        if (!p)
+            break;
         SetupWaterParticle(p, false);
         AddParticleToList(gen, p);
     }
@@ -110,6 +112,8 @@ void DoWake(client_entity_s *spawner, clentity_s *owner, int k)
         byte colour[4];
         FX_Colour(0x8cffffc8, colour);
         client_particle_s *p = ClientParticle_new(uint32_t(wake_particle[irand(0, 5)]), colour, irand(1000, 2000));
+        if (!p)
+            break;
         for (int a = 0; a < 3; a++)
             p->origin[a] = w[a] + flrand(-4, 4);
         p->scale = flrand(0.75f, 1.5f);
@@ -146,6 +150,8 @@ int FXLeaderThink(client_entity_s *self, clentity_s *owner)
     FX_Colour(0x7fffffff, colour);
     for (float angle : {a, a + 3.14f}) {
         client_particle_s *p = ClientParticle_new(34, colour, 800);
+        if (!p)
+            break;
         VectorClear(p->acceleration);
         p->scale = 8;
         VectorSet(p->origin, 12 * std::cos(angle), 12 * std::sin(angle), 4);
@@ -182,6 +188,8 @@ int FXFeetTrailThink(client_entity_s *self, clentity_s *owner)
         FX_Colour(0xffffff40, colour);
         for (int j = 0; j < n; j++) {
             client_particle_s *p = ClientParticle_new(26, colour, 1000);
+            if (!p)
+                break;
             for (int a = 0; a < 3; a++)
                 p->origin[a] = self->origin[a] - step[a] * float(j) + flrand(-2, 2);
             p->scale = 8;
@@ -205,11 +213,15 @@ void FXWaterParticles(clentity_s *owner, int type, int flags, const vec3_t origi
         return;
     const uint32_t   f = uint32_t(flags) | CEF_NO_DRAW | CEF_ABSOLUTE_PARTS | CEF_THINK_IN_VIEW | FXF_AT_OWNER;
     client_entity_s *gen = ClientEntity_new(type, f, origin, nullptr, 100);
+    if (!gen)
+        return;
     gen->radius = 100;
     gen->add_to_view = LinkedEntityUpdatePlacement;
     gen->update = WaterParticleGeneratorUpdate;
     AddEffect(owner, gen);
     client_entity_s *bubbles = ClientEntity_new(type, f, origin, nullptr, 100);
+    if (!bubbles)
+        return;
     bubbles->radius = 100;
     bubbles->add_to_view = LinkedEntityUpdatePlacement;
     bubbles->update = BubbleSpawner;
@@ -226,6 +238,8 @@ void FXCorpseRemove(clentity_s *, int type, int flags, const vec3_t origin)
 {
     const int        n = std::clamp(GetScaledCount(20), 8, 20);
     client_entity_s *h = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, nullptr, 600);
+    if (!h)
+        return;
     h->radius = 10;
     FX_Colour(0xffffffff, h->color);
     const float b = (flags & FXF_OPTION1) ? 60.0f : 120.0f;
@@ -238,6 +252,8 @@ void FXCorpseRemove(clentity_s *, int type, int flags, const vec3_t origin)
     const float step = 2 * float(M_PI) / float(n);
     for (int i = 0; i < n; i++) {
         client_particle_s *p = ClientParticle_new(36, white, 600);
+        if (!p)
+            break;
         p->scale = 16;
         p->d_scale = -25;
         ring(p, step * float(i), b);
@@ -246,6 +262,8 @@ void FXCorpseRemove(clentity_s *, int type, int flags, const vec3_t origin)
     FX_Colour(0xff4f4f4f, grey);
     for (int i = 0, m = GetScaledCount(40); i < m; i++) {
         client_particle_s *p = ClientParticle_new(0 | PFL_ADDITIVE | PARTICLE_POINT, grey, 600);
+        if (!p)
+            break;
         p->scale = 1;
         p->d_scale = -1;
         ring(p, flrand(0, 6.2831855f), flrand(b, 2.5f * b));
@@ -257,6 +275,8 @@ void FXLeader(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ADDITIVE_PARTS, origin, nullptr,
                                           60);
+    if (!e)
+        return;
     VectorClear(e->origin);
     SetWordF(e, 2, 0);
     e->update = FXLeaderThink;
@@ -270,6 +290,8 @@ void FXFeetTrail(clentity_s *owner, int type, int flags, const vec3_t)
     for (int point : {2, 3}) {
         client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_ABSOLUTE_PARTS | FXF_AT_OWNER,
                                               zero, nullptr, fxcv.detail->value <= 1 ? 75 : 50);
+        if (!e)
+            break;
         VectorClear(e->origin);
         e->radius = 40;
         e->update = FXFeetTrailThink;

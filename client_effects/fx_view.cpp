@@ -183,6 +183,10 @@ int UpdateEffects(client_entity_s **list, clentity_s *owner)
             if ((ent->flags & (CEF_CULLED | CEF_THINK_IN_VIEW)) == (CEF_CULLED | CEF_THINK_IN_VIEW)) {
                 ent->next_think_time = ent->update_period > INT_MAX - now ? INT_MAX : now + ent->update_period;
             } else if (!ent->update(ent, owner)) {
+                // The update may have put new entities at the head of this
+                // very list, in front of it: they stay.
+                while (*link != ent)
+                    link = &(*link)->next;
                 *link = ent->next;
                 ClientEntity_delete(ent, owner);
                 continue;

@@ -41,6 +41,8 @@ client_entity_s *Ring(int type, uint32_t flags, const vec3_t origin, const vec3_
                       float d_alpha)
 {
     client_entity_s *ring = ClientEntity_new(type, flags, origin, normal, 1200);
+    if (!ring)
+        return nullptr;
     ring->r.model = &splash_ripple;
     ring->r.frame = 0;
     ring->r.scale = scale;
@@ -60,12 +62,14 @@ int EntryRingUpdate(client_entity_s *self, clentity_s *)
     const bool       small = (self->flags & FXF_OPTION2) != 0;
     client_entity_s *ring = Ring(49, flags, self->origin, self->direction, small ? 0.1f : 0.3f, small ? 0.7f : 1.0f,
                                  self->d_alpha);
-    ring->r.flags = RING_FLAGS;
-    if (small) {
-        ring->r.origin[0] += flrand(-6, 6);
-        ring->r.origin[1] += flrand(-6, 6);
+    if (ring) {
+        ring->r.flags = RING_FLAGS;
+        if (small) {
+            ring->r.origin[0] += flrand(-6, 6);
+            ring->r.origin[1] += flrand(-6, 6);
+        }
     }
-    RingsLeft(self)--;
+    RingsLeft(self)--;  // a ring the pools had no room for is not made again
     return 1;
 }
 
@@ -76,6 +80,8 @@ void SprayDrops(int type, uint32_t flags, const vec3_t origin, const vec3_t norm
     for (int a = 0; a < 360; a += step) {
         const float      rad = float(a) * float(M_PI) / 180.0f;
         client_entity_s *drop = ClientEntity_new(type, flags, origin, normal, life);
+        if (!drop)
+            break;
         drop->r.model = &splash_spray;
         drop->r.frame = 1;
         drop->r.flags = RF_ALPHA;
@@ -92,15 +98,16 @@ void SprayDrops(int type, uint32_t flags, const vec3_t origin, const vec3_t norm
 
 int RippleUpdate(client_entity_s *self, clentity_s *)
 {
-    const int        k = int(RippleCount(self));
-    client_entity_s *ring = ClientEntity_new(-1, 0, self->origin, self->direction, 1000);
-    ring->r.scale = 0.01f;
-    ring->d_scale = 1.0f;
-    ring->r.model = &ripple_model;
-    ring->r.flags |= RING_FLAGS;
-    ring->alpha = 1.0f / float((4 - k) * (4 - k));
-    ring->d_alpha = -ring->alpha;
-    AddEffect(nullptr, ring);
+    const int k = int(RippleCount(self));
+    if (client_entity_s *ring = ClientEntity_new(-1, 0, self->origin, self->direction, 1000)) {
+        ring->r.scale = 0.01f;
+        ring->d_scale = 1.0f;
+        ring->r.model = &ripple_model;
+        ring->r.flags |= RING_FLAGS;
+        ring->alpha = 1.0f / float((4 - k) * (4 - k));
+        ring->d_alpha = -ring->alpha;
+        AddEffect(nullptr, ring);
+    }
     RippleCount(self) = k - 1;
     if (k < 0) {
         self->update_period = 1000;
@@ -144,6 +151,8 @@ int BubblerUpdate(client_entity_s *self, clentity_s *)
     vec3_t at = {self->r.origin[0] + flrand(0, 5), self->r.origin[1] + flrand(0, 5), self->r.origin[2] + flrand(0, 5)};
     self->update_period = irand(p / 2, 2 * p);
     client_entity_s *b = ClientEntity_new(-1, 0, at, nullptr, int(WordF(self, RISE_TIME)));
+    if (!b)
+        return 1;
     b->r.model = &bubble_model;
     b->r.scale = flrand(0.1f, 0.2f);
     b->r.flags = RF_ALPHA;
@@ -168,6 +177,8 @@ client_entity_s *DropSplash(client_entity_s *drop, model_s **sprite)
 {
     const vec3_t     at = {drop->r.origin[0], drop->r.origin[1], WordF(drop, LAND_HEIGHT)};
     client_entity_s *s = ClientEntity_new(-1, 0, at, nullptr, 500);
+    if (!s)
+        return nullptr;
     s->r.model = sprite;
     s->r.flags = RF_ALPHA;
     s->r.scale = 0.5f;
@@ -179,6 +190,8 @@ client_entity_s *DropSplash(client_entity_s *drop, model_s **sprite)
 int FXDripThinkSolid(client_entity_s *self, clentity_s *)
 {
     client_entity_s *s = DropSplash(self, &steam_half);
+    if (!s)
+        return 1;
     s->alpha = 0.4f;
     s->d_alpha = -0.8f;
     DoWaterSplash(s, WHITE, 8);
@@ -189,6 +202,8 @@ int FXDripThinkSolid(client_entity_s *self, clentity_s *)
 int FXDripThinkWater(client_entity_s *self, clentity_s *)
 {
     client_entity_s *s = DropSplash(self, &steam_half);
+    if (!s)
+        return 1;
     s->d_scale = -2.0f;
     s->d_alpha = -8.0f;
     DoWaterSplash(s, WHITE, 8);
@@ -202,6 +217,8 @@ int FXDripThinkWater(client_entity_s *self, clentity_s *)
 int FXDripThinkLava(client_entity_s *self, clentity_s *)
 {
     client_entity_s *s = DropSplash(self, &steam_model);
+    if (!s)
+        return 1;
     s->alpha = 0.4f;
     s->d_alpha = -0.8f;
     VectorSet(s->velocity, flrand(-10, 10), flrand(-10, 10), flrand(20, 30));
@@ -216,6 +233,8 @@ int DripperUpdate(client_entity_s *self, clentity_s *)
         return 1;
     self->update_period = irand(p / 2, 2 * p);
     client_entity_s *drop = ClientEntity_new(-1, 0, self->r.origin, nullptr, int(FallTime(self)));
+    if (!drop)
+        return 1;
     drop->r.scale = 0.1f;
     drop->r.model = &drop_model;
     drop->r.flags = RF_TEXTURE_ALPHA | RF_ALPHA;
@@ -244,6 +263,8 @@ void CreateFountainSplash(client_entity_s *ent, float xs, float ys, float yaw)
     const vec3_t spread = {flrand(-xs, xs), flrand(-ys, ys), 0};
     CreateYawMatrix(m, yaw);
     client_particle_s *p = NewParticle(51, 0x40ffffff, fxcv.detail->value < 1 ? 350 : 500);
+    if (!p)
+        return;
     Matrix3MultByVec3(m, spread, p->origin);
     p->scale = 30.0f;
     p->d_scale = 3.0f;
@@ -274,6 +295,8 @@ int FountainUpdate(client_entity_s *self, clentity_s *)
         VectorRandomCopy(self->direction, v, 16.0f);
         const int          t = int(GetTimeToReachDistance(v[2], g, height - start[2]));
         client_particle_s *p = NewParticle(27 | PFL_NEARFAR_CULL, WHITE, t);
+        if (!p)
+            break;
         std::memcpy(p->color, self->color, 4);
         VectorCopy(start, p->origin);
         VectorCopy(v, p->velocity);
@@ -289,6 +312,8 @@ int FountainUpdate(client_entity_s *self, clentity_s *)
         vec3_t at;
         GetPositionOverTime(self->r.origin, last->velocity, last->acceleration, float(last_t) * 0.001f, at);
         client_entity_s *end = ClientEntity_new(-1, 0, at, nullptr, last_t);
+        if (!end)
+            return 1;
         end->flags = CEF_NO_DRAW | CEF_NO_MOTION;
         end->update = FXWaterDropEnd;
         AddEffect(nullptr, end);
@@ -319,6 +344,8 @@ void DoWaterSplash(client_entity_s *ent, uint32_t colour, int count)
         count = 500;
     for (int i = 0; i < count; i++) {
         client_particle_s *p = NewParticle(23, colour, 1000);
+        if (!p)
+            break;
         p->d_alpha = 0;
         p->d_scale = -1.0f;
         VectorSet(p->velocity, flrand(-20, 20), flrand(-20, 20), flrand(20, 30));
@@ -334,6 +361,8 @@ void FXDoWaterEntrySplash(clentity_s *, int type, int flags, const vec3_t origin
         FX_PlayOneOf("misc/splish%c.wav", '2', '3', origin);
 
     client_entity_s *spawner = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW, origin, normal, 200);
+    if (!spawner)
+        return;
     RingsLeft(spawner) = rings;
     spawner->d_alpha = -0.8f - (0.2f - float(size & 127) * 0.2f / 127.0f);
     spawner->update = EntryRingUpdate;
@@ -345,8 +374,10 @@ void FXDoWaterEntrySplash(clentity_s *, int type, int flags, const vec3_t origin
         Ring(49, ring_flags, origin, normal, 0.6f, 2.0f, spawner->d_alpha);
     } else if ((flags & FXF_OPTION2) && fxcv.detail->value >= 2 && normal[2] >= 0.99f) {
         client_entity_s *ring = Ring(49, ring_flags, origin, normal, 0.3f, 1.0f, spawner->d_alpha);
-        for (int i = 0; i < size / 12; i++) {
+        for (int i = 0; ring && i < size / 12; i++) {
             client_particle_s *p = NewParticle(27, WHITE, 750);
+            if (!p)
+                break;
             VectorSet(p->origin, flrand(-2, 2), flrand(-2, 2), 0);
             VectorSet(p->velocity, 8 * p->origin[0], 8 * p->origin[1], flrand(50, 100));
             VectorSet(p->acceleration, 0, 0, -320);
@@ -369,6 +400,8 @@ void FXWaterRipples(clentity_s *, int type, int flags, vec3_t point)
         return;
     point[2] += distance;
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, point, normal, 200);
+    if (!e)
+        return;
     RippleCount(e) = 3;
     e->update = RippleUpdate;
     AddEffect(nullptr, e);
@@ -377,6 +410,8 @@ void FXWaterRipples(clentity_s *, int type, int flags, vec3_t point)
 void FXBubble(clentity_s *, int, int flags, const vec3_t origin)
 {
     client_entity_s *b = ClientEntity_new(117, uint32_t(flags), origin, nullptr, int(RiseTime(origin)));
+    if (!b)
+        return;
     b->r.model = &bubble_model;
     b->r.scale = flrand(0.025f, 0.1f);
     b->radius = 4.0f;
@@ -389,6 +424,8 @@ void FXBubble(clentity_s *, int, int flags, const vec3_t origin)
 void MakeBubble(const vec3_t point, client_entity_s *ent)
 {
     client_particle_s *p = NewParticle(50, WHITE, 1000);
+    if (!p)
+        return;
     VectorCopy(point, p->origin);
     p->d_alpha = 0;
     const float s = flrand(0.5f, 1.0f);
@@ -407,6 +444,8 @@ void WaterSplash(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte count = 0;
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &count);
     client_entity_s *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION, origin, nullptr, 500);
+    if (!e)
+        return;
     DoWaterSplash(e, WHITE, count);
     AddEffect(nullptr, e);
 }
@@ -440,6 +479,8 @@ void FXWaterWake(clentity_s *owner, int type, int flags, const vec3_t origin)
     const float  a = float(yaw_byte) * 0.024639941176470587f;
     const vec3_t up = {0, 0, 1};
     auto        *e = ClientEntity_new(51, uint32_t(flags), origin, up, 5000);
+    if (!e)
+        return;
     e->r.model = &wake_model;
     e->r.origin[0] = swimmer->lerp_origin[0];
     e->r.origin[1] = swimmer->lerp_origin[1];
@@ -463,7 +504,9 @@ void FXWaterWake(clentity_s *owner, int type, int flags, const vec3_t origin)
     const vec3_t back = {-std::cos(a), -std::sin(a), 0}, side = {-std::sin(a), std::cos(a), 0};
     for (int i = 0; i < m; i++) {
         client_particle_s *p = NewParticle(27, WHITE, 500);
-        const float        k = flrand(-12, 12);
+        if (!p)
+            break;
+        const float k = flrand(-12, 12);
         VectorScale(side, k, p->origin);
         VectorScale(side, k * 0.01f * s, p->velocity);
         VectorMA(p->velocity, flrand(0.2f * s, 0.5f * s), back, p->velocity);
@@ -473,7 +516,8 @@ void FXWaterWake(clentity_s *owner, int type, int flags, const vec3_t origin)
         p->d_scale = 0.2f * s;
         AddParticleToList(e, p);
 
-        p = NewParticle(0, WHITE, 750);
+        if (!(p = NewParticle(0, WHITE, 750)))
+            break;
         VectorScale(side, flrand(-0.2f * s, 0.2f * s), p->velocity);
         VectorMA(p->velocity, flrand(0, 0.5f * s), back, p->velocity);
         p->velocity[2] += flrand(0.1f * s, 0.2f * s);
@@ -493,6 +537,8 @@ void FXBubbler(clentity_s *owner, int type, int flags, const vec3_t origin)
     auto *e = ClientEntity_new(type,
                                uint32_t(flags) | CEF_NO_DRAW | CEF_NEEDS_OWNER | CEF_NO_MOTION | CEF_THINK_IN_VIEW,
                                origin, nullptr, 1000);
+    if (!e)
+        return;
     VectorSet(e->acceleration, 0, 0, 100);
     e->radius = 2.0f;
     Period(e) = PeriodOfRate(static_cast<signed char>(rate));
@@ -507,6 +553,8 @@ void FXRandWaterBubble(clentity_s *owner, int type, int flags, const vec3_t orig
 {
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NEEDS_OWNER | CEF_ABSOLUTE_PARTS, origin,
                                nullptr, irand(50, 500));
+    if (!e)
+        return;
     e->radius = 20;
     e->update = Create_Bubble;
     e->add_to_view = LinkedEntityUpdatePlacement;
@@ -519,6 +567,8 @@ void FXDripper(clentity_s *owner, int type, int flags, const vec3_t origin)
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &rate, &frame);
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION | CEF_THINK_IN_VIEW, origin, nullptr,
                                1000);
+    if (!e)
+        return;
     e->r.frame = frame;
     DripPeriod(e) = PeriodOfRate(rate);
     e->update = DripperUpdate;
@@ -533,10 +583,14 @@ void FXDripper(clentity_s *owner, int type, int flags, const vec3_t origin)
 
 void FXFountain(clentity_s *owner, int type, int flags, const vec3_t origin)
 {
+    vec3_t direction = {0, 0, 0};
+    short  h = 0;
+    byte   frame = 0;
+    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, direction, &h, &frame);
     auto *e = ClientEntity_new(type, uint32_t(flags), origin, nullptr, fxcv.detail->value >= 2 ? 50 : 90);
-    short h = 0;
-    byte  frame = 0;
-    FX_GetEffect(owner, flags, clientEffectSpawners[type].format, e->direction, &h, &frame);
+    if (!e)
+        return;
+    VectorCopy(direction, e->direction);
     e->r.frame = frame;
     SetWordF(e, FOUNTAIN_HEIGHT, float(h) * 0.125f);
     e->radius = std::fabs(float(h) * 0.125f) + 128;
@@ -552,6 +606,8 @@ void FXWaterfallBase(clentity_s *owner, int type, int flags, const vec3_t origin
     FX_GetEffect(owner, flags, clientEffectSpawners[type].format, &xs, &ys, &yaw);
     auto *e = ClientEntity_new(type, uint32_t(flags) | CEF_NO_DRAW | CEF_NO_MOTION | CEF_THINK_IN_VIEW, origin, nullptr,
                                100);
+    if (!e)
+        return;
     SetWordF(e, FALL_X, xs);
     SetWordF(e, FALL_Y, ys);
     SetWordF(e, FALL_YAW, float(yaw) * 6.2831855f * 0.00390625f);

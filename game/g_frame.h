@@ -39,7 +39,7 @@ qboolean WriteGame(const char *filename, qboolean autosave);
 qboolean ReadGame(const char *filename);
 qboolean WriteLevel(const char *filename);
 qboolean ReadLevel(const char *filename);
-qboolean CheckSavedGame(const char *game_path, const char *level_path);
+qboolean CheckSavedGame(const char *game_path, const char *level_path, const char *map);
 void     ClientCommand(edict_s *ent);
 // g_cmds.cpp: chat, inventory use and weapon cycling (also the library's callbacks).
 void     Cmd_Say_f(edict_s *ent, bool team, bool whole_line);

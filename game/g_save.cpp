@@ -360,6 +360,7 @@ struct SaveReader {
     bool                      own_counts = false;
     std::vector<edict_s>      stand_in_edicts;
     std::vector<gameclient_s> stand_in_clients;
+    const char               *map = nullptr;  // the map a level file must be of
 
     explicit SaveReader(std::span<const uint8_t> b) : r(b), bytes(b) {}
 
@@ -789,6 +790,10 @@ bool ParseLevel(SaveReader &s, StagedLevel &l)
     *l.level = {};
     if (!ReadFields(s, levelstate_fields, reinterpret_cast<uint8_t *>(l.level.get()), "the level"))
         return false;
+    // A level file of this build may still be another map's: its entities
+    // stand in that map's rooms and name its models.
+    if (s.map && Q_stricmp(l.level->map_name, s.map))
+        return s.Fail("it is a level of the map \"%s\", not of \"%s\"", l.level->map_name, s.map);
     if (l.level->buoy_count < 0 || l.level->buoy_count > MAX_MAP_BUOYS)
         return s.Fail("it has %d buoys", l.level->buoy_count);
     int last = -1;
@@ -927,7 +932,8 @@ qboolean ReadLevel(const char *filename)
     if (!LoadAndParse(filename, raw, bytes))
         return false;
     std::unique_ptr<SaveReader> s(raw);
-    StagedLevel                 l;
+    s->map = level.map_name;  // the level being started
+    StagedLevel l;
     if (!ParseLevel(*s, l))
         return Refuse(filename, *s);
 
@@ -1028,7 +1034,7 @@ qboolean ReadLevel(const char *filename)
     return true;
 }
 
-qboolean CheckSavedGame(const char *game_path, const char *level_path)
+qboolean CheckSavedGame(const char *game_path, const char *level_path, const char *map)
 {
     // Checked against the game the load will start (the save's own number
     // of players and entities), not the one that runs now.
@@ -1052,6 +1058,7 @@ qboolean CheckSavedGame(const char *game_path, const char *level_path)
     s->max_entities = g_reader->max_entities;
     s->clients = g_reader->clients;
     s->max_clients = g_reader->max_clients;
+    s->map = map;
     StagedLevel l;
     if (!ParseLevel(*s, l))
         return Refuse(level_path, *s);

@@ -70,4 +70,4 @@ int         G_CallbackCount();
 const char *G_CallbackName(int n);  // null when out of range
 unsigned    G_CallbackSignature();  // changes when the registry does
 
-qboolean CheckSavedGame(const char *game_path, const char *level_path);
+qboolean CheckSavedGame(const char *game_path, const char *level_path, const char *map);

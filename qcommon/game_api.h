@@ -201,8 +201,9 @@ struct game_export_s {
     void (*RunFrame)();
     void (*ServerCommand)();
     // Reads a saved game's files through without keeping anything: 1 when
-    // loading them would work. The level path may be null.
-    qboolean (*CheckSavedGame)(const char *game_path, const char *level_path);
+    // loading them would work. The level path may be null; its file must be
+    // a level of the map named.
+    qboolean (*CheckSavedGame)(const char *game_path, const char *level_path, const char *map);
 
     edict_s *entities;
     int      entity_size;

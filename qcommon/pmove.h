@@ -58,9 +58,3 @@ void Pmove(pmove_s *pm, qboolean full_precision);
 // trace names is steppable and nothing is called.
 extern qboolean (*pm_entity_steppable)(edict_s *ent);
 extern void (*pm_entity_struck)(edict_s *ent, trace_s *trace);
-
-// The integrator under Pmove; they work on the record of the current call.
-void     PM_StepSlideMove();
-qboolean PM_TryStepup(float stepheight, float timeleft, trace_s *trace);
-qboolean PM_FacingWall(float yaw);
-qboolean PM_ResizeBoundingForm();

@@ -352,8 +352,6 @@ void R_FreeImageNoHash(image_s *image)
     image->registration = 0;
 }
 
-uint16_t R_PalettePixel(const image_s *image, int index) { return R_PackWord(image->palette[index & 0xFF]); }
-
 void R_FreeUnusedImages()
 {
     ri.VID_Printf(PRINT_DEVELOPER, "R_FreeUnusedImages : Freeing unused textures\n");

@@ -134,8 +134,6 @@ void     RSW_InitGammaTable();
 void     R_GammaAffect();
 void     R_ImageList_f();
 void     R_DisplayHashTable();
-// The 16-bit pixels of a texel of an image kept as palette indexes.
-uint16_t R_PalettePixel(const image_s *image, int index);
 
 // ---------------------------------------------------------------------------
 // The brush map's drawing records

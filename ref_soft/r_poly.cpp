@@ -596,11 +596,6 @@ int ClipPolyFace(polyctx_s &ps, int count, const clipplane_s *plane)
 
 }  // namespace
 
-spanroutine_t R_PolySpanRoutine(uint32_t flags, int alpha, int is32, int iswarp, int is16)
-{
-    return SpanRoutine(flags, alpha, is32, iswarp, is16, r_poly.pal);
-}
-
 int R_ClipPolyFace(int count, const clipplane_s *plane) { return ClipPolyFace(r_poly, count, plane); }
 
 polyview_s R_CurrentPolyView()

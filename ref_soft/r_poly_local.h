@@ -134,8 +134,6 @@ void R_ClipAndDrawPoly(polyctx_s &c, uint32_t flags, uint32_t colour, int is32, 
 // Fills the description and buffer 0 for a face of the world model.
 void R_BuildPolygonFromSurface(mapface_s *face);
 int  R_ClipPolyFace(int count, const clipplane_s *plane);
-// The routine the choice table gives, or null when nothing is drawn.
-spanroutine_t R_PolySpanRoutine(uint32_t flags, int alpha, int is32, int iswarp, int is16);
 
 // Sprites, books and particles (r_sprite.cpp, r_part.cpp).
 void RSW_Mod_LoadSpriteModel(model_s *mod, const byte *buffer, int length);

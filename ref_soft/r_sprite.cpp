@@ -100,12 +100,6 @@ void RSW_Mod_RegisterSpriteModel(model_s *mod)
     }
 }
 
-int R_SpriteFrameCount(const model_s *mod)
-{
-    const spritemodel_s *s = SpriteOf(mod);
-    return s ? s->numframes : 0;
-}
-
 namespace {
 
 uint32_t ColourWord(const byte c[4])

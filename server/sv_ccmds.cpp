@@ -282,7 +282,8 @@ static void SV_Loadgame_f()
     }
     if (has_level && !SV_CheckLevelFile(slot, name.c_str()))
         return;
-    if (ge && !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), has_level ? sav.c_str() : nullptr))
+    if (ge &&
+        !ge->CheckSavedGame(SV_SavePath(slot, "game.ssv").c_str(), has_level ? sav.c_str() : nullptr, name.c_str()))
         return;
     if (!SV_CopySaveGame(slot, "current")) {
         Com_Printf("Couldn't copy savegame %s; nothing was loaded.\n", slot);

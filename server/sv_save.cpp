@@ -75,6 +75,32 @@ const char *LevelPart(const char *name)
     return base;
 }
 
+// The map a level file holds, from its world model "maps/%s.bsp", which
+// the level start writes and nothing changes after.
+std::string MapOfLevelFile(const std::vector<uint8_t> &sv2)
+{
+    char model[MAX_CONFIGSTRING_CHARS];
+    memcpy(model, sv2.data() + (CS_MODELS + 1) * MAX_CONFIGSTRING_CHARS, sizeof(model));
+    model[sizeof(model) - 1] = 0;
+    std::string map(model);
+    if (map.size() > 9 && !Q_strncasecmp(map.c_str(), "maps/", 5) && !Q_stricmp(map.c_str() + map.size() - 4, ".bsp"))
+        map = map.substr(5, map.size() - 9);
+    return map;
+}
+
+// A level file of another map would hand the clients that map's models.
+bool IsLevelOf(const std::vector<uint8_t> &sv2, const char *map, const char *path)
+{
+    char model[MAX_CONFIGSTRING_CHARS];
+    Com_sprintf(model, sizeof(model), "maps/%s.bsp", map);
+    const char *held = reinterpret_cast<const char *>(sv2.data()) + (CS_MODELS + 1) * MAX_CONFIGSTRING_CHARS;
+    if (!Q_strncasecmp(held, model, MAX_CONFIGSTRING_CHARS))
+        return true;
+    Com_Printf("Savegame %s can't be loaded: it is a level of the map \"%s\", not of \"%s\".\n", path,
+               MapOfLevelFile(sv2).c_str(), map);
+    return false;
+}
+
 }  // namespace
 
 std::string SV_SavePath(const char *slot, const char *file)
@@ -384,7 +410,7 @@ bool SV_CheckLevelFile(const char *slot, const char *level)
         Com_Printf("Savegame %s can't be loaded: its level file is missing or damaged.\n", path.c_str());
         return false;
     }
-    return true;
+    return IsLevelOf(bytes, level, path.c_str());
 }
 
 bool SV_ReadLevelFile()
@@ -396,6 +422,8 @@ bool SV_ReadLevelFile()
         Com_Printf("Failed to open %s\n", path.c_str());
         return false;
     }
+    if (!IsLevelOf(bytes, sv.name, path.c_str()))
+        return false;
     if (!ge->ReadLevel(SV_SavePath("current", SV_LevelFileName(sv.name, ".sav").c_str()).c_str()))
         return false;
 

@@ -182,8 +182,7 @@ TEST_P(EndOfGame, TheEndTriggerLeadsThroughTheFilmAndTheCreditsToTheMainMenuOver
 
     Start();
     Record();
-    Run("map finale\n");
-    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && cl.refresh_prepared; }, 200));
+    ASSERT_TRUE(PlayMap("finale", {.limit = 200}));
 
     // Through the barrier's gap and into the way out.
     const float way_out[3] = {0, 1190, 34};

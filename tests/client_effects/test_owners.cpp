@@ -13,50 +13,6 @@ using FxOwners = nvtest::FxTest;
 
 namespace {
 
-// A server effect with the given owner bits and number, then its parameters.
-std::vector<byte> Effect(int type, int flags, int owner)
-{
-    nvtest::Message m;
-    m.Short(type | FX_WORD_FLAGS).Byte(flags);
-    if (flags & (FXF_TO_ALL | FXF_WITH_OWNER)) {
-        if (flags & FXF_OWNER_SHORT)
-            m.Short(owner);
-        else
-            m.Byte(owner);
-    }
-    if (!(flags & FXF_AT_OWNER))
-        m.Short(80).Short(-40).Short(16);
-    std::vector<byte> bytes = m.Bytes();
-    std::vector<byte> params = nvtest::WriteParams(clientEffectSpawners[type].format);
-    bytes.insert(bytes.end(), params.begin(), params.end());
-    return bytes;
-}
-
-// The effect with the kind byte `kind` in the first byte its format has.
-std::vector<byte> KindEffect(int type, int flags, int owner, int kind)
-{
-    nvtest::Message m;
-    m.Short(type | FX_WORD_FLAGS).Byte(flags);
-    if (flags & (FXF_TO_ALL | FXF_WITH_OWNER)) {
-        if (flags & FXF_OWNER_SHORT)
-            m.Short(owner);
-        else
-            m.Byte(owner);
-    }
-    if (!(flags & FXF_AT_OWNER))
-        m.Short(80).Short(-40).Short(16);
-    std::vector<byte> bytes = m.Bytes();
-    bool              kind_written = false;
-    for (const char *c = clientEffectSpawners[type].format; c && *c; c++) {
-        const char        letter[2] = {*c, 0};
-        std::vector<byte> one = *c == 'b' && !kind_written ? std::vector<byte>{byte(kind)}
-                                                           : nvtest::WriteParams(letter);
-        kind_written |= *c == 'b';
-        bytes.insert(bytes.end(), one.begin(), one.end());
-    }
-    return bytes;
-}
-
 // Frames of the client: the view pass, then the update pass, time going on.
 void RunFrames(int frames)
 {
@@ -65,31 +21,6 @@ void RunFrames(int frames)
         nvtest::BeginView();
         fxe.AddEffects(false);
         fxe.UpdateEffects();
-    }
-}
-
-// Server frames of 100 ms for `ms`, each seen by two client frames, as the
-// client runs them: the frame holds entity `present`, or no entity. With
-// `stand_still` the client runs on one server frame all the while.
-void RunServerFrames(int ms, int present = 0, bool stand_still = false)
-{
-    for (int t = 0; t < ms; t += 100) {
-        if (!stand_still)
-            cl.frame.servertime += 100;
-        cl.frame.parse_entities = 0;
-        cl.frame.num_entities = present ? 1 : 0;
-        entstate_s &s = cl_parse_entities[0];
-        s = entstate_s{};
-        s.skeleton_type = s.root_joint = s.second_frame = -1;
-        s.entity_number = short(present);
-        s.scale = 1;
-        for (int k = 0; k < 2; k++) {
-            cl.time += 50;
-            nvtest::BeginView();
-            fxe.AddPacketEntities(&cl.frame);
-            fxe.AddEffects(false);
-            fxe.UpdateEffects();
-        }
     }
 }
 
@@ -114,7 +45,7 @@ std::vector<Rule> Rules()
 
 std::vector<byte> RuleEffect(const Rule &r, int flags, int owner)
 {
-    return r.kind < 0 ? Effect(r.type, flags, owner) : KindEffect(r.type, flags, owner, r.kind);
+    return nvtest::EffectBytes(r.type, flags, owner, r.kind);
 }
 
 }  // namespace
@@ -148,7 +79,8 @@ TEST_F(FxOwners, EveryEffectWithoutItsOwnerIsReadWholeAndLeavesTheViewPassesSafe
             FX_ResetSpawnCounts();
             // Each effect is followed by one that reads nothing: the stream
             // stays in step whatever the first one did.
-            std::vector<byte> block = nvtest::Block({Effect(type, c.flags, c.owner), Effect(130, FXF_AT_OWNER, 0)});
+            std::vector<byte> block = nvtest::Block(
+                {nvtest::EffectBytes(type, c.flags, c.owner), nvtest::EffectBytes(130, FXF_AT_OWNER, 0)});
             EXPECT_EQ(ParseMessage(block), c.read);
             if (c.read) {
                 EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
@@ -189,8 +121,7 @@ TEST_F(FxOwners, EveryEffectAndKindThatNeedsAnOwnerMakesNothingWithoutOne)
             fxe.Clear();
             FX_ResetSpawnCounts();
             const std::vector<byte> block = nvtest::Block(
-                {n.kind < 0 ? Effect(n.type, w.flags, w.owner) : KindEffect(n.type, w.flags, w.owner, n.kind),
-                 Effect(130, FXF_AT_OWNER, 0)});
+                {nvtest::EffectBytes(n.type, w.flags, w.owner, n.kind), nvtest::EffectBytes(130, FXF_AT_OWNER, 0)});
             ASSERT_TRUE(ParseMessage(block));
             EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
             EXPECT_EQ(FX_SpawnCount(130), 1) << "the next effect is read in step";
@@ -228,8 +159,7 @@ TEST_F(FxOwners, EveryEffectSentWithoutAnOwnerEndsUnlessItMarksAPlace)
                 continue;
             SCOPED_TRACE(std::to_string(row.id) + " " + row.name + " kind " + std::to_string(kind));
             fxe.Clear();
-            const std::vector<byte> block = nvtest::Block(
-                {kind < 0 ? Effect(row.id, 0, 0) : KindEffect(row.id, 0, 0, kind)});
+            const std::vector<byte> block = nvtest::Block({nvtest::EffectBytes(row.id, 0, 0, kind)});
             ASSERT_TRUE(ParseMessage(block));
             EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
             RunFrames(1200);  // a minute
@@ -243,7 +173,7 @@ TEST_F(FxOwners, AMeteorBarrierWithoutItsCasterIsDroppedWithADeveloperMessage)
 {
     Cvar_Set("developer", "1");
     nvtest::Capture cap;
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_METEOR_BARRIER, 0, 0)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::EffectBytes(FX_METEOR_BARRIER, 0, 0)})));
     EXPECT_EQ(clientEnts, nullptr) << "nothing is made";
     EXPECT_EQ(FX_SpawnCount(FX_METEOR_BARRIER), 0);
     EXPECT_NE(cap.Text().find("FXMeteorBarrier: effect 19 needs an owner"), std::string::npos) << cap.Text();
@@ -268,19 +198,19 @@ TEST_F(FxOwners, PassingEffectsOfOwnersNeverInAFrameGoAfterTheReleaseTime)
         }
         ASSERT_TRUE(ParseMessage(nvtest::Block(effects)));
     }
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_SOUND, OWNED | FXF_AT_OWNER, AMBIENT)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::EffectBytes(FX_SOUND, OWNED | FXF_AT_OWNER, AMBIENT)})));
     ASSERT_EQ(CountEffects(cl_entities[ARCHER].effects), EACH);
     ASSERT_EQ(CountEffects(cl_entities[CASTER].effects), EACH);
 
-    RunServerFrames(FX_OWNER_GONE_MS - 200);
+    nvtest::RunServerFrames(FX_OWNER_GONE_MS - 200);
     EXPECT_EQ(CountEffects(cl_entities[ARCHER].effects), EACH) << "kept while the owner may yet show";
     EXPECT_EQ(CountEffects(cl_entities[CASTER].effects), EACH);
     EXPECT_GT(CountEffects(clientEnts), EACH) << "their trails";
 
-    RunServerFrames(400);
+    nvtest::RunServerFrames(400);
     EXPECT_EQ(cl_entities[ARCHER].effects, nullptr);
     EXPECT_EQ(cl_entities[CASTER].effects, nullptr);
-    RunServerFrames(1100);
+    nvtest::RunServerFrames(1100);
     EXPECT_EQ(CountEffects(clientEnts), 0) << "the trails have faded";
     EXPECT_EQ(CountEffects(cl_entities[AMBIENT].effects), 1) << "the ambient sound stays";
     fxe.Clear();
@@ -300,12 +230,12 @@ TEST_F(FxOwners, APassingOwnerOutOfTheFramesForAMomentKeepsItsEffects)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.away_ms);
         fxe.Clear();
-        RunServerFrames(300, ARROW);
+        nvtest::RunServerFrames(300, ARROW);
         ASSERT_TRUE(ParseMessage(nvtest::Block({RuleEffect(arrow, FXF_WITH_OWNER, ARROW)})));
-        RunServerFrames(3000, ARROW);
-        RunServerFrames(c.away_ms);
+        nvtest::RunServerFrames(3000, ARROW);
+        nvtest::RunServerFrames(c.away_ms);
         EXPECT_EQ(CountEffects(cl_entities[ARROW].effects), c.kept ? 1 : 0);
-        RunServerFrames(300, ARROW);
+        nvtest::RunServerFrames(300, ARROW);
         EXPECT_EQ(CountEffects(cl_entities[ARROW].effects), c.kept ? 1 : 0) << "back in the frames";
     }
     fxe.Clear();
@@ -325,7 +255,7 @@ TEST_F(FxOwners, EveryPassingEffectGoesWithItsOwnerAndNoOtherDoes)
         cl_entities[NEVER_SEEN] = clentity_s{};
         cl_entities[NEVER_SEEN].current.frame = 3;  // a buoy's three routes
         EXPECT_TRUE(ParseMessage(nvtest::Block({RuleEffect(r, FXF_WITH_OWNER | FXF_OWNER_SHORT, NEVER_SEEN)})));
-        RunServerFrames(FX_OWNER_GONE_MS + 1500, 0, !frames_run);
+        nvtest::RunServerFrames(FX_OWNER_GONE_MS + 1500, 0, !frames_run);
         return CountEffects(cl_entities[NEVER_SEEN].effects);
     };
     for (const Rule &r : Rules()) {

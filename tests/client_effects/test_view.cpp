@@ -139,3 +139,54 @@ TEST_F(FxView, ParticlesOfAnEntityInViewReachTheirListUntilTheyAge)
     fxe.UpdateEffects();
     EXPECT_EQ(e->particles, nullptr);
 }
+
+namespace {
+
+// An update that leaves a piece behind in its own list, then ends.
+int LeaveAPieceAndEnd(client_entity_s *self, clentity_s *owner)
+{
+    AddEffect(owner, ClientEntity_new(2, CEF_NO_DRAW, self->r.origin, nullptr, 100000));
+    return 0;
+}
+
+}  // namespace
+
+// An entity whose update puts a new entity into its own list and ends is
+// removed, and the new one stays in the list, wherever the old one stood:
+// at the head of the free list, of an owner's list, or further down.
+TEST_F(FxView, AnEntityThatEndsAfterAddingToItsOwnListLeavesTheNewOneListed)
+{
+    clentity_s &owner = cl_entities[60];
+    struct Case {
+        const char *what;
+        clentity_s *owner;
+        bool        at_head;
+    } cases[] = {{"free, at the head", nullptr, true},
+                 {"free, below another", nullptr, false},
+                 {"owned, at the head", &owner, true},
+                 {"owned, below another", &owner, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fxe.Clear();
+        client_entity_s *ender = ClientEntity_new(1, CEF_NO_DRAW, vec3_origin, nullptr, 0);
+        ender->update = LeaveAPieceAndEnd;
+        client_entity_s *stayer = ClientEntity_new(3, CEF_NO_DRAW, vec3_origin, nullptr, 100000);
+        if (c.at_head) {
+            AddEffect(c.owner, stayer);
+            AddEffect(c.owner, ender);
+        } else {
+            AddEffect(c.owner, ender);
+            AddEffect(c.owner, stayer);
+        }
+        const int used = FX_PoolUsed(FX_POOL_ENTITIES);
+        cl.time += 10;
+        fxe.UpdateEffects();
+        client_entity_s *list = c.owner ? c.owner->effects : clientEnts;
+        EXPECT_EQ(CountEffects(list), 2);
+        EXPECT_EQ(nvtest::CountOfType(list, 1), 0) << "the ender is gone";
+        EXPECT_EQ(nvtest::CountOfType(list, 2), 1) << "its piece is listed";
+        EXPECT_EQ(nvtest::CountOfType(list, 3), 1);
+        EXPECT_EQ(FX_PoolUsed(FX_POOL_ENTITIES), used) << "one taken, one given back";
+    }
+    fxe.Clear();
+}

@@ -86,6 +86,12 @@ protected:
     void StartTwoRooms()
     {
         StartServer();
+        SpawnTwoRooms();
+    }
+
+    // The demo map, after the server's first level.
+    void SpawnTwoRooms()
+    {
         Cvar_ForceSet("deathmatch", "0");  // a single game is what keeps its levels
         SV_SpawnServer("tworooms", "", ss_game, false, false);
         port = NET_SocketPort(NS_SERVER);
@@ -554,10 +560,10 @@ TEST_F(SaveTest, DamagedSavesAreRefusedAndTheRunningLevelStaysAsItWas)
         const float z = door->entstate.origin[2];
         const int   health = Player()->health;
         if (k.game_file) {
-            EXPECT_FALSE(ge->CheckSavedGame(path.c_str(), nullptr));
+            EXPECT_FALSE(ge->CheckSavedGame(path.c_str(), nullptr, "tworooms"));
             EXPECT_FALSE(ge->ReadGame(path.c_str()));
         } else {
-            EXPECT_FALSE(ge->CheckSavedGame(Current("game.ssv").c_str(), path.c_str()));
+            EXPECT_FALSE(ge->CheckSavedGame(Current("game.ssv").c_str(), path.c_str(), "tworooms"));
             EXPECT_FALSE(ge->ReadLevel(path.c_str()));
         }
         EXPECT_EQ(ge->entity_count, count);
@@ -566,7 +572,55 @@ TEST_F(SaveTest, DamagedSavesAreRefusedAndTheRunningLevelStaysAsItWas)
         EXPECT_TRUE(Player()->in_use);
     }
     // The good files still load after all that.
-    EXPECT_TRUE(ge->CheckSavedGame(Current("game.ssv").c_str(), Current("tworooms.sav").c_str()));
+    EXPECT_TRUE(ge->CheckSavedGame(Current("game.ssv").c_str(), Current("tworooms.sav").c_str(), "tworooms"));
+}
+
+// A level file of this build for another map, under the name of this one:
+// either file of the level is refused, naming both maps, before anything
+// running is touched, by the check ahead of a load and by the load itself.
+TEST_F(SaveTest, ALevelFileOfAnotherMapIsRefusedAndTheRunningLevelStaysAsItWas)
+{
+    StartServer();  // on "room": its level files are the other map's
+    FS_CreatePath(SV_SavePath("current", "x").data());
+    ASSERT_TRUE(SV_WriteLevelFile());
+    const std::vector<uint8_t> room_sav = Bytes(Current("room.sav")), room_sv2 = Bytes(Current("room.sv2"));
+    SpawnTwoRooms();
+    SetTheScene();
+    ASSERT_TRUE(Save());
+    const std::vector<uint8_t> own_sav = Bytes(Current("tworooms.sav")), own_sv2 = Bytes(Current("tworooms.sv2"));
+    const std::string          refusal = "it is a level of the map \"room\", not of \"tworooms\"";
+
+    edict_s          *door = Named("func_door");
+    const int         count = ge->entity_count, health = Player()->health;
+    const float       z = door->entstate.origin[2];
+    const std::string world_model = sv.configstrings[CS_MODELS + 1];
+    for (const bool server_file : {false, true}) {
+        SCOPED_TRACE(server_file ? "the server's level file" : "the game's level file");
+        Put(Current("tworooms.sav"), server_file ? own_sav : room_sav);
+        Put(Current("tworooms.sv2"), server_file ? room_sv2 : own_sv2);
+        nvtest::Capture cap;
+        if (server_file) {
+            EXPECT_FALSE(SV_CheckLevelFile("current", "tworooms"));
+            EXPECT_FALSE(SV_ReadLevelFile());
+        } else {
+            EXPECT_FALSE(ge->CheckSavedGame(Current("game.ssv").c_str(), Current("tworooms.sav").c_str(), "tworooms"));
+            EXPECT_FALSE(ge->ReadLevel(Current("tworooms.sav").c_str()));
+        }
+        const std::string said = cap.Text();
+        EXPECT_NE(said.find(refusal), std::string::npos) << said;
+        EXPECT_EQ(ge->entity_count, count);
+        EXPECT_EQ(door->entstate.origin[2], z);
+        EXPECT_EQ(Player()->health, health);
+        EXPECT_TRUE(Player()->in_use);
+        EXPECT_EQ(sv.configstrings[CS_MODELS + 1], world_model);
+        EXPECT_EQ(Bytes(Current("tworooms.sav")), server_file ? own_sav : room_sav) << "the refused file changed";
+    }
+    // The map's own files still load; a map name is matched without regard
+    // to case, as the map file is.
+    Put(Current("tworooms.sav"), own_sav);
+    Put(Current("tworooms.sv2"), own_sv2);
+    EXPECT_TRUE(SV_CheckLevelFile("current", "tworooms"));
+    EXPECT_TRUE(ge->CheckSavedGame(Current("game.ssv").c_str(), Current("tworooms.sav").c_str(), "TwoRooms"));
 }
 
 TEST_F(SaveTest, AnEntityWithAnUnregisteredCallbackIsNotSaved)

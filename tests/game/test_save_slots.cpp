@@ -13,6 +13,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +92,74 @@ TEST_F(SaveSlotTest, ASaveMadeOnOneLevelLoadsFromAnyOther)
         SaveOn(c.saved_on, c.saved_on);
         EXPECT_EQ(LoadedFrom(c.loaded_from, c.saved_on), c.saved_on);
     }
+}
+
+// A slot whose level files were swapped for those of a save on another map
+// is refused by "load", naming both maps; the level that runs goes on, and
+// the slot's files and the work slot are as they were.
+TEST_F(SaveSlotTest, ALevelFileOfAnotherMapInASlotIsRefusedByNameAndNothingIsLost)
+{
+    SaveOn("tworooms", "mixed");
+    SaveOn("lair", "other");
+    const fs::path mixed = Saves() / "mixed", other = Saves() / "other", kept = home / "kept";
+    fs::copy(mixed, kept);
+    const struct {
+        const char              *what;
+        std::vector<std::string> swapped;  // extensions taken from the other save
+    } cases[] = {
+        {"the game's level file", {".sav"}},
+        {"the server's level file", {".sv2"}},
+        {"both level files", {".sav", ".sv2"}},
+    };
+    using files_t = std::map<std::string, std::string>;  // name, bytes
+    auto contents = [](const fs::path &dir) {
+        files_t out;
+        for (const auto &e : fs::directory_iterator(dir)) {
+            std::ifstream f(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        }
+        return out;
+    };
+    // The names of the files that came, went or changed.
+    auto changed = [](const files_t &a, const files_t &b) {
+        std::string names;
+        for (const auto &[name, bytes] : a)
+            if (!b.count(name) || b.at(name) != bytes)
+                names += " " + name;
+        for (const auto &[name, bytes] : b)
+            if (!a.count(name))
+                names += " " + name;
+        return names;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mixed);
+        fs::copy(kept, mixed);
+        for (const std::string &ext : c.swapped)
+            fs::copy_file(other / ("lair" + ext), mixed / ("tworooms" + ext), fs::copy_options::overwrite_existing);
+        const files_t before = contents(mixed);
+
+        ServerProcess p;
+        ASSERT_TRUE(p.Start(nvtest::FreePort(), {"+map", "room"}));
+        ASSERT_TRUE(p.WaitFor("Server initialized.")) << p.log;
+        const files_t work = contents(Saves() / "current");
+        const size_t  started = p.log.size();
+        p.Type("load mixed\n");
+        p.Type("status\n");
+        ASSERT_TRUE(p.WaitFor("map              : ") && p.WaitFor("\n")) << p.log;
+        const std::string said = p.log.substr(started);
+        EXPECT_NE(said.find("can't be loaded: it is a level of the map \"lair\", not of \"tworooms\"."),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("map              : room"), std::string::npos) << "the running level went: " << said;
+        EXPECT_EQ(said.find("Server initialized."), std::string::npos) << "a level was started: " << said;
+        EXPECT_EQ(changed(work, contents(Saves() / "current")), "") << "the work slot changed";
+        p.Quit();
+        EXPECT_EQ(changed(before, contents(mixed)), "") << "the refused slot changed";
+    }
+    fs::remove_all(mixed);
+    fs::copy(kept, mixed);
+    EXPECT_EQ(LoadedFrom("room", "mixed"), "tworooms") << "the slot as it was saved loads";
 }
 
 // The slot's files are copied beside it and swapped in whole: a copy whose

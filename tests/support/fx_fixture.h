@@ -202,6 +202,59 @@ inline int ParticlesOf(const client_entity_s *e)
     return n;
 }
 
+// One effect as any server may write it: the flag byte always, the owner
+// number as the flags ask (16 bits with FXF_OWNER_SHORT), the position
+// unless FXF_AT_OWNER, then the row's parameters with the test values, the
+// first byte being the kind `kind` of a dispatcher (-1: the test value).
+inline std::vector<byte> EffectBytes(int type, int flags, int owner, int kind = -1)
+{
+    Message m;
+    m.Short(type | FX_WORD_FLAGS).Byte(flags);
+    if (flags & (FXF_TO_ALL | FXF_WITH_OWNER)) {
+        if (flags & FXF_OWNER_SHORT)
+            m.Short(owner);
+        else
+            m.Byte(owner);
+    }
+    if (!(flags & FXF_AT_OWNER))
+        m.Short(80).Short(-40).Short(16);
+    std::vector<byte> bytes = m.Bytes();
+    bool              kind_written = kind < 0;
+    for (const char *c = clientEffectSpawners[type].format; c && *c; c++) {
+        const char        letter[2] = {*c, 0};
+        std::vector<byte> one = *c == 'b' && !kind_written ? std::vector<byte>{byte(kind)} : WriteParams(letter);
+        kind_written |= *c == 'b';
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+// Server frames of 100 ms for `ms`, each seen by two client frames of view
+// and update passes, as the client runs them: the frame holds entity
+// `present`, or no entity. With `stand_still` the client runs on one server
+// frame all the while.
+inline void RunServerFrames(int ms, int present = 0, bool stand_still = false)
+{
+    for (int t = 0; t < ms; t += 100) {
+        if (!stand_still)
+            cl.frame.servertime += 100;
+        cl.frame.parse_entities = 0;
+        cl.frame.num_entities = present ? 1 : 0;
+        entstate_s &s = cl_parse_entities[0];
+        s = entstate_s{};
+        s.skeleton_type = s.root_joint = s.second_frame = -1;
+        s.entity_number = short(present);
+        s.scale = 1;
+        for (int k = 0; k < 2; k++) {
+            cl.time += 50;
+            BeginView();
+            fxe.AddPacketEntities(&cl.frame);
+            fxe.AddEffects(false);
+            fxe.UpdateEffects();
+        }
+    }
+}
+
 // A block of effects: the count byte, then the effects back to back.
 inline std::vector<byte> Block(const std::vector<std::vector<byte>> &effects)
 {

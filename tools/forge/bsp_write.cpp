@@ -269,45 +269,67 @@ void CheckCount(MapSource &map, const char *what, size_t count, size_t most, siz
         map.Error(0, std::string("no ") + what + " (a map needs at least " + std::to_string(least) + ")");
 }
 
-}  // namespace
+// One compile, phase by phase: the source, its models' trees, and the
+// records each lump is written from. A phase that returns false has put
+// its errors in the map and ends the compile.
+struct MapCompile {
+    explicit MapCompile(const MapOptions &o) : options(o) {}
+    MapCompile(const MapCompile &) = delete;
+    MapCompile &operator=(const MapCompile &) = delete;
 
-MapResult CompileMap(std::string_view source, const std::string &name, const MapOptions &options)
+    const MapOptions &options;
+    MapResult         result;
+    MapSource         map;
+
+    std::vector<ModelTree> trees;    // model 0 is the world
+    std::vector<bool>      dropped;  // entities not written (func_group)
+
+    std::vector<std::array<int, 3>> area_portals;  // portal number, area, area
+    int                             areas = 0;     // area 0 included
+    int                             clusters = 0;
+
+    Emitter                         em{map};
+    std::vector<std::array<int, 3>> brushes;      // first side, side count, contents
+    std::vector<std::array<int, 2>> sides;        // plane, texinfo
+    std::vector<std::array<int, 2>> area_recs;    // portal count, first portal
+    std::vector<std::array<int, 2>> portal_recs;  // portal number, other area
+    Bytes                           vis;
+    Bytes                           lighting;
+    std::string                     entities;
+};
+
+bool ParseSource(MapCompile &c, std::string_view source, const std::string &name)
 {
-    MapResult result;
-    MapSource map;
+    MapSource &map = c.map;
     map.name = name;
     ParseMapSource(source, map);
     ApplyOriginBrushes(map);
-
-    auto finish = [&]() {
-        result.errors = map.errors;
-        result.warnings = map.warnings;
-        result.ok = map.errors.empty();
-        if (!result.ok)
-            result.bsp.clear();
-        return result;
-    };
     if (!map.errors.empty())
-        return finish();
+        return false;
     if (map.entities.empty()) {
         map.Error(0, "no entities (the first entity must be the worldspawn)");
-        return finish();
+        return false;
     }
     const std::string *world_class = map.entities[0].Get("classname");
     if (!world_class || *world_class != "worldspawn") {
         map.Error(map.entities[0].line, "the first entity must have \"classname\" \"worldspawn\"");
-        return finish();
+        return false;
     }
+    return true;
+}
 
-    // Which brushes make which model.
-    std::vector<ModelTree> trees(1);
-    std::vector<bool>      dropped(map.entities.size(), false);
-    int                    portal_number = 0;
-    bool                   has_start = false;
-    auto                   valid = [](int b) { return b >= 0; };
+// Which brushes make which model.
+bool AssignModels(MapCompile &c)
+{
+    MapSource &map = c.map;
+    c.trees.resize(1);
+    c.dropped.assign(map.entities.size(), false);
+    int  portal_number = 0;
+    bool has_start = false;
+    auto valid = [](int b) { return b >= 0; };
     for (int b : map.entities[0].brushes)
         if (valid(b))
-            trees[0].brushes.push_back(b);
+            c.trees[0].brushes.push_back(b);
     for (size_t i = 1; i < map.entities.size(); i++) {
         SourceEntity      &e = map.entities[i];
         const std::string *cls = e.Get("classname");
@@ -320,83 +342,97 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
         if (cls && *cls == "func_group") {
             for (int b : e.brushes)
                 if (valid(b))
-                    trees[0].brushes.push_back(b);
-            dropped[i] = true;
+                    c.trees[0].brushes.push_back(b);
+            c.dropped[i] = true;
         } else if (cls && *cls == "func_areaportal") {
             portal_number++;
             for (int b : e.brushes)
                 if (valid(b)) {
                     map.brushes[b].contents = kContentsAreaPortal;
                     map.brushes[b].areaportal = portal_number;
-                    trees[0].brushes.push_back(b);
+                    c.trees[0].brushes.push_back(b);
                 }
             e.Set("style", std::to_string(portal_number));
         } else {
-            e.model = int(trees.size());
+            e.model = int(c.trees.size());
             e.Set("model", "*" + std::to_string(e.model));
-            trees.emplace_back();
+            c.trees.emplace_back();
             for (int b : e.brushes)
                 if (valid(b))
-                    trees.back().brushes.push_back(b);
-            if (trees.back().brushes.empty())
+                    c.trees.back().brushes.push_back(b);
+            if (c.trees.back().brushes.empty())
                 map.Warning(e.line, "entity " + std::to_string(i) + " (" + (cls ? *cls : std::string("?")) +
                                         ") has no usable brushes; its model is empty");
         }
     }
     if (!has_start)
         map.Warning(0, "the map has no player start (info_player_start)");
-    if (trees[0].brushes.empty()) {
+    if (c.trees[0].brushes.empty()) {
         map.Error(0, "the world has no usable brushes");
-        return finish();
+        return false;
     }
-    CheckCount(map, "models", trees.size(), BspLimits::kModels);
-    if (!map.errors.empty())
-        return finish();
+    CheckCount(map, "models", c.trees.size(), BspLimits::kModels);
+    return map.errors.empty();
+}
 
-    // Brush numbers in the file: the world's, then each model's in turn.
+// Brush numbers in the file: the world's, then each model's in turn.
+void NumberBrushes(MapCompile &c)
+{
     int brush_count = 0;
-    for (auto &t : trees)
+    for (auto &t : c.trees)
         for (int b : t.brushes)
-            map.brushes[b].out_index = brush_count++;
-    if (options.bevels)
-        AddBevels(map);
+            c.map.brushes[b].out_index = brush_count++;
+    if (c.options.bevels)
+        AddBevels(c.map);
+}
 
-    // Trees, portals, the sealed outside, faces and areas.
-    for (size_t i = 0; i < trees.size(); i++) {
-        ModelTree &t = trees[i];
+// Trees, portals, the sealed outside, faces and areas.
+bool BuildTrees(MapCompile &c)
+{
+    MapSource &map = c.map;
+    for (size_t i = 0; i < c.trees.size(); i++) {
+        ModelTree &t = c.trees[i];
         BuildTree(map, t);
         MakePortals(map, t);
-        if (i == 0 && options.fill_outside)
-            result.stats.sealed = FillOutside(map, t);
+        if (i == 0 && c.options.fill_outside)
+            c.result.stats.sealed = FillOutside(map, t);
         MakeFaces(map, t);
     }
     if (!map.errors.empty())
-        return finish();
-    std::vector<std::array<int, 3>> area_portals;
-    int                             areas = MakeAreas(map, trees[0], area_portals);
+        return false;
+    c.areas = MakeAreas(map, c.trees[0], c.area_portals);
+    return true;
+}
 
-    // Clusters: every open leaf of the world is its own.
+// Clusters: every open leaf of the world is its own.
+void AssignClusters(MapCompile &c)
+{
     std::vector<TreeNode *> world_leaves;
-    CollectLeaves(trees[0].root.get(), world_leaves);
+    CollectLeaves(c.trees[0].root.get(), world_leaves);
     int open_leaves = 0;
     for (TreeNode *l : world_leaves)
         if (!(l->contents & kContentsSolid))
             open_leaves++;
-    int clusters = std::min(open_leaves, BspLimits::kClusters);
+    c.clusters = std::min(open_leaves, BspLimits::kClusters);
     int k = 0;
     for (TreeNode *l : world_leaves)
         if (!(l->contents & kContentsSolid))
-            l->cluster = int((long long)(k++) * clusters / std::max(open_leaves, 1));
+            l->cluster = int((long long)(k++) * c.clusters / std::max(open_leaves, 1));
+}
 
-    Emitter em(map);
-    for (size_t i = 0; i < trees.size(); i++) {
+// The nodes, leaves and faces of every model, each face lit where its model
+// stands.
+void EmitModels(MapCompile &c)
+{
+    Emitter &em = c.em;
+    for (size_t i = 0; i < c.trees.size(); i++) {
         em.offset = {0, 0, 0};
-        for (auto &e : map.entities)
+        for (auto &e : c.map.entities)
             if (e.model == int(i) && e.Get("origin"))
                 std::sscanf(e.Get("origin")->c_str(), "%lf %lf %lf", &em.offset[0], &em.offset[1], &em.offset[2]);
         if (!std::isfinite(em.offset[0] + em.offset[1] + em.offset[2]))
             em.offset = {0, 0, 0};
-        em.Tree(trees[i]);
+        em.Tree(c.trees[i]);
     }
     // The collision loader needs an open leaf for its box hull; a world that
     // is all solid or liquid gets a spare one that no node reaches.
@@ -406,252 +442,375 @@ MapResult CompileMap(std::string_view source, const std::string &name, const Map
             has_empty = true;
     if (!has_empty)
         em.leaves.push_back(LeafRec{0, -1, 0, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0});
+}
 
-    // Brushes and their sides.
-    std::vector<std::array<int, 3>> brushes;  // first side, side count, contents
-    std::vector<std::array<int, 2>> sides;    // plane, texinfo
-    for (auto &t : trees)
+// Brushes and their sides.
+void ListBrushes(MapCompile &c)
+{
+    for (auto &t : c.trees)
         for (int b : t.brushes) {
-            const SourceBrush &sb = map.brushes[b];
-            int                first = int(sides.size());
+            const SourceBrush &sb = c.map.brushes[b];
+            int                first = int(c.sides.size());
             for (auto &s : sb.sides)
-                sides.push_back({s.plane, s.texinfo});
+                c.sides.push_back({s.plane, s.texinfo});
             for (int p : sb.bevels)
-                sides.push_back({p, sb.sides[0].texinfo});
-            brushes.push_back({first, int(sides.size()) - first, sb.contents});
+                c.sides.push_back({p, sb.sides[0].texinfo});
+            c.brushes.push_back({first, int(c.sides.size()) - first, sb.contents});
         }
+}
 
-    // Areas and their portals, each portal listed under both of its areas.
-    std::vector<std::array<int, 2>> area_recs(areas, {0, 0});  // portal count, first portal
-    std::vector<std::array<int, 2>> portal_recs;               // portal number, other area
-    for (int a = 1; a < areas; a++) {
-        area_recs[a][1] = int(portal_recs.size());
-        for (auto &p : area_portals) {
+// Areas and their portals, each portal listed under both of its areas.
+void ListAreas(MapCompile &c)
+{
+    c.area_recs.assign(c.areas, {0, 0});
+    for (int a = 1; a < c.areas; a++) {
+        auto &rec = c.area_recs[a];
+        rec[1] = int(c.portal_recs.size());
+        for (auto &p : c.area_portals) {
             if (p[1] == a)
-                portal_recs.push_back({p[0], p[2]});
+                c.portal_recs.push_back({p[0], p[2]});
             else if (p[2] == a)
-                portal_recs.push_back({p[0], p[1]});
+                c.portal_recs.push_back({p[0], p[1]});
         }
-        area_recs[a][0] = int(portal_recs.size()) - area_recs[a][1];
-        if (!area_recs[a][0])
-            area_recs[a][1] = 0;
+        rec[0] = int(c.portal_recs.size()) - rec[1];
+        if (!rec[0])
+            rec[1] = 0;
     }
+}
 
-    // Visibility: all clusters see all clusters, every row the same.
-    Bytes vis;
-    if (options.visibility && clusters > 0) {
-        ByteWriter w(vis);
-        int        header = 4 + 8 * clusters;
-        w.I32(clusters);
-        for (int c = 0; c < clusters; c++) {
-            w.I32(header);
-            w.I32(header);
-        }
-        for (int i = 0; i < (clusters + 7) / 8; i++)
-            w.U8(0xFF);
+// Visibility: all clusters see all clusters, every row the same.
+void MakeVisibility(MapCompile &c)
+{
+    if (!c.options.visibility || c.clusters <= 0)
+        return;
+    ByteWriter w(c.vis);
+    int        header = 4 + 8 * c.clusters;
+    w.I32(c.clusters);
+    for (int i = 0; i < c.clusters; i++) {
+        w.I32(header);
+        w.I32(header);
     }
+    for (int i = 0; i < (c.clusters + 7) / 8; i++)
+        w.U8(0xFF);
+}
 
-    int ambient = options.ambient;
+void LightMap(MapCompile &c)
+{
+    int ambient = c.options.ambient;
     if (ambient < 0) {
-        ambient = HasLights(map) ? kLeastLight : kEvenLight;
-        if (const std::string *a = map.entities[0].Get("_ambient"))
+        ambient = HasLights(c.map) ? kLeastLight : kEvenLight;
+        if (const std::string *a = c.map.entities[0].Get("_ambient"))
             ambient = std::atoi(a->c_str());
     }
     ambient = std::max(0, std::min(255, ambient));
-    Bytes lighting = LightFaces(map, trees[0].root.get(), em.lit, ambient);
+    Emitter &em = c.em;
+    c.lighting = LightFaces(c.map, c.trees[0].root.get(), em.lit, ambient);
     for (size_t i = 0; i < em.lit.size(); i++) {
         FaceRec &f = em.faces[size_t(em.lit_face[i])];
         std::copy(em.lit[i].styles, em.lit[i].styles + kFaceStyles, f.styles);
         f.lightofs = em.lit[i].lightofs;
     }
+}
 
-    std::string entities = EntityText(map, dropped);
+// Every lump against the format's limits.
+bool CheckLimits(MapCompile &c)
+{
+    MapSource     &map = c.map;
+    const Emitter &em = c.em;
+    c.entities = EntityText(map, c.dropped);
 
-    CheckCount(map, "entity characters", entities.size() + 1, BspLimits::kEntityChars);
+    CheckCount(map, "entity characters", c.entities.size() + 1, BspLimits::kEntityChars);
     CheckCount(map, "planes", size_t(map.planes.Size()), BspLimits::kPlanes, 1);
     CheckCount(map, "vertices", em.vertices.size(), BspLimits::kVertices);
-    CheckCount(map, "visibility bytes", vis.size(), BspLimits::kVisibility);
-    CheckCount(map, "light map bytes", lighting.size(), BspLimits::kLighting);
+    CheckCount(map, "visibility bytes", c.vis.size(), BspLimits::kVisibility);
+    CheckCount(map, "light map bytes", c.lighting.size(), BspLimits::kLighting);
     CheckCount(map, "nodes", em.nodes.size(), BspLimits::kNodes, 1);
     CheckCount(map, "texture infos", map.texinfos.size(), BspLimits::kTexinfos, 1);
     CheckCount(map, "faces", em.faces.size(), BspLimits::kFaces);
     CheckCount(map, "leaves", em.leaves.size(), BspLimits::kLeaves, 1);
     CheckCount(map, "leaf faces", em.leaf_faces.size(), BspLimits::kLeafFaces);
     CheckCount(map, "leaf brushes", em.leaf_brushes.size(), BspLimits::kLeafBrushes, 1);
-    CheckCount(map, "brushes", brushes.size(), BspLimits::kBrushes);
-    CheckCount(map, "brush sides", sides.size(), BspLimits::kBrushSides);
-    CheckCount(map, "areas", area_recs.size(), BspLimits::kAreas);
-    CheckCount(map, "area portals", portal_recs.size(), BspLimits::kAreaPortals);
+    CheckCount(map, "brushes", c.brushes.size(), BspLimits::kBrushes);
+    CheckCount(map, "brush sides", c.sides.size(), BspLimits::kBrushSides);
+    CheckCount(map, "areas", c.area_recs.size(), BspLimits::kAreas);
+    CheckCount(map, "area portals", c.portal_recs.size(), BspLimits::kAreaPortals);
     CheckCount(map, "surface edges", em.surfedges.size(), 0x7FFFFFFF);
     for (auto &f : em.faces)
         if (f.numedges > 65535) {
             map.Error(0, "a face has more than 65535 edges");
             break;
         }
-    if (!map.errors.empty())
-        return finish();
+    return map.errors.empty();
+}
 
-    // The file: header, then the lumps in order, each on a 4-byte boundary.
-    Bytes     &out = result.bsp;
-    ByteWriter w(out);
+// ---------------------------------------------------------------------------
+// The lumps, each written field by field from the compile's records.
+
+void WriteEntities(const MapCompile &c, ByteWriter &w)
+{
+    w.Raw(c.entities.data(), c.entities.size());
+    w.U8(0);
+}
+
+void WritePlanes(const MapCompile &c, ByteWriter &w)
+{
+    for (int i = 0; i < c.map.planes.Size(); i++) {
+        const MapPlane &p = c.map.planes[i];
+        for (int k = 0; k < 3; k++)
+            w.F32(float(p.normal[k]));
+        w.F32(float(p.dist));
+        w.I32(p.type);
+    }
+}
+
+void WriteVertices(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &v : c.em.vertices)
+        for (float k : v)
+            w.F32(k);
+}
+
+void WriteVisibility(const MapCompile &c, ByteWriter &w) { w.Raw(c.vis.data(), c.vis.size()); }
+
+void WriteNodes(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &n : c.em.nodes) {
+        w.I32(n.plane);
+        w.I32(n.children[0]);
+        w.I32(n.children[1]);
+        for (int k = 0; k < 3; k++)
+            w.I16(n.mins[k]);
+        for (int k = 0; k < 3; k++)
+            w.I16(n.maxs[k]);
+        w.U16(uint32_t(n.firstface));
+        w.U16(uint32_t(n.numfaces));
+    }
+}
+
+void WriteTexinfos(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &t : c.map.texinfos) {
+        for (int a = 0; a < 2; a++)
+            for (int k = 0; k < 4; k++)
+                w.F32(t.vecs[a][k]);
+        w.I32(t.flags);
+        w.I32(t.value);
+        w.Fixed(t.name, 32);
+        w.I32(-1);  // no animation chain
+    }
+}
+
+void WriteFaces(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &f : c.em.faces) {
+        w.U16(uint32_t(f.plane));
+        w.U16(uint32_t(f.side));
+        w.I32(f.firstedge);
+        w.U16(uint32_t(f.numedges));
+        w.U16(uint32_t(f.texinfo));
+        for (uint8_t s : f.styles)
+            w.U8(s);
+        w.I32(f.lightofs);
+    }
+}
+
+void WriteLighting(const MapCompile &c, ByteWriter &w) { w.Raw(c.lighting.data(), c.lighting.size()); }
+
+void WriteLeaves(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &l : c.em.leaves) {
+        w.I32(l.contents);
+        w.I16(l.cluster);
+        w.I16(l.area);
+        for (int k = 0; k < 3; k++)
+            w.I16(l.mins[k]);
+        for (int k = 0; k < 3; k++)
+            w.I16(l.maxs[k]);
+        w.U16(uint32_t(l.firstleafface));
+        w.U16(uint32_t(l.numleaffaces));
+        w.U16(uint32_t(l.firstleafbrush));
+        w.U16(uint32_t(l.numleafbrushes));
+    }
+}
+
+void WriteLeafFaces(const MapCompile &c, ByteWriter &w)
+{
+    for (int f : c.em.leaf_faces)
+        w.U16(uint32_t(f));
+}
+
+void WriteLeafBrushes(const MapCompile &c, ByteWriter &w)
+{
+    for (int b : c.em.leaf_brushes)
+        w.U16(uint32_t(b));
+}
+
+void WriteEdges(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &e : c.em.edges) {
+        w.U16(uint32_t(e.v[0]));
+        w.U16(uint32_t(e.v[1]));
+    }
+}
+
+void WriteSurfEdges(const MapCompile &c, ByteWriter &w)
+{
+    for (int e : c.em.surfedges)
+        w.I32(e);
+}
+
+void WriteModels(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &m : c.em.models) {
+        for (int k = 0; k < 3; k++)
+            w.F32(float(m.mins[k]));
+        for (int k = 0; k < 3; k++)
+            w.F32(float(m.maxs[k]));
+        for (int k = 0; k < 3; k++)
+            w.F32(0);  // origin
+        w.I32(m.headnode);
+        w.I32(m.firstface);
+        w.I32(m.numfaces);
+    }
+}
+
+void WriteBrushes(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &b : c.brushes) {
+        w.I32(b[0]);
+        w.I32(b[1]);
+        w.I32(b[2]);
+    }
+}
+
+void WriteBrushSides(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &s : c.sides) {
+        w.U16(uint32_t(s[0]));
+        w.I16(s[1]);
+    }
+}
+
+void WriteNothing(const MapCompile &, ByteWriter &) {}
+
+void WriteAreas(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &a : c.area_recs) {
+        w.I32(a[0]);
+        w.I32(a[1]);
+    }
+}
+
+void WriteAreaPortals(const MapCompile &c, ByteWriter &w)
+{
+    for (auto &p : c.portal_recs) {
+        w.I32(p[0]);
+        w.I32(p[1]);
+    }
+}
+
+struct LumpWriter {
+    int lump;
+    void (*write)(const MapCompile &c, ByteWriter &w);
+};
+
+// In file order: the header's directory is filled as the lumps are written.
+constexpr LumpWriter kLumpWriters[] = {
+    {LUMP_ENTITIES, WriteEntities},
+    {LUMP_PLANES, WritePlanes},
+    {LUMP_VERTEXES, WriteVertices},
+    {LUMP_VISIBILITY, WriteVisibility},
+    {LUMP_NODES, WriteNodes},
+    {LUMP_TEXINFO, WriteTexinfos},
+    {LUMP_FACES, WriteFaces},
+    {LUMP_LIGHTING, WriteLighting},
+    {LUMP_LEAFS, WriteLeaves},
+    {LUMP_LEAFFACES, WriteLeafFaces},
+    {LUMP_LEAFBRUSHES, WriteLeafBrushes},
+    {LUMP_EDGES, WriteEdges},
+    {LUMP_SURFEDGES, WriteSurfEdges},
+    {LUMP_MODELS, WriteModels},
+    {LUMP_BRUSHES, WriteBrushes},
+    {LUMP_BRUSHSIDES, WriteBrushSides},
+    {LUMP_POP, WriteNothing},
+    {LUMP_AREAS, WriteAreas},
+    {LUMP_AREAPORTALS, WriteAreaPortals},
+};
+
+constexpr bool EveryLumpInOrder()
+{
+    int i = 0;
+    for (const LumpWriter &l : kLumpWriters)
+        if (l.lump != i++)
+            return false;
+    return i == HEADER_LUMPS;
+}
+static_assert(EveryLumpInOrder(), "one writer for every lump, in file order");
+
+// The file: header, then the lumps in order, each on a 4-byte boundary.
+void WriteBsp(MapCompile &c)
+{
+    ByteWriter w(c.result.bsp);
     w.Tag(BSP_IDENT);
     w.I32(BSP_VERSION);
     w.Zeros(HEADER_LUMPS * 8);
-    for (int lump = 0; lump < HEADER_LUMPS; lump++) {
+    for (const LumpWriter &l : kLumpWriters) {
         w.Align(4);
         size_t start = w.Size();
-        switch (lump) {
-        case LUMP_ENTITIES:
-            w.Raw(entities.data(), entities.size());
-            w.U8(0);
-            break;
-        case LUMP_PLANES:
-            for (int i = 0; i < map.planes.Size(); i++) {
-                const MapPlane &p = map.planes[i];
-                for (int c = 0; c < 3; c++)
-                    w.F32(float(p.normal[c]));
-                w.F32(float(p.dist));
-                w.I32(p.type);
-            }
-            break;
-        case LUMP_VERTEXES:
-            for (auto &v : em.vertices)
-                for (float c : v)
-                    w.F32(c);
-            break;
-        case LUMP_VISIBILITY:
-            w.Raw(vis.data(), vis.size());
-            break;
-        case LUMP_NODES:
-            for (auto &n : em.nodes) {
-                w.I32(n.plane);
-                w.I32(n.children[0]);
-                w.I32(n.children[1]);
-                for (int c = 0; c < 3; c++)
-                    w.I16(n.mins[c]);
-                for (int c = 0; c < 3; c++)
-                    w.I16(n.maxs[c]);
-                w.U16(uint32_t(n.firstface));
-                w.U16(uint32_t(n.numfaces));
-            }
-            break;
-        case LUMP_TEXINFO:
-            for (auto &t : map.texinfos) {
-                for (int a = 0; a < 2; a++)
-                    for (int c = 0; c < 4; c++)
-                        w.F32(t.vecs[a][c]);
-                w.I32(t.flags);
-                w.I32(t.value);
-                w.Fixed(t.name, 32);
-                w.I32(-1);  // no animation chain
-            }
-            break;
-        case LUMP_FACES:
-            for (auto &f : em.faces) {
-                w.U16(uint32_t(f.plane));
-                w.U16(uint32_t(f.side));
-                w.I32(f.firstedge);
-                w.U16(uint32_t(f.numedges));
-                w.U16(uint32_t(f.texinfo));
-                for (uint8_t s : f.styles)
-                    w.U8(s);
-                w.I32(f.lightofs);
-            }
-            break;
-        case LUMP_LIGHTING:
-            w.Raw(lighting.data(), lighting.size());
-            break;
-        case LUMP_LEAFS:
-            for (auto &l : em.leaves) {
-                w.I32(l.contents);
-                w.I16(l.cluster);
-                w.I16(l.area);
-                for (int c = 0; c < 3; c++)
-                    w.I16(l.mins[c]);
-                for (int c = 0; c < 3; c++)
-                    w.I16(l.maxs[c]);
-                w.U16(uint32_t(l.firstleafface));
-                w.U16(uint32_t(l.numleaffaces));
-                w.U16(uint32_t(l.firstleafbrush));
-                w.U16(uint32_t(l.numleafbrushes));
-            }
-            break;
-        case LUMP_LEAFFACES:
-            for (int f : em.leaf_faces)
-                w.U16(uint32_t(f));
-            break;
-        case LUMP_LEAFBRUSHES:
-            for (int b : em.leaf_brushes)
-                w.U16(uint32_t(b));
-            break;
-        case LUMP_EDGES:
-            for (auto &e : em.edges) {
-                w.U16(uint32_t(e.v[0]));
-                w.U16(uint32_t(e.v[1]));
-            }
-            break;
-        case LUMP_SURFEDGES:
-            for (int e : em.surfedges)
-                w.I32(e);
-            break;
-        case LUMP_MODELS:
-            for (auto &m : em.models) {
-                for (int c = 0; c < 3; c++)
-                    w.F32(float(m.mins[c]));
-                for (int c = 0; c < 3; c++)
-                    w.F32(float(m.maxs[c]));
-                for (int c = 0; c < 3; c++)
-                    w.F32(0);  // origin
-                w.I32(m.headnode);
-                w.I32(m.firstface);
-                w.I32(m.numfaces);
-            }
-            break;
-        case LUMP_BRUSHES:
-            for (auto &b : brushes) {
-                w.I32(b[0]);
-                w.I32(b[1]);
-                w.I32(b[2]);
-            }
-            break;
-        case LUMP_BRUSHSIDES:
-            for (auto &s : sides) {
-                w.U16(uint32_t(s[0]));
-                w.I16(s[1]);
-            }
-            break;
-        case LUMP_POP:
-            break;
-        case LUMP_AREAS:
-            for (auto &a : area_recs) {
-                w.I32(a[0]);
-                w.I32(a[1]);
-            }
-            break;
-        case LUMP_AREAPORTALS:
-            for (auto &p : portal_recs) {
-                w.I32(p[0]);
-                w.I32(p[1]);
-            }
-            break;
-        }
-        w.PatchU32(8 + lump * 8, uint32_t(start));
-        w.PatchU32(12 + lump * 8, uint32_t(w.Size() - start));
+        l.write(c, w);
+        w.PatchU32(8 + l.lump * 8, uint32_t(start));
+        w.PatchU32(12 + l.lump * 8, uint32_t(w.Size() - start));
     }
+}
 
-    MapStats &st = result.stats;
-    st.entities = int(map.entities.size());
-    st.brushes = int(brushes.size());
-    st.skipped_brushes = map.skipped_brushes;
-    st.models = int(em.models.size());
-    st.planes = map.planes.Size();
-    st.nodes = int(em.nodes.size());
-    st.leaves = int(em.leaves.size());
-    st.faces = int(em.faces.size());
-    st.areas = int(area_recs.size());
-    st.area_portals = int(area_portals.size());
-    st.clusters = clusters;
-    return finish();
+void FillStats(MapCompile &c)
+{
+    MapStats &st = c.result.stats;
+    st.entities = int(c.map.entities.size());
+    st.brushes = int(c.brushes.size());
+    st.skipped_brushes = c.map.skipped_brushes;
+    st.models = int(c.em.models.size());
+    st.planes = c.map.planes.Size();
+    st.nodes = int(c.em.nodes.size());
+    st.leaves = int(c.em.leaves.size());
+    st.faces = int(c.em.faces.size());
+    st.areas = int(c.area_recs.size());
+    st.area_portals = int(c.area_portals.size());
+    st.clusters = c.clusters;
+}
+
+bool RunPhases(MapCompile &c, std::string_view source, const std::string &name)
+{
+    if (!ParseSource(c, source, name) || !AssignModels(c))
+        return false;
+    NumberBrushes(c);
+    if (!BuildTrees(c))
+        return false;
+    AssignClusters(c);
+    EmitModels(c);
+    ListBrushes(c);
+    ListAreas(c);
+    MakeVisibility(c);
+    LightMap(c);
+    return CheckLimits(c);
+}
+
+}  // namespace
+
+MapResult CompileMap(std::string_view source, const std::string &name, const MapOptions &options)
+{
+    MapCompile c(options);
+    if (RunPhases(c, source, name)) {
+        WriteBsp(c);
+        FillStats(c);
+    }
+    MapResult &result = c.result;
+    result.errors = c.map.errors;
+    result.warnings = c.map.warnings;
+    result.ok = c.map.errors.empty();
+    if (!result.ok)
+        result.bsp.clear();
+    return std::move(result);
 }
 
 MapResult CompileMapFile(const std::string &in_path, const std::string &out_path, const MapOptions &options)

@@ -421,14 +421,6 @@ bool Recipe(const std::string &recipe, int w, int h, Image &img, std::string *er
 
 }  // namespace
 
-std::vector<std::string> DemoTextureNames()
-{
-    std::vector<std::string> names;
-    for (const TextureRow &t : kTextures)
-        names.emplace_back(t.name);
-    return names;
-}
-
 bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
 {
     Image img;

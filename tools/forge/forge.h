@@ -531,8 +531,6 @@ bool DemoPictures(const std::string &font_dir, std::vector<std::pair<std::string
 // the sheet's rectangles, coloured for what the effects draw with it.
 Image       ParticleSheet();
 PictureFile ParticleSheet8();
-// The texture names (as maps write them) that the demo set has a texture for.
-std::vector<std::string> DemoTextureNames();
 
 // ---------------------------------------------------------------------------
 // Scene scripts ("ds/<name>.os"): compiled from a source of one statement a

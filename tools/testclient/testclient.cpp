@@ -85,15 +85,6 @@ bool Client::Open(int server_port, const char *local_ip)
     return true;
 }
 
-int Client::LocalPort() const
-{
-    sockaddr_in a{};
-    socklen_t   len = sizeof(a);
-    if (socket_ < 0 || getsockname(socket_, reinterpret_cast<sockaddr *>(&a), &len) != 0)
-        return 0;
-    return ntohs(a.sin_port);
-}
-
 bool Client::ReceiveRaw(msgbuf_s *msg)
 {
     if (socket_ < 0)

@@ -91,8 +91,6 @@ public:
     void Command(const std::string &text);
     // One channel packet carrying these bytes as its unreliable part.
     void SendUnreliable(const byte *data, int length) { Transmit(data, length); }
-    // The port of the client's own socket.
-    int LocalPort() const;
 
     state_e                  state = state_e::disconnected;
     bool                     send_moves = true;
