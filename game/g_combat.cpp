@@ -67,7 +67,7 @@ static int ScaleForSkill(const edict_s *targ, int damage)
     if (!deathmatch->value)
         return skill->value == 0 ? static_cast<int>(std::ceil(damage * 0.5f)) : damage;
     float divisor = 4 - skill->value;
-    return divisor >= 1 ? static_cast<int>(std::ceil(2.0f * damage / divisor)) : static_cast<int>(damage * 4.0f);
+    return divisor >= 1 ? Q_SaturatedInt(std::ceil(2.0 * damage / divisor)) : Q_SaturatedInt(damage * 4.0);
 }
 
 static int AbsorbWithArmor(edict_s *targ, int damage, int dflags, const vec3_t p, const vec3_t n)
@@ -307,7 +307,9 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
             gi.CreateEffect(nullptr, FX_BUBBLE, 0, at, "");
         }
 
-        targ->health -= take;
+        // Held at the ends of the range: a health or a damage from a map
+        // or a script could wrap a corpse round to one that never dies.
+        targ->health = Q_SaturatedInt(static_cast<double>(targ->health) - take);
 
         if (targ != attacker && blood > 1) {
             const float *hit = attacker == inflictor ? p : inflictor->entstate.origin;
@@ -320,7 +322,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
             if (dflags & DMGF_MELEE)
                 location |= hl_MeleeHit;
             if (!(targ->server_flags & SVF_GIBBED) && !(dflags & DMGF_NO_DISMEMBER_MASK)) {
-                int amount = (dflags & DMGF_DOUBLE_DISMEMBER) ? take * 2 : take;
+                int amount = (dflags & DMGF_DOUBLE_DISMEMBER) ? Q_SaturatedAdd(take, take) : take;
                 if (targ->client)
                     player_dismember(targ, attacker, amount, location);
                 else
@@ -357,8 +359,8 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
         gameclient_s *cl = targ->client;
         cl->damage_gas = inflictor->classname && (!strcmp(inflictor->classname, "plague_mist") ||
                                                   !strcmp(inflictor->classname, "spreader_grenade"));
-        cl->damage_total += take;
-        cl->damage_knockback += knockback;
+        cl->damage_total = Q_SaturatedAdd(cl->damage_total, take);
+        cl->damage_knockback = Q_SaturatedAdd(cl->damage_knockback, knockback);
         VectorCopy(p, cl->damage_point);
     }
 }

@@ -318,14 +318,15 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
             D = D * ent->health * 0.01f;
         else if (speed < 300)
             return;
-        H = ent->health > 0 && (other->takedamage || ent->health * 10 <= 1000) ? 1000.0f : ent->health * 10.0f;
+        // in floats: a health near the end of the integers times ten is past them
+        H = ent->health > 0 && (other->takedamage || ent->health * 10.0 <= 1000) ? 1000.0f : ent->health * 10.0f;
     } else {
         H = other->health > 0 ? other->health * 0.5f : 1.0f;
     }
     const float E = ent->health > 0 ? 2.0f * ent->health : 2.0f;
 
-    int other_damage = brush && !other->takedamage ? 0 : static_cast<int>(std::floor(D * E / (H + E)));
-    int self_damage = static_cast<int>(std::floor(D - other_damage));
+    int other_damage = brush && !other->takedamage ? 0 : Q_SaturatedInt(std::floor(D * E / (H + E)));
+    int self_damage = Q_SaturatedInt(std::floor(D - other_damage));
 
     if (other_damage > 0 && other->takedamage && !(other->server_flags & (SVF_NO_IMPACT | SVF_BOSS))) {
         if (skill->value < 2 && (ent->server_flags & SVF_MONSTER) && other->client)
@@ -345,7 +346,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
     if (!LevelTimePassed(ent->jump_time))
         return;
     if (skill->value != 0 && ent->client && brush)
-        self_damage = static_cast<int>(std::floor(self_damage * 1.5f));
+        self_damage = Q_SaturatedInt(std::floor(self_damage * 1.5));
     if (ent->health > 0 && (self_damage <= 2 || ent->class_id == CID_ASSASSIN || ent->class_id == 16))
         return;
     int flags = self_damage <= 4 ? DMGF_NO_ARMOR | DMGF_NO_BLOOD : DMGF_NO_ARMOR;

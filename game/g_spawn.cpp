@@ -6,6 +6,7 @@
 #include "g_world.h"
 #include "monster/m_monster.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -113,6 +114,52 @@ const field_s fields[] = {
     {"parm10", STOFS(parms[9]), F_LSTRING, FFL_SPAWNTEMP},
     {nullptr, 0, 0, 0},
 };
+
+namespace {
+
+constexpr double BITS_LO = INT_MIN, BITS_HI = INT_MAX;
+constexpr double N = MAP_NUMBER_LIMIT;
+
+// clang-format off
+constexpr keyrange_s key_ranges[] = {
+    {"origin", -N, N}, {"angles", -N, N}, {"angle", -N, N}, {"skyaxis", -N, N},
+    {"speed", -N, N}, {"accel", -N, N}, {"decel", -N, N},
+    {"wait", -N, N}, {"delay", -N, N}, {"time", -N, N}, {"random", -N, N}, {"pausetime", -N, N},
+    {"volume", -N, N}, {"attenuation", -N, N},
+    // a model and its box are grown or shrunk, never turned inside out
+    {"scale", 0, 100},
+    {"melee_range", -N, N}, {"missile_range", -N, N}, {"min_missile_range", -N, N}, {"wakeup_distance", -N, N},
+    {"skyrotate", -N, N}, {"minyaw", -N, N}, {"maxyaw", -N, N}, {"minpitch", -N, N}, {"maxpitch", -N, N},
+    {"zangle", -N, N},
+    {"spawnflags", BITS_LO, BITS_HI}, {"spawnflags2", BITS_LO, BITS_HI},
+    {"offensive", BITS_LO, BITS_HI}, {"defensive", BITS_LO, BITS_HI},
+    {"frame", BITS_LO, BITS_HI},  // its 16 bits are kept, as they always were
+    {"style", -N, N}, {"count", -N, N}, {"health", -N, N}, {"skinnum", -N, N}, {"sounds", -N, N},
+    {"dmg", -N, N}, {"mass", -N, N}, {"materialtype", -N, N},
+    {"mintel", -N, N}, {"bypass_missile_chance", -N, N}, {"jump_chance", -N, N}, {"c_mode", -N, N},
+    {"lip", -N, N}, {"distance", -N, N}, {"height", -N, N}, {"rotate", -N, N},
+    {"radius", -N, N}, {"cooptimeout", -N, N},
+};
+// clang-format on
+
+// The value held to the key's range; whether it had to be.
+template <typename T> bool Hold(const keyrange_s *r, T &v)
+{
+    if (!r || (v >= r->lo && v <= r->hi))
+        return false;
+    v = static_cast<T>(v < r->lo ? r->lo : r->hi);
+    return true;
+}
+
+}  // namespace
+
+const keyrange_s *ED_KeyRange(const char *key)
+{
+    for (const keyrange_s &r : key_ranges)
+        if (!Q_stricmp(r.key, key))
+            return &r;
+    return nullptr;
+}
 
 // The arena barrier comes with Riruravave's kind, the ssithra's corpse with
 // the plague ssithra's (monster/kinds/m_ssithra.cpp).
@@ -449,10 +496,24 @@ const field_s *ED_FindField(const char *key)
     return nullptr;
 }
 
-bool ED_StoreField(const field_s *f, edict_s *ent, const fieldvalue_s &value)
+bool ED_StoreField(const field_s *f, edict_s *ent, const fieldvalue_s &given)
 {
     byte *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<byte *>(&st) : reinterpret_cast<byte *>(ent);
     byte *member = b + f->ofs;
+
+    fieldvalue_s      value = given;
+    const keyrange_s *range = ED_KeyRange(f->key);
+    bool              held = false;
+    if (f->type == F_INT)
+        held = Hold(range, value.i);
+    else if (f->type == F_FLOAT || f->type == F_ANGLEHACK)
+        held = Hold(range, value.f);
+    else if (f->type == F_VECTOR)
+        for (float &c : value.v)
+            held |= Hold(range, c);
+    if (held)
+        gi.dprintf("Key \"%s\" is past what its uses can hold; it is held to %g to %g\n", f->key, range->lo, range->hi);
+
     switch (f->type) {
     case F_INT:
         if (f->flags & FFL_SHORT)

@@ -100,6 +100,19 @@ struct fieldvalue_s {
     byte        c[4];  // F_RGBA, F_RGB
 };
 const field_s *ED_FindField(const char *key);  // the row of a key, case-blind; null for none
+
+// The range a number key is held to as it is stored, from a map or from a
+// script's spawn: its uses multiply it (a health by 10 in a collision, a
+// mass by the scale), add it to others and turn it into integers (a scale
+// into an eye height, a range into a random distance). A million leaves
+// each of them room for a thousandfold; a bit mask keeps every bit. Every
+// number row of `fields` has one, each component of a vector held alike.
+constexpr double MAP_NUMBER_LIMIT = 1e6;
+struct keyrange_s {
+    const char *key;
+    double      lo, hi;
+};
+const keyrange_s *ED_KeyRange(const char *key);  // case-blind; null for a key that is no number
 // Writes the value into the entity, or the spawn temporaries, by the row;
 // false for a row of a type no map or script sets.
 bool  ED_StoreField(const field_s *f, edict_s *ent, const fieldvalue_s &value);

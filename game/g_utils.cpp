@@ -6,10 +6,12 @@
 #include "g_save.h"
 #include "qcommon/dmflags.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Searches
@@ -126,6 +128,24 @@ static bool PortalOfDoor(const edict_s *target, const edict_s *user)
            (!Q_stricmp(user->classname, "func_door") || !Q_stricmp(user->classname, "func_door_rotating"));
 }
 
+// The entities whose targets are being fired, outermost first. A use that
+// comes back to one of them is a loop in the map (two relays naming each
+// other): followed, it would fire for ever until the stack ran out.
+static std::vector<const edict_s *> firing;
+
+namespace {
+
+struct firing_s {
+    explicit firing_s(const edict_s *ent) { firing.push_back(ent); }
+    ~firing_s() { firing.pop_back(); }
+    firing_s(const firing_s &) = delete;
+    firing_s &operator=(const firing_s &) = delete;
+};
+
+bool Firing(const edict_s *ent) { return std::find(firing.begin(), firing.end(), ent) != firing.end(); }
+
+}  // namespace
+
 void G_UseTargets(edict_s *ent, edict_s *activator)
 {
     if (ent->delay) {
@@ -160,9 +180,16 @@ void G_UseTargets(edict_s *ent, edict_s *activator)
     }
 
     if (ent->target) {
+        firing_s chain(ent);
         for (edict_s *t = nullptr; (t = G_Find(t, FOFS(targetname), ent->target)) != nullptr;) {
             if (t == ent || PortalOfDoor(t, ent))
                 continue;
+            if (t->use && Firing(t)) {
+                gi.dprintf("%s at %s fires %s \"%s\", which is already firing its targets: skipped\n",
+                           ent->classname ? ent->classname : "an entity", vtos(ent->entstate.origin),
+                           t->classname ? t->classname : "an entity", ent->target);
+                continue;
+            }
             if (t->use)
                 t->use(t, ent, activator);
             if (!ent->in_use)

@@ -96,6 +96,10 @@ int GetParms(SinglyLinkedList_s *parms, const char *packed, const char *format, 
     }
     if (!packed)
         packed = "";
+    // Nothing to read: every output still reads as zero below, and none
+    // counts as read.
+    if (SLList_IsEmpty(parms))
+        Com_Printf("Getthis: empty parameter list\n");
     SLList_Front(parms);
     const size_t held = strlen(packed);
     int          matched = 0;

@@ -492,8 +492,13 @@ bool Q_Finite(float f) { return std::isfinite(f); }
 
 bool Q_ParseFinite(const char *text, float *out)
 {
-    double v = strtod(text, nullptr);
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+    char  *end;
+    double v = strtod(text, &end);
+    if (end == text)
+        return false;  // no digits: as 0 it would pass for a setting
+    while (*end && isspace(static_cast<unsigned char>(*end)))
+        end++;
+    if (*end || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
         return false;
     *out = static_cast<float>(v);
     return true;

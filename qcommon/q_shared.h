@@ -140,8 +140,9 @@ int   Q_log2(int val);
 
 // Numbers from outside (map keys, saved settings, script values) are taken
 // only when a float holds them finitely: "nan", "inf" and numbers beyond the
-// float range are refused. A text's number is its leading one, as atof reads
-// it (none is 0); a vector's are up to three, the missing ones 0.
+// float range are refused. A text is taken only when it is one number,
+// blanks around it allowed ("", "word" and "2x" are refused); a vector's
+// numbers are up to three leading ones, the missing ones 0.
 bool Q_ParseFinite(const char *text, float *out);
 bool Q_ParseFiniteVector(const char *text, float out[3]);
 bool Q_FiniteText(const char *text);

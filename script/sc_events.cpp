@@ -95,10 +95,20 @@ void CScript::AddEvent(Event *ev)
     events_.insert(at, std::move(owned));
 }
 
+// The events due when processing starts begin runs that count their
+// statements afresh. One that falls due after them was queued by those
+// runs in this same frame (a wait shorter than a frame, a move of no time,
+// a use of the script's own runner): its run continues the count, so a
+// loop through such waits meets the runaway limit instead of stalling the
+// frame for ever.
 void CScript::ProcessEvents()
 {
-    while (!events_.empty()) {
+    size_t starting = 0;
+    while (starting < events_.size() && !(events_[starting]->GetTime() > level.time))
+        starting++;
+    for (size_t done = 0; !events_.empty(); done++) {
         Event *ev = events_.front().get();
+        continues_count_ = done >= starting;
         if (!ev->Process(this))
             break;
         // Processing may have queued events of its own.
@@ -109,6 +119,7 @@ void CScript::ProcessEvents()
             }
         }
     }
+    continues_count_ = false;
 }
 
 void CScript::AddSignaler(edict_s *ent, VarPtr var, SignalT type)

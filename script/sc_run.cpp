@@ -1,7 +1,8 @@
 // The interpreter: a run executes statements from the script's position
-// until one ends it, at most 500 of them so that a loop without a wait ends
-// the game with an error rather than stalling the frame. Values popped by a
-// statement are owned by it, so an error part way through frees them.
+// until one ends it, at most 500 of them so that a loop without a wait (or
+// through waits that end in their own frame) ends the game with an error
+// rather than stalling the frame. Values popped by a statement are owned by
+// it, so an error part way through frees them.
 #include "sc_local.h"
 
 #include <cmath>
@@ -23,12 +24,16 @@ int CScript::Execute(edict_s *other, edict_s *activator)
     if (activator)
         activator_ = activator;
 
-    for (int count = 1;; count++) {
+    // Only the run its event starts takes the event's count on.
+    if (!continues_count_)
+        statements_ = 0;
+    continues_count_ = false;
+    for (;;) {
         if (position_ >= length_) {  // a file of the version alone
             run_state_ = SCRIPT_FINISHED;
             break;
         }
-        if (count > MAX_RUN_STATEMENTS)
+        if (++statements_ > MAX_RUN_STATEMENTS)
             Error("Runaway loop for script");
         bool go_on = Statement();
         if (position_ >= length_) {

@@ -529,6 +529,12 @@ private:
     edict_s *other_ = nullptr;
     edict_s *activator_ = nullptr;
     int      debug_flags_ = 0;
+
+    // Statements of the latest run, against the runaway limit; a run that
+    // goes on in the frame its own wait began keeps counting (see
+    // ProcessEvents). Nothing here outlives a frame, so nothing is saved.
+    int  statements_ = 0;
+    bool continues_count_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -320,7 +320,10 @@ void SV_ApplySavedVariables(std::span<const uint8_t> ssv, std::set<std::string> 
         cvar_s *var = Cvar_FindVar(name.c_str());
         if (!var || !(var->flags & CVAR_LATCH) || (done && done->contains(name)))
             continue;
-        if (!Q_FiniteText(value.c_str())) {
+        // A setting that holds a number takes only a number: one without
+        // digits would read as 0 ("maxclients" 0 drops the game it starts).
+        // A text setting ("game", "gamedate") takes its text.
+        if (Q_FiniteText(var->string) && !Q_FiniteText(value.c_str())) {
             Com_DPrintf("Saved %s = %s is not a finite number; %s is kept\n", name.c_str(), value.c_str(), var->string);
             continue;
         }

@@ -2,6 +2,7 @@
 // protection, knock-back, and the death report reaching every kind of class.
 #include "game_fixture.h"
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -175,6 +176,94 @@ TEST_F(DamageTest, EveryKindOfClassDiesWhenItsHealthRunsOut)
         ClearMessageQueue(e);
     }
     classStatics[cid] = classstatics_s{};
+}
+
+// A health or a damage at the ends of the integers used to wrap round: a
+// corpse at the lowest health came back with the highest and could never
+// be killed, and a negative damage on the highest health killed.
+TEST_F(DamageTest, HealthAndDamageAtTheEndsOfTheRangeStayThere)
+{
+    Begin();
+    const int cid = 40;  // a class id no class uses in these tests
+    classStatics[cid] = classstatics_s{};
+    classStatics[cid].msgReceivers[GMSG_DEATH_PAIN] = NoteMessage;
+    struct Case {
+        const char *what;
+        bool        creature, player;
+        const char *skill, *deathmatch;
+        int         health, damage;
+        int         health_after;
+    } cases[] = {
+        {"a corpse at the lowest health", true, false, "1", "0", INT_MIN, 5, INT_MIN},
+        {"a corpse one above it", true, false, "1", "0", INT_MIN + 1, 5, INT_MIN},
+        {"a negative damage on the highest health", false, false, "1", "0", INT_MAX, -5, INT_MAX},
+        {"a usual hit", false, false, "1", "0", 100, 30, 70},
+        {"a large negative damage doubled in deathmatch", false, true, "3", "1", 100, -1200000000, INT_MAX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Cvar_FullSet("skill", c.skill, 0);
+        Cvar_FullSet("deathmatch", c.deathmatch, 0);
+        edict_s *e = c.player ? Player() : Thing();
+        if (c.creature) {
+            e->server_flags |= SVF_MONSTER;
+            e->class_id = cid;
+            e->msgHandler = G_CB(DefaultMsgHandler);
+        }
+        e->health = c.health;
+        T_Damage(e, g_edicts, g_edicts, nullptr, nullptr, nullptr, c.damage, 0, 0, 0);
+        EXPECT_EQ(e->health, c.health_after);
+        ClearMessageQueue(e);
+    }
+    classStatics[cid] = classstatics_s{};
+
+    // the hits a player's view adds up are held too
+    Cvar_FullSet("deathmatch", "0", 0);
+    edict_s *p = Player();
+    p->client->damage_total = INT_MAX - 1;
+    T_Damage(p, g_edicts, g_edicts, nullptr, nullptr, nullptr, 10, 0, DMGF_NO_KNOCKBACK, 0);
+    EXPECT_EQ(p->health, 90);
+    EXPECT_EQ(p->client->damage_total, INT_MAX);
+}
+
+// A creature striking the world floor: its damage grows with its health,
+// which times ten in floats stays clear of the integers' end.
+TEST_F(DamageTest, ACreatureLandingHardTakesImpactDamageWhateverItsHealth)
+{
+    Begin();
+    g_edicts[0].solid = SOLID_BSP;
+    struct Case {
+        const char *what;
+        int         health;
+        float       speed;
+        int         taken;  // -1: more than 100 million
+    } cases[] = {
+        {"at 700 a creature of 100 takes floor(sqrt(70))", 100, 700, 8},
+        {"at 600 it takes none", 100, 600, 0},
+        {"at 700 a creature of the highest health", INT_MAX, 700, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        level.time = 10;
+        edict_s *e = Thing();
+        e->server_flags |= SVF_MONSTER;
+        e->health = c.health;
+        VectorSet(e->velocity, 0, 0, -c.speed);
+        trace_s tr{};
+        tr.ent = g_edicts;
+        tr.fraction = 0.5f;
+        VectorSet(tr.plane.normal, 0, 0, 1);
+        DoImpactDamage(e, &tr);
+        const long long taken = static_cast<long long>(c.health) - e->health;
+        if (c.taken >= 0) {
+            EXPECT_EQ(taken, c.taken);
+        } else {
+            EXPECT_GT(taken, 100000000);
+            EXPECT_GT(e->health, 0);
+        }
+        EXPECT_EQ(e->impact_time > level.time, taken > 0) << "no more impact damage for 0.3 s";
+        ClearMessageQueue(e);
+    }
 }
 
 TEST_F(DamageTest, AKilledThingStandingStillIsKickedAwayFromTheInflictor)

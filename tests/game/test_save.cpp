@@ -764,6 +764,38 @@ TEST_F(SaveTest, TheServerFileSetsOnlyLatchedVariablesThatExist)
     EXPECT_FALSE(SV_CheckServerFile("current", nullptr));
 }
 
+// A saved number setting without digits read as 0 and dropped the game it
+// started; a text setting keeps taking its text.
+TEST_F(SaveTest, ASavedNumberSettingTakesOnlyANumber)
+{
+    StartTwoRooms();
+    const struct {
+        const char *saved, *number_after, *text_after;
+    } cases[] = {
+        {"5", "5", "5"},       {"0.5", "0.5", "0.5"},
+        {"-3", "-3", "-3"},    {" 2", " 2", " 2"},
+        {"", "7", ""},         {"word", "7", "word"},
+        {"3x", "7", "3x"},     {"nan", "7", "nan"},
+        {"1e39", "7", "1e39"}, {"Apr  7 2000", "7", "Apr  7 2000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("saved \"") + c.saved + "\"");
+        Cvar_FullSet("test_number", "7", CVAR_LATCH);
+        Cvar_FullSet("test_text", "base", CVAR_LATCH);
+        std::vector<uint8_t> ssv(64 + 128, 0);
+        memcpy(ssv.data() + 64, "tworooms", 8);
+        for (const char *name : {"test_number", "test_text"}) {
+            std::vector<uint8_t> f(256, 0);
+            memcpy(f.data(), name, strlen(name));
+            memcpy(f.data() + 128, c.saved, strlen(c.saved));
+            ssv.insert(ssv.end(), f.begin(), f.end());
+        }
+        SV_ApplySavedVariables(ssv);
+        EXPECT_STREQ(Cvar_VariableString("test_number"), c.number_after);
+        EXPECT_STREQ(Cvar_VariableString("test_text"), c.text_after);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The demo map's scene
 

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,7 +81,7 @@ TEST_F(SpawnTest, MapValuesAreStoredByTheirFieldTypes)
 
 // "nan", "inf" and numbers past the float range are refused where the map
 // is read, with a word at developer level; the member keeps its default.
-// An integer past the range is held at its end.
+// An integer past what its uses can hold is held at the end of its range.
 TEST_F(SpawnTest, AMapNumberThatIsNotFiniteKeepsTheDefault)
 {
     StartGame();
@@ -102,14 +105,90 @@ TEST_F(SpawnTest, AMapNumberThatIsNotFiniteKeepsTheDefault)
     EXPECT_EQ(e->entstate.angles[YAW], 0.0f);
     EXPECT_EQ(e->entstate.origin[0], 0.0f) << "a vector with one bad number is refused whole";
     EXPECT_TRUE(std::isfinite(e->entstate.scale));
-    EXPECT_EQ(e->health, INT_MAX);
-    EXPECT_EQ(e->count, INT_MIN);
+    EXPECT_EQ(e->health, MAP_NUMBER_LIMIT);
+    EXPECT_EQ(e->count, -MAP_NUMBER_LIMIT);
     EXPECT_FLOAT_EQ(e->delay, 2.5f);
     const std::string said = cap.Text();
     for (const char *key : {"wait", "speed", "angle", "origin", "scale"}) {
         SCOPED_TRACE(key);
         EXPECT_NE(said.find("Map key \"" + std::string(key) + "\""), std::string::npos) << said;
     }
+}
+
+// A number a map gives is held where all of its uses can still hold it
+// (a health times ten, a scale into an eye height, a range into a random
+// distance): every number key has its range, a value past it is stored at
+// its end, and a usual value exactly as given. Bit masks keep every bit.
+TEST_F(SpawnTest, EveryNumberKeyIsHeldToWhatItsUsesCanHold)
+{
+    StartGame();
+    const std::set<std::string> masks = {"spawnflags", "spawnflags2", "offensive", "defensive", "frame"};
+    // The member's components as stored, read at the row's type and width.
+    auto stored = [](const field_s *f, const edict_s *e) {
+        const byte         *b = (f->flags & FFL_SPAWNTEMP) ? reinterpret_cast<const byte *>(&st)
+                                                           : reinterpret_cast<const byte *>(e);
+        const byte         *m = b + f->ofs;
+        std::vector<double> out;
+        if (f->type == F_INT)
+            out.push_back((f->flags & FFL_SHORT) ? *reinterpret_cast<const short *>(m)
+                                                 : *reinterpret_cast<const int *>(m));
+        else if (f->type == F_FLOAT)
+            out.push_back(*reinterpret_cast<const float *>(m));
+        else if (f->type == F_ANGLEHACK)
+            out.push_back(reinterpret_cast<const float *>(m)[YAW]);
+        else
+            for (int i = 0; i < 3; i++)
+                out.push_back(reinterpret_cast<const float *>(m)[i]);
+        return out;
+    };
+    int numbers = 0;
+    for (const field_s *f = fields; f->key; f++) {
+        if ((f->flags & FFL_NOSPAWN) ||
+            (f->type != F_INT && f->type != F_FLOAT && f->type != F_VECTOR && f->type != F_ANGLEHACK))
+            continue;
+        SCOPED_TRACE(f->key);
+        numbers++;
+        const keyrange_s *range = ED_KeyRange(f->key);
+        ASSERT_NE(range, nullptr) << "a number key without its range";
+        const bool mask = masks.contains(f->key);
+        if (mask) {
+            EXPECT_EQ(range->lo, INT_MIN);
+            EXPECT_EQ(range->hi, INT_MAX);
+        } else {
+            EXPECT_LE(range->hi, MAP_NUMBER_LIMIT);
+            EXPECT_GE(range->lo, -MAP_NUMBER_LIMIT);
+        }
+        const bool vec = f->type == F_VECTOR;
+        const bool integer = f->type == F_INT;
+        const struct {
+            const char *text;
+            double      want;  // each component
+        } cases[] = {
+            {vec ? "12 12 12" : "12", 12},
+            {vec ? "1.5 1.5 1.5" : "1.5", integer ? 1 : 1.5},
+            {vec       ? "2147483648 1e30 3e38"
+             : integer ? "2147483647"
+                       : "2147483648",
+             range->hi},
+            {vec       ? "-2147483649 -1e30 -3e38"
+             : integer ? "-2147483648"
+                       : "-1e30",
+             range->lo},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.text);
+            edict_s *e = G_Spawn();
+            memset(&st, 0, sizeof(st));
+            ED_ParseField(f->key, c.text, e);
+            double want = c.want;
+            if (f->flags & FFL_SHORT)
+                want = static_cast<short>(static_cast<int>(want));  // its 16 bits
+            for (double v : stored(f, e))
+                EXPECT_EQ(v, integer ? want : static_cast<float>(want));
+            G_FreeEdict(e);
+        }
+    }
+    EXPECT_GT(numbers, 40) << "every number key of the table was walked";
 }
 
 TEST_F(SpawnTest, SpawnTemporariesAndUnsettableFields)

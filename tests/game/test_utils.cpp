@@ -145,6 +145,46 @@ TEST_F(UtilsTest, DelayedUseFiresThroughARelayThatIsThenFreed)
     EXPECT_FALSE(relay->in_use);
 }
 
+// Relays of a map that fire each other in a ring used to recurse until the
+// stack ran out; an entity already firing in the chain is skipped, and one
+// reached twice by separate branches still fires twice.
+TEST_F(UtilsTest, UsesThatComeBackAroundARingAreSkipped)
+{
+    auto relay = [](const char *name, const char *target) {
+        return std::string("{\n\"classname\" \"trigger_relay\"\n\"targetname\" \"") + name + "\"\n\"target\" \"" +
+               target + "\"\n}\n";
+    };
+    const struct {
+        const char *what;
+        std::string relays;  // the bell answers to "bell"
+        int         rings;
+        bool        cut;  // a loop was reported
+    } cases[] = {
+        {"two relays naming each other", relay("start", "b") + relay("b", "start") + relay("b", "bell"), 1, true},
+        {"a ring of three", relay("start", "b") + relay("b", "c") + relay("c", "start") + relay("c", "bell"), 1, true},
+        {"a relay naming itself beside another", relay("start", "start") + relay("start", "bell"), 2, false},
+        {"two branches to one relay", relay("start", "x") + relay("x", "y") + relay("x", "y") + relay("y", "bell"), 2,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SpawnEntities("testmap",
+                      ("{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"trigger_always\"\n\"target\" "
+                       "\"start\"\n}\n" +
+                       c.relays)
+                          .c_str(),
+                      "", false);
+        edict_s *bell = Thing("bell");
+        bell->use = G_CB(CountUse);
+        uses = 0;
+        nvtest::Capture cap;
+        RunUntil(0.5f);  // the trigger fires at 0.2
+        EXPECT_EQ(uses, c.rings);
+        EXPECT_EQ(cap.Text().find("which is already firing its targets: skipped") != std::string::npos, c.cut)
+            << cap.Text();
+    }
+}
+
 TEST_F(UtilsTest, DoorsLeaveTheirPortalsAlone)
 {
     edict_s *portal = Thing("exit");

@@ -303,6 +303,19 @@ TEST_F(ParmTest, UnpackingFailures)
     EXPECT_EQ(a, 4);
     EXPECT_EQ(b, 0);
     SLList_Des(&one);
+
+    // a list with no node at all says so, and its outputs read zero
+    SinglyLinkedList_s empty;
+    SLList_DefaultCon(&empty);
+    Capture said;
+    bool    agreed = true;
+    a = b = -1;
+    EXPECT_EQ(GetAs(&empty, "ii", &agreed, "ii", &a, &b), 0);
+    EXPECT_EQ(said.Text(), "Getthis: empty parameter list\n");
+    EXPECT_FALSE(agreed);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    SLList_Des(&empty);
 }
 
 TEST_F(ParmTest, QueuedMessagesComeOutNewestFirst)

@@ -278,7 +278,7 @@ TEST(PathNames, Helpers)
 
 }  // namespace
 
-// Numbers from outside: finite ones as atof reads them, the rest refused;
+// Numbers from outside: a text that is one finite number, the rest refused;
 // integer sums and texts held at the ends of the range.
 TEST(Numbers, OutsideNumbersAreTakenOnlyWhenFiniteAndIntegersSaturate)
 {
@@ -286,9 +286,13 @@ TEST(Numbers, OutsideNumbersAreTakenOnlyWhenFiniteAndIntegersSaturate)
         const char *text;
         bool        taken;
         float       value;
-    } numbers[] = {{"1.5", true, 1.5f},       {"-2e3x", true, -2000}, {"", true, 0},      {"word", true, 0},
-                   {"3.4e38", true, 3.4e38f}, {"nan", false, 0},      {"NaN", false, 0},  {"inf", false, 0},
-                   {"-Infinity", false, 0},   {"1e39", false, 0},     {"-1e39", false, 0}};
+    } numbers[] = {{"1.5", true, 1.5f},       {"1", true, 1},          {"0.5", true, 0.5f},
+                   {"-3", true, -3},          {" 2", true, 2},         {"2\n", true, 2},
+                   {"-2e3", true, -2000},     {"-2e3x", false, 0},     {"", false, 0},
+                   {" ", false, 0},           {"word", false, 0},      {"1 2", false, 0},
+                   {"3.4e38", true, 3.4e38f}, {"nan", false, 0},       {"NaN", false, 0},
+                   {"inf", false, 0},         {"-Infinity", false, 0}, {"1e39", false, 0},
+                   {"-1e39", false, 0}};
     for (const auto &n : numbers) {
         SCOPED_TRACE(n.text);
         float v = -7;

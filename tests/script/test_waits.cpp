@@ -2,6 +2,8 @@
 // events and signals whose entity is freed before they come.
 #include "script_fixture.h"
 
+#include <unistd.h>
+
 namespace {
 
 using nvtest::ScriptTest;
@@ -204,6 +206,95 @@ TEST_F(ScriptWaits, AMoveDoneEventSignalsItsEntity)
     s->Think();
     EXPECT_EQ(s->GetRunState(), SCRIPT_READY);
     EXPECT_EQ(Top(s), "int 5");
+}
+
+// A wait that ends in the frame it began in resumes the script in that
+// frame; a loop through such waits used to spin the frame for ever (and,
+// pushing before each wait, fill memory). The runs that go on in their own
+// frame count on toward the runaway limit.
+TEST_F(ScriptWaits, ALoopThroughWaitsThatEndInTheirOwnFrameMeetsTheRunawayLimit)
+{
+    edict_s          *mover = G_Spawn();
+    const std::string self = "push entity " + std::to_string(G_EntityNumber(mover)) + "\n";
+    struct {
+        const char *what;
+        std::string source;
+    } cases[] = {
+        {"a wait shorter than a frame", "top:\npush float 0.04\nwait_time\ngoto top\n"},
+        {"a value pushed before each wait", "top:\npush int 1\npush float 0.04\nwait_time\ngoto top\n"},
+        {"a move of no distance", "local int arrived\ntop:\n" + self +
+                                      "push vector 0 0 0\npush float 50\npush var arrived\nmove speed signal\n"
+                                      "push var arrived\nwait_all 1 clear\ngoto top\n"},
+        {"a use of its own runner", "top:\npush string \"loop\"\npush builtin find_targetname\nuse\nstop\ngoto top\n"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        nvtest::WriteFile(data / "base" / "ds" / "loop.os", [&] {
+            forge::Bytes b = Compile(c.source);
+            return std::string(b.begin(), b.end());
+        }());
+        memset(&st, 0, sizeof(st));
+        st.script = const_cast<char *>("loop");
+        edict_s *runner = G_Spawn();
+        runner->targetname = const_cast<char *>("loop");
+        SP_script_runner(runner);
+        CScript *s = runner->Script;
+        ASSERT_NE(s, nullptr);
+
+        alarm(20);  // before the mend the frame never ended
+        s->AddEvent(new ExecuteEvent(level.time, nullptr, nullptr));
+        std::string error;
+        try {
+            s->Think();
+        } catch (const nvtest::GameError &e) {
+            error = e.what();
+        }
+        alarm(0);
+        EXPECT_EQ(error, "Runaway loop for script");
+        EXPECT_LE(s->StackSize(), size_t(MAX_RUN_STATEMENTS));
+        ShutdownScripts(false);
+        G_FreeEdict(runner);
+    }
+}
+
+// The count starts afresh for each use due when the frame's events are
+// processed, and in every frame: only what goes on in a wait's own frame
+// adds up.
+TEST_F(ScriptWaits, TheRunawayCountStartsAfreshForEachUseAndEachFrame)
+{
+    std::string block;
+    for (int i = 0; i < 200; i++)
+        block += "push int 1\npop\n";  // 400 statements
+    struct {
+        const char *what;
+        std::string source;
+        int         uses, frames;
+        const char *error;
+        int         state;  // after the frames
+    } cases[] = {
+        {"two uses of 401 statements in one frame", block + "stop\n" + block + "stop\n", 2, 1, "", SCRIPT_FINISHED},
+        {"403 statements each frame through a frame's wait", "top:\n" + block + "push float 0.1\nwait_time\ngoto top\n",
+         1, 5, "", SCRIPT_WAITING_TIME},
+        {"a wait that ends in its own frame between them", block + "push float 0.04\nwait_time\n" + block + "stop\n", 1,
+         1, "Runaway loop for script", SCRIPT_READY},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        level.time = 10.0f;
+        CScript *s = LoadSource(c.source);
+        for (int u = 0; u < c.uses; u++)
+            s->AddEvent(new ExecuteEvent(level.time, nullptr, nullptr));
+        std::string error;
+        try {
+            for (int f = 0; f < c.frames; f++, level.time += 0.1f)
+                s->Think();
+        } catch (const nvtest::GameError &e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(s->GetRunState(), c.state);
+        EXPECT_EQ(s->StackSize(), 0u);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,15 @@ public:
         return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     }
 
+    // Asks it to end, as kill does; true when it then ended of itself.
+    bool Terminate()
+    {
+        server_.Signal(SIGTERM);
+        WaitFor("never printed", 1);  // reads its last lines, so it never waits on a full pipe
+        auto status = server_.WaitForExit(20);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+
     // Ends it at once, as kill -9 does; true when the signal ended it.
     bool Kill()
     {
