@@ -5,6 +5,7 @@
 #include "menu_fixture.h"
 #include "client/cl_hud.h"
 #include "support/udp_peer.h"
+#include "tools/forge/forge.h"
 
 #include <chrono>
 #include <fstream>
@@ -559,4 +560,43 @@ TEST_F(MenuPages, AMissionGivenInTheGalleryShowsOnTheObjectivesPage)
             drawn += static_cast<char>(c.c);
     EXPECT_NE(drawn.find("Crossthegallery"), std::string::npos) << drawn;
     EXPECT_EQ(drawn.find("Noobjectives"), std::string::npos);
+}
+
+// The map pages the forge makes and the world-map table the menus read them
+// by agree: a demo level whose row has a region page stands on that page,
+// and every region description the City Map shows in place of a page is a
+// text a player can read.
+TEST_F(MenuPages, TheCityMapOfEveryDemoLevelIsItsRegionsPageOrADescription)
+{
+    Run("map tworooms\n");  // the effects library comes with a level
+    ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active && fxlib_active; }, 200));
+    const auto *rows = static_cast<const levelmap_s *>(fxe.GetLMI());
+    const int   count = fxe.GetLMIMax();
+    for (const forge::MapPlace &p : forge::DemoMapPlaces()) {
+        SCOPED_TRACE(p.map);
+        if (p.number >= count) {
+            EXPECT_EQ(p.region_book, nullptr) << "no row, no region page";
+            continue;
+        }
+        const levelmap_s &row = rows[p.number];
+        ASSERT_EQ(row.region_book == nullptr, p.region_book == nullptr);
+        if (!row.region_book)
+            continue;
+        EXPECT_STREQ(row.region_book, p.region_book);
+        char *book = nullptr;
+        int   size = FS_LoadFile(row.region_book, reinterpret_cast<void **>(&book));
+        ASSERT_GT(size, 0);
+        const std::string picture = forge::MapLabelPicture(p);
+        EXPECT_NE(std::string(book, size_t(size)).find(picture), std::string::npos) << "the level on its region page";
+        FS_FreeFile(book);
+    }
+    for (int i = 2; i < count; i++) {
+        if (!rows[i].objective)
+            continue;
+        SCOPED_TRACE(i);
+        const char *text = CL_GetGameString(static_cast<unsigned>(rows[i].objective));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(std::string(text).rfind("Game message", 0), std::string::npos) << text;
+        EXPECT_GT(strlen(text), 30u) << text;
+    }
 }

@@ -436,16 +436,17 @@ bool DemoPictures(const std::string &font_dir, Out &out, std::string *error)
         int         pixels;
     };
     constexpr BigFont kFonts[2] = {{"DejaVuSans-Bold.ttf", 16}, {"DejaVuSerif-Bold.ttf", 24}};
+    ForgedFont        fonts[2];
     for (int i = 0; i < 2; i++) {
-        Image     sheet;
-        FontTable table;
-        if (!MakeBigFont(font_dir + "/" + kFonts[i].file, kFonts[i].pixels, sheet, table, error))
+        if (!MakeBigFont(font_dir + "/" + kFonts[i].file, kFonts[i].pixels, fonts[i].sheet, fonts[i].table, error))
             return false;
         std::string base = "pics/misc/font" + std::to_string(i + 1);
-        if (!Add(out, base + ".m32", MakeM32(sheet, false), error))
+        if (!Add(out, base + ".m32", MakeM32(fonts[i].sheet, false), error))
             return false;
-        out.emplace_back(base + ".fnt", WriteFontTable(table));
+        out.emplace_back(base + ".fnt", WriteFontTable(fonts[i].table));
     }
+    if (!DemoMapPages(fonts, out, error))
+        return false;
     Image particles = ParticleSheet();
     if (!Add(out, "pics/misc/particle.m32", MakeM32(particles, false), error) ||
         !Add(out, "pics/misc/aparticle.m8", ParticleSheet8(), error))

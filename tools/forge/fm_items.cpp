@@ -258,36 +258,7 @@ bool DemoSprites(std::vector<std::pair<std::string, Bytes>> &out, std::string *e
         return false;
     out.emplace_back("sprites/fx/firestreak.sp2", file);
 
-    // The world map the loading screen shows: a parchment and a compass rose.
     Image img;
-    if (!MakeRecipe("conback", 256, 192, img, error, 77) ||
-        !Put(out, "book/back/worldmap.m8", MakeM8(img, false), error) ||
-        !Put(out, "book/back/compass.m32", MakeM32(Glow(64, 0.5f), false), error))
-        return false;
-    if (!WriteBook(640, 480, {{0, 0, 640, 480, "back/worldmap.m8"}, {520, 360, 96, 96, "back/compass.m32"}}, file,
-                   error))
-        return false;
-    out.emplace_back("book/back/b_worldmap.bk", file);
-
-    // The region maps the City Map page shows, one parchment each beside
-    // the same compass rose.
-    const struct {
-        const char *picture, *book;
-        int         seed;
-    } regions[] = {
-        {"back/ssmap.m8", "book/back/b_ssmap.bk", 101},
-        {"back/andmap.m8", "book/back/b_andmap.bk", 113},
-        {"back/hivemap.m8", "book/back/b_hivemap.bk", 127},
-    };
-    for (const auto &r : regions) {
-        if (!MakeRecipe("conback", 256, 192, img, error, r.seed) ||
-            !Put(out, std::string("book/") + r.picture, MakeM8(img, false), error))
-            return false;
-        if (!WriteBook(640, 480, {{0, 0, 640, 480, r.picture}, {520, 360, 96, 96, "back/compass.m32"}}, file, error))
-            return false;
-        out.emplace_back(r.book, file);
-    }
-
     // The open book the menu pages are drawn on: two parchment pages in the
     // middle of the screen, with nothing around them, so that the demo or the
     // level behind the menus shows around the book.

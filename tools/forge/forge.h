@@ -490,6 +490,35 @@ bool MakeConsoleChars(const std::string &font_file, Image &out, std::string *err
 bool MakeBigFont(const std::string &font_file, int pixels, Image &sheet, FontTable &table,
                  std::string *error = nullptr);
 
+// A forged big font as the game loads it: the sheet and its table.
+struct ForgedFont {
+    Image     sheet;
+    FontTable table;
+};
+
+// The map pages the menus open (the world map and the City Map's region
+// pages): books of a parchment and of labels lettered in the forged big
+// fonts (fonts[0] the small one, fonts[1] the large one), one picture a
+// label. The demo's levels they name, in the episode's order: the map, its
+// level number (the world's "message"), its title, and the region page it
+// stands on, or null.
+struct MapPlace {
+    const char *map;
+    int         number;
+    const char *title;
+    const char *region_book;
+};
+struct MapRegion {
+    const char *book;
+    const char *name;
+};
+std::span<const MapPlace>  DemoMapPlaces();
+std::span<const MapRegion> DemoMapRegions();
+// A place's label picture on the pages, under "book/".
+std::string MapLabelPicture(const MapPlace &place);
+bool        DemoMapPages(const ForgedFont fonts[2], std::vector<std::pair<std::string, Bytes>> &out,
+                         std::string *error = nullptr);
+
 // Where the demo set's fonts come from (Debian's fonts-dejavu-core).
 constexpr char kDemoFontDir[] = "/usr/share/fonts/truetype/dejavu";
 

@@ -246,6 +246,19 @@ void ConsoleBack(Image &img, uint32_t seed)
         }
 }
 
+// Old paper for the map pages: warm and light, blotched, darker toward its edges.
+void Parchment(Image &img, uint32_t seed)
+{
+    const double half = std::min(img.width, img.height) / 2.0;
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++) {
+            double n = Fbm(x, y, img.width, 4, 5, seed + 47);
+            double edge = std::min(std::min(x, img.width - 1 - x), std::min(y, img.height - 1 - y)) / half;
+            double v = 0.78 + 0.22 * std::min(1.0, edge * 5);
+            Put(img, x, y, (206 + 36 * n) * v, (184 + 32 * n) * v, (138 + 28 * n) * v);
+        }
+}
+
 void BackTile(Image &img, uint32_t seed) { Blocks(img, seed + 43, img.width / 2, img.height / 4, 70, 60, 55); }
 
 // A round gem on a clear field: the generic icon, tinted per use.
@@ -285,7 +298,7 @@ constexpr Recipe kRecipes[] = {
     {"ceiling", Ceiling},   {"crate", Crate},   {"door", Door},       {"pillar", Pillar}, {"water", Water},
     {"lava", Lava},         {"portal", Portal}, {"notex", NoTexture}, {"sky_rt", SkyRt},  {"sky_bk", SkyBk},
     {"sky_lf", SkyLf},      {"sky_ft", SkyFt},  {"sky_up", SkyUp},    {"sky_dn", SkyDn},  {"conback", ConsoleBack},
-    {"backtile", BackTile}, {"icon", Icon},     {"bar", Bar},         {"glass", Glass},
+    {"backtile", BackTile}, {"icon", Icon},     {"bar", Bar},         {"glass", Glass},   {"parchment", Parchment},
 };
 
 }  // namespace
