@@ -447,7 +447,7 @@ void SpearHit(int type, int flags, const vec3_t origin, const vec3_t vec, bool h
             VectorClear(p->velocity);
             if (!homing)
                 p->dlight = CE_DLight_new(hit_colour, 150, 0);
-            FX_PlaySound("weapons/HellHit.wav", p->r.origin, 1.0f, 1, -1, 1);
+            FX_PlaySound("weapons/HellHit.wav", p->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
         }
         AddEffect(nullptr, p);
     }

@@ -349,9 +349,9 @@ void FX_ForgetDecal(const client_entity_s *self);
 // when the client has no world, colour words (red in the low byte) and float
 // values kept in the words of effect_data.
 void FX_PlaySound(const char *name, const vec3_t at, float volume = 1.0f, int attenuation = 3, int entnum = -1,
-                  int channel = 0);
+                  chan_t channel = CHAN_AUTO);
 void FX_PlayOneOf(const char *pattern, char first, char last, const vec3_t at, float volume = 1.0f, int attenuation = 3,
-                  int entnum = -1, int channel = 0);
+                  int entnum = -1, chan_t channel = CHAN_AUTO);
 void FX_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
               trace_s *out);
 // A message shown only with "developer" set, for refused effects.

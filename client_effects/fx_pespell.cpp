@@ -106,7 +106,7 @@ void Ball(clentity_s *owner, int type, int flags, const vec3_t origin, const vec
         e->dlight = CE_DLight_new(ball.light, 120, 0);
     e->update = PESpellTrailUpdate;
     AddEffect(owner, e);
-    FX_PlaySound(ball.sound, e->r.origin, 1.0f, 1, -1, 1);
+    FX_PlaySound(ball.sound, e->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
 }
 
 // Pieces flung from the point, the last one standing with the light and
@@ -142,7 +142,7 @@ void Burst(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
         if (last) {
             VectorClear(p->velocity);
             p->dlight = CE_DLight_new(burst.light, 150, 0);
-            FX_PlaySound(burst.sound, p->r.origin, 1.0f, 1, -1, 1);
+            FX_PlaySound(burst.sound, p->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
         }
         AddEffect(nullptr, p);
     }

@@ -150,7 +150,7 @@ void Boom(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
         if (last) {
             VectorClear(p->velocity);
             p->dlight = CE_DLight_new(boom.light, boom.intensity, 0);
-            FX_PlaySound(boom.sound, p->r.origin, 1.0f, 1, -1, 1);
+            FX_PlaySound(boom.sound, p->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
         }
         AddEffect(nullptr, p);
     }
