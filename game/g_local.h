@@ -2,13 +2,13 @@
 // only the families it uses (a creature kind needs only monster/m_monster.h).
 #pragma once
 
-#include "g_class.h"
-#include "g_combat.h"
-#include "g_entities.h"
-#include "g_frame.h"
-#include "g_items.h"
-#include "g_message.h"
-#include "g_phys.h"
-#include "g_records.h"
-#include "g_spawn.h"
-#include "g_utils.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_frame.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
+#include "game/world/g_entities.h"
+#include "game/world/g_items.h"

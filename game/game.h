@@ -3,7 +3,7 @@
 // two meet through are the engine's (qcommon/game_api.h).
 #pragma once
 
-#include "g_edict.h"
+#include "game/framework/g_edict.h"
 #include "qcommon/game_api.h"
 
 // The respawn block: kept across respawns and, in coop, across levels.

@@ -9,7 +9,7 @@
 //     s->AddEvent(new ExecuteEvent(level.time, other, activator));
 #pragma once
 
-#include "game/g_edict.h"
+#include "game/framework/g_edict.h"
 
 #include <array>
 #include <cstdint>

@@ -4,9 +4,10 @@
 // helpers, and the hooks a kind fills in where it departs from them.
 //
 // game/monster/kinds/m_rat.cpp is the creature to copy: a kind is its own
-// files under kinds/, one row of the class table (game/g_classes.cpp) and its
-// forged model and sounds (tools/forge/kinds/). Its moves are constant data,
-// one F() row per frame and one Move() per move, listed by animation id:
+// files under kinds/, one row of the class table
+// (game/framework/g_classes.cpp) and its forged model and sounds
+// (tools/forge/kinds/). Its moves are constant data, one F() row per frame
+// and one Move() per move, listed by animation id:
 //
 //     const animframe_s rat_frames_run2[] = {F(164, rat_ai_run, 10, ratchatter), F(165, rat_ai_run, 10)};
 //     const animmove_s  rat_move_run2 = Move(rat_frames_run2, rat_runorder);

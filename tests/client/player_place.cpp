@@ -1,6 +1,6 @@
 // Moves a player of the in-process game to a spot, standing still: the
 // client tests include the client's headers, which the game's cannot share.
-#include "game/p_local.h"
+#include "game/player/p_game_local.h"
 
 namespace nvtest {
 

@@ -1,8 +1,8 @@
 // The message tables: how lines end, sounds after "#", "@" as a line break,
 // the 1000-entry limit and the lookups by number.
 #include "client_fixture.h"
-#include "game/g_rope_messages.h"
-#include "game/p_obituary.h"
+#include "game/player/p_obituary.h"
+#include "game/world/g_rope_messages.h"
 #include "player/p_local.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game_fixture.h"
-#include "game/p_local.h"
+#include "game/player/p_game_local.h"
 
 #include <string>
 #include <vector>

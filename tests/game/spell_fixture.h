@@ -2,8 +2,8 @@
 // server with two test clients, and a target standing before the caster.
 #pragma once
 
-#include "game/g_world.h"
-#include "game/spl_local.h"
+#include "game/spells/spl_local.h"
+#include "game/world/g_world.h"
 #include "server/protocol_fixture.h"
 
 #include <cstring>

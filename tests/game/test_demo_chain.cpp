@@ -6,8 +6,8 @@
 // arena lets the player out only once the boss is dead, when a ring lights
 // to show the way, and the final arena's way out ends the game with the film
 // and then the credits.
+#include "game/framework/g_spawn.h"
 #include "game/g_local.h"
-#include "game/g_spawn.h"
 #include "server/protocol_fixture.h"
 
 #include <cstring>

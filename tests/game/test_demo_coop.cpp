@@ -2,8 +2,8 @@
 // clients: the level gives its objective as the first player comes in, and
 // every player of the game has it, also one who joins later, one who dies
 // and comes back, and one who joins the level loaded from a save.
-#include "game/g_combat.h"
-#include "game/p_local.h"
+#include "game/framework/g_combat.h"
+#include "game/player/p_game_local.h"
 #include "server/protocol_fixture.h"
 
 #include <memory>

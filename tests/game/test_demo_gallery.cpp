@@ -2,7 +2,7 @@
 // client: every class of the object table spawns there from its row with a
 // model the data holds, and using, opening and breaking things shows in the
 // snapshots the client receives.
-#include "game/g_obj.h"
+#include "game/world/g_obj.h"
 #include "qcommon/name_tokens.h"
 #include "server/protocol_fixture.h"
 

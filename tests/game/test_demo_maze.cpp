@@ -1,8 +1,8 @@
 // The maze of the demo data on the dedicated server: its buoy network comes
 // up whole, every buoy linked, and a path runs from the first lane's buoy
 // to the last lane's; the goto-buoy trigger that summons its creature is there.
-#include "game/g_world.h"
 #include "game/monster/m_monster.h"
+#include "game/world/g_world.h"
 #include "server/protocol_fixture.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The demo map's working parts as a client sees them: the dedicated server
 // on "tworooms" from the demo data, a test client in the game, and the
 // train, the paddle and the gate its button lowers moving in the snapshots.
-#include "game/g_world.h"
+#include "game/world/g_world.h"
 #include "server/demo_level_fixture.h"
 
 #include <cmath>

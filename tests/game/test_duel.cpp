@@ -2,7 +2,7 @@
 // shooter switches to each ranged weapon, holds attack aimed at the other
 // player, spends its ammunition and hurts him; the staff wins the duel.
 #include "game/g_local.h"
-#include "game/spl_local.h"
+#include "game/spells/spl_local.h"
 #include "server/protocol_fixture.h"
 
 #include <cmath>

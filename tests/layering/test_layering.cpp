@@ -52,6 +52,12 @@ const names_t kSharedCode = {"qcommon/q_shared.cpp",       "qcommon/q_math.cpp",
                              "qcommon/message.cpp",        "qcommon/skeletons.cpp", "qcommon/player_mirror.cpp",
                              "qcommon/resourcemanager.cpp"};
 
+// What every part of the game may include: the core, the framework's
+// headers, the header of every family, the saved games' and the callback
+// registry's.
+const names_t kGameBase = {"qcommon/",        "game/game.h",        "game/g_local.h",
+                           "game/framework/", "game/save/g_save.h", "game/save/g_callback_list.h"};
+
 // The table. The engine core (qcommon, platform) drives the client and the
 // server and is called back by them; the game, the player library, the
 // effects library, the renderer and the sound module are reached through
@@ -63,17 +69,51 @@ const std::vector<module_s> &Modules()
         {"qcommon", {"qcommon/", "platform/"}, {"qcommon/", "platform/", "client/", "server/"}},
         {"platform", {"qcommon/", "platform/"}, {"qcommon/", "CL_Shutdown"}},
         {"server",
-         {"qcommon/", "game/game.h", "game/g_edict.h"},
+         {"qcommon/", "game/game.h", "game/framework/g_edict.h"},
          {"qcommon/", "platform/", "SCR_DebugGraph", "SCR_BeginLoadingPlaque"}},
-        // The game writes whole files safely through the core's writer, which
-        // its import table has no slot for.
-        {"game",
-         {"qcommon/", "game/monster/", "script/script.h"},
-         Join(kSharedCode, {"game/monster/", "script/", "qcommon/fs_write.cpp"})},
-        {"game/monster", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
-        // A creature kind stands on the framework alone: its header, the save
-        // registry's and the core's.
-        {"game/monster/kinds", {"qcommon/", "game/monster/", "game/g_save.h"}, Join(kSharedCode, {"game/"})},
+        // The game is one library in parts. Its root holds only what the
+        // server sees (game.h) and the header of every family (g_local.h).
+        {"game", {"qcommon/", "game/framework/", "game/world/g_entities.h", "game/world/g_items.h"}, kSharedCode},
+        // The framework: entry and frame, entity records, spawning, messages,
+        // physics, damage and commands. Its class and spawn tables name every
+        // class, the frame runs creatures, players and scripts; of the spells
+        // only the chicken cheat. It writes whole files safely through the
+        // core's writer, which its import table has no slot for.
+        {"game/framework",
+         Join(kGameBase, {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h"}),
+         Join(kSharedCode, {"game/world/", "game/player/", "game/save/", "game/monster/", "MorphPlayerToChicken",
+                            "script/sc_runner.cpp", "qcommon/fs_write.cpp"})},
+        // The world's entities: movers, triggers, targets, items, lights,
+        // shrines, objects and the rest of the map's furniture. Of the kinds
+        // only the harpy's head is theirs to call.
+        {"game/world",
+         Join(kGameBase, {"game/monster/m_monster.h", "game/player/p_game_local.h", "game/spells/spl_local.h"}),
+         Join(kSharedCode, {"game/framework/", "game/save/", "game/player/", "game/spells/", "game/monster/*",
+                            "game/monster/kinds/m_harpy_head.cpp"})},
+        // The player's game side: connection, think, death, HUD and the
+        // bridge to the player library's record. It calls no creature kind.
+        {"game/player",
+         Join(kGameBase, {"game/world/g_world.h", "game/monster/m_monster.h", "game/spells/spl_local.h"}),
+         Join(kSharedCode, {"game/framework/", "game/save/", "game/world/", "game/spells/", "game/monster/*"})},
+        // Spells and weapon attacks. Of the kinds only the trial beast's
+        // strike test is theirs to call.
+        {"game/spells", Join(kGameBase, {"game/monster/m_monster.h", "game/player/p_game_local.h"}),
+         Join(kSharedCode, {"game/framework/", "game/save/", "game/world/", "game/player/", "game/monster/*",
+                            "game/monster/kinds/m_tbeast_snatch.cpp"})},
+        // Saving and loading: the files, the save tables and the callback
+        // registry; the scripts save their own blocks. It calls no world
+        // entity, no spell and no kind.
+        {"game/save", Join(kGameBase, {"game/monster/m_monster.h", "game/player/p_game_local.h", "script/script.h"}),
+         Join(kSharedCode,
+              {"game/framework/", "game/player/", "game/monster/*", "script/sc_save.cpp", "qcommon/fs_write.cpp"})},
+        // The creature framework calls no kind, no player and no spell.
+        {"game/monster", Join(kGameBase, {"game/world/g_world.h"}),
+         Join(kSharedCode, {"game/framework/", "game/save/", "game/world/"})},
+        // A creature kind stands on the framework alone: its header, the
+        // callback registry's and the core's.
+        {"game/monster/kinds",
+         {"qcommon/", "game/monster/", "game/save/g_callback_list.h"},
+         Join(kSharedCode, {"game/"})},
         {"script", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
         {"player", {"qcommon/"}, kSharedCode},
         {"client",
@@ -116,9 +156,12 @@ const module_s *ModuleOf(const std::string &path)
     return best;
 }
 
-// Whether `entry` (a folder with its slash, a file or a symbol) names `path`.
+// Whether `entry` (a folder with its slash, a folder's own files without the
+// module folders inside it as "folder/*", a file or a symbol) names `path`.
 bool Names(std::string_view entry, const std::string &path)
 {
+    if (entry.ends_with("/*"))
+        return fs::path(path).parent_path().generic_string() == entry.substr(0, entry.size() - 2);
     if (!entry.empty() && entry.back() == '/')
         return Under(path, entry.substr(0, entry.size() - 1));
     return path == entry;
@@ -282,8 +325,9 @@ std::string Run(const std::string &command)
 }
 
 // The objects of every module library in the build tree, with the symbols nm
-// reports for them. CMake keeps an object at <library>.dir/<source>.o.
-std::vector<object_s> BuiltObjects(const fs::path &build)
+// reports for them. CMake keeps an object at <library>.dir/<source>.o; one
+// whose source is no longer in the tree is left over from an older layout.
+std::vector<object_s> BuiltObjects(const fs::path &build, const fs::path &root)
 {
     std::vector<object_s>             objects;
     std::map<std::string, object_s *> by_path;
@@ -300,6 +344,8 @@ std::vector<object_s> BuiltObjects(const fs::path &build)
                 continue;
             fs::path rel = entry.path().lexically_relative(dir);
             rel.replace_extension();  // x.cpp.o -> x.cpp
+            if (!fs::exists(root / lib / rel))
+                continue;
             objects.push_back({(fs::path(lib) / rel).generic_string(), {}, {}});
             paths += " '" + entry.path().string() + "'";
         }
@@ -418,6 +464,42 @@ TEST(Layering, EveryModuleOfTheBuildAndEverySourceFolderInsideOneHasARow)
     }
 }
 
+// A bare include, a search or a stack trace that names a file lands on one
+// file: no two sources of the modules share a name (the player library and
+// the game's player side once held two p_local.h and two p_weapon.cpp).
+std::vector<std::string> SharedNames(const fs::path &root)
+{
+    std::map<std::string, std::vector<std::string>> by_name;
+    for (const module_s &m : Modules())
+        for (const fs::path &file : SourcesUnder(root, m.folder))
+            if (ModuleOf(file.generic_string()) == &m)
+                by_name[file.filename().string()].push_back(file.generic_string());
+    std::vector<std::string> shared;
+    for (auto &[name, files] : by_name) {
+        if (files.size() < 2)
+            continue;
+        std::sort(files.begin(), files.end());
+        std::string line = name + ":";
+        for (const std::string &f : files)
+            line += " " + f;
+        shared.push_back(line);
+    }
+    return shared;
+}
+
+TEST(Layering, NoTwoSourcesOfTheModulesShareAName)
+{
+    const std::vector<std::string> shared = SharedNames(NV_SOURCE_DIR);
+    EXPECT_TRUE(shared.empty()) << "sources that share a name:\n" << Joined(shared);
+
+    ScratchTree tree;
+    for (const char *f : {"player/p_local.h", "game/player/p_local.h", "game/player/p_game_local.h", "qcommon/a.cpp"})
+        tree.Write(f, "");
+    const std::vector<std::string> found = SharedNames(tree.Root());
+    ASSERT_EQ(found.size(), 1u) << Joined(found);
+    EXPECT_EQ(found[0], "p_local.h: game/player/p_local.h player/p_local.h");
+}
+
 TEST(Layering, TheCoreIncludesNoHeaderOfTheModulesAboveIt)
 {
     const fs::path root = NV_SOURCE_DIR;
@@ -444,7 +526,7 @@ TEST(Layering, EveryModuleIncludesOnlyTheHeadersItsRowAllows)
 
 TEST(Layering, EveryModuleCallsOnlyTheCodeItsRowAllows)
 {
-    const std::vector<object_s> objects = BuiltObjects(NV_BUILD_DIR);
+    const std::vector<object_s> objects = BuiltObjects(NV_BUILD_DIR, NV_SOURCE_DIR);
     ASSERT_FALSE(objects.empty()) << "no module objects under " << NV_BUILD_DIR;
     size_t symbols = 0;
     for (const object_s &o : objects)
@@ -479,11 +561,23 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
         {"the renderer taking the engine's printing", "ref_soft/a.cpp", "#include \"qcommon/common.h\"\n", true},
         {"the renderer taking its import table", "ref_soft/a.cpp", "#include \"qcommon/ref_api.h\"\n", false},
         {"the server taking the game's internals", "server/a.cpp", "#include \"game/g_local.h\"\n", true},
-        {"the server taking the records it shares with the game", "server/a.cpp", "#include \"game/g_edict.h\"\n",
-         false},
+        {"the server taking the records it shares with the game", "server/a.cpp",
+         "#include \"game/framework/g_edict.h\"\n", false},
         {"the creature framework taking the game's header", "game/monster/a.cpp", "#include \"game/g_local.h\"\n",
          false},
-        {"the game taking the creature framework", "game/a.cpp", "#include \"monster/m_monster.h\"\n", false},
+        {"the world taking the creature framework", "game/world/a.cpp", "#include \"game/monster/m_monster.h\"\n",
+         false},
+        {"the framework taking a spell's header", "game/framework/a.cpp", "#include \"game/spells/spl_local.h\"\n",
+         true},
+        {"the framework taking the world's movers", "game/framework/a.cpp", "#include \"game/world/g_world.h\"\n",
+         false},
+        {"the creature framework taking the player's header", "game/monster/a.cpp",
+         "#include \"game/player/p_game_local.h\"\n", true},
+        {"a creature kind taking the world's header", "game/monster/kinds/a.cpp", "#include \"game/world/g_world.h\"\n",
+         true},
+        {"the game's player side taking the player library's header by its bare name", "game/player/a.cpp",
+         "#include \"p_local.h\"\n", true},
+        {"the game's root header taking a creature's", "game/a.h", "#include \"game/monster/m_monster.h\"\n", true},
         {"the player library taking the game", "player/a.cpp", "#include \"game/g_local.h\"\n", true},
         {"a test's header from a module", "server/a.cpp", "#include \"tests/support/x.h\"\n", true},
         {"a core header by bare name", "qcommon/a.cpp", "#include \"q_shared.h\"\n", false},
@@ -497,11 +591,27 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ScratchTree tree;
-        for (const char *f :
-             {"qcommon/q_shared.h", "qcommon/shared_name.h", "qcommon/common.h", "qcommon/ref_api.h", "platform/tarn.h",
-              "game/g_local.h", "game/game.h", "game/g_edict.h", "game/shared_name.h", "game/monster/m_monster.h",
-              "server/server.h", "player/player.h", "client/client.h", "client/cl_records.h",
-              "client_effects/client_effects.h", "ref_soft/r_local.h", "tests/support/x.h"})
+        for (const char *f : {"qcommon/q_shared.h",
+                              "qcommon/shared_name.h",
+                              "qcommon/common.h",
+                              "qcommon/ref_api.h",
+                              "platform/tarn.h",
+                              "game/g_local.h",
+                              "game/game.h",
+                              "game/framework/g_edict.h",
+                              "game/shared_name.h",
+                              "game/monster/m_monster.h",
+                              "game/world/g_world.h",
+                              "game/spells/spl_local.h",
+                              "game/player/p_game_local.h",
+                              "player/p_local.h",
+                              "server/server.h",
+                              "player/player.h",
+                              "client/client.h",
+                              "client/cl_records.h",
+                              "client_effects/client_effects.h",
+                              "ref_soft/r_local.h",
+                              "tests/support/x.h"})
             tree.Write(f, "");
         tree.Write(c.file, "// a file\n" + std::string(c.text));
 
@@ -521,7 +631,12 @@ TEST(Layering, ACallThatLeavesItsRowIsFound)
         {"qcommon/zone.cpp", {"Hunk_Alloc(int)", "Z_Malloc(int)"}, {}},
         {"platform/sys_linux.cpp", {"Sys_Milliseconds()", "Sys_Quit()"}, {}},
         {"ref_soft/r_main.cpp", {"RSW_GetRefAPI(ref_import_s)"}, {}},
-        {"game/g_utils.cpp", {"G_Spawn()"}, {}},
+        {"game/framework/g_edict.cpp", {"G_Spawn()"}, {}},
+        {"game/world/g_func.cpp", {"Move_Calc(edict_s*)"}, {}},
+        {"game/player/p_client.cpp", {"KnockDownPlayer(edict_s*)"}, {}},
+        {"game/spells/spl_morph.cpp", {"MorphPlayerToChicken(edict_s*, edict_s*)", "SpellCastMorph(edict_s*)"}, {}},
+        {"game/monster/m_move.cpp", {"M_walkmove(edict_s*, float, float)"}, {}},
+        {"game/monster/kinds/m_rat.cpp", {"rat_bite(edict_s*)"}, {}},
         {"client/cl_main.cpp", {"CL_Shutdown()"}, {}},
     };
     struct Case {
@@ -540,8 +655,26 @@ TEST(Layering, ACallThatLeavesItsRowIsFound)
         {"the renderer taking model memory", {"ref_soft/r_x.cpp", {}, {"Hunk_Alloc(int)"}}, false},
         {"the renderer taking zone memory", {"ref_soft/r_x.cpp", {}, {"Z_Malloc(int)"}}, true},
         {"the renderer's vector math", {"ref_soft/r_x.cpp", {}, {"VectorNormalize(float*)"}}, false},
-        {"the game printing past its import table", {"game/g_x.cpp", {}, {"Com_Printf(char const*, ...)"}}, true},
-        {"the creature framework calling the game", {"game/monster/m_x.cpp", {}, {"G_Spawn()"}}, false},
+        {"the game printing past its import table",
+         {"game/framework/g_x.cpp", {}, {"Com_Printf(char const*, ...)"}},
+         true},
+        {"the creature framework calling the game's framework", {"game/monster/m_x.cpp", {}, {"G_Spawn()"}}, false},
+        {"the creature framework calling a kind", {"game/monster/m_x.cpp", {}, {"rat_bite(edict_s*)"}}, true},
+        {"the creature framework calling the player",
+         {"game/monster/m_x.cpp", {}, {"KnockDownPlayer(edict_s*)"}},
+         true},
+        {"a creature kind calling the player",
+         {"game/monster/kinds/m_x.cpp", {}, {"KnockDownPlayer(edict_s*)"}},
+         false},
+        {"the world calling the creature framework",
+         {"game/world/g_x.cpp", {}, {"M_walkmove(edict_s*, float, float)"}},
+         false},
+        {"the world calling a creature kind", {"game/world/g_x.cpp", {}, {"rat_bite(edict_s*)"}}, true},
+        {"the framework calling a spell", {"game/framework/g_x.cpp", {}, {"SpellCastMorph(edict_s*)"}}, true},
+        {"the framework's chicken cheat",
+         {"game/framework/g_x.cpp", {}, {"MorphPlayerToChicken(edict_s*, edict_s*)"}},
+         false},
+        {"saving calling a mover", {"game/save/g_x.cpp", {}, {"Move_Calc(edict_s*)"}}, true},
         {"the server calling into the game", {"server/sv_x.cpp", {}, {"G_Spawn()"}}, true},
         {"the client starting the built-in renderer", {"client/cl_x.cpp", {}, {"RSW_GetRefAPI(ref_import_s)"}}, false},
         {"the platform asking the client to shut down", {"platform/x.cpp", {}, {"CL_Shutdown()"}}, false},
@@ -567,18 +700,10 @@ struct constantfamily_s {
     std::string_view home;
 };
 constexpr constantfamily_s kConstantHomes[] = {
-    {"CID_", "game/g_class.h"},
-    {"CHAN_", "qcommon/snd_channels.h"},
-    {"ATTN_", "qcommon/snd_channels.h"},
-    {"SVF_", "game/g_edict.h"},
-    {"FL_", "game/g_edict.h"},
-    {"EF_", "qcommon/entity_state.h"},
-    {"RF_", "qcommon/entity_state.h"},
-    {"MAT_", "qcommon/materials.h"},
-    {"FXF_", "qcommon/msg_effects.h"},
-    {"ASEQ_", "qcommon/player_api.h"},
-    {"PLAYER_FLAG_", "qcommon/player_api.h"},
-    {"DF_", "qcommon/dmflags.h"},
+    {"CID_", "game/framework/g_class.h"}, {"CHAN_", "qcommon/snd_channels.h"},      {"ATTN_", "qcommon/snd_channels.h"},
+    {"SVF_", "game/framework/g_edict.h"}, {"FL_", "game/framework/g_edict.h"},      {"EF_", "qcommon/entity_state.h"},
+    {"RF_", "qcommon/entity_state.h"},    {"MAT_", "qcommon/materials.h"},          {"FXF_", "qcommon/msg_effects.h"},
+    {"ASEQ_", "qcommon/player_api.h"},    {"PLAYER_FLAG_", "qcommon/player_api.h"}, {"DF_", "qcommon/dmflags.h"},
 };
 
 // "file:line: NAME" for every definition of a family's name outside its home:

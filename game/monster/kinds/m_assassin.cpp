@@ -5,8 +5,8 @@
 // running, walking, crouched idles, ambush leaps and landing on someone; its
 // tricks and its wounds have files of their own.
 #include "m_assassin_local.h"
-#include "game/g_save.h"
 #include "game/monster/m_character.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 

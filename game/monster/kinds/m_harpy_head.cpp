@@ -2,8 +2,8 @@
 // hand-over of a victim's head to the harpy that struck it, and the head the
 // harpy carries off and drops when it dies. The harpy's own dive sets the
 // hand-over; everything else of the harpy lives with its moves.
-#include "game/g_save.h"
 #include "game/monster/m_monster.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 edict_s *give_head_to_harpy = nullptr;

@@ -1,8 +1,8 @@
 // The ogle, a slave worker of the mines: its moves, its message receivers,
 // its spawn with the work its map flags give it and its scene animations.
 #include "m_ogle_local.h"
-#include "game/g_save.h"
 #include "game/monster/m_character.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 // pain, death and scene animations; the fighting, the voices and the palace
 // guards have files of their own.
 #include "m_plagueelf_local.h"
-#include "game/g_save.h"
 #include "game/monster/m_character.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // staff bolts and her glowing globe and otherwise backs away. Both follow
 // the moods, take part in scenes and twitch a while once knocked dead.
 #include "m_tcheckrik_local.h"
-#include "game/g_save.h"
 #include "game/monster/m_character.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

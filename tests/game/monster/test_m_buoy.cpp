@@ -2,7 +2,7 @@
 // creature crossing a forged maze by its buoys to a player it cannot see,
 // a mood change that switches its goal between the player and a buoy, the
 // goto-buoy trigger, and the teleport of a creature nobody watches.
-#include "game/g_world.h"
+#include "game/world/g_world.h"
 #include "support/creature_world.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // every frame something the creature made is in use, and the first of
 // those saves is loaded back over the running level: the shot is back in
 // its slot with its touch, think and course.
-#include "game/g_save.h"
 #include "game/monster/kinds_fixture.h"
+#include "game/save/g_callback_list.h"
 
 #include <set>
 #include <string>

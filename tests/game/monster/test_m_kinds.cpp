@@ -2,8 +2,8 @@
 // initialiser fills its own class statics and no other, no class name or id
 // is listed twice, and every registered creature's moves name frames its
 // forged model has, next moves it has, and functions a saved game can name.
-#include "game/g_save.h"
 #include "game/monster/kinds_fixture.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/name_tokens.h"
 
 #include <cstring>

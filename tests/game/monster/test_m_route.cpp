@@ -2,9 +2,9 @@
 // record: a line, a ring, a dead end, two islands and a long chain. Links
 // are tried in random order and the search deepens half the time, so each
 // question is asked many times and every answer seen must be a right one.
-#include "game/g_world.h"
 #include "game/game_fixture.h"
 #include "game/monster/m_monster.h"
+#include "game/world/g_world.h"
 
 #include <set>
 #include <utility>
