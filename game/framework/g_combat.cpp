@@ -3,7 +3,7 @@
 // locations and dismembering, then the death report or the pain. Arguments
 // come from game code; missing directions, points and normals get defaults.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

@@ -3,7 +3,7 @@
 // class, the reward a killed creature may leave for its player, and whom a
 // hurt creature turns on.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // and facing tests, range bands, the target search and the wake-up; and the
 // frame actions its moves name for standing, walking and charging.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

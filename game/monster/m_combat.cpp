@@ -5,7 +5,7 @@
 // life meter.
 #include "m_monster.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

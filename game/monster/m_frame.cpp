@@ -3,7 +3,7 @@
 // driver with position and liquid effects, floor placement, and the message
 // handlers of the dead and dying. Map mistakes only print; none stops a level.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <array>

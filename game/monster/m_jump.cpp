@@ -4,7 +4,7 @@
 // about to hit it. Every refusal leaves the creature untouched.
 #include "m_monster.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <cmath>
 
 namespace {

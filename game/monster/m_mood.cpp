@@ -3,7 +3,7 @@
 // mood; each kind asks it from its pause functions and turns the mood into
 // one of its own messages.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // out of sight, the teleport of a creature stuck on one buoy, and the
 // navigation decision the run action asks every tenth of a second.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // and the buoy nearest the goal are found by rings of growing distance, and
 // the path search gives the next hop between them.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // and charge actions, and the straight-line path and shot tests.
 #include "m_monster.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

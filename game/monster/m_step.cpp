@@ -5,7 +5,7 @@
 // and steering fields change here.
 #include "m_monster.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <algorithm>
 #include <cmath>
 

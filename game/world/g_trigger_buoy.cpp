@@ -4,7 +4,7 @@
 // a name that finds nothing gets a message and nothing happens.
 #include "g_world.h"
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 #include <strings.h>

@@ -54,8 +54,10 @@ const names_t kSharedCode = {"qcommon/q_shared.cpp",       "qcommon/q_math.cpp",
                              "qcommon/resourcemanager.cpp"};
 
 // What every part of the game may include: the core, the framework's
-// headers, the header of every family and the save registry's.
-const names_t kGameBase = {"qcommon/", "game/game.h", "game/g_local.h", "game/framework/", "game/save/g_save.h"};
+// headers, the header of every family, the saved games' and the callback
+// registry's.
+const names_t kGameBase = {"qcommon/",        "game/game.h",        "game/g_local.h",
+                           "game/framework/", "game/save/g_save.h", "game/save/g_callback_list.h"};
 
 // The table. The engine core (qcommon, platform) drives the client and the
 // server and is called back by them; the game, the player library, the
@@ -108,9 +110,11 @@ const std::vector<module_s> &Modules()
         // The creature framework calls no kind, no player and no spell.
         {"game/monster", Join(kGameBase, {"game/world/g_world.h"}),
          Join(kSharedCode, {"game/framework/", "game/save/", "game/world/"})},
-        // A creature kind stands on the framework alone: its header, the save
-        // registry's and the core's.
-        {"game/monster/kinds", {"qcommon/", "game/monster/", "game/save/g_save.h"}, Join(kSharedCode, {"game/"})},
+        // A creature kind stands on the framework alone: its header, the
+        // callback registry's and the core's.
+        {"game/monster/kinds",
+         {"qcommon/", "game/monster/", "game/save/g_callback_list.h"},
+         Join(kSharedCode, {"game/"})},
         {"script", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
         {"player", {"qcommon/"}, kSharedCode},
         {"client",

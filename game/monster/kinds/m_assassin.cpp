@@ -6,7 +6,7 @@
 // tricks and its wounds have files of their own.
 #include "m_assassin_local.h"
 #include "game/monster/m_character.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // map may place one ("monster_bee"); no spawner style makes one. It is a
 // plain prop.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/monster/m_monster.h"
 #include "qcommon/fx_ids.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/msg_effects.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // of attacks changes as its health falls, and below a third it retreats
 // once to its final corner. It is gone the frame after it dies.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

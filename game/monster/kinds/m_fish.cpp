@@ -4,7 +4,7 @@
 // target search: no common start, no moods, no buoys, three messages. It
 // sleeps while no player is near and floats to the surface when it dies.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

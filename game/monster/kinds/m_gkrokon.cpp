@@ -4,7 +4,7 @@
 // buoys; its receivers and one end-of-move function take every decision.
 // Its spit is an entity of its own that bursts on what it meets.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

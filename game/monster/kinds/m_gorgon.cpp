@@ -5,7 +5,7 @@
 // eating, pain and death; its jumps, water, snatching, slips and evasion
 // are in m_gorgon_moves.cpp.
 #include "m_gorgon_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstdlib>

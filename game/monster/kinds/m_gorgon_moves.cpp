@@ -4,7 +4,7 @@
 // shaking, tossing and goring it, slipping on a sharp turn, and evading
 // what is thrown at it.
 #include "m_gorgon_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -4,7 +4,7 @@
 // This file holds its moves, receivers, perching, pain, death and wounds;
 // its flight is m_harpy_flight.cpp, the head it carries m_harpy_head.cpp.
 #include "game/monster/kinds/m_harpy_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/player_api.h"

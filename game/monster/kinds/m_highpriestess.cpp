@@ -5,7 +5,7 @@
 // attacks. Her life meter shows while she has an enemy.
 #include "m_highpriestess_local.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

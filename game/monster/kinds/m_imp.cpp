@@ -4,7 +4,7 @@
 // enemy throws at it, and dives at an enemy well below it, striking on
 // impact and climbing away. Its frames steer it; it uses no buoys or moods.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

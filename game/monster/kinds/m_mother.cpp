@@ -2,7 +2,7 @@
 // growls, flinches when hurt and bursts into debris when killed; it never
 // moves or attacks.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 namespace {
 

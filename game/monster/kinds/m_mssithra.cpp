@@ -4,7 +4,7 @@
 // while it has an enemy. The messages that would make it run start a volley
 // instead; it never walks toward its enemy.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -2,7 +2,7 @@
 // its spawn with the work its map flags give it and its scene animations.
 #include "m_ogle_local.h"
 #include "game/monster/m_character.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 

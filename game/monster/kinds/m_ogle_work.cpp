@@ -2,7 +2,7 @@
 // and wiping its brow, the song its gang sings, and the mood that turns it
 // on an overseer grown weak.
 #include "m_ogle_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -5,7 +5,7 @@
 // guards have files of their own.
 #include "m_plagueelf_local.h"
 #include "game/monster/m_character.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

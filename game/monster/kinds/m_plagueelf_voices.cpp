@@ -2,7 +2,7 @@
 // timed to follow the one before; the invisible palace guard's fading; and
 // the two palace-guard spawns that reuse the plague elf.
 #include "m_plagueelf_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <array>
 

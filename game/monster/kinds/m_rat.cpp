@@ -3,7 +3,7 @@
 // leaps at its enemy, flees when hurt and is crushed by what lands on it.
 // Its own end functions choose the next move; it uses no buoys and no mood.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

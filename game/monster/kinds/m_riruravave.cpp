@@ -5,7 +5,7 @@
 // health runs out he falls, lies helpless a while, and rises again with a
 // full life meter. His shots and the arena barrier are m_riruravave_shots.cpp.
 #include "m_riruravave_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <algorithm>

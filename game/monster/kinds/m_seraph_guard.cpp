@@ -4,7 +4,7 @@
 // dies where it stands or hurled backwards. The golem form is a posed stone
 // figure until it is used (golem_awaken).
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -4,7 +4,7 @@
 // fights a real enemy with its whip. Its whip arm can be cut away; a strong
 // killing blow hurls it backwards, and one of its own ogles fells it in place.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 

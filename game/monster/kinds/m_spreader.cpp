@@ -5,7 +5,7 @@
 // pain and its deaths; the mist and grenades and its body (wounds, the
 // bursting tank and the flight it sends it on) have files of their own.
 #include "m_spreader_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

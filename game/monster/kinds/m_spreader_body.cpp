@@ -3,7 +3,7 @@
 // which sends it up into the sky on a jet of gas, from where it drops back
 // through the level and bursts on whatever it lands on.
 #include "m_spreader_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

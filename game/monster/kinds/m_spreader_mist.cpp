@@ -4,7 +4,7 @@
 // its target will be, which bounces until it lands on a floor and then
 // gasses everything in sight near it but spreaders.
 #include "m_spreader_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -5,7 +5,7 @@
 // its alert and its sounds; its water and land movement, its fighting and
 // its body have files of their own.
 #include "m_ssithra_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 // other's entity and the spawn time it had, so neither acts on a freed or
 // reused slot.
 #include "m_ssithra_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 namespace ssithra {

@@ -4,7 +4,7 @@
 // away and lunging, and ducking or jumping aside when warned of a
 // projectile; the arrows' hits, reflections and the heavy arrow's blast.
 #include "m_ssithra_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

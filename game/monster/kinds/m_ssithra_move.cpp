@@ -4,7 +4,7 @@
 // obstacles, the jump check the shared run code asks of it after a failed
 // step, and the shove it gives whatever blocks it.
 #include "m_ssithra_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // spawn, decisions, attacks, pain and deaths; the snatch, the contact
 // physics and the ground tests are in m_tbeast_snatch.cpp.
 #include "m_tbeast_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

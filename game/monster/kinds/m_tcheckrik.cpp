@@ -4,7 +4,7 @@
 // the moods, take part in scenes and twitch a while once knocked dead.
 #include "m_tcheckrik_local.h"
 #include "game/monster/m_character.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

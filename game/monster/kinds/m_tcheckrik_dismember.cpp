@@ -2,7 +2,7 @@
 // severed head, arms thrown off a male and legs off a corpse, and weapons
 // knocked out of its hands, which takes its attacks with them.
 #include "m_tcheckrik_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 namespace tcheckrik {
 
