@@ -58,10 +58,26 @@ constexpr animframe_s FM(int frame, framemove_t move, float a, float b, float c,
 {
     return {frame, move, a, b, c, action, value, think};
 }
+// A run of N frames on from the first row's model frame, every row as the
+// first but for its frame; most moves play their model frames in order:
+//     constexpr auto rat_frames_eat = FrameRun<10>(F(100, ai_eat));
+template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s first)
+{
+    std::array<animframe_s, N> run{};
+    for (size_t i = 0; i < N; i++) {
+        run[i] = first;
+        run[i].framenum = first.framenum + static_cast<int>(i);
+    }
+    return run;
+}
 // A move over its frames, with the function run on entering the last.
 template <size_t N> constexpr animmove_s Move(const animframe_s (&frames)[N], think_t end)
 {
     return {static_cast<int>(N), frames, end};
+}
+template <size_t N> constexpr animmove_s Move(const std::array<animframe_s, N> &frames, think_t end)
+{
+    return {static_cast<int>(N), frames.data(), end};
 }
 
 // Moves are saved by name, never by address: a kind's moves are registered
