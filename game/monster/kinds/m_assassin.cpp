@@ -4,6 +4,7 @@
 // the creature: its moves, its receivers, its choice of attack and its
 // running, walking, crouched idles, ambush leaps and landing on someone; its
 // tricks and its wounds have files of their own.
+#include "m_assassin.h"
 #include "m_assassin_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"

@@ -3,6 +3,7 @@
 // heavy blows. It walks with the common start, the generic moods and the
 // buoys; its receivers and one end-of-move function take every decision.
 // Its spit is an entity of its own that bursts on what it meets.
+#include "m_gkrokon.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

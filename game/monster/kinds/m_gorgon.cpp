@@ -4,6 +4,7 @@
 // spawn, moves, receivers, standing, walking, running, attack choice, roar,
 // eating, pain and death; its jumps, water, snatching, slips and evasion
 // are in m_gorgon_moves.cpp.
+#include "m_gorgon.h"
 #include "m_gorgon_local.h"
 #include "game/save/g_callback_list.h"
 

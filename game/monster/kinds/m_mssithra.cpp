@@ -3,6 +3,7 @@
 // a player in reach, roars when hurt and shows its life bar to the players
 // while it has an enemy. The messages that would make it run start a volley
 // instead; it never walks toward its enemy.
+#include "m_mssithra.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

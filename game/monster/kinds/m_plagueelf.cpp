@@ -3,6 +3,7 @@
 // casts green spell balls. Its moves (constant data), spawn, mood dispatch,
 // pain, death and scene animations; the fighting, the voices and the palace
 // guards have files of their own.
+#include "m_plagueelf.h"
 #include "m_plagueelf_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"

@@ -2,6 +2,7 @@
 // and eats, watches and hisses, bites when it has company or is cornered,
 // leaps at its enemy, flees when hurt and is crushed by what lands on it.
 // Its own end functions choose the next move; it uses no buoys and no mood.
+#include "m_rat.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 

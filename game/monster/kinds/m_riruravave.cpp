@@ -4,6 +4,7 @@
 // missiles, a taunt shot and beams, and refuses to die: each time his
 // health runs out he falls, lies helpless a while, and rises again with a
 // full life meter. His shots and the arena barrier are m_riruravave_shots.cpp.
+#include "m_riruravave.h"
 #include "m_riruravave_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

@@ -3,6 +3,7 @@
 // once it can fight no more, loses head, arms and weapon to heavy blows and
 // dies where it stands or hurled backwards. The golem form is a posed stone
 // figure until it is used (golem_awaken).
+#include "m_seraph_guard.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

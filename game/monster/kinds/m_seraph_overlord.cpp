@@ -3,6 +3,7 @@
 // walks up to an idler to yell at it, slap or whip it and walk back, and
 // fights a real enemy with its whip. Its whip arm can be cut away; a strong
 // killing blow hurls it backwards, and one of its own ogles fells it in place.
+#include "m_seraph_overlord.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 

@@ -4,6 +4,7 @@
 // holds the creature: its moves, spawn, receivers, choice of attack, ducking,
 // pain and its deaths; the mist and grenades and its body (wounds, the
 // bursting tank and the flight it sends it on) have files of their own.
+#include "m_spreader.h"
 #include "m_spreader_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

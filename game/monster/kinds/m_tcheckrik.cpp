@@ -2,6 +2,7 @@
 // spears, cuts with his blade and may hunt the trial beast; the female casts
 // staff bolts and her glowing globe and otherwise backs away. Both follow
 // the moods, take part in scenes and twitch a while once knocked dead.
+#include "m_tcheckrik.h"
 #include "m_tcheckrik_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"
