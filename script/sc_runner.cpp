@@ -2,7 +2,7 @@
 // runner owns nothing: its script lives in the script list, which outlives
 // the entity's slot and is emptied when a level starts.
 #include "sc_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // every cheat, creature-wide ones included, needs "cheats" in any
 // multiplayer game.
 #include "game/player/p_game_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Entity slots: how a slot is initialised, handed out, freed and reused.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // the frame, the standard handler with its class statics and the default
 // receivers.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // gravity, touches on impact, a velocity clipped on what was hit and landing
 // on floors. A touch may free either entity; every step after one checks.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cmath>

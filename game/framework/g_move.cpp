@@ -3,7 +3,7 @@
 // along the ground plane, four bumps against up to four planes), and the
 // collision report both give: callbacks, knock-back and impact damage.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cmath>

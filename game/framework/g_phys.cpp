@@ -4,7 +4,7 @@
 // trigger touches after a move and the water-entry splash. Trusts the
 // entity's own numbers; a kind outside the table is a game error.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -3,7 +3,7 @@
 // team's frame back and report the blocker. The scripted orbit steers its
 // entity round its owner and then pushes like the others.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cmath>

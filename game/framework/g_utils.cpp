@@ -3,7 +3,7 @@
 // clearing a spawn spot; then aiming, the players in view, knock-back,
 // animations, hit locations and decals.
 #include "game/g_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 
 #include <algorithm>

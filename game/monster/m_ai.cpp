@@ -2,7 +2,7 @@
 // and facing tests, range bands, the target search and the wake-up; and the
 // frame actions its moves name for standing, walking and charging.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>
@@ -274,7 +274,7 @@ qboolean FindTarget(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     if (const classhooks_s *h = M_Hooks(self); h && h->find_target)
         return h->find_target(self);  // a kind with a finder of its own (the ogle's overseer)
-    if ((mi.aiflags & AIF_COMBATPOINT) || (mi.ai_mood_flags & AMF_PATHFINDING))
+    if ((mi.aiflags & AIF_COMBATPOINT) || (mi.ai_mood_flags & MOODF_NAVIGATE))
         return false;
 
     if (TestCandidate(self, level.watched_client, false, false))

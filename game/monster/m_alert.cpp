@@ -2,7 +2,7 @@
 // ordered by age (oldest at the head). The table never holds more than its
 // 1024 records; a full table gives up its oldest alert.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // as a buoy, every row index read is range-checked, and a bad buoy is
 // marked broken with a message, never a stop.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "game/world/g_world.h"
 #include "qcommon/fx_ids.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <span>
 

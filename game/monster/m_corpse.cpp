@@ -2,7 +2,7 @@
 // off a ledge it hangs over, lies down on the slope it rests on, then fades
 // and is freed. Also the cheap line-of-sight test the jump and path checks use.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // swimmers); and the plain mood the run action asks at every frame.
 #include "m_monster.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <algorithm>
 #include <cmath>
 

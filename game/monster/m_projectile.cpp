@@ -2,7 +2,7 @@
 // enemy, and a random veer at constant speed. Riruravave's missiles and the
 // insect spells share them. Also the kinds' projectiles a ring turns back.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // and the buoy nearest the goal are found by rings of growing distance, and
 // the path search gives the next hop between them.
 #include "m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 
@@ -165,7 +165,7 @@ int MG_SetFirstBuoy(edict_s *ent)
 {
     if (BuoysDeactivated())
         return -1;
-    if (!ent->client && !(ent->monsterinfo.aiflags & AI_USE_BUOYS)) {
+    if (!ent->client && !(ent->monsterinfo.aiflags & AIF_USEBUOYS)) {
         ent->monsterinfo.ai_mood = MOOD_PURSUE;
         return -1;
     }

@@ -5,7 +5,7 @@
 // client.
 #include "p_game_local.h"
 #include "p_obituary.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

@@ -3,7 +3,7 @@
 // Trusts the player library's item table (pe) when it is loaded; without it
 // only the item-free statistics are written.
 #include "p_game_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cctype>

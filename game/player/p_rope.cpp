@@ -4,7 +4,7 @@
 // two-second timer on it.
 #include "p_game_local.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <cmath>
 #include <initializer_list>
 #include <tuple>

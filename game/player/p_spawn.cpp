@@ -3,7 +3,7 @@
 // record, the effects a fresh player carries, the coop level items, the
 // deathmatch leader mark, respawning, and the queue of bodies left behind.
 #include "p_game_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 // The command comes from the client; its values only choose flags and
 // angles, and the movement code bounds what they do.
 #include "p_game_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/pmove.h"
 
 #include <cstring>

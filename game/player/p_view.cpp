@@ -3,7 +3,7 @@
 // sends: movement, inventory changes and the block prediction needs.
 #include "p_game_local.h"
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/player_mirror.h"
 
 #include <cmath>

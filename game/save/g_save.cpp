@@ -6,6 +6,7 @@
 // touched. Files are written through the core's safe writer, so a failed
 // write leaves the previous save in place.
 #include "g_save.h"
+#include "g_callback_list.h"
 #include "game/player/p_game_local.h"
 
 #include "game/monster/m_monster.h"
@@ -33,81 +34,7 @@ constexpr int      MAX_SAVE_STRING = 4096;
 constexpr long     MAX_SAVE_FILE = 64 << 20;
 constexpr uint32_t FNV_BASIS = 2166136261u, FNV_PRIME = 16777619u;
 
-// ---------------------------------------------------------------------------
-// The callback registry
-
-struct CallbackRegistry {
-    std::vector<std::pair<std::string, void (*)()>> list;  // sorted once, on first use
-    bool                                            sorted = false;
-
-    void Sort()
-    {
-        if (sorted)
-            return;
-        // Stable: two functions of one name in different files keep the
-        // order they were listed in, which is the same in every run.
-        std::stable_sort(list.begin(), list.end(), [](auto &a, auto &b) { return a.first < b.first; });
-        sorted = true;
-    }
-};
-
-CallbackRegistry &Callbacks()
-{
-    static CallbackRegistry r;
-    return r;
-}
-
 }  // namespace
-
-G_CallbackList::G_CallbackList(const char *file, std::span<const callbackname_s> list)
-{
-    CallbackRegistry &r = Callbacks();
-    for (const callbackname_s &c : list)
-        r.list.emplace_back(std::string(file) + "." + c.name, c.fn);
-    r.sorted = false;
-}
-
-bool G_ListCallback(const char *name, void (*fn)())
-{
-    CallbackRegistry &r = Callbacks();
-    r.list.emplace_back(name, fn);
-    r.sorted = false;
-    return true;
-}
-
-bool G_CallbackListed(void (*fn)()) { return G_CallbackNumber(fn) > 0; }
-
-int G_CallbackNumber(void (*fn)())
-{
-    if (!fn)
-        return 0;
-    CallbackRegistry &r = Callbacks();
-    r.Sort();
-    for (size_t i = 0; i < r.list.size(); i++)
-        if (r.list[i].second == fn)
-            return static_cast<int>(i) + 1;
-    return -1;
-}
-
-void (*G_CallbackByNumber(int n))()
-{
-    CallbackRegistry &r = Callbacks();
-    r.Sort();
-    if (n < 1 || n > static_cast<int>(r.list.size()))
-        return nullptr;
-    return r.list[n - 1].second;
-}
-
-int G_CallbackCount() { return static_cast<int>(Callbacks().list.size()); }
-
-const char *G_CallbackName(int n)
-{
-    CallbackRegistry &r = Callbacks();
-    r.Sort();
-    if (n < 1 || n > static_cast<int>(r.list.size()))
-        return nullptr;
-    return r.list[n - 1].first.c_str();
-}
 
 static uint32_t Fnv(uint32_t h, std::string_view s)
 {
@@ -127,21 +54,13 @@ static uint32_t TableSignature(uint32_t h, const savefield_s *t)
     return h;
 }
 
-unsigned G_CallbackSignature()
-{
-    CallbackRegistry &r = Callbacks();
-    r.Sort();
-    uint32_t h = FNV_BASIS;
-    for (auto &c : r.list)
-        h = Fnv(h, c.first);
-    return h;
-}
-
-// The registry and the tables together: a file of a build whose either one
-// differs cannot be read field for field.
+// The callback registry's names in order and the tables together: a file of
+// a build whose either one differs cannot be read field for field.
 static uint32_t FormatSignature()
 {
-    uint32_t h = G_CallbackSignature();
+    uint32_t h = FNV_BASIS;
+    for (int n = 1; n <= G_CallbackCount(); n++)
+        h = Fnv(h, G_CallbackName(n));
     for (const savefield_s *t : {edict_fields, gameclient_fields, gamestate_fields, levelstate_fields})
         h = TableSignature(h, t);
     return h;

@@ -6,7 +6,6 @@
 #include "game/g_local.h"
 
 #include <cstddef>
-#include <span>
 
 enum savetype_t {
     SF_INT,       // 32-bit integer (int, unsigned, qboolean)
@@ -46,28 +45,5 @@ extern const savefield_s edict_fields[];
 extern const savefield_s gameclient_fields[];
 extern const savefield_s gamestate_fields[];
 extern const savefield_s levelstate_fields[];
-
-// The callback registry. Every function an entity may hold in a callback
-// member is listed where it fills the slot (G_CB, g_callback.h); the files'
-// own lists below name more. A saved game stores a function's number in the
-// list sorted by name, which is the same for every run of one build.
-struct callbackname_s {
-    const char *name;
-    void (*fn)();
-};
-struct G_CallbackList {
-    G_CallbackList(const char *file, std::span<const callbackname_s> list);
-};
-#define G_CALLBACK(f)                                                                                                  \
-    callbackname_s { #f, reinterpret_cast < void (*)()>(&f) }
-#define G_CALLBACKS(file, ...)                                                                                         \
-    static const callbackname_s file##_callbacks[] = {__VA_ARGS__};                                                    \
-    static G_CallbackList       file##_callback_list(#file, file##_callbacks)
-
-int G_CallbackNumber(void (*fn)());   // 0 for null, -1 when not registered
-void (*G_CallbackByNumber(int n))();  // null when out of range
-int         G_CallbackCount();
-const char *G_CallbackName(int n);  // null when out of range
-unsigned    G_CallbackSignature();  // changes when the registry does
 
 qboolean CheckSavedGame(const char *game_path, const char *level_path, const char *map);

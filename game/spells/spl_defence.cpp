@@ -4,7 +4,7 @@
 #include "spl_local.h"
 #include "game/player/p_game_local.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <algorithm>
 #include <cstring>
 

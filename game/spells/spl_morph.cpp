@@ -9,7 +9,7 @@
 
 #include "game/monster/m_monster.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include <cmath>
 #include <cstring>
 

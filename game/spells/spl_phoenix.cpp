@@ -5,7 +5,7 @@
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/g_local.h"
 #include "qcommon/fx_ids.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/msg_effects.h"
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 // start client effects: a fall of dust on use, a smoke column that runs until
 // switched off.
 #include "g_world.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -7,7 +7,7 @@
 #include "game/g_local.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_game_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -4,7 +4,7 @@
 // movers share, platforms, buttons and area portals. Map keys are trusted
 // only after the defaults and range checks below.
 #include "g_world.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // name spawns around itself, blocking, death, message doors and the area
 // portals a door opens and closes. Map keys get their defaults here.
 #include "g_world.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

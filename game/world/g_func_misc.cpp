@@ -3,7 +3,7 @@
 // it has been checked against them.
 #include "g_world.h"
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cmath>

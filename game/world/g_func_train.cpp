@@ -2,7 +2,7 @@
 // the path corners trains follow. Corners come from the map: a missing or
 // looping chain is reported and leaves the train where it is.
 #include "g_world.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 #include <algorithm>
 #include <cmath>

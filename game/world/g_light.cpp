@@ -6,7 +6,7 @@
 #include "g_obj.h"
 #include "qcommon/fx_ids.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/msg_effects.h"
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // table (material, skin, style) are range-checked here: a bad value gets a
 // message and the row's default.
 #include "g_obj.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

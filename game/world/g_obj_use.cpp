@@ -4,7 +4,7 @@
 // hanging figures, the larva and the shrine ball. Every animation steps
 // `frame` from a think every tenth of a second.
 #include "g_obj.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // and the classes built on it or beside it. Which entity may fire a trigger
 // is decided here, never by the map data alone.
 #include "g_world.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

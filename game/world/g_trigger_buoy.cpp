@@ -4,7 +4,7 @@
 // a name that finds nothing gets a message and nothing happens.
 #include "g_world.h"
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cstring>
 #include <strings.h>
@@ -47,7 +47,7 @@ void BoxCentre(const edict_s *self, vec3_t out)
 bool Qualifies(const edict_s *e)
 {
     return e && e->in_use && (e->server_flags & SVF_MONSTER) && e->health > 0 &&
-           (e->monsterinfo.aiflags & AI_USE_BUOYS);
+           (e->monsterinfo.aiflags & AIF_USEBUOYS);
 }
 
 void trigger_goto_buoy_find_target(edict_s *self)

@@ -3,7 +3,7 @@
 // flamethrower, a volume that shows a flame jet and burns what is in it.
 // Their numbers come from the map; a gravity field without one is refused.
 #include "g_world.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // falling or torn into gibs, and loses head, torso, arms and legs to cutting
 // blows, living or dead, dropping its daggers.
 #include "m_assassin_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // shots, swoop), the frame functions that push its velocity, the dive and
 // its strike, circling, and the bank that rolls it into turns.
 #include "game/monster/kinds/m_harpy_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <algorithm>
 #include <cmath>

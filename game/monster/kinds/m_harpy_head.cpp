@@ -3,7 +3,7 @@
 // harpy carries off and drops when it dies. The harpy's own dive sets the
 // hand-over; everything else of the harpy lives with its moves.
 #include "game/monster/m_monster.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 edict_s *give_head_to_harpy = nullptr;

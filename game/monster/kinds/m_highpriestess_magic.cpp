@@ -5,7 +5,7 @@
 // come off a reflecting target as a copy.
 #include "m_highpriestess_local.h"
 
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

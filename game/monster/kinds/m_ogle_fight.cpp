@@ -2,7 +2,7 @@
 // strike of its tool, throwing the tools away and dancing once the fight is
 // won, and the wounds and severed arms a fight leaves.
 #include "m_ogle_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -2,7 +2,7 @@
 // losing the tool, fear, and the cutting off of head, arms, legs and upper
 // body by heavy blows.
 #include "m_plagueelf_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // fan of tracking missiles, the taunt shot and the beams) and the arena
 // barrier that stings the player and drops while he lies down.
 #include "m_riruravave_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

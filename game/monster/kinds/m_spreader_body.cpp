@@ -3,7 +3,7 @@
 // which sends it up into the sky on a jet of gas, from where it drops back
 // through the level and bursts on whatever it lands on.
 #include "m_spreader_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
@@ -228,13 +228,13 @@ void spreader_dismember(edict_s *self, int damage, int location)
 
     unsigned &ai = self->monsterinfo.aiflags;
     if (!M_NodeShown(self, NODE_LARM) && !M_NodeShown(self, NODE_RARM)) {
-        ai |= AI_COWARD;
+        ai |= AIF_COWARD;
         return;
     }
     if (!M_NodeShown(self, NODE_LARM))
-        ai |= AI_NO_MELEE;
+        ai |= AIF_NOMELEE;
     if (!M_NodeShown(self, NODE_RARM))
-        ai |= AI_NO_MISSILE;
+        ai |= AIF_NOMISSILE;
 }
 
 void spreaderTakeOff(edict_s *self)

@@ -4,7 +4,7 @@
 // its target will be, which bounces until it lands on a floor and then
 // gasses everything in sight near it but spreaders.
 #include "m_spreader_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
@@ -198,7 +198,7 @@ void GenericRadiusDamageEntThink(edict_s *self)
 
 void spreader_mist(edict_s *self, float x, float y, float z)
 {
-    if (self->monsterinfo.aiflags & AI_NO_MELEE)
+    if (self->monsterinfo.aiflags & AIF_NOMELEE)
         return;
     Spray(self, x, y, z, 200);
     self->monsterinfo.attack_ready_time = level.time + (3 - skill->value) + flrand(0.5f, 1);
@@ -210,7 +210,7 @@ void spreader_toss_grenade(edict_s *self)
 {
     // A throw needs someone to throw at: the frame may come after the
     // enemy is gone.
-    if ((self->monsterinfo.aiflags & AI_NO_MISSILE) || !self->enemy)
+    if ((self->monsterinfo.aiflags & AIF_NOMISSILE) || !self->enemy)
         return;
     vec3_t forward, right, up, angles;
     AngleVectors(self->entstate.angles, forward, right, nullptr);

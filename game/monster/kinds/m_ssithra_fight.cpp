@@ -4,7 +4,7 @@
 // away and lunging, and ducking or jumping aside when warned of a
 // projectile; the arrows' hits, reflections and the heavy arrow's blast.
 #include "m_ssithra_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>
@@ -238,7 +238,7 @@ void ssithra_melee(edict_s *self, qmessage_s *)
         return;
     }
     monsterinfo_s &mi = self->monsterinfo;
-    if (!(mi.aiflags & AI_NO_MISSILE) && !Fixed(self) &&
+    if (!(mi.aiflags & AIF_NOMISSILE) && !Fixed(self) &&
         flrand(0, mi.melee_range) > HorizontalDistance(self, self->enemy) - 16) {
         SetAnim(self, ANIM_BACKPEDAL1);
         return;

@@ -5,7 +5,7 @@
 // checked handle and let go whatever ends the hold. Also the tilt to the
 // ground, its ground and jump tests and the weapons' line test.
 #include "m_tbeast_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

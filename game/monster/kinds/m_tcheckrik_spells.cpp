@@ -3,7 +3,7 @@
 // straight, in a fan or homing. Bolts and spears are turned back by what
 // reflects, vanish into the sky and leave their bursts where they hit.
 #include "m_tcheckrik_local.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // those saves is loaded back over the running level: the shot is back in
 // its slot with its touch, think and course.
 #include "game/monster/kinds_fixture.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 
 #include <set>
 #include <string>

@@ -3,7 +3,7 @@
 // is listed twice, and every registered creature's moves name frames its
 // forged model has, next moves it has, and functions a saved game can name.
 #include "game/monster/kinds_fixture.h"
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "qcommon/name_tokens.h"
 
 #include <cstring>

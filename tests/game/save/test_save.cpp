@@ -7,6 +7,7 @@
 // scene plays to its end and gives play back, and a scene saved part way
 // plays on after a load to the same end.
 #include "game/monster/m_monster.h"
+#include "game/save/g_callback_list.h"
 #include "game/save/g_save.h"
 #include "game/world/g_world.h"
 #include "qcommon/msg_effects.h"

@@ -3,7 +3,7 @@
 // and under the tome, and the level is saved at every frame the shot lives;
 // the first save with it in flight is loaded, and the shot is back where it
 // was, with its touch and think, and flies on.
-#include "game/save/g_save.h"
+#include "game/save/g_callback_list.h"
 #include "server/protocol_fixture.h"
 
 #include <cstring>
