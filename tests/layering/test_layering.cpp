@@ -77,11 +77,13 @@ const std::vector<module_s> &Modules()
         {"game", {"qcommon/", "game/framework/", "game/world/g_entities.h", "game/world/g_items.h"}, kSharedCode},
         // The framework: entry and frame, entity records, spawning, messages,
         // physics, damage and commands. Its class and spawn tables name every
-        // class, the frame runs creatures, players and scripts; of the spells
-        // only the chicken cheat. It writes whole files safely through the
-        // core's writer, which its import table has no slot for.
+        // class, by the entry points each kind's header offers; the frame runs
+        // creatures, players and scripts; of the spells only the chicken
+        // cheat. It writes whole files safely through the core's writer,
+        // which its import table has no slot for.
         {"game/framework",
-         Join(kGameBase, {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h"}),
+         Join(kGameBase, {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h",
+                          "game/monster/kinds/*.h"}),
          Join(kSharedCode, {"game/world/", "game/player/", "game/save/", "game/monster/", "MorphPlayerToChicken",
                             "script/sc_runner.cpp", "qcommon/fs_write.cpp"})},
         // The world's entities: movers, triggers, targets, items, lights,
@@ -158,9 +160,13 @@ const module_s *ModuleOf(const std::string &path)
 }
 
 // Whether `entry` (a folder with its slash, a folder's own files without the
-// module folders inside it as "folder/*", a file or a symbol) names `path`.
+// module folders inside it as "folder/*", the headers a folder offers, its
+// *_local.h internals aside, as "folder/*.h", a file or a symbol) names `path`.
 bool Names(std::string_view entry, const std::string &path)
 {
+    if (entry.ends_with("/*.h"))
+        return fs::path(path).parent_path().generic_string() == entry.substr(0, entry.size() - 4) &&
+               path.ends_with(".h") && !path.ends_with("_local.h");
     if (entry.ends_with("/*"))
         return fs::path(path).parent_path().generic_string() == entry.substr(0, entry.size() - 2);
     if (!entry.empty() && entry.back() == '/')
@@ -572,6 +578,14 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
          true},
         {"the framework taking the world's movers", "game/framework/a.cpp", "#include \"game/world/g_world.h\"\n",
          false},
+        {"the framework taking a kind's entry points", "game/framework/a.cpp",
+         "#include \"game/monster/kinds/m_rat.h\"\n", false},
+        {"the framework taking a kind's internals", "game/framework/a.cpp",
+         "#include \"game/monster/kinds/m_rat_local.h\"\n", true},
+        {"the framework taking a kind's code", "game/framework/a.cpp", "#include \"game/monster/kinds/m_rat.cpp\"\n",
+         true},
+        {"the world taking a kind's entry points", "game/world/a.cpp", "#include \"game/monster/kinds/m_rat.h\"\n",
+         true},
         {"the creature framework taking the player's header", "game/monster/a.cpp",
          "#include \"game/player/p_game_local.h\"\n", true},
         {"a creature kind taking the world's header", "game/monster/kinds/a.cpp", "#include \"game/world/g_world.h\"\n",
@@ -602,6 +616,9 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
                               "game/framework/g_edict.h",
                               "game/shared_name.h",
                               "game/monster/m_monster.h",
+                              "game/monster/kinds/m_rat.h",
+                              "game/monster/kinds/m_rat_local.h",
+                              "game/monster/kinds/m_rat.cpp",
                               "game/world/g_world.h",
                               "game/spells/spl_local.h",
                               "game/player/p_game_local.h",

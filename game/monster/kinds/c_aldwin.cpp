@@ -1,5 +1,6 @@
 // Aldwin as the stranger of the opening scene: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin.h"
 #include "game/monster/m_character.h"
 
 namespace {

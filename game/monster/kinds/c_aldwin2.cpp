@@ -1,5 +1,6 @@
 // Aldwin as the watcher: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin2.h"
 #include "game/monster/m_character.h"
 
 namespace {

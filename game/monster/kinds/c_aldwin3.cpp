@@ -1,5 +1,6 @@
 // Aldwin in the high priestess's scene: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin3.h"
 #include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

@@ -1,5 +1,6 @@
 // Aldwin with the ssithra scout: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin4.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Aldwin with Vodivo: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin5.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Aldwin in the sewers: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin6.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Aldwin with Riruravave: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin7.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The elf lord of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_elflord.h"
 #include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

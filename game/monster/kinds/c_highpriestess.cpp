@@ -1,5 +1,6 @@
 // The high priestess of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_highpriestess.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The high priestess in her pod: the moves the scripts play by
 // scene message, as constant data.
+#include "c_highpriestess2.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Riruravave of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_riruravave.h"
 #include "game/monster/m_character.h"
 
 namespace {

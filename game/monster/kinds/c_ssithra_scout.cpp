@@ -1,5 +1,6 @@
 // The ssithra scout of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_ssithra_scout.h"
 #include "game/monster/m_character.h"
 
 namespace {

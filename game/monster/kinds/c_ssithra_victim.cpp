@@ -1,5 +1,6 @@
 // The ssithra victim of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_ssithra_victim.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The tome of power as a scene character: the moves the scripts play by
 // scene message, as constant data.
+#include "c_tome.h"
 #include "game/monster/m_character.h"
 
 namespace {

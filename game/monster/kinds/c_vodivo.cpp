@@ -1,5 +1,6 @@
 // Vodivo, the plague elf of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_vodivo.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Zerorad standing: the moves the scripts play by
 // scene message, as constant data.
+#include "c_zerorad1.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Zerorad lying: the moves the scripts play by
 // scene message, as constant data.
+#include "c_zerorad2.h"
 #include "game/monster/m_character.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // a player in reach, roars when hurt and shows its life bar to the players
 // while it has an enemy. The messages that would make it run start a volley
 // instead; it never walks toward its enemy.
+#include "m_mssithra.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -292,18 +293,18 @@ void mssithra_dead(edict_s *self)
 
 // clang-format off
 const animframe_s mssithra_frames_claw1[] = {F(0, ai_charge2, 20), F(1, ai_charge2, 10, mmssithraRandomGrowlSound), F(2, ai_charge2, 8), F(3, ai_charge2, 6), F(4, ai_charge2, 4, mssithraSwipe), F(5, ai_charge2, 3), F(6, ai_charge2, 3)};
-const animframe_s mssithra_frames_death1[] = {F(10), F(11), F(12), F(13), F(14), F(15), F(16), F(17), F(18), F(19), F(20), F(21), F(22), F(23), F(24), F(25), F(26), F(27), F(28), F(29), F(30), F(31), F(32), F(33), F(34), F(35), F(36), F(37), F(38), F(39), F(40), F(41), F(42), F(43), F(44), F(45), F(46), F(47), F(48), F(49), F(50), F(51), F(52), F(53), F(54)};
-const animframe_s mssithra_frames_idle1[] = {F(55, ai_stand, 0), F(56, ai_stand, 0), F(57, ai_stand, 0), F(58, ai_stand, 0), F(59, ai_stand, 0), F(60, ai_stand, 0), F(61, ai_stand, 0), F(62, ai_stand, 0), F(63, ai_stand, 0), F(64, ai_stand, 0), F(65, ai_stand, 0), F(66, ai_stand, 0), F(67, ai_stand, 0), F(68, ai_stand, 0), F(69, ai_stand, 0), F(70, ai_stand, 0), F(71, ai_stand, 0), F(72, ai_stand, 0), F(73, ai_stand, 0), F(74, ai_stand, 0), F(75, ai_stand, 0)};
-const animframe_s mssithra_frames_jump1[] = {F(76), F(77), F(78), F(79), F(80), F(81), F(82), F(83), F(84), F(85), F(86), F(87), F(88), F(89)};
-const animframe_s mssithra_frames_fjump[] = {F(76), F(77), F(78), F(79), F(80), F(81), F(82), F(83), F(84), F(85), F(86), F(87), F(88), F(89)};
-const animframe_s mssithra_frames_roar[] = {F(90), F(91), F(92), F(93), F(94), F(95), F(96), F(97), F(98), F(99), F(100), F(101), F(102), F(103), F(104), F(105), F(106), F(107), F(108), F(109), F(110), F(111), F(112), F(113)};
+constexpr auto mssithra_frames_death1 = FrameRun<45>(F(10));
+constexpr auto mssithra_frames_idle1 = FrameRun<21>(F(55, ai_stand, 0));
+constexpr auto mssithra_frames_jump1 = FrameRun<14>(F(76));
+constexpr auto mssithra_frames_fjump = FrameRun<14>(F(76));
+constexpr auto mssithra_frames_roar = FrameRun<24>(F(90));
 const animframe_s mssithra_frames_shoota1[] = {F(114, ai_charge2, 0), F(115, ai_charge2, 0), F(116, ai_charge2, 0), F(117, ai_charge2, 0, mmssithraRandomGrowlSound), F(118, ai_charge2, 0), F(119, ai_charge2, 0), F(120, ai_charge2, 0), F(121, ai_charge2, 0), F(122, ai_charge2, 0, mssithraArrow), F(123, ai_charge2, 0), F(124, ai_charge2, 0), F(125, ai_charge2, 0), F(126, ai_charge2, 0), F(127, ai_charge2, 0), F(128, ai_charge2, 0), F(129, ai_charge2, 0), F(130, ai_charge2, 0), F(131, ai_charge2, 0, mssithraArrow), F(132, ai_charge2, 0), F(133, ai_charge2, 0), F(134, ai_charge2, 0), F(135, ai_charge2, 0, mmssithraRandomGrowlSound), F(136, ai_charge2, 0)};
 const animframe_s mssithra_frames_shootb1[] = {F(137, ai_charge2, 0), F(138, ai_charge2, 0), F(139, ai_charge2, 0), F(140, ai_charge2, 0), F(141, ai_charge2, 0), F(142, ai_charge2, 0), F(143, ai_charge2, 0, mmssithraRandomGrowlSound), F(144, ai_charge2, 0, mssithraArrow), F(145, ai_charge2, 0), F(146, ai_charge2, 0), F(147, ai_charge2, 0), F(148, ai_charge2, 0), F(149, ai_charge2, 0, mmssithraRandomGrowlSound), F(150, ai_charge2, 0), F(151, ai_charge2, 0), F(152, ai_charge2, 0), F(153, ai_charge2, 0, mssithraArrow), F(154, ai_charge2, 0), F(155, ai_charge2, 0), F(156, ai_charge2, 0), F(157, ai_charge2, 0), F(158, ai_charge2, 0)};
 const animframe_s mssithra_frames_walk1[] = {F(159, ai_walk, 8), F(160, ai_walk, 8), F(161, ai_walk, 8), F(162, ai_walk, 8), F(163, ai_walk, 9), F(164, ai_walk, 9), F(165, ai_walk, 9), F(166, ai_walk, 10), F(167, ai_walk, 10), F(168, ai_walk, 10), F(169, ai_walk, 10), F(170, ai_walk, 10), F(171, ai_walk, 9), F(172, ai_walk, 9), F(173, ai_walk, 9), F(174, ai_walk, 8)};
 const animframe_s mssithra_frames_backpedal1[] = {F(174, ai_charge2, -8), F(173, ai_charge2, -8), F(172, ai_charge2, -8), F(171, ai_charge2, -8), F(170, ai_charge2, -9), F(169, ai_charge2, -9), F(168, ai_charge2, -9), F(167, ai_charge2, -9), F(166, ai_charge2, -10), F(165, ai_charge2, -10), F(164, ai_charge2, -10), F(163, ai_charge2, -10), F(162, ai_charge2, -9), F(161, ai_charge2, -9), F(160, ai_charge2, -9), F(159, ai_charge2, -9)};
 const animframe_s mssithra_frames_run1[] = {F(159, ai_run, 8), F(160, ai_run, 8), F(161, ai_run, 8), F(162, ai_run, 8), F(163, ai_run, 9), F(164, ai_run, 9), F(165, ai_run, 9), F(166, ai_run, 9), F(167, ai_run, 10), F(168, ai_run, 10), F(169, ai_run, 10), F(170, ai_run, 10), F(171, ai_run, 9), F(172, ai_run, 9), F(173, ai_run, 9), F(174, ai_run, 9)};
-const animframe_s mssithra_frames_delay[] = {F(55), F(56), F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64), F(65), F(66), F(67), F(68), F(69), F(70), F(71), F(72), F(73), F(74), F(75)};
-const animframe_s mssithra_frames_shoot1_trans[] = {F(175, ai_charge2, 0), F(176, ai_charge2, 0), F(177, ai_charge2, 0)};
+constexpr auto mssithra_frames_delay = FrameRun<21>(F(55));
+constexpr auto mssithra_frames_shoot1_trans = FrameRun<3>(F(175, ai_charge2, 0));
 const animframe_s mssithra_frames_shoot1_loop[] = {F(178, ai_charge2, 0, mssithraArrow), F(179, ai_charge2, 0), F(180, ai_charge2, 0), F(181, ai_charge2, 0), F(182, ai_charge2, 0), F(183, ai_charge2, 0)};
 const animframe_s mssithra_frames_shoot1_detrans[] = {F(177, ai_charge2, 0), F(176, ai_charge2, 0), F(175, ai_charge2, 0)};
 

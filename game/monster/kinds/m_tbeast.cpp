@@ -4,6 +4,7 @@
 // a second (it dies), and pillars it charges into fire their targets. Its
 // spawn, decisions, attacks, pain and deaths; the snatch, the contact
 // physics and the ground tests are in m_tbeast_snatch.cpp.
+#include "m_tbeast.h"
 #include "m_tbeast_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
