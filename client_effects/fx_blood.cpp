@@ -3,6 +3,7 @@
 // from a reference point, a gib's particle trail and three hit puffs. Red or
 // insect blood by an option bit or the bleeding material. Effects that
 // follow an owner are refused without one.
+#include "fx_blood.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/references.h"

@@ -2,6 +2,7 @@
 // where one strikes, its beam with the halo and sparks at the caster, and
 // its flash. The sub-type byte comes from the server; the glow, the beam and
 // the flash follow their owner and are never made without one.
+#include "fx_cwatcher.h"
 #include "fx_local.h"
 
 namespace {

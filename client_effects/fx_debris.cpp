@@ -3,6 +3,7 @@
 // their landing sounds, bleed or burn, rest and fade, and how a body part
 // copies the look of the creature it came from. The material byte and the
 // entity number come from the stream and are range-checked first.
+#include "fx_debris.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/materials.h"

@@ -2,6 +2,7 @@
 // client by themselves: animated props, ambient sound emitters, spark
 // showers and fire sparks, the magic portal and the barrel explosion. The
 // prop row comes from the stream and is checked against its table.
+#include "fx_emitters.h"
 #include "fx_local.h"
 
 #include <algorithm>

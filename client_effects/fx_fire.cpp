@@ -3,6 +3,7 @@
 // plague mist clouds. Most are holders of particles that think at a short
 // period and emit a few each time, fewer at low detail. A fire that follows
 // its owner needs one; a smoke emitter with a scale divisor of 0 is refused.
+#include "fx_fire.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 

@@ -2,6 +2,7 @@
 // wall missile and throws fire worms, the powered blast whose front fans
 // out, the sprays when the game stops either, and flames rising from the
 // player's hands. Sizes shrink with the detail setting.
+#include "fx_firewall.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/references.h"

@@ -2,6 +2,7 @@
 // powered, and its burst where it strikes. The server stops sending the
 // fist's own entity after its first frame, so the ball flies on by its own
 // velocity on the fist's list until the entity is freed.
+#include "fx_fist.h"
 #include "fx_local.h"
 #include "qcommon/materials.h"
 

@@ -2,6 +2,7 @@
 // lens flares (glows laid along the line from a light through the middle of
 // the view, with a glare near the eye). Each think decides visibility by the
 // view direction and a trace from the eye. Only at high detail.
+#include "fx_flares.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 

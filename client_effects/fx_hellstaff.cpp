@@ -1,5 +1,6 @@
 // The hellstaff: the fast hell bolt and its hit, and the powered laser with
 // its glow, the sparks along it and the ring of burn where it strikes.
+#include "fx_hellstaff.h"
 #include "fx_local.h"
 
 #include <cmath>

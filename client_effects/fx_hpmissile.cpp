@@ -4,6 +4,7 @@
 // byte and the bearer's number come from the server: a byte without a
 // recipe is reported and makes nothing, a sub-type that follows its owner is
 // never run without one, and a trail whose bearer is gone ends.
+#include "fx_hpmissile.h"
 #include "fx_meffects.h"
 #include "qcommon/references.h"
 

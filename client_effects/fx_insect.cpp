@@ -6,6 +6,7 @@
 // server: a byte without a recipe makes nothing, the caster is looked up
 // through the checked table, and a trail that would need more than its cap
 // of pieces ends.
+#include "fx_insect.h"
 #include "fx_local.h"
 #include "qcommon/references.h"
 

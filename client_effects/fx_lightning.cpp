@@ -2,6 +2,7 @@
 // storms throw (redrawn in a new shape while its duration lasts), the
 // player's powered lightning (beam, flares, twelve arcs, a flash and a
 // shake) and the lightning shield's sparks orbiting their owner.
+#include "fx_lightning.h"
 #include "fx_local.h"
 
 #include <cmath>

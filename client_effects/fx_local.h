@@ -15,6 +15,7 @@
 struct LERPedReferences_s;
 struct trace_s;
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -160,7 +161,7 @@ struct fx_spawner_row_s {
     const fx_kind_row_s *kinds;  // by the kind byte; null for a row without kinds
     int                  num_kinds;
 };
-extern const fx_spawner_row_s clientEffectSpawners[NUM_FX];
+extern const std::array<fx_spawner_row_s, NUM_FX> clientEffectSpawners;
 
 // The dispatchers' kinds, in their families' files.
 extern const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS];
@@ -449,62 +450,6 @@ void            PreCacheGenericModels();
 
 int              FXPhoenixExplosionBallThink(client_entity_s *self, clentity_s *owner);
 client_entity_s *CreatePhoenixSmallExplosion(const vec3_t origin);
-
-// Item pickups and the player's persistent effect (fx_pickup.cpp)
-
-void FXAmmoPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXDefensePickup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHealthPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWeaponPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPuzzlePickup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPickup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXCreateArmorHit(clentity_s *owner, int type, int flags, const vec3_t origin);
-void GenericExplosion1(clentity_s *owner, int type, int flags, const vec3_t origin);
-void GenericExplosion2(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTestBBox(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPlayerPersistant(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheItemAmmo();
-void PreCacheItemDefense();
-void PreCacheHealth();
-void PreCacheItemWeapons();
-void PreCachePuzzleItems();
-void PreCachePickup();
-void PreCacheArmorHit();
-
-// Mace balls and the ripper (fx_maceball.cpp)
-
-void FXMaceball(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMaceballBounce(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMaceballExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheMaceball();
-
-// The sphere of annihilation (fx_sphere.cpp)
-
-void FXSphereOfAnnihilation(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSphereOfAnnihilationGlowballs(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSphereOfAnnihilationExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSphereOfAnnihilationPower(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSpherePlayerExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheSphere();
-
-// The staff (fx_staff.cpp)
-
-void FXStaff(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXStaffCreate(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXStaffCreatePoof(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXStaffRemove(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXStaffStrike(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheStaff();
-void PreCacheStaffHit();
-
-// The fire wall and burning hands (fx_firewall.cpp)
-
-void FXFireWave(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFireWaveWorm(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFireBurst(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFireHands(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheWall();
 
 // A jet of rising flames along `direction` until the time in word 0 (fx_fire.cpp).
 int FXFlamethrower_trail(client_entity_s *self, clentity_s *owner);

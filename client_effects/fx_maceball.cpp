@@ -3,6 +3,7 @@
 // ring, its beam back to the fire point and eight blades. Blade entity numbers
 // come from the stream and go through the one checked lookup; a bad one gets
 // no blade.
+#include "fx_maceball.h"
 #include "fx_local.h"
 #include "qcommon/materials.h"
 

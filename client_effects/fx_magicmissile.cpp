@@ -4,6 +4,7 @@
 // (meteors circling the caster with a particle trail; one flies off and
 // bursts into stone). A meteor that has not moved since its last trail step
 // has no direction to space its trail by and leaves none that step.
+#include "fx_magicmissile.h"
 #include "fx_local.h"
 #include "qcommon/materials.h"
 

@@ -1,9 +1,13 @@
-// The creature dispatcher's shared parts (effect FX_M_EFFECTS): its model
-// slots and the pieces the sub-effects build from. Its kinds' table
-// (MEffectsSubtypes, fx_meffects.cpp) names the sub-effects of every file.
+// The creature dispatcher (effect FX_M_EFFECTS): its spawner and precache
+// function for the effect table, its model slots and the pieces the
+// sub-effects build from. Its kinds' table (MEffectsSubtypes,
+// fx_meffects.cpp) names the sub-effects of every file.
 #pragma once
 
 #include "fx_local.h"
+
+void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheMEffects();
 
 constexpr int   NUM_MEFFECTS_MODELS = 32;
 extern model_s *MEffectsModels[NUM_MEFFECTS_MODELS];

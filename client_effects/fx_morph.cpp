@@ -2,6 +2,7 @@
 // six in a ring, the green burst when one hits, and the feathers a chicken
 // leaves behind. A ring's eggs ride the entities the stream names by
 // number; a bad number gets no egg.
+#include "fx_morph.h"
 #include "fx_local.h"
 
 #include <cmath>

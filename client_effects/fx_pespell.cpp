@@ -3,6 +3,7 @@
 // burst of pieces, light and sound where a spell strikes. One dispatcher
 // reads a kind byte from the stream: kinds outside the table are reported
 // and make nothing, and a ball or a star is never made without its spell.
+#include "fx_pespell.h"
 #include "fx_local.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 // explosion (tumbling fireballs, sparks, a halo and rising flames) and the
 // powered one (a ring of fire columns on the floor and two large flames).
 // The fireballs tumble through the think shared with the barrels.
+#include "fx_phoenix.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 

@@ -3,6 +3,7 @@
 // particle explosions, the test box and the persistent effect every player
 // carries. Kind bytes come from the stream: each is checked against its
 // table before it picks a model, and an unknown kind shows nothing.
+#include "fx_pickup.h"
 #include "fx_local.h"
 
 #include <cmath>

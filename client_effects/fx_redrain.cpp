@@ -3,6 +3,7 @@
 // and their splashes). The powered bow's pieces are green. The drops fall at
 // one constant speed, so their life and landing point are measured at that
 // speed: the ground is where each one ends.
+#include "fx_redrain.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/references.h"

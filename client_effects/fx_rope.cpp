@@ -3,6 +3,7 @@
 // pieces on the player (down to the hands, through them, and four hanging
 // below that bend toward the anchor). Entity numbers and the kind come from
 // the stream and are checked before they pick anything.
+#include "fx_rope.h"
 #include "fx_local.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // remote camera, the earthquake shake, blob shadows under entities and the
 // player's feet, and scorch marks on walls. A remote camera needs the
 // entity it looks from; without one it is refused.
+#include "fx_screen.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 #include "qcommon/references.h"

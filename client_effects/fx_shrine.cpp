@@ -3,6 +3,7 @@
 // power-up), each a short countdown riding the player, and the shrine's own
 // sparkling ball with its burst. A kind byte from the stream outside the
 // ball table shows nothing.
+#include "fx_shrine.h"
 #include "fx_local.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 // spell change, and the ring of repulsion's expanding ring of blue pieces.
 // The change's kind byte comes from the stream; any value outside the table
 // looks like kind 0.
+#include "fx_spellhands.h"
 #include "fx_local.h"
 #include "qcommon/references.h"
 

@@ -3,6 +3,7 @@
 // explosion, the powered sphere's beam and the larger explosion whose sparks
 // fly out on curving paths. Caster numbers come from the stream and go
 // through the one checked lookup; an unknown caster counts as none.
+#include "fx_sphere.h"
 #include "fx_local.h"
 
 #include "qcommon/references.h"

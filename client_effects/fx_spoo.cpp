@@ -1,5 +1,6 @@
 // The gkrokon's spoo: a stream of blobs that falls from its owner for as
 // long as the owner lasts, and the splash of blobs where spoo lands.
+#include "fx_spoo.h"
 #include "fx_local.h"
 
 namespace {

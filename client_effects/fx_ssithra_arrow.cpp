@@ -4,6 +4,7 @@
 // burst also throws stone chunks. One dispatcher reads a kind byte from the
 // stream: kinds outside the table are reported and make nothing, and an
 // arrow is never made without the entity it rides.
+#include "fx_ssithra_arrow.h"
 #include "fx_local.h"
 #include "qcommon/materials.h"
 

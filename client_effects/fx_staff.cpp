@@ -3,6 +3,7 @@
 // length, the puffs of a weapon change and the sparks of a powered strike.
 // Everything follows the player's reference points, which the renderer
 // fills; while they are stale the updates end and the spawners make nothing.
+#include "fx_staff.h"
 #include "fx_local.h"
 #include "qcommon/references.h"
 

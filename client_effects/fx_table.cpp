@@ -2,157 +2,46 @@
 // function that registers its models and the format of its parameters.
 // A family without effects of its own has a spawner that reads exactly its
 // row's parameters, so the stream stays in step, and creates nothing.
+// Each row names its id; the rows are placed at their ids when compiled.
+#include "fx_blood.h"
+#include "fx_cwatcher.h"
+#include "fx_debris.h"
+#include "fx_emitters.h"
+#include "fx_fire.h"
+#include "fx_firewall.h"
+#include "fx_fist.h"
+#include "fx_flares.h"
+#include "fx_hellstaff.h"
+#include "fx_hpmissile.h"
+#include "fx_insect.h"
+#include "fx_lightning.h"
 #include "fx_local.h"
+#include "fx_maceball.h"
+#include "fx_magicmissile.h"
+#include "fx_meffects.h"
+#include "fx_morph.h"
+#include "fx_pespell.h"
+#include "fx_phoenix.h"
+#include "fx_pickup.h"
+#include "fx_redrain.h"
+#include "fx_rope.h"
+#include "fx_screen.h"
+#include "fx_shrine.h"
+#include "fx_spellhands.h"
+#include "fx_sphere.h"
+#include "fx_spoo.h"
+#include "fx_ssithra_arrow.h"
+#include "fx_staff.h"
+#include "fx_tbeast.h"
+#include "fx_teleport.h"
+#include "fx_tome.h"
+#include "fx_tornado.h"
+#include "fx_tportsmoke.h"
+#include "fx_trails.h"
+#include "fx_water.h"
 
-// The families' spawners and precache functions, by file.
-void FXBlood(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXBloodTrail(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXBodyPart(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXBubbleEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXBubbler(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXDebris(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXDripper(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFleshDebris(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFountain(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXGenericHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXLightningHit(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXLinkedBlood(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXOgleHitPuff(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXQuake(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRandWaterBubble(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRemoteCamera(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXScorchmark(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShadow(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWaterEntrySplash(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWaterRipplesEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWaterWake(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWaterfallBase(clentity_s *owner, int type, int flags, const vec3_t origin);
-void GenericGibTrail(clentity_s *owner, int type, int flags, const vec3_t origin);
-void WaterSplash(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheBubbler();
-void PreCacheCrosshair();
-void PreCacheDebris();
-void PreCacheDripper();
-void PreCacheHitPuff();
-void PreCacheRipples();
-void PreCacheScorch();
-void PreCacheSplat();
-void PreCacheWake();
-void PreCacheWaterSplash();
-void PrecacheOgleHitPuff();
-void PrecacheShadow();
-void FXBlast(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXBlueRing(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXLightning(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXLightningShield(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMagicMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMagicMissileExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMeteorBarrier(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMeteorBarrierExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMeteorBarrierTravel(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPhoenixExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPhoenixMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRedRain(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRedRainGlow(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRedRainMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSpellChange(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSpellHands(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheArray();
-void PreCacheBluering();
-void PreCacheHands();
-void PreCacheLightning();
-void PreCacheMeteor();
-void PreCachePhoenix();
-void PreCacheRedrain();
-void PreCacheShield();
-void FXAnimate(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXBarrelExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXCorpseRemove(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXDust(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXDustPuffOnGround(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXEnvSmoke(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFeetTrail(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFire(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFireOnEntity(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFlamethrower(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFlareup(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXGenericSparks(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHalo(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXLeader(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXLensFlare(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMagicPortal(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMist(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPlagueMist(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXPlagueMistExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXRope(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSound(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXWaterParticlesEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXflametest(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheFXAnimate();
-void PreCacheFlare();
-void PreCacheFlareup();
-void PreCacheHalos();
-void PreCacheMist();
-void PreCacheObjects();
-void PreCachePortal();
-void PreCacheRockchunks();
-void PreCacheRope();
-void PreCacheSmoke();
-void PreCacheSparks();
-void PreCacheWaterParticles();
-void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PrecachePESpell();
-void FXSsithraArrow(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PrecacheSsithraArrow();
-void FXMEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheMEffects();
-void PreCacheHPMissile();
-void FXIEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheIEffects();
-void FXHPMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHPStaff(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheHPStaff();
-void FXCWatcherEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSpoo(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXSpooSplat(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTBEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTPortSmoke(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheCWModels();
-void PreCacheSpoo();
-void PreCacheTB();
-
-void FXChickenExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFlyingFist(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXFlyingFistExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHellbolt(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHellboltExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHellstaffPower(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXHellstaffPowerBurn(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMorphExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMorphMissile(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXMorphMissile_initial(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShrineBall(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShrineBallExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShrineBlessing(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShrineGhostEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShrineLightEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXShrinePlayerEffect(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTeleportPad(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTomeOfPower(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTornado(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTornadoBall(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXTornadoBallExplode(clentity_s *owner, int type, int flags, const vec3_t origin);
-void FXplayertorch(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PlayerTeleportin(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PlayerTeleportout(clentity_s *owner, int type, int flags, const vec3_t origin);
-void PreCacheFist();
-void PreCacheHellstaff();
-void PreCacheMorph();
-void PreCacheShrine();
-void PreCacheTeleport();
-void PreCacheTorch();
-void PreCacheTorn();
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -190,160 +79,175 @@ constexpr fx_spawner_row_s Kinds(int id, fx_spawner_t spawn, void (*precache)(),
     return row;
 }
 
-}  // namespace
-
-constexpr fx_spawner_row_s clientEffectSpawners[NUM_FX] = {
-    Row(0, RemoveEffects, nullptr, "RemoveEffects"),
-    Row(1, FXflametest, nullptr, "FXflametest"),
-    Row(2, GenericExplosion1, nullptr, "GenericExplosion1"),
-    Row(3, GenericExplosion2, nullptr, "GenericExplosion2"),
-    Row(4, WaterSplash, PreCacheWaterSplash, "WaterSplash"),
-    Row(5, GenericGibTrail, nullptr, "GenericGibTrail", PASSING),
-    Row(6, FXBlood, PreCacheSplat, "FXBlood"),
-    Row(7, FXBloodTrail, PreCacheSplat, "FXBloodTrail"),
-    Row(8, FXLinkedBlood, nullptr, "FXLinkedBlood", OWNED),
-    Row(9, FXGenericSparks, PreCacheSparks, "FXGenericSparks"),
-    Row(10, PlayerTeleportin, PreCacheTeleport, "PlayerTeleportin"),
-    Row(11, FXHealthPickup, PreCacheHealth, "FXHealthPickup", OWNED),
-    Row(12, FXWeaponPickup, PreCacheItemWeapons, "FXWeaponPickup", OWNED),
-    Row(13, FXDefensePickup, PreCacheItemDefense, "FXDefensePickup", OWNED),
-    Row(14, FXPuzzlePickup, PreCachePuzzleItems, "FXPuzzlePickup", OWNED),
-    Row(15, FXAmmoPickup, PreCacheItemAmmo, "FXAmmoPickup", OWNED),
-    Row(16, FXFlyingFist, PreCacheFist, "FXFlyingFist", PASSING),
-    Row(17, FXFlyingFistExplode, nullptr, "FXFlyingFistExplode"),
-    Row(18, FXBlueRing, PreCacheBluering, "FXBlueRing"),
-    Row(19, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
-    Row(20, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
-    Row(21, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
-    Row(22, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
-    Row(23, FXMeteorBarrierTravel, PreCacheMeteor, "FXMeteorBarrierTravel", MAY_PASS),
-    Row(24, FXMeteorBarrierExplode, nullptr, "FXMeteorBarrierExplode"),
-    Row(25, FXLightningShield, PreCacheShield, "FXLightningShield", OWNED),
-    Row(26, FXSphereOfAnnihilation, PreCacheSphere, "FXSphereOfAnnihilation", PASSING),
-    Row(27, FXSphereOfAnnihilationGlowballs, nullptr, "FXSphereOfAnnihilationGlowballs", PASSING),
-    Row(28, FXSphereOfAnnihilationExplode, nullptr, "FXSphereOfAnnihilationExplode"),
-    Row(29, FXSphereOfAnnihilationPower, nullptr, "FXSphereOfAnnihilationPower"),
-    Row(30, FXSpherePlayerExplode, nullptr, "FXSpherePlayerExplode"),
-    Row(31, FXMagicMissile, PreCacheArray, "FXMagicMissile", PASSING),
-    Row(32, FXMagicMissileExplode, nullptr, "FXMagicMissileExplode"),
-    Row(33, FXBlast, nullptr, "FXBlast"),
-    Row(34, FXRedRainMissile, PreCacheRedrain, "FXRedRainMissile", PASSING),
-    Row(35, FXRedRain, nullptr, "FXRedRain", MAY_PASS),
-    Row(36, FXRedRainGlow, nullptr, "FXRedRainGlow", OWNED),
-    Row(37, FXMaceball, PreCacheMaceball, "FXMaceball", PASSING),
-    Row(38, FXMaceballBounce, nullptr, "FXMaceballBounce"),
-    Row(39, FXMaceballExplode, nullptr, "FXMaceballExplode"),
-    Row(40, FXPhoenixMissile, PreCachePhoenix, "FXPhoenixMissile", PASSING),
-    Row(41, FXPhoenixExplode, nullptr, "FXPhoenixExplode"),
-    Row(42, FXMorphMissile, PreCacheMorph, "FXMorphMissile", PASSING),
-    Row(43, FXMorphMissile_initial, nullptr, "FXMorphMissile_initial"),
-    Row(44, FXMorphExplode, nullptr, "FXMorphExplode"),
-    Row(45, FXFireWave, PreCacheWall, "FXFireWave", PASSING),
-    Row(46, FXFireWaveWorm, nullptr, "FXFireWaveWorm"),
-    Row(47, FXFireBurst, nullptr, "FXFireBurst", PASSING),
-    Row(48, FXRipperExplode, nullptr, "FXRipperExplode"),
-    Row(49, FXWaterEntrySplash, nullptr, "FXWaterEntrySplash"),
-    Row(50, FXWaterRipplesEffect, PreCacheRipples, "FXWaterRipples"),
-    Row(51, FXWaterWake, PreCacheWake, "FXWaterWake"),
-    Row(52, FXBubbler, PreCacheBubbler, "FXBubbler"),
-    Row(53, FXScorchmark, PreCacheScorch, "FXScorchmark"),
-    Row(54, FXDebris, PreCacheDebris, "FXDebris"),
-    Row(55, FXFleshDebris, PreCacheDebris, "FXFleshDebris"),
-    Row(56, FXShadow, PrecacheShadow, "FXShadow", OWNED),
-    Row(57, FXAnimate, PreCacheFXAnimate, "FXAnimate"),
-    Row(58, FXFountain, nullptr, "FXFountain"),
-    Row(59, FXWaterfallBase, nullptr, "FXWaterfallBase", OWNED),
-    Row(60, FXDripper, PreCacheDripper, "FXDripper"),
-    Row(61, FXMist, PreCacheMist, "FXMist"),
-    Row(62, FXPlagueMist, nullptr, "FXPlagueMist"),
-    Row(63, FXPlagueMistExplode, nullptr, "FXPlagueMistExplode"),
-    Row(64, FXSpellHands, PreCacheHands, "FXSpellHands", OWNED),
-    Row(65, FXLensFlare, PreCacheFlare, "FXLensFlare"),
-    Row(66, FXStaff, PreCacheStaff, "FXStaff"),
-    Row(67, FXSpoo, PreCacheSpoo, "FXSpoo", PASSING),
-    Row(68, FXHalo, PreCacheHalos, "FXHalo"),
-    Row(69, FXRemoteCamera, nullptr, "FXRemoteCamera", OWNED),
-    Row(70, FXHellbolt, PreCacheHellstaff, "FXHellbolt"),
-    Row(71, FXHellboltExplode, nullptr, "FXHellboltExplode"),
-    Row(72, FXHellstaffPower, PreCacheHellstaff, "FXHellstaffPower"),
-    Row(73, FXHellstaffPowerBurn, nullptr, "FXHellstaffPowerBurn"),
-    Row(74, FXSpellChange, nullptr, "FXSpellChange"),
-    Row(75, FXStaffCreate, nullptr, "FXStaffCreate"),
-    Row(76, FXStaffCreatePoof, nullptr, "FXStaffCreatePoof"),
-    Row(77, FXStaffRemove, nullptr, "FXStaffRemove"),
-    Row(78, FXDustPuffOnGround, nullptr, "FXDustPuffOnGround"),
-    Row(79, FXFire, nullptr, "FXFire"),
-    Row(80, FXSound, nullptr, "FXSound", OWNED),
-    Row(81, FXPickup, PreCachePickup, "FXPickup"),
-    Row(82, FXGenericHitPuff, nullptr, "FXGenericHitPuff"),
-    Row(83, FXDust, PreCacheRockchunks, "FXDust"),
-    Row(84, FXEnvSmoke, PreCacheSmoke, "FXEnvSmoke"),
-    Row(85, FXSpooSplat, nullptr, "FXSpooSplat"),
-    Row(86, FXBodyPart, nullptr, "FXBodyPart", MAY_PASS),
-    Row(87, PlayerTeleportout, nullptr, "PlayerTeleportout"),
-    Row(88, FXPlayerPersistant, nullptr, "FXPlayerPersistant", OWNED),
-    Row(89, FXplayertorch, PreCacheTorch, "FXplayertorch"),
-    Row(90, FXTomeOfPower, nullptr, "FXTomeOfPower"),
-    Row(91, FXFireOnEntity, nullptr, "FXFireOnEntity", OWNED),
-    Row(92, FXFlareup, PreCacheFlareup, "FXFlareup"),
-    Row(93, FXShrinePlayerEffect, PreCacheShrine, "FXShrinePlayerEffect"),
-    Row(94, FXShrineBlessing, nullptr, "FXShrineManaEffect"),
-    Row(95, FXShrineBlessing, nullptr, "FXShrineLungsEffect"),
-    Row(96, FXShrineLightEffect, nullptr, "FXShrineLightEffect"),
-    Row(97, FXShrineBlessing, nullptr, "FXShrineReflectEffect"),
-    Row(98, FXShrineBlessing, nullptr, "FXShrineArmorEffect"),
-    Row(99, FXShrineBlessing, nullptr, "FXShrineHealthEffect"),
-    Row(100, FXShrineBlessing, nullptr, "FXShrineStaffEffect"),
-    Row(101, FXShrineGhostEffect, nullptr, "FXShrineGhostEffect"),
-    Row(102, FXShrineBlessing, nullptr, "FXShrineSpeedEffect"),
-    Row(103, FXShrineBlessing, nullptr, "FXShrinePowerUpEffect"),
-    Row(104, FXRope, PreCacheRope, "FXRope"),
-    Row(105, FXFireHands, nullptr, "FXFireHands", OWNED),
-    Row(106, FXShrineBall, nullptr, "FXShrineBall", OWNED),
-    Row(107, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
-    Row(108, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
-    Kinds(109, FXHPMissile, PreCacheHPMissile, "FXHPMissile", HPMissileSubtypes),
-    Kinds(110, FXIEffects, PreCacheIEffects, "FXIEffects", InsectSubtypes),
-    Row(111, FXChickenExplode, nullptr, "FXChickenExplode"),
-    Row(112, FXFlamethrower, nullptr, "FXFlamethrower"),
-    Row(113, FXTeleportPad, nullptr, "FXTeleportPad"),
-    Row(114, FXQuake, nullptr, "FXQuake"),
-    Row(115, FXLightning, PreCacheLightning, "FXLightning"),
-    Row(116, FXPowerLightning, PreCacheLightning, "FXPowerLightning"),
-    Row(117, FXBubbleEffect, PreCacheBubbler, "FXBubble"),
-    Row(118, FXTPortSmoke, nullptr, "FXTPortSmoke"),
-    Row(119, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
-    Kinds(120, FXMEffects, PreCacheMEffects, "FXMEffects", MEffectsSubtypes),
-    Row(121, FXHPStaff, PreCacheHPStaff, "FXHPStaff", OWNED),
-    Row(122, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
-    Row(123, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
-    Kinds(124, FXTBEffects, PreCacheTB, "FXTBEffects", TBSubtypes),
-    Row(125, FXTestBBox, nullptr, "FXTestBBox"),
-    Row(126, FXBodyPart, nullptr, "FXBodyPart", MAY_PASS),
-    Kinds(127, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow", SsithraArrowSubtypes),
-    Kinds(128, FXPESpell, PrecachePESpell, "FXPESpell", PESpellSubtypes),
-    Row(129, FXLightningHit, PreCacheHitPuff, "FXLightningHit"),
-    Row(130, NullEffect, nullptr, "NullEffect"),
-    Row(131, NullEffect, nullptr, "NullEffect"),
-    Row(132, FXStaffStrike, PreCacheStaffHit, "FXStaffStrike"),
-    Row(133, FXCreateArmorHit, PreCacheArmorHit, "FXCreateArmorHit"),
-    Row(134, FXBarrelExplode, PreCacheObjects, "FXBarrelExplode"),
-    Kinds(135, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects", CWSubtypes),
-    Row(136, FXCorpseRemove, PreCacheCrosshair, "FXCorpseRemove"),
-    Row(137, FXLeader, nullptr, "FXLeader", OWNED),
-    Row(138, FXTornado, PreCacheTorn, "FXTornado", PASSING),
-    Row(139, FXTornadoBall, nullptr, "FXTornadoBall", PASSING),
-    Row(140, FXTornadoBallExplode, nullptr, "FXTornadoBallExplode"),
-    Row(141, FXFeetTrail, nullptr, "FXFeetTrail", OWNED),
-    Row(142, FXGenericSparks, PreCacheSparks, "FXGenericSparks"),
-    Row(143, nullptr, nullptr, "FXCrosshair"),
+// The rows, each under its effect id; they may stand in any order.
+constexpr fx_spawner_row_s rows[] = {
+    Row(FX_REMOVE_EFFECTS, RemoveEffects, nullptr, "RemoveEffects"),
+    Row(FX_FLAMETEST, FXflametest, nullptr, "FXflametest"),
+    Row(FX_GENERIC_EXPLOSION, GenericExplosion1, nullptr, "GenericExplosion1"),
+    Row(FX_GENERIC_EXPLOSION2, GenericExplosion2, nullptr, "GenericExplosion2"),
+    Row(FX_WATER_SPLASH, WaterSplash, PreCacheWaterSplash, "WaterSplash"),
+    Row(FX_GIB_TRAIL, GenericGibTrail, nullptr, "GenericGibTrail", PASSING),
+    Row(FX_BLOOD, FXBlood, PreCacheSplat, "FXBlood"),
+    Row(FX_BLOOD_TRAIL, FXBloodTrail, PreCacheSplat, "FXBloodTrail"),
+    Row(FX_LINKED_BLOOD, FXLinkedBlood, nullptr, "FXLinkedBlood", OWNED),
+    Row(FX_WALL_SPARKS, FXGenericSparks, PreCacheSparks, "FXGenericSparks"),
+    Row(FX_PLAYER_TELEPORT_IN, PlayerTeleportin, PreCacheTeleport, "PlayerTeleportin"),
+    Row(FX_HEALTH_PICKUP, FXHealthPickup, PreCacheHealth, "FXHealthPickup", OWNED),
+    Row(FX_WEAPON_PICKUP, FXWeaponPickup, PreCacheItemWeapons, "FXWeaponPickup", OWNED),
+    Row(FX_DEFENSE_PICKUP, FXDefensePickup, PreCacheItemDefense, "FXDefensePickup", OWNED),
+    Row(FX_PUZZLE_PICKUP, FXPuzzlePickup, PreCachePuzzleItems, "FXPuzzlePickup", OWNED),
+    Row(FX_AMMO_PICKUP, FXAmmoPickup, PreCacheItemAmmo, "FXAmmoPickup", OWNED),
+    Row(FX_FLYING_FIST, FXFlyingFist, PreCacheFist, "FXFlyingFist", PASSING),
+    Row(FX_FLYING_FIST_EXPLODE, FXFlyingFistExplode, nullptr, "FXFlyingFistExplode"),
+    Row(FX_BLUE_RING, FXBlueRing, PreCacheBluering, "FXBlueRing"),
+    Row(FX_METEOR_BARRIER, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
+    Row(FX_METEOR_BARRIER + 1, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
+    Row(FX_METEOR_BARRIER + 2, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
+    Row(FX_METEOR_BARRIER + 3, FXMeteorBarrier, PreCacheMeteor, "FXMeteorBarrier", OWNED),
+    Row(FX_METEOR_TRAVEL, FXMeteorBarrierTravel, PreCacheMeteor, "FXMeteorBarrierTravel", MAY_PASS),
+    Row(FX_METEOR_EXPLODE, FXMeteorBarrierExplode, nullptr, "FXMeteorBarrierExplode"),
+    Row(FX_LIGHTNING_SHIELD, FXLightningShield, PreCacheShield, "FXLightningShield", OWNED),
+    Row(FX_SPHERE, FXSphereOfAnnihilation, PreCacheSphere, "FXSphereOfAnnihilation", PASSING),
+    Row(FX_SPHERE_GLOWBALLS, FXSphereOfAnnihilationGlowballs, nullptr, "FXSphereOfAnnihilationGlowballs", PASSING),
+    Row(FX_SPHERE_EXPLODE, FXSphereOfAnnihilationExplode, nullptr, "FXSphereOfAnnihilationExplode"),
+    Row(FX_SPHERE_POWER, FXSphereOfAnnihilationPower, nullptr, "FXSphereOfAnnihilationPower"),
+    Row(FX_SPHERE_PLAYER_EXPLODE, FXSpherePlayerExplode, nullptr, "FXSpherePlayerExplode"),
+    Row(FX_MAGIC_MISSILE, FXMagicMissile, PreCacheArray, "FXMagicMissile", PASSING),
+    Row(FX_MAGIC_MISSILE_EXPLODE, FXMagicMissileExplode, nullptr, "FXMagicMissileExplode"),
+    Row(FX_BLAST, FXBlast, nullptr, "FXBlast"),
+    Row(FX_RED_RAIN_MISSILE, FXRedRainMissile, PreCacheRedrain, "FXRedRainMissile", PASSING),
+    Row(FX_RED_RAIN, FXRedRain, nullptr, "FXRedRain", MAY_PASS),
+    Row(FX_RED_RAIN_GLOW, FXRedRainGlow, nullptr, "FXRedRainGlow", OWNED),
+    Row(FX_MACEBALL, FXMaceball, PreCacheMaceball, "FXMaceball", PASSING),
+    Row(FX_MACEBALL_BOUNCE, FXMaceballBounce, nullptr, "FXMaceballBounce"),
+    Row(FX_MACEBALL_EXPLODE, FXMaceballExplode, nullptr, "FXMaceballExplode"),
+    Row(FX_PHOENIX_MISSILE, FXPhoenixMissile, PreCachePhoenix, "FXPhoenixMissile", PASSING),
+    Row(FX_PHOENIX_EXPLODE, FXPhoenixExplode, nullptr, "FXPhoenixExplode"),
+    Row(FX_MORPH_MISSILE, FXMorphMissile, PreCacheMorph, "FXMorphMissile", PASSING),
+    Row(FX_MORPH_MISSILE_INITIAL, FXMorphMissile_initial, nullptr, "FXMorphMissile_initial"),
+    Row(FX_MORPH_EXPLODE, FXMorphExplode, nullptr, "FXMorphExplode"),
+    Row(FX_FIRE_WAVE, FXFireWave, PreCacheWall, "FXFireWave", PASSING),
+    Row(FX_FIRE_WAVE_WORM, FXFireWaveWorm, nullptr, "FXFireWaveWorm"),
+    Row(FX_FIRE_BURST, FXFireBurst, nullptr, "FXFireBurst", PASSING),
+    Row(FX_RIPPER_EXPLODE, FXRipperExplode, nullptr, "FXRipperExplode"),
+    Row(FX_WATER_ENTRY_SPLASH, FXWaterEntrySplash, nullptr, "FXWaterEntrySplash"),
+    Row(FX_WATER_RIPPLES, FXWaterRipplesEffect, PreCacheRipples, "FXWaterRipples"),
+    Row(FX_WATER_WAKE, FXWaterWake, PreCacheWake, "FXWaterWake"),
+    Row(FX_BUBBLER, FXBubbler, PreCacheBubbler, "FXBubbler"),
+    Row(FX_SCORCHMARK, FXScorchmark, PreCacheScorch, "FXScorchmark"),
+    Row(FX_DEBRIS, FXDebris, PreCacheDebris, "FXDebris"),
+    Row(FX_FLESH_DEBRIS, FXFleshDebris, PreCacheDebris, "FXFleshDebris"),
+    Row(FX_SHADOW, FXShadow, PrecacheShadow, "FXShadow", OWNED),
+    Row(FX_ANIMATE, FXAnimate, PreCacheFXAnimate, "FXAnimate"),
+    Row(FX_FOUNTAIN, FXFountain, nullptr, "FXFountain"),
+    Row(FX_WATERFALL_BASE, FXWaterfallBase, nullptr, "FXWaterfallBase", OWNED),
+    Row(FX_DRIPPER, FXDripper, PreCacheDripper, "FXDripper"),
+    Row(FX_MIST, FXMist, PreCacheMist, "FXMist"),
+    Row(FX_PLAGUE_MIST, FXPlagueMist, nullptr, "FXPlagueMist"),
+    Row(FX_PLAGUE_MIST_EXPLODE, FXPlagueMistExplode, nullptr, "FXPlagueMistExplode"),
+    Row(FX_SPELL_HANDS, FXSpellHands, PreCacheHands, "FXSpellHands", OWNED),
+    Row(FX_LENS_FLARE, FXLensFlare, PreCacheFlare, "FXLensFlare"),
+    Row(FX_STAFF, FXStaff, PreCacheStaff, "FXStaff"),
+    Row(FX_SPOO, FXSpoo, PreCacheSpoo, "FXSpoo", PASSING),
+    Row(FX_HALO, FXHalo, PreCacheHalos, "FXHalo"),
+    Row(FX_REMOTE_CAMERA, FXRemoteCamera, nullptr, "FXRemoteCamera", OWNED),
+    Row(FX_HELLBOLT, FXHellbolt, PreCacheHellstaff, "FXHellbolt"),
+    Row(FX_HELLBOLT_EXPLODE, FXHellboltExplode, nullptr, "FXHellboltExplode"),
+    Row(FX_HELLSTAFF_POWER, FXHellstaffPower, PreCacheHellstaff, "FXHellstaffPower"),
+    Row(FX_HELLSTAFF_POWER_BURN, FXHellstaffPowerBurn, nullptr, "FXHellstaffPowerBurn"),
+    Row(FX_SPELL_CHANGE, FXSpellChange, nullptr, "FXSpellChange"),
+    Row(FX_STAFF_CREATE, FXStaffCreate, nullptr, "FXStaffCreate"),
+    Row(FX_STAFF_CREATE_POOF, FXStaffCreatePoof, nullptr, "FXStaffCreatePoof"),
+    Row(FX_STAFF_REMOVE, FXStaffRemove, nullptr, "FXStaffRemove"),
+    Row(FX_DUST_PUFF_ON_GROUND, FXDustPuffOnGround, nullptr, "FXDustPuffOnGround"),
+    Row(FX_FIRE, FXFire, nullptr, "FXFire"),
+    Row(FX_SOUND, FXSound, nullptr, "FXSound", OWNED),
+    Row(FX_PICKUP, FXPickup, PreCachePickup, "FXPickup"),
+    Row(FX_GENERIC_HIT_PUFF, FXGenericHitPuff, nullptr, "FXGenericHitPuff"),
+    Row(FX_DUST, FXDust, PreCacheRockchunks, "FXDust"),
+    Row(FX_ENV_SMOKE, FXEnvSmoke, PreCacheSmoke, "FXEnvSmoke"),
+    Row(FX_SPOO_SPLAT, FXSpooSplat, nullptr, "FXSpooSplat"),
+    Row(FX_BODY_PART, FXBodyPart, nullptr, "FXBodyPart", MAY_PASS),
+    Row(FX_PLAYER_TELEPORT_OUT, PlayerTeleportout, nullptr, "PlayerTeleportout"),
+    Row(FX_PLAYER_PERSISTANT, FXPlayerPersistant, nullptr, "FXPlayerPersistant", OWNED),
+    Row(FX_PLAYER_TORCH, FXplayertorch, PreCacheTorch, "FXplayertorch"),
+    Row(FX_TOME_OF_POWER, FXTomeOfPower, nullptr, "FXTomeOfPower"),
+    Row(FX_FIRE_ON_ENTITY, FXFireOnEntity, nullptr, "FXFireOnEntity", OWNED),
+    Row(FX_FLAREUP, FXFlareup, PreCacheFlareup, "FXFlareup"),
+    Row(FX_SHRINE_PLAYER, FXShrinePlayerEffect, PreCacheShrine, "FXShrinePlayerEffect"),
+    Row(FX_SHRINE_MANA, FXShrineBlessing, nullptr, "FXShrineManaEffect"),
+    Row(FX_SHRINE_LUNGS, FXShrineBlessing, nullptr, "FXShrineLungsEffect"),
+    Row(FX_SHRINE_LIGHT, FXShrineLightEffect, nullptr, "FXShrineLightEffect"),
+    Row(FX_SHRINE_REFLECT, FXShrineBlessing, nullptr, "FXShrineReflectEffect"),
+    Row(FX_SHRINE_ARMOR, FXShrineBlessing, nullptr, "FXShrineArmorEffect"),
+    Row(FX_SHRINE_HEALTH, FXShrineBlessing, nullptr, "FXShrineHealthEffect"),
+    Row(FX_SHRINE_STAFF, FXShrineBlessing, nullptr, "FXShrineStaffEffect"),
+    Row(FX_SHRINE_GHOST, FXShrineGhostEffect, nullptr, "FXShrineGhostEffect"),
+    Row(FX_SHRINE_SPEED, FXShrineBlessing, nullptr, "FXShrineSpeedEffect"),
+    Row(FX_SHRINE_POWERUP, FXShrineBlessing, nullptr, "FXShrinePowerUpEffect"),
+    Row(FX_ROPE, FXRope, PreCacheRope, "FXRope"),
+    Row(FX_FIRE_HANDS, FXFireHands, nullptr, "FXFireHands", OWNED),
+    Row(FX_SHRINE_BALL, FXShrineBall, nullptr, "FXShrineBall", OWNED),
+    Row(FX_SHRINE_BALL_EXPLODE, FXShrineBallExplode, nullptr, "FXShrineBallExplode"),
+    Row(FX_OGLE_HIT_PUFF, FXOgleHitPuff, PrecacheOgleHitPuff, "FXOgleHitPuff"),
+    Kinds(FX_HP_MISSILE, FXHPMissile, PreCacheHPMissile, "FXHPMissile", HPMissileSubtypes),
+    Kinds(FX_I_EFFECTS, FXIEffects, PreCacheIEffects, "FXIEffects", InsectSubtypes),
+    Row(FX_CHICKEN_EXPLODE, FXChickenExplode, nullptr, "FXChickenExplode"),
+    Row(FX_FLAMETHROWER, FXFlamethrower, nullptr, "FXFlamethrower"),
+    Row(FX_TELEPORT_PAD, FXTeleportPad, nullptr, "FXTeleportPad"),
+    Row(FX_QUAKE, FXQuake, nullptr, "FXQuake"),
+    Row(FX_LIGHTNING, FXLightning, PreCacheLightning, "FXLightning"),
+    Row(FX_POWER_LIGHTNING, FXPowerLightning, PreCacheLightning, "FXPowerLightning"),
+    Row(FX_BUBBLE, FXBubbleEffect, PreCacheBubbler, "FXBubble"),
+    Row(FX_TPORTSMOKE, FXTPortSmoke, nullptr, "FXTPortSmoke"),
+    Row(FX_WATER_PARTICLES, FXWaterParticlesEffect, PreCacheWaterParticles, "FXWaterParticles"),
+    Kinds(FX_M_EFFECTS, FXMEffects, PreCacheMEffects, "FXMEffects", MEffectsSubtypes),
+    Row(FX_HP_STAFF, FXHPStaff, PreCacheHPStaff, "FXHPStaff", OWNED),
+    Row(FX_RAND_WATER_BUBBLE, FXRandWaterBubble, nullptr, "FXRandWaterBubble", OWNED),
+    Row(FX_MAGIC_PORTAL, FXMagicPortal, PreCachePortal, "FXMagicPortal"),
+    Kinds(FX_TB_EFFECTS, FXTBEffects, PreCacheTB, "FXTBEffects", TBSubtypes),
+    Row(FX_TEST_BBOX, FXTestBBox, nullptr, "FXTestBBox"),
+    Row(FX_WEAPON_PART, FXBodyPart, nullptr, "FXBodyPart", MAY_PASS),
+    Kinds(FX_SSITHRA_ARROW, FXSsithraArrow, PrecacheSsithraArrow, "FXSsithraArrow", SsithraArrowSubtypes),
+    Kinds(FX_PE_SPELL, FXPESpell, PrecachePESpell, "FXPESpell", PESpellSubtypes),
+    Row(FX_LIGHTNING_HIT, FXLightningHit, PreCacheHitPuff, "FXLightningHit"),
+    Row(FX_NULL_EFFECT, NullEffect, nullptr, "NullEffect"),
+    Row(FX_NULL_EFFECT2, NullEffect, nullptr, "NullEffect"),
+    Row(FX_STAFF_STRIKE, FXStaffStrike, PreCacheStaffHit, "FXStaffStrike"),
+    Row(FX_CREATE_ARMOR_HIT, FXCreateArmorHit, PreCacheArmorHit, "FXCreateArmorHit"),
+    Row(FX_BARREL_EXPLODE, FXBarrelExplode, PreCacheObjects, "FXBarrelExplode"),
+    Kinds(FX_CWATCHER_EFFECTS, FXCWatcherEffects, PreCacheCWModels, "FXCWatcherEffects", CWSubtypes),
+    Row(FX_CORPSE_REMOVE, FXCorpseRemove, PreCacheCrosshair, "FXCorpseRemove"),
+    Row(FX_LEADER, FXLeader, nullptr, "FXLeader", OWNED),
+    Row(FX_TORNADO, FXTornado, PreCacheTorn, "FXTornado", PASSING),
+    Row(FX_TORNADO_BALL, FXTornadoBall, nullptr, "FXTornadoBall", PASSING),
+    Row(FX_TORNADO_BALL_EXPLODE, FXTornadoBallExplode, nullptr, "FXTornadoBallExplode"),
+    Row(FX_FEET_TRAIL, FXFeetTrail, nullptr, "FXFeetTrail", OWNED),
+    Row(FX_GENERIC_SPARKS, FXGenericSparks, PreCacheSparks, "FXGenericSparks"),
+    Row(FX_CROSSHAIR, nullptr, nullptr, "FXCrosshair"),
 };
 
-constexpr bool RowsInIdOrder()
+constexpr bool EveryIdHasOneRow()
 {
-    for (int i = 0; i < NUM_FX; i++)
-        if (clientEffectSpawners[i].id != i)
+    for (int id = 0; id < NUM_FX; id++) {
+        int found = 0;
+        for (const fx_spawner_row_s &row : rows)
+            found += row.id == id;
+        if (found != 1)
             return false;
-    return true;
+    }
+    return std::size(rows) == std::size_t(NUM_FX);
 }
-static_assert(RowsInIdOrder(), "every row of the effect table sits at its id");
+static_assert(EveryIdHasOneRow(), "every effect id from 0 to the last has exactly one row");
+
+constexpr std::array<fx_spawner_row_s, NUM_FX> ById()
+{
+    std::array<fx_spawner_row_s, NUM_FX> table{};
+    for (const fx_spawner_row_s &row : rows)
+        table[row.id] = row;
+    return table;
+}
+
+}  // namespace
+
+constexpr std::array<fx_spawner_row_s, NUM_FX> clientEffectSpawners = ById();

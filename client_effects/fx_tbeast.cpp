@@ -1,5 +1,6 @@
 // The trial beast's footsteps: a ring of dust puffs kicked up where a foot
 // lands. Its snort shows nothing.
+#include "fx_tbeast.h"
 #include "fx_local.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The player's teleport: a flash and a burst of points on arrival, a
 // growing flash and points falling in on leaving, and the pad's lasting
 // swirl of sphere and cylinder particles.
+#include "fx_teleport.h"
 #include "fx_local.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // power's blue book and the torch's white light. Each reads one bit of its
 // owner's effects word; once the game clears it, the companion spirals into
 // the player, fading, and goes.
+#include "fx_tome.h"
 #include "fx_local.h"
 
 #include <cmath>

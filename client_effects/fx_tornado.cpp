@@ -1,6 +1,7 @@
 // The tornado: the dropped ball that sparkles until the whirlwind starts,
 // the whirlwind's widening spiral while its owner's whirl bit is set, and
 // the burst when the ball goes.
+#include "fx_tornado.h"
 #include "fx_local.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The assassin's teleport: a puff of smoke that bursts out and slows to a
 // stop, thicker at higher detail.
+#include "fx_tportsmoke.h"
 #include "fx_local.h"
 
 namespace {

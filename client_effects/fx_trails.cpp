@@ -2,6 +2,7 @@
 // wakes around the player while the camera is under water, the puff of a
 // corpse being removed, the motes circling a team leader and the glowing
 // trails of an entity's feet; and the generic models the hit puffs share.
+#include "fx_trails.h"
 #include "fx_local.h"
 #include "qcommon/references.h"
 

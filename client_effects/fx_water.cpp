@@ -3,6 +3,7 @@
 // swimmer, bubbles, drippers, fountains and the foam under waterfalls.
 // Rates and entity numbers come from the stream: a rate of 0 or below never
 // emits, and a wake or waterfall without the entity it follows is refused.
+#include "fx_water.h"
 #include "fx_local.h"
 #include "qcommon/cmodel.h"
 

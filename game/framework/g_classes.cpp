@@ -5,81 +5,49 @@
 // class is unknown. The world's own classes (objects, lights, triggers,
 // movers) list their names in the spawn table of g_spawn.cpp.
 #include "game/g_local.h"
+#include "game/monster/kinds/c_aldwin.h"
+#include "game/monster/kinds/c_aldwin2.h"
+#include "game/monster/kinds/c_aldwin3.h"
+#include "game/monster/kinds/c_aldwin4.h"
+#include "game/monster/kinds/c_aldwin5.h"
+#include "game/monster/kinds/c_aldwin6.h"
+#include "game/monster/kinds/c_aldwin7.h"
+#include "game/monster/kinds/c_aldwin8.h"
+#include "game/monster/kinds/c_aldwin9.h"
+#include "game/monster/kinds/c_elflord.h"
+#include "game/monster/kinds/c_highpriestess.h"
+#include "game/monster/kinds/c_highpriestess2.h"
+#include "game/monster/kinds/c_riruravave.h"
+#include "game/monster/kinds/c_ssithra_scout.h"
+#include "game/monster/kinds/c_ssithra_victim.h"
+#include "game/monster/kinds/c_tome.h"
+#include "game/monster/kinds/c_vodivo.h"
+#include "game/monster/kinds/c_zerorad1.h"
+#include "game/monster/kinds/c_zerorad2.h"
+#include "game/monster/kinds/m_assassin.h"
+#include "game/monster/kinds/m_bee.h"
+#include "game/monster/kinds/m_chicken.h"
+#include "game/monster/kinds/m_elflord.h"
+#include "game/monster/kinds/m_fish.h"
+#include "game/monster/kinds/m_gkrokon.h"
+#include "game/monster/kinds/m_gorgon.h"
+#include "game/monster/kinds/m_harpy.h"
+#include "game/monster/kinds/m_highpriestess.h"
+#include "game/monster/kinds/m_imp.h"
+#include "game/monster/kinds/m_mother.h"
+#include "game/monster/kinds/m_mssithra.h"
+#include "game/monster/kinds/m_ogle.h"
+#include "game/monster/kinds/m_plagueelf.h"
+#include "game/monster/kinds/m_rat.h"
+#include "game/monster/kinds/m_riruravave.h"
+#include "game/monster/kinds/m_seraph_guard.h"
+#include "game/monster/kinds/m_seraph_overlord.h"
+#include "game/monster/kinds/m_spreader.h"
+#include "game/monster/kinds/m_ssithra.h"
+#include "game/monster/kinds/m_tbeast.h"
+#include "game/monster/kinds/m_tcheckrik.h"
+#include "game/monster/m_character.h"
 #include "game/world/g_world.h"
-
-// The kinds' entry points, under the names their rows give them.
-void RatStaticsInit();
-void SP_monster_rat(edict_s *self);
-void SP_monster_rat_giant(edict_s *self);
-void GorgonStaticsInit();
-void SP_monster_gorgon(edict_s *self);
-void SP_monster_gorgon_leader(edict_s *self);
-void PlagueElfStaticsInit();
-void SP_monster_plagueElf(edict_s *self);
-void SP_monster_palace_plague_guard(edict_s *self);
-void SP_monster_palace_plague_guard_invisible(edict_s *self);
-void SP_character_sidhe_guard(edict_s *self);
-void GkrokonStaticsInit();
-void SP_monster_gkrokon(edict_s *self);
-void FishStaticsInit();
-void SP_monster_fish(edict_s *self);
-void HarpyStaticsInit();
-void SP_monster_harpy(edict_s *self);
-void SpreaderStaticsInit();
-void SP_monster_spreader(edict_s *self);
-void ElflordStaticsInit();
-void SP_monster_elflord(edict_s *self);
-void ChickenStaticsInit();
-void SP_monster_chicken(edict_s *self);
-void SsithraStaticsInit();
-void SP_monster_plague_ssithra(edict_s *self);
-void MssithraStaticsInit();
-void SP_monster_mssithra(edict_s *self);
-void OgleStaticsInit();
-void SP_monster_ogle(edict_s *self);
-void SeraphOverlordStaticsInit();
-void SP_monster_seraph_overlord(edict_s *self);
-void SeraphGuardStaticsInit();
-void SP_monster_seraph_guard(edict_s *self);
-void AssassinStaticsInit();
-void SP_monster_assassin(edict_s *self);
-void HighPriestessStaticsInit();
-void SP_monster_high_priestess(edict_s *self);
-void TcheckrikStaticsInit();
-void SP_monster_tcheckrik_male(edict_s *self);
-void SP_monster_tcheckrik_female(edict_s *self);
-void BeeStaticsInit();
-void SP_monster_bee(edict_s *self);
-void riruravaveStaticsInit();
-void SP_monster_riruravave(edict_s *self);
-void TBeastStaticsInit();
-void SP_monster_trial_beast(edict_s *self);
-void ImpStaticsInit();
-void SP_monster_imp(edict_s *self);
-void MotherStaticsInit();
-void SP_monster_tcheckrik_mothers(edict_s *self);
-
-// The scene characters: one initialiser per class, one spawn function for all.
-void SP_character(edict_s *self);
-void AldwinStaticsInit();
-void Aldwin2StaticsInit();
-void Aldwin3StaticsInit();
-void Aldwin4StaticsInit();
-void Aldwin5StaticsInit();
-void Aldwin6StaticsInit();
-void Aldwin7StaticsInit();
-void Aldwin8StaticsInit();
-void Aldwin9StaticsInit();
-void victimSsithraStaticsInit();
-void SsithrascoutStaticsInit();
-void VodivoStaticsInit();
-void ElflordCinStaticsInit();
-void Zerorad1CinStaticsInit();
-void Zerorad2CinStaticsInit();
-void PriestessCStaticsInit();
-void Priestess2CStaticsInit();
-void TomeStaticsInit();
-void RiruravaveCinStaticsInit();
 
 namespace {
 

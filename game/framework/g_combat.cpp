@@ -213,7 +213,7 @@ static void Pain(edict_s *targ, edict_s *inflictor, edict_s *attacker, int knock
         if (targ->class_id != CID_TRIAL_BEAST)
             targ->targetname = nullptr;
         M_ReactToDamage(targ, attacker);
-        if (!(targ->monsterinfo.aiflags & AI_NO_PAIN) && take && LevelTimePassed(targ->pain_time)) {
+        if (!(targ->monsterinfo.aiflags & AIF_NOPAIN) && take && LevelTimePassed(targ->pain_time)) {
             edict_s *who = targ->class_id == CID_ASSASSIN ? inflictor : targ;
             QPostMessage(targ, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", who, attacker, knock, take, location);
             if (skill->value >= 3)

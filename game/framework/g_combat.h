@@ -113,8 +113,3 @@ bool HarpyBehead(edict_s *harpy, edict_s *victim);
 void ThrowWeapon(edict_s *self, const vec3_t offset, int node_mask, int damage, int frame);
 void KillBrush(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage);
 void KillBrushUse(edict_s *brush, edict_s *other, edict_s *activator);
-
-// Creature AI flags the damage rules test.
-constexpr unsigned AI_NO_PAIN = 0x800;
-constexpr unsigned AI_GRUDGE = 0x8000;
-constexpr unsigned AI_NO_KILL_COUNT = 0x100;

@@ -11,8 +11,6 @@
 #include <cstring>
 
 constexpr int      MASK_LINE_OF_FIRE = CONTENTS_SOLID | 0x2;
-constexpr unsigned AI_AWAKE_CLEAR = 0x4000000;
-constexpr unsigned AI_SAME_CLASS_GRUDGE = 0x40000;
 constexpr unsigned BUOY_HOLD = 0x80;
 
 static bool LineClear(const vec3_t from, const vec3_t to, edict_s *skip, trace_s *tr)
@@ -170,7 +168,7 @@ void Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, co
         return;
     }
     if (attacker->server_flags & SVF_MONSTER)
-        attacker->monsterinfo.aiflags &= ~AI_AWAKE_CLEAR;
+        attacker->monsterinfo.aiflags &= ~AIF_HUNT_DIRECT;
     if (targ->class_id != CID_BREAKABLE)
         targ->enemy = attacker;
 
@@ -181,7 +179,7 @@ void Killed(edict_s *targ, edict_s *inflictor, edict_s *attacker, int damage, co
         MG_PostDeathThink(targ);
         if (!(targ->server_flags & SVF_KEEP_BOX))
             targ->server_flags |= SVF_DEADMONSTER;
-        if (!(targ->monsterinfo.aiflags & AI_NO_KILL_COUNT))
+        if (!(targ->monsterinfo.aiflags & AIF_NOKILLCOUNT))
             level.creature_kills++;
         targ->enemy = attacker;
         AlertMonsters(targ, attacker, 7.0f, true);
@@ -331,7 +329,7 @@ void M_ReactToDamage(edict_s *creature, edict_s *attacker)
         TakeEnemy(creature, attacker, anarchy);
     };
 
-    if ((mine & AI_NO_KILL_COUNT) && !(theirs & AI_NO_KILL_COUNT)) {
+    if ((mine & AIF_NOKILLCOUNT) && !(theirs & AIF_NOKILLCOUNT)) {
         creature->enemy = attacker;
         FoundTarget(creature, true);
     } else if ((creature->entity_flags & moves) == (attacker->entity_flags & moves) && !same_class && creature->enemy) {
@@ -340,9 +338,9 @@ void M_ReactToDamage(edict_s *creature, edict_s *attacker)
         creature->enemy = attacker;
         FoundTarget(creature, true);
     } else if (attacker->enemy == creature) {
-        if (same_class && !(mine & AI_SAME_CLASS_GRUDGE)) {
+        if (same_class && !(mine & AIF_NOKINGRUDGE)) {
             if (irand(0, 10) <= 6 && creature->monsterinfo.grudge_time < level.time + 7) {
-                creature->monsterinfo.aiflags |= AI_GRUDGE;
+                creature->monsterinfo.aiflags |= AIF_FLEEING;
                 creature->monsterinfo.grudge_time = level.time + flrand(3, 7);
             }
             creature->enemy = attacker;

@@ -195,6 +195,30 @@ struct monsterinfo_s {
     float             attack_ready_time;     // earliest time of the next attack, set by the attacks themselves
 };
 
+// AI flags (`aiflags`), one name a bit, for the framework, the world's
+// entities and every creature kind alike.
+constexpr unsigned AIF_HOLD_POSITION = 0x1;
+constexpr unsigned AIF_NOKILLCOUNT = 0x100;  // outside the kill count; fights only creatures without it
+constexpr unsigned AIF_BRUTAL = 0x200;       // a boss's mark; nothing reads it
+constexpr unsigned AIF_NOSTEP = 0x400;       // step height 1 (pushed props too)
+constexpr unsigned AIF_NOPAIN = 0x800;       // no pain message
+constexpr unsigned AIF_COMBATPOINT = 0x1000;
+constexpr unsigned AIF_EATING = 0x2000;
+// Running from its enemy until flee_until; a grudge against one of its own
+// kind sets it too, with grudge_time.
+constexpr unsigned AIF_FLEEING = 0x8000;
+constexpr unsigned AIF_COWARD = 0x20000;
+constexpr unsigned AIF_NOKINGRUDGE = 0x40000;  // bears its own kind no grudge (a boss)
+constexpr unsigned AIF_HELD = 0x100000;
+constexpr unsigned AIF_NODROWN = 0x200000;  // never runs out of air, and may jump into liquid
+constexpr unsigned AIF_JUMPING = 0x400000;
+constexpr unsigned AIF_NOMELEE = 0x800000;
+constexpr unsigned AIF_NOMISSILE = 0x1000000;
+constexpr unsigned AIF_USEBUOYS = 0x2000000;
+constexpr unsigned AIF_HUNT_DIRECT = 0x4000000;  // straight for the enemy, no buoys; a kill ends it
+constexpr unsigned AIF_NIGHTEYE = 0x8000000;
+constexpr unsigned AIF_NOALERT = 0x10000000;
+
 // An entity's element in an area node's list (circular, with a sentinel head).
 struct link_s {
     link_s *prev, *next;

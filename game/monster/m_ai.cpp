@@ -274,7 +274,7 @@ qboolean FindTarget(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     if (const classhooks_s *h = M_Hooks(self); h && h->find_target)
         return h->find_target(self);  // a kind with a finder of its own (the ogle's overseer)
-    if ((mi.aiflags & AIF_COMBATPOINT) || (mi.ai_mood_flags & AMF_PATHFINDING))
+    if ((mi.aiflags & AIF_COMBATPOINT) || (mi.ai_mood_flags & MOODF_NAVIGATE))
         return false;
 
     if (TestCandidate(self, level.watched_client, false, false))

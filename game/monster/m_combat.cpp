@@ -332,7 +332,7 @@ int MG_SetNormalizeVelToGoal(edict_s *self, vec3_t out)
             VectorClear(out);
             return 0;
         }
-        if ((mi.ai_mood_flags & AMF_PREDICT) && goal == self->enemy)
+        if ((mi.ai_mood_flags & MOODF_PREDICT) && goal == self->enemy)
             M_PredictTargetPosition(goal, goal->velocity, 8, point);
         else
             VectorCopy(goal->entstate.origin, point);

@@ -300,9 +300,9 @@ void monster_start_go(edict_s *self)
     if (self->spawnflags & MSF_COWARD)
         mi.aiflags |= AIF_COWARD;
     if (self->spawnflags & MSF_AMBUSH_MOOD)
-        mi.ai_mood_flags |= AMF_AMBUSH;
+        mi.ai_mood_flags |= MOODF_AMBUSH;
     if (self->spawnflags & MSF_PREDICT)
-        mi.ai_mood_flags |= AMF_PREDICT;
+        mi.ai_mood_flags |= MOODF_PREDICT;
 
     if (!mi.wakeup_distance)
         mi.wakeup_distance = 1000;

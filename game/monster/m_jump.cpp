@@ -100,7 +100,7 @@ qboolean MG_CheckJump(edict_s *self)
     launch[2] += 1.5f * self->box_size[2];
     if (!infront_pos(self, target) || !(clear_visible_pos(self, target) || LOS(self, launch, target)))
         return false;
-    if ((gi.pointcontents(target) & MASK_LIQUID) && !(mi.aiflags & AI_AMPHIBIOUS))
+    if ((gi.pointcontents(target) & MASK_LIQUID) && !(mi.aiflags & AIF_NODROWN))
         return false;
 
     // Headroom above the head, and ahead at head height.

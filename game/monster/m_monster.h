@@ -58,10 +58,26 @@ constexpr animframe_s FM(int frame, framemove_t move, float a, float b, float c,
 {
     return {frame, move, a, b, c, action, value, think};
 }
+// A run of N frames on from the first row's model frame, every row as the
+// first but for its frame; most moves play their model frames in order:
+//     constexpr auto rat_frames_eat = FrameRun<10>(F(100, ai_eat));
+template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s first)
+{
+    std::array<animframe_s, N> run{};
+    for (size_t i = 0; i < N; i++) {
+        run[i] = first;
+        run[i].framenum = first.framenum + static_cast<int>(i);
+    }
+    return run;
+}
 // A move over its frames, with the function run on entering the last.
 template <size_t N> constexpr animmove_s Move(const animframe_s (&frames)[N], think_t end)
 {
     return {static_cast<int>(N), frames, end};
+}
+template <size_t N> constexpr animmove_s Move(const std::array<animframe_s, N> &frames, think_t end)
+{
+    return {static_cast<int>(N), frames.data(), end};
 }
 
 // Moves are saved by name, never by address: a kind's moves are registered
@@ -91,35 +107,8 @@ classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
 // ---------------------------------------------------------------------------
 // Flags
 
-constexpr unsigned AI_HOLD_POSITION = 0x1;
-constexpr unsigned AIF_NOSTEP = 0x400;  // step height 1
-constexpr unsigned AIF_COMBATPOINT = 0x1000;
-constexpr unsigned AIF_EATING = 0x2000;
-constexpr unsigned AIF_FLEEING = 0x8000;
-constexpr unsigned AIF_COWARD = 0x20000;
-constexpr unsigned AIF_HELD = 0x100000;
-constexpr unsigned AIF_NODROWN = 0x200000;
-constexpr unsigned AI_AMPHIBIOUS = AIF_NODROWN;  // may also jump into liquid
-constexpr unsigned AIF_JUMPING = 0x400000;
-constexpr unsigned AIF_NOMELEE = 0x800000;
-constexpr unsigned AIF_NOMISSILE = 0x1000000;
-constexpr unsigned AIF_USEBUOYS = 0x2000000;
-constexpr unsigned AI_HUNT_DIRECT = 0x4000000;  // straight for the enemy, no buoys
-constexpr unsigned AIF_NIGHTEYE = 0x8000000;
-constexpr unsigned AIF_NOALERT = 0x10000000;
-
-// Navigation names of the AI flags above.
-constexpr unsigned AI_SMALL_STEP = AIF_NOSTEP;
-constexpr unsigned AI_EATING = AIF_EATING;
-constexpr unsigned AI_FLEE_TIMED = AIF_FLEEING;
-constexpr unsigned AI_COWARD = AIF_COWARD;
-constexpr unsigned AI_HELD = AIF_HELD;
-constexpr unsigned AI_JUMPING = AIF_JUMPING;
-constexpr unsigned AI_NO_MELEE = AIF_NOMELEE;
-constexpr unsigned AI_NO_MISSILE = AIF_NOMISSILE;
-constexpr unsigned AI_USE_BUOYS = AIF_USEBUOYS;
-
-// Mood flags (ai_mood_flags).
+// Mood flags (ai_mood_flags); the AI flags (aiflags) live beside the
+// creature record (game/framework/g_edict.h).
 constexpr int MOODF_MISSILE = 0x01;
 constexpr int MOODF_MELEE = 0x02;
 constexpr int MOODF_PREDICT = 0x08;
@@ -132,13 +121,6 @@ constexpr int MOODF_STAND_AT_BUOY = 0x400;
 constexpr int MOODF_WANDER_AT_BUOY = 0x800;
 constexpr int MOODF_ROUTE_FAILED = 0x1000;
 constexpr int MOODF_ROUTE_RETRIED = 0x2000;
-constexpr int AMF_MISSILE = MOODF_MISSILE;
-constexpr int AMF_MELEE = MOODF_MELEE;
-constexpr int AMF_PREDICT = MOODF_PREDICT;
-constexpr int AMF_GOTO_BUOY = MOODF_FORCED_BUOY;
-constexpr int AMF_PATHFINDING = MOODF_NAVIGATE;
-constexpr int AMF_AMBUSH = MOODF_AMBUSH;
-constexpr int AMF_NO_FLEE_BUOY = MOODF_NO_WANDER_ROUTE;
 
 enum {
     MOOD_ATTACK = 1,

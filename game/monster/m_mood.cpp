@@ -24,7 +24,7 @@ void BackAway(edict_s *self)
         mi.ai_mood = MOOD_BACKUP;
         return;
     }
-    mi.aiflags |= AI_FLEE_TIMED;
+    mi.aiflags |= AIF_FLEEING;
     mi.flee_until = level.time + flrand(3, 6);
 }
 
@@ -108,8 +108,8 @@ bool MG_TargetAndFlight(edict_s *self, bool valid)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (level.time > mi.flee_until)
-        mi.aiflags &= ~AI_FLEE_TIMED;
-    if ((mi.aiflags & AI_COWARD) || (mi.aiflags & AI_FLEE_TIMED))
+        mi.aiflags &= ~AIF_FLEEING;
+    if ((mi.aiflags & AIF_COWARD) || (mi.aiflags & AIF_FLEEING))
         mi.ai_mood = MOOD_FLEE;
     if (!valid) {
         self->enemy = nullptr;
@@ -147,7 +147,7 @@ void MG_InitMoods(edict_s *self)
     if (!mi.wakeup_distance)
         mi.wakeup_distance = 1000;
     if (mi.mintel)
-        mi.aiflags |= AI_USE_BUOYS;
+        mi.aiflags |= AIF_USEBUOYS;
     if (skill->value == 0) {
         self->health = static_cast<int>(self->health * 0.5f);
         self->health_max = static_cast<int>(self->health_max * 0.5f);
@@ -179,7 +179,7 @@ void MG_GenericMoodSet(edict_s *self)
         return;
     const bool valid = M_ValidTarget(self, self->enemy);
 
-    if (mi.aiflags & AI_USE_BUOYS) {
+    if (mi.aiflags & AIF_USEBUOYS) {
         if (!MG_TargetAndFlight(self, valid))
             return;
         if ((!valid || !(self->spawnflags & MSF_FIXED)) && MG_FleeHomeOrNavigate(self, valid))
@@ -188,7 +188,7 @@ void MG_GenericMoodSet(edict_s *self)
         mi.ai_mood = MOOD_PURSUE;
     }
     if (!valid) {
-        if (mi.aiflags & AI_EATING)
+        if (mi.aiflags & AIF_EATING)
             mi.ai_mood = MOOD_EAT;
         return;
     }
@@ -201,19 +201,19 @@ void MG_GenericMoodSet(edict_s *self)
         d3[2] = 0;
     const float d = VectorLength(d3) - enemy->box_max[0];
 
-    if ((mi.aiflags & AI_EATING) && d > mi.wakeup_distance && !mi.awake) {
+    if ((mi.aiflags & AIF_EATING) && d > mi.wakeup_distance && !mi.awake) {
         mi.last_seen_time = level.time;
         mi.ai_mood = MOOD_EAT;
         return;
     }
-    if (mi.aiflags & AI_NO_MISSILE)
+    if (mi.aiflags & AIF_NOMISSILE)
         self->spawnflags &= ~MSF_FIXED;
 
     bool missile = false, clear_shot = false, melee = false;
     if (level.time >= mi.attack_debounce_time && level.time >= mi.attack_finished) {
-        missile = ClassReceives(self, GMSG_MISSILE) && !(mi.aiflags & AI_NO_MISSILE);
+        missile = ClassReceives(self, GMSG_MISSILE) && !(mi.aiflags & AIF_NOMISSILE);
         clear_shot = missile && MG_CheckClearShotToEnemy(self);
-        melee = ClassReceives(self, GMSG_MELEE) && !(mi.aiflags & AI_NO_MELEE);
+        melee = ClassReceives(self, GMSG_MELEE) && !(mi.aiflags & AIF_NOMELEE);
     }
 
     const bool vis = visible(self, enemy);

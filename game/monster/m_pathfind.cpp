@@ -109,7 +109,7 @@ void CheckBuoyAge(edict_s *self)
     }
     if (self->class_id == CID_ASSASSIN) {
         if (MG_MonsterAttemptTeleport(self, b.origin, true)) {
-            mi.aiflags |= AI_JUMPING;
+            mi.aiflags |= AIF_JUMPING;
             return;
         }
     } else if (cheating_monsters && cheating_monsters->value != 0) {
@@ -128,7 +128,7 @@ void MG_Pathfind(edict_s *self, qboolean check_clear_path)
     monsterinfo_s &mi = self->monsterinfo;
     if (self->spawnflags & MSF_FIXED)
         return;
-    if (!(mi.aiflags & AI_USE_BUOYS)) {
+    if (!(mi.aiflags & AIF_USEBUOYS)) {
         mi.ai_mood = MOOD_PURSUE;
         return;
     }
@@ -210,7 +210,7 @@ void MG_BuoyNavigate(edict_s *self)
     const bool     valid = M_ValidTarget(self, self->enemy);
     if (self->spawnflags & MSF_FIXED)
         return;
-    if (!(mi.aiflags & AI_USE_BUOYS)) {
+    if (!(mi.aiflags & AIF_USEBUOYS)) {
         mi.ai_mood = MOOD_PURSUE;
         return;
     }

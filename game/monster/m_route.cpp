@@ -165,7 +165,7 @@ int MG_SetFirstBuoy(edict_s *ent)
 {
     if (BuoysDeactivated())
         return -1;
-    if (!ent->client && !(ent->monsterinfo.aiflags & AI_USE_BUOYS)) {
+    if (!ent->client && !(ent->monsterinfo.aiflags & AIF_USEBUOYS)) {
         ent->monsterinfo.ai_mood = MOOD_PURSUE;
         return -1;
     }

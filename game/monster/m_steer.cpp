@@ -24,7 +24,7 @@ bool MayBumpAttack(const edict_s *self)
         return false;
     if ((mi.aiflags & AIF_FLEEING) && level.time <= mi.flee_until)
         return false;
-    if (mi.ai_mood_flags & AMF_PATHFINDING)
+    if (mi.ai_mood_flags & MOODF_NAVIGATE)
         return false;
     return ClassReceives(self, GMSG_MELEE) && infront(self, self->enemy);
 }
@@ -286,9 +286,9 @@ qboolean MG_SwimFlyToGoal(edict_s *self, float dist) { return Steer(self, dist, 
 void ai_run(edict_s *self, float dist)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    const bool     buoys = (mi.aiflags & AI_USE_BUOYS) && !BuoysDeactivated();
+    const bool     buoys = (mi.aiflags & AIF_USEBUOYS) && !BuoysDeactivated();
     if (!buoys) {
-        if ((mi.aiflags & AI_COWARD) || ((mi.aiflags & AI_FLEE_TIMED) && level.time <= mi.flee_until)) {
+        if ((mi.aiflags & AIF_COWARD) || ((mi.aiflags & AIF_FLEEING) && level.time <= mi.flee_until)) {
             ai_flee(self, dist);
             return;
         }
@@ -305,11 +305,11 @@ void ai_run(edict_s *self, float dist)
         }
         mi.buoy_mode = 1;
     }
-    if (buoys && !(mi.aiflags & AI_HUNT_DIRECT) && level.time >= mi.navigate_time) {
+    if (buoys && !(mi.aiflags & AIF_HUNT_DIRECT) && level.time >= mi.navigate_time) {
         MG_BuoyNavigate(self);
         mi.navigate_time = level.time + FRAMETIME;
     }
-    if (mi.aiflags & AI_HOLD_POSITION) {
+    if (mi.aiflags & AIF_HOLD_POSITION) {
         ai_face_goal(self);
         return;
     }

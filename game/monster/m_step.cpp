@@ -311,7 +311,7 @@ float MG_ChangeYaw(edict_s *self) { return MG_ChangeWhichYaw(self, true); }
 qboolean MG_GetGoalPos(edict_s *self, vec3_t out)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    const bool     direct = (mi.aiflags & AI_HUNT_DIRECT) && self->enemy;
+    const bool     direct = (mi.aiflags & AIF_HUNT_DIRECT) && self->enemy;
     if (mi.buoy_mode == 1 && !direct) {
         if (!ValidBuoy(mi.current_buoy))
             return false;
@@ -326,7 +326,7 @@ qboolean MG_GetGoalPos(edict_s *self, vec3_t out)
     }
     if (goal != self->enemy)
         VectorCopy(goal->entstate.origin, out);
-    else if ((mi.ai_mood_flags & AMF_PREDICT) && !(self->spawnflags & MSF_FIXED))
+    else if ((mi.ai_mood_flags & MOODF_PREDICT) && !(self->spawnflags & MSF_FIXED))
         M_PredictTargetPosition(goal, goal->velocity, 8, out);
     else
         VectorCopy(goal->entstate.origin, out);

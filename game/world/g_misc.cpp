@@ -14,7 +14,6 @@ namespace {
 constexpr unsigned CORNER_TELEPORT = 0x1;
 constexpr unsigned COMBAT_HOLD = 0x1;
 constexpr unsigned HELD_AT_COMBAT_POINT = 0x80;
-constexpr unsigned AI_COMBAT_POINT = 0x1000;
 
 constexpr unsigned WALL_TRIGGER_SPAWN = 0x1;
 constexpr unsigned WALL_TOGGLE = 0x2;
@@ -86,7 +85,7 @@ void point_combat_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
         other->target = nullptr;
         other->movetarget = nullptr;
         other->goalentity = other->enemy;
-        other->monsterinfo.aiflags &= ~AI_COMBAT_POINT;
+        other->monsterinfo.aiflags &= ~AIF_COMBATPOINT;
     }
     if (self->pathtarget) {
         edict_s *activator = other;

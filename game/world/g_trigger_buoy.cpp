@@ -47,7 +47,7 @@ void BoxCentre(const edict_s *self, vec3_t out)
 bool Qualifies(const edict_s *e)
 {
     return e && e->in_use && (e->server_flags & SVF_MONSTER) && e->health > 0 &&
-           (e->monsterinfo.aiflags & AI_USE_BUOYS);
+           (e->monsterinfo.aiflags & AIF_USEBUOYS);
 }
 
 void trigger_goto_buoy_find_target(edict_s *self)

@@ -9,8 +9,6 @@ using FxMaceball = nvtest::FxTest;
 
 namespace {
 
-constexpr int FX_MACEBALL = 37, FX_BOUNCE = 38, FX_EXPLODE = 39, FX_RIPPER = 48;
-
 using nvtest::CountOfType;
 
 }  // namespace
@@ -57,7 +55,7 @@ TEST_F(FxMaceball, TheBounceRingLiesInTheSurfaceForAnyNormal)
         SCOPED_TRACE(c.what);
         fxe.Clear();
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_BOUNCE, 0, at, "d", c.normal);
+        PF_WriteEffect(nullptr, FX_MACEBALL_BOUNCE, 0, at, "d", c.normal);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         // Directions travel as the nearest of a fixed set: the normal as it came.
         vec3_t n = {0, 0, 0};
@@ -111,8 +109,8 @@ TEST_F(FxMaceball, TheRipperPutsBladesOnItsMissilesAndABeamByDistance)
         short        n[8];
         for (int i = 0; i < 8; i++)
             n[i] = short(c.blade0 + i);
-        PF_WriteEffect(nullptr, FX_RIPPER, 0, at, "vbssssssss", c.fire_point, 64, n[0], n[1], n[2], n[3], n[4], n[5],
-                       n[6], n[7]);
+        PF_WriteEffect(nullptr, FX_RIPPER_EXPLODE, 0, at, "vbssssssss", c.fire_point, 64, n[0], n[1], n[2], n[3], n[4],
+                       n[5], n[6], n[7]);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
 
         int              blades = 0;
@@ -129,7 +127,7 @@ TEST_F(FxMaceball, TheRipperPutsBladesOnItsMissilesAndABeamByDistance)
             EXPECT_NEAR(first->velocity[0], 0, 1e-2f) << "byte 64 is a quarter turn";
             EXPECT_NEAR(first->velocity[1], 500, 1e-2f);
             first->update(first, &cl_entities[10]);
-            EXPECT_EQ(CountOfType(clientEnts, FX_RIPPER) - c.sparks - c.beams - 13, 4) << "four ghosts";
+            EXPECT_EQ(CountOfType(clientEnts, FX_RIPPER_EXPLODE) - c.sparks - c.beams - 13, 4) << "four ghosts";
         }
         int beams = 0;
         for (client_entity_s *e = clientEnts; e; e = e->next)
@@ -139,19 +137,19 @@ TEST_F(FxMaceball, TheRipperPutsBladesOnItsMissilesAndABeamByDistance)
         for (client_entity_s *e = clientEnts; e; e = e->next)
             ring += (e->flags & CEF_END_MOVES) != 0;
         EXPECT_EQ(ring, 12);
-        EXPECT_EQ(CountOfType(clientEnts, FX_RIPPER), 12 + 1 + c.beams + c.sparks + (c.blade0 == 10 ? 4 : 0));
+        EXPECT_EQ(CountOfType(clientEnts, FX_RIPPER_EXPLODE), 12 + 1 + c.beams + c.sparks + (c.blade0 == 10 ? 4 : 0));
     }
 }
 
 TEST_F(FxMaceball, TheBallsEndThrowsSparksMetalChunksAndShrinks)
 {
     const vec3_t at = {0, 0, 0}, up = {0, 0, 1};
-    PF_WriteEffect(nullptr, FX_EXPLODE, 0, at, "d", up);
+    PF_WriteEffect(nullptr, FX_MACEBALL_EXPLODE, 0, at, "d", up);
     ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
     client_entity_s *end = nullptr;
     int              chunks = 0;
     for (client_entity_s *e = clientEnts; e; e = e->next) {
-        if (e->effect_id == FX_EXPLODE)
+        if (e->effect_id == FX_MACEBALL_EXPLODE)
             end = e;
         if (e->flags & CEF_COLLIDES) {
             chunks++;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,12 +77,14 @@ const std::vector<module_s> &Modules()
         {"game", {"qcommon/", "game/framework/", "game/world/g_entities.h", "game/world/g_items.h"}, kSharedCode},
         // The framework: entry and frame, entity records, spawning, messages,
         // physics, damage and commands. Its class and spawn tables name every
-        // class, the frame runs creatures, players and scripts; of the spells
-        // only the chicken cheat. It writes whole files safely through the
-        // core's writer, which its import table has no slot for.
+        // class, by the entry points each kind's header offers; the frame runs
+        // creatures, players and scripts; of the spells only the chicken
+        // cheat. It writes whole files safely through the core's writer,
+        // which its import table has no slot for.
         {"game/framework",
-         Join(kGameBase, {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h",
-                          "game/player/p_player.h", "script/script.h"}),
+         Join(kGameBase,
+              {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h",
+               "game/player/p_player.h", "script/script.h", "game/monster/m_character.h", "game/monster/kinds/*.h"}),
          Join(kSharedCode, {"game/world/", "game/player/", "game/save/", "game/monster/", "MorphPlayerToChicken",
                             "script/sc_runner.cpp", "qcommon/fs_write.cpp"})},
         // The world's entities: movers, triggers, targets, items, lights,
@@ -159,9 +162,13 @@ const module_s *ModuleOf(const std::string &path)
 }
 
 // Whether `entry` (a folder with its slash, a folder's own files without the
-// module folders inside it as "folder/*", a file or a symbol) names `path`.
+// module folders inside it as "folder/*", the headers a folder offers, its
+// *_local.h internals aside, as "folder/*.h", a file or a symbol) names `path`.
 bool Names(std::string_view entry, const std::string &path)
 {
+    if (entry.ends_with("/*.h"))
+        return fs::path(path).parent_path().generic_string() == entry.substr(0, entry.size() - 4) &&
+               path.ends_with(".h") && !path.ends_with("_local.h");
     if (entry.ends_with("/*"))
         return fs::path(path).parent_path().generic_string() == entry.substr(0, entry.size() - 2);
     if (!entry.empty() && entry.back() == '/')
@@ -573,6 +580,14 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
          true},
         {"the framework taking the world's movers", "game/framework/a.cpp", "#include \"game/world/g_world.h\"\n",
          false},
+        {"the framework taking a kind's entry points", "game/framework/a.cpp",
+         "#include \"game/monster/kinds/m_rat.h\"\n", false},
+        {"the framework taking a kind's internals", "game/framework/a.cpp",
+         "#include \"game/monster/kinds/m_rat_local.h\"\n", true},
+        {"the framework taking a kind's code", "game/framework/a.cpp", "#include \"game/monster/kinds/m_rat.cpp\"\n",
+         true},
+        {"the world taking a kind's entry points", "game/world/a.cpp", "#include \"game/monster/kinds/m_rat.h\"\n",
+         true},
         {"the creature framework taking the player's header", "game/monster/a.cpp",
          "#include \"game/player/p_game_local.h\"\n", true},
         {"a creature kind taking the world's header", "game/monster/kinds/a.cpp", "#include \"game/world/g_world.h\"\n",
@@ -603,6 +618,9 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
                               "game/framework/g_edict.h",
                               "game/shared_name.h",
                               "game/monster/m_monster.h",
+                              "game/monster/kinds/m_rat.h",
+                              "game/monster/kinds/m_rat_local.h",
+                              "game/monster/kinds/m_rat.cpp",
                               "game/world/g_world.h",
                               "game/spells/spl_local.h",
                               "game/player/p_game_local.h",
@@ -702,11 +720,52 @@ struct constantfamily_s {
     std::string_view home;
 };
 constexpr constantfamily_s kConstantHomes[] = {
-    {"CID_", "game/framework/g_class.h"}, {"CHAN_", "qcommon/snd_channels.h"},      {"ATTN_", "qcommon/snd_channels.h"},
-    {"SVF_", "game/framework/g_edict.h"}, {"FL_", "game/framework/g_edict.h"},      {"EF_", "qcommon/entity_state.h"},
-    {"RF_", "qcommon/entity_state.h"},    {"MAT_", "qcommon/materials.h"},          {"FXF_", "qcommon/msg_effects.h"},
-    {"ASEQ_", "qcommon/player_api.h"},    {"PLAYER_FLAG_", "qcommon/player_api.h"}, {"DF_", "qcommon/dmflags.h"},
+    {"CID_", "game/framework/g_class.h"},     {"CHAN_", "qcommon/snd_channels.h"},
+    {"ATTN_", "qcommon/snd_channels.h"},      {"SVF_", "game/framework/g_edict.h"},
+    {"FL_", "game/framework/g_edict.h"},      {"EF_", "qcommon/entity_state.h"},
+    {"RF_", "qcommon/entity_state.h"},        {"MAT_", "qcommon/materials.h"},
+    {"FXF_", "qcommon/msg_effects.h"},        {"ASEQ_", "qcommon/player_api.h"},
+    {"PLAYER_FLAG_", "qcommon/player_api.h"}, {"DF_", "qcommon/dmflags.h"},
+    {"AIF_", "game/framework/g_edict.h"},     {"AI_", "game/framework/g_edict.h"},
+    {"MOODF_", "game/monster/m_monster.h"},   {"AMF_", "game/monster/m_monster.h"},
 };
+
+// The creature's flag words, whose bits once had two names each: a bit has
+// one name, of the word's own prefix, with its value written out.
+struct flagword_s {
+    std::string_view home, prefix, stray;  // `stray`: a prefix the word's bits must not be named by
+};
+constexpr flagword_s kFlagWords[] = {
+    {"game/framework/g_edict.h", "AIF_", "AI_"},
+    {"game/monster/m_monster.h", "MOODF_", "AMF_"},
+};
+
+// "NAME: why" for every name of the word in `text` that is a second name of
+// a bit, an alias of another name or of the stray prefix.
+std::vector<std::string> FlagWordViolations(const flagword_s &w, const std::string &text)
+{
+    const std::regex                     definition("\\b((?:" + std::string(w.prefix) + "|" + std::string(w.stray) +
+                                                    ")[A-Z0-9_]+)\\s*=\\s*([^;,]+)[;,]");
+    std::map<unsigned long, std::string> by_value;
+    std::vector<std::string>             bad;
+    for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
+        const std::string name = (*it)[1].str(), value = (*it)[2].str();
+        if (name.rfind(w.prefix, 0) != 0) {
+            bad.push_back(name + ": not named " + std::string(w.prefix) + "...");
+            continue;
+        }
+        char               *rest = nullptr;
+        const unsigned long bits = std::strtoul(value.c_str(), &rest, 0);
+        if (rest == value.c_str() || (*rest && !std::isspace(static_cast<unsigned char>(*rest)))) {
+            bad.push_back(name + ": an alias of " + value);
+            continue;
+        }
+        auto [at, fresh] = by_value.emplace(bits, name);
+        if (!fresh)
+            bad.push_back(name + ": a second name of " + at->second);
+    }
+    return bad;
+}
 
 // "file:line: NAME" for every definition of a family's name outside its home:
 // a constant, a macro or an enumerator, alone or in a list.
@@ -758,6 +817,39 @@ TEST(Layering, EveryFamilyOfSharedNumbersIsDefinedInItsHomeAlone)
                 for (std::string &v : ConstantViolations(file.generic_string(), ReadAll(root / file)))
                     bad.push_back(std::move(v));
     EXPECT_TRUE(bad.empty()) << "shared numbers defined away from their home:\n" << Joined(bad);
+}
+
+TEST(Layering, EveryBitOfTheCreatureFlagWordsHasOneName)
+{
+    const fs::path root = NV_SOURCE_DIR;
+    for (const flagword_s &w : kFlagWords) {
+        SCOPED_TRACE(w.home);
+        const std::vector<std::string> bad = FlagWordViolations(w, ReadAll(root / w.home));
+        EXPECT_TRUE(bad.empty()) << Joined(bad);
+    }
+}
+
+TEST(Layering, ASecondNameOfAFlagBitIsFound)
+{
+    struct Case {
+        const char *what;
+        const char *text;
+        bool        bad;
+    };
+    const Case cases[] = {
+        {"distinct bits", "constexpr unsigned AIF_A = 0x1;\nconstexpr unsigned AIF_B = 0x2;  // b\n", false},
+        {"two names of a bit", "constexpr unsigned AIF_A = 0x1;\nconstexpr unsigned AIF_B = 0x1;\n", true},
+        {"the same bit in decimal", "constexpr unsigned AIF_A = 0x10;\nconstexpr unsigned AIF_B = 16;\n", true},
+        {"an alias", "constexpr unsigned AIF_A = 0x1;\nconstexpr unsigned AIF_B = AIF_A;\n", true},
+        {"the stray prefix", "constexpr unsigned AI_A = 0x4;\n", true},
+        {"one of a list", "constexpr unsigned AIF_A = 0x1, AIF_B = 0x1;\n", true},
+        {"another word's name", "constexpr unsigned SVF_A = 0x1;\nconstexpr unsigned AIF_A = 0x1;\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> bad = FlagWordViolations(kFlagWords[0], c.text);
+        EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
+    }
 }
 
 TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)

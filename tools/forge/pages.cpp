@@ -201,6 +201,15 @@ bool WorldPage(const ForgedFont fonts[2], Out &out, std::string *error)
         double x0, y0, x1, y1;
         spot(i, x0, y0);
         spot(i + 1, x1, y1);
+        if (i + 1 == down) {
+            // The columns join below their last names: straight across, the
+            // road would run through the left one's letters.
+            const double below = y0 + 32;
+            Road(page.parchment, x0, y0, x0, below, 3, kRoad);
+            Road(page.parchment, x0, below, x1, below, 3, kRoad);
+            Road(page.parchment, x1, below, x1, y1, 3, kRoad);
+            continue;
+        }
         Road(page.parchment, x0, y0, x1, y1, 3, kRoad);
     }
     for (int i = 0; i < n; i++) {

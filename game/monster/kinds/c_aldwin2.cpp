@@ -1,5 +1,6 @@
 // Aldwin as the watcher: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin2.h"
 #include "game/monster/m_character.h"
 
 namespace {
@@ -23,38 +24,22 @@ const animframe_s aldwin2_frames_action1[] = {
     CF(139), CF(140), CF(141), CF(142), CF(143), CF(144), CF(145), CF(146), CF(147), CF(148), CF(149), CF(150),
     CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
 };
-const animframe_s aldwin2_frames_idle1[] = {
-    CF(0), CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14),
-    CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22),
-};
+constexpr auto aldwin2_frames_idle1 = FrameRun<23>(CF(0));
 const animframe_s aldwin2_frames_idle2[] = {
     CF(55), CF(55),
 };
 const animframe_s aldwin2_frames_idle3[] = {
     CF(160), CF(160),
 };
-const animframe_s aldwin2_frames_walkstart[] = {
-    CF(41, 4), CF(42, 4),
-};
+constexpr auto aldwin2_frames_walkstart = FrameRun<2>(CF(41, 4));
 const animframe_s aldwin2_frames_walk1[] = {
     CF(43, 10), CF(44, 16), CF(45, 15), CF(46, 16), CF(47, 17), CF(48, 16), CF(49, 15), CF(50, 16),
 };
-const animframe_s aldwin2_frames_walk2[] = {
-    CF(23, 4), CF(24, 4), CF(25, 4), CF(26, 4), CF(27, 4), CF(28, 4), CF(29, 4), CF(30, 4), CF(31, 4), CF(32, 4),
-    CF(33, 4), CF(34, 4), CF(35, 4), CF(36, 4), CF(37, 4), CF(38, 4),
-};
-const animframe_s aldwin2_frames_walkstop1[] = {
-    CF(43, 2), CF(44, 2),
-};
-const animframe_s aldwin2_frames_walkstop2[] = {
-    CF(47, 2), CF(48, 2),
-};
-const animframe_s aldwin2_frames_pivotleftgo[] = {
-    CF(51), CF(52),
-};
-const animframe_s aldwin2_frames_pivotleft[] = {
-    CF(53), CF(54),
-};
+constexpr auto aldwin2_frames_walk2 = FrameRun<16>(CF(23, 4));
+constexpr auto aldwin2_frames_walkstop1 = FrameRun<2>(CF(43, 2));
+constexpr auto aldwin2_frames_walkstop2 = FrameRun<2>(CF(47, 2));
+constexpr auto aldwin2_frames_pivotleftgo = FrameRun<2>(CF(51));
+constexpr auto aldwin2_frames_pivotleft = FrameRun<2>(CF(53));
 const animframe_s aldwin2_frames_pivotleftstop[] = {
     CF(54),
 };

@@ -1,5 +1,6 @@
 // Aldwin in the high priestess's scene: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin3.h"
 #include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
@@ -33,11 +34,7 @@ const animframe_s aldwin3_frames_action1[] = {
     CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(43), CF(44), CF(45), CF(46), CF(47), CF(48),
     CF(49), CF(50), CF(51), CF(52), CF(53),
 };
-const animframe_s aldwin3_frames_action2[] = {
-    CF(54), CF(55), CF(56), CF(57), CF(58), CF(59), CF(60), CF(61), CF(62), CF(63), CF(64), CF(65), CF(66), CF(67),
-    CF(68), CF(69), CF(70), CF(71), CF(72), CF(73), CF(74), CF(75), CF(76), CF(77), CF(78), CF(79), CF(80), CF(81),
-    CF(82), CF(83), CF(84), CF(85), CF(86), CF(87), CF(88),
-};
+constexpr auto aldwin3_frames_action2 = FrameRun<35>(CF(54));
 const animframe_s aldwin3_frames_action3[] = {
     CF(90), CF(91), CF(92), CF(93), CF(94), CF(95), CF(96), CF(23), CF(24), CF(25), CF(26), CF(27), CF(28), CF(29),
     CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
@@ -93,9 +90,7 @@ const animframe_s aldwin3_frames_action5[] = {
 const animframe_s aldwin3_frames_action6[] = {
     CF(265), CF(266), CF(267), CF(268), CF(269), CF(270), CF(271), CF(272), CF(273), CF(197), CF(198), CF(199),
 };
-const animframe_s aldwin3_frames_action7[] = {
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159),
-};
+constexpr auto aldwin3_frames_action7 = FrameRun<11>(CF(149));
 const animframe_s aldwin3_frames_action8[] = {
     CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
     CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
@@ -189,68 +184,27 @@ const animframe_s aldwin3_frames_action16[] = {
     CF(204, 0, aldwin3_teleportsmalleffect), CF(205), CF(206, 0, aldwin3_teleporteffect),
     CF(207, 0, aldwin3_invisible),
 };
-const animframe_s aldwin3_frames_action17[] = {
-    CF(353), CF(354), CF(355), CF(356), CF(357), CF(358), CF(359), CF(360), CF(361), CF(362), CF(363), CF(364),
-    CF(365), CF(366), CF(367), CF(368), CF(369), CF(370), CF(371), CF(372),
-};
-const animframe_s aldwin3_frames_action18[] = {
-    CF(373), CF(374), CF(375), CF(376), CF(377), CF(378), CF(379), CF(380), CF(381), CF(382), CF(383),
-};
-const animframe_s aldwin3_frames_action19[] = {
-    CF(289), CF(290), CF(291), CF(292), CF(293), CF(294), CF(295), CF(296), CF(297), CF(298), CF(299), CF(300),
-    CF(301), CF(302), CF(303), CF(304), CF(305), CF(306), CF(307), CF(308), CF(309), CF(310), CF(311), CF(312),
-    CF(313), CF(314), CF(315), CF(316), CF(317), CF(318), CF(319), CF(320), CF(321), CF(322), CF(323), CF(324),
-    CF(325), CF(326), CF(327), CF(328), CF(329), CF(330), CF(331), CF(332), CF(333), CF(334), CF(335), CF(336),
-    CF(337), CF(338), CF(339), CF(340), CF(341), CF(342), CF(343), CF(344), CF(345), CF(346), CF(347), CF(348),
-    CF(349), CF(350), CF(351), CF(352),
-};
-const animframe_s aldwin3_frames_action20[] = {
-    CF(384), CF(385), CF(386), CF(387), CF(388), CF(389), CF(390), CF(391), CF(392), CF(393), CF(394), CF(395),
-    CF(396), CF(397), CF(398), CF(399), CF(400), CF(401), CF(402), CF(403), CF(404), CF(405), CF(406), CF(407),
-    CF(408), CF(409), CF(410), CF(411), CF(412), CF(413), CF(414), CF(415), CF(416), CF(417), CF(418), CF(419),
-    CF(420), CF(421), CF(422), CF(423), CF(424), CF(425), CF(426), CF(427), CF(428), CF(429), CF(430), CF(431),
-};
-const animframe_s aldwin3_frames_idle1[] = {
-    CF(0), CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14),
-    CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22),
-};
-const animframe_s aldwin3_frames_idle2[] = {
-    CF(432, 4), CF(433, 4), CF(434, 4), CF(435, 4), CF(436, 4), CF(437, 4), CF(438, 4), CF(439, 4), CF(440, 4),
-    CF(441, 4), CF(442, 4), CF(443, 4), CF(444, 4), CF(445, 4), CF(446, 4), CF(447, 4), CF(448, 4), CF(449, 4),
-    CF(450, 4), CF(451, 4), CF(452, 4), CF(453, 4), CF(454, 4), CF(455, 4),
-};
-const animframe_s aldwin3_frames_idle3[] = {
-    CF(432, 4), CF(433, 4), CF(434, 4), CF(435, 4), CF(436, 4), CF(437, 4), CF(438, 4), CF(439, 4), CF(440, 4),
-    CF(441, 4), CF(442, 4), CF(443, 4), CF(444, 4), CF(445, 4), CF(446, 4), CF(447, 4), CF(448, 4), CF(449, 4),
-    CF(450, 4), CF(451, 4), CF(452, 4), CF(453, 4), CF(454, 4), CF(455, 4),
-};
-const animframe_s aldwin3_frames_walkstart[] = {
-    CF(275, 4), CF(276, 4),
-};
+constexpr auto aldwin3_frames_action17 = FrameRun<20>(CF(353));
+constexpr auto aldwin3_frames_action18 = FrameRun<11>(CF(373));
+constexpr auto aldwin3_frames_action19 = FrameRun<64>(CF(289));
+constexpr auto aldwin3_frames_action20 = FrameRun<48>(CF(384));
+constexpr auto aldwin3_frames_idle1 = FrameRun<23>(CF(0));
+constexpr auto aldwin3_frames_idle2 = FrameRun<24>(CF(432, 4));
+constexpr auto aldwin3_frames_idle3 = FrameRun<24>(CF(432, 4));
+constexpr auto aldwin3_frames_walkstart = FrameRun<2>(CF(275, 4));
 const animframe_s aldwin3_frames_walk1[] = {
     CF(277, 10), CF(278, 16), CF(279, 15), CF(280, 16), CF(281, 17), CF(282, 16), CF(283, 15), CF(284, 16),
 };
-const animframe_s aldwin3_frames_walk2[] = {
-    CF(127, 4), CF(128, 4), CF(129, 4), CF(130, 4), CF(131, 4), CF(132, 4), CF(133, 4), CF(134, 4), CF(135, 4),
-    CF(136, 4), CF(137, 4), CF(138, 4), CF(139, 4), CF(140, 4), CF(141, 4), CF(142, 4),
-};
+constexpr auto aldwin3_frames_walk2 = FrameRun<16>(CF(127, 4));
 const animframe_s aldwin3_frames_walk3[] = {
     CF(127, 4, aldwin3_teleporteffect), CF(128, 4, aldwin3_visible), CF(129, 4), CF(130, 4), CF(131, 4), CF(132, 4),
     CF(133, 4), CF(134, 4), CF(135, 4), CF(136, 4), CF(137, 4), CF(138, 4), CF(139, 4), CF(140, 4), CF(141, 4),
     CF(142, 4), CF(127, 4), CF(128, 4), CF(129, 4), CF(130, 4),
 };
-const animframe_s aldwin3_frames_walkstop1[] = {
-    CF(277, 2), CF(278, 2),
-};
-const animframe_s aldwin3_frames_walkstop2[] = {
-    CF(281, 2), CF(282, 2),
-};
-const animframe_s aldwin3_frames_pivotleftgo[] = {
-    CF(285), CF(286),
-};
-const animframe_s aldwin3_frames_pivotleft[] = {
-    CF(287), CF(288),
-};
+constexpr auto aldwin3_frames_walkstop1 = FrameRun<2>(CF(277, 2));
+constexpr auto aldwin3_frames_walkstop2 = FrameRun<2>(CF(281, 2));
+constexpr auto aldwin3_frames_pivotleftgo = FrameRun<2>(CF(285));
+constexpr auto aldwin3_frames_pivotleft = FrameRun<2>(CF(287));
 const animframe_s aldwin3_frames_pivotleftstop[] = {
     CF(288),
 };

@@ -1,5 +1,6 @@
 // Aldwin in the tcheckrik's scene: the moves the scripts play by
 // scene message, as constant data.
+#include "c_aldwin9.h"
 #include "game/monster/m_character.h"
 
 namespace {
@@ -7,70 +8,25 @@ namespace {
 void aldwin9_spawned(edict_s *self) { self->server_flags |= SVF_STEP_OFF_EDGES; }
 
 // clang-format off
-const animframe_s aldwin9_frames_action1[] = {
-    CF(121), CF(122), CF(123), CF(124), CF(125), CF(126), CF(127), CF(128), CF(129), CF(130), CF(131), CF(132),
-    CF(133), CF(134), CF(135), CF(136), CF(137), CF(138), CF(139), CF(140), CF(141), CF(142), CF(143), CF(144),
-    CF(145), CF(146),
-};
-const animframe_s aldwin9_frames_action2[] = {
-    CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(217), CF(218), CF(219), CF(220), CF(221),
-    CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228),
-};
-const animframe_s aldwin9_frames_action3[] = {
-    CF(147), CF(148), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158),
-    CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170),
-    CF(171), CF(172), CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182),
-    CF(183), CF(184), CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194),
-    CF(195), CF(196), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206),
-    CF(207), CF(208), CF(209),
-};
-const animframe_s aldwin9_frames_action4[] = {
-    CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39),
-    CF(40), CF(41), CF(42), CF(43), CF(44), CF(45), CF(46), CF(47), CF(48), CF(49), CF(50), CF(51), CF(52), CF(53),
-    CF(54), CF(55), CF(56), CF(57), CF(58), CF(59), CF(60), CF(61), CF(62), CF(63), CF(64), CF(65), CF(66), CF(67),
-    CF(68), CF(69), CF(70), CF(71), CF(72), CF(73), CF(74), CF(75), CF(76), CF(77), CF(78), CF(79), CF(80), CF(81),
-    CF(82), CF(83), CF(84), CF(85), CF(86), CF(87), CF(88), CF(89), CF(90), CF(91), CF(92), CF(93), CF(94), CF(95),
-    CF(96), CF(97), CF(98), CF(99), CF(100), CF(101), CF(102),
-};
-const animframe_s aldwin9_frames_action5[] = {
-    CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(109), CF(110), CF(111), CF(112), CF(113), CF(114),
-    CF(115),
-};
-const animframe_s aldwin9_frames_action6[] = {
-    CF(116), CF(117), CF(118), CF(119), CF(120),
-};
-const animframe_s aldwin9_frames_action7[] = {
-    CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(235), CF(236), CF(237), CF(238), CF(239), CF(240),
-};
-const animframe_s aldwin9_frames_action8[] = {
-    CF(241), CF(242), CF(243),
-};
-const animframe_s aldwin9_frames_action9[] = {
-    CF(244), CF(245), CF(246), CF(247), CF(248), CF(249), CF(250), CF(251), CF(252), CF(253), CF(254), CF(255),
-    CF(256), CF(257), CF(258), CF(259), CF(260), CF(261), CF(262), CF(263), CF(264), CF(265), CF(266),
-};
+constexpr auto aldwin9_frames_action1 = FrameRun<26>(CF(121));
+constexpr auto aldwin9_frames_action2 = FrameRun<19>(CF(210));
+constexpr auto aldwin9_frames_action3 = FrameRun<63>(CF(147));
+constexpr auto aldwin9_frames_action4 = FrameRun<77>(CF(26));
+constexpr auto aldwin9_frames_action5 = FrameRun<13>(CF(103));
+constexpr auto aldwin9_frames_action6 = FrameRun<5>(CF(116));
+constexpr auto aldwin9_frames_action7 = FrameRun<12>(CF(229));
+constexpr auto aldwin9_frames_action8 = FrameRun<3>(CF(241));
+constexpr auto aldwin9_frames_action9 = FrameRun<23>(CF(244));
 const animframe_s aldwin9_frames_action10[] = {
     CF(243), CF(242), CF(241),
 };
-const animframe_s aldwin9_frames_action11[] = {
-    CF(307, 4), CF(308, 4), CF(309, 4), CF(310, 4), CF(311, 4), CF(312, 4), CF(313, 4), CF(314, 4), CF(315, 4),
-    CF(316, 4), CF(317, 4), CF(318, 4), CF(319, 4), CF(320, 4), CF(321, 4),
-};
-const animframe_s aldwin9_frames_idle1[] = {
-    CF(284), CF(285), CF(286), CF(287), CF(288), CF(289), CF(290), CF(291), CF(292), CF(293), CF(294), CF(295),
-    CF(296), CF(297), CF(298), CF(299), CF(300), CF(301), CF(302), CF(303), CF(304), CF(305), CF(306),
-};
-const animframe_s aldwin9_frames_idle2[] = {
-    CF(0), CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14),
-    CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22), CF(23), CF(24), CF(25),
-};
+constexpr auto aldwin9_frames_action11 = FrameRun<15>(CF(307, 4));
+constexpr auto aldwin9_frames_idle1 = FrameRun<23>(CF(284));
+constexpr auto aldwin9_frames_idle2 = FrameRun<26>(CF(0));
 const animframe_s aldwin9_frames_idle3[] = {
     CF(283), CF(283),
 };
-const animframe_s aldwin9_frames_walk1[] = {
-    CF(267, 4), CF(268, 4), CF(269, 4), CF(270, 4), CF(271, 4), CF(272, 4), CF(273, 4), CF(274, 4), CF(275, 4),
-    CF(276, 4), CF(277, 4), CF(278, 4), CF(279, 4), CF(280, 4), CF(281, 4), CF(282, 4),
-};
+constexpr auto aldwin9_frames_walk1 = FrameRun<16>(CF(267, 4));
 const animframe_s aldwin9_frames_walk2[] = {
     CF(282, -4), CF(281, -4), CF(280, -4), CF(279, -4), CF(278, -4), CF(277, -4), CF(276, -4), CF(275, -4),
     CF(274, -4), CF(273, -4), CF(272, -4), CF(271, -4), CF(270, -4), CF(269, -4), CF(268, -4), CF(267, -4),

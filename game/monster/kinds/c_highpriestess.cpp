@@ -1,20 +1,13 @@
 // The high priestess of the scenes: the moves the scripts play by
 // scene message, as constant data.
+#include "c_highpriestess.h"
 #include "game/monster/m_character.h"
 
 namespace {
 
 // clang-format off
-const animframe_s priestess_frames_action1[] = {
-    CF(382), CF(383), CF(384), CF(385), CF(386), CF(387), CF(388), CF(389), CF(390), CF(391), CF(392), CF(393),
-    CF(394), CF(395), CF(396), CF(397), CF(398), CF(399), CF(400), CF(401), CF(402), CF(403), CF(404), CF(405),
-    CF(406), CF(407), CF(408), CF(409), CF(410), CF(411),
-};
-const animframe_s priestess_frames_action2[] = {
-    CF(327), CF(328), CF(329), CF(330), CF(331), CF(332), CF(333), CF(334), CF(335), CF(336), CF(337), CF(338),
-    CF(339), CF(340), CF(341), CF(342), CF(343), CF(344), CF(345), CF(346), CF(347), CF(348), CF(349), CF(350),
-    CF(351), CF(352), CF(353), CF(354), CF(355), CF(356), CF(357), CF(358), CF(359), CF(360), CF(361),
-};
+constexpr auto priestess_frames_action1 = FrameRun<30>(CF(382));
+constexpr auto priestess_frames_action2 = FrameRun<35>(CF(327));
 const animframe_s priestess_frames_action3[] = {
     CF(382), CF(383), CF(384), CF(385), CF(386), CF(387), CF(388), CF(389), CF(390), CF(391), CF(392), CF(393),
     CF(394), CF(395), CF(396), CF(397), CF(398), CF(399), CF(400), CF(401), CF(402), CF(403), CF(404), CF(405),
@@ -72,16 +65,8 @@ const animframe_s priestess_frames_action5[] = {
 const animframe_s priestess_frames_action6[] = {
     CF(667), CF(668), CF(669), CF(670), CF(671), CF(672), CF(673), CF(673), CF(674), CF(675), CF(676),
 };
-const animframe_s priestess_frames_action7[] = {
-    CF(14), CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22), CF(23), CF(24),
-};
-const animframe_s priestess_frames_action8[] = {
-    CF(25), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38),
-    CF(39), CF(40), CF(41), CF(42), CF(43), CF(44), CF(45), CF(46), CF(47), CF(48), CF(49), CF(50), CF(51), CF(52),
-    CF(53), CF(54), CF(55), CF(56), CF(57), CF(58), CF(59), CF(60), CF(61), CF(62), CF(63), CF(64), CF(65), CF(66),
-    CF(67), CF(68), CF(69), CF(70), CF(71), CF(72), CF(73), CF(74), CF(75), CF(76), CF(77), CF(78), CF(79), CF(80),
-    CF(81), CF(82), CF(83), CF(84), CF(85), CF(86), CF(87), CF(88), CF(89),
-};
+constexpr auto priestess_frames_action7 = FrameRun<11>(CF(14));
+constexpr auto priestess_frames_action8 = FrameRun<65>(CF(25));
 const animframe_s priestess_frames_action9[] = {
     CF(90), CF(91), CF(92), CF(93), CF(94), CF(95), CF(96), CF(97), CF(98), CF(99), CF(100), CF(101), CF(102),
     CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(109), CF(110), CF(111), CF(112), CF(113), CF(114),
@@ -93,12 +78,7 @@ const animframe_s priestess_frames_action9[] = {
     CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(327), CF(328), CF(329),
     CF(330), CF(331), CF(332), CF(333), CF(334),
 };
-const animframe_s priestess_frames_action10[] = {
-    CF(327), CF(328), CF(329), CF(330), CF(331), CF(332), CF(333), CF(334), CF(335), CF(336), CF(337), CF(338),
-    CF(339), CF(340), CF(341), CF(342), CF(343), CF(344), CF(345), CF(346), CF(347), CF(348), CF(349), CF(350),
-    CF(351), CF(352), CF(353), CF(354), CF(355), CF(356), CF(357), CF(358), CF(359), CF(360), CF(361), CF(362),
-    CF(363), CF(364), CF(365), CF(366),
-};
+constexpr auto priestess_frames_action10 = FrameRun<40>(CF(327));
 const animframe_s priestess_frames_action11[] = {
     CF(462), CF(463), CF(464), CF(465), CF(466), CF(467), CF(468), CF(469), CF(470), CF(471), CF(472), CF(473),
     CF(474), CF(475), CF(476), CF(477), CF(478), CF(479), CF(480), CF(481), CF(482), CF(483), CF(484), CF(485),
@@ -123,17 +103,8 @@ const animframe_s priestess_frames_action12[] = {
     CF(363), CF(364), CF(365), CF(366), CF(327), CF(328), CF(329), CF(330), CF(331), CF(332), CF(333), CF(334),
     CF(335), CF(336), CF(337), CF(338), CF(339),
 };
-const animframe_s priestess_frames_action13[] = {
-    CF(382), CF(383), CF(384), CF(385), CF(386), CF(387), CF(388), CF(389), CF(390), CF(391), CF(392), CF(393),
-    CF(394), CF(395), CF(396), CF(397), CF(398), CF(399), CF(400), CF(401), CF(402), CF(403), CF(404), CF(405),
-    CF(406), CF(407), CF(408), CF(409), CF(410), CF(411), CF(412), CF(413), CF(414), CF(415), CF(416), CF(417),
-    CF(418), CF(419), CF(420), CF(421), CF(422), CF(423), CF(424), CF(425), CF(426), CF(427), CF(428), CF(429),
-    CF(430), CF(431), CF(432), CF(433), CF(434), CF(435), CF(436), CF(437), CF(438), CF(439),
-};
-const animframe_s priestess_frames_action14[] = {
-    CF(327), CF(328), CF(329), CF(330), CF(331), CF(332), CF(333), CF(334), CF(335), CF(336), CF(337), CF(338),
-    CF(339),
-};
+constexpr auto priestess_frames_action13 = FrameRun<58>(CF(382));
+constexpr auto priestess_frames_action14 = FrameRun<13>(CF(327));
 const animframe_s priestess_frames_action15[] = {
     CF(707), CF(708), CF(709), CF(710), CF(711), CF(712), CF(713), CF(714), CF(715), CF(716), CF(717), CF(718),
     CF(719), CF(720), CF(721), CF(722), CF(723), CF(724), CF(725), CF(726), CF(727), CF(728), CF(729), CF(730),
@@ -165,14 +136,8 @@ const animframe_s priestess_frames_action16[] = {
     CF(254), CF(254), CF(254), CF(254), CF(254), CF(254), CF(254), CF(254), CF(254), CF(254), CF(254), CF(254),
     CF(254),
 };
-const animframe_s priestess_frames_backpedal1[] = {
-    CF(2, -8), CF(3, -8), CF(4, -8), CF(5, -8), CF(6, -8), CF(7, -8), CF(8, -8), CF(9, -8), CF(10, -8), CF(11, -8),
-    CF(12, -8), CF(13, -8),
-};
-const animframe_s priestess_frames_idle1[] = {
-    CF(787), CF(788), CF(789), CF(790), CF(791), CF(792), CF(793), CF(794), CF(795), CF(796), CF(797), CF(798),
-    CF(799), CF(800), CF(801), CF(802), CF(803), CF(804),
-};
+constexpr auto priestess_frames_backpedal1 = FrameRun<12>(CF(2, -8));
+constexpr auto priestess_frames_idle1 = FrameRun<18>(CF(787));
 const animframe_s priestess_frames_idle2[] = {
     CF(648),
 };

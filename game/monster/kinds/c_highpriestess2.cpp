@@ -1,5 +1,6 @@
 // The high priestess in her pod: the moves the scripts play by
 // scene message, as constant data.
+#include "c_highpriestess2.h"
 #include "game/monster/m_character.h"
 
 namespace {
@@ -58,19 +59,7 @@ const animframe_s priestess2_frames_action6[] = {
     CF(336, 1), CF(337, 2), CF(338, 1), CF(339, 2), CF(340, 1), CF(341, 2), CF(342, 1), CF(343, 2), CF(344, 1),
     CF(345, 2), CF(346, 1), CF(347, 2),
 };
-const animframe_s priestess2_frames_action7[] = {
-    CF(348), CF(349), CF(350), CF(351), CF(352), CF(353), CF(354), CF(355), CF(356), CF(357), CF(358), CF(359),
-    CF(360), CF(361), CF(362), CF(363), CF(364), CF(365), CF(366), CF(367), CF(368), CF(369), CF(370), CF(371),
-    CF(372), CF(373), CF(374), CF(375), CF(376), CF(377), CF(378), CF(379), CF(380), CF(381), CF(382), CF(383),
-    CF(384), CF(385), CF(386), CF(387), CF(388), CF(389), CF(390), CF(391), CF(392), CF(393), CF(394), CF(395),
-    CF(396), CF(397), CF(398), CF(399), CF(400), CF(401), CF(402), CF(403), CF(404), CF(405), CF(406), CF(407),
-    CF(408), CF(409), CF(410), CF(411), CF(412), CF(413), CF(414), CF(415), CF(416), CF(417), CF(418), CF(419),
-    CF(420), CF(421), CF(422), CF(423), CF(424), CF(425), CF(426), CF(427), CF(428), CF(429), CF(430), CF(431),
-    CF(432), CF(433), CF(434), CF(435), CF(436), CF(437), CF(438), CF(439), CF(440), CF(441), CF(442), CF(443),
-    CF(444), CF(445), CF(446), CF(447), CF(448), CF(449), CF(450), CF(451), CF(452), CF(453), CF(454), CF(455),
-    CF(456), CF(457), CF(458), CF(459), CF(460), CF(461), CF(462), CF(463), CF(464), CF(465), CF(466), CF(467),
-    CF(468), CF(469),
-};
+constexpr auto priestess2_frames_action7 = FrameRun<122>(CF(348));
 const animframe_s priestess2_frames_idle1[] = {
     CF(0), CF(0), CF(0),
 };

@@ -1,15 +1,12 @@
 // The tome of power as a scene character: the moves the scripts play by
 // scene message, as constant data.
+#include "c_tome.h"
 #include "game/monster/m_character.h"
 
 namespace {
 
 // clang-format off
-const animframe_s tome_frames_idle1[] = {
-    CF(0), CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14),
-    CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22), CF(23), CF(24), CF(25), CF(26), CF(27), CF(28),
-    CF(29), CF(30),
-};
+constexpr auto tome_frames_idle1 = FrameRun<31>(CF(0));
 const animframe_s tome_frames_idle2[] = {
     CF(0),
 };

@@ -4,6 +4,7 @@
 // the creature: its moves, its receivers, its choice of attack and its
 // running, walking, crouched idles, ambush leaps and landing on someone; its
 // tricks and its wounds have files of their own.
+#include "m_assassin.h"
 #include "m_assassin_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"
@@ -97,7 +98,7 @@ void assassinCheckLoop(edict_s *self, float frame, float, float)
         mi.attack_finished = level.time + 3 - skill->value;
         return;
     }
-    if (mi.ai_mood_flags & AMF_AMBUSH)
+    if (mi.ai_mood_flags & MOODF_AMBUSH)
         return;
     const float reach = self->box_max[0] + enemy->box_max[0];
     const float d = OriginDistance(self, enemy);
@@ -910,7 +911,7 @@ void assassin_pause(edict_s *self)
                     M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
         break;
     case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
@@ -1044,7 +1045,7 @@ void SP_monster_assassin(edict_s *self)
     mi.rival_classname = const_cast<char *>("monster_rat");
     MG_InitMoods(self);
     if (irand(0, 2) == 0)
-        mi.ai_mood_flags |= AMF_PREDICT;
+        mi.ai_mood_flags |= MOODF_PREDICT;
     mi.cant_attack_think = G_CB(assassinCheckDefense);
     mi.aiflags |= AIF_NIGHTEYE;
 

@@ -1,6 +1,7 @@
 // The bee: a kind with a model and sounds but no behaviour of its own. A
 // map may place one ("monster_bee"); no spawner style makes one. It is a
 // plain prop.
+#include "m_bee.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 

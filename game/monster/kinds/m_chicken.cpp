@@ -2,6 +2,7 @@
 // ground and bites barrels and whoever attacks it. A chicken made by the
 // morph remembers the creature it was and, when its time comes, fades out
 // and gives that creature back. A map's "map" key may only name a creature.
+#include "m_chicken.h"
 #include "game/monster/m_monster.h"
 #include "qcommon/fx_ids.h"
 

@@ -4,6 +4,7 @@
 // sweeps a beam across the arena and glides between path corners; its mix
 // of attacks changes as its health falls, and below a third it retreats
 // once to its final corner. It is gone the frame after it dies.
+#include "m_elflord.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

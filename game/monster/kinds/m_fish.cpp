@@ -3,6 +3,7 @@
 // own think and needs nothing of the framework but the frame driver and the
 // target search: no common start, no moods, no buoys, three messages. It
 // sleeps while no player is near and floats to the surface when it dies.
+#include "m_fish.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

@@ -3,6 +3,7 @@
 // heavy blows. It walks with the common start, the generic moods and the
 // buoys; its receivers and one end-of-move function take every decision.
 // Its spit is an entity of its own that bursts on what it meets.
+#include "m_gkrokon.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -132,7 +133,7 @@ void GkrokonPause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (Stationary(self) && self->anim_id == ANIM_DELAY && self->enemy) {
-        mi.ai_mood_flags &= ~AMF_PATHFINDING;
+        mi.ai_mood_flags &= ~MOODF_NAVIGATE;
         MG_FaceGoal(self, true);
     }
     if (mi.mood_think)
@@ -808,7 +809,7 @@ void SP_monster_gkrokon(edict_s *self)
     self->entstate.modelindex = static_cast<byte>(gk_resources->modelindex);
     self->entstate.skinnum = irand(0, 1) ? 2 : 0;
     mi.rival_classname = nullptr;
-    mi.ai_mood_flags &= ~AMF_PATHFINDING;
+    mi.ai_mood_flags &= ~MOODF_NAVIGATE;
     MG_InitMoods(self);
     if (self->spawnflags & SF_EATING) {
         mi.aiflags |= AIF_EATING;

@@ -4,6 +4,7 @@
 // spawn, moves, receivers, standing, walking, running, attack choice, roar,
 // eating, pain and death; its jumps, water, snatching, slips and evasion
 // are in m_gorgon_moves.cpp.
+#include "m_gorgon.h"
 #include "m_gorgon_local.h"
 #include "game/save/g_callback_list.h"
 
@@ -1003,7 +1004,7 @@ void SP_monster_gorgon(edict_s *self)
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
     if (irand(0, 1))
-        mi.ai_mood_flags |= AMF_PREDICT;
+        mi.ai_mood_flags |= MOODF_PREDICT;
     VectorCopy(STDMinsForClass[CID_GORGON], self->box_min);
     VectorCopy(STDMaxsForClass[CID_GORGON], self->box_max);
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);

@@ -3,6 +3,7 @@
 // the sky when a wing is cut, and carries off the head of a weakened victim.
 // This file holds its moves, receivers, perching, pain, death and wounds;
 // its flight is m_harpy_flight.cpp, the head it carries m_harpy_head.cpp.
+#include "m_harpy.h"
 #include "game/monster/kinds/m_harpy_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

@@ -3,6 +3,7 @@
 // it, and casts her magic (m_highpriestess_magic.cpp). Her own decision at
 // the end of most moves chooses what comes next; the mood never picks her
 // attacks. Her life meter shows while she has an enemy.
+#include "m_highpriestess.h"
 #include "m_highpriestess_local.h"
 
 #include "game/save/g_callback_list.h"

@@ -3,6 +3,7 @@
 // distance, banks into turns, hovers and throws fireballs, dodges what its
 // enemy throws at it, and dives at an enemy well below it, striking on
 // impact and climbing away. Its frames steer it; it uses no buoys or moods.
+#include "m_imp.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"

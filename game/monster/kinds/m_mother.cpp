@@ -1,6 +1,7 @@
 // The tcheckrik mother: a huge insect fixed where it stands in the hive. It
 // growls, flinches when hurt and bursts into debris when killed; it never
 // moves or attacks.
+#include "m_mother.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 

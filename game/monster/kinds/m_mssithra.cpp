@@ -3,6 +3,7 @@
 // a player in reach, roars when hurt and shows its life bar to the players
 // while it has an enemy. The messages that would make it run start a volley
 // instead; it never walks toward its enemy.
+#include "m_mssithra.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -58,11 +59,9 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
     "monsters/mssithra/growl3.wav", "monsters/mssithra/roar.wav",     "weapons/staffhitwall.wav",
 };
 
-// AI flags the bosses carry; nothing reads them.
-constexpr unsigned AI_BRUTAL = 0x200, AI_BOSS = 0x40000;
-constexpr float    ARROW_SPEED = 600, REFLECT_SPEED = 300, ARROW_LIFE = 5;
-constexpr float    LIFEBAR_PERIOD = 0.05f;
-constexpr int      LIFEBAR_FILL_STEP = 50;
+constexpr float ARROW_SPEED = 600, REFLECT_SPEED = 300, ARROW_LIFE = 5;
+constexpr float LIFEBAR_PERIOD = 0.05f;
+constexpr int   LIFEBAR_FILL_STEP = 50;
 
 classresource_s *resources;
 
@@ -91,7 +90,7 @@ bool mssithraCheckMood(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         return true;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:
@@ -455,7 +454,7 @@ void SP_monster_mssithra(edict_s *self)
     self->eye_height = 88;
     VectorClear(self->added_velocity);
     self->mass = 2000;
-    mi.aiflags |= AI_BRUTAL | AI_BOSS;
+    mi.aiflags |= AIF_BRUTAL | AIF_NOKINGRUDGE;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
     VectorCopy(STDMinsForClass[CID_MSSITHRA], self->box_min);

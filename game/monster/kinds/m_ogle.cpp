@@ -1,5 +1,6 @@
 // The ogle, a slave worker of the mines: its moves, its message receivers,
 // its spawn with the work its map flags give it and its scene animations.
+#include "m_ogle.h"
 #include "m_ogle_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"

@@ -170,14 +170,14 @@ void ogle_mood_think(edict_s *self)
             MG_Pathfind(self, false);
             return;
         }
-        mi.ai_mood_flags &= ~AMF_PATHFINDING;
+        mi.ai_mood_flags &= ~MOODF_NAVIGATE;
         vec3_t d;
         VectorSubtract(enemy->entstate.origin, self->entstate.origin, d);
         if (self->entstate.origin[2] - enemy->entstate.origin[2] <= 40)
             d[2] = 0;
         if (VectorLength(d) - enemy->box_max[0] <= mi.melee_range) {
             mi.ai_mood = MOOD_ATTACK;
-            mi.ai_mood_flags = (mi.ai_mood_flags | AMF_MELEE) & ~AMF_MISSILE;
+            mi.ai_mood_flags = (mi.ai_mood_flags | MOODF_MELEE) & ~MOODF_MISSILE;
         } else {
             mi.ai_mood = MOOD_PURSUE;
         }

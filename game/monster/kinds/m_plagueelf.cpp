@@ -3,6 +3,7 @@
 // casts green spell balls. Its moves (constant data), spawn, mood dispatch,
 // pain, death and scene animations; the fighting, the voices and the palace
 // guards have files of their own.
+#include "m_plagueelf.h"
 #include "m_plagueelf_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"
@@ -164,7 +165,7 @@ void plagueElf_pause(edict_s *self)
     }
 
     if (Stationary(self) && self->anim_id == ANIM_DELAY && self->enemy) {
-        mi.ai_mood_flags &= ~AMF_PATHFINDING;
+        mi.ai_mood_flags &= ~MOODF_NAVIGATE;
         MG_FaceGoal(self, true);
     }
 
@@ -172,7 +173,7 @@ void plagueElf_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
         M_Order(self, GMSG_RUN);
@@ -181,7 +182,7 @@ void plagueElf_pause(edict_s *self)
         M_Order(self, GMSG_STAND);
         break;
     case MOOD_PURSUE:
-        if (mi.ai_mood_flags & AMF_NO_FLEE_BUOY)
+        if (mi.ai_mood_flags & MOODF_NO_WANDER_ROUTE)
             SetAnim(self, ANIM_SCARED);
         else
             M_Order(self, GMSG_RUN);
@@ -196,7 +197,8 @@ void plagueElf_pause(edict_s *self)
         SetAnim(self, Stationary(self) ? ANIM_DELAY : ANIM_FJUMP);
         break;
     case MOOD_FLEE:
-        if ((mi.ai_mood_flags & AMF_NO_FLEE_BUOY) || (!(mi.ai_mood_flags & AMF_GOTO_BUOY) && irand(0, 20) == 0)) {
+        if ((mi.ai_mood_flags & MOODF_NO_WANDER_ROUTE) ||
+            (!(mi.ai_mood_flags & MOODF_FORCED_BUOY) && irand(0, 20) == 0)) {
             if (!self->enemy || M_DistanceToTarget(self, self->enemy) >= 100) {
                 SetAnim(self, ANIM_SCARED);
             } else {
@@ -846,7 +848,7 @@ void SP_monster_plagueElf(edict_s *self)
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
     if (irand(0, 1))
-        mi.ai_mood_flags |= AMF_PREDICT;
+        mi.ai_mood_flags |= MOODF_PREDICT;
     self->entstate.origin[2] += 32;
     VectorCopy(STDMinsForClass[CID_PLAGUEELF], self->box_min);
     VectorCopy(STDMaxsForClass[CID_PLAGUEELF], self->box_max);

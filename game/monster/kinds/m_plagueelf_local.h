@@ -5,8 +5,6 @@
 #include "game/monster/m_monster.h"
 #include "qcommon/msg_effects.h"
 
-void SP_monster_plagueElf(edict_s *self);  // the palace guards start as plague elves
-
 namespace plagueelf {
 
 enum Anim {

@@ -1,6 +1,7 @@
 // Plague elves calling to each other when one spots the player, each voice
 // timed to follow the one before; the invisible palace guard's fading; and
 // the two palace-guard spawns that reuse the plague elf.
+#include "m_plagueelf.h"
 #include "m_plagueelf_local.h"
 #include "game/save/g_callback_list.h"
 

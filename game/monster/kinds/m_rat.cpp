@@ -2,6 +2,7 @@
 // and eats, watches and hisses, bites when it has company or is cornered,
 // leaps at its enemy, flees when hurt and is crushed by what lands on it.
 // Its own end functions choose the next move; it uses no buoys and no mood.
+#include "m_rat.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 
@@ -543,7 +544,7 @@ void RatCommon(edict_s *self, int health, int mass)
     VectorSet(self->box_min, -8, -8, 0);
     VectorSet(self->box_max, 8, 8, 16);
     self->entstate.skinnum = 0;
-    mi.ai_mood_flags |= AMF_PREDICT;
+    mi.ai_mood_flags |= MOODF_PREDICT;
     self->use = G_CB(rat_use);
     self->touch = G_CB(rat_touch);
     mi.misc_index = -1;

@@ -4,6 +4,7 @@
 // missiles, a taunt shot and beams, and refuses to die: each time his
 // health runs out he falls, lies helpless a while, and rises again with a
 // full life meter. His shots and the arena barrier are m_riruravave_shots.cpp.
+#include "m_riruravave.h"
 #include "m_riruravave_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -485,7 +486,7 @@ void riruravave_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
     case MOOD_PURSUE:

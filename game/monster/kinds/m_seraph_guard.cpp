@@ -3,6 +3,7 @@
 // once it can fight no more, loses head, arms and weapon to heavy blows and
 // dies where it stands or hurled backwards. The golem form is a posed stone
 // figure until it is used (golem_awaken).
+#include "m_seraph_guard.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -315,7 +316,7 @@ void seraph_guard_run(edict_s *self, qmessage_s *)
         M_Order(self, GMSG_STAND);
         return;
     }
-    if (mi.ai_mood == MOOD_FLEE || mi.attack_ready_time > level.time || (mi.aiflags & AI_NO_MELEE)) {
+    if (mi.ai_mood == MOOD_FLEE || mi.attack_ready_time > level.time || (mi.aiflags & AIF_NOMELEE)) {
         SetAnim(self, ANIM_RUN);
         return;
     }
@@ -434,7 +435,7 @@ void SwingNormal(const vec3_t start, const vec3_t end, vec3_t out)
 void seraph_guard_strike(edict_s *self, float base, float, float)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (mi.aiflags & AI_NO_MELEE)
+    if (mi.aiflags & AIF_NOMELEE)
         return;
     mi.attack_ready_time = level.time + 2 * (3 - Skill()) + flrand(0, 1);
 
@@ -670,7 +671,7 @@ void seraph_guard_back(edict_s *self, float dist)
     if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
         return;
     if (irand(0, 1000) == 0) {
-        self->monsterinfo.aiflags |= AI_COWARD;
+        self->monsterinfo.aiflags |= AIF_COWARD;
         SetAnim(self, ANIM_RUN);
     }
 }
@@ -810,12 +811,12 @@ void seraph_guard_dismember(edict_s *self, int damage, int location)
 
     monsterinfo_s &mi = self->monsterinfo;
     if (!M_NodeShown(self, NODE_ARM_RIGHT)) {
-        mi.aiflags |= AI_NO_MISSILE;
+        mi.aiflags |= AIF_NOMISSILE;
         if (!M_NodeShown(self, NODE_WEAPON))
-            mi.aiflags |= AI_NO_MELEE;
+            mi.aiflags |= AIF_NOMELEE;
     }
-    if ((mi.aiflags & AI_NO_MISSILE) && (mi.aiflags & AI_NO_MELEE)) {
-        mi.aiflags |= AI_COWARD;
+    if ((mi.aiflags & AIF_NOMISSILE) && (mi.aiflags & AIF_NOMELEE)) {
+        mi.aiflags |= AIF_COWARD;
         if (self->health > 0)
             SetAnim(self, ANIM_BACKUP);
     }

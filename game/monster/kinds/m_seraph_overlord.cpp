@@ -3,6 +3,7 @@
 // walks up to an idler to yell at it, slap or whip it and walk back, and
 // fights a real enemy with its whip. Its whip arm can be cut away; a strong
 // killing blow hurls it backwards, and one of its own ogles fells it in place.
+#include "m_seraph_overlord.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 
@@ -590,7 +591,7 @@ void seraph_back(edict_s *self, float dist)
     if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
         return;
     if (irand(0, 1000) == 0) {
-        self->monsterinfo.aiflags |= AI_COWARD;
+        self->monsterinfo.aiflags |= AIF_COWARD;
         SetAnim(self, ANIM_RUN1);
     }
 }
@@ -645,7 +646,7 @@ void seraph_melee(edict_s *self, qmessage_s *)
         M_Order(self, GMSG_STAND);
         return;
     }
-    if (mi.aiflags & AI_NO_MELEE) {
+    if (mi.aiflags & AIF_NOMELEE) {
         SetAnim(self, ANIM_BACKUP);
         return;
     }
@@ -888,8 +889,8 @@ void seraph_dismember(edict_s *self, int damage, int location)
     }
     monsterinfo_s &mi = self->monsterinfo;
     if (!M_NodeShown(self, NODE_WHIP_ARM))
-        mi.aiflags |= AI_NO_MELEE;
-    if ((mi.aiflags & AI_NO_MELEE) && self->health > 0)
+        mi.aiflags |= AIF_NOMELEE;
+    if ((mi.aiflags & AIF_NOMELEE) && self->health > 0)
         SetAnim(self, ANIM_BACKUP);
 }
 

@@ -4,6 +4,7 @@
 // holds the creature: its moves, spawn, receivers, choice of attack, ducking,
 // pain and its deaths; the mist and grenades and its body (wounds, the
 // bursting tank and the flight it sends it on) have files of their own.
+#include "m_spreader.h"
 #include "m_spreader_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -43,7 +44,7 @@ float Scale(const edict_s *self) { return self->entstate.scale > 0 ? self->entst
 
 void spreader_miststartsound(edict_s *self)
 {
-    if (!(self->monsterinfo.aiflags & AI_NO_MELEE))
+    if (!(self->monsterinfo.aiflags & AIF_NOMELEE))
         PlaySlot(self, SND_SPRAYSTART, CHAN_WEAPON, ATTN_IDLE);
 }
 
@@ -51,7 +52,7 @@ void spreader_miststopsound(edict_s *) {}
 
 void spreader_showgrenade(edict_s *self)
 {
-    if (!(self->monsterinfo.aiflags & AI_NO_MISSILE))
+    if (!(self->monsterinfo.aiflags & AIF_NOMISSILE))
         M_ShowNode(self, NODE_GRENADE);
 }
 
@@ -448,7 +449,7 @@ void FarChoice(edict_s *self, int r)
         SetAnim(self, ANIM_BACKUP1);
     else if (r < 40)
         SetAnim(self, ANIM_DUCKDOWN);
-    else if (r < 60 || (self->monsterinfo.aiflags & AI_NO_MELEE))
+    else if (r < 60 || (self->monsterinfo.aiflags & AIF_NOMELEE))
         SetAnim(self, ANIM_RUN1);
     else
         SetAnim(self, ANIM_ATTACK2);
@@ -504,7 +505,7 @@ void spreader_melee(edict_s *self, qmessage_s *)
         SetAnim(self, r < 40 ? ANIM_DUCKDOWN : ANIM_ATTACK2);
         return;
     }
-    if (irand(0, 1) != 0 && !(self->monsterinfo.aiflags & AI_NO_MELEE))
+    if (irand(0, 1) != 0 && !(self->monsterinfo.aiflags & AIF_NOMELEE))
         SetAnim(self, ANIM_BACKATTACK1);
     else
         SetAnim(self, ANIM_BACKUP1);
@@ -521,14 +522,14 @@ void spreader_missile(edict_s *self, qmessage_s *)
     }
     const float d = M_DistanceToTarget(self, enemy);
     if (d < CLOSE) {
-        SetAnim(self, !(mi.aiflags & AI_NO_MELEE) && irand(0, 5) != 0 ? ANIM_BACKATTACK1 : ANIM_BACKUP1);
+        SetAnim(self, !(mi.aiflags & AIF_NOMELEE) && irand(0, 5) != 0 ? ANIM_BACKATTACK1 : ANIM_BACKUP1);
         return;
     }
     if (d < 128) {
         FarChoice(self, r);
         return;
     }
-    if (!(mi.aiflags & AI_NO_MELEE)) {
+    if (!(mi.aiflags & AIF_NOMELEE)) {
         vec3_t forward, own;
         AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
         VectorScale(forward, 200, own);
@@ -539,7 +540,7 @@ void spreader_missile(edict_s *self, qmessage_s *)
             return;
         }
     }
-    SetAnim(self, (mi.aiflags & AI_NO_MISSILE) ? ANIM_RUN1 : ANIM_ATTACK1);
+    SetAnim(self, (mi.aiflags & AIF_NOMISSILE) ? ANIM_RUN1 : ANIM_ATTACK1);
 }
 
 void spreader_fallback(edict_s *self, qmessage_s *)
@@ -547,7 +548,7 @@ void spreader_fallback(edict_s *self, qmessage_s *)
     if (Fixed(self))
         SetAnim(self, ANIM_DELAY);
     else
-        SetAnim(self, (self->monsterinfo.aiflags & AI_NO_MELEE) ? ANIM_BACKUP1 : ANIM_BACKATTACK1);
+        SetAnim(self, (self->monsterinfo.aiflags & AIF_NOMELEE) ? ANIM_BACKUP1 : ANIM_BACKATTACK1);
 }
 
 void spreader_check_mood(edict_s *self, qmessage_s *msg)

@@ -228,13 +228,13 @@ void spreader_dismember(edict_s *self, int damage, int location)
 
     unsigned &ai = self->monsterinfo.aiflags;
     if (!M_NodeShown(self, NODE_LARM) && !M_NodeShown(self, NODE_RARM)) {
-        ai |= AI_COWARD;
+        ai |= AIF_COWARD;
         return;
     }
     if (!M_NodeShown(self, NODE_LARM))
-        ai |= AI_NO_MELEE;
+        ai |= AIF_NOMELEE;
     if (!M_NodeShown(self, NODE_RARM))
-        ai |= AI_NO_MISSILE;
+        ai |= AIF_NOMISSILE;
 }
 
 void spreaderTakeOff(edict_s *self)

@@ -198,7 +198,7 @@ void GenericRadiusDamageEntThink(edict_s *self)
 
 void spreader_mist(edict_s *self, float x, float y, float z)
 {
-    if (self->monsterinfo.aiflags & AI_NO_MELEE)
+    if (self->monsterinfo.aiflags & AIF_NOMELEE)
         return;
     Spray(self, x, y, z, 200);
     self->monsterinfo.attack_ready_time = level.time + (3 - skill->value) + flrand(0.5f, 1);
@@ -210,7 +210,7 @@ void spreader_toss_grenade(edict_s *self)
 {
     // A throw needs someone to throw at: the frame may come after the
     // enemy is gone.
-    if ((self->monsterinfo.aiflags & AI_NO_MISSILE) || !self->enemy)
+    if ((self->monsterinfo.aiflags & AIF_NOMISSILE) || !self->enemy)
         return;
     vec3_t forward, right, up, angles;
     AngleVectors(self->entstate.angles, forward, right, nullptr);

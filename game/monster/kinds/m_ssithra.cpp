@@ -4,6 +4,7 @@
 // (constant data), spawn and resources, the decisions that pick its moves,
 // its alert and its sounds; its water and land movement, its fighting and
 // its body have files of their own.
+#include "m_ssithra.h"
 #include "m_ssithra_local.h"
 #include "game/save/g_callback_list.h"
 

@@ -379,14 +379,14 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
     monsterinfo_s &mi = self->monsterinfo;
     const bool     left = M_NodeShown(self, NODE_LEFT_ARM), right = M_NodeShown(self, NODE_RIGHT_ARM);
     if (!left && right) {
-        mi.aiflags |= AI_NO_MELEE;
+        mi.aiflags |= AIF_NOMELEE;
         mi.ai_mood_flags &= ~MOODF_AMBUSH;
     } else if (!right && left) {
-        mi.aiflags |= AI_NO_MISSILE;
+        mi.aiflags |= AIF_NOMISSILE;
         mi.ai_mood_flags &= ~MOODF_AMBUSH;
         self->spawnflags &= ~SSF_FIXED;
     } else if (!right && !left) {
-        mi.aiflags |= AI_COWARD;
+        mi.aiflags |= AIF_COWARD;
         mi.ai_mood_flags &= ~MOODF_AMBUSH;
         self->spawnflags &= ~SSF_FIXED;
     }
@@ -449,7 +449,7 @@ void ssithraKillSelf(edict_s *self)
 
 void ssithra_death(edict_s *self, qmessage_s *)
 {
-    if (self->monsterinfo.aiflags & AI_HELD) {
+    if (self->monsterinfo.aiflags & AIF_HELD) {
         Sound(self, SND_DIE, CHAN_BODY);
         SetAnim(self, irand(0, 10) > 4 ? ANIM_DEATH_A1 : ANIM_DEATH_B1);
         return;

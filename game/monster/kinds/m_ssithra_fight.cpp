@@ -238,7 +238,7 @@ void ssithra_melee(edict_s *self, qmessage_s *)
         return;
     }
     monsterinfo_s &mi = self->monsterinfo;
-    if (!(mi.aiflags & AI_NO_MISSILE) && !Fixed(self) &&
+    if (!(mi.aiflags & AIF_NOMISSILE) && !Fixed(self) &&
         flrand(0, mi.melee_range) > HorizontalDistance(self, self->enemy) - 16) {
         SetAnim(self, ANIM_BACKPEDAL1);
         return;

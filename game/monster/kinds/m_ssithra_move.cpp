@@ -105,9 +105,9 @@ qboolean ssithraCheckInWater(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     const bool     swimming = Swimming(self);
     if (swimming)
-        mi.aiflags |= AI_NO_MELEE;
+        mi.aiflags |= AIF_NOMELEE;
     else if (M_NodeShown(self, NODE_LEFT_ARM))
-        mi.aiflags &= ~AI_NO_MELEE;
+        mi.aiflags &= ~AIF_NOMELEE;
     return swimming;
 }
 
@@ -293,7 +293,7 @@ void ssithraDiveCheck(edict_s *self)
     const float *o = self->entstate.origin;
     const bool   worth = HorizontalDistance(target, o) >= 96 ||
                        std::fabs((target[2] + bottom) - (o[2] + self->box_min[2])) >= STEPSIZE || InWaterAt(target) ||
-                       (self->monsterinfo.aiflags & AI_FLEE_TIMED);
+                       (self->monsterinfo.aiflags & AIF_FLEEING);
     if (!worth)
         return;
     trace_s down;
@@ -400,7 +400,7 @@ void ssithraCheckJump(edict_s *self)
             if (tr.fraction >= 1)
                 return;
         }
-        if (target[2] <= o[2] + BRUSH_HEIGHT && (mi.aiflags & AI_FLEE_TIMED)) {
+        if (target[2] <= o[2] + BRUSH_HEIGHT && (mi.aiflags & AIF_FLEEING)) {
             // Running away: over whatever stands in the way, unless it can walk.
             vec3_t saved;
             VectorCopy(self->entstate.origin, saved);

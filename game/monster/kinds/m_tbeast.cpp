@@ -4,6 +4,7 @@
 // a second (it dies), and pillars it charges into fire their targets. Its
 // spawn, decisions, attacks, pain and deaths; the snatch, the contact
 // physics and the ground tests are in m_tbeast_snatch.cpp.
+#include "m_tbeast.h"
 #include "m_tbeast_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
@@ -77,7 +78,7 @@ bool CheckMood(edict_s *self)
     case 0:
         return false;
     case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & AMF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
         break;
     case MOOD_NAVIGATE:
         SetAnim(self, ANIM_WALK);
@@ -778,7 +779,7 @@ void SP_monster_trial_beast(edict_s *self)
     self->volume = 0;
     self->server_flags |= SVF_BOSS | SVF_NO_AUTOTARGET;
     if (irand(0, 1))
-        mi.ai_mood_flags |= AMF_PREDICT;
+        mi.ai_mood_flags |= MOODF_PREDICT;
     self->touch = G_CB(tbeast_touch);
     mi.post_think = G_CB(tbeast_post_think);
     mi.post_think_time = level.time + FRAMETIME / 2;

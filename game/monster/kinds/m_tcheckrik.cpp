@@ -2,6 +2,7 @@
 // spears, cuts with his blade and may hunt the trial beast; the female casts
 // staff bolts and her glowing globe and otherwise backs away. Both follow
 // the moods, take part in scenes and twitch a while once knocked dead.
+#include "m_tcheckrik.h"
 #include "m_tcheckrik_local.h"
 #include "game/monster/m_character.h"
 #include "game/save/g_callback_list.h"
@@ -53,7 +54,7 @@ bool FleeTheBeast(edict_s *self)
     edict_s *beast = self->enemy;
     if (!BeastEnemy(self) || beast->enemy != self || M_DistanceToTarget(self, beast) >= BEAST_NEAR)
         return false;
-    self->monsterinfo.aiflags |= AI_FLEE_TIMED;
+    self->monsterinfo.aiflags |= AIF_FLEEING;
     self->monsterinfo.flee_until = level.time + 3;
     return true;
 }
@@ -106,7 +107,7 @@ void TakeUpTheHunt(edict_s *self)
     mi.min_missile_range = 250;
     mi.melee_range = 48;
     self->spawnflags &= ~TSF_HUNTER;
-    mi.aiflags &= ~(AI_NO_MELEE | AI_NO_MISSILE);
+    mi.aiflags &= ~(AIF_NOMELEE | AIF_NOMISSILE);
     mi.bypass_missile_chance = 0;
     M_ShowNode(self, NODE_BLADE);
 }
@@ -116,10 +117,10 @@ void insect_pause(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     if (Male(self) && (self->spawnflags & TSF_HUNTER))
         TakeUpTheHunt(self);
-    if (mi.aiflags & AI_JUMPING) {
+    if (mi.aiflags & AIF_JUMPING) {
         if (!self->groundentity)
             return;
-        mi.aiflags &= ~AI_JUMPING;
+        mi.aiflags &= ~AIF_JUMPING;
     }
     if (Fixed(self) && self->anim_id == ANIM_DELAY && self->enemy) {
         mi.buoy_mode = 0;
@@ -132,7 +133,7 @@ void insect_pause(edict_s *self)
         FindTarget(self);
         if (self->enemy)
             M_Order(self,
-                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AI_FLEE_TIMED) ? GMSG_RUN : GMSG_MELEE);
+                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
         return;
     }
 
@@ -144,7 +145,7 @@ void insect_pause(edict_s *self)
             mi.ai_mood = MOOD_PURSUE;
         }
         mi.ai_mood_flags &= ~MOODF_NO_WANDER_ROUTE;
-        mi.aiflags &= ~AI_FLEE_TIMED;
+        mi.aiflags &= ~AIF_FLEEING;
         mi.flee_until = -1;
     }
 
@@ -694,7 +695,7 @@ void insect_run(edict_s *self, qmessage_s *)
     }
     edict_s *beast = self->enemy;
     if (BeastEnemy(self) && beast->enemy != self && M_DistanceToTarget(self, beast) < BEAST_NEAR) {
-        self->monsterinfo.aiflags |= AI_FLEE_TIMED;
+        self->monsterinfo.aiflags |= AIF_FLEEING;
         self->monsterinfo.flee_until = level.time + 3;
     }
     SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_RUN);
@@ -707,7 +708,7 @@ void insect_jump(edict_s *self, qmessage_s *)
         return;
     }
     SetAnim(self, ANIM_FORCED_JUMP);
-    self->monsterinfo.aiflags |= AI_JUMPING;
+    self->monsterinfo.aiflags |= AIF_JUMPING;
 }
 
 void insect_melee(edict_s *self, qmessage_s *)
@@ -723,7 +724,7 @@ void insect_melee(edict_s *self, qmessage_s *)
             SetAnim(self, ANIM_SWORD);
         return;
     }
-    const bool may = !(self->monsterinfo.aiflags & AI_NO_MELEE) || Fixed(self);
+    const bool may = !(self->monsterinfo.aiflags & AIF_NOMELEE) || Fixed(self);
     SetAnim(self, irand(0, 5) == 0 && may ? ANIM_SPELL : ANIM_BACK);
 }
 
@@ -753,7 +754,7 @@ void insect_pain(edict_s *self, qmessage_s *msg)
     gi.RemoveEffects(self, FX_I_EFFECTS);
     self->entstate.effect_flags |= EF_NO_GLOBE;
     insect_random_pain_sound(self);
-    self->monsterinfo.aiflags &= ~AI_JUMPING;
+    self->monsterinfo.aiflags &= ~AIF_JUMPING;
     if (!force && level.time <= self->pain_time)
         return;
     self->pain_time = level.time + 1;
@@ -762,7 +763,7 @@ void insect_pain(edict_s *self, qmessage_s *msg)
 
 void insect_death(edict_s *self, qmessage_s *)
 {
-    if (self->monsterinfo.aiflags & AI_HELD) {
+    if (self->monsterinfo.aiflags & AIF_HELD) {
         SetAnim(self, ANIM_DEATHFR);
         return;
     }
@@ -1012,7 +1013,7 @@ void SP_monster_tcheckrik_female(edict_s *self)
         M_HideNode(self, n);
     InsectMoods(self);
     M_Order(self, (self->spawnflags & MSF_WANDER) ? GMSG_WALK : GMSG_STAND);
-    mi.aiflags |= AI_NO_MELEE;
+    mi.aiflags |= AIF_NOMELEE;
     ReadyRefs(self);
     self->server_flags |= SVF_KEEP_BOX;
 }

@@ -120,7 +120,7 @@ void insect_dismember(edict_s *self, int damage, int location)
     if (location < hl_Head || location > HL_LAST)
         return;
     monsterinfo_s &mi = self->monsterinfo;
-    mi.aiflags &= ~AI_JUMPING;
+    mi.aiflags &= ~AIF_JUMPING;
     const bool male = Male(self);
     auto       roll = [self](float x) { return flrand(0, static_cast<float>(self->health)) < x; };
     auto       scaled = [&](float x) { return static_cast<float>(damage) * x; };
@@ -214,9 +214,9 @@ void insect_dismember(edict_s *self, int damage, int location)
         self->pain_time = 0;
     if (male) {
         if (!M_NodeShown(self, NODE_BLADE))
-            mi.aiflags |= AI_NO_MELEE;
+            mi.aiflags |= AIF_NOMELEE;
         if (!M_NodeShown(self, NODE_SPEAR))
-            mi.aiflags |= AI_NO_MISSILE;
+            mi.aiflags |= AIF_NOMISSILE;
     }
 }
 

@@ -329,7 +329,7 @@ TEST_F(MazeTest, TheMoodFollowsDistanceSightAndItsFlags)
         {"an ambush springs once the player is within 128", 100, 180, MOODF_AMBUSH, 0, tc::REACH, MOOD_PURSUE, 0},
         {"an ambush holds no longer once the player looks away", 216, 0, MOODF_AMBUSH, 0, tc::REACH, MOOD_PURSUE,
          MOODF_AMBUSH},
-        {"eating, it eats on while the enemy is beyond waking", 300, 0, 0, AI_EATING, tc::REACH, MOOD_EAT, 0},
+        {"eating, it eats on while the enemy is beyond waking", 300, 0, 0, AIF_EATING, tc::REACH, MOOD_EAT, 0},
         {"keeping its distance, it flees a while when too close", 60, 0, 0, 0, -72, MOOD_PURSUE, 0},
     };
     for (const Case &k : cases) {
@@ -350,7 +350,7 @@ TEST_F(MazeTest, TheMoodFollowsDistanceSightAndItsFlags)
         EXPECT_EQ(mi.ai_mood, k.mood);
         EXPECT_EQ(mi.ai_mood_flags & (MOODF_MELEE | MOODF_MISSILE | MOODF_AMBUSH), k.flags_after);
         if (k.melee_range < 0) {
-            EXPECT_NE(mi.aiflags & AI_FLEE_TIMED, 0u);
+            EXPECT_NE(mi.aiflags & AIF_FLEEING, 0u);
             EXPECT_GE(mi.flee_until, level.time + 3);
             EXPECT_LE(mi.flee_until, level.time + 6);
         }

@@ -218,6 +218,34 @@ TEST_F(MonsterCoreTest, AOneFrameMovePlaysItsFrameThenEndsOnTheNextThink)
     EXPECT_EQ(ends, 1);
 }
 
+// A run plays its model frames in order, each with the first row's action,
+// value, move function and deed.
+TEST_F(MonsterCoreTest, AFrameRunPlaysItsFramesInOrderEachWithTheFirstRowsDeeds)
+{
+    static float            travelled;
+    static int              deeds, ends;
+    constexpr frameaction_t walk = [](edict_s *, float dist) { travelled += dist; };
+    constexpr framemove_t   lean = [](edict_s *, float a, float b, float c) { travelled += a + b + c; };
+    constexpr think_t       deed = [](edict_s *) { deeds++; };
+    static constexpr auto   run = FrameRun<3>(FM(40, lean, 1, 2, 3, walk, 10, deed));
+    static const animmove_s move = Move(run, [](edict_s *) { ends++; });
+    static_assert(run.size() == 3);
+
+    edict_s *e = G_Spawn();
+    e->monsterinfo.currentmove = &move;
+    e->monsterinfo.currframeindex = 0;
+    e->monsterinfo.nextframeindex = 0;
+    travelled = 0;
+    deeds = ends = 0;
+    for (int frame : {40, 41, 42}) {
+        M_MoveFrame(e);
+        EXPECT_EQ(e->entstate.frame, frame);
+    }
+    EXPECT_EQ(travelled, 3 * (10 + 1 + 2 + 3));
+    EXPECT_EQ(deeds, 3);
+    EXPECT_EQ(ends, 1) << "the end runs on entering the last frame";
+}
+
 TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame)
 {
     static const animframe_s short_frames[] = {{42, nullptr, 0, 0, 0, nullptr, 0, nullptr}};

@@ -75,6 +75,15 @@ protected:
         return out;
     }
 
+    // The picture of a book's first frame, the parchment under its labels.
+    forge::Image Background(const std::vector<frame_s> &frames)
+    {
+        forge::Image back;
+        if (!frames.empty())
+            Picture("book/" + frames[0].picture, back);
+        return back;
+    }
+
     // The coverage of a line of text in the font, glyph cells side by side.
     std::vector<uint8_t> Lettered(const std::string &text, int &width, int &height)
     {
@@ -135,17 +144,26 @@ bool Overlap(const frame_s &a, const frame_s &b)
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-void ExpectLaidOut(const std::vector<frame_s> &frames, const std::string &book)
+// Labels inside the page, none over another, and each on bare parchment:
+// a road or a mark drawn under a label runs through its letters.
+void ExpectLaidOut(const std::vector<frame_s> &frames, const forge::Image &parchment, const std::string &book)
 {
     SCOPED_TRACE(book);
     ASSERT_GE(frames.size(), 2u) << "a background and at least a title";
     EXPECT_EQ(frames[0].x, 0);
     EXPECT_EQ(frames[0].w, 640) << "the parchment covers the page";
+    ASSERT_EQ(parchment.width, 640);
+    ASSERT_EQ(parchment.height, 480);
     for (size_t i = 1; i < frames.size(); i++) {
         const frame_s &f = frames[i];
         EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + f.w <= 640 && f.y + f.h <= 480) << f.picture << " off the page";
         for (size_t j = 1; j < i; j++)
             EXPECT_FALSE(Overlap(f, frames[j])) << f.picture << " over " << frames[j].picture;
+        int drawn = 0;  // the bare paper is lighter than this wherever a label stands
+        for (int y = std::max(f.y, 0); y < std::min(f.y + f.h, 480); y++)
+            for (int x = std::max(f.x, 0); x < std::min(f.x + f.w, 640); x++)
+                drawn += parchment.At(x, y)[0] < 170;
+        EXPECT_EQ(drawn, 0) << f.picture << " stands over a road or a mark";
     }
 }
 
@@ -156,7 +174,7 @@ TEST_F(MapPages, TheWorldMapNamesEveryLevelOfTheDemoInTheForgedFont)
     const std::map<std::string, std::string> levels = DemoLevels(files);
     ASSERT_GE(levels.size(), 17u);
     const std::vector<frame_s> frames = Book("book/back/b_worldmap.bk");
-    ExpectLaidOut(frames, "book/back/b_worldmap.bk");
+    ExpectLaidOut(frames, Background(frames), "book/back/b_worldmap.bk");
     for (const auto &[map, title] : levels) {
         SCOPED_TRACE(map + ": " + title);
         const std::string picture = "back/label_" + map + ".m32";
@@ -191,7 +209,7 @@ TEST_F(MapPages, EachRegionPageIsTitledAndNamesOnlyLevelsOfTheDemo)
     for (const char *book : {"book/back/b_ssmap.bk", "book/back/b_andmap.bk", "book/back/b_hivemap.bk"}) {
         SCOPED_TRACE(book);
         const std::vector<frame_s> frames = Book(book);
-        ExpectLaidOut(frames, book);
+        ExpectLaidOut(frames, Background(frames), book);
         int titles = 0;
         for (size_t i = 1; i < frames.size(); i++) {
             const std::string &p = frames[i].picture;

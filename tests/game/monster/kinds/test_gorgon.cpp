@@ -3,6 +3,7 @@
 // rat it snatches, tosses, gores and eats, the victim let go whatever ends
 // the hold, the pool it swims in and leaps out of, the slip on a sharp turn,
 // the evade table, and the snarl that tears no one.
+#include "game/monster/kinds/m_gorgon.h"
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-void SP_monster_gorgon_leader(edict_s *self);
 
 namespace {
 

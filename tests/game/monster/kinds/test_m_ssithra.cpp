@@ -142,9 +142,9 @@ TEST_F(SsithraTest, InTheWaterItSwimsAndMayNotClawOnTheBankItWalks)
     ASSERT_NE(walker, nullptr);
     Frames(3);
     EXPECT_TRUE(ssithra::ssithraCheckInWater(swimmer));
-    EXPECT_TRUE(swimmer->monsterinfo.aiflags & AI_NO_MELEE);
+    EXPECT_TRUE(swimmer->monsterinfo.aiflags & AIF_NOMELEE);
     EXPECT_FALSE(ssithra::ssithraCheckInWater(walker));
-    EXPECT_FALSE(walker->monsterinfo.aiflags & AI_NO_MELEE);
+    EXPECT_FALSE(walker->monsterinfo.aiflags & AIF_NOMELEE);
     EXPECT_GT(swimmer->water_depth, 1) << "dropped to the pool's floor, under water";
 
     // Ripples only where the surface crosses its shoulders.

@@ -142,7 +142,7 @@ TEST_F(TcheckrikTest, BothBuildsSpawnWithTheirOwnBodiesRangesAndRefs)
             }
         EXPECT_EQ(hidden, listed);
         EXPECT_EQ(e->monsterinfo.melee_range, c.melee_range);
-        EXPECT_EQ(bool(e->monsterinfo.aiflags & AI_NO_MELEE), c.no_melee);
+        EXPECT_EQ(bool(e->monsterinfo.aiflags & AIF_NOMELEE), c.no_melee);
         EXPECT_EQ(i_effects[FX_I_READY_REFS], 1) << "its reference points are asked for";
     }
 }
@@ -423,7 +423,7 @@ TEST_F(TcheckrikTest, BlowsTakeTheirPartsAndTheAttacksThatGoWithThem)
          NODE_LEFT_ARM,
          {NODE_RIGHT_ARM, NODE_SPEAR},
          -1,
-         AI_NO_MISSILE,
+         AIF_NOMISSILE,
          -1},
         {"a living leg is only marked",
          "monster_tcheckrik_male",
@@ -570,7 +570,7 @@ TEST_F(TcheckrikTest, AHunterTakesUpTheTrialBeastAndTurnsItOnHimself)
     EXPECT_EQ(insect->monsterinfo.min_missile_range, 250);
     EXPECT_EQ(insect->monsterinfo.melee_range, 48);
     EXPECT_TRUE(M_NodeShown(insect, NODE_BLADE));
-    EXPECT_FALSE(insect->monsterinfo.aiflags & (AI_NO_MELEE | AI_NO_MISSILE));
+    EXPECT_FALSE(insect->monsterinfo.aiflags & (AIF_NOMELEE | AIF_NOMISSILE));
 }
 
 }  // namespace

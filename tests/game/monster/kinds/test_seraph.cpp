@@ -266,7 +266,7 @@ TEST_F(SeraphTest, AGuardThatLosesItsWeaponAndArmStopsItsMeleeAndBacksAway)
     QPostMessage(g, GMSG_MELEE, PRI_DIRECTIVE, nullptr);
     ProcessMessages(g);
     EXPECT_EQ(g->anim_id, SG_MISSILE) << "no weapon: the poke";
-    EXPECT_FALSE(g->monsterinfo.aiflags & AI_NO_MELEE) << "the weapon alone stops nothing else";
+    EXPECT_FALSE(g->monsterinfo.aiflags & AIF_NOMELEE) << "the weapon alone stops nothing else";
 
     // A non-melee blow only marks the arm; a melee one takes it off.
     g->monsterinfo.dismember(g, 400, hl_ArmLowerRight);
@@ -274,9 +274,9 @@ TEST_F(SeraphTest, AGuardThatLosesItsWeaponAndArmStopsItsMeleeAndBacksAway)
     g->monsterinfo.dismember(g, 400, hl_ArmLowerRight | hl_MeleeHit);
     EXPECT_FALSE(Shown(g, NODE_ARM_RIGHT));
     const unsigned flags = g->monsterinfo.aiflags;
-    EXPECT_TRUE(flags & AI_NO_MELEE);
-    EXPECT_TRUE(flags & AI_NO_MISSILE);
-    EXPECT_TRUE(flags & AI_COWARD);
+    EXPECT_TRUE(flags & AIF_NOMELEE);
+    EXPECT_TRUE(flags & AIF_NOMISSILE);
+    EXPECT_TRUE(flags & AIF_COWARD);
     EXPECT_EQ(g->anim_id, SG_BACKUP);
 
     g->msgHandler = nullptr;

@@ -160,7 +160,7 @@ TEST_F(SpreaderTest, ASprayLeavesACloudAtItsHandDriftingTheWayItFaces)
     Frames(3);
     EXPECT_NEAR(m->entstate.origin[1], y + 60, 1) << "drifts at 200 units a second";
 
-    s->monsterinfo.aiflags |= AI_NO_MELEE;
+    s->monsterinfo.aiflags |= AIF_NOMELEE;
     const int clouds = Count("plague_mist");
     spreader_mist(s, 14.59f, -0.96f, 16);
     EXPECT_EQ(Count("plague_mist"), clouds);
@@ -323,9 +323,9 @@ TEST_F(SpreaderTest, HitsTakeOffHeadAndArmsAndMarkTheRest)
     } rows[] = {
         {"head, cutting", hl_Head | CUT, NODE_HEAD, true, false, true, 0},
         {"head, plain", hl_Head, NODE_HEAD, false, true, false, 0},
-        {"left arm, cutting", hl_ArmUpperLeft | CUT, NODE_LARM, true, false, false, AI_NO_MELEE},
+        {"left arm, cutting", hl_ArmUpperLeft | CUT, NODE_LARM, true, false, false, AIF_NOMELEE},
         {"left arm, plain", hl_ArmLowerLeft, NODE_LARM, false, true, false, 0},
-        {"right arm, cutting", hl_ArmLowerRight | CUT, NODE_RARM, true, false, false, AI_NO_MISSILE},
+        {"right arm, cutting", hl_ArmLowerRight | CUT, NODE_RARM, true, false, false, AIF_NOMISSILE},
         {"left leg", hl_LegUpperLeft | CUT, NODE_LLEG, false, true, false, 0},
         {"right leg", hl_LegLowerRight, NODE_RLEG, false, true, false, 0},
     };
@@ -344,7 +344,7 @@ TEST_F(SpreaderTest, HitsTakeOffHeadAndArmsAndMarkTheRest)
             EXPECT_EQ(s->entstate.mesh_nodes[r.node].skin, int(s->entstate.skinnum) + 1);
         }
         EXPECT_EQ(s->health <= 0, r.dies);
-        EXPECT_EQ(s->monsterinfo.aiflags & (AI_NO_MELEE | AI_NO_MISSILE | AI_COWARD), r.flags);
+        EXPECT_EQ(s->monsterinfo.aiflags & (AIF_NOMELEE | AIF_NOMISSILE | AIF_COWARD), r.flags);
         EXPECT_EQ(Hidden(s, NODE_GRENADE), r.dies || (r.node == NODE_RARM && r.hidden))
             << "the grenade goes with its hand, or is put away as it dies";
         G_FreeEdict(s);
@@ -357,7 +357,7 @@ TEST_F(SpreaderTest, HitsTakeOffHeadAndArmsAndMarkTheRest)
     s->health = 40;
     s->monsterinfo.dismember(s, 5000, hl_ArmUpperLeft | CUT);
     s->monsterinfo.dismember(s, 5000, hl_ArmUpperRight | CUT);
-    EXPECT_EQ(s->monsterinfo.aiflags & (AI_NO_MELEE | AI_NO_MISSILE | AI_COWARD), AI_NO_MELEE | AI_COWARD);
+    EXPECT_EQ(s->monsterinfo.aiflags & (AIF_NOMELEE | AIF_NOMISSILE | AIF_COWARD), AIF_NOMELEE | AIF_COWARD);
 
     // Outside the body nothing happens.
     const unsigned flags = s->monsterinfo.aiflags;

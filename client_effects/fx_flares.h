@@ -1,0 +1,12 @@
+// Halos and lens flares (fx_flares.cpp): the spawners and precache functions
+// that the family's rows of the effect table name.
+#pragma once
+
+#include "qcommon/q_shared.h"
+
+struct clentity_s;
+
+void FXLensFlare(clentity_s *owner, int type, int flags, const vec3_t origin);
+void FXHalo(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheFlare();
+void PreCacheHalos();

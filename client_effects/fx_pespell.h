@@ -1,0 +1,10 @@
+// The plague elves' spells (fx_pespell.cpp): the spawners and precache
+// functions that the family's rows of the effect table name.
+#pragma once
+
+#include "qcommon/q_shared.h"
+
+struct clentity_s;
+
+void FXPESpell(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PrecachePESpell();

@@ -1,0 +1,10 @@
+// The trial beast's effects (fx_tbeast.cpp): the spawners and precache
+// functions that the family's rows of the effect table name.
+#pragma once
+
+#include "qcommon/q_shared.h"
+
+struct clentity_s;
+
+void FXTBEffects(clentity_s *owner, int type, int flags, const vec3_t origin);
+void PreCacheTB();

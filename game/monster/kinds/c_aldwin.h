@@ -1,0 +1,6 @@
+// Aldwin as the stranger of the opening scene (c_aldwin.cpp): the statics
+// initialiser that the character's row of the class table names; its spawn
+// function is the scene characters' own.
+#pragma once
+
+void AldwinStaticsInit();

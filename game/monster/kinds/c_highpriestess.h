@@ -1,0 +1,6 @@
+// The high priestess of the scenes (c_highpriestess.cpp): the statics
+// initialiser that the character's row of the class table names; its spawn
+// function is the scene characters' own.
+#pragma once
+
+void PriestessCStaticsInit();

@@ -1,0 +1,6 @@
+// The ssithra victim of the scenes (c_ssithra_victim.cpp): the statics
+// initialiser that the character's row of the class table names; its spawn
+// function is the scene characters' own.
+#pragma once
+
+void victimSsithraStaticsInit();

@@ -1,0 +1,6 @@
+// Vodivo, the plague elf of the scenes (c_vodivo.cpp): the statics initialiser
+// that the character's row of the class table names; its spawn function is the
+// scene characters' own.
+#pragma once
+
+void VodivoStaticsInit();

@@ -1,0 +1,6 @@
+// Zerorad standing (c_zerorad1.cpp): the statics initialiser that the
+// character's row of the class table names; its spawn function is the scene
+// characters' own.
+#pragma once
+
+void Zerorad1CinStaticsInit();
