@@ -63,6 +63,11 @@ void PrintObjectiveHeader(const char *var)
     re.Draw_BigFont(M_GetMenuX(re.BF_Strlen(text)), 60, text, cls.menu_alpha);
 }
 
+// The book's pages are dark and every small glyph has a dark rim, which a
+// dark ink runs into: the texts are lettered light, their marked words red,
+// as the credits are.
+constexpr int TEXT_INK = 31, MARKED_INK = 30;
+
 void PrintObjective(const char *text, int L)
 {
     if (!text || !re.Draw_Char || viddef.width <= 0 || L <= 0)
@@ -90,7 +95,7 @@ void PrintObjective(const char *text, int L)
         s += brk < L ? brk + 1 : brk;
     }
     const uint32_t alpha = static_cast<uint32_t>(static_cast<int>(cls.menu_alpha * 255)) << 24;
-    int            colour = 18;
+    int            colour = TEXT_INK;
     int            y = viddef.height / 6;
     for (int i = 0; i < count; i++, y += 8) {
         int n = lines[i].n;
@@ -98,7 +103,7 @@ void PrintObjective(const char *text, int L)
         for (int c = 0; c < n; c++) {
             char ch = lines[i].s[c];
             if (ch == '$' || ch == '%') {
-                colour = ch == '$' ? 19 : 18;
+                colour = ch == '$' ? MARKED_INK : TEXT_INK;
                 continue;
             }
             re.Draw_Char(x + 8 * c, y, static_cast<byte>(ch), (Con_PaletteColour(colour) & 0xFFFFFF) | alpha);
@@ -227,7 +232,8 @@ void Credits_Draw()
         if (heading)
             line++;
         int n = static_cast<int>(strlen(line));
-        DrawString((viddef.width - 8 * n) / 2, y, line, (Con_PaletteColour(heading ? 30 : 31) & 0xFFFFFF) | alpha);
+        DrawString((viddef.width - 8 * n) / 2, y, line,
+                   (Con_PaletteColour(heading ? MARKED_INK : TEXT_INK) & 0xFFFFFF) | alpha);
     }
     if (y < 0 && menu_state == MS_SHOWN)
         M_PopMenu();

@@ -24,6 +24,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------
 // Moves and frames
@@ -59,16 +60,36 @@ constexpr animframe_s FM(int frame, framemove_t move, float a, float b, float c,
     return {frame, move, a, b, c, action, value, think};
 }
 // A run of N frames on from the first row's model frame, every row as the
-// first but for its frame; most moves play their model frames in order:
+// first but for its frame; most moves play their model frames in order, a
+// few every other one or backward:
 //     constexpr auto rat_frames_eat = FrameRun<10>(F(100, ai_eat));
-template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s first)
+template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s first, int step = 1)
 {
     std::array<animframe_s, N> run{};
     for (size_t i = 0; i < N; i++) {
         run[i] = first;
-        run[i].framenum = first.framenum + static_cast<int>(i);
+        run[i].framenum = first.framenum + step * static_cast<int>(i);
     }
     return run;
+}
+// A move's frames from pieces in order, each a row or a run of rows:
+//     constexpr auto mother_frames_stand = Frames(F(0, nullptr, 0, mother_growl), FrameRun<60>(F(1)));
+template <class T> constexpr size_t  kFrameRows = 1;
+template <size_t N> constexpr size_t kFrameRows<std::array<animframe_s, N>> = N;
+template <size_t N> constexpr size_t kFrameRows<animframe_s[N]> = N;
+template <class... Pieces> constexpr std::array<animframe_s, (kFrameRows<Pieces> + ...)> Frames(const Pieces &...pieces)
+{
+    std::array<animframe_s, (kFrameRows<Pieces> + ...)> rows{};
+    size_t                                              at = 0;
+    auto                                                put = [&](const auto &piece) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(piece)>, animframe_s>)
+            rows[at++] = piece;
+        else
+            for (const animframe_s &row : piece)
+                rows[at++] = row;
+    };
+    (put(pieces), ...);
+    return rows;
 }
 // A move over its frames, with the function run on entering the last.
 template <size_t N> constexpr animmove_s Move(const animframe_s (&frames)[N], think_t end)

@@ -4,10 +4,12 @@
 // join page finding a real server by its "info" reply and joining it.
 #include "menu_fixture.h"
 #include "client/cl_hud.h"
+#include "ref_soft/rw_local.h"
 #include "support/udp_peer.h"
 #include "tools/forge/forge.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -598,5 +600,111 @@ TEST_F(MenuPages, TheCityMapOfEveryDemoLevelIsItsRegionsPageOrADescription)
         ASSERT_TRUE(text);
         EXPECT_EQ(std::string(text).rfind("Game message", 0), std::string::npos) << text;
         EXPECT_GT(strlen(text), 30u) << text;
+    }
+}
+
+namespace {
+
+struct letter_s {
+    int x, y, c;
+};
+
+std::vector<letter_s> &Letters()
+{
+    static std::vector<letter_s> letters;
+    return letters;
+}
+
+void (*real_draw_char)(int, int, int, uint32_t);
+
+// The software renderer's own drawing, with each small character's cell noted.
+void NoteChar(int x, int y, int c, uint32_t colour)
+{
+    Letters().push_back({x, y, c & 255});
+    real_draw_char(x, y, c, colour);
+}
+
+// A frame-buffer pixel's relative luminance, 0 to 1, from its colour fields.
+double Luminance(uint16_t p)
+{
+    auto field = [p](uint32_t mask) {
+        uint32_t low = mask & ~(mask - 1);
+        double   v = double((p & mask) / low) / double(mask / low);
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * field(pixfmt.red_mask) + 0.7152 * field(pixfmt.grn_mask) + 0.0722 * field(pixfmt.blu_mask);
+}
+
+}  // namespace
+
+// The pages that letter a text in small characters over the menu book, drawn
+// by the software renderer: each glyph's face must stand out of the dark rim
+// round it, or the words run together into blots on the page.
+TEST_F(MenuPages, TheTextPagesLetterTheirWordsSoTheyStandOutOfTheGlyphsRims)
+{
+    recorder.reset();  // the real renderer draws into the frame buffer
+    ASSERT_NE(vid.buffer, nullptr);
+    forge::PictureFile sheet;
+    {
+        char *file = nullptr;
+        int   size = FS_LoadFile("pics/misc/conchars.m32", reinterpret_cast<void **>(&file));
+        ASSERT_GT(size, 0);
+        std::string  error;
+        forge::Bytes bytes(file, file + size);
+        FS_FreeFile(file);
+        ASSERT_TRUE(forge::ReadPicture(bytes, sheet, &error)) << error;
+        ASSERT_EQ(sheet.width, 128);
+    }
+    auto texel_alpha = [&](int c, int x, int y) {
+        return sheet.texels[(size_t((c >> 4) * 8 + y) * 128 + size_t((c & 15) * 8 + x)) * 4 + 3];
+    };
+
+    const struct {
+        const char *what, *map, *page;
+    } pages[] = {
+        {"the objectives of the gallery", "gallery", "menu_objectives"},
+        {"the help page", "assassins", "menu_help"},
+        {"the City Map of a level without a region page", "assassins", "menu_city_map"},
+    };
+    std::string level;
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.what);
+        if (level != p.map) {
+            level = p.map;
+            Run("map " + level + "\n");
+            const std::string bsp = "maps/" + level + ".bsp";
+            ASSERT_TRUE(FramesUntil(
+                [&] { return cls.state == ca_active && fxlib_active && bsp == cl.configstrings[CS_MODELS + 1]; }, 200));
+        }
+        Open(p.page);
+        ASSERT_EQ(menu_state, MS_SHOWN);
+        Letters().clear();
+        real_draw_char = re.Draw_Char;
+        re.Draw_Char = NoteChar;
+        re.BeginFrame(0);
+        M_Draw();
+        re.Draw_Char = real_draw_char;
+        EXPECT_EQ(cls.menu_alpha, 1.0f) << "steady";
+
+        // The faces' and the rims' light, each over the whole text.
+        double face = 0, rim = 0;
+        int    faces = 0, rims = 0;
+        for (const letter_s &l : Letters())
+            for (int y = 0; y < 8; y++)
+                for (int x = 0; x < 8; x++) {
+                    const int a = texel_alpha(l.c, x, y);
+                    if (!a || l.x + x < 0 || l.x + x >= vid.width || l.y + y < 0 || l.y + y >= vid.height)
+                        continue;
+                    const double lit = Luminance(vid.buffer[size_t(l.y + y) * size_t(vid.rowpixels) + size_t(l.x + x)]);
+                    (a == 255 ? face : rim) += lit;
+                    (a == 255 ? faces : rims)++;
+                }
+        re.EndFrame();
+        M_ForceMenuOff();
+        ASSERT_GT(faces, 200) << "a text was lettered";
+        ASSERT_GT(rims, 0);
+        face /= faces, rim /= rims;
+        const double contrast = (std::max(face, rim) + 0.05) / (std::min(face, rim) + 0.05);
+        EXPECT_GE(contrast, 4.5) << "faces at " << face << ", rims at " << rim;
     }
 }

@@ -390,12 +390,7 @@ const animframe_s assassin_frames_pain1[] = {
 const animframe_s assassin_frames_pain2[] = {
     F(307, ai_move, -10), F(308, ai_move, -8), F(309, ai_move, -6), F(310, ai_move, -3), F(311, ai_move, 0),
 };
-const animframe_s assassin_frames_delay[] = {
-    F(269, nullptr, 0, assassin_pause), F(270, nullptr, 0, assassin_pause), F(271, nullptr, 0, assassin_pause),
-    F(272, nullptr, 0, assassin_pause), F(273, nullptr, 0, assassin_pause), F(274, nullptr, 0, assassin_pause),
-    F(275, nullptr, 0, assassin_pause), F(276, nullptr, 0, assassin_pause), F(277, nullptr, 0, assassin_pause),
-    F(278, nullptr, 0, assassin_pause), F(279, nullptr, 0, assassin_pause), F(280, nullptr, 0, assassin_pause),
-};
+constexpr auto    assassin_frames_delay = FrameRun<12>(F(269, nullptr, 0, assassin_pause));
 const animframe_s assassin_frames_stand[] = {
     F(269, ai_stand), F(270), F(271, ai_stand), F(272), F(273, ai_stand), F(274),
     F(275, ai_stand), F(276), F(277, ai_stand), F(278), F(279, ai_stand), F(280),
@@ -497,16 +492,8 @@ const animframe_s assassin_frames_cloak[] = {
     F(143),
     F(144, nullptr, 0, assassinInitCloak),
 };
-const animframe_s assassin_frames_walk[] = {
-    F(293, ai_walk, 6),
-    F(294, ai_walk, 6),
-    F(295, ai_walk, 6),
-};
-const animframe_s assassin_frames_walk_loop[] = {
-    F(296, assassin_ai_walk, 8), F(297, assassin_ai_walk, 8), F(298, assassin_ai_walk, 8), F(299, assassin_ai_walk, 8),
-    F(300, assassin_ai_walk, 8), F(301, assassin_ai_walk, 8), F(302, assassin_ai_walk, 8), F(303, assassin_ai_walk, 8),
-    F(304, assassin_ai_walk, 8), F(305, assassin_ai_walk, 8), F(306, assassin_ai_walk, 8),
-};
+constexpr auto    assassin_frames_walk = FrameRun<3>(F(293, ai_walk, 6));
+constexpr auto    assassin_frames_walk_loop = FrameRun<11>(F(296, assassin_ai_walk, 8));
 const animframe_s assassin_frames_backspring[] = {
     F(189, ai_charge2, -4),  F(190, ai_charge2, -8),  F(191, ai_charge2, -12), F(192, ai_charge2, -12),
     F(193, ai_charge2, -16), F(194, ai_charge2, -18), F(195, ai_charge2, -24), F(196, ai_charge2, -16),
@@ -560,20 +547,13 @@ const animframe_s assassin_frames_crouch_poke[] = {
 const animframe_s assassin_frames_crouch_end[] = {
     F(244, ai_stand), F(243), F(242, ai_stand), F(241), F(240, ai_stand),
 };
-const animframe_s assassin_frames_c_idle1[] = {
-    CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8),
-};
+constexpr auto    assassin_frames_c_idle1 = FrameRun<7>(CF(2));
 const animframe_s assassin_frames_c_run1[] = {
     CF(330, 20), CF(331, 18), CF(332, 12), CF(333, 16), CF(334, 24),
     CF(335, 18), CF(336, 16), CF(337, 12), CF(338, 18), CF(339, 26),
 };
-const animframe_s assassin_frames_c_attack1[] = {
-    CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8), CF(9), CF(10), CF(11), CF(12), CF(13), CF(14), CF(15),
-};
-const animframe_s assassin_frames_c_attack2[] = {
-    CF(16), CF(17), CF(18), CF(19), CF(20), CF(21), CF(22), CF(23),
-    CF(24), CF(25), CF(26), CF(27), CF(28), CF(29), CF(30),
-};
+constexpr auto assassin_frames_c_attack1 = FrameRun<14>(CF(2));
+constexpr auto assassin_frames_c_attack2 = FrameRun<15>(CF(16));
 
 const animmove_s assassin_move_daggerl = Move(assassin_frames_daggerl, assassin_pause);
 const animmove_s assassin_move_daggerr = Move(assassin_frames_daggerr, assassin_pause);

@@ -198,8 +198,7 @@ const animframe_s frames_eat[] = {
     F(152, ai_stand, 0, chicken_check), F(153, ai_stand), F(154, ai_stand),
     F(155, ai_stand, 0, chicken_check), F(156, ai_stand),
 };
-const animframe_s frames_jump[] = {F(116, ai_walk, 8), F(117, ai_walk, 8), F(118, ai_walk, 8),
-                                   F(119, ai_walk, 8), F(120, ai_walk, 8), F(121, ai_walk, 8)};
+constexpr auto frames_jump = FrameRun<6>(F(116, ai_walk, 8));
 
 const animmove_s chicken_move_stand1 = Move(frames_stand1, chicken_pause);
 const animmove_s chicken_move_walk = Move(frames_walk, chicken_pause);

@@ -425,14 +425,7 @@ void elflord_death_start(edict_s *self, qmessage_s *)
 // ---------------------------------------------------------------------------
 // Moves: model frame numbers, with the deed of each frame
 
-const animframe_s elflord_frames_idle[] = {
-    F(101, elflord_ai_stand), F(102, elflord_ai_stand), F(103, elflord_ai_stand), F(104, elflord_ai_stand),
-    F(105, elflord_ai_stand), F(106, elflord_ai_stand), F(107, elflord_ai_stand), F(108, elflord_ai_stand),
-    F(109, elflord_ai_stand), F(110, elflord_ai_stand), F(111, elflord_ai_stand), F(112, elflord_ai_stand),
-    F(113, elflord_ai_stand), F(114, elflord_ai_stand), F(115, elflord_ai_stand), F(116, elflord_ai_stand),
-    F(117, elflord_ai_stand), F(118, elflord_ai_stand), F(119, elflord_ai_stand), F(120, elflord_ai_stand),
-    F(121, elflord_ai_stand), F(122, elflord_ai_stand), F(123, elflord_ai_stand), F(124, elflord_ai_stand),
-};
+constexpr auto    elflord_frames_idle = FrameRun<24>(F(101, elflord_ai_stand));
 const animframe_s elflord_frames_run[] = {
     F(90, elflord_flymove, 7),
     F(91, elflord_flymove, 7, elflordRandomRushSound),
@@ -446,28 +439,15 @@ const animframe_s elflord_frames_run[] = {
     F(99, elflord_flymove, 7, elflordRandomRushSound),
     F(100, elflord_flymove, 7),
 };
-const animframe_s elflord_frames_charge[] = {
-    F(37, elflord_flymove, 12), F(38, elflord_flymove, 12), F(39, elflord_flymove, 12), F(40, elflord_flymove, 12),
-    F(41, elflord_flymove, 12), F(42, elflord_flymove, 12), F(43, elflord_flymove, 12), F(44, elflord_flymove, 12),
-    F(45, elflord_flymove, 12), F(46, elflord_flymove, 12), F(47, elflord_flymove, 12),
-};
-const animframe_s elflord_frames_charge_trans[] = {
-    F(35, elflord_flymove, 8),
-    F(36, elflord_flymove, 8),
-};
+constexpr auto    elflord_frames_charge = FrameRun<11>(F(37, elflord_flymove, 12));
+constexpr auto    elflord_frames_charge_trans = FrameRun<2>(F(35, elflord_flymove, 8));
 const animframe_s elflord_frames_floatback[] = {
     F(79, elflord_flymove, -1),  F(80, elflord_flymove, -2),  F(81, elflord_flymove, -4),  F(82, elflord_flymove, -8),
     F(83, elflord_flymove, -16), F(84, elflord_flymove, -24), F(85, elflord_flymove, -16), F(86, elflord_flymove, -8),
     F(87, elflord_flymove, -4),  F(88, elflord_flymove, -2),  F(89, elflord_flymove, -1),
 };
-const animframe_s elflord_frames_dodgeright[] = {
-    F(72, ai_charge2), F(73, ai_charge2), F(74, ai_charge2), F(75, ai_charge2),
-    F(76, ai_charge2), F(77, ai_charge2), F(78, ai_charge2),
-};
-const animframe_s elflord_frames_dodgeleft[] = {
-    F(65, ai_charge2), F(66, ai_charge2), F(67, ai_charge2), F(68, ai_charge2),
-    F(69, ai_charge2), F(70, ai_charge2), F(71, ai_charge2),
-};
+constexpr auto    elflord_frames_dodgeright = FrameRun<7>(F(72, ai_charge2));
+constexpr auto    elflord_frames_dodgeleft = FrameRun<7>(F(65, ai_charge2));
 const animframe_s elflord_frames_soa_begin[] = {
     F(15), F(16), F(17), F(18, nullptr, 0, elflord_soa_charge), F(19), F(20), F(21), F(22), F(23),
     F(24), F(25), F(26), F(27, nullptr, 0, elflord_soa_go),     F(28), F(29), F(30), F(31), F(32),
@@ -531,43 +511,20 @@ const animframe_s elflord_frames_ls[] = {
     F(33, nullptr, 0, elflord_EndBeam),
     F(34),
 };
-const animframe_s elflord_frames_pain[] = {
-    F(125), F(126), F(127), F(128), F(129), F(130), F(131),
-};
+constexpr auto    elflord_frames_pain = FrameRun<7>(F(125));
 const animframe_s elflord_frames_death_btrans[] = {
     F(49), F(50), F(51), F(52), F(53), F(54, nullptr, 0, elflord_finish_death),
 };
-const animframe_s elflord_frames_death_loop[] = {
-    F(55), F(56), F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64),
-};
-const animframe_s elflord_frames_shield[] = {
-    F(133), F(134), F(135), F(136), F(137), F(138), F(139), F(140), F(141), F(142), F(143), F(144),
-    F(145), F(146), F(147), F(148), F(149), F(150), F(151), F(152), F(153), F(154), F(155),
-};
+constexpr auto    elflord_frames_death_loop = FrameRun<10>(F(55));
+constexpr auto    elflord_frames_shield = FrameRun<23>(F(133));
 const animframe_s elflord_frames_attack[] = {
     F(156, ai_charge2), F(157, ai_charge2), F(158, ai_charge2), F(159, ai_charge2),
     F(160, ai_charge2), F(161, ai_charge2), F(162, ai_charge2), F(163, ai_charge2),
     F(164, ai_charge2), F(165, ai_charge2), F(166, ai_charge2), F(167, ai_charge2, 0, elford_Attack),
     F(168, ai_charge2), F(169, ai_charge2), F(170, ai_charge2), F(171, ai_charge2),
 };
-const animframe_s elflord_frames_move[] = {
-    F(101, elflord_decell, 0.8, elflord_face), F(102, elflord_decell, 0.8, elflord_face),
-    F(103, elflord_decell, 0.8, elflord_face), F(104, elflord_decell, 0.8, elflord_face),
-    F(105, elflord_decell, 0.8, elflord_face), F(106, elflord_decell, 0.8, elflord_face),
-    F(107, elflord_decell, 0.8, elflord_face), F(108, elflord_decell, 0.8, elflord_face),
-    F(109, elflord_decell, 0.8, elflord_face), F(110, elflord_decell, 0.8, elflord_face),
-    F(111, elflord_decell, 0.8, elflord_face), F(112, elflord_decell, 0.8, elflord_face),
-    F(113, elflord_decell, 0.8, elflord_face), F(114, elflord_decell, 0.8, elflord_face),
-    F(115, elflord_decell, 0.8, elflord_face), F(116, elflord_decell, 0.8, elflord_face),
-    F(117, elflord_decell, 0.8, elflord_face), F(118, elflord_decell, 0.8, elflord_face),
-    F(119, elflord_decell, 0.8, elflord_face), F(120, elflord_decell, 0.8, elflord_face),
-    F(121, elflord_decell, 0.8, elflord_face), F(122, elflord_decell, 0.8, elflord_face),
-    F(123, elflord_decell, 0.8, elflord_face), F(124, elflord_decell, 0.8, elflord_face),
-};
-const animframe_s elflord_frames_wait[] = {
-    F(101), F(102), F(103), F(104), F(105), F(106), F(107), F(108), F(109), F(110), F(111), F(112),
-    F(113), F(114), F(115), F(116), F(117), F(118), F(119), F(120), F(121), F(122), F(123), F(124),
-};
+constexpr auto    elflord_frames_move = FrameRun<24>(F(101, elflord_decell, 0.8, elflord_face));
+constexpr auto    elflord_frames_wait = FrameRun<24>(F(101));
 const animframe_s elflord_frames_come_to_life[] = {
     F(0),
     F(1),

@@ -354,11 +354,8 @@ const animframe_s gk_frames_stand3[] = {
     Stand(85), Stand(86), Stand(87), Stand(88, beetle_idle_sound), Stand(89), Stand(90), Stand(91), Stand(92),
 };
 const animframe_s gk_frames_stand4[] = {Stand(4), Stand(3), Stand(2), Stand(1, beetle_idle_sound), Stand(0)};
-const animframe_s gk_frames_crouch1[] = {
-    Stand(12), Stand(13), Stand(14), Stand(15), Stand(16), Stand(17), Stand(18),
-    Stand(19), Stand(20), Stand(21), Stand(22), Stand(23), Stand(24), Stand(25),
-};
-const animframe_s gk_frames_crouch2[] = {F(0), F(1), F(2), F(3)};
+constexpr auto    gk_frames_crouch1 = FrameRun<14>(Stand(12));
+constexpr auto    gk_frames_crouch2 = FrameRun<4>(F(0));
 const animframe_s gk_frames_crouch3[] = {F(3), F(2), F(1), F(0)};
 const animframe_s gk_frames_walk1[] = {
     F(93, beetle_ai_stand, 6), F(94, beetle_ai_stand, 7),  F(95, beetle_ai_stand, 5),
@@ -384,16 +381,11 @@ const animframe_s gk_frames_melee2[] = {
 const animframe_s gk_frames_missile1[] = {
     F(80, ai_charge), F(81, ai_charge), F(82, ai_charge), F(83, ai_charge), F(84, ai_charge, 0, GkrokonSpoo),
 };
-const animframe_s gk_frames_missile2[] = {
-    F(80, ai_charge), F(81, ai_charge), F(82, ai_charge), F(83, ai_charge), F(84, ai_charge),
-};
-const animframe_s gk_frames_eat1[] = {F(30, ai_eat), F(31, ai_eat), F(32, ai_eat), F(33, ai_eat)};
-const animframe_s gk_frames_eat2[] = {F(34, ai_eat), F(35, ai_eat), F(36, ai_eat), F(37, ai_eat), F(38, ai_eat)};
-const animframe_s gk_frames_eat3[] = {F(26, ai_eat), F(27, ai_eat), F(28, ai_eat), F(29, ai_eat)};
-const animframe_s gk_frames_pain1[] = {
-    F(68, ai_charge, -1), F(69, ai_charge, -1), F(70, ai_charge, -1), F(71, ai_charge, -1),
-    F(72, ai_charge, -1), F(73, ai_charge, -1), F(74, ai_charge, -1), F(75, ai_charge, -1),
-};
+constexpr auto    gk_frames_missile2 = FrameRun<5>(F(80, ai_charge));
+constexpr auto    gk_frames_eat1 = FrameRun<4>(F(30, ai_eat));
+constexpr auto    gk_frames_eat2 = FrameRun<5>(F(34, ai_eat));
+constexpr auto    gk_frames_eat3 = FrameRun<4>(F(26, ai_eat));
+constexpr auto    gk_frames_pain1 = FrameRun<8>(F(68, ai_charge, -1));
 const animframe_s gk_frames_death1[] = {
     F(117),
     F(118),

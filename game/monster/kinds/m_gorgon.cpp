@@ -287,14 +287,9 @@ void gorgon_dead(edict_s *self)
 // ---------------------------------------------------------------------------
 // Moves
 
-const animframe_s gorgon_frames_stand1[] = {
-    F(368, ai_stand), F(369, ai_stand), F(370, ai_stand), F(371, ai_stand),
-    F(372, ai_stand), F(373, ai_stand), F(374, ai_stand), F(375, ai_stand),
-};
-const animframe_s gorgon_frames_stand2[] = {F(211, ai_stand), F(212, ai_stand), F(213, ai_stand), F(214, ai_stand),
-                                            F(215, ai_stand)};
-const animframe_s gorgon_frames_stand3[] = {F(216, ai_stand), F(217, ai_stand), F(218, ai_stand), F(219, ai_stand),
-                                            F(220, ai_stand)};
+constexpr auto    gorgon_frames_stand1 = FrameRun<8>(F(368, ai_stand));
+constexpr auto    gorgon_frames_stand2 = FrameRun<5>(F(211, ai_stand));
+constexpr auto    gorgon_frames_stand3 = FrameRun<5>(F(216, ai_stand));
 const animframe_s gorgon_frames_walk[] = {
     F(376, ai_walk, 7, gorgon_footstep),
     F(377, ai_walk, 8),
@@ -343,8 +338,7 @@ const animframe_s gorgon_frames_melee2[] = {F(4, ai_goal_charge), F(5, ai_goal_c
                                             F(6, ai_goal_charge), F(7, ai_goal_charge)};
 const animframe_s gorgon_frames_melee3[] = {F(12, ai_goal_charge), F(13, ai_goal_charge),
                                             F(14, ai_goal_charge, 0, gorgonbite), F(15, ai_goal_charge)};
-const animframe_s gorgon_frames_melee4[] = {F(8, ai_goal_charge), F(9, ai_goal_charge), F(10, ai_goal_charge),
-                                            F(11, ai_goal_charge)};
+constexpr auto    gorgon_frames_melee4 = FrameRun<4>(F(8, ai_goal_charge));
 const animframe_s gorgon_frames_melee5[] = {
     F(245, ai_goal_charge, 20, gorgon_melee5check),
     F(246, ai_goal_charge, 20),
@@ -377,9 +371,9 @@ const animframe_s gorgon_frames_run3[] = {
     F(408, gorgon_ai_run, 16, gorgonCheckSlip), F(409, gorgon_ai_run, 16, gorgonCheckSlip),
     F(410, gorgon_ai_run, 16, gorgonCheckSlip), F(411, gorgon_ai_run, 16, gorgon_growl),
 };
-const animframe_s gorgon_frames_pain1[] = {F(221), F(222), F(223), F(224), F(225), F(226), F(227), F(228), F(229)};
-const animframe_s gorgon_frames_pain2[] = {F(211), F(212), F(213), F(214), F(215)};
-const animframe_s gorgon_frames_pain3[] = {F(216), F(217), F(218), F(219), F(220)};
+constexpr auto    gorgon_frames_pain1 = FrameRun<9>(F(221));
+constexpr auto    gorgon_frames_pain2 = FrameRun<5>(F(211));
+constexpr auto    gorgon_frames_pain3 = FrameRun<5>(F(216));
 const animframe_s gorgon_frames_die1[] = {
     F(20, ai_move, -8),
     F(31, ai_move, -8),
@@ -403,11 +397,7 @@ const animframe_s gorgon_frames_die1[] = {
 };
 const animframe_s gorgon_frames_die2[] = {F(89), F(91, nullptr, 0, gorgon_death2throw), F(93),
                                           F(95), F(97, nullptr, 0, gorgon_death2),      F(99)};
-const animframe_s gorgon_frames_delay[] = {
-    F(368, nullptr, 0, gorgonCheckMood), F(369, nullptr, 0, gorgonCheckMood), F(370, nullptr, 0, gorgonCheckMood),
-    F(371, nullptr, 0, gorgonCheckMood), F(372, nullptr, 0, gorgonCheckMood), F(373, nullptr, 0, gorgonCheckMood),
-    F(374, nullptr, 0, gorgonCheckMood), F(375, nullptr, 0, gorgonCheckMood),
-};
+constexpr auto    gorgon_frames_delay = FrameRun<8>(F(368, nullptr, 0, gorgonCheckMood));
 const animframe_s gorgon_frames_roar[] = {
     F(299, nullptr, 0, gorgonRoar),
     F(300, nullptr, 0, gorgon_roar_sound),
@@ -474,21 +464,12 @@ const animframe_s gorgon_frames_look_around[] = {
     F(131, gorgon_ai_eat, -1),
 };
 // Up through the frames and back down to the first.
-template <int First, int Last> struct UpAndBack {
-    static constexpr int N = 2 * (Last - First) + 1;
-    animframe_s          frames[N];
-    constexpr UpAndBack() : frames()
-    {
-        for (int i = 0; i < N; i++) {
-            const int frame = i <= Last - First ? First + i : Last - (i - (Last - First));
-            frames[i] = F(frame, gorgon_ai_eat, i == N - 1 ? -1 : 0);
-        }
-    }
-};
-constexpr UpAndBack<168, 189> eat_left;
-constexpr UpAndBack<190, 209> eat_right;
-const animframe_s             gorgon_frames_eat_snap[] = {
-                F(292), F(293), F(294), F(295), F(296), F(297), F(298, gorgon_ai_eat, -1)};
+constexpr auto    eat_left = Frames(FrameRun<22>(F(168, gorgon_ai_eat)), FrameRun<20>(F(188, gorgon_ai_eat), -1),
+                                    F(168, gorgon_ai_eat, -1));
+constexpr auto    eat_right = Frames(FrameRun<20>(F(190, gorgon_ai_eat)), FrameRun<18>(F(208, gorgon_ai_eat), -1),
+                                     F(190, gorgon_ai_eat, -1));
+const animframe_s gorgon_frames_eat_snap[] = {
+    F(292), F(293), F(294), F(295), F(296), F(297), F(298, gorgon_ai_eat, -1)};
 const animframe_s gorgon_frames_eat_react[] = {F(230), F(231), F(232), F(233), F(234),
                                                F(235), F(236), F(237), F(238), F(239, gorgon_ai_eat, -1)};
 
@@ -568,8 +549,8 @@ const animmove_s gorgon_move_eat_loop = Move(gorgon_frames_eat_loop, nullptr);
 const animmove_s gorgon_move_eat_tear = Move(gorgon_frames_eat_tear, nullptr);
 const animmove_s gorgon_move_eat_pullback = Move(gorgon_frames_eat_pullback, nullptr);
 const animmove_s gorgon_move_look_around = Move(gorgon_frames_look_around, nullptr);
-const animmove_s gorgon_move_eat_left = Move(eat_left.frames, nullptr);
-const animmove_s gorgon_move_eat_right = Move(eat_right.frames, nullptr);
+const animmove_s gorgon_move_eat_left = Move(eat_left, nullptr);
+const animmove_s gorgon_move_eat_right = Move(eat_right, nullptr);
 const animmove_s gorgon_move_eat_snap = Move(gorgon_frames_eat_snap, nullptr);
 const animmove_s gorgon_move_eat_react = Move(gorgon_frames_eat_react, nullptr);
 

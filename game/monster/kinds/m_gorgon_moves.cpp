@@ -518,11 +518,7 @@ const animframe_s gorgon_frames_fjump[] = {
 };
 const animframe_s gorgon_frames_land[] = {F(146, nullptr, 0, gorgon_land), F(147, nullptr, 0, gorgon_growl), F(148)};
 const animframe_s gorgon_frames_inair[] = {F(145, nullptr, 0, gorgon_check_landed)};
-const animframe_s gorgon_frames_to_swim[] = {
-    F(318, nullptr, 0, gorgonCheckInWater), F(319, nullptr, 0, gorgonCheckInWater),
-    F(320, nullptr, 0, gorgonCheckInWater), F(321, nullptr, 0, gorgonCheckInWater),
-    F(322, nullptr, 0, gorgonCheckInWater),
-};
+constexpr auto    gorgon_frames_to_swim = FrameRun<5>(F(318, nullptr, 0, gorgonCheckInWater));
 const animframe_s gorgon_frames_swim[] = {
     F(323, gorgon_ai_swim, 31, gorgon_water_wake),
     F(324, gorgon_ai_swim, 32),

@@ -307,13 +307,7 @@ constexpr animframe_s Circle(int frame, float speed, think_t think = nullptr)
 }
 constexpr animframe_s Perch(int frame) { return F(frame, harpy_ai_pirch); }
 
-const animframe_s harpy_frames_die1[] = {
-    F(0, nullptr, 0, harpy_fix_angles),  F(1, nullptr, 0, harpy_fix_angles),  F(2, nullptr, 0, harpy_fix_angles),
-    F(3, nullptr, 0, harpy_fix_angles),  F(4, nullptr, 0, harpy_fix_angles),  F(5, nullptr, 0, harpy_fix_angles),
-    F(6, nullptr, 0, harpy_fix_angles),  F(7, nullptr, 0, harpy_fix_angles),  F(8, nullptr, 0, harpy_fix_angles),
-    F(9, nullptr, 0, harpy_fix_angles),  F(10, nullptr, 0, harpy_fix_angles), F(11, nullptr, 0, harpy_fix_angles),
-    F(12, nullptr, 0, harpy_fix_angles), F(13, nullptr, 0, harpy_fix_angles), F(14, nullptr, 0, harpy_fix_angles),
-};
+constexpr auto    harpy_frames_die1 = FrameRun<15>(F(0, nullptr, 0, harpy_fix_angles));
 const animframe_s harpy_frames_fly1[] = {
     Fly(51, 64, 0, 0, harpy_flap_noise), Fly(52, 64, 0, 0, move_harpy_fly),  Fly(53, 72, 0, 0, move_harpy_fly),
     Fly(54, 128, 0, 0, move_harpy_fly),  Fly(55, 114, 0, 0, move_harpy_fly), Fly(56, 108, 0, 0, move_harpy_fly),
@@ -351,50 +345,24 @@ const animframe_s harpy_frames_dive_go[] = {
     F(15, nullptr, 0, harpy_dive_noise), F(16), F(17), F(18), F(19, nullptr, 0, move_harpy_dive),
     F(20, nullptr, 0, move_harpy_dive),
 };
-const animframe_s harpy_frames_dive_loop[] = {
-    F(21, nullptr, 0, move_harpy_dive), F(22, nullptr, 0, move_harpy_dive), F(23, nullptr, 0, move_harpy_dive),
-    F(24, nullptr, 0, move_harpy_dive), F(25, nullptr, 0, move_harpy_dive), F(26, nullptr, 0, move_harpy_dive),
-};
+constexpr auto    harpy_frames_dive_loop = FrameRun<6>(F(21, nullptr, 0, move_harpy_dive));
 const animframe_s harpy_frames_dive_end[] = {
     F(33), F(34), F(35), F(36, nullptr, 0, harpy_hit), F(37), F(38), F(39), F(40), F(41), F(42), F(43),
 };
-const animframe_s harpy_frames_pain1[] = {
-    F(99, nullptr, 0, move_harpy_hover),  F(100, nullptr, 0, move_harpy_hover), F(101, nullptr, 0, move_harpy_hover),
-    F(102, nullptr, 0, move_harpy_hover), F(103, nullptr, 0, move_harpy_hover), F(104, nullptr, 0, move_harpy_hover),
-    F(105, nullptr, 0, move_harpy_hover), F(106, nullptr, 0, move_harpy_hover),
-};
-const animframe_s harpy_frames_glide[] = {
-    FM(63, harpy_ai_glide, 64, 0, 0), FM(64, harpy_ai_glide, 64, 0, 0), FM(65, harpy_ai_glide, 64, 0, 0),
-    FM(66, harpy_ai_glide, 64, 0, 0), FM(67, harpy_ai_glide, 64, 0, 0), FM(68, harpy_ai_glide, 64, 0, 0),
-    FM(69, harpy_ai_glide, 64, 0, 0), FM(70, harpy_ai_glide, 64, 0, 0), FM(71, harpy_ai_glide, 64, 0, 0),
-    FM(72, harpy_ai_glide, 64, 0, 0), FM(73, harpy_ai_glide, 64, 0, 0), FM(74, harpy_ai_glide, 64, 0, 0),
-};
-const animframe_s harpy_frames_dive_trans[] = {
-    F(27, nullptr, 0, move_harpy_dive_end), F(28, nullptr, 0, move_harpy_dive_end),
-    F(29, nullptr, 0, move_harpy_dive_end), F(30, nullptr, 0, move_harpy_dive_end),
-    F(31, nullptr, 0, move_harpy_dive_end),
-};
+constexpr auto    harpy_frames_pain1 = FrameRun<8>(F(99, nullptr, 0, move_harpy_hover));
+constexpr auto    harpy_frames_glide = FrameRun<12>(FM(63, harpy_ai_glide, 64, 0, 0));
+constexpr auto    harpy_frames_dive_trans = FrameRun<5>(F(27, nullptr, 0, move_harpy_dive_end));
 const animframe_s harpy_frames_dive_hit_loop[] = {F(32, nullptr, 0, move_harpy_dive_end)};
-const animframe_s harpy_frames_tumble[] = {
-    F(91, nullptr, 0, move_harpy_tumble), F(92, nullptr, 0, move_harpy_tumble), F(93, nullptr, 0, move_harpy_tumble),
-    F(94, nullptr, 0, move_harpy_tumble), F(95, nullptr, 0, move_harpy_tumble), F(96, nullptr, 0, move_harpy_tumble),
-    F(97, nullptr, 0, move_harpy_tumble), F(98, nullptr, 0, move_harpy_tumble),
-};
-#define HARPY_PERCH(first)                                                                                             \
-    {                                                                                                                  \
-        Perch(first), Perch(first + 1), Perch(first + 2), Perch(first + 3), Perch(first + 4), Perch(first + 5),        \
-            Perch(first + 6), Perch(first + 7), Perch(first + 8), Perch(first + 9)                                     \
-    }
-const animframe_s harpy_frames_pirch1_idle[] = HARPY_PERCH(108);
-const animframe_s harpy_frames_pirch2_idle[] = HARPY_PERCH(118);
-const animframe_s harpy_frames_pirch3_idle[] = HARPY_PERCH(128);
-const animframe_s harpy_frames_pirch4_idle[] = HARPY_PERCH(138);
-const animframe_s harpy_frames_pirch5_idle[] = HARPY_PERCH(148);
-const animframe_s harpy_frames_pirch6_idle[] = HARPY_PERCH(158);
-const animframe_s harpy_frames_pirch7_idle[] = HARPY_PERCH(168);
-const animframe_s harpy_frames_pirch8_idle[] = HARPY_PERCH(178);
-const animframe_s harpy_frames_pirch9_idle[] = HARPY_PERCH(188);
-#undef HARPY_PERCH
+constexpr auto    harpy_frames_tumble = FrameRun<8>(F(91, nullptr, 0, move_harpy_tumble));
+constexpr auto    harpy_frames_pirch1_idle = FrameRun<10>(Perch(108));
+constexpr auto    harpy_frames_pirch2_idle = FrameRun<10>(Perch(118));
+constexpr auto    harpy_frames_pirch3_idle = FrameRun<10>(Perch(128));
+constexpr auto    harpy_frames_pirch4_idle = FrameRun<10>(Perch(138));
+constexpr auto    harpy_frames_pirch5_idle = FrameRun<10>(Perch(148));
+constexpr auto    harpy_frames_pirch6_idle = FrameRun<10>(Perch(158));
+constexpr auto    harpy_frames_pirch7_idle = FrameRun<10>(Perch(168));
+constexpr auto    harpy_frames_pirch8_idle = FrameRun<10>(Perch(178));
+constexpr auto    harpy_frames_pirch9_idle = FrameRun<10>(Perch(188));
 const animframe_s harpy_frames_takeoff[] = {
     F(198),
     F(200),
@@ -405,10 +373,7 @@ const animframe_s harpy_frames_takeoff[] = {
     Fly(210, -64, 0, 32, nullptr),
     Fly(212, -32, 0, 32, nullptr),
 };
-const animframe_s harpy_frames_circle[] = {
-    Circle(63, 32), Circle(64, 32), Circle(65, 32), Circle(66, 32), Circle(67, 32), Circle(68, 32),
-    Circle(69, 32), Circle(70, 32), Circle(71, 32), Circle(72, 32), Circle(73, 32), Circle(74, 32),
-};
+constexpr auto    harpy_frames_circle = FrameRun<12>(Circle(63, 32));
 const animframe_s harpy_frames_circle_flap[] = {
     Circle(51, 32, harpy_flap_noise),
     Circle(52, 48),

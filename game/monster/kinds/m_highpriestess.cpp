@@ -14,7 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 namespace priestess {
 
@@ -396,11 +395,7 @@ constexpr animframe_s Charge(int frame, float dist = 0, think_t think = nullptr)
     return F(frame, ai_charge, dist, think);
 }
 
-const animframe_s priestess_frames_stand1[] = {
-    F(119, ai_stand), F(120, ai_stand), F(121, ai_stand), F(122, ai_stand), F(123, ai_stand), F(124, ai_stand),
-    F(125, ai_stand), F(126, ai_stand), F(127, ai_stand), F(128, ai_stand), F(129, ai_stand), F(130, ai_stand),
-    F(131, ai_stand), F(132, ai_stand), F(133, ai_stand), F(134, ai_stand), F(135, ai_stand), F(136, ai_stand),
-};
+constexpr auto    priestess_frames_stand1 = FrameRun<18>(F(119, ai_stand));
 const animframe_s priestess_frames_attack1_go[] = {
     Charge(6),  Charge(7),  Charge(8),  Charge(9, 0, priestess_fire1), Charge(10), Charge(11), Charge(12),
     Charge(13), Charge(14), Charge(15),
@@ -408,7 +403,7 @@ const animframe_s priestess_frames_attack1_go[] = {
 const animframe_s priestess_frames_attack1_loop[] = {
     F(6), F(7), F(8), F(9), F(10, nullptr, 0, priestess_fire1), F(11),
 };
-const animframe_s priestess_frames_attack1_end[] = {F(12), F(13), F(14), F(15)};
+constexpr auto    priestess_frames_attack1_end = FrameRun<4>(F(12));
 const animframe_s priestess_frames_attack2[] = {
     Charge(16, 2), Charge(17, 2),
     Charge(18, 2), Charge(19, 4),
@@ -421,25 +416,15 @@ const animframe_s priestess_frames_attack2[] = {
     Charge(32),    Charge(33),
     Charge(34),
 };
-const animframe_s priestess_frames_backup[] = {
-    F(37, ai_run, -8), F(38, ai_run, -8), F(39, ai_run, -8), F(40, ai_run, -8), F(41, ai_run, -8), F(42, ai_run, -8),
-    F(43, ai_run, -8), F(44, ai_run, -8), F(45, ai_run, -8), F(46, ai_run, -8), F(47, ai_run, -8), F(48, ai_run, -8),
-};
+constexpr auto priestess_frames_backup = FrameRun<12>(F(37, ai_run, -8));
 // Seventy frames of falling, 49 to 118.
-template <int First, size_t... I> constexpr std::array<animframe_s, sizeof...(I)> Still(std::index_sequence<I...>)
-{
-    return {F(First + int(I))...};
-}
-constexpr auto    death_frames = Still<49>(std::make_index_sequence<70>());
-constexpr auto    idle_frames = Still<119>(std::make_index_sequence<18>());
-const animframe_s priestess_frames_jump[] = {
-    Charge(137), Charge(138), Charge(139), Charge(140), Charge(141), Charge(142), Charge(143),
-    Charge(144), Charge(145), Charge(146), Charge(147), Charge(148), Charge(149), Charge(150),
-};
-const animframe_s priestess_frames_pain[] = {F(151), F(152), F(153), F(154), F(155), F(156)};
+constexpr auto    death_frames = FrameRun<70>(F(49));
+constexpr auto    idle_frames = FrameRun<18>(F(119));
+constexpr auto    priestess_frames_jump = FrameRun<14>(Charge(137));
+constexpr auto    priestess_frames_pain = FrameRun<6>(F(151));
 const animframe_s priestess_frames_idle_pose[] = {F(157), F(167), F(168), F(169), F(170),
                                                   F(171), F(172), F(173), F(174)};
-const animframe_s priestess_frames_pose_trans[] = {F(175), F(176), F(177), F(178), F(179), F(180)};
+constexpr auto    priestess_frames_pose_trans = FrameRun<6>(F(175));
 const animframe_s priestess_frames_shield_go[] = {
     F(182),
     F(183, nullptr, 0, priestess_teleport_go),
@@ -474,9 +459,7 @@ const animframe_s priestess_frames_dodge_left[] = {
     FM(196, priestess_move, 0, -16, 0), FM(197, priestess_move, 0, -12, 0), FM(198, priestess_move, 0, -8, 0),
     FM(199, priestess_move, 0, -4, 0),  FM(200, priestess_move, 0, 0, 0),
 };
-const animframe_s priestess_frames_dodge_right[] = {
-    F(201), F(202), F(203), F(204), F(205), F(206), F(207), F(208), F(209), F(210), F(211),
-};
+constexpr auto    priestess_frames_dodge_right = FrameRun<11>(F(201));
 const animframe_s priestess_frames_walk[] = {
     F(212, ai_run, 6), F(213, ai_run, 8), F(214, ai_run, 8), F(215, ai_run, 8), F(216, ai_run, 8), F(217, ai_run, 6),
     F(218, ai_run, 6), F(219, ai_run, 4), F(220, ai_run, 6), F(221, ai_run, 8), F(222, ai_run, 8), F(223, ai_run, 8),
@@ -505,19 +488,14 @@ const animframe_s priestess_frames_jump_attack[] = {
     Charge(266), Charge(267),
 };
 
-template <size_t N> constexpr animmove_s MoveOf(const std::array<animframe_s, N> &frames, think_t end)
-{
-    return {int(N), frames.data(), end};
-}
-
 const animmove_s priestess_move_stand1 = Move(priestess_frames_stand1, priestess_idle);
 const animmove_s priestess_move_attack1_go = Move(priestess_frames_attack1_go, priestess_attack1_pause);
 const animmove_s priestess_move_attack1_loop = Move(priestess_frames_attack1_loop, priestess_idle);
 const animmove_s priestess_move_attack1_end = Move(priestess_frames_attack1_end, priestess_pause);
 const animmove_s priestess_move_attack2 = Move(priestess_frames_attack2, priestess_pause);
 const animmove_s priestess_move_backup = Move(priestess_frames_backup, priestess_pause);
-const animmove_s priestess_move_death = MoveOf(death_frames, priestess_dead);
-const animmove_s priestess_move_idle = MoveOf(idle_frames, priestess_idle);
+const animmove_s priestess_move_death = Move(death_frames, priestess_dead);
+const animmove_s priestess_move_idle = Move(idle_frames, priestess_idle);
 const animmove_s priestess_move_jump = Move(priestess_frames_jump, priestess_pause);
 const animmove_s priestess_move_pain = Move(priestess_frames_pain, priestess_pause);
 const animmove_s priestess_move_idle_pose = Move(priestess_frames_idle_pose, priestess_idle);

@@ -607,13 +607,7 @@ void imp_flyback(edict_s *self) { SetAnim(self, ANIM_FLYBACK); }
 // ---------------------------------------------------------------------------
 // Moves
 
-const animframe_s imp_frames_die1[] = {
-    F(0, nullptr, 0, imp_fix_angles),  F(1, nullptr, 0, imp_fix_angles),  F(2, nullptr, 0, imp_fix_angles),
-    F(3, nullptr, 0, imp_fix_angles),  F(4, nullptr, 0, imp_fix_angles),  F(5, nullptr, 0, imp_fix_angles),
-    F(6, nullptr, 0, imp_fix_angles),  F(7, nullptr, 0, imp_fix_angles),  F(8, nullptr, 0, imp_fix_angles),
-    F(9, nullptr, 0, imp_fix_angles),  F(10, nullptr, 0, imp_fix_angles), F(11, nullptr, 0, imp_fix_angles),
-    F(12, nullptr, 0, imp_fix_angles), F(13, nullptr, 0, imp_fix_angles),
-};
+constexpr auto imp_frames_die1 = FrameRun<14>(F(0, nullptr, 0, imp_fix_angles));
 
 // A flight frame: its push forward, right and up, and its think.
 constexpr animframe_s FF(int frame, float f, float r, float u, think_t think)
@@ -721,26 +715,9 @@ const animframe_s imp_frames_pain1[] = {
     F(1, nullptr, 0, move_imp_hover), F(0, nullptr, 0, move_imp_hover),
 };
 
-const animframe_s imp_frames_tumble[] = {
-    F(35, imp_ai_hover, 0, move_imp_tumble), F(36, imp_ai_hover, 0, move_imp_tumble),
-    F(37, imp_ai_hover, 0, move_imp_tumble), F(38, imp_ai_hover, 0, move_imp_tumble),
-    F(39, imp_ai_hover, 0, move_imp_tumble), F(40, imp_ai_hover, 0, move_imp_tumble),
-    F(41, imp_ai_hover, 0, move_imp_tumble), F(42, imp_ai_hover, 0, move_imp_tumble),
-    F(43, imp_ai_hover, 0, move_imp_tumble), F(44, imp_ai_hover, 0, move_imp_tumble),
-    F(45, imp_ai_hover, 0, move_imp_tumble), F(46, imp_ai_hover, 0, move_imp_tumble),
-    F(47, imp_ai_hover, 0, move_imp_tumble), F(48, imp_ai_hover, 0, move_imp_tumble),
-    F(49, imp_ai_hover, 0, move_imp_tumble), F(50, imp_ai_hover, 0, move_imp_tumble),
-    F(51, imp_ai_hover, 0, move_imp_tumble), F(52, imp_ai_hover, 0, move_imp_tumble),
-    F(53, imp_ai_hover, 0, move_imp_tumble), F(54, imp_ai_hover, 0, move_imp_tumble),
-};
+constexpr auto imp_frames_tumble = FrameRun<20>(F(35, imp_ai_hover, 0, move_imp_tumble));
 
-const animframe_s imp_frames_perch[] = {
-    F(78, imp_ai_pirch), F(79, imp_ai_pirch), F(80, imp_ai_pirch),  F(81, imp_ai_pirch),  F(82, imp_ai_pirch),
-    F(83, imp_ai_pirch), F(84, imp_ai_pirch), F(85, imp_ai_pirch),  F(86, imp_ai_pirch),  F(87, imp_ai_pirch),
-    F(88, imp_ai_pirch), F(89, imp_ai_pirch), F(90, imp_ai_pirch),  F(91, imp_ai_pirch),  F(92, imp_ai_pirch),
-    F(93, imp_ai_pirch), F(94, imp_ai_pirch), F(95, imp_ai_pirch),  F(96, imp_ai_pirch),  F(97, imp_ai_pirch),
-    F(98, imp_ai_pirch), F(99, imp_ai_pirch), F(100, imp_ai_pirch), F(101, imp_ai_pirch),
-};
+constexpr auto imp_frames_perch = FrameRun<24>(F(78, imp_ai_pirch));
 
 const animframe_s imp_frames_takeoff[] = {
     F(55),

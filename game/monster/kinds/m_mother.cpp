@@ -34,21 +34,12 @@ void mother_growl(edict_s *self)
 
 void mother_pause(edict_s *self) { QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr); }
 
-const animframe_s mother_frames_pain[] = {F(62), F(64), F(66), F(68), F(70), F(72), F(74), F(76), F(78), F(80)};
+constexpr auto mother_frames_pain = FrameRun<10>(F(62), 2);
 
-template <int Count> struct StandFrames {
-    animframe_s f[Count];
-    constexpr StandFrames() : f{}
-    {
-        for (int i = 0; i < Count; i++)
-            f[i] = F(i);
-        f[0] = F(0, nullptr, 0, mother_growl);
-    }
-};
-constexpr StandFrames<61> mother_frames_stand;
+constexpr auto mother_frames_stand = Frames(F(0, nullptr, 0, mother_growl), FrameRun<60>(F(1)));
 
 const animmove_s mother_move_pain = Move(mother_frames_pain, mother_pause);
-const animmove_s mother_move_stand = {61, mother_frames_stand.f, mother_pause};
+const animmove_s mother_move_stand = Move(mother_frames_stand, mother_pause);
 
 const MoveName mother_moves[NUM_ANIMS] = {
     {"mother_move_pain", &mother_move_pain},

@@ -29,17 +29,10 @@ constexpr const char *OgleSoundNames[NUM_SOUNDS] = {
 // ---------------------------------------------------------------------------
 // Moves: model frame numbers, with the action and deed of each frame
 
-const animframe_s ogle_frames_walk1[] = {F(234, ai_run, 2), F(235, ai_run, 2), F(236, ai_run, 2), F(237, ai_run, 2),
-                                         F(238, ai_run, 2), F(239, ai_run, 2), F(240, ai_run, 2), F(241, ai_run, 2)};
-const animframe_s ogle_frames_push1[] = {F(174, ogle_push, 4), F(175, ogle_push, 4), F(176, ogle_push, 4),
-                                         F(177, ogle_push, 4), F(178, ogle_push, 4), F(179, ogle_push, 4),
-                                         F(180, ogle_push, 4), F(181, ogle_push, 4)};
-const animframe_s ogle_frames_push2[] = {F(182, ogle_push, 4), F(183, ogle_push, 4), F(184, ogle_push, 4),
-                                         F(185, ogle_push, 4), F(186, ogle_push, 4), F(187, ogle_push, 4),
-                                         F(188, ogle_push, 4), F(189, ogle_push, 4)};
-const animframe_s ogle_frames_push3[] = {F(190, ogle_push, 4), F(191, ogle_push, 4), F(192, ogle_push, 4),
-                                         F(193, ogle_push, 4), F(194, ogle_push, 4), F(195, ogle_push, 4),
-                                         F(196, ogle_push, 4), F(197, ogle_push, 4)};
+constexpr auto    ogle_frames_walk1 = FrameRun<8>(F(234, ai_run, 2));
+constexpr auto    ogle_frames_push1 = FrameRun<8>(F(174, ogle_push, 4));
+constexpr auto    ogle_frames_push2 = FrameRun<8>(F(182, ogle_push, 4));
+constexpr auto    ogle_frames_push3 = FrameRun<8>(F(190, ogle_push, 4));
 const animframe_s ogle_frames_stand1[] = {F(234, ai_stand)};
 const animframe_s ogle_frames_work1[] = {F(120), F(121), F(122), F(123), F(119, nullptr, 0, ogle_pick_dust)};
 const animframe_s ogle_frames_work2[] = {F(125), F(126), F(127),
@@ -55,26 +48,24 @@ const animframe_s ogle_frames_work5[] = {
 const animframe_s ogle_frames_pain1[] = {F(146), F(147), F(147), F(147), F(147), F(147), F(148), F(149)};
 const animframe_s ogle_frames_pain2[] = {F(206), F(207), F(207), F(207), F(207), F(207),
                                          F(208), F(209), F(210), F(211), F(212), F(213)};
-const animframe_s ogle_frames_pain3[] = {F(22), F(23), F(24), F(25), F(26), F(27)};
-const animframe_s ogle_frames_rest1_trans[] = {F(228), F(229), F(230), F(231), F(232), F(233)};
+constexpr auto    ogle_frames_pain3 = FrameRun<6>(F(22));
+constexpr auto    ogle_frames_rest1_trans = FrameRun<6>(F(228));
 const animframe_s ogle_frames_rest1_wipe[] = {F(214), F(220), F(221), F(222), F(223), F(224),
                                               F(225), F(226), F(227), F(215), F(216)};
-const animframe_s ogle_frames_rest1[] = {F(198), F(199), F(200), F(201), F(202), F(203), F(204), F(205)};
-const animframe_s ogle_frames_rest2_wipe[] = {F(164), F(165), F(166), F(167), F(168),
-                                              F(169), F(170), F(171), F(172), F(173)};
-const animframe_s ogle_frames_rest3_wipe[] = {F(133), F(134), F(135), F(136), F(137), F(138), F(139),
-                                              F(140), F(141), F(142), F(143), F(144), F(145)};
-const animframe_s ogle_frames_rest4_trans[] = {F(1), F(2), F(3), F(4), F(5), F(6), F(7)};
-const animframe_s ogle_frames_rest4_trans2[] = {F(8), F(9), F(10), F(11), F(12), F(13)};
-const animframe_s ogle_frames_rest4[] = {F(14), F(15), F(16), F(17), F(18), F(19), F(20), F(21)};
-const animframe_s ogle_frames_celebrate1[] = {F(28), F(29), F(30), F(31), F(32), F(33)};
-const animframe_s ogle_frames_celebrate2[] = {F(34), F(35), F(36), F(37), F(38), F(39), F(40), F(41), F(42), F(43)};
-const animframe_s ogle_frames_celebrate3_trans[] = {F(44), F(45)};
-const animframe_s ogle_frames_celebrate3[] = {F(46), F(47), F(48), F(49), F(50), F(51)};
-const animframe_s ogle_frames_celebrate4_trans[] = {F(52), F(53), F(54), F(55)};
-const animframe_s ogle_frames_celebrate4[] = {F(56), F(57), F(58), F(59), F(60), F(61)};
-const animframe_s ogle_frames_celebrate5_trans[] = {F(62), F(63)};
-const animframe_s ogle_frames_celebrate5[] = {F(66), F(67), F(68), F(69)};
+constexpr auto    ogle_frames_rest1 = FrameRun<8>(F(198));
+constexpr auto    ogle_frames_rest2_wipe = FrameRun<10>(F(164));
+constexpr auto    ogle_frames_rest3_wipe = FrameRun<13>(F(133));
+constexpr auto    ogle_frames_rest4_trans = FrameRun<7>(F(1));
+constexpr auto    ogle_frames_rest4_trans2 = FrameRun<6>(F(8));
+constexpr auto    ogle_frames_rest4 = FrameRun<8>(F(14));
+constexpr auto    ogle_frames_celebrate1 = FrameRun<6>(F(28));
+constexpr auto    ogle_frames_celebrate2 = FrameRun<10>(F(34));
+constexpr auto    ogle_frames_celebrate3_trans = FrameRun<2>(F(44));
+constexpr auto    ogle_frames_celebrate3 = FrameRun<6>(F(46));
+constexpr auto    ogle_frames_celebrate4_trans = FrameRun<4>(F(52));
+constexpr auto    ogle_frames_celebrate4 = FrameRun<6>(F(56));
+constexpr auto    ogle_frames_celebrate5_trans = FrameRun<2>(F(62));
+constexpr auto    ogle_frames_celebrate5 = FrameRun<4>(F(66));
 const animframe_s ogle_frames_charge1[] = {F(70, ai_run, 10), F(71, ai_run, 9), F(72, ai_run, 8), F(73, ai_run, 9),
                                            F(74, ai_run, 10), F(75, ai_run, 9), F(76, ai_run, 8), F(77, ai_run, 10)};
 const animframe_s ogle_frames_charge2[] = {F(78, ai_run, 10), F(79, ai_run, 9), F(80, ai_run, 8), F(81, ai_run, 9),
@@ -101,10 +92,8 @@ const animframe_s ogle_frames_attack3[] = {F(251, ai_charge, 12), F(252, ai_char
                                            F(253, ai_charge, 10), F(254, ai_charge, 12),
                                            F(255, ai_charge, 11), F(256, ai_charge, 10),
                                            F(257, ai_charge, 11), F(250, ai_charge, 12, ogle_strike)};
-const animframe_s ogle_frames_death1[] = {F(258), F(259), F(260), F(261), F(262), F(263), F(264),
-                                          F(265), F(266), F(267), F(268), F(269), F(270), F(271)};
-const animframe_s ogle_frames_death2[] = {F(272), F(273), F(274), F(275), F(276), F(277), F(278),
-                                          F(279), F(280), F(281), F(282), F(283), F(284), F(285)};
+constexpr auto    ogle_frames_death1 = FrameRun<14>(F(258));
+constexpr auto    ogle_frames_death2 = FrameRun<14>(F(272));
 const animframe_s ogle_c_frames_action1[] = {CF(120), CF(121), CF(122), CF(123), CF(119, 0, ogle_pick_dust)};
 const animframe_s ogle_c_frames_action2[] = {CF(125), CF(126), CF(127),
                                              CF(128), CF(129), CF(130),
@@ -116,12 +105,11 @@ const animframe_s ogle_c_frames_action4[] = {
     CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(157, 0, ogle_pick_dust)};
 const animframe_s ogle_c_frames_action5[] = {
     CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(150, 0, ogle_pick_dust)};
-const animframe_s ogle_c_frames_action6[] = {CF(28), CF(29), CF(30), CF(31), CF(32), CF(33)};
-const animframe_s ogle_c_frames_action7[] = {CF(34), CF(35), CF(36), CF(37), CF(38),
-                                             CF(39), CF(40), CF(41), CF(42), CF(43)};
-const animframe_s ogle_c_frames_action8[] = {CF(46), CF(47), CF(48), CF(49), CF(50), CF(51)};
-const animframe_s ogle_c_frames_action9[] = {CF(56), CF(57), CF(58), CF(59), CF(60), CF(61)};
-const animframe_s ogle_c_frames_action10[] = {CF(66), CF(67), CF(68), CF(69)};
+constexpr auto    ogle_c_frames_action6 = FrameRun<6>(CF(28));
+constexpr auto    ogle_c_frames_action7 = FrameRun<10>(CF(34));
+constexpr auto    ogle_c_frames_action8 = FrameRun<6>(CF(46));
+constexpr auto    ogle_c_frames_action9 = FrameRun<6>(CF(56));
+constexpr auto    ogle_c_frames_action10 = FrameRun<4>(CF(66));
 const animframe_s ogle_c_frames_action11[] = {CF(70, 10), CF(71, 9), CF(72, 8), CF(73, 9),
                                               CF(74, 10), CF(75, 9), CF(76, 8), CF(77, 10)};
 const animframe_s ogle_c_frames_action12[] = {CF(78, 10), CF(79, 9), CF(80, 8), CF(81, 9),
@@ -138,35 +126,28 @@ const animframe_s ogle_c_frames_attack2[] = {CF(243, 12), CF(244, 11), CF(245, 1
                                              CF(247, 11), CF(248, 10), CF(249, 11), CF(242, 12, ogle_strike)};
 const animframe_s ogle_c_frames_attack3[] = {CF(251, 12), CF(252, 11), CF(253, 10), CF(254, 12),
                                              CF(255, 11), CF(256, 10), CF(257, 11), CF(250, 12, ogle_strike)};
-const animframe_s ogle_c_frames_death1[] = {CF(258), CF(259), CF(260), CF(261), CF(262), CF(263), CF(264),
-                                            CF(265), CF(266), CF(267), CF(268), CF(269), CF(270), CF(271)};
-const animframe_s ogle_c_frames_death2[] = {CF(272), CF(273), CF(274), CF(275), CF(276), CF(277), CF(278),
-                                            CF(279), CF(280), CF(281), CF(282), CF(283), CF(284), CF(285)};
+constexpr auto    ogle_c_frames_death1 = FrameRun<14>(CF(258));
+constexpr auto    ogle_c_frames_death2 = FrameRun<14>(CF(272));
 const animframe_s ogle_c_frames_idle1[] = {CF(234), CF(234)};
-const animframe_s ogle_c_frames_idle2[] = {CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205)};
+constexpr auto    ogle_c_frames_idle2 = FrameRun<8>(CF(198));
 const animframe_s ogle_c_frames_idle3[] = {CF(214), CF(220), CF(221), CF(222), CF(223), CF(224),
                                            CF(225), CF(226), CF(227), CF(215), CF(216)};
-const animframe_s ogle_c_frames_idle4[] = {CF(164), CF(165), CF(166), CF(167), CF(168),
-                                           CF(169), CF(170), CF(171), CF(172), CF(173)};
-const animframe_s ogle_c_frames_idle5[] = {CF(133), CF(134), CF(135), CF(136), CF(137), CF(138), CF(139),
-                                           CF(140), CF(141), CF(142), CF(143), CF(144), CF(145)};
-const animframe_s ogle_c_frames_idle6[] = {CF(14), CF(15), CF(16), CF(17), CF(18), CF(19), CF(20), CF(21)};
-const animframe_s ogle_c_frames_pain1[] = {CF(146), CF(147), CF(148), CF(149)};
-const animframe_s ogle_c_frames_pain2[] = {CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213)};
-const animframe_s ogle_c_frames_pain3[] = {CF(22), CF(23), CF(24), CF(25), CF(26), CF(27)};
-const animframe_s ogle_c_frames_trans1[] = {CF(228), CF(229), CF(230), CF(231), CF(232), CF(233)};
-const animframe_s ogle_c_frames_trans2[] = {CF(1), CF(2), CF(3), CF(4), CF(5), CF(6), CF(7)};
-const animframe_s ogle_c_frames_trans3[] = {CF(8), CF(9), CF(10), CF(11), CF(12), CF(13)};
-const animframe_s ogle_c_frames_trans4[] = {CF(44), CF(45)};
-const animframe_s ogle_c_frames_trans5[] = {CF(52), CF(53), CF(54), CF(55)};
-const animframe_s ogle_c_frames_trans6[] = {CF(62), CF(63)};
-const animframe_s ogle_c_frames_walk1[] = {CF(234, 2), CF(235, 2), CF(236, 2), CF(237, 2),
-                                           CF(238, 2), CF(239, 2), CF(240, 2), CF(241, 2)};
-const animframe_s ogle_c_frames_walk2[] = {CF(174, 2), CF(175, 2), CF(176, 2), CF(177, 2),
-                                           CF(178, 2), CF(179, 2), CF(180, 2), CF(181, 2)};
-const animframe_s ogle_c_frames_walk3[] = {CF(182, 2), CF(183, 2), CF(184, 2), CF(185, 2),
-                                           CF(186, 2), CF(187, 2), CF(188, 2), CF(189, 2)};
-const animframe_s ogle_c_frames_walk4[] = {F(190), F(191), F(192), F(193), F(194), F(195), F(196), F(197)};
+constexpr auto    ogle_c_frames_idle4 = FrameRun<10>(CF(164));
+constexpr auto    ogle_c_frames_idle5 = FrameRun<13>(CF(133));
+constexpr auto    ogle_c_frames_idle6 = FrameRun<8>(CF(14));
+constexpr auto    ogle_c_frames_pain1 = FrameRun<4>(CF(146));
+constexpr auto    ogle_c_frames_pain2 = FrameRun<8>(CF(206));
+constexpr auto    ogle_c_frames_pain3 = FrameRun<6>(CF(22));
+constexpr auto    ogle_c_frames_trans1 = FrameRun<6>(CF(228));
+constexpr auto    ogle_c_frames_trans2 = FrameRun<7>(CF(1));
+constexpr auto    ogle_c_frames_trans3 = FrameRun<6>(CF(8));
+constexpr auto    ogle_c_frames_trans4 = FrameRun<2>(CF(44));
+constexpr auto    ogle_c_frames_trans5 = FrameRun<4>(CF(52));
+constexpr auto    ogle_c_frames_trans6 = FrameRun<2>(CF(62));
+constexpr auto    ogle_c_frames_walk1 = FrameRun<8>(CF(234, 2));
+constexpr auto    ogle_c_frames_walk2 = FrameRun<8>(CF(174, 2));
+constexpr auto    ogle_c_frames_walk3 = FrameRun<8>(CF(182, 2));
+constexpr auto    ogle_c_frames_walk4 = FrameRun<8>(F(190));
 
 const animmove_s ogle_move_walk1 = Move(ogle_frames_walk1, ogle_pause);
 const animmove_s ogle_move_push1 = Move(ogle_frames_push1, nullptr);

@@ -404,16 +404,7 @@ const animframe_s frames_shake1[] = {F(300, ai_stand, 0, plagueElfgrowl),
 const animframe_s frames_pain1[] = {
     F(208, nullptr, 0, plagueElfpainsqueal), F(209), F(210), F(211), F(212), F(213), F(214)};
 
-const animframe_s frames_delay[] = {
-    F(300, nullptr, 0, plagueElf_pause), F(301, nullptr, 0, plagueElf_pause), F(302, nullptr, 0, plagueElf_pause),
-    F(303, nullptr, 0, plagueElf_pause), F(304, nullptr, 0, plagueElf_pause), F(305, nullptr, 0, plagueElf_pause),
-    F(306, nullptr, 0, plagueElf_pause), F(307, nullptr, 0, plagueElf_pause), F(308, nullptr, 0, plagueElf_pause),
-    F(309, nullptr, 0, plagueElf_pause), F(310, nullptr, 0, plagueElf_pause), F(311, nullptr, 0, plagueElf_pause),
-    F(312, nullptr, 0, plagueElf_pause), F(313, nullptr, 0, plagueElf_pause), F(314, nullptr, 0, plagueElf_pause),
-    F(315, nullptr, 0, plagueElf_pause), F(316, nullptr, 0, plagueElf_pause), F(317, nullptr, 0, plagueElf_pause),
-    F(318, nullptr, 0, plagueElf_pause), F(319, nullptr, 0, plagueElf_pause), F(320, nullptr, 0, plagueElf_pause),
-    F(321, nullptr, 0, plagueElf_pause), F(322, nullptr, 0, plagueElf_pause), F(323, nullptr, 0, plagueElf_pause),
-    F(324, nullptr, 0, plagueElf_pause)};
+constexpr auto frames_delay = FrameRun<25>(F(300, nullptr, 0, plagueElf_pause));
 
 const animframe_s frames_missile[] = {F(2, ai_charge),
                                       F(3, ai_charge),
@@ -428,11 +419,7 @@ const animframe_s frames_kdeath_go[] = {F(145, nullptr, 0, pelf_kdeath_cry), F(1
 
 const animframe_s frames_kdeath_loop[] = {F(148, nullptr, 0, pelf_land_check)};
 
-const animframe_s frames_kdeath_end[] = {F(149, nullptr, 0, pelf_land_check), F(150, nullptr, 0, pelf_land_check),
-                                         F(151, nullptr, 0, pelf_land_check), F(152, nullptr, 0, pelf_land_check),
-                                         F(153, nullptr, 0, pelf_land_check), F(154, nullptr, 0, pelf_land_check),
-                                         F(155, nullptr, 0, pelf_land_check), F(156, nullptr, 0, pelf_land_check),
-                                         F(157, nullptr, 0, pelf_land_check)};
+constexpr auto frames_kdeath_end = FrameRun<9>(F(149, nullptr, 0, pelf_land_check));
 
 const animframe_s frames_crazy_a[] = {F(18, ai_run, 16), F(20, ai_run, 16), F(22, ai_run, 16),
                                       F(24, ai_run, 16), F(26, ai_run, 16), F(28, ai_run, 16)};
@@ -461,21 +448,15 @@ const animframe_s frames_scared[] = {F(261), F(262), F(263), F(264), F(265, null
                                      F(291), F(292), F(293), F(294), F(295, nullptr, 0, pelf_check_too_close),
                                      F(296), F(297), F(298), F(299)};
 
-const animframe_s frames_c_idle1[] = {CF(300), CF(301), CF(302), CF(303), CF(304), CF(305), CF(306), CF(307), CF(308),
-                                      CF(309), CF(310), CF(311), CF(312), CF(313), CF(314), CF(315), CF(316), CF(317),
-                                      CF(318), CF(319), CF(320), CF(321), CF(322), CF(323), CF(324)};
+constexpr auto frames_c_idle1 = FrameRun<25>(CF(300));
 
-const animframe_s frames_c_idle2[] = {CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182),
-                                      CF(183), CF(184), CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191),
-                                      CF(192), CF(193), CF(194), CF(195), CF(196), CF(197), CF(198)};
+constexpr auto frames_c_idle2 = FrameRun<25>(CF(174));
 
-const animframe_s frames_c_idle3[] = {CF(159), CF(160), CF(161), CF(162), CF(163), CF(164)};
+constexpr auto frames_c_idle3 = FrameRun<6>(CF(159));
 
-const animframe_s frames_c_walk[] = {CF(325, 4), CF(326, 4), CF(327, 4), CF(328, 4), CF(329, 4), CF(330, 4),
-                                     CF(331, 4), CF(332, 4), CF(333, 4), CF(334, 4), CF(335, 4), CF(336, 4)};
+constexpr auto frames_c_walk = FrameRun<12>(CF(325, 4));
 
-const animframe_s frames_c_walk2[] = {CF(325, 4), CF(326, 4), CF(327, 4), CF(328, 4), CF(329, 4), CF(330, 4),
-                                      CF(331, 4), CF(332, 4), CF(333, 4), CF(334, 4), CF(335, 4), CF(336, 4)};
+constexpr auto frames_c_walk2 = FrameRun<12>(CF(325, 4));
 
 const animframe_s frames_c_run[] = {CF(253, 12), CF(254, 13), CF(255, 14), CF(256, 14),
                                     CF(257, 14), CF(258, 14), CF(259, 14), CF(260, 11)};
@@ -483,16 +464,15 @@ const animframe_s frames_c_run[] = {CF(253, 12), CF(254, 13), CF(255, 14), CF(25
 const animframe_s frames_c_attack1[] = {CF(245, 10), CF(246, 11), CF(247, 12), CF(248, 12),
                                         CF(249, 12), CF(250, 12), CF(251, 12), CF(252, 9)};
 
-const animframe_s frames_c_attack2[] = {CF(2), CF(3), CF(4), CF(5), CF(6), CF(7), CF(8)};
+constexpr auto frames_c_attack2 = FrameRun<7>(CF(2));
 
-const animframe_s frames_c_attack3[] = {CF(9), CF(10), CF(11), CF(12), CF(13), CF(14), CF(15), CF(16), CF(17)};
+constexpr auto frames_c_attack3 = FrameRun<9>(CF(9));
 
 const animframe_s frames_c_attack4[] = {CF(2), CF(3), CF(4), CF(5, 0, plagueElf_c_spell), CF(6), CF(7), CF(8)};
 
 const animframe_s frames_c_pain1[] = {CF(147), CF(146), CF(145)};
 
-const animframe_s frames_c_death1[] = {CF(145), CF(146), CF(147), CF(148), CF(149), CF(150), CF(151),
-                                       CF(152), CF(153), CF(154), CF(155), CF(156), CF(157)};
+constexpr auto frames_c_death1 = FrameRun<13>(CF(145));
 
 const animframe_s frames_c_death2[] = {CF(106), CF(111), CF(112), CF(113), CF(114), CF(115), CF(116),
                                        CF(117), CF(118), CF(107), CF(108), CF(109), CF(110)};

@@ -272,9 +272,7 @@ const animframe_s rat_frames_watch1[] = {
     F(139), F(140),
     F(141), F(142),
 };
-const animframe_s rat_frames_watch2[] = {
-    F(114), F(115), F(116), F(117), F(118), F(119), F(120), F(121), F(122), F(123), F(124), F(125), F(126),
-};
+constexpr auto    rat_frames_watch2 = FrameRun<13>(F(114));
 const animframe_s rat_frames_walk1[] = {
     F(179, ai_walk, 4, ratchatter),
     F(180, ai_walk, 4),

@@ -556,10 +556,7 @@ const animframe_s riruravave_frames_float[] = {
     H(89, 60), H(90, 59), H(91, 58), H(92, 57),  H(93, 56),  H(94, 55),  H(95, 54),  H(96, 53),
     H(97, 52), H(98, 53), H(99, 54), H(100, 55), H(101, 56), H(102, 57), H(103, 58),
 };
-const animframe_s riruravave_frames_hurtidle[] = {
-    F(168), F(169), F(170), F(171), F(172), F(173), F(174), F(175), F(176),
-    F(177), F(178), F(179), F(180), F(181), F(182), F(183), F(184),
-};
+constexpr auto    riruravave_frames_hurtidle = FrameRun<17>(F(168));
 const animframe_s riruravave_frames_attack1[] = {
     A(0), A(1),  A(2),  A(3),  A(4), A(5), A(6), A(7), FM(8, riruravave_quake, 0, 0, 0, ai_charge),
     A(9), A(10), A(11), A(12),
@@ -580,10 +577,7 @@ const animframe_s riruravave_frames_def1[] = {
     A(51), A(52), A(53), A(54), A(55), A(56), A(57), A(58), A(59), A(60), A(61),
     A(62), A(63), A(64), A(65), A(65), A(66), A(67), A(68), A(69), A(70),
 };
-const animframe_s riruravave_frames_def2[] = {
-    A(72), A(73), A(74), A(75), A(76), A(77), A(78), A(79), A(80),
-    A(81), A(82), A(83), A(84), A(85), A(86), A(87), A(88),
-};
+constexpr auto    riruravave_frames_def2 = FrameRun<17>(A(72));
 const animframe_s riruravave_frames_walk[] = {
     R(206, 6), R(207, 8), R(208, 8), R(209, 8, riruravave_pause),
     R(210, 8), R(211, 6), R(212, 6), R(213, 4, riruravave_pause),
@@ -616,13 +610,7 @@ const animframe_s riruravave_frames_retort[] = {
     H(152, 0),   H(153, 0),   H(154, 0),   H(155, 0),   H(156, 0),   H(157, 0),   H(158, 0),   H(159, 0),   H(160, 0),
     H(161, 0),   H(162, 0),   H(163, 0),   H(164, 0),   H(165, 0),   H(166, 0),   H(167, 0),
 };
-const animframe_s riruravave_frames_fall[] = {
-    F(185, ai_move, -8), F(186, ai_move, -8), F(187, ai_move, -8), F(188, ai_move, -8), F(189, ai_move, -8),
-    F(190, ai_move, -8), F(191, ai_move, -8), F(192, ai_move, -8), F(193, ai_move, -8), F(194, ai_move, -8),
-    F(195, ai_move, -8), F(196, ai_move, -8), F(197, ai_move, -8), F(198, ai_move, -8), F(199, ai_move, -8),
-    F(200, ai_move, -8), F(201, ai_move, -8), F(202, ai_move, -8), F(203, ai_move, -8), F(204, ai_move, -8),
-    F(205, ai_move, -8),
-};
+constexpr auto    riruravave_frames_fall = FrameRun<21>(F(185, ai_move, -8));
 const animframe_s riruravave_frames_glide[] = {
     R(105, 6), R(106, 8), R(107, 8), R(108, 8), R(109, 8), R(110, 6), R(111, 6), R(112, 4),
     R(113, 6), R(114, 8), R(115, 8), R(116, 8), R(117, 6), R(118, 4), R(119, 8),

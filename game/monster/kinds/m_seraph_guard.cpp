@@ -142,13 +142,7 @@ void seraphGuardApplyJump(edict_s *self);
 constexpr auto Pause = seraph_guard_pause;
 constexpr auto Land = seraph_guard_check_land;
 
-const animframe_s seraph_guard_frames_stand[] = {
-    F(97, ai_stand),  F(98, ai_stand),  F(99, ai_stand),  F(100, ai_stand), F(101, ai_stand), F(102, ai_stand),
-    F(103, ai_stand), F(104, ai_stand), F(105, ai_stand), F(106, ai_stand), F(107, ai_stand), F(108, ai_stand),
-    F(109, ai_stand), F(110, ai_stand), F(111, ai_stand), F(112, ai_stand), F(113, ai_stand), F(114, ai_stand),
-    F(115, ai_stand), F(116, ai_stand), F(117, ai_stand), F(118, ai_stand), F(119, ai_stand), F(120, ai_stand),
-    F(121, ai_stand), F(122, ai_stand), F(123, ai_stand), F(124, ai_stand), F(125, ai_stand),
-};
+constexpr auto    seraph_guard_frames_stand = FrameRun<29>(F(97, ai_stand));
 const animframe_s seraph_guard_frames_run[] = {
     F(139, ai_run, 24, Pause), F(140, ai_run, 20, Pause), F(141, ai_run, 20, Pause), F(142, ai_run, 20, Pause),
     F(143, ai_run, 24, Pause), F(144, ai_run, 20, Pause), F(145, ai_run, 20, Pause), F(146, ai_run, 20, Pause),
@@ -168,7 +162,7 @@ const animframe_s seraph_guard_frames_walk[] = {
     F(155, ai_walk, 6), F(156, ai_walk, 6), F(157, ai_walk, 6), F(158, ai_walk, 5),
     F(159, ai_walk, 4), F(160, ai_walk, 4), F(161, ai_walk, 5), F(162, ai_walk, 6),
 };
-const animframe_s seraph_guard_frames_pain[] = {F(126), F(127), F(128), F(129), F(130)};
+constexpr auto    seraph_guard_frames_pain = FrameRun<5>(F(126));
 const animframe_s seraph_guard_frames_melee[] = {
     F(28, ai_charge), F(29, ai_charge),
     F(30, ai_charge), F(30, ai_charge),
@@ -218,16 +212,7 @@ const animframe_s seraph_guard_frames_backup[] = {
 const animframe_s seraph_guard_frames_missile[] = {
     F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9, nullptr, 0, seraph_guard_fire), F(10), F(11),
 };
-const animframe_s seraph_guard_frames_delay[] = {
-    F(97, nullptr, 0, Pause),  F(98, nullptr, 0, Pause),  F(99, nullptr, 0, Pause),  F(100, nullptr, 0, Pause),
-    F(101, nullptr, 0, Pause), F(102, nullptr, 0, Pause), F(103, nullptr, 0, Pause), F(104, nullptr, 0, Pause),
-    F(105, nullptr, 0, Pause), F(106, nullptr, 0, Pause), F(107, nullptr, 0, Pause), F(108, nullptr, 0, Pause),
-    F(109, nullptr, 0, Pause), F(110, nullptr, 0, Pause), F(111, nullptr, 0, Pause), F(112, nullptr, 0, Pause),
-    F(113, nullptr, 0, Pause), F(114, nullptr, 0, Pause), F(115, nullptr, 0, Pause), F(116, nullptr, 0, Pause),
-    F(117, nullptr, 0, Pause), F(118, nullptr, 0, Pause), F(119, nullptr, 0, Pause), F(120, nullptr, 0, Pause),
-    F(121, nullptr, 0, Pause), F(122, nullptr, 0, Pause), F(123, nullptr, 0, Pause), F(124, nullptr, 0, Pause),
-    F(125, nullptr, 0, Pause),
-};
+constexpr auto seraph_guard_frames_delay = FrameRun<29>(F(97, nullptr, 0, Pause));
 
 const animmove_s seraph_guard_move_stand = Move(seraph_guard_frames_stand, seraph_guard_pause);
 const animmove_s seraph_guard_move_run = Move(seraph_guard_frames_run, seraph_guard_pause);

@@ -188,37 +188,24 @@ const animframe_s seraph_frames_whip1_loop[] = {
     F(204, ai_charge), F(205, ai_charge), F(206, ai_charge),
     F(207, ai_charge), F(209, ai_charge), FM(210, seraph_strike, 5, 0, 0, ai_charge),
 };
-const animframe_s seraph_frames_whip1_end[] = {F(211), F(212), F(213)};
+constexpr auto seraph_frames_whip1_end = FrameRun<3>(F(211));
 
 // The stand and its five looks about, each with the frames it stands on.
-const animframe_s seraph_frames_stand1[] = {
-    F(115, ai_stand), F(116, ai_stand), F(117, ai_stand), F(118, ai_stand), F(119, ai_stand),
-    F(120, ai_stand), F(121, ai_stand), F(122, ai_stand), F(123, ai_stand), F(124, ai_stand),
-    F(125, ai_stand), F(126, ai_stand), F(127, ai_stand), F(128, ai_stand), F(129, ai_stand),
-    F(130, ai_stand), F(131, ai_stand), F(132, ai_stand), F(133, ai_stand), F(134, ai_stand),
-};
-#define STAND19(b)                                                                                                     \
-    F(b, ai_stand), F(b + 1, ai_stand), F(b + 2, ai_stand), F(b + 3, ai_stand), F(b + 4, ai_stand),                    \
-        F(b + 5, ai_stand), F(b + 6, ai_stand), F(b + 7, ai_stand), F(b + 8, ai_stand), F(b + 9, ai_stand),            \
-        F(b + 10, ai_stand), F(b + 11, ai_stand), F(b + 12, ai_stand), F(b + 13, ai_stand), F(b + 14, ai_stand),       \
-        F(b + 15, ai_stand), F(b + 16, ai_stand), F(b + 17, ai_stand), F(b + 18, ai_stand)
-// Standing on every fourth frame from the first.
-#define LOOK19A(b)                                                                                                     \
-    F(b, ai_stand), F(b + 1), F(b + 2), F(b + 3), F(b + 4, ai_stand), F(b + 5), F(b + 6), F(b + 7),                    \
-        F(b + 8, ai_stand), F(b + 9), F(b + 10), F(b + 11), F(b + 12, ai_stand), F(b + 13), F(b + 14), F(b + 15),      \
-        F(b + 16, ai_stand), F(b + 17), F(b + 18)
-const animframe_s seraph_frames_stand1_tr[] = {STAND19(1)};
-const animframe_s seraph_frames_stand1_r[] = {STAND19(20)};
-const animframe_s seraph_frames_stand1_trc[] = {STAND19(39)};
-const animframe_s seraph_frames_stand1_tl[] = {LOOK19A(58)};
-const animframe_s seraph_frames_stand1_l[] = {LOOK19A(77)};
-const animframe_s seraph_frames_stand1_tlc[] = {
-    F(96),  F(97),  F(98),  F(99, ai_stand),  F(100), F(101), F(102), F(103, ai_stand),
-    F(104), F(105), F(106), F(107, ai_stand), F(108), F(109), F(110), F(111, ai_stand),
-    F(112), F(113), F(114),
-};
-#undef STAND19
-#undef LOOK19A
+constexpr auto seraph_frames_stand1 = FrameRun<20>(F(115, ai_stand));
+// A look about that stands on every fourth frame from the given one.
+constexpr std::array<animframe_s, 19> Look(int first, size_t from)
+{
+    std::array<animframe_s, 19> run = FrameRun<19>(F(first));
+    for (size_t i = from; i < run.size(); i += 4)
+        run[i].actionfunc = ai_stand;
+    return run;
+}
+constexpr auto seraph_frames_stand1_tr = FrameRun<19>(F(1, ai_stand));
+constexpr auto seraph_frames_stand1_r = FrameRun<19>(F(20, ai_stand));
+constexpr auto seraph_frames_stand1_trc = FrameRun<19>(F(39, ai_stand));
+constexpr auto seraph_frames_stand1_tl = Look(58, 0);
+constexpr auto seraph_frames_stand1_l = Look(77, 0);
+constexpr auto seraph_frames_stand1_tlc = Look(96, 3);
 
 const animframe_s seraph_frames_point1[] = {
     F(135),
@@ -261,52 +248,30 @@ const animframe_s seraph_frames_run1_whip[] = {
     FM(229, seraph_strike, 8, 0, 0, ai_charge, 16),
     F(230, ai_charge, 16),
 };
-const animframe_s seraph_frames_pain[] = {F(231), F(232), F(233), F(234), F(235)};
-const animframe_s seraph_frames_swipe[] = {F(236), F(237), F(238), F(239)};
+constexpr auto seraph_frames_pain = FrameRun<5>(F(231));
+constexpr auto seraph_frames_swipe = FrameRun<4>(F(236));
 
-// Walking back from the idler: sixteen steps backward.
-#define BACKOFF(b, first)                                                                                              \
-    F(b, ai_run, -8, first), F(b + 1, ai_run, -8), F(b + 2, ai_run, -8), F(b + 3, ai_run, -7), F(b + 4, ai_run, -6),   \
-        F(b + 5, ai_run, -7), F(b + 6, ai_run, -8), F(b + 7, ai_run, -8), F(b + 8, ai_run, -8), F(b + 9, ai_run, -8),  \
-        F(b + 10, ai_run, -7), F(b + 11, ai_run, -6), F(b + 12, ai_run, -7), F(b + 13, ai_run, -8),                    \
-        F(b + 14, ai_run, -8)
+// Walking back from the idler, as both discipline moves end.
+constexpr animframe_s seraph_frames_backoff[] = {
+    F(269, ai_run, -8), F(270, ai_run, -8), F(271, ai_run, -8), F(272, ai_run, -7), F(273, ai_run, -6),
+    F(274, ai_run, -7), F(275, ai_run, -8), F(276, ai_run, -8), F(277, ai_run, -8), F(278, ai_run, -8),
+    F(279, ai_run, -7), F(280, ai_run, -6), F(281, ai_run, -7), F(282, ai_run, -8), F(283, ai_run, -8),
+};
 // The walk up to the idler's face and the yell, both discipline moves start with.
-#define YELL(scold)                                                                                                    \
-    F(243), F(244), F(245), F(246), F(247), F(248), F(249), F(250), F(251), F(252), F(253), F(254), F(255), F(256),    \
-        F(257), F(258), F(259), F(260), F(261, nullptr, 0, scold), F(262, nullptr, 0, seraph_enforce), F(263), F(264), \
-        F(265), F(266), F(267), F(268)
-const animframe_s seraph_frames_get2work[] = {
-    YELL(seraph_sound_yell),
-    F(236),
-    F(237, nullptr, 0, seraph_sound_slap),
-    F(238, nullptr, 0, seraph_enforce_ogle),
-    F(239),
-    F(240),
-    BACKOFF(269, nullptr),
-    F(284, ai_run, -8),
-};
-const animframe_s seraph_frames_get2work2[] = {
-    YELL(seraph_sound_scold2),
-    F(198),
-    F(199),
-    F(200),
-    F(201),
-    F(202),
-    F(203, nullptr, 0, seraph_sound_whip),
-    F(204, nullptr, 0, seraph_enforce),
-    F(205),
-    F(206),
-    F(207),
-    F(209),
-    F(210),
-    F(211, nullptr, 0, seraph_sound_whip),
-    F(212, nullptr, 0, seraph_enforce),
-    F(213),
-    F(214),
-    BACKOFF(269, nullptr),
-};
-#undef BACKOFF
-#undef YELL
+constexpr auto Yell(think_t scold)
+{
+    return Frames(FrameRun<18>(F(243)), F(261, nullptr, 0, scold), F(262, nullptr, 0, seraph_enforce),
+                  FrameRun<6>(F(263)));
+}
+constexpr auto seraph_frames_get2work = Frames(Yell(seraph_sound_yell), F(236), F(237, nullptr, 0, seraph_sound_slap),
+                                               F(238, nullptr, 0, seraph_enforce_ogle), F(239), F(240),
+                                               seraph_frames_backoff, F(284, ai_run, -8));
+constexpr auto seraph_frames_get2work2 = Frames(Yell(seraph_sound_scold2), F(198), F(199), F(200), F(201), F(202),
+                                                F(203, nullptr, 0, seraph_sound_whip),
+                                                F(204, nullptr, 0, seraph_enforce), F(205), F(206), F(207), F(209),
+                                                F(210), F(211, nullptr, 0, seraph_sound_whip),
+                                                F(212, nullptr, 0, seraph_enforce), F(213), F(214),
+                                                seraph_frames_backoff);
 
 const animframe_s seraph_frames_startle[] = {
     F(167, nullptr, 0, seraph_sound_startle),
@@ -325,10 +290,8 @@ const animframe_s seraph_frames_startle[] = {
     F(180),
     F(181),
 };
-const animframe_s seraph_frames_ready2idle[] = {F(156), F(157), F(158), F(159), F(160), F(161),
-                                                F(162), F(163), F(164), F(165), F(166)};
-const animframe_s seraph_frames_backup[] = {F(269), F(270), F(271), F(272), F(273), F(274), F(275), F(276),
-                                            F(277), F(278), F(279), F(280), F(281), F(282), F(283), F(284)};
+constexpr auto    seraph_frames_ready2idle = FrameRun<11>(F(156));
+constexpr auto    seraph_frames_backup = FrameRun<16>(F(269));
 const animframe_s seraph_frames_death1[] = {
     F(285), F(286), F(287), F(288), F(289), F(290), F(291), F(292), F(293), F(294), F(295), F(296),
     F(297), F(298), F(299), F(300), F(301), F(302), F(303), F(304), F(305), F(306), F(307), F(308),

@@ -240,10 +240,7 @@ const animframe_s spreader_frames_death1_end[] = {
     F(70, ai_move, 0, spreader_flyback_move),  F(71, ai_move, 0, spreader_flyback_move),
     F(72, ai_move, 0, spreader_dead),
 };
-const animframe_s spreader_frames_duck1[] = {
-    F(80, ai_charge2), F(81, ai_charge2), F(82, ai_charge2), F(83, ai_charge2),
-    F(84, ai_charge2), F(85, ai_charge2), F(86, ai_charge2),
-};
+constexpr auto    spreader_frames_duck1 = FrameRun<7>(F(80, ai_charge2));
 const animframe_s spreader_frames_dkatck1[] = {
     FM(74, spreader_mist, 21.39f, 11.26f, -16, ai_move, 0, spreader_miststartsound),
     FM(75, spreader_mist, 12.08f, 24.16f, -16, ai_move),
@@ -252,13 +249,9 @@ const animframe_s spreader_frames_dkatck1[] = {
     F(78, ai_move),
     F(79, ai_move),
 };
-const animframe_s spreader_frames_duckdown[] = {F(80, ai_charge2), F(81, ai_charge2), F(82, ai_charge2),
-                                                F(83, ai_charge2)};
-const animframe_s spreader_frames_duckstill[] = {
-    F(144), F(145), F(146), F(147), F(148), F(149), F(150), F(151), F(152), F(153), F(154), F(155),
-};
-const animframe_s spreader_frames_duckup[] = {F(83, ai_charge2), F(84, ai_charge2), F(85, ai_charge2),
-                                              F(86, ai_charge2)};
+constexpr auto    spreader_frames_duckdown = FrameRun<4>(F(80, ai_charge2));
+constexpr auto    spreader_frames_duckstill = FrameRun<12>(F(144));
+constexpr auto    spreader_frames_duckup = FrameRun<4>(F(83, ai_charge2));
 const animframe_s spreader_frames_idle1[] = {
     F(87, ai_stand), F(88),           F(89, ai_stand, 0, spreader_idlenoise),
     F(90),           F(91, ai_stand), F(92),
@@ -274,10 +267,8 @@ const animframe_s spreader_frames_pain1[] = {
     F(103, ai_move),
     F(104, ai_move),
 };
-const animframe_s spreader_frames_pvtlt1[] = {F(105, ai_charge2), F(106, ai_charge2), F(107, ai_charge2),
-                                              F(108, ai_charge2), F(109, ai_charge2)};
-const animframe_s spreader_frames_pvtrt1[] = {F(110, ai_charge2), F(111, ai_charge2), F(112, ai_charge2),
-                                              F(113, ai_charge2), F(114, ai_charge2)};
+constexpr auto    spreader_frames_pvtlt1 = FrameRun<5>(F(105, ai_charge2));
+constexpr auto    spreader_frames_pvtrt1 = FrameRun<5>(F(110, ai_charge2));
 const animframe_s spreader_frames_rnatck1[] = {
     FM(115, spreader_mist_fast, 76, 5, 16, ai_run, 20, spreader_miststartsound),
     FM(116, spreader_mist_fast, 78.54f, 5, 16, ai_run, 18),
@@ -334,13 +325,7 @@ const animframe_s spreader_frames_walk1[] = {
     F(142, ai_walk, 8),
     F(143, ai_walk, 8),
 };
-const animframe_s spreader_frames_walk2[] = {
-    F(131, ai_run, 6, spreader_pause), F(132, ai_run, 6, spreader_pause), F(133, ai_run, 6, spreader_pause),
-    F(134, ai_run, 6, spreader_pause), F(135, ai_run, 6, spreader_pause), F(136, ai_run, 6, spreader_pause),
-    F(137, ai_run, 6, spreader_pause), F(138, ai_run, 6, spreader_pause), F(139, ai_run, 6, spreader_pause),
-    F(140, ai_run, 6, spreader_pause), F(141, ai_run, 6, spreader_pause), F(142, ai_run, 6, spreader_pause),
-    F(143, ai_run, 6, spreader_pause),
-};
+constexpr auto    spreader_frames_walk2 = FrameRun<13>(F(131, ai_run, 6, spreader_pause));
 const animframe_s spreader_frames_death2[] = {
     F(156, ai_move), F(157, ai_move),
     F(158, ai_move), F(159, ai_move),
@@ -350,12 +335,7 @@ const animframe_s spreader_frames_death2[] = {
     F(168, ai_move), F(169, ai_move),
     F(171, ai_move), F(172, ai_move, 0, spreader_dead),
 };
-const animframe_s spreader_frames_fly[] = {
-    F(98, nullptr, 0, spreaderFly),
-    F(99, nullptr, 0, spreaderFly),
-    F(100, nullptr, 0, spreaderFly),
-    F(101, nullptr, 0, spreaderFly),
-};
+constexpr auto    spreader_frames_fly = FrameRun<4>(F(98, nullptr, 0, spreaderFly));
 const animframe_s spreader_frames_flyloop[] = {F(102, nullptr, 0, spreaderFly)};
 const animframe_s spreader_frames_fdie[] = {
     F(156, nullptr, 0, spreaderSolidAgain), F(157, nullptr, 0, spreaderSolidAgain),

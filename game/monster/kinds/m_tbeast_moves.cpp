@@ -213,10 +213,7 @@ const animframe_s tbeast_frames_delay[] = {
     F(243, tbeast_check_mood), F(244, tbeast_check_mood),
     F(245, tbeast_check_mood), F(246, tbeast_check_mood),
 };
-const animframe_s tbeast_frames_die[] = {
-    F(69), F(70), F(71), F(72), F(73), F(74), F(75), F(76), F(77), F(78),
-    F(79), F(80), F(81), F(82), F(83), F(84), F(85), F(86), F(87), F(88),
-};
+constexpr auto    tbeast_frames_die = FrameRun<20>(F(69));
 const animframe_s tbeast_frames_die_norm[] = {
     F(38), F(49), F(60), F(63), F(64), F(65), F(66), F(67), F(68), F(39), F(40), F(41), F(42), F(43), F(44), F(45),
     F(46), F(47), F(48), F(50), F(51), F(52), F(53), F(54), F(55), F(56), F(57), F(58), F(59), F(61), F(62),

@@ -348,9 +348,7 @@ void insect_c_reallydead(edict_s *self)
 // ---------------------------------------------------------------------------
 // Moves: model frame numbers, with the action and deed of each frame
 
-#define CHARGE(n) F(n, ai_charge, 0)
-#define CHARGE_T(n, t) F(n, ai_charge, 0, t)
-#define IDLE_SOUND(a, b, c) FM(a, insect_sound, b, c, 1)
+constexpr animframe_s Charge(int frame, think_t think = nullptr) { return F(frame, ai_charge, 0, think); }
 
 const animframe_s frames_back[] = {
     F(24, ai_charge, -18), F(25, ai_charge, -16), F(26, ai_charge, -12), F(27, ai_charge, -8),  F(28, ai_charge, -16),
@@ -404,10 +402,10 @@ const animframe_s frames_land[] = {
 };
 const animframe_s frames_inair[] = {FM(93, MG_InAirMove, 50, 0, 0, MG_CheckLanded, ANIM_LAND)};
 const animframe_s frames_forcedjump[] = {
-    CHARGE(84),
-    CHARGE(85),
-    CHARGE(86),
-    CHARGE_T(87, MG_ApplyJump),
+    Charge(84),
+    Charge(85),
+    Charge(86),
+    Charge(87, MG_ApplyJump),
     F(88),
     F(89),
     FM(90, MG_InAirMove, 50, 0, 0, MG_CheckLanded, ANIM_LAND),
@@ -416,18 +414,18 @@ const animframe_s frames_forcedjump[] = {
 };
 const animframe_s frames_finair[] = {F(93, MG_CheckLanded, ANIM_LAND)};
 const animframe_s frames_fjump[] = {
-    CHARGE(84),
-    CHARGE(85),
-    CHARGE(86),
-    CHARGE_T(87, MG_ApplyJump),
+    Charge(84),
+    Charge(85),
+    Charge(86),
+    Charge(87, MG_ApplyJump),
     F(88),
     F(89),
     F(90, MG_CheckLanded, ANIM_LAND),
     F(91, MG_CheckLanded, ANIM_LAND),
     F(92, MG_CheckLanded, ANIM_LAND),
 };
-const animframe_s frames_paina[] = {F(100), F(101), F(102), F(103), F(104), F(105), F(106)};
-const animframe_s frames_painc[] = {F(100), F(101), F(102), F(103), F(104), F(105)};
+constexpr auto    frames_paina = FrameRun<7>(F(100));
+constexpr auto    frames_painc = FrameRun<6>(F(100));
 const animframe_s frames_run[] = {
     F(113, ai_run, 12, insectgrowl),  F(114, ai_run, 13, insect_pause), F(115, ai_run, 14, insect_pause),
     F(116, ai_run, 14, insect_pause), F(117, ai_run, 14, insect_pause), F(118, ai_run, 14, insect_pause),
@@ -435,51 +433,51 @@ const animframe_s frames_run[] = {
     F(122, ai_run, 14, insect_pause), F(122, ai_run, 14, insect_pause),
 };
 const animframe_s frames_spear[] = {
-    CHARGE_T(123, insectgrowl),
-    CHARGE(124),
-    CHARGE_T(125, insectStaff),
-    CHARGE_T(126, insectStaff),
-    CHARGE_T(127, insectStaff),
-    CHARGE_T(128, insectStaff),
+    Charge(123, insectgrowl),
+    Charge(124),
+    Charge(125, insectStaff),
+    Charge(126, insectStaff),
+    Charge(127, insectStaff),
+    Charge(128, insectStaff),
     F(129, insectCheckLoop, 3),
-    CHARGE(130),
-    CHARGE(131),
-    CHARGE(132),
-    CHARGE(133),
+    Charge(130),
+    Charge(131),
+    Charge(132),
+    Charge(133),
 };
 const animframe_s frames_sword[] = {
-    CHARGE_T(151, insectgrowl),
+    Charge(151, insectgrowl),
     FM(152, insect_sound, CHAN_WEAPON, SND_SWIPE, ATTN_NORM, ai_charge, 0),
-    CHARGE(153),
-    CHARGE(154),
+    Charge(153),
+    Charge(154),
     F(155, insectCut, 2),
-    CHARGE(156),
-    CHARGE(157),
+    Charge(156),
+    Charge(157),
     F(158, insectCheckLoop, 1),
-    CHARGE(159),
+    Charge(159),
 };
 const animframe_s frames_spell[] = {
     F(134, insectSpell, 2),
-    CHARGE(135),
+    Charge(135),
     F(136, insectSpell, 1),
-    CHARGE(137),
-    CHARGE(138),
+    Charge(137),
+    Charge(138),
     F(139, insectSpell, 1),
-    CHARGE(140),
-    CHARGE(141),
+    Charge(140),
+    Charge(141),
     F(142, insectSpell, 1),
-    CHARGE(143),
-    CHARGE(144),
+    Charge(143),
+    Charge(144),
     F(145, insectSpell, 1),
-    CHARGE_T(146, insectReleaseSpell),
-    CHARGE(147),
-    CHARGE(148),
-    CHARGE(149),
-    CHARGE(150),
+    Charge(146, insectReleaseSpell),
+    Charge(147),
+    Charge(148),
+    Charge(149),
+    Charge(150),
 };
 const animframe_s frames_spell2[] = {
-    CHARGE(134), CHARGE(136), CHARGE(138), CHARGE(139), CHARGE(141), CHARGE(143), CHARGE(145), F(146, insectSpell, 3),
-    CHARGE(147), CHARGE(148), CHARGE(149), CHARGE(150),
+    Charge(134), Charge(136), Charge(138), Charge(139), Charge(141), Charge(143), Charge(145), F(146, insectSpell, 3),
+    Charge(147), Charge(148), Charge(149), Charge(150),
 };
 const animframe_s frames_walk[] = {
     F(160, ai_walk, 6, insectgrowl),
@@ -503,15 +501,7 @@ const animframe_s frames_walk[] = {
     F(178, ai_walk, 6),
     F(179, ai_walk, 6),
 };
-#define PAUSE(n) F(n, nullptr, 0, insect_pause)
-const animframe_s frames_delay[] = {
-    PAUSE(34), PAUSE(35), PAUSE(36), PAUSE(37), PAUSE(38), PAUSE(39), PAUSE(40), PAUSE(41), PAUSE(42), PAUSE(43),
-    PAUSE(44), PAUSE(45), PAUSE(46), PAUSE(47), PAUSE(48), PAUSE(49), PAUSE(50), PAUSE(51), PAUSE(52), PAUSE(53),
-    PAUSE(54), PAUSE(55), PAUSE(56), PAUSE(57), PAUSE(58), PAUSE(59), PAUSE(60), PAUSE(61), PAUSE(62), PAUSE(63),
-    PAUSE(64), PAUSE(65), PAUSE(66), PAUSE(67), PAUSE(68), PAUSE(69), PAUSE(70), PAUSE(71), PAUSE(72), PAUSE(73),
-    PAUSE(74), PAUSE(75), PAUSE(76), PAUSE(77), PAUSE(78), PAUSE(79), PAUSE(80), PAUSE(81), PAUSE(82), PAUSE(83),
-};
-#undef PAUSE
+constexpr auto    frames_delay = FrameRun<50>(F(34, nullptr, 0, insect_pause));
 const animframe_s frames_knock1_go[] = {F(180, nullptr, 0, insect_flyback_move)};
 const animframe_s frames_knock1_loop[] = {F(181, nullptr, 0, insect_flyback_move)};
 const animframe_s frames_knock1_end[] = {
@@ -535,26 +525,18 @@ const animframe_s frames_twitch[] = {
 };
 
 // Scene moves: the scene's mover steps each frame by the value given.
-template <int First, int Count, int Step> struct SceneFrames {
-    animframe_s f[Count];
-    constexpr SceneFrames() : f{}
-    {
-        for (int i = 0; i < Count; i++)
-            f[i] = CF(First + i, Step);
-    }
-};
-constexpr SceneFrames<259, 9, 4>  c_action1;
-constexpr SceneFrames<268, 60, 0> c_action2;
-constexpr SceneFrames<332, 10, 0> c_action3;
-constexpr SceneFrames<342, 60, 0> c_action4;
-constexpr SceneFrames<123, 11, 0> c_attack1;
-constexpr SceneFrames<134, 17, 0> c_attack2;
-constexpr SceneFrames<151, 9, 0>  c_attack3;
-constexpr SceneFrames<34, 50, 0>  c_idle1;
-constexpr SceneFrames<328, 4, 0>  c_idle2;
-constexpr SceneFrames<199, 60, 0> c_idle3;
-constexpr SceneFrames<100, 7, 0>  c_pain1;
-constexpr SceneFrames<160, 20, 4> c_walk;
+constexpr auto c_action1 = FrameRun<9>(CF(259, 4));
+constexpr auto c_action2 = FrameRun<60>(CF(268));
+constexpr auto c_action3 = FrameRun<10>(CF(332));
+constexpr auto c_action4 = FrameRun<60>(CF(342));
+constexpr auto c_attack1 = FrameRun<11>(CF(123));
+constexpr auto c_attack2 = FrameRun<17>(CF(134));
+constexpr auto c_attack3 = FrameRun<9>(CF(151));
+constexpr auto c_idle1 = FrameRun<50>(CF(34));
+constexpr auto c_idle2 = FrameRun<4>(CF(328));
+constexpr auto c_idle3 = FrameRun<60>(CF(199));
+constexpr auto c_pain1 = FrameRun<7>(CF(100));
+constexpr auto c_walk = FrameRun<20>(CF(160, 4));
 
 const animframe_s frames_c_backpedal[] = {
     CF(24, -10), CF(25, -12), CF(26, -10), CF(27, -12), CF(28, -10),
@@ -589,15 +571,6 @@ const animframe_s frames_c_run[] = {
     CF(118, 14), CF(119, 14), CF(120, 11), CF(121, 14), CF(122, 14),
 };
 
-#undef CHARGE
-#undef CHARGE_T
-#undef IDLE_SOUND
-
-template <int First, int Count, int Step> constexpr animmove_s SceneMove(const SceneFrames<First, Count, Step> &s)
-{
-    return {Count, s.f, ai_c_cycleend};
-}
-
 const animmove_s insect_move_back = Move(frames_back, insect_pause);
 const animmove_s insect_move_deathfr = Move(frames_deathfr, nullptr);
 const animmove_s insect_move_idle = Move(frames_idle, insect_pause);
@@ -619,21 +592,21 @@ const animmove_s insect_move_knock1_go = Move(frames_knock1_go, insect_flyback_l
 const animmove_s insect_move_knock1_loop = Move(frames_knock1_loop, nullptr);
 const animmove_s insect_move_knock1_end = Move(frames_knock1_end, nullptr);
 const animmove_s insect_move_twitch = Move(frames_twitch, nullptr);
-const animmove_s insect_move_c_action1 = SceneMove(c_action1);
-const animmove_s insect_move_c_action2 = SceneMove(c_action2);
-const animmove_s insect_move_c_action3 = SceneMove(c_action3);
-const animmove_s insect_move_c_action4 = SceneMove(c_action4);
-const animmove_s insect_move_c_attack1 = SceneMove(c_attack1);
-const animmove_s insect_move_c_attack2 = SceneMove(c_attack2);
-const animmove_s insect_move_c_attack3 = SceneMove(c_attack3);
+const animmove_s insect_move_c_action1 = Move(c_action1, ai_c_cycleend);
+const animmove_s insect_move_c_action2 = Move(c_action2, ai_c_cycleend);
+const animmove_s insect_move_c_action3 = Move(c_action3, ai_c_cycleend);
+const animmove_s insect_move_c_action4 = Move(c_action4, ai_c_cycleend);
+const animmove_s insect_move_c_attack1 = Move(c_attack1, ai_c_cycleend);
+const animmove_s insect_move_c_attack2 = Move(c_attack2, ai_c_cycleend);
+const animmove_s insect_move_c_attack3 = Move(c_attack3, ai_c_cycleend);
 const animmove_s insect_move_c_backpedal = Move(frames_c_backpedal, ai_c_cycleend);
 const animmove_s insect_move_c_death1 = Move(frames_c_death1, insect_c_reallydead);
-const animmove_s insect_move_c_idle1 = SceneMove(c_idle1);
-const animmove_s insect_move_c_idle2 = SceneMove(c_idle2);
-const animmove_s insect_move_c_idle3 = SceneMove(c_idle3);
-const animmove_s insect_move_c_pain1 = SceneMove(c_pain1);
+const animmove_s insect_move_c_idle1 = Move(c_idle1, ai_c_cycleend);
+const animmove_s insect_move_c_idle2 = Move(c_idle2, ai_c_cycleend);
+const animmove_s insect_move_c_idle3 = Move(c_idle3, ai_c_cycleend);
+const animmove_s insect_move_c_pain1 = Move(c_pain1, ai_c_cycleend);
 const animmove_s insect_move_c_run = Move(frames_c_run, ai_c_cycleend);
-const animmove_s insect_move_c_walk = SceneMove(c_walk);
+const animmove_s insect_move_c_walk = Move(c_walk, ai_c_cycleend);
 
 // The moves by animation id, each saved under its name.
 const MoveName insect_moves[NUM_ANIMS] = {

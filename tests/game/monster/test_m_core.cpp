@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -244,6 +246,42 @@ TEST_F(MonsterCoreTest, AFrameRunPlaysItsFramesInOrderEachWithTheFirstRowsDeeds)
     EXPECT_EQ(travelled, 3 * (10 + 1 + 2 + 3));
     EXPECT_EQ(deeds, 3);
     EXPECT_EQ(ends, 1) << "the end runs on entering the last frame";
+}
+
+// The model frames a move's rows show, pieces joined in order and runs
+// stepped either way.
+TEST(FrameRows, RunsStepTheirFramesAndPiecesJoinInOrder)
+{
+    struct Case {
+        const char                  *what;
+        std::vector<int>             frames;
+        std::span<const animframe_s> rows;
+    };
+    static constexpr animframe_s two[] = {F(30), F(31)};
+    static constexpr auto        up = FrameRun<3>(F(10));
+    static constexpr auto        down = FrameRun<2>(F(9), -1);
+    static constexpr auto        every_other = FrameRun<4>(F(62), 2);
+    static constexpr auto        joined = Frames(F(5), FrameRun<3>(F(10)), FrameRun<2>(F(9), -1), F(1));
+    static constexpr auto        joined_plain = Frames(two, F(1));
+    const Case                   cases[] = {
+                          {"a plain run", {10, 11, 12}, up},
+                          {"a backward run", {9, 8}, down},
+                          {"every other frame", {62, 64, 66, 68}, every_other},
+                          {"rows and runs joined", {5, 10, 11, 12, 9, 8, 1}, joined},
+                          {"a plain array joined", {30, 31, 1}, joined_plain},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> frames;
+        for (const animframe_s &row : c.rows)
+            frames.push_back(row.framenum);
+        EXPECT_EQ(frames, c.frames);
+    }
+    // A joined row keeps its own deeds.
+    constexpr think_t deed = [](edict_s *) {};
+    constexpr auto    marked = Frames(FrameRun<2>(F(0)), F(2, nullptr, 0, deed));
+    EXPECT_EQ(marked[1].thinkfunc, nullptr);
+    EXPECT_EQ(marked[2].thinkfunc, deed);
 }
 
 TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame)
