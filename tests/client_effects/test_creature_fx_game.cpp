@@ -135,7 +135,7 @@ protected:
     {
         int n = 0;
         for (const client_entity_s *e = clientEnts; e; e = e->next)
-            n += e->effect_id == 5 && e->r.root_joint == SPRITE_LINE;
+            n += e->effect_id == FX_GIB_TRAIL && e->r.root_joint == SPRITE_LINE;
         return n;
     }
 };

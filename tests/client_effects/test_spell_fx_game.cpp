@@ -15,8 +15,6 @@ using FxSpellsInGame = nvtest::ClientTest;
 
 namespace {
 
-constexpr int FX_FIST = 16, FX_FIST_EXPLODE = 17, FX_TORCH = 89;
-
 edict_s *Player() { return EDICT_NUM(cl.playernum + 1); }
 
 edict_s *Find(const char *classname)
@@ -151,21 +149,21 @@ TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
     ASSERT_NE(fist, nullptr);
     const int number = NUM_FOR_EDICT(fist);
 
-    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_FIST); }, 5)) << "the ball arrived with its entity";
+    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_FLYING_FIST); }, 5)) << "the ball arrived with its entity";
     const client_entity_s *ball = cl_entities[number].effects;
     vec3_t                 was;
     VectorCopy(ball->r.origin, was);
     Frames(1);
     EXPECT_TRUE(fist->server_flags & SVF_NOCLIENT) << "the entity is no longer sent";
-    ASSERT_TRUE(Owns(number, FX_FIST));
+    ASSERT_TRUE(Owns(number, FX_FLYING_FIST));
     vec3_t moved;
     VectorSubtract(ball->r.origin, was, moved);
     EXPECT_GT(DotProduct(moved, forward), 50) << "it flies on by itself";
-    EXPECT_GT(CountOfType(clientEnts, FX_FIST), 0) << "shedding its puffs";
-    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_FIST)), 100) << "and drawn";
+    EXPECT_GT(CountOfType(clientEnts, FX_FLYING_FIST), 0) << "shedding its puffs";
+    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_FLYING_FIST)), 100) << "and drawn";
 
-    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_FIST_EXPLODE) > 0; }, 40)) << "it bursts on a wall";
-    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_FIST); }, 10)) << "and the ball goes with its entity";
+    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_FLYING_FIST_EXPLODE) > 0; }, 40)) << "it bursts on a wall";
+    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_FLYING_FIST); }, 10)) << "and the ball goes with its entity";
 }
 
 TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
@@ -178,15 +176,15 @@ TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
     ASSERT_NE(shrine, nullptr);
     ASSERT_NE(shrine->touch, nullptr);
     const int number = cl.playernum + 1;
-    EXPECT_FALSE(Owns(number, FX_TORCH));
+    EXPECT_FALSE(Owns(number, FX_PLAYER_TORCH));
 
     shrine->touch(shrine, player, nullptr, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_TORCH); }, 40)) << "the torch circles the player";
+    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_PLAYER_TORCH); }, 40)) << "the torch circles the player";
     Frames(10);
-    EXPECT_TRUE(Owns(number, FX_TORCH)) << "while the light lasts";
+    EXPECT_TRUE(Owns(number, FX_PLAYER_TORCH)) << "while the light lasts";
 
     Run("kill\n");
-    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_TORCH); }, 10)) << "death puts it out";
+    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_PLAYER_TORCH); }, 10)) << "death puts it out";
 }
 
 TEST_F(FxSpellsInGame, EverySoundTheseFamiliesPlayIsInTheDemoData)

@@ -91,7 +91,6 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
 // air, so the trail's pieces are laid along it.
 TEST_F(FxWeaponsDrawn, AStaffBlowInTheGameLeavesItsTrail)
 {
-    constexpr int FX_HAND_PIECE = 64;
     Start();
     ASSERT_TRUE(PlayMap("tworooms"));
     Frames(10);
@@ -106,7 +105,7 @@ TEST_F(FxWeaponsDrawn, AStaffBlowInTheGameLeavesItsTrail)
         int now = 0;
         for (client_entity_s *list : {me.effects, clientEnts})
             for (client_entity_s *e = list; e; e = e->next)
-                now += e->effect_id == FX_HAND_PIECE;
+                now += e->effect_id == FX_SPELL_HANDS;
         pieces = std::max(pieces, now);
     }
     Run("-attack\n");
