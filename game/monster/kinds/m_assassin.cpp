@@ -869,6 +869,18 @@ void assassin_Touch(edict_s *self, trace_s *trace)
 // ---------------------------------------------------------------------------
 // Shared by the assassin's files
 
+// Held in place, it waits where it would wander or jump.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodOrder(GMSG_WALK, ANIM_DELAY),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void assassin_pause(edict_s *self)
 {
     M_HideNode(self, NODE_LKNIFE);
@@ -883,41 +895,10 @@ void assassin_pause(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case 0:
-        FindTarget(self);
-        if (self->enemy)
-            M_Order(self,
-                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
-        break;
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_WANDER:
-        if (fixed)
-            SetAnim(self, ANIM_DELAY);
-        else
-            M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, fixed ? ANIM_DELAY : ANIM_FJUMP);
-        break;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        break;
-    default:
-        break;
-    }
+    if (mi.ai_mood == 0)
+        M_SeekTarget(self, 80);
+    else
+        M_FollowMood(self, kMoodOrders, fixed);
 }
 
 void assassinUndoCrouched(edict_s *self)

@@ -129,6 +129,20 @@ void beetle_idle_sound(edict_s *self)
 // ---------------------------------------------------------------------------
 // The end of a move: the mood decides, the receivers act
 
+// Nothing of this class answers a walk: the move plays again.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodOrder(GMSG_MISSILE),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .wander = MoodOrder(GMSG_WALK),
+    .jump = MoodAnim(ANIM_FORCED_JUMP, ANIM_DELAY),
+    .flee = MoodOrder(GMSG_RUN),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+    .eat = MoodOrder(GMSG_EAT),
+};
+
 void GkrokonPause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -138,36 +152,10 @@ void GkrokonPause(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, GMSG_MISSILE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_FLEE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WANDER:
-    case MOOD_WALK:
-        // Nothing of this class answers a walk: the move plays again.
-        M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, Stationary(self) || mi.jump_chance < 1 ? ANIM_DELAY : ANIM_FORCED_JUMP);
-        break;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        break;
-    case MOOD_EAT:
-        M_Order(self, GMSG_EAT);
-        break;
-    default:
+    // Only a jump has a still step: it waits there unless it can jump.
+    if (!M_FollowMood(self, kMoodOrders, Stationary(self) || mi.jump_chance < 1)) {
         M_Order(self, GMSG_STAND);
         mi.ai_mood = MOOD_WANDER;
-        break;
     }
 }
 

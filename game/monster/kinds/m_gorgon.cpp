@@ -840,6 +840,15 @@ void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }
 
+// Moving moods run or swim, a jump is a gamble, and it eats its own way.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodOrder(GMSG_MELEE),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void gorgonCheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -847,10 +856,9 @@ void gorgonCheckMood(edict_s *self)
     mi.pre_think_time = level.time + FRAMETIME;
     if (mi.mood_think)
         mi.mood_think(self);
+    if (M_FollowMood(self, kMoodOrders))
+        return;
     switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, GMSG_MELEE);
-        break;
     case MOOD_NAVIGATE:
     case MOOD_WANDER:
     case MOOD_FLEE:
@@ -859,20 +867,8 @@ void gorgonCheckMood(edict_s *self)
         else if (!RunMove(self))
             SetAnim(self, ANIM_RUN1);
         break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        break;
     case MOOD_JUMP:
         SetAnim(self, irand(0, 100) <= mi.jump_chance ? ANIM_FJUMP : ANIM_DELAY);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
         break;
     case MOOD_EAT:
         gorgon_ai_eat(self, 0);

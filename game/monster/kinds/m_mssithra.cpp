@@ -80,6 +80,14 @@ void SwimFlag(edict_s *self)
         self->entity_flags &= ~FL_SWIM;
 }
 
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 // What the mood chose, as a message; false when it chose nothing to say.
 bool mssithraCheckMood(edict_s *self)
 {
@@ -88,23 +96,7 @@ bool mssithraCheckMood(edict_s *self)
         return false;
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        return true;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        return true;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        return true;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        return true;
-    default:
-        return false;
-    }
+    return M_FollowMood(self, kMoodOrders);
 }
 
 void mssithra_pause(edict_s *self) { mssithraCheckMood(self); }

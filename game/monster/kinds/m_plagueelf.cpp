@@ -153,6 +153,19 @@ static bool Running(const edict_s *self, think_t phase)
     return self->monsterinfo.pre_think == phase && self->monsterinfo.pre_think_time > 0;
 }
 
+// Its pursuit and flight are its own; held in place, it waits where it would
+// wander or jump.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodAnim(ANIM_WALK1, ANIM_DELAY),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void plagueElf_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -171,30 +184,14 @@ void plagueElf_pause(edict_s *self)
 
     if (mi.mood_think)
         mi.mood_think(self);
+    if (M_FollowMood(self, kMoodOrders, Stationary(self)))
+        return;
     switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
     case MOOD_PURSUE:
         if (mi.ai_mood_flags & MOODF_NO_WANDER_ROUTE)
             SetAnim(self, ANIM_SCARED);
         else
             M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_WANDER:
-        SetAnim(self, Stationary(self) ? ANIM_DELAY : ANIM_WALK1);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, Stationary(self) ? ANIM_DELAY : ANIM_FJUMP);
         break;
     case MOOD_FLEE:
         if ((mi.ai_mood_flags & MOODF_NO_WANDER_ROUTE) ||
@@ -209,12 +206,6 @@ void plagueElf_pause(edict_s *self)
         } else {
             Crazy(self);
         }
-        break;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        break;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
         break;
     default:
         break;

@@ -474,6 +474,15 @@ void riruravave_quake(edict_s *self, float, float, float)
 // ---------------------------------------------------------------------------
 // Ends of moves
 
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodOrder(GMSG_STAND),
+    .wander = MoodAnim(ANIM_WALK),
+};
+
 void riruravave_pause(edict_s *self)
 {
     if (Phase(self) <= PHASE_TAUNT5 && self->health > 0) {
@@ -484,24 +493,7 @@ void riruravave_pause(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-    case MOOD_DELAY:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WANDER:
-        SetAnim(self, ANIM_WALK);
-        break;
-    default:
-        break;
-    }
+    M_FollowMood(self, kMoodOrders);
 }
 
 void riruravave_idle(edict_s *) {}

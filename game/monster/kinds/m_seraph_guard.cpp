@@ -255,6 +255,19 @@ const classfiles_s guard_files(GUARD_MODEL, seraph_guard_moves, GuardSoundNames)
 // ---------------------------------------------------------------------------
 // The mood follow-up and the decisions
 
+// It stands only without an enemy, and walks at a run.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrderAlone(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodAnim(ANIM_WALK),
+    .jump = MoodAnim(ANIM_FJUMP),
+    .flee = MoodOrder(GMSG_RUN),
+    .walk = MoodOrder(GMSG_RUN),
+};
+
 void seraph_guard_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -264,32 +277,7 @@ void seraph_guard_pause(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_FLEE:
-    case MOOD_WALK:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        if (!self->enemy)
-            M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_WANDER:
-        SetAnim(self, ANIM_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, ANIM_FJUMP);
-        break;
-    default:
-        break;
-    }
+    M_FollowMood(self, kMoodOrders);
 }
 
 void seraph_guard_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND); }

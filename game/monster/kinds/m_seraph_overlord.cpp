@@ -505,6 +505,18 @@ void seraph_done_get2work(edict_s *self)
 // ---------------------------------------------------------------------------
 // Decisions
 
+// It stands only without an enemy, and walks at a run; its discipline is
+// its own.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodOrder(GMSG_MELEE),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrderAlone(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .wander = MoodAnim(ANIM_WALK1),
+    .jump = MoodAnim(ANIM_FJUMP),
+    .walk = MoodOrder(GMSG_RUN),
+};
+
 void seraph_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -512,31 +524,8 @@ void seraph_pause(edict_s *self)
         mi.mood_think(self);
     if (Disciplining(self))
         return;
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_WALK:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        if (!self->enemy)
-            M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WANDER:
-        SetAnim(self, ANIM_WALK1);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, ANIM_FJUMP);
-        break;
-    case MOOD_DISCIPLINE:
+    if (!M_FollowMood(self, kMoodOrders) && mi.ai_mood == MOOD_DISCIPLINE)
         SetAnim(self, ANIM_WALK2);
-        break;
-    default:
-        break;
-    }
 }
 
 void seraph2idle(edict_s *self) { SetAnim(self, ANIM_STAND1); }

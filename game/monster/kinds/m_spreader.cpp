@@ -583,6 +583,21 @@ void spreader_dead_pain(edict_s *self, qmessage_s *msg)
 // ---------------------------------------------------------------------------
 // Shared by the spreader's files
 
+// It stands only without an enemy; held in place, it waits where it would
+// jump.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodOrder(GMSG_MISSILE),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrderAlone(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodOrder(GMSG_WALK),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .flee = MoodOrder(GMSG_RUN),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void spreader_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -597,36 +612,8 @@ void spreader_pause(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, GMSG_MISSILE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_FLEE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        if (!self->enemy)
-            M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WANDER:
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, fixed ? ANIM_DELAY : ANIM_FJUMP);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        break;
-    default:
+    if (!M_FollowMood(self, kMoodOrders, fixed))
         mi.ai_mood = MOOD_STAND;
-        break;
-    }
 }
 
 void spreader_hidegrenade(edict_s *self)

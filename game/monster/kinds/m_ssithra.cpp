@@ -343,6 +343,18 @@ qboolean ssithraAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
 // ---------------------------------------------------------------------------
 // The decisions at the ends of moves
 
+// Held in place, it waits where it would jump; its stand and wandering
+// look for water first.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 bool SsithraCheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -352,31 +364,14 @@ bool SsithraCheckMood(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
+    if (M_FollowMood(self, kMoodOrders, Fixed(self)))
+        return true;
     switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        return true;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        return true;
     case MOOD_STAND:
         ssithra_decide_stand(self);
         return true;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        return true;
     case MOOD_WANDER:
         SetAnim(self, ssithraCheckInWater(self) ? ANIM_SWIMWANDER : ANIM_WALK1);
-        return true;
-    case MOOD_JUMP:
-        SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_FJUMP);
-        return true;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        return true;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
         return true;
     default:
         return false;

@@ -112,6 +112,20 @@ void TakeUpTheHunt(edict_s *self)
     M_ShowNode(self, NODE_BLADE);
 }
 
+// Held in place, it waits where it would jump.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodOrder(GMSG_WALK),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .flee = MoodOrder(GMSG_RUN),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void insect_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -130,10 +144,7 @@ void insect_pause(edict_s *self)
         mi.mood_think(self);
 
     if (mi.ai_mood == 0) {
-        FindTarget(self);
-        if (self->enemy)
-            M_Order(self,
-                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
+        M_SeekTarget(self, 80);
         return;
     }
 
@@ -149,34 +160,7 @@ void insect_pause(edict_s *self)
         mi.flee_until = -1;
     }
 
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_FLEE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WANDER:
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_FJUMP);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        break;
-    default:
-        break;
-    }
+    M_FollowMood(self, kMoodOrders, Fixed(self));
 }
 
 // ---------------------------------------------------------------------------
