@@ -5,8 +5,10 @@
 #include "game/monster/kinds/m_riruravave.h"
 #include "game/monster/kinds/m_ssithra.h"
 #include "game/monster/m_monster.h"
+#include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
 #include "game/world/g_world.h"
+#include "script/script.h"
 
 #include <climits>
 #include <cmath>
