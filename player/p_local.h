@@ -242,6 +242,21 @@ void PlayerSetHandFX(playerinfo_s *pi, int kind, int param);
 void TurnOffPlayerEffects(playerinfo_s *pi);
 void PlayerClearEffects(playerinfo_s *pi);
 
+// One frame of a move: the model frame, the frame's action with its value
+// and the deed of the frame; PFM the same with a move function and its three
+// values, run before the action.
+constexpr panimframe_s PF(int frame, decltype(panimframe_s::actionfunc) action = nullptr, float value = 0,
+                          decltype(panimframe_s::thinkfunc) think = nullptr)
+{
+    return {frame, nullptr, 0, 0, 0, action, value, think};
+}
+constexpr panimframe_s PFM(int frame, decltype(panimframe_s::movefunc) move, float a, float b, float c,
+                           decltype(panimframe_s::actionfunc) action = nullptr, float value = 0,
+                           decltype(panimframe_s::thinkfunc) think = nullptr)
+{
+    return {frame, move, a, b, c, action, value, think};
+}
+
 // Animation moves.
 extern const panimmove_s player_move_spellfireball;
 extern const panimmove_s player_move_spellblast;

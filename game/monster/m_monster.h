@@ -22,6 +22,7 @@
 #include "game/g_local.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -237,6 +238,40 @@ void MG_HomeBuoy(edict_s *self);
 // navigating; true when it decided (the caller is done).
 bool MG_FleeHomeOrNavigate(edict_s *self, bool valid);
 
+// What a kind does about each mood at the end of a move: one constant row a
+// kind, a step a mood. A step posts an order or plays an animation; an empty
+// step leaves the mood to the kind's own code.
+enum : uint8_t { MOODSTEP_NONE, MOODSTEP_ORDER, MOODSTEP_ATTACK, MOODSTEP_ANIM };
+enum : uint8_t { MOODSTEP_ALWAYS, MOODSTEP_ALONE, MOODSTEP_AT_ENEMY };  // when a step acts
+struct moodstep_s {
+    uint8_t step = MOODSTEP_NONE;
+    uint8_t when = MOODSTEP_ALWAYS;
+    int16_t what = 0;   // the order (GMSG_) or the animation
+    int16_t held = -1;  // the animation instead, while the creature is held in place
+};
+struct moodorders_s {
+    moodstep_s attack, navigate, stand, pursue, delay, wander, jump, flee, backup, walk, eat;
+};
+constexpr moodstep_s MoodOrder(int msg, int held = -1)
+{
+    return {MOODSTEP_ORDER, MOODSTEP_ALWAYS, int16_t(msg), int16_t(held)};
+}
+constexpr moodstep_s MoodAnim(int anim, int held = -1)
+{
+    return {MOODSTEP_ANIM, MOODSTEP_ALWAYS, int16_t(anim), int16_t(held)};
+}
+constexpr moodstep_s MoodAttack() { return {MOODSTEP_ATTACK}; }  // a missile when the mood chose one, else melee
+// The order only without an enemy (with one the step does nothing), or only
+// with one.
+constexpr moodstep_s MoodOrderAlone(int msg) { return {MOODSTEP_ORDER, MOODSTEP_ALONE, int16_t(msg)}; }
+constexpr moodstep_s MoodOrderAtEnemy(int msg) { return {MOODSTEP_ORDER, MOODSTEP_AT_ENEMY, int16_t(msg)}; }
+// The row's step for the creature's mood, taken; false when the step is
+// empty and the mood is the kind's own to follow.
+bool M_FollowMood(edict_s *self, const moodorders_s &row, bool held = false);
+// No mood yet: look for a target, then run at it, or strike it when it is
+// within `reach` and the creature is not fleeing.
+void M_SeekTarget(edict_s *self, float reach);
+
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)
 
@@ -299,9 +334,12 @@ void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
 void     monster_triggered_start(edict_s *self);
 void     monster_triggered_spawn_use(edict_s *self, edict_s *other, edict_s *activator);
 void     monster_triggered_spawn(edict_s *self);
-void     PauseTime(edict_s *self, float seconds);
-void     AttackFinished(edict_s *self, float seconds);
-qboolean M_CheckAttack(edict_s *self);
+// Set by the "nextmonsterframe" cheat: with "freezemonsters" on, the
+// creatures run this one frame.
+extern int MonsterAdvanceFrame;
+void       PauseTime(edict_s *self, float seconds);
+void       AttackFinished(edict_s *self, float seconds);
+qboolean   M_CheckAttack(edict_s *self);
 
 // ---------------------------------------------------------------------------
 // Sight, targets and frame actions (m_ai.cpp)
@@ -318,6 +356,8 @@ qboolean ahead(const edict_s *self, const edict_s *other);
 int      range(const edict_s *self, const edict_s *other);
 int      categorize_range(const edict_s *self, const edict_s *other, float distance);
 qboolean FindTarget(edict_s *self);
+// The frame hands the creatures' eye to the next living player, one a frame.
+void     AI_SetSightClient();
 void     HuntTarget(edict_s *self);
 qboolean ok_to_wake(const edict_s *self, qboolean gotwoken, qboolean ignoreambush);
 qboolean PlayerCreeping(const playerinfo_s *playerinfo);

@@ -275,4 +275,72 @@ void MG_GenericMoodSet(edict_s *self)
 }
 
 // Callbacks a saved game may name.
+namespace {
+
+const moodstep_s *MoodStep(const moodorders_s &row, int mood)
+{
+    switch (mood) {
+    case MOOD_ATTACK:
+        return &row.attack;
+    case MOOD_NAVIGATE:
+        return &row.navigate;
+    case MOOD_STAND:
+        return &row.stand;
+    case MOOD_PURSUE:
+        return &row.pursue;
+    case MOOD_DELAY:
+        return &row.delay;
+    case MOOD_WANDER:
+        return &row.wander;
+    case MOOD_JUMP:
+        return &row.jump;
+    case MOOD_FLEE:
+        return &row.flee;
+    case MOOD_BACKUP:
+        return &row.backup;
+    case MOOD_WALK:
+        return &row.walk;
+    case MOOD_EAT:
+        return &row.eat;
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+bool M_FollowMood(edict_s *self, const moodorders_s &row, bool held)
+{
+    const moodstep_s *step = MoodStep(row, self->monsterinfo.ai_mood);
+    if (!step || step->step == MOODSTEP_NONE)
+        return false;
+    if (held && step->held >= 0) {
+        SetAnim(self, step->held);
+        return true;
+    }
+    if ((step->when == MOODSTEP_ALONE && self->enemy) || (step->when == MOODSTEP_AT_ENEMY && !self->enemy))
+        return true;
+    switch (step->step) {
+    case MOODSTEP_ORDER:
+        M_Order(self, step->what);
+        break;
+    case MOODSTEP_ATTACK:
+        M_Order(self, (self->monsterinfo.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
+        break;
+    default:
+        SetAnim(self, step->what);
+        break;
+    }
+    return true;
+}
+
+void M_SeekTarget(edict_s *self, float reach)
+{
+    FindTarget(self);
+    if (self->enemy)
+        M_Order(self, M_DistanceToTarget(self, self->enemy) > reach || (self->monsterinfo.aiflags & AIF_FLEEING)
+                          ? GMSG_RUN
+                          : GMSG_MELEE);
+}
+
 G_CALLBACKS(m_mood, G_CALLBACK(MG_InitMoods), G_CALLBACK(MG_GenericMoodSet));

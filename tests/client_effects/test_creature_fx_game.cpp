@@ -135,7 +135,7 @@ protected:
     {
         int n = 0;
         for (const client_entity_s *e = clientEnts; e; e = e->next)
-            n += e->effect_id == 5 && e->r.root_joint == SPRITE_LINE;
+            n += e->effect_id == FX_GIB_TRAIL && e->r.root_joint == SPRITE_LINE;
         return n;
     }
 };
@@ -150,5 +150,5 @@ TEST_F(FxBuoysInGame, AboveOneEachLinkIsDrawnAsAPath)
 {
     Enter("2");
     EXPECT_EQ(Paths(), 8) << "one path for each of the eight links";
-    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(5)), 100) << "the paths in view are drawn";
+    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_GIB_TRAIL)), 100) << "the paths in view are drawn";
 }

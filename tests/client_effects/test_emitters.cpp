@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int FX_SPARKS = 9, FX_PORTAL = 123, FX_BARREL = 134, FX_BIG_SPARKS = 142;
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);
@@ -141,10 +139,10 @@ TEST_F(FxEmitters, SparkShowersByKindAndTheBarrelsExplosion)
         const char *what;
         int         type, flags, min, max;  // free entities: sparks, streaks, the light
         bool        fire;
-    } cases[] = {{"sparks", FX_SPARKS, 0, 2 * 2 + 1, 2 * 4 + 1, false},
-                 {"five sparks", FX_SPARKS, FXF_OPTION1, 11, 11, false},
-                 {"big sparks", FX_BIG_SPARKS, 0, 17, 17, false},
-                 {"fire sparks", FX_SPARKS, FXF_OPTION2, 1, 1, true}};
+    } cases[] = {{"sparks", FX_WALL_SPARKS, 0, 2 * 2 + 1, 2 * 4 + 1, false},
+                 {"five sparks", FX_WALL_SPARKS, FXF_OPTION1, 11, 11, false},
+                 {"big sparks", FX_GENERIC_SPARKS, 0, 17, 17, false},
+                 {"fire sparks", FX_WALL_SPARKS, FXF_OPTION2, 1, 1, true}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
@@ -155,7 +153,7 @@ TEST_F(FxEmitters, SparkShowersByKindAndTheBarrelsExplosion)
         EXPECT_EQ(nvtest::CountParticles(clientEnts) > 0, c.fire);
     }
     fxe.Clear();
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_BARREL, 0, vec3_origin, nullptr)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_BARREL_EXPLODE, 0, vec3_origin, nullptr)})));
     EXPECT_EQ(CountEffects(clientEnts), 3 + 1 + 1) << "three small fireballs, the big one and the flash";
     EXPECT_EQ(nvtest::CountParticles(clientEnts), 16);
     nvtest::RunEffects(1000, 17);
@@ -174,7 +172,7 @@ TEST_F(FxEmitters, AMagicPortalStaysOpenUntilItsTimeOrItsOwnersSignalThenCloses)
         SCOPED_TRACE(testing::Message() << c.seconds << " s");
         fxe.Clear();
         owner.current.effect_flags = 0;
-        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_PORTAL, 0, vec3_origin, "vbb", angles, 0, c.seconds), 1));
+        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_MAGIC_PORTAL, 0, vec3_origin, "vbb", angles, 0, c.seconds), 1));
         client_entity_s *portal = owner.effects;
         ASSERT_NE(portal, nullptr);
         nvtest::RunEffects(c.open_for, 110);

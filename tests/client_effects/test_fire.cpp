@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int FX_DUST_PUFF = 78;
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);
@@ -215,14 +213,14 @@ TEST_F(FxFire, SmokeAndDustKeepTheirCountsAndTimes)
     nvtest::FxWorld world;
     world.Plane(0, 0, -100, 0, 0, 1);
     fxe.Clear();
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_DUST_PUFF, 0, vec3_origin, nullptr)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_DUST_PUFF_ON_GROUND, 0, vec3_origin, nullptr)})));
     ASSERT_EQ(CountEffects(clientEnts), 1);
     EXPECT_NEAR(clientEnts->r.origin[2], -100, 1e-3f);
     EXPECT_GE(nvtest::CountParticles(clientEnts), 3);
     EXPECT_LE(nvtest::CountParticles(clientEnts), 4);
     fxe.Clear();
     const vec3_t high = {0, 0, 100};
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_DUST_PUFF, 0, high, nullptr)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_DUST_PUFF_ON_GROUND, 0, high, nullptr)})));
     EXPECT_EQ(clientEnts, nullptr) << "the ground is 200 below";
 }
 

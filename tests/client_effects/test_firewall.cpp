@@ -9,8 +9,6 @@ using FxFireWall = nvtest::FxTest;
 
 namespace {
 
-constexpr int FX_WAVE = 45, FX_WORM = 46, FX_BURST = 47, FX_HANDS = 105;
-
 using nvtest::CountOfType;
 
 }  // namespace
@@ -35,7 +33,7 @@ TEST_F(FxFireWall, TheWaveMovesByItsOptionsAndStopsWithOneBurst)
         RemoveEffectList(&owner.effects);
         owner.current.effect_flags = 0;
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_WAVE, FXF_AT_OWNER | c.flags, at, "ss", 16384, 0);
+        PF_WriteEffect(nullptr, FX_FIRE_WAVE, FXF_AT_OWNER | c.flags, at, "ss", 16384, 0);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *wave = owner.effects;
         ASSERT_NE(wave, nullptr);
@@ -52,11 +50,11 @@ TEST_F(FxFireWall, TheWaveMovesByItsOptionsAndStopsWithOneBurst)
         RemoveEffectList(&clientEnts);
         owner.current.effect_flags = EF_STOPPED;
         ASSERT_EQ(wave->update(wave, &owner), 1);
-        EXPECT_EQ(CountOfType(clientEnts, FX_WAVE), 4) << "the stop burst";
+        EXPECT_EQ(CountOfType(clientEnts, FX_FIRE_WAVE), 4) << "the stop burst";
         EXPECT_FLOAT_EQ(VectorLength(wave->velocity), 0);
         const float light = wave->dlight->intensity;
         ASSERT_EQ(wave->update(wave, &owner), 1);
-        EXPECT_EQ(CountOfType(clientEnts, FX_WAVE), 4) << "made once";
+        EXPECT_EQ(CountOfType(clientEnts, FX_FIRE_WAVE), 4) << "made once";
         EXPECT_FLOAT_EQ(wave->dlight->intensity, light - 20);
         cl.time += 1001;
         EXPECT_EQ(wave->update(wave, &owner), 0);
@@ -67,7 +65,7 @@ TEST_F(FxFireWall, TheWaveMovesByItsOptionsAndStopsWithOneBurst)
 TEST_F(FxFireWall, AThrownWormFliesThenBurstsWhereItLands)
 {
     const vec3_t at = {0, 0, 0}, along = {1, 0, 0};
-    PF_WriteEffect(nullptr, FX_WORM, 0, at, "t", along);
+    PF_WriteEffect(nullptr, FX_FIRE_WAVE_WORM, 0, at, "t", along);
     ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
     client_entity_s *worm = nullptr;
     for (client_entity_s *e = clientEnts; e; e = e->next)
@@ -94,12 +92,12 @@ TEST_F(FxFireWall, TheBlastFansItsFlamesWithLightsAtBothEnds)
 {
     clentity_s  &owner = cl_entities[8];
     const vec3_t at = {0, 0, 0};
-    PF_WriteEffect(nullptr, FX_BURST, FXF_AT_OWNER, at, "ss", 0, 0);
+    PF_WriteEffect(nullptr, FX_FIRE_BURST, FXF_AT_OWNER, at, "ss", 0, 0);
     ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
     client_entity_s *blast = owner.effects;
     ASSERT_NE(blast, nullptr);
     EXPECT_NEAR(blast->velocity[0], 480, 1e-2f);
-    ASSERT_EQ(CountOfType(clientEnts, FX_BURST), 1) << "the launch flash";
+    ASSERT_EQ(CountOfType(clientEnts, FX_FIRE_BURST), 1) << "the launch flash";
     int flash_parts = 0;
     for (client_particle_s *p = clientEnts->particles; p; p = p->next)
         flash_parts++;
@@ -108,7 +106,7 @@ TEST_F(FxFireWall, TheBlastFansItsFlamesWithLightsAtBothEnds)
     RemoveEffectList(&clientEnts);
     ASSERT_EQ(blast->update(blast, &owner), 1);
     const int n = GetScaledCount(8) + 4;
-    EXPECT_EQ(CountOfType(clientEnts, FX_BURST), n);
+    EXPECT_EQ(CountOfType(clientEnts, FX_FIRE_BURST), n);
     int lights = 0;
     for (client_entity_s *e = clientEnts; e; e = e->next)
         lights += e->dlight != nullptr;
@@ -139,9 +137,9 @@ TEST_F(FxFireWall, HandsBurnByOptionUntilTheirEndOrTheOwnersBit)
         RemoveEffectList(&owner.effects);
         owner.current.effect_flags = c.bit;
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_HANDS, c.flags, at, "b", c.duration);
+        PF_WriteEffect(nullptr, FX_FIRE_HANDS, c.flags, at, "b", c.duration);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
-        EXPECT_EQ(CountOfType(owner.effects, FX_HANDS), c.hands);
+        EXPECT_EQ(CountOfType(owner.effects, FX_FIRE_HANDS), c.hands);
         client_entity_s *hand = owner.effects;
         cl.time += c.after_ms;
         refs->last_update = float(cl.time) * 0.001f;

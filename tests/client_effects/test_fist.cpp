@@ -11,8 +11,6 @@ using FxFist = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int FX_FIST = 16, FX_FIST_EXPLODE = 17, FX_SCORCH = 53;
-
 using nvtest::CountOfType;
 
 }  // namespace
@@ -39,7 +37,7 @@ TEST_F(FxFist, TheBallFliesByItsOptionsAndItsTrailRunsDownTo9)
         clentity_s &owner = cl_entities[7];
         RemoveEffectList(&owner.effects);
         const vec3_t at = {0, 0, 0}, along = {0, 1, 0};
-        PF_WriteEffect(nullptr, FX_FIST, c.flags, at, "t", along);
+        PF_WriteEffect(nullptr, FX_FLYING_FIST, c.flags, at, "t", along);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *fist = owner.effects;
         ASSERT_NE(fist, nullptr);
@@ -58,10 +56,10 @@ TEST_F(FxFist, TheBallFliesByItsOptionsAndItsTrailRunsDownTo9)
 
         int puffs = 0;
         for (int step = 1; step <= 30; step++) {
-            const int before = CountOfType(clientEnts, FX_FIST);
+            const int before = CountOfType(clientEnts, FX_FLYING_FIST);
             ASSERT_TRUE(fist->update(fist, &owner));
             EXPECT_EQ(fist->update_period, 20);
-            const int made = CountOfType(clientEnts, FX_FIST) - before;
+            const int made = CountOfType(clientEnts, FX_FLYING_FIST) - before;
             puffs += made;
             if (step == 23) {
                 EXPECT_EQ(fist->effect_data[11], 9) << "32 down to 9 in 23 steps";
@@ -73,7 +71,7 @@ TEST_F(FxFist, TheBallFliesByItsOptionsAndItsTrailRunsDownTo9)
         }
         EXPECT_GT(puffs, 0);
         for (client_entity_s *p = clientEnts; p; p = p->next) {
-            if (p->effect_id != FX_FIST)
+            if (p->effect_id != FX_FLYING_FIST)
                 continue;
             EXPECT_LT(p->velocity[1], 0) << "thrown back along the flight";
             EXPECT_GE(p->velocity[1], -c.max_back - 1e-2f);
@@ -106,14 +104,14 @@ TEST_F(FxFist, TheBurstEndsWithAPuffThatStaysWithTheLight)
         fxe.Clear();
         // The fist sends its flight direction, into the wall.
         const vec3_t at = {0, 0, 0}, into = {0, 0, -1};
-        PF_WriteEffect(nullptr, FX_FIST_EXPLODE, c.flags, at, "d", into);
+        PF_WriteEffect(nullptr, FX_FLYING_FIST_EXPLODE, c.flags, at, "d", into);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         int              puffs = 0, lit = 0, chunks = 0;
         client_entity_s *last = nullptr;
         for (client_entity_s *e = clientEnts; e; e = e->next) {
-            if (e->effect_id == FX_SCORCH)
+            if (e->effect_id == FX_SCORCHMARK)
                 continue;
-            if (e->effect_id != FX_FIST_EXPLODE) {
+            if (e->effect_id != FX_FLYING_FIST_EXPLODE) {
                 chunks++;
                 continue;
             }
@@ -135,6 +133,6 @@ TEST_F(FxFist, TheBurstEndsWithAPuffThatStaysWithTheLight)
         EXPECT_EQ(last->dlight->color[1], c.green);
         EXPECT_FLOAT_EQ(last->dlight->d_intensity, -50);
         EXPECT_EQ(chunks > 0, c.chunks) << "stone chunks when powered";
-        EXPECT_EQ(CountOfType(clientEnts, FX_SCORCH), c.scorch ? 1 : 0);
+        EXPECT_EQ(CountOfType(clientEnts, FX_SCORCHMARK), c.scorch ? 1 : 0);
     }
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int FX_HIT_PUFF = 82;
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);
@@ -160,7 +158,7 @@ TEST_F(FxGore, LinkedBloodPumpsFromItsReferencePointForItsLifeInTenths)
 TEST_F(FxGore, HitPuffsAreCappedAndTheLightningHitTakesItsColourFromItsOptions)
 {
     const vec3_t at = {0, 0, 0}, dir = {0, 0, 1};
-    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_HIT_PUFF, FXF_OPTION1, at, "db", dir, 100), 1));
+    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_GENERIC_HIT_PUFF, FXF_OPTION1, at, "db", dir, 100), 1));
     EXPECT_EQ(CountEffects(clientEnts), 40 + 1) << "40 puffs and the flash";
     struct {
         int      flags, sprite;

@@ -15,7 +15,6 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
 
 namespace {
 
-constexpr int FX_WATER_ENTRY = 49;
 // Pixels that differ between frames of the same moment (water warps on).
 constexpr int kNoise = 24;
 constexpr int DMGF_NO_PROTECTION = 0x10;  // past the newcomer's protection
@@ -122,7 +121,7 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
     for (client_entity_s *e = player.effects; e; e = e->next) {
         if (e->effect_id == FX_CROSSHAIR)
             crosshair = e;
-        shadows += e->effect_id == 56;
+        shadows += e->effect_id == FX_SHADOW;
     }
     ASSERT_NE(crosshair, nullptr);
     EXPECT_EQ(shadows, 3);
@@ -131,7 +130,7 @@ TEST_F(FxGoreGame, ThePlayersCrosshairAndShadowsAreDrawnWhereThePlayerAims)
     // A small cross of thin lines, added over the view.
     EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_CROSSHAIR; }), 12)
         << "the crosshair is seen";
-    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == 56; }), 4 * kNoise)
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_SHADOW; }), 4 * kNoise)
         << "the shadows are seen";
 }
 
@@ -146,12 +145,12 @@ TEST_F(FxGoreGame, ThePlayersFeetSplashWhereTheyEnterThePool)
     VectorCopy(pool, player->entstate.origin);
     VectorCopy(pool, player->client->playerinfo.origin);
     SV_LinkEdict(player);
-    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_WATER_ENTRY) > 0; }, 20));
+    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_WATER_ENTRY_SPLASH) > 0; }, 20));
     Frames(1);
     int rings = 0;
     for (client_entity_s *e = clientEnts; e; e = e->next)
-        rings += e->effect_id == FX_WATER_ENTRY && !(e->flags & CEF_NO_DRAW);
+        rings += e->effect_id == FX_WATER_ENTRY_SPLASH && !(e->flags & CEF_NO_DRAW);
     EXPECT_GT(rings, 0);
-    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_WATER_ENTRY; }), 4 * kNoise)
+    EXPECT_GT(PixelsDrawnBy([](const client_entity_s *e) { return e->effect_id == FX_WATER_ENTRY_SPLASH; }), 4 * kNoise)
         << "the splash is seen";
 }

@@ -10,8 +10,6 @@ using FxHellstaff = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int FX_BOLT = 70, FX_BOLT_EXPLODE = 71, FX_POWER = 72, FX_BURN = 73, FX_SCORCH = 53;
-
 using nvtest::CountOfType;
 
 int Holders(const client_entity_s *list)
@@ -39,7 +37,7 @@ TEST_F(FxHellstaff, TheBoltFliesAtItsSpeedAndIsGoneAfterTenSeconds)
         clentity_s &owner = cl_entities[9];
         RemoveEffectList(&owner.effects);
         const vec3_t at = {0, 0, 0}, along = {1, 0, 0};
-        PF_WriteEffect(nullptr, FX_BOLT, flags, at, "t", along);
+        PF_WriteEffect(nullptr, FX_HELLBOLT, flags, at, "t", along);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *bolt = owner.effects;
         ASSERT_NE(bolt, nullptr);
@@ -66,11 +64,11 @@ TEST_F(FxHellstaff, TheBoltsHitFlaresWithEightSparksAndScorchesOnlyWhenAsked)
         SCOPED_TRACE(flags);
         fxe.Clear();
         const vec3_t at = {0, 0, 0}, into = {1, 0, 0};
-        PF_WriteEffect(nullptr, FX_BOLT_EXPLODE, flags, at, "d", into);
+        PF_WriteEffect(nullptr, FX_HELLBOLT_EXPLODE, flags, at, "d", into);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         ASSERT_EQ(Holders(clientEnts), 1);
         EXPECT_EQ(nvtest::CountParticles(clientEnts), 8);
-        EXPECT_EQ(CountOfType(clientEnts, FX_SCORCH), flags ? 1 : 0);
+        EXPECT_EQ(CountOfType(clientEnts, FX_SCORCHMARK), flags ? 1 : 0);
     }
 }
 
@@ -92,7 +90,7 @@ TEST_F(FxHellstaff, TheLaserRunsAlongItsBeamForAnyDirection)
         SCOPED_TRACE(c.what);
         fxe.Clear();
         const vec3_t at = {10, 20, 30};
-        PF_WriteEffect(nullptr, FX_POWER, 0, at, "tb", c.dir, c.length);
+        PF_WriteEffect(nullptr, FX_HELLSTAFF_POWER, 0, at, "tb", c.dir, c.length);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         int                    beams = 0;
         const client_entity_s *core = nullptr;
@@ -132,27 +130,27 @@ TEST_F(FxHellstaff, TheBurnRingsTheBeamAndBendsBackTowardTheShooter)
         int         type, flags;
         bool        burn, scorch;
     } cases[] = {
-        {"the laser, plain", FX_POWER, 0, false, false},
-        {"the laser, burning", FX_POWER, FXF_OPTION1, true, false},
-        {"the laser, scorching", FX_POWER, FXF_OPTION2, false, true},
-        {"a burn of its own", FX_BURN, 0, true, false},
+        {"the laser, plain", FX_HELLSTAFF_POWER, 0, false, false},
+        {"the laser, burning", FX_HELLSTAFF_POWER, FXF_OPTION1, true, false},
+        {"the laser, scorching", FX_HELLSTAFF_POWER, FXF_OPTION2, false, true},
+        {"a burn of its own", FX_HELLSTAFF_POWER_BURN, 0, true, false},
     };
     const vec3_t down = {0, 0, -1};
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
         const vec3_t at = {0, 0, 0};
-        if (c.type == FX_POWER)
-            PF_WriteEffect(nullptr, FX_POWER, c.flags, at, "tb", down, 12);  // 96 units: 4 short of the floor
+        if (c.type == FX_HELLSTAFF_POWER)
+            PF_WriteEffect(nullptr, FX_HELLSTAFF_POWER, c.flags, at, "tb", down, 12);  // 96 units: 4 short of the floor
         else
-            PF_WriteEffect(nullptr, FX_BURN, c.flags, at, "t", down);
+            PF_WriteEffect(nullptr, FX_HELLSTAFF_POWER_BURN, c.flags, at, "t", down);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
-        EXPECT_EQ(CountOfType(clientEnts, FX_SCORCH), c.scorch ? 1 : 0);
+        EXPECT_EQ(CountOfType(clientEnts, FX_SCORCHMARK), c.scorch ? 1 : 0);
         const client_entity_s *burn = Burn();
         ASSERT_EQ(burn != nullptr, c.burn);
         if (!burn)
             continue;
-        EXPECT_NEAR(burn->r.origin[2], c.type == FX_POWER ? -96 : 0, 1e-3f);
+        EXPECT_NEAR(burn->r.origin[2], c.type == FX_HELLSTAFF_POWER ? -96 : 0, 1e-3f);
         EXPECT_EQ(nvtest::OwnParticles(burn), 9);
         for (const client_particle_s *p = burn->particles; p; p = p->next) {
             EXPECT_NEAR(p->velocity[2], 8, 1e-3f) << "back up the beam";

@@ -18,8 +18,6 @@ protected:
 
 namespace {
 
-constexpr int FX_SHIELD = 25, FX_POWER = 116;
-
 int  flashes, shakes, flash_colour;
 void RecordFlash(int colour) { flashes++, flash_colour = colour; }
 void RecordShake(float, float, float, int) { shakes++; }
@@ -124,7 +122,7 @@ TEST_F(FxLightning, PoweredLightningHasItsBeamFlaresTwelveArcsAFlashAndAShake)
     fxi.Activate_Screen_Shake = RecordShake;
     flashes = shakes = 0;
     const vec3_t from = {0, 0, 0}, to = {0, 0, -400};
-    PF_WriteEffect(nullptr, FX_POWER, 0, from, "vb", to, 40);
+    PF_WriteEffect(nullptr, FX_POWER_LIGHTNING, 0, from, "vb", to, 40);
     ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
     fxi.Activate_Screen_Flash = saved_flash;
     fxi.Activate_Screen_Shake = saved_shake;
@@ -160,10 +158,10 @@ TEST_F(FxLightning, ShieldSparksOrbitTheirOwnerTrailAndFadeAt23Seconds)
     VectorSet(owner.lerp_origin, 100, 50, 20);
     RemoveEffectList(&owner.effects);
     const vec3_t at = {0, 0, 0};
-    PF_WriteEffect(nullptr, FX_SHIELD, FXF_AT_OWNER, at, nullptr);
+    PF_WriteEffect(nullptr, FX_LIGHTNING_SHIELD, FXF_AT_OWNER, at, nullptr);
     ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
     const int n = GetScaledCount(16);
-    ASSERT_EQ(nvtest::CountOfType(owner.effects, FX_SHIELD), n);
+    ASSERT_EQ(nvtest::CountOfType(owner.effects, FX_LIGHTNING_SHIELD), n);
     for (client_entity_s *s = owner.effects; s; s = s->next) {
         EXPECT_GE(std::fabs(s->velocity2[PITCH]), 180);
         EXPECT_GE(std::fabs(s->velocity2[YAW]), 180);

@@ -15,12 +15,6 @@ protected:
     }
 };
 
-namespace {
-
-constexpr int FX_METEOR = 19, FX_TRAVEL = 23, FX_MISSILE = 31, FX_MISSILE_EXPLODE = 32;
-
-}  // namespace
-
 TEST_F(FxMagicMissile, TheMissileFliesGrowsOnceAndShedsSparksToBothSidesAndAStreak)
 {
     struct {
@@ -34,7 +28,7 @@ TEST_F(FxMagicMissile, TheMissileFliesGrowsOnceAndShedsSparksToBothSidesAndAStre
         RemoveEffectList(&owner.effects);
         RemoveEffectList(&clientEnts);
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_MISSILE, c.flags, at, "ss", 16384, 0);  // yaw 90: along +y
+        PF_WriteEffect(nullptr, FX_MAGIC_MISSILE, c.flags, at, "ss", 16384, 0);  // yaw 90: along +y
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *m = owner.effects;
         ASSERT_NE(m, nullptr);
@@ -72,7 +66,7 @@ TEST_F(FxMagicMissile, TheMissileFliesGrowsOnceAndShedsSparksToBothSidesAndAStre
 TEST_F(FxMagicMissile, TheMissileBurstsIntoTwelveSparksAndALitFlash)
 {
     const vec3_t at = {0, 0, 0}, up = {0, 0, 1};
-    PF_WriteEffect(nullptr, FX_MISSILE_EXPLODE, 0, at, "d", up);
+    PF_WriteEffect(nullptr, FX_MAGIC_MISSILE_EXPLODE, 0, at, "d", up);
     ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
     int sparks = 0, lights = 0;
     for (client_entity_s *e = clientEnts; e; e = e->next) {
@@ -180,7 +174,7 @@ TEST_F(FxMagicMissile, AMeteorsTrailIsSpacedByDetailAndSkipsJumpsAndStandstills)
         Cvar_Set("r_detail", c.detail);
         RemoveEffectList(&owner.effects);
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_TRAVEL, FXF_AT_OWNER, at, nullptr);
+        PF_WriteEffect(nullptr, FX_METEOR_TRAVEL, FXF_AT_OWNER, at, nullptr);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *m = owner.effects;
         ASSERT_NE(m, nullptr);
@@ -236,5 +230,4 @@ TEST_F(FxMagicMissile, TheMeteorBurstsIntoParticlesAndOnOptionIntoStone)
         EXPECT_EQ(others > 0, c.chunks);
     }
     Cvar_Set("r_detail", "2");
-    (void)FX_METEOR;
 }

@@ -11,8 +11,6 @@ using FxMorph = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int FX_EGG = 42, FX_RING = 43;
-
 using nvtest::CountOfType;
 
 void ClearOwned()
@@ -41,7 +39,7 @@ TEST_F(FxMorph, AnEggFliesByItsBytesAndLeavesATrailAlongItsPath)
         clentity_s &owner = cl_entities[4];
         RemoveEffectList(&owner.effects);
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_EGG, c.flags, at, "bb", c.yaw, c.pitch);
+        PF_WriteEffect(nullptr, FX_MORPH_MISSILE, c.flags, at, "bb", c.yaw, c.pitch);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *egg = owner.effects;
         ASSERT_NE(egg, nullptr);
@@ -63,7 +61,7 @@ TEST_F(FxMorph, AnEggFliesByItsBytesAndLeavesATrailAlongItsPath)
         EXPECT_NEAR(egg->r.angles[PITCH], pitch - 0.7f, 1e-5f) << "it tumbles";
         ASSERT_NE(clientEnts, nullptr);
         const client_entity_s *trail = clientEnts;
-        EXPECT_EQ(trail->effect_id, FX_EGG);
+        EXPECT_EQ(trail->effect_id, FX_MORPH_MISSILE);
         EXPECT_TRUE(trail->flags & CEF_NO_DRAW);
         EXPECT_EQ(nvtest::CountParticles(trail), GetScaledCount(7));
         for (const client_particle_s *p = trail->particles; p; p = p->next) {
@@ -97,7 +95,7 @@ TEST_F(FxMorph, TheRingsSixEggsRideTheirEntitiesAndBadNumbersGetNone)
         short        n[6];
         for (int i = 0; i < 6; i++)
             n[i] = short(c.first + i);
-        PF_WriteEffect(nullptr, FX_RING, 0, at, "bssssss", 0, n[0], n[1], n[2], n[3], n[4], n[5]);
+        PF_WriteEffect(nullptr, FX_MORPH_MISSILE_INITIAL, 0, at, "bssssss", 0, n[0], n[1], n[2], n[3], n[4], n[5]);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         int eggs = 0;
         for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
@@ -115,7 +113,7 @@ TEST_F(FxMorph, TheRingsSixEggsRideTheirEntitiesAndBadNumbersGetNone)
                 }
             }
         EXPECT_EQ(eggs, c.eggs);
-        EXPECT_EQ(CountOfType(clientEnts, FX_RING), c.flash ? 1 : 0);
+        EXPECT_EQ(CountOfType(clientEnts, FX_MORPH_MISSILE_INITIAL), c.flash ? 1 : 0);
     }
     Cvar_Set("r_detail", "2");
 }

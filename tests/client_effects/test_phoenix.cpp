@@ -6,12 +6,6 @@
 
 #include <vector>
 
-namespace {
-
-constexpr int FX_ARROW = 40, FX_EXPLODE = 41;
-
-}  // namespace
-
 // With the effects' models registered, as at a map's load.
 class FxPhoenix : public nvtest::FxTest {
 protected:
@@ -24,7 +18,7 @@ protected:
     {
         RemoveEffectList(&owner.effects);
         const vec3_t at = {0, 0, 0}, east = {1, 0, 0};
-        PF_WriteEffect(nullptr, FX_ARROW, flags, at, "t", east);
+        PF_WriteEffect(nullptr, FX_PHOENIX_MISSILE, flags, at, "t", east);
         EXPECT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         return owner.effects;
     }
@@ -107,7 +101,7 @@ TEST_F(FxPhoenix, TheExplosionsPiecesFollowTheDetailAndItsEmitterMakesNineFlames
         Cvar_Set("r_detail", c.detail);
         fxe.Clear();
         const vec3_t at = {0, 0, 0}, dir = {1, 0, 0}, normal = {0, 0, 1};
-        PF_WriteEffect(nullptr, FX_EXPLODE, FXF_TO_ALL, at, "td", dir, normal);
+        PF_WriteEffect(nullptr, FX_PHOENIX_EXPLODE, FXF_TO_ALL, at, "td", dir, normal);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         int              balls = 0, lit = 0, halos = 0;
         client_entity_s *emitter = nullptr;
@@ -148,7 +142,7 @@ TEST_F(FxPhoenix, PoweredColumnsRiseFromAFloorOrGrowBothWaysInMidAir)
             world.Plane(0, 0, -40, 0, 0, 1);
         fxe.Clear();
         const vec3_t at = {0, 0, 0}, dir = {1, 0, 0}, normal = {0, 0, 1};
-        PF_WriteEffect(nullptr, FX_EXPLODE, FXF_TO_ALL | FXF_OPTION1, at, "td", dir, normal);
+        PF_WriteEffect(nullptr, FX_PHOENIX_EXPLODE, FXF_TO_ALL | FXF_OPTION1, at, "td", dir, normal);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         client_entity_s *ball = nullptr;
         int              flares = 0, flames = 0;
@@ -188,9 +182,9 @@ TEST_F(FxPhoenix, AScorchMarkComesWithEitherExplosion)
         SCOPED_TRACE(powered);
         fxe.Clear();
         const vec3_t at = {0, 0, 0}, normal = {1, 0, 0}, flight = {-1, 0, 0};
-        PF_WriteEffect(nullptr, FX_EXPLODE, FXF_TO_ALL | FXF_OPTION3 | powered, at, "td", normal, flight);
+        PF_WriteEffect(nullptr, FX_PHOENIX_EXPLODE, FXF_TO_ALL | FXF_OPTION3 | powered, at, "td", normal, flight);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
-        EXPECT_EQ(nvtest::CountOfType(clientEnts, 53), 1);
+        EXPECT_EQ(nvtest::CountOfType(clientEnts, FX_SCORCHMARK), 1);
         EXPECT_GT(CountEffects(clientEnts), 3) << "and the explosion";
     }
 }

@@ -11,15 +11,13 @@ using FxPickup = nvtest::FxTest;
 
 namespace {
 
-constexpr int FX_HEALTH = 11, FX_WEAPON = 12, FX_DEFENSE = 13, FX_PUZZLE = 14, FX_AMMO = 15, FX_PERSISTENT = 88;
-
 std::vector<byte> ItemEffect(int type, int flags, int kind)
 {
     const vec3_t origin = {0, 0, 0};
     const vec3_t angles = {0, 90, 0};
-    if (type == FX_HEALTH)
+    if (type == FX_HEALTH_PICKUP)
         PF_WriteEffect(nullptr, type, flags, origin, nullptr);
-    else if (type == FX_PUZZLE)
+    else if (type == FX_PUZZLE_PICKUP)
         PF_WriteEffect(nullptr, type, flags, origin, "bv", kind, angles);
     else
         PF_WriteEffect(nullptr, type, flags, origin, "b", kind);
@@ -39,15 +37,15 @@ TEST_F(FxPickup, EachItemKindGetsItsModelScaleSpinAndSparks)
         int         sparks;  // 0 none, 1 points
         int         orbiters = 0;
     } cases[] = {
-        {"half mana", FX_AMMO, 0, 0, 1.0f, 0.0872665f, 1, true, 1},
-        {"full mana", FX_AMMO, 0, 1, 1.25f, 0.0872665f, 1, true, 1},
-        {"red-rain arrows", FX_AMMO, 0, 7, 1.0f, 0.0872665f, 0, true, 0},
-        {"teleport", FX_DEFENSE, 0, 3, 1.25f, 0.0872665f, 0, true, 0, 4},
-        {"small health", FX_HEALTH, 0, 0, 1.5f, 0.2617994f, 0, true, 1},
-        {"big health", FX_HEALTH, FXF_OPTION1, 0, 1.0f, 0.2617994f, 0, true, 1},
-        {"no weapon", FX_WEAPON, 0, 0, 0.5f, 0.2617994f, 0, false, 0},
-        {"hellstaff", FX_WEAPON, 0, 2, 0.5f, 0.2617994f, 0, true, 1},
-        {"town key", FX_PUZZLE, 0, 19, 1.5f, 0, 1, true, 0},
+        {"half mana", FX_AMMO_PICKUP, 0, 0, 1.0f, 0.0872665f, 1, true, 1},
+        {"full mana", FX_AMMO_PICKUP, 0, 1, 1.25f, 0.0872665f, 1, true, 1},
+        {"red-rain arrows", FX_AMMO_PICKUP, 0, 7, 1.0f, 0.0872665f, 0, true, 0},
+        {"teleport", FX_DEFENSE_PICKUP, 0, 3, 1.25f, 0.0872665f, 0, true, 0, 4},
+        {"small health", FX_HEALTH_PICKUP, 0, 0, 1.5f, 0.2617994f, 0, true, 1},
+        {"big health", FX_HEALTH_PICKUP, FXF_OPTION1, 0, 1.0f, 0.2617994f, 0, true, 1},
+        {"no weapon", FX_WEAPON_PICKUP, 0, 0, 0.5f, 0.2617994f, 0, false, 0},
+        {"hellstaff", FX_WEAPON_PICKUP, 0, 2, 0.5f, 0.2617994f, 0, true, 1},
+        {"town key", FX_PUZZLE_PICKUP, 0, 19, 1.5f, 0, 1, true, 0},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,7 +65,7 @@ TEST_F(FxPickup, EachItemKindGetsItsModelScaleSpinAndSparks)
         EXPECT_EQ((e->flags & CEF_NO_DRAW) == 0, c.drawn);
         EXPECT_FLOAT_EQ(e->alpha, 0.8f);
         EXPECT_EQ(e->r.flags & (RF_ALPHA | RF_LIGHT_PULSE), RF_ALPHA | RF_LIGHT_PULSE);
-        EXPECT_EQ((e->r.flags & RF_BLEND_ADD) != 0, c.type == FX_HEALTH);
+        EXPECT_EQ((e->r.flags & RF_BLEND_ADD) != 0, c.type == FX_HEALTH_PICKUP);
 
         const float yaw = e->r.angles[YAW];
         ASSERT_NE(e->update, nullptr);
@@ -80,7 +78,7 @@ TEST_F(FxPickup, EachItemKindGetsItsModelScaleSpinAndSparks)
         for (client_particle_s *p = e->particles; p; p = p->next)
             sparks++;
         EXPECT_EQ(sparks, c.sparks ? 2 : 0);
-        if (c.type == FX_HEALTH && c.sparks && e->particles) {
+        if (c.type == FX_HEALTH_PICKUP && c.sparks && e->particles) {
             const byte *col = e->particles->color;
             if (c.flags & FXF_OPTION1)
                 EXPECT_GE(col[0], 210) << "big health sparks red and blue";
@@ -100,7 +98,7 @@ TEST_F(FxPickup, FourMotesCircleEachDefensiveSpellAndFadeInWithIt)
         RemoveEffectList(&owner.effects);
         owner.flags = 0;
         VectorSet(owner.current.origin, 50, 60, 70);
-        ASSERT_TRUE(ParseBuffer(&owner, ItemEffect(FX_DEFENSE, 0, kind), 1));
+        ASSERT_TRUE(ParseBuffer(&owner, ItemEffect(FX_DEFENSE_PICKUP, 0, kind), 1));
         std::vector<client_entity_s *> motes;
         for (client_entity_s *e = owner.effects; e; e = e->next)
             if (e->add_to_view)
@@ -145,13 +143,14 @@ TEST_F(FxPickup, KindsPastTheirTablesShowNothingAndTheStreamStaysInStep)
 {
     struct {
         int type, kind;
-    } cases[] = {{FX_AMMO, 9}, {FX_AMMO, 255}, {FX_DEFENSE, 6}, {FX_WEAPON, 9}, {FX_PUZZLE, 20}, {FX_PUZZLE, 200}};
+    } cases[] = {{FX_AMMO_PICKUP, 9},   {FX_AMMO_PICKUP, 255},  {FX_DEFENSE_PICKUP, 6},
+                 {FX_WEAPON_PICKUP, 9}, {FX_PUZZLE_PICKUP, 20}, {FX_PUZZLE_PICKUP, 200}};
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.type << " kind " << c.kind);
         fxe.Clear();
         clentity_s       &owner = cl_entities[4];
         std::vector<byte> bytes = ItemEffect(c.type, 0, c.kind);
-        std::vector<byte> next = ItemEffect(FX_AMMO, 0, 2);
+        std::vector<byte> next = ItemEffect(FX_AMMO_PICKUP, 0, 2);
         bytes.insert(bytes.end(), next.begin(), next.end());
         ASSERT_TRUE(ParseBuffer(&owner, bytes, 2));
         ASSERT_NE(owner.effects, nullptr) << "the next effect still parses";
@@ -173,7 +172,7 @@ TEST_F(FxPickup, ThePlayersPersistentEffectAttachesByDetailOnceThePlayerModelSho
         fxe.Clear();
         clentity_s &player = cl_entities[1];
         player.current.modelindex = 0;
-        PF_WriteEffect(nullptr, FX_PERSISTENT, 0, vec3_origin, nullptr);
+        PF_WriteEffect(nullptr, FX_PLAYER_PERSISTANT, 0, vec3_origin, nullptr);
         ASSERT_TRUE(ParseBuffer(&player, nvtest::TakeWorldEffects(), 1));
         ASSERT_NE(player.effects, nullptr);
         client_entity_s *holder = player.effects;

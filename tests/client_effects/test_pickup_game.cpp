@@ -5,12 +5,6 @@
 
 using FxPickupGame = nvtest::ClientTest;
 
-namespace {
-
-constexpr int FX_HEALTH = 11, FX_DEFENSE = 13, FX_AMMO = 15;
-
-}  // namespace
-
 TEST_F(FxPickupGame, AnItemShowsItsLookAndItsPickupFlashesOncePerPickup)
 {
     Start();
@@ -23,9 +17,9 @@ TEST_F(FxPickupGame, AnItemShowsItsLookAndItsPickupFlashesOncePerPickup)
     int item = -1;
     for (int i = 1; i < MAX_NETWORKABLE_EDICTS; i++)
         for (client_entity_s *e = cl_entities[i].effects; e; e = e->next)
-            if (e->effect_id >= FX_HEALTH && e->effect_id <= FX_AMMO) {
+            if (e->effect_id >= FX_HEALTH_PICKUP && e->effect_id <= FX_AMMO_PICKUP) {
                 looks++;
-                if (e->effect_id == FX_AMMO && item < 0)
+                if (e->effect_id == FX_AMMO_PICKUP && item < 0)
                     item = i;
             }
     EXPECT_GE(looks, 5) << "the demo map's items";
@@ -35,7 +29,7 @@ TEST_F(FxPickupGame, AnItemShowsItsLookAndItsPickupFlashesOncePerPickup)
     int motes = 0, with_look = 0;
     for (int i = 1; i < MAX_NETWORKABLE_EDICTS; i++)
         for (client_entity_s *e = cl_entities[i].effects; e; e = e->next)
-            if (e->effect_id == FX_DEFENSE && e->add_to_view) {
+            if (e->effect_id == FX_DEFENSE_PICKUP && e->add_to_view) {
                 motes++;
                 with_look += e->r.model && *e->r.model;
             }

@@ -20,8 +20,6 @@ protected:
 
 namespace {
 
-constexpr int FX_ARROW = 34, FX_STORM = 35, FX_GLOW = 36;
-
 bool IsDrop(const client_entity_s *e) { return e->effect_id == -1 && e->r.root_joint == SPRITE_LINE; }
 bool IsSplashMark(const client_entity_s *e)
 {
@@ -58,7 +56,7 @@ TEST_F(FxRedRain, TheArrowFliesByItsOptionsInItsColourAndShedsSparks)
         RemoveEffectList(&owner.effects);
         RemoveEffectList(&clientEnts);
         const vec3_t at = {0, 0, 0}, east = {1, 0, 0};
-        PF_WriteEffect(nullptr, FX_ARROW, c.flags, at, "t", east);
+        PF_WriteEffect(nullptr, FX_RED_RAIN_MISSILE, c.flags, at, "t", east);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *arrow = owner.effects;
         ASSERT_NE(arrow, nullptr);
@@ -110,7 +108,7 @@ TEST_F(FxRedRain, TheStormsRainClimbsFromTheImpactToTheCeilingAndStopsOnTheBit)
         RemoveEffectList(&clientEnts);
         owner.current.effect_flags = 0;
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_STORM, 0, at, nullptr);
+        PF_WriteEffect(nullptr, FX_RED_RAIN, 0, at, nullptr);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *storm = nullptr;
         int              puffs = 0;
@@ -172,7 +170,7 @@ TEST_F(FxRedRain, EachDropEndsOnTheFloorItFallsToAndSplashesUnlessItLandsAtOnce)
         RemoveEffectList(&clientEnts);
         owner.current.effect_flags = 0;
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_STORM, 0, at, nullptr);
+        PF_WriteEffect(nullptr, FX_RED_RAIN, 0, at, nullptr);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *storm = nullptr;
         for (client_entity_s *e = owner.effects; e; e = e->next)
@@ -251,11 +249,11 @@ TEST_F(FxRedRain, TheGlowDrawsSparksIntoTheBowHandUntilItsEnd)
         RemoveEffectList(&owner.effects);
         owner.current.effect_flags = c.bit;
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_GLOW, FXF_AT_OWNER | c.flags, at, "b", c.duration);
+        PF_WriteEffect(nullptr, FX_RED_RAIN_GLOW, FXF_AT_OWNER | c.flags, at, "b", c.duration);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
         client_entity_s *glow = owner.effects;
         ASSERT_NE(glow, nullptr);
-        EXPECT_EQ(nvtest::CountOfType(owner.effects, FX_GLOW), 1);
+        EXPECT_EQ(nvtest::CountOfType(owner.effects, FX_RED_RAIN_GLOW), 1);
         cl.time += c.after_ms;
         refs->last_update = float(cl.time) * 0.001f;
         ASSERT_EQ(glow->update(glow, &owner), 1);

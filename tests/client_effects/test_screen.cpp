@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int FX_SCORCH = 53, FX_CAMERA = 69;
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);
@@ -113,7 +111,7 @@ TEST_F(FxScreen, AScorchMarkSitsHalfAUnitOffTheNearWallOrIsNotMade)
         Cvar_Set("r_detail", c.detail);
         fxe.Clear();
         const vec3_t at = {c.from, 5, 6};
-        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_SCORCH, 0, at, "d", toward), 1));
+        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_SCORCHMARK, 0, at, "d", toward), 1));
         ASSERT_EQ(clientEnts != nullptr, c.made);
         if (!c.made)
             continue;
@@ -172,7 +170,7 @@ TEST_F(FxScreen, TheRemoteCameraMovesTheViewToItsOwnerAndNeedsOne)
 {
     VectorSet(owner.lerp_origin, 11, 22, 33);
     VectorClear(cl.refdef.view_origin);
-    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_CAMERA, 0, vec3_origin, "s", 5), 1));
+    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_REMOTE_CAMERA, 0, vec3_origin, "s", 5), 1));
     EXPECT_FLOAT_EQ(cl.refdef.view_origin[0], 11);
     EXPECT_FLOAT_EQ(cl.refdef.view_origin[2], 33);
     ASSERT_EQ(CountEffects(clientEnts), 1);
@@ -182,7 +180,7 @@ TEST_F(FxScreen, TheRemoteCameraMovesTheViewToItsOwnerAndNeedsOne)
     EXPECT_EQ(CountEffects(clientEnts), 0) << "gone after five seconds";
 
     VectorClear(cl.refdef.view_origin);
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_CAMERA, 0, vec3_origin, "s", 5)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_REMOTE_CAMERA, 0, vec3_origin, "s", 5)})));
     EXPECT_FLOAT_EQ(cl.refdef.view_origin[0], 0) << "refused without an owner";
     EXPECT_EQ(clientEnts, nullptr);
 }

@@ -12,10 +12,6 @@ using FxShrine = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int FX_PLAYER_EFFECT = 93, FX_MANA = 94, FX_LUNGS = 95, FX_LIGHT = 96, FX_REFLECT = 97, FX_ARMOR = 98,
-              FX_HEALTH = 99, SHRINE_STAFF = 100, FX_GHOST = 101, FX_SPEED = 102, FX_POWERUP = 103, FX_BALL = 106,
-              FX_BALL_EXPLODE = 107;
-
 // Runs a holder's updates until it goes: how many it lived and how many of
 // them made particles.
 struct countdown_s {
@@ -43,10 +39,10 @@ TEST_F(FxShrine, EachBlessingCountsDownAndMakesParticlesOnlyWhileItsCountIsHigh)
         int         type;
         int         period, updates, with_particles;
     } cases[] = {
-        {"mana", FX_MANA, 100, 16, 12},         {"breath", FX_LUNGS, 50, 39, 29},
-        {"reflection", FX_REFLECT, 25, 59, 35}, {"armour", FX_ARMOR, 100, 17, 13},
-        {"staff", SHRINE_STAFF, 50, 29, 21},    {"speed", FX_SPEED, 30, 49, 49},
-        {"power-up", FX_POWERUP, 75, 37, 13},
+        {"mana", FX_SHRINE_MANA, 100, 16, 12},         {"breath", FX_SHRINE_LUNGS, 50, 39, 29},
+        {"reflection", FX_SHRINE_REFLECT, 25, 59, 35}, {"armour", FX_SHRINE_ARMOR, 100, 17, 13},
+        {"staff", FX_SHRINE_STAFF, 50, 29, 21},        {"speed", FX_SHRINE_SPEED, 30, 49, 49},
+        {"power-up", FX_SHRINE_POWERUP, 75, 37, 13},
     };
     clentity_s &owner = cl_entities[1];
     for (auto &c : cases) {
@@ -74,7 +70,7 @@ TEST_F(FxShrine, TheMovingBlessingsParticlesGoTheirWay)
         int         type;
         void (*check)(const client_particle_s &p);
     } cases[] = {
-        {"mana gathers inward", FX_MANA,
+        {"mana gathers inward", FX_SHRINE_MANA,
          [](const client_particle_s &p) {
              vec3_t out = {p.origin[0], p.origin[1], p.origin[2] - 32};
              EXPECT_NEAR(VectorLength(out), 100, 0.01f);
@@ -83,7 +79,7 @@ TEST_F(FxShrine, TheMovingBlessingsParticlesGoTheirWay)
              EXPECT_NEAR(DotProduct(p.acceleration, out), -800, 0.1f) << "and speeds up inward";
              EXPECT_NEAR(VectorLength(p.acceleration), 800, 0.1f) << "straight inward";
          }},
-        {"breath rises", FX_LUNGS,
+        {"breath rises", FX_SHRINE_LUNGS,
          [](const client_particle_s &p) {
              EXPECT_FLOAT_EQ(p.origin[2], -30);
              EXPECT_EQ(p.velocity[0], 0);
@@ -111,7 +107,7 @@ TEST_F(FxShrine, TheMovingBlessingsParticlesGoTheirWay)
 TEST_F(FxShrine, TheStaffBlessingTurnsOrangeAndItsRingsWiden)
 {
     clentity_s      &owner = cl_entities[1];
-    client_entity_s *h = OwnedEffect(owner, SHRINE_STAFF, FXF_AT_OWNER);
+    client_entity_s *h = OwnedEffect(owner, FX_SHRINE_STAFF, FXF_AT_OWNER);
     ASSERT_NE(h, nullptr);
     float last_radius = 0;
     byte  last_green = 0, last_blue = 0;
@@ -132,7 +128,7 @@ TEST_F(FxShrine, TheStaffBlessingTurnsOrangeAndItsRingsWiden)
 TEST_F(FxShrine, TheSpeedRingFadesOverItsLastSeventeenUpdates)
 {
     clentity_s      &owner = cl_entities[1];
-    client_entity_s *h = OwnedEffect(owner, FX_SPEED, FXF_AT_OWNER);
+    client_entity_s *h = OwnedEffect(owner, FX_SHRINE_SPEED, FXF_AT_OWNER);
     ASSERT_NE(h, nullptr);
     std::vector<int> alphas;
     while (true) {
@@ -162,7 +158,7 @@ TEST_F(FxShrine, HealthLightningFallsInVolleysOneBoltEachOnTheSoftwareRenderer)
         SCOPED_TRACE(c.renderer);
         Cvar_Set("vid_ref", c.renderer);
         AddServerEntities(nullptr);  // where the library learns which renderer draws
-        client_entity_s *h = OwnedEffect(owner, FX_HEALTH, FXF_AT_OWNER);
+        client_entity_s *h = OwnedEffect(owner, FX_SHRINE_HEALTH, FXF_AT_OWNER);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->update_period, 120);
         // A volley at once: its bolts start 20 out at height 70, on the main path.
@@ -189,14 +185,14 @@ TEST_F(FxShrine, HealthLightningFallsInVolleysOneBoltEachOnTheSoftwareRenderer)
 TEST_F(FxShrine, TheLightSwellsAndGhostImagesComeAndGo)
 {
     clentity_s      &owner = cl_entities[1];
-    client_entity_s *light = OwnedEffect(owner, FX_LIGHT, FXF_AT_OWNER);
+    client_entity_s *light = OwnedEffect(owner, FX_SHRINE_LIGHT, FXF_AT_OWNER);
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->update_period, 2000);
     EXPECT_GT(light->d_scale, 0);
     EXPECT_LT(light->d_alpha, 0);
     EXPECT_EQ(light->add_to_view, LinkedEntityUpdatePlacement);
 
-    client_entity_s *ghost = OwnedEffect(owner, FX_GHOST, FXF_AT_OWNER);
+    client_entity_s *ghost = OwnedEffect(owner, FX_SHRINE_GHOST, FXF_AT_OWNER);
     ASSERT_NE(ghost, nullptr);
     ASSERT_TRUE(ghost->update(ghost, &owner));
     int images = 0;
@@ -232,7 +228,7 @@ TEST_F(FxShrine, TheBallSparklesInItsKindsSpritesAndItsBurstFlashes)
         RemoveEffectList(&shrine.effects);
         fxe.Clear();
         const vec3_t at = {0, 0, 0}, facing = {1, 0, 0};
-        PF_WriteEffect(nullptr, FX_BALL, 0, at, "db", facing, c.kind);
+        PF_WriteEffect(nullptr, FX_SHRINE_BALL, 0, at, "db", facing, c.kind);
         PF_WriteEffect(nullptr, FX_BLOOD, 0, at, "ub", facing, 1);
         ASSERT_TRUE(ParseBuffer(&shrine, nvtest::TakeWorldEffects(), 2));
         EXPECT_EQ(FX_SpawnCount(FX_BLOOD), 1) << "the stream goes on";
@@ -260,7 +256,7 @@ TEST_F(FxShrine, TheBallSparklesInItsKindsSpritesAndItsBurstFlashes)
             }
         }
 
-        PF_WriteEffect(nullptr, FX_BALL_EXPLODE, 0, at, "db", facing, c.kind);
+        PF_WriteEffect(nullptr, FX_SHRINE_BALL_EXPLODE, 0, at, "db", facing, c.kind);
         ASSERT_TRUE(ParseBuffer(&shrine, nvtest::TakeWorldEffects(), 1));
         ASSERT_NE(clientEnts, nullptr) << "the flash";
         EXPECT_EQ(clientEnts->r.frame, 1);
@@ -278,7 +274,7 @@ TEST_F(FxShrine, ThePlayersOwnShrineEffectReadsItsByteAndMakesNothing)
     clentity_s  &owner = cl_entities[1];
     const vec3_t at = {0, 0, 0}, up = {0, 0, 1};
     RemoveEffectList(&owner.effects);
-    PF_WriteEffect(nullptr, FX_PLAYER_EFFECT, 0, at, "b", 3);
+    PF_WriteEffect(nullptr, FX_SHRINE_PLAYER, 0, at, "b", 3);
     PF_WriteEffect(nullptr, FX_BLOOD, 0, at, "ub", up, 1);
     ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 2));
     EXPECT_EQ(owner.effects, nullptr);

@@ -15,8 +15,6 @@ using FxSpellsInGame = nvtest::ClientTest;
 
 namespace {
 
-constexpr int FX_FIST = 16, FX_FIST_EXPLODE = 17, FX_TORCH = 89;
-
 edict_s *Player() { return EDICT_NUM(cl.playernum + 1); }
 
 edict_s *Find(const char *classname)
@@ -62,33 +60,33 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
         bool        on_player;   // owned by the player, else set in front of the camera
         int         frames = 2;  // from sending to looking: those that fade in are looked at later
     } cases[] = {
-        {"fist", 16, false},
-        {"fist burst", 17, false},
-        {"egg", 42, false},
-        {"morph burst", 44, false},
-        {"hell bolt", 70, false},
-        {"hell bolt hit", 71, false},
-        {"hell laser", 72, false},
-        {"laser burn", 73, false},
-        {"feathers", 111, false},
-        {"tornado ball", 139, false},
-        {"tornado burst", 140, false},
-        {"shrine ball burst", 107, false},
-        {"teleport pad", 113, false, 5},
-        {"arriving", 10, true},
-        {"leaving", 87, true},
-        {"torch", 89, true},
-        {"tome", 90, true},
-        {"mana", 94, true, 5},
-        {"breath", 95, true},
-        {"light", 96, true},
-        {"reflection", 97, true},
-        {"armour", 98, true, 4},
-        {"health", 99, true},
-        {"staff", 100, true},
-        {"ghost", 101, true, 3},
-        {"speed", 102, true},
-        {"power-up", 103, true},
+        {"fist", FX_FLYING_FIST, false},
+        {"fist burst", FX_FLYING_FIST_EXPLODE, false},
+        {"egg", FX_MORPH_MISSILE, false},
+        {"morph burst", FX_MORPH_EXPLODE, false},
+        {"hell bolt", FX_HELLBOLT, false},
+        {"hell bolt hit", FX_HELLBOLT_EXPLODE, false},
+        {"hell laser", FX_HELLSTAFF_POWER, false},
+        {"laser burn", FX_HELLSTAFF_POWER_BURN, false},
+        {"feathers", FX_CHICKEN_EXPLODE, false},
+        {"tornado ball", FX_TORNADO_BALL, false},
+        {"tornado burst", FX_TORNADO_BALL_EXPLODE, false},
+        {"shrine ball burst", FX_SHRINE_BALL_EXPLODE, false},
+        {"teleport pad", FX_TELEPORT_PAD, false, 5},
+        {"arriving", FX_PLAYER_TELEPORT_IN, true},
+        {"leaving", FX_PLAYER_TELEPORT_OUT, true},
+        {"torch", FX_PLAYER_TORCH, true},
+        {"tome", FX_TOME_OF_POWER, true},
+        {"mana", FX_SHRINE_MANA, true, 5},
+        {"breath", FX_SHRINE_LUNGS, true},
+        {"light", FX_SHRINE_LIGHT, true},
+        {"reflection", FX_SHRINE_REFLECT, true},
+        {"armour", FX_SHRINE_ARMOR, true, 4},
+        {"health", FX_SHRINE_HEALTH, true},
+        {"staff", FX_SHRINE_STAFF, true},
+        {"ghost", FX_SHRINE_GHOST, true, 3},
+        {"speed", FX_SHRINE_SPEED, true},
+        {"power-up", FX_SHRINE_POWERUP, true},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,23 +103,23 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
         FX_ResetSpawnCounts();
         if (c.on_player)
             PF_WriteEffect(Player(), c.type, FXF_AT_OWNER, nullptr, nullptr);
-        else if (c.type == 16)  // rides its missile: the player stands in for it
+        else if (c.type == FX_FLYING_FIST)  // rides its missile: the player stands in for it
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL | FXF_OPTION1, at, "t", forward);
-        else if (c.type == 70)  // away from the camera, slowly, so they stay in view
+        else if (c.type == FX_HELLBOLT)  // away from the camera, slowly, so they stay in view
             PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "t", forward);
-        else if (c.type == 73)
+        else if (c.type == FX_HELLSTAFF_POWER_BURN)
             PF_WriteEffect(nullptr, c.type, 0, at, "t", right);
-        else if (c.type == 72)
+        else if (c.type == FX_HELLSTAFF_POWER)
             PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "tb", right, 8);
-        else if (c.type == 42)
+        else if (c.type == FX_MORPH_MISSILE)
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL | FXF_OPTION1, at, "bb", yaw, 0);
-        else if (c.type == 139)
+        else if (c.type == FX_TORNADO_BALL)
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL, at, nullptr);
-        else if (c.type == 107)
+        else if (c.type == FX_SHRINE_BALL_EXPLODE)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", back, 1);
-        else if (c.type == 17 || c.type == 44 || c.type == 71)
+        else if (c.type == FX_FLYING_FIST_EXPLODE || c.type == FX_MORPH_EXPLODE || c.type == FX_HELLBOLT_EXPLODE)
             PF_WriteEffect(nullptr, c.type, 0, at, "d", up);
-        else if (c.type == 113) {  // a pad is seen from across the room
+        else if (c.type == FX_TELEPORT_PAD) {  // a pad is seen from across the room
             vec3_t far_off;
             VectorMA(cl.refdef.view_origin, 200.0f, forward, far_off);
             PF_WriteEffect(nullptr, c.type, 0, far_off, nullptr);
@@ -151,21 +149,21 @@ TEST_F(FxSpellsInGame, ACastFistIsSeenFlyingAfterItsEntityGoesAndEndsAtItsBurst)
     ASSERT_NE(fist, nullptr);
     const int number = NUM_FOR_EDICT(fist);
 
-    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_FIST); }, 5)) << "the ball arrived with its entity";
+    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_FLYING_FIST); }, 5)) << "the ball arrived with its entity";
     const client_entity_s *ball = cl_entities[number].effects;
     vec3_t                 was;
     VectorCopy(ball->r.origin, was);
     Frames(1);
     EXPECT_TRUE(fist->server_flags & SVF_NOCLIENT) << "the entity is no longer sent";
-    ASSERT_TRUE(Owns(number, FX_FIST));
+    ASSERT_TRUE(Owns(number, FX_FLYING_FIST));
     vec3_t moved;
     VectorSubtract(ball->r.origin, was, moved);
     EXPECT_GT(DotProduct(moved, forward), 50) << "it flies on by itself";
-    EXPECT_GT(CountOfType(clientEnts, FX_FIST), 0) << "shedding its puffs";
-    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_FIST)), 100) << "and drawn";
+    EXPECT_GT(CountOfType(clientEnts, FX_FLYING_FIST), 0) << "shedding its puffs";
+    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_FLYING_FIST)), 100) << "and drawn";
 
-    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_FIST_EXPLODE) > 0; }, 40)) << "it bursts on a wall";
-    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_FIST); }, 10)) << "and the ball goes with its entity";
+    ASSERT_TRUE(FramesUntil([] { return FX_SpawnCount(FX_FLYING_FIST_EXPLODE) > 0; }, 40)) << "it bursts on a wall";
+    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_FLYING_FIST); }, 10)) << "and the ball goes with its entity";
 }
 
 TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
@@ -178,15 +176,15 @@ TEST_F(FxSpellsInGame, AShrinesLightStartsOnUseAndEndsWithThePlayersDeath)
     ASSERT_NE(shrine, nullptr);
     ASSERT_NE(shrine->touch, nullptr);
     const int number = cl.playernum + 1;
-    EXPECT_FALSE(Owns(number, FX_TORCH));
+    EXPECT_FALSE(Owns(number, FX_PLAYER_TORCH));
 
     shrine->touch(shrine, player, nullptr, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_TORCH); }, 40)) << "the torch circles the player";
+    ASSERT_TRUE(FramesUntil([&] { return Owns(number, FX_PLAYER_TORCH); }, 40)) << "the torch circles the player";
     Frames(10);
-    EXPECT_TRUE(Owns(number, FX_TORCH)) << "while the light lasts";
+    EXPECT_TRUE(Owns(number, FX_PLAYER_TORCH)) << "while the light lasts";
 
     Run("kill\n");
-    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_TORCH); }, 10)) << "death puts it out";
+    EXPECT_TRUE(FramesUntil([&] { return !Owns(number, FX_PLAYER_TORCH); }, 10)) << "death puts it out";
 }
 
 TEST_F(FxSpellsInGame, EverySoundTheseFamiliesPlayIsInTheDemoData)

@@ -16,12 +16,6 @@ protected:
     }
 };
 
-namespace {
-
-constexpr int FX_HANDS = 64, FX_CHANGE = 74;
-
-}  // namespace
-
 TEST_F(FxSpellHands, TrailsFollowTheirHandsInTheirColourFromTheSecondUpdate)
 {
     struct {
@@ -45,9 +39,9 @@ TEST_F(FxSpellHands, TrailsFollowTheirHandsInTheirColourFromTheSecondUpdate)
         RemoveEffectList(&owner.effects);
         owner.current.effect_flags = EF_HANDS_BURN;
         const vec3_t at = {0, 0, 0};
-        PF_WriteEffect(nullptr, FX_HANDS, FXF_AT_OWNER | c.flags, at, "b", 0);
+        PF_WriteEffect(nullptr, FX_SPELL_HANDS, FXF_AT_OWNER | c.flags, at, "b", 0);
         ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
-        ASSERT_EQ(nvtest::CountOfType(owner.effects, FX_HANDS), c.hands);
+        ASSERT_EQ(nvtest::CountOfType(owner.effects, FX_SPELL_HANDS), c.hands);
         for (client_entity_s *hand = owner.effects; hand; hand = hand->next) {
             if (c.hands == 1) {
                 EXPECT_EQ(hand->ref_point, 1) << "the right hand alone";
@@ -82,7 +76,7 @@ TEST_F(FxSpellHands, TrailsFollowTheirHandsInTheirColourFromTheSecondUpdate)
     // A timed trail ends at its time whatever the bit says.
     owner.current.effect_flags = EF_HANDS_BURN;
     const vec3_t at = {0, 0, 0};
-    PF_WriteEffect(nullptr, FX_HANDS, FXF_AT_OWNER, at, "b", 4);
+    PF_WriteEffect(nullptr, FX_SPELL_HANDS, FXF_AT_OWNER, at, "b", 4);
     ASSERT_TRUE(ParseBuffer(&owner, nvtest::TakeWorldEffects(), 1));
     client_entity_s *hand = owner.effects;
     cl.time += 300;
@@ -112,7 +106,7 @@ TEST_F(FxSpellHands, ASpellChangeShinesInItsKindsColourAndFadesOverASecond)
         SCOPED_TRACE(c.kind);
         fxe.Clear();
         const vec3_t at = {0, 0, 0}, right = {0, 1, 0};
-        PF_WriteEffect(nullptr, FX_CHANGE, 0, at, "db", right, c.kind);
+        PF_WriteEffect(nullptr, FX_SPELL_CHANGE, 0, at, "db", right, c.kind);
         ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
         client_entity_s *e = clientEnts;
         ASSERT_NE(e, nullptr);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int      FX_GLOWBALLS = 27, FX_EXPLODE = 28, FX_POWER = 29, FX_PLAYER_EXPLODE = 30;
 constexpr unsigned CHARGING = 0x80;
 
 using nvtest::CountOfType;
@@ -65,7 +64,7 @@ protected:
     {
         int n = 0;
         for (client_entity_s *e = sphere.effects; e; e = e->next)
-            n += e->effect_id == FX_GLOWBALLS && !(e->flags & CEF_NO_DRAW);
+            n += e->effect_id == FX_SPHERE_GLOWBALLS && !(e->flags & CEF_NO_DRAW);
         return n;
     }
     void Run(int ms, int step)
@@ -130,8 +129,8 @@ TEST_F(FxSphere, TheSpheresLightTrailAndSizeFollowTheDetail)
 TEST_F(FxSphere, GlowBallsStreamFromAlternatingHandsOnlyWhileTheSphereCharges)
 {
     VectorSet(sphere.current.angles, 0, 45, 0);
-    SendOwned(FX_GLOWBALLS, 0, 1);
-    client_entity_s *source = Owned(FX_GLOWBALLS, false);
+    SendOwned(FX_SPHERE_GLOWBALLS, 0, 1);
+    client_entity_s *source = Owned(FX_SPHERE_GLOWBALLS, false);
     ASSERT_NE(source, nullptr);
 
     source->update(source, &sphere);
@@ -139,7 +138,7 @@ TEST_F(FxSphere, GlowBallsStreamFromAlternatingHandsOnlyWhileTheSphereCharges)
     ASSERT_EQ(Balls(), 2);
     // The newest ball is first in the list: the second (odd: right hand), then the first (left).
     client_entity_s *right = sphere.effects, *left = right->next;
-    ASSERT_EQ(right->effect_id, FX_GLOWBALLS);
+    ASSERT_EQ(right->effect_id, FX_SPHERE_GLOWBALLS);
     EXPECT_NEAR(right->r.origin[1], -10, 1e-3f);
     EXPECT_NEAR(left->r.origin[1], 10, 1e-3f);
     EXPECT_NEAR(right->r.origin[0], 100, 1e-3f);
@@ -188,8 +187,8 @@ TEST_F(FxSphere, GlowBallsWithoutACasterRiseNearTheSphereAndBadNumbersCountAsNon
     for (int number : {-1, 0, MAX_NETWORKABLE_EDICTS + 5}) {
         SCOPED_TRACE(number);
         RemoveEffectList(&sphere.effects);
-        SendOwned(FX_GLOWBALLS, 0, number);
-        client_entity_s *source = Owned(FX_GLOWBALLS, false);
+        SendOwned(FX_SPHERE_GLOWBALLS, 0, number);
+        client_entity_s *source = Owned(FX_SPHERE_GLOWBALLS, false);
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->extra, 0);
         VectorCopy(sphere.lerp_origin, source->r.origin);
@@ -209,12 +208,12 @@ TEST_F(FxSphere, TheExplosionLastsItsSizeInTenthsAndFadesItsLight)
     for (auto &c : cases) {
         SCOPED_TRACE(c.size);
         fxe.Clear();
-        SendFree(FX_EXPLODE, 0, "db", up, c.size);
+        SendFree(FX_SPHERE_EXPLODE, 0, "db", up, c.size);
         if (!c.lasts) {
-            EXPECT_EQ(CountOfType(clientEnts, FX_EXPLODE), 0);
+            EXPECT_EQ(CountOfType(clientEnts, FX_SPHERE_EXPLODE), 0);
             continue;
         }
-        ASSERT_EQ(CountOfType(clientEnts, FX_EXPLODE), 1);
+        ASSERT_EQ(CountOfType(clientEnts, FX_SPHERE_EXPLODE), 1);
         client_entity_s *core = clientEnts;
         int              sparks = 0;
         for (client_particle_s *p = core->particles; p; p = p->next)
@@ -224,7 +223,7 @@ TEST_F(FxSphere, TheExplosionLastsItsSizeInTenthsAndFadesItsLight)
         const int born = cl.time;
         int       last_seen = born;
         float     light_was = 256;
-        while (CountOfType(clientEnts, FX_EXPLODE) && cl.time < born + 5000) {
+        while (CountOfType(clientEnts, FX_SPHERE_EXPLODE) && cl.time < born + 5000) {
             last_seen = cl.time;
             EXPECT_LE(core->dlight->color[0], light_was);
             light_was = core->dlight->color[0];
@@ -251,7 +250,7 @@ TEST_F(FxSphere, TheBeamRunsAlongItsDirectionForItsLengthAndSwingsBySide)
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
-        SendFree(FX_POWER, c.flags, "xbb", c.dir, 10, 40);
+        SendFree(FX_SPHERE_POWER, c.flags, "xbb", c.dir, 10, 40);
         client_entity_s *beam = nullptr, *glow = nullptr;
         int              glows = 0;
         for (client_entity_s *e = clientEnts; e; e = e->next) {
@@ -290,7 +289,7 @@ TEST_F(FxSphere, TheBeamRunsAlongItsDirectionForItsLengthAndSwingsBySide)
 TEST_F(FxSphere, TheLargerExplosionsSparksWidenOnCurvingPathsAndGoWithIt)
 {
     const vec3_t up = {0, 0, 1};
-    SendFree(FX_PLAYER_EXPLODE, 0, "db", up, 9);
+    SendFree(FX_SPHERE_PLAYER_EXPLODE, 0, "db", up, 9);
     const int        born = cl.time, grow = 1000;
     int              sparks = 0;
     client_entity_s *core = nullptr;
@@ -326,7 +325,7 @@ TEST_F(FxSphere, TheLargerExplosionsSparksWidenOnCurvingPathsAndGoWithIt)
     cl.time = born;
     int last = born;
     while (clientEnts && cl.time < born + 5000) {
-        if (CountOfType(clientEnts, FX_PLAYER_EXPLODE) > 1)
+        if (CountOfType(clientEnts, FX_SPHERE_PLAYER_EXPLODE) > 1)
             last = cl.time;
         cl.time += 50;
         UpdateEffects(&clientEnts, nullptr);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int FX_HAND_PIECE = 64, FX_FORM = 75, FX_POOF = 76, FX_UNFORM = 77, FX_STRIKE = 132;
-
 class FxStaff : public nvtest::FxTest {
 protected:
     void SetUp() override
@@ -101,10 +99,10 @@ TEST_F(FxStaff, TheTrailsLookAndPieceCountFollowThePowerLevelAndTheBladesTravel)
         VectorSet(refs->oldReferences[5].origin, 40, -20, 0);
         ASSERT_EQ(trail->update(trail, &owner), 1);
         const int n = GetScaledCount(int(20 * c.k));
-        const int pieces = c.owned ? Owned(FX_HAND_PIECE) : Free(FX_HAND_PIECE);
+        const int pieces = c.owned ? Owned(FX_SPELL_HANDS) : Free(FX_SPELL_HANDS);
         if (c.owned) {
             EXPECT_EQ(pieces, n + 1);
-            client_entity_s *p = First(FX_HAND_PIECE);
+            client_entity_s *p = First(FX_SPELL_HANDS);
             EXPECT_FLOAT_EQ(p->r.scale, c.scale);
             EXPECT_NEAR(p->origin[0], 27, 1e-3f) << "27 out along the blade";
         } else {
@@ -113,10 +111,10 @@ TEST_F(FxStaff, TheTrailsLookAndPieceCountFollowThePowerLevelAndTheBladesTravel)
         }
 
         // Components that cancel count as a still blade.
-        RemoveEffectTypeList(&owner.effects, FX_HAND_PIECE, &owner);
+        RemoveEffectTypeList(&owner.effects, FX_SPELL_HANDS, &owner);
         VectorSet(refs->oldReferences[5].origin, 35, 5, 0);
         EXPECT_EQ(trail->update(trail, &owner), 1);
-        EXPECT_EQ(Owned(FX_HAND_PIECE), 0);
+        EXPECT_EQ(Owned(FX_SPELL_HANDS), 0);
 
         // A jump too large for one update ends the trail.
         VectorSet(refs->oldReferences[5].origin, -200, 0, 0);
@@ -156,9 +154,9 @@ TEST_F(FxStaff, FormingAndFadingRunTheirWavesInTheStaffsColour)
         int         type, flags, waves;
         byte        r, g, b;
     } cases[] = {
-        {"staff forms blue", FX_FORM, 0, 7, 32, 32, 255},
-        {"hellstaff forms red", FX_FORM, FXF_OPTION1, 7, 255, 32, 32},
-        {"staff fades", FX_UNFORM, 0, 5, 32, 32, 255},
+        {"staff forms blue", FX_STAFF_CREATE, 0, 7, 32, 32, 255},
+        {"hellstaff forms red", FX_STAFF_CREATE, FXF_OPTION1, 7, 255, 32, 32},
+        {"staff fades", FX_STAFF_REMOVE, 0, 5, 32, 32, 255},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,9 +168,9 @@ TEST_F(FxStaff, FormingAndFadingRunTheirWavesInTheStaffsColour)
         while (former->update(former, &owner))
             waves++;
         EXPECT_EQ(waves, c.waves);
-        client_entity_s *piece = First(FX_HAND_PIECE);
+        client_entity_s *piece = First(FX_SPELL_HANDS);
         ASSERT_NE(piece, nullptr);
-        EXPECT_EQ(Owned(FX_HAND_PIECE), c.waves * 21) << "40 units: 20 steps";
+        EXPECT_EQ(Owned(FX_SPELL_HANDS), c.waves * 21) << "40 units: 20 steps";
         EXPECT_EQ(piece->r.color[0], c.r);
         EXPECT_EQ(piece->r.color[1], c.g);
         EXPECT_EQ(piece->r.color[2], c.b);
@@ -187,26 +185,26 @@ TEST_F(FxStaff, FormingAndFadingRunTheirWavesInTheStaffsColour)
     // Points on top of each other give no segment: no pieces, no fault.
     RemoveEffectList(&owner.effects);
     refs->references[5] = refs->references[4];
-    ASSERT_TRUE(Send(FX_FORM, 0));
-    client_entity_s *former = First(FX_FORM);
+    ASSERT_TRUE(Send(FX_STAFF_CREATE, 0));
+    client_entity_s *former = First(FX_STAFF_CREATE);
     ASSERT_NE(former, nullptr);
     EXPECT_EQ(former->update(former, &owner), 1);
-    EXPECT_EQ(Owned(FX_HAND_PIECE), 0);
+    EXPECT_EQ(Owned(FX_SPELL_HANDS), 0);
 }
 
 TEST_F(FxStaff, ChangePuffsSitAtTheBladeOrTheHellstaffsTip)
 {
-    ASSERT_TRUE(Send(FX_POOF, 0));
-    EXPECT_EQ(Owned(FX_HAND_PIECE), 2);
+    ASSERT_TRUE(Send(FX_STAFF_CREATE_POOF, 0));
+    EXPECT_EQ(Owned(FX_SPELL_HANDS), 2);
     RemoveEffectList(&owner.effects);
-    ASSERT_TRUE(Send(FX_POOF, FXF_OPTION1));
-    ASSERT_EQ(Owned(FX_HAND_PIECE), 1);
-    EXPECT_FLOAT_EQ(First(FX_HAND_PIECE)->origin[2], 40);
+    ASSERT_TRUE(Send(FX_STAFF_CREATE_POOF, FXF_OPTION1));
+    ASSERT_EQ(Owned(FX_SPELL_HANDS), 1);
+    EXPECT_FLOAT_EQ(First(FX_SPELL_HANDS)->origin[2], 40);
 
     RemoveEffectList(&owner.effects);
     owner.current.render_flags |= RF_REFERENCES_OFF;
-    ASSERT_TRUE(Send(FX_POOF, 0));
-    EXPECT_EQ(Owned(FX_HAND_PIECE), 0) << "points switched off make nothing";
+    ASSERT_TRUE(Send(FX_STAFF_CREATE_POOF, 0));
+    EXPECT_EQ(Owned(FX_SPELL_HANDS), 0) << "points switched off make nothing";
     owner.current.render_flags &= ~RF_REFERENCES_OFF;
 }
 
@@ -224,8 +222,8 @@ TEST_F(FxStaff, AStrikeShowsSparksOrFlamesByKindAndNothingForOthers)
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
-        ASSERT_TRUE(Send(FX_STRIKE, 0, "db", 0, c.kind));
-        EXPECT_EQ(Free(FX_STRIKE), c.pieces);
+        ASSERT_TRUE(Send(FX_STAFF_STRIKE, 0, "db", 0, c.kind));
+        EXPECT_EQ(Free(FX_STAFF_STRIKE), c.pieces);
         int lines = 0;
         for (client_entity_s *e = clientEnts; e; e = e->next)
             lines += e->r.root_joint == SPRITE_LINE;

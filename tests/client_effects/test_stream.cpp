@@ -40,8 +40,6 @@ int ParamBytes(const char *format)
     return n;
 }
 
-constexpr int NULL_EFFECT = 130;  // reads nothing and makes nothing
-
 }  // namespace
 
 TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
@@ -56,21 +54,21 @@ TEST_F(FxStream, EveryEffectIdReadsExactlyItsBytesAndTheNextEffectStillParses)
         ASSERT_EQ(static_cast<int>(effect.size()), 2 + 6 + ParamBytes(row.format));
 
         FX_ResetSpawnCounts();
-        std::vector<byte> block = Block({effect, ServerEffect(NULL_EFFECT, FXF_AT_OWNER, nullptr)});
+        std::vector<byte> block = Block({effect, ServerEffect(FX_NULL_EFFECT, FXF_AT_OWNER, nullptr)});
         ASSERT_TRUE(ParseMessage(block));
         EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
         // Without owner bits a message's effect has no owner: one that
         // follows its owner is read and dropped.
-        EXPECT_EQ(FX_SpawnCount(type), FX_NeedsOwner(row.owner) ? 0 : type == NULL_EFFECT ? 2 : 1);
-        EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
+        EXPECT_EQ(FX_SpawnCount(type), FX_NeedsOwner(row.owner) ? 0 : type == FX_NULL_EFFECT ? 2 : 1);
+        EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), type == FX_NULL_EFFECT ? 2 : 1);
 
         // The same two in an entity's buffer, whose position the client's
         // reader carries from one effect to the next.
         FX_ResetSpawnCounts();
         std::vector<byte> buffered(block.begin() + 1, block.end());
         ASSERT_TRUE(ParseBuffer(&cl_entities[4], buffered, 2));
-        EXPECT_EQ(FX_SpawnCount(type), type == NULL_EFFECT ? 2 : 1);
-        EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), type == NULL_EFFECT ? 2 : 1);
+        EXPECT_EQ(FX_SpawnCount(type), type == FX_NULL_EFFECT ? 2 : 1);
+        EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), type == FX_NULL_EFFECT ? 2 : 1);
     }
 }
 
@@ -92,8 +90,8 @@ TEST_F(FxStream, TheLibrarysTableTakesEveryFormatFromTheStreamsOwn)
 
 TEST_F(FxStream, AnEffectAtItsOwnerWithoutParametersIsTwoBytes)
 {
-    EXPECT_EQ(ServerEffect(NULL_EFFECT, FXF_AT_OWNER, nullptr).size(), 3u);  // the word and the flag byte
-    EXPECT_EQ(ServerEffect(NULL_EFFECT, 0, vec3_origin).size(), 8u);
+    EXPECT_EQ(ServerEffect(FX_NULL_EFFECT, FXF_AT_OWNER, nullptr).size(), 3u);  // the word and the flag byte
+    EXPECT_EQ(ServerEffect(FX_NULL_EFFECT, 0, vec3_origin).size(), 8u);
 }
 
 TEST_F(FxStream, PositionsInAnEntityBufferAreRelativeToItsOwner)
@@ -101,7 +99,7 @@ TEST_F(FxStream, PositionsInAnEntityBufferAreRelativeToItsOwner)
     clentity_s &owner = cl_entities[5];
     VectorSet(owner.lerp_origin, 100, 200, 300);
     const vec3_t offset = {1, 2, 3};
-    ASSERT_TRUE(ParseBuffer(&owner, ServerEffect(NULL_EFFECT, 0, offset), 1));
+    ASSERT_TRUE(ParseBuffer(&owner, ServerEffect(FX_NULL_EFFECT, 0, offset), 1));
     const fx_spawn_record_s &last = FX_LastSpawn();
     EXPECT_EQ(last.owner, &owner);
     EXPECT_FLOAT_EQ(last.origin[0], 101);
@@ -127,7 +125,7 @@ TEST_F(FxStream, OwnerNumbersFollowTheFlagsAndPositionsFollowTheOwnerBits)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         nvtest::Message m;
-        m.Byte(1).Short(NULL_EFFECT | 0x8000).Byte(c.flags);
+        m.Byte(1).Short(FX_NULL_EFFECT | 0x8000).Byte(c.flags);
         if (c.flags & FXF_OWNER_SHORT)
             m.Short(c.owner);
         else
@@ -145,15 +143,15 @@ TEST_F(FxStream, APredictedEffectIsDroppedOnceWhenTheServersCopyArrives)
     Cvar_Set("cl_predict", "1");
     cl.frame.playerstate.level_time = 10.0f;
     EffectEventIdTimeArray[5] = 10.0f;
-    const std::vector<byte> copy = ServerEffect(6, 0, vec3_origin, 5);  // blood, with parameters "ub"
+    const std::vector<byte> copy = ServerEffect(FX_BLOOD, 0, vec3_origin, 5);  // blood, with parameters "ub"
 
-    ASSERT_TRUE(ParseMessage(Block({copy, ServerEffect(NULL_EFFECT, FXF_AT_OWNER, nullptr)})));
-    EXPECT_EQ(FX_SpawnCount(6), 0) << "already shown by prediction";
-    EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), 1) << "its parameters were skipped exactly";
+    ASSERT_TRUE(ParseMessage(Block({copy, ServerEffect(FX_NULL_EFFECT, FXF_AT_OWNER, nullptr)})));
+    EXPECT_EQ(FX_SpawnCount(FX_BLOOD), 0) << "already shown by prediction";
+    EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), 1) << "its parameters were skipped exactly";
     EXPECT_EQ(EffectEventIdTimeArray[5], 0);
 
     ASSERT_TRUE(ParseMessage(Block({copy})));
-    EXPECT_EQ(FX_SpawnCount(6), 1);
+    EXPECT_EQ(FX_SpawnCount(FX_BLOOD), 1);
 }
 
 TEST_F(FxStream, AnEffectStampedInTheFutureIsShownAndKeepsItsStamp)
@@ -161,8 +159,8 @@ TEST_F(FxStream, AnEffectStampedInTheFutureIsShownAndKeepsItsStamp)
     Cvar_Set("cl_predict", "1");
     cl.frame.playerstate.level_time = 10.0f;
     EffectEventIdTimeArray[9] = 12.0f;
-    ASSERT_TRUE(ParseMessage(Block({ServerEffect(NULL_EFFECT, 0, vec3_origin, 9)})));
-    EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), 1);
+    ASSERT_TRUE(ParseMessage(Block({ServerEffect(FX_NULL_EFFECT, 0, vec3_origin, 9)})));
+    EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), 1);
     EXPECT_EQ(EffectEventIdTimeArray[9], 12.0f);
 }
 
@@ -186,12 +184,12 @@ TEST_F(FxStream, HostileServerBlocksAreRefusedWithTheirReason)
     }
     {
         nvtest::Message m;
-        m.Byte(1).Short(NULL_EFFECT | 0x8000).Byte(FXF_TO_ALL | FXF_OWNER_SHORT | FXF_AT_OWNER).Short(2000);
+        m.Byte(1).Short(FX_NULL_EFFECT | 0x8000).Byte(FXF_TO_ALL | FXF_OWNER_SHORT | FXF_AT_OWNER).Short(2000);
         cases.push_back({"owner beyond the entities", m.Bytes(), "bad owner 2000"});
     }
     {
         nvtest::Message m;
-        m.Byte(3).Short(NULL_EFFECT).Short(0).Short(0).Short(0);
+        m.Byte(3).Short(FX_NULL_EFFECT).Short(0).Short(0).Short(0);
         cases.push_back({"count beyond the effects", m.Bytes(), "runs past"});
     }
     {
@@ -217,8 +215,8 @@ TEST_F(FxStream, HostileEntityBuffersAreRefusedAndStillReleased)
         int               size;  // -1: the bytes' own
     } cases[] = {
         {"bad id", {0xff, 0x3f, 0, 0, 0, 0, 0, 0}, 1, -1},
-        {"more effects than bytes", {NULL_EFFECT, 0, 0, 0, 0, 0, 0, 0}, 2, -1},
-        {"size beyond the block", {NULL_EFFECT, 0, 0, 0, 0, 0, 0, 0}, 1, 300},
+        {"more effects than bytes", {FX_NULL_EFFECT, 0, 0, 0, 0, 0, 0, 0}, 2, -1},
+        {"size beyond the block", {FX_NULL_EFFECT, 0, 0, 0, 0, 0, 0, 0}, 1, 300},
         {"negative count", {}, -1, -1},
     };
     for (const Case &c : cases) {
@@ -250,23 +248,23 @@ TEST_F(FxStream, AnEffectInABufferIsReadFromTheBufferEvenWithOwnerBits)
     // still the buffer's, and the server message is not touched.
     clentity_s     &owner = cl_entities[8];
     nvtest::Message m;
-    m.Short(104 | 0x8000).Byte(FXF_WITH_OWNER | FXF_AT_OWNER).Byte(8);
+    m.Short(FX_ROPE | 0x8000).Byte(FXF_WITH_OWNER | FXF_AT_OWNER).Byte(8);
     std::vector<byte> bytes = m.Bytes();
-    std::vector<byte> params = nvtest::WriteParams(clientEffectSpawners[104].format);
+    std::vector<byte> params = nvtest::WriteParams(clientEffectSpawners[FX_ROPE].format);
     bytes.insert(bytes.end(), params.begin(), params.end());
     SZ_Clear(&net_message);
     MSG_WriteByte(&net_message, 0x55);
     net_message.read_pos = 0;
     ASSERT_TRUE(ParseBuffer(&owner, bytes, 1));
-    EXPECT_EQ(FX_SpawnCount(104), 1);
+    EXPECT_EQ(FX_SpawnCount(FX_ROPE), 1);
     EXPECT_EQ(net_message.read_pos, 0);
 }
 
 TEST_F(FxStream, AnEventIdBeyondTheStampTableIsShownWithoutAStamp)
 {
     Cvar_Set("cl_predict", "1");
-    ASSERT_TRUE(ParseMessage(Block({ServerEffect(NULL_EFFECT, 0, vec3_origin, 127)})));
-    EXPECT_EQ(FX_SpawnCount(NULL_EFFECT), 1);
+    ASSERT_TRUE(ParseMessage(Block({ServerEffect(FX_NULL_EFFECT, 0, vec3_origin, 127)})));
+    EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), 1);
 }
 
 TEST_F(FxStream, ABlockCountingNoEffectsStartsNothingAndAnEmptyBufferIsReleased)

@@ -6,12 +6,6 @@
 
 using FxTeleport = nvtest::FxFullDetailTest;
 
-namespace {
-
-constexpr int FX_IN = 10, FX_OUT = 87, FX_PAD = 113;
-
-}  // namespace
-
 TEST_F(FxTeleport, ArrivingBurstsOutAndLeavingFallsInByColourAndDetail)
 {
     struct {
@@ -21,11 +15,11 @@ TEST_F(FxTeleport, ArrivingBurstsOutAndLeavingFallsInByColourAndDetail)
         float       scale;
         bool        green;
     } cases[] = {
-        {"arriving", FX_IN, 0, "2", 1.8f, false},
-        {"arriving, green", FX_IN, FXF_OPTION1, "2", 1.8f, true},
-        {"arriving at detail 0", FX_IN, 0, "0", 1.8f, false},
-        {"leaving", FX_OUT, 0, "2", 0.5f, false},
-        {"leaving at detail 1, green", FX_OUT, FXF_OPTION1, "1", 0.5f, true},
+        {"arriving", FX_PLAYER_TELEPORT_IN, 0, "2", 1.8f, false},
+        {"arriving, green", FX_PLAYER_TELEPORT_IN, FXF_OPTION1, "2", 1.8f, true},
+        {"arriving at detail 0", FX_PLAYER_TELEPORT_IN, 0, "0", 1.8f, false},
+        {"leaving", FX_PLAYER_TELEPORT_OUT, 0, "2", 0.5f, false},
+        {"leaving at detail 1, green", FX_PLAYER_TELEPORT_OUT, FXF_OPTION1, "1", 0.5f, true},
     };
     clentity_s &owner = cl_entities[1];
     model_s   **red_sprite = nullptr, **green_sprite = nullptr;
@@ -35,7 +29,7 @@ TEST_F(FxTeleport, ArrivingBurstsOutAndLeavingFallsInByColourAndDetail)
         client_entity_s *flash = OwnedEffect(owner, c.type, c.flags);
         ASSERT_NE(flash, nullptr);
         EXPECT_FLOAT_EQ(flash->r.scale, c.scale);
-        EXPECT_EQ(flash->d_scale > 0, c.type == FX_OUT) << "the leaving flash grows";
+        EXPECT_EQ(flash->d_scale > 0, c.type == FX_PLAYER_TELEPORT_OUT) << "the leaving flash grows";
         EXPECT_EQ(flash->add_to_view, LinkedEntityUpdatePlacement) << "it stays on the player";
         EXPECT_EQ(flash->r.flags, RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA | RF_LIGHT_FULL);
         EXPECT_EQ(nvtest::CountParticles(flash), GetScaledCount(250));
@@ -43,7 +37,7 @@ TEST_F(FxTeleport, ArrivingBurstsOutAndLeavingFallsInByColourAndDetail)
             EXPECT_EQ(p->type, PARTICLE_POINT);
             EXPECT_EQ(p->color[c.green ? 1 : 0], 255);
             EXPECT_EQ(p->color[c.green ? 0 : 1], p->color[2]);
-            if (c.type == FX_IN) {
+            if (c.type == FX_PLAYER_TELEPORT_IN) {
                 EXPECT_GE(VectorLength(p->velocity), 370 - 1e-2f);
                 EXPECT_LT(DotProduct(p->velocity, p->acceleration), 0) << "slows as it goes out";
             } else {
@@ -66,7 +60,7 @@ TEST_F(FxTeleport, ThePadSwirlsCulledByDistanceAtEveryDetail)
     for (const char *detail : {"0", "1", "2"}) {
         SCOPED_TRACE(detail);
         Cvar_Set("r_detail", detail);
-        client_entity_s *pad = OwnedEffect(owner, FX_PAD);
+        client_entity_s *pad = OwnedEffect(owner, FX_TELEPORT_PAD);
         ASSERT_NE(pad, nullptr);
         EXPECT_FLOAT_EQ(pad->r.origin[2], 10);
         EXPECT_TRUE(pad->flags & CEF_THINK_IN_VIEW);

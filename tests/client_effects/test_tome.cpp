@@ -9,8 +9,6 @@ using FxTome = nvtest::FxFullDetailTest;
 
 namespace {
 
-constexpr int FX_TORCH = 89, FX_TOME = 90;
-
 float Reach(const client_entity_s *e, const clentity_s &owner)
 {
     return std::hypot(e->r.origin[0] - owner.lerp_origin[0], e->r.origin[1] - owner.lerp_origin[1]);
@@ -27,8 +25,8 @@ TEST_F(FxTome, TheCompanionsCircleWhileTheirBitIsSetAndSpiralInOnceItClears)
         float       radius;
         int         homing;  // updates from the bit clearing to the end
     } cases[] = {
-        {"the tome", FX_TOME, EF_POWERUP, 20, 30},
-        {"the torch", FX_TORCH, EF_LIGHT, 38, 50},
+        {"the tome", FX_TOME_OF_POWER, EF_POWERUP, 20, 30},
+        {"the torch", FX_PLAYER_TORCH, EF_LIGHT, 38, 50},
     };
     clentity_s &owner = cl_entities[1];
     VectorSet(owner.lerp_origin, 100, 200, 0);
@@ -43,10 +41,10 @@ TEST_F(FxTome, TheCompanionsCircleWhileTheirBitIsSetAndSpiralInOnceItClears)
             ASSERT_TRUE(e->update(e, &owner));
             e->add_to_view(e, &owner);
             EXPECT_NEAR(Reach(e, owner), c.radius, 1e-2f);
-            EXPECT_GE(e->r.origin[2], c.type == FX_TOME ? 3 : 9);
-            EXPECT_LE(e->r.origin[2], c.type == FX_TOME ? 27 : 41);
+            EXPECT_GE(e->r.origin[2], c.type == FX_TOME_OF_POWER ? 3 : 9);
+            EXPECT_LE(e->r.origin[2], c.type == FX_TOME_OF_POWER ? 27 : 41);
         }
-        if (c.type == FX_TOME) {
+        if (c.type == FX_TOME_OF_POWER) {
             EXPECT_GE(e->dlight->intensity, 130);
             EXPECT_LE(e->dlight->intensity, 170) << "the light pulses";
         }
@@ -71,9 +69,9 @@ TEST_F(FxTome, TheCompanionsCircleWhileTheirBitIsSetAndSpiralInOnceItClears)
 TEST_F(FxTome, TheBookGoesEvenIfItsBitReturnsButTheTorchWaits)
 {
     clentity_s &owner = cl_entities[1];
-    for (int type : {FX_TOME, FX_TORCH}) {
+    for (int type : {FX_TOME_OF_POWER, FX_PLAYER_TORCH}) {
         SCOPED_TRACE(type);
-        const unsigned bit = type == FX_TOME ? EF_POWERUP : EF_LIGHT;
+        const unsigned bit = type == FX_TOME_OF_POWER ? EF_POWERUP : EF_LIGHT;
         owner.current.effect_flags = 0;
         client_entity_s *e = OwnedEffect(owner, type);
         ASSERT_NE(e, nullptr);
@@ -84,7 +82,7 @@ TEST_F(FxTome, TheBookGoesEvenIfItsBitReturnsButTheTorchWaits)
         int lived = 0;
         while (lived < 200 && e->update(e, &owner))
             lived++;
-        if (type == FX_TOME) {
+        if (type == FX_TOME_OF_POWER) {
             EXPECT_EQ(lived, left - 1) << "the book still vanishes";
         } else {
             EXPECT_EQ(lived, 200) << "the torch stops counting";

@@ -4,12 +4,6 @@
 #include "support/fx_fixture.h"
 #include "support/fx_world.h"
 
-namespace {
-
-constexpr int FX_BALL = 139, FX_BALL_EXPLODE = 140;
-
-}  // namespace
-
 using FxTornado = nvtest::FxFullDetailTest;
 
 TEST_F(FxTornado, TheBallSparklesUntilTheWhirlStartsThenGoes)
@@ -18,7 +12,7 @@ TEST_F(FxTornado, TheBallSparklesUntilTheWhirlStartsThenGoes)
     for (bool whirl_from_start : {false, true}) {
         SCOPED_TRACE(whirl_from_start);
         owner.current.effect_flags = whirl_from_start ? EF_TORNADO : 0;
-        client_entity_s *ball = OwnedEffect(owner, FX_BALL);
+        client_entity_s *ball = OwnedEffect(owner, FX_TORNADO_BALL);
         ASSERT_NE(ball, nullptr);
         EXPECT_EQ(ball->r.flags, RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA);
         EXPECT_TRUE(ball->flags & CEF_THINK_IN_VIEW);
@@ -91,11 +85,11 @@ TEST_F(FxTornado, TheWhirlwindSpiralsByDetailWhileItsBitIsSet)
 TEST_F(FxTornado, TheBurstSparklesImplodesAndFlashes)
 {
     const vec3_t at = {0, 0, 0};
-    PF_WriteEffect(nullptr, FX_BALL_EXPLODE, 0, at, nullptr);
+    PF_WriteEffect(nullptr, FX_TORNADO_BALL_EXPLODE, 0, at, nullptr);
     ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::TakeWorldEffects()})));
     const client_entity_s *holder = nullptr, *halo = nullptr;
     for (const client_entity_s *e = clientEnts; e; e = e->next)
-        (e->effect_id == FX_BALL_EXPLODE ? holder : halo) = e;
+        (e->effect_id == FX_TORNADO_BALL_EXPLODE ? holder : halo) = e;
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(halo, nullptr);
     EXPECT_EQ(holder->update_period, 1400);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int FX_SPLASH = 4, FX_ENTRY = 49, FX_RIPPLES = 50, FX_WAKE = 51, FX_WATERFALL = 59;
-
 template <typename... Args> std::vector<byte> Effect(int type, int flags, const vec3_t at, const char *fmt, Args... a)
 {
     PF_WriteEffect(nullptr, type, flags, at, fmt, a...);
@@ -48,16 +46,16 @@ TEST_F(FxWater, AnEntrySplashMakesRingsBySizeAndBigOnesThrowSpray)
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size);
         fxe.Clear();
-        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_ENTRY, 0, at, "bd", c.size, up), 1));
+        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WATER_ENTRY_SPLASH, 0, at, "bd", c.size, up), 1));
         // The spawner, the spray and, for a big splash, its big ring at once.
         const int big_ring = c.size >= 128 ? 1 : 0;
         EXPECT_EQ(CountEffects(clientEnts), 1 + c.spray + big_ring);
         nvtest::RunEffects(1000);
         // Every spawner think made one ring of 1200 ms; the spawner is gone.
-        EXPECT_EQ(CountId(clientEnts, FX_ENTRY), c.rings + big_ring - 0) << "rings live 1200 ms";
+        EXPECT_EQ(CountId(clientEnts, FX_WATER_ENTRY_SPLASH), c.rings + big_ring - 0) << "rings live 1200 ms";
         int drawn_rings = 0;
         for (client_entity_s *e = clientEnts; e; e = e->next)
-            if (e->effect_id == FX_ENTRY) {
+            if (e->effect_id == FX_WATER_ENTRY_SPLASH) {
                 drawn_rings++;
                 EXPECT_EQ(e->r.flags & 0x22020u, 0x22020u) << "lying in the surface";
                 EXPECT_FALSE(e->flags & CEF_NO_DRAW);
@@ -73,7 +71,7 @@ TEST_F(FxWater, RipplesSitOnTheSurfaceBelowAndFadeInFiveRings)
     nvtest::FxWorld world;
     world.Plane(0, 0, 0, 0, 0, 1, CONTENTS_WATER);
     const vec3_t above = {10, 10, 5};
-    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_RIPPLES, 0, above, nullptr), 1));
+    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WATER_RIPPLES, 0, above, nullptr), 1));
     ASSERT_EQ(CountEffects(clientEnts), 1);
     EXPECT_NEAR(clientEnts->r.origin[2], 0, 1e-3f) << "moved down onto the water";
     std::vector<float> alphas;
@@ -91,7 +89,7 @@ TEST_F(FxWater, RipplesSitOnTheSurfaceBelowAndFadeInFiveRings)
 
     // No water within 20 units: nothing.
     const vec3_t high = {0, 0, 30};
-    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_RIPPLES, 0, high, nullptr), 1));
+    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WATER_RIPPLES, 0, high, nullptr), 1));
     EXPECT_EQ(clientEnts, nullptr);
 }
 
@@ -112,7 +110,7 @@ TEST_F(FxWater, AWakeDriftsByItsSwimmersSpeedAndSpraysOnlyWhenFast)
         Cvar_Set("r_detail", c.detail);
         fxe.Clear();
         const vec3_t at = {0, 0, 50}, v = {c.speed, 0, 0};
-        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WAKE, 0, at, "sbv", 7, 0, v), 1));
+        ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WATER_WAKE, 0, at, "sbv", 7, 0, v), 1));
         ASSERT_NE(clientEnts, nullptr);
         client_entity_s *w = clientEnts;
         EXPECT_FLOAT_EQ(w->r.origin[0], 300) << "under the swimmer";
@@ -172,7 +170,7 @@ TEST_F(FxWater, DropsLandOnStoneWaterOrLavaWithTheirOwnSplash)
         ASSERT_NE(splash, nullptr) << "a drop fell and landed";
         EXPECT_NEAR(splash->r.origin[2], -96, 1e-3f) << "4 units above the ground";
         EXPECT_EQ(nvtest::CountParticles(splash), c.particles);
-        EXPECT_EQ(CountId(clientEnts, FX_RIPPLES) > 0, c.ripples);
+        EXPECT_EQ(CountId(clientEnts, FX_WATER_RIPPLES) > 0, c.ripples);
         EXPECT_EQ(splash->velocity[2] > 0, c.rises);
     }
 }
@@ -188,13 +186,13 @@ TEST_F(FxWater, RatesOfZeroOrBelowNeverEmitAndFollowersNeedWhatTheyFollow)
         {"bubbler at rate 0", Effect(FX_BUBBLER, 0, at, "b", 0), true},
         {"bubbler at a rate read as negative", Effect(FX_BUBBLER, 0, at, "b", 200), true},
         {"dripper at rate 0", Effect(FX_DRIPPER, 0, at, "bb", 0, 1), true},
-        {"wake of entity 5000", Effect(FX_WAKE, 0, at, "sbv", 5000, 0, v), false},
-        {"wake of entity -1", Effect(FX_WAKE, 0, at, "sbv", -1, 0, v), false},
+        {"wake of entity 5000", Effect(FX_WATER_WAKE, 0, at, "sbv", 5000, 0, v), false},
+        {"wake of entity -1", Effect(FX_WATER_WAKE, 0, at, "sbv", -1, 0, v), false},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         fxe.Clear();
-        std::vector<byte> bytes = c.bytes, next = Effect(FX_SPLASH, 0, at, "b", 3);
+        std::vector<byte> bytes = c.bytes, next = Effect(FX_WATER_SPLASH, 0, at, "b", 3);
         bytes.insert(bytes.end(), next.begin(), next.end());
         ASSERT_TRUE(ParseBuffer(&owner, bytes, 2));
         ASSERT_NE(clientEnts, nullptr) << "the next effect still parses";
@@ -210,7 +208,7 @@ TEST_F(FxWater, RatesOfZeroOrBelowNeverEmitAndFollowersNeedWhatTheyFollow)
 
     // A waterfall base reads its owner's origin: without one it is refused.
     fxe.Clear();
-    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_WATERFALL, 0, at, "bbb", 10, 10, 0)})));
+    ASSERT_TRUE(ParseMessage(nvtest::Block({Effect(FX_WATERFALL_BASE, 0, at, "bbb", 10, 10, 0)})));
     EXPECT_EQ(CountEffects(clientEnts), 0);
 }
 
@@ -235,7 +233,7 @@ TEST_F(FxWater, FountainSprayFallsBackToItsHeightAndWaterfallsFoamEvenWhenSmall)
     EXPECT_EQ(drop_ends, 1) << "foam where the last drop lands";
 
     fxe.Clear();
-    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WATERFALL, 0, at, "bbb", 10, 10, 64), 1));
+    ASSERT_TRUE(ParseBuffer(&owner, Effect(FX_WATERFALL_BASE, 0, at, "bbb", 10, 10, 64), 1));
     ASSERT_NE(owner.effects, nullptr);
     owner.effects->flags &= ~CEF_CULLED;
     nvtest::RunEffects(100, 100);

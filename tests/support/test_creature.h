@@ -29,23 +29,19 @@ inline void Strike(edict_s *self)
 
 inline void BackToRun(edict_s *self) { QPostMessage(self, GMSG_RUN, PRI_DIRECTIVE, nullptr); }
 
+// Pursuing, navigating, walking, wandering or fleeing, it keeps running.
+inline constexpr moodorders_s mood_orders{
+    .attack = MoodAttack(),
+    .stand = MoodOrder(GMSG_STAND),
+    .delay = MoodOrder(GMSG_STAND),
+};
+
 // The end of a run cycle: ask the mood and act on it as a kind does.
 inline void Pause(edict_s *self)
 {
-    monsterinfo_s &mi = self->monsterinfo;
-    if (mi.mood_think)
-        mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        QPostMessage(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE, PRI_DIRECTIVE, nullptr);
-        break;
-    case MOOD_STAND:
-    case MOOD_DELAY:
-        QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
-        break;
-    default:  // pursue, navigate, walk, wander, flee: keep running
-        break;
-    }
+    if (self->monsterinfo.mood_think)
+        self->monsterinfo.mood_think(self);
+    M_FollowMood(self, mood_orders);
 }
 
 inline const animframe_s frames_stand[] = {

@@ -360,14 +360,10 @@ const animframe_s assassin_frames_dodge_left[] = {
     F(99),
     F(100),
 };
-const animframe_s assassin_frames_deatha[] = {
-    F(62), F(63), F(64), F(65), F(66), F(67), F(68), F(69, nullptr, 0, MG_NoBlocking),
-    F(70), F(71), F(72), F(73), F(74), F(75),
-};
-const animframe_s assassin_frames_deathb[] = {
-    F(76), F(77), F(78), F(79), F(80), F(81, nullptr, 0, MG_NoBlocking), F(82), F(83), F(84), F(85),
-    F(86), F(87), F(88), F(89), F(90),
-};
+constexpr auto    assassin_frames_deatha = Frames(FrameRun<7>(F(62)), F(69, nullptr, 0, MG_NoBlocking),
+                                                  FrameRun<6>(F(70)));
+constexpr auto    assassin_frames_deathb = Frames(FrameRun<5>(F(76)), F(81, nullptr, 0, MG_NoBlocking),
+                                                  FrameRun<9>(F(82)));
 const animframe_s assassin_frames_jump[] = {
     F(129), F(130), F(131), F(132), F(133), F(134), FM(135, assassinGoJump, 50, 500, 0, nullptr, 0, assassingrowl),
     F(136), F(137), F(138), F(139),
@@ -869,6 +865,18 @@ void assassin_Touch(edict_s *self, trace_s *trace)
 // ---------------------------------------------------------------------------
 // Shared by the assassin's files
 
+// Held in place, it waits where it would wander or jump.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodOrder(GMSG_WALK, ANIM_DELAY),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void assassin_pause(edict_s *self)
 {
     M_HideNode(self, NODE_LKNIFE);
@@ -883,41 +891,10 @@ void assassin_pause(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case 0:
-        FindTarget(self);
-        if (self->enemy)
-            M_Order(self,
-                    M_DistanceToTarget(self, self->enemy) > 80 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
-        break;
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_WANDER:
-        if (fixed)
-            SetAnim(self, ANIM_DELAY);
-        else
-            M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, fixed ? ANIM_DELAY : ANIM_FJUMP);
-        break;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        break;
-    default:
-        break;
-    }
+    if (mi.ai_mood == 0)
+        M_SeekTarget(self, 80);
+    else
+        M_FollowMood(self, kMoodOrders, fixed);
 }
 
 void assassinUndoCrouched(edict_s *self)

@@ -90,6 +90,14 @@ void chicken_bite(edict_s *self)
     Sound(self, 2, irand(0, 1) ? SND_BITE2 : SND_BITE1);
 }
 
+// Past its attack and its odd look round or peck: the rest of its moods.
+constexpr moodorders_s kMoodOrders{
+    .navigate = MoodOrder(GMSG_WALK),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .eat = MoodOrder(GMSG_EAT),
+};
+
 void chicken_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -97,12 +105,7 @@ void chicken_pause(edict_s *self)
         mi.mood_think(self);
     switch (mi.ai_mood) {
     case 0:
-        FindTarget(self);
-        if (self->enemy) {
-            vec3_t d;
-            VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, d);
-            Post(self, VectorLength(d) > 60 || (mi.aiflags & AIF_FLEEING) ? GMSG_RUN : GMSG_MELEE);
-        }
+        M_SeekTarget(self, 60);
         return;
     case MOOD_ATTACK:
         Post(self, GMSG_MELEE);
@@ -119,26 +122,10 @@ void chicken_pause(edict_s *self)
         Post(self, GMSG_EAT);
         return;
     }
-    switch (mi.ai_mood) {
-    case MOOD_NAVIGATE:
-        Post(self, GMSG_WALK);
-        break;
-    case MOOD_STAND:
-        Post(self, GMSG_STAND);
-        break;
-    case MOOD_PURSUE:
-        Post(self, GMSG_RUN);
-        break;
-    case MOOD_JUMP:
+    if (!M_FollowMood(self, kMoodOrders) && mi.ai_mood == MOOD_JUMP) {
         VectorCopy(self->move_dir, self->velocity);
         VectorNormalize(self->move_dir);
         SetAnim(self, ANIM_JUMP);
-        break;
-    case MOOD_EAT:
-        Post(self, GMSG_EAT);
-        break;
-    default:
-        break;
     }
 }
 

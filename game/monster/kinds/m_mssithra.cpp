@@ -80,6 +80,14 @@ void SwimFlag(edict_s *self)
         self->entity_flags &= ~FL_SWIM;
 }
 
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 // What the mood chose, as a message; false when it chose nothing to say.
 bool mssithraCheckMood(edict_s *self)
 {
@@ -88,23 +96,7 @@ bool mssithraCheckMood(edict_s *self)
         return false;
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        return true;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        return true;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        return true;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        return true;
-    default:
-        return false;
-    }
+    return M_FollowMood(self, kMoodOrders);
 }
 
 void mssithra_pause(edict_s *self) { mssithraCheckMood(self); }
@@ -310,7 +302,9 @@ const animframe_s mssithra_frames_shoota1[] = {F(114, ai_charge2, 0), F(115, ai_
 const animframe_s mssithra_frames_shootb1[] = {F(137, ai_charge2, 0), F(138, ai_charge2, 0), F(139, ai_charge2, 0), F(140, ai_charge2, 0), F(141, ai_charge2, 0), F(142, ai_charge2, 0), F(143, ai_charge2, 0, mmssithraRandomGrowlSound), F(144, ai_charge2, 0, mssithraArrow), F(145, ai_charge2, 0), F(146, ai_charge2, 0), F(147, ai_charge2, 0), F(148, ai_charge2, 0), F(149, ai_charge2, 0, mmssithraRandomGrowlSound), F(150, ai_charge2, 0), F(151, ai_charge2, 0), F(152, ai_charge2, 0), F(153, ai_charge2, 0, mssithraArrow), F(154, ai_charge2, 0), F(155, ai_charge2, 0), F(156, ai_charge2, 0), F(157, ai_charge2, 0), F(158, ai_charge2, 0)};
 const animframe_s mssithra_frames_walk1[] = {F(159, ai_walk, 8), F(160, ai_walk, 8), F(161, ai_walk, 8), F(162, ai_walk, 8), F(163, ai_walk, 9), F(164, ai_walk, 9), F(165, ai_walk, 9), F(166, ai_walk, 10), F(167, ai_walk, 10), F(168, ai_walk, 10), F(169, ai_walk, 10), F(170, ai_walk, 10), F(171, ai_walk, 9), F(172, ai_walk, 9), F(173, ai_walk, 9), F(174, ai_walk, 8)};
 const animframe_s mssithra_frames_backpedal1[] = {F(174, ai_charge2, -8), F(173, ai_charge2, -8), F(172, ai_charge2, -8), F(171, ai_charge2, -8), F(170, ai_charge2, -9), F(169, ai_charge2, -9), F(168, ai_charge2, -9), F(167, ai_charge2, -9), F(166, ai_charge2, -10), F(165, ai_charge2, -10), F(164, ai_charge2, -10), F(163, ai_charge2, -10), F(162, ai_charge2, -9), F(161, ai_charge2, -9), F(160, ai_charge2, -9), F(159, ai_charge2, -9)};
-const animframe_s mssithra_frames_run1[] = {F(159, ai_run, 8), F(160, ai_run, 8), F(161, ai_run, 8), F(162, ai_run, 8), F(163, ai_run, 9), F(164, ai_run, 9), F(165, ai_run, 9), F(166, ai_run, 9), F(167, ai_run, 10), F(168, ai_run, 10), F(169, ai_run, 10), F(170, ai_run, 10), F(171, ai_run, 9), F(172, ai_run, 9), F(173, ai_run, 9), F(174, ai_run, 9)};
+constexpr auto mssithra_frames_run1 = Frames(
+    FrameRun<4>(F(159, ai_run, 8)), FrameRun<4>(F(163, ai_run, 9)), FrameRun<4>(F(167, ai_run, 10)),
+    FrameRun<4>(F(171, ai_run, 9)));
 constexpr auto mssithra_frames_delay = FrameRun<21>(F(55));
 constexpr auto mssithra_frames_shoot1_trans = FrameRun<3>(F(175, ai_charge2, 0));
 const animframe_s mssithra_frames_shoot1_loop[] = {F(178, ai_charge2, 0, mssithraArrow), F(179, ai_charge2, 0), F(180, ai_charge2, 0), F(181, ai_charge2, 0), F(182, ai_charge2, 0), F(183, ai_charge2, 0)};

@@ -73,6 +73,16 @@ constexpr toolblow_s OtherBlow = {-1, 32, 4, 22};
 // ---------------------------------------------------------------------------
 // The pause at the end of its moves
 
+// It runs only at an enemy; its rest is its own.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodOrder(GMSG_MELEE),
+    .navigate = MoodOrderAtEnemy(GMSG_RUN),
+    .stand = MoodOrder(GMSG_STAND),
+    .pursue = MoodOrderAtEnemy(GMSG_RUN),
+    .flee = MoodOrderAtEnemy(GMSG_RUN),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void ogle_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -88,42 +98,21 @@ void ogle_pause(edict_s *self)
     if (mi.mood_think)
         mi.mood_think(self);
 
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_FLEE:
-        if (self->enemy)
-            M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_REST:
-        if (Resting(self))
-            break;
-        if (self->anim_id == ANIM_WORK4 || self->anim_id == ANIM_WORK5) {
-            const int r = irand(0, 100);
-            if (r >= 30) {
-                SetAnim(self, r < 60 ? ANIM_REST1_TRANS : ANIM_REST4_TRANS);
-            } else {
-                WipeBrow(self, CHAN_BODY);
-                SetAnim(self, ANIM_REST2_WIPE);
-                mi.ai_mood = 0;
-            }
-        } else if (self->anim_id == ANIM_WORK1 || self->anim_id == ANIM_WORK2) {
+    if (M_FollowMood(self, kMoodOrders) || mi.ai_mood != MOOD_REST || Resting(self))
+        return;
+    if (self->anim_id == ANIM_WORK4 || self->anim_id == ANIM_WORK5) {
+        const int r = irand(0, 100);
+        if (r >= 30) {
+            SetAnim(self, r < 60 ? ANIM_REST1_TRANS : ANIM_REST4_TRANS);
+        } else {
             WipeBrow(self, CHAN_BODY);
-            SetAnim(self, ANIM_REST3_WIPE);
+            SetAnim(self, ANIM_REST2_WIPE);
             mi.ai_mood = 0;
         }
-        break;
-    default:
-        break;
+    } else if (self->anim_id == ANIM_WORK1 || self->anim_id == ANIM_WORK2) {
+        WipeBrow(self, CHAN_BODY);
+        SetAnim(self, ANIM_REST3_WIPE);
+        mi.ai_mood = 0;
     }
 }
 

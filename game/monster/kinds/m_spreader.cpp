@@ -310,22 +310,8 @@ const animframe_s spreader_frames_fjump[] = {
     F(186, MG_CheckLanded, ANIM_LAND),
     F(187, MG_CheckLanded, ANIM_LAND),
 };
-const animframe_s spreader_frames_walk1[] = {
-    F(131, ai_walk, 8, spreader_idlenoise),
-    F(132, ai_walk, 8),
-    F(133, ai_walk, 8),
-    F(134, ai_walk, 8),
-    F(135, ai_walk, 8),
-    F(136, ai_walk, 8),
-    F(137, ai_walk, 8),
-    F(138, ai_walk, 8),
-    F(139, ai_walk, 8),
-    F(140, ai_walk, 8),
-    F(141, ai_walk, 8),
-    F(142, ai_walk, 8),
-    F(143, ai_walk, 8),
-};
-constexpr auto    spreader_frames_walk2 = FrameRun<13>(F(131, ai_run, 6, spreader_pause));
+constexpr auto spreader_frames_walk1 = Frames(F(131, ai_walk, 8, spreader_idlenoise), FrameRun<12>(F(132, ai_walk, 8)));
+constexpr auto spreader_frames_walk2 = FrameRun<13>(F(131, ai_run, 6, spreader_pause));
 const animframe_s spreader_frames_death2[] = {
     F(156, ai_move), F(157, ai_move),
     F(158, ai_move), F(159, ai_move),
@@ -583,6 +569,21 @@ void spreader_dead_pain(edict_s *self, qmessage_s *msg)
 // ---------------------------------------------------------------------------
 // Shared by the spreader's files
 
+// It stands only without an enemy; held in place, it waits where it would
+// jump.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodOrder(GMSG_MISSILE),
+    .navigate = MoodOrder(GMSG_RUN),
+    .stand = MoodOrderAlone(GMSG_STAND),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .wander = MoodOrder(GMSG_WALK),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .flee = MoodOrder(GMSG_RUN),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 void spreader_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -597,36 +598,8 @@ void spreader_pause(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, GMSG_MISSILE);
-        break;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-    case MOOD_FLEE:
-        M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_STAND:
-        if (!self->enemy)
-            M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_WANDER:
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
-        break;
-    case MOOD_JUMP:
-        SetAnim(self, fixed ? ANIM_DELAY : ANIM_FJUMP);
-        break;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        break;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        break;
-    default:
+    if (!M_FollowMood(self, kMoodOrders, fixed))
         mi.ai_mood = MOOD_STAND;
-        break;
-    }
 }
 
 void spreader_hidegrenade(edict_s *self)

@@ -74,28 +74,36 @@ void ssithra_water_shoot(edict_s *self) { SetAnim(self, ANIM_WATER_SHOOT1); }
 // Moves
 
 // clang-format off
-const animframe_s ssithra_frames_idle1[] = {F(208, ai_stand, 0), F(209, ai_stand, 0), F(210, ai_stand, 0), F(211, ai_stand, 0), F(212, ai_stand, 0, ssithraGrowlSound), F(213, ai_stand, 0), F(214, ai_stand, 0), F(215, ai_stand, 0), F(216, ai_stand, 0), F(217, ai_stand, 0), F(218, ai_stand, 0), F(219, ai_stand, 0), F(220, ai_stand, 0), F(221, ai_stand, 0), F(222, ai_stand, 0), F(223, ai_stand, 0, ssithraGrowlSound), F(224, ai_stand, 0), F(225, ai_stand, 0), F(226, ai_stand, 0), F(227, ai_stand, 0), F(228, ai_stand, 0), F(229, ai_stand, 0), F(230, ai_stand, 0), F(231, ai_stand, 0), F(232, ai_stand, 0), F(233, ai_stand, 0), F(234, ai_stand, 0), F(235, ai_stand, 0, ssithraGrowlSound), F(236, ai_stand, 0), F(237, ai_stand, 0), F(238, ai_stand, 0), F(239, ai_stand, 0), F(240, ai_stand, 0), F(241, ai_stand, 0), F(242, ai_stand, 0), F(243, ai_stand, 0), F(244, ai_stand, 0), F(245, ai_stand, 0), F(246, ai_stand, 0), F(247, ai_stand, 0)};
+constexpr auto ssithra_frames_idle1 = Frames(
+    FrameRun<4>(F(208, ai_stand, 0)), F(212, ai_stand, 0, ssithraGrowlSound), FrameRun<10>(F(213, ai_stand, 0)),
+    F(223, ai_stand, 0, ssithraGrowlSound), FrameRun<11>(F(224, ai_stand, 0)), F(235, ai_stand, 0, ssithraGrowlSound),
+    FrameRun<12>(F(236, ai_stand, 0)));
 const animframe_s ssithra_frames_walk1[] = {F(371, ai_walk, 5), F(372, ai_walk, 5), F(373, ai_walk, 5), F(374, ai_walk, 5), F(375, ai_walk, 3), F(376, ai_walk, 5), F(377, ai_walk, 5, ssithraGrowlSound), F(378, ai_walk, 5), F(379, ai_walk, 5), F(380, ai_walk, 7), F(381, ai_walk, 5), F(382, ai_walk, 5), F(383, ai_walk, 2), F(384, ai_walk, 5)};
 const animframe_s ssithra_frames_backpedal1[] = {F(2, ai_charge2, -5), F(3, ai_charge2, -5), F(4, ai_charge2, -5, ssithraArrow), F(5, ai_charge2, -7), F(6, ai_charge2, -7), F(7, ai_charge2, -7), F(8, ai_charge2, -7, ssithraArrow), F(9, ai_charge2, -5), F(10, ai_charge2, -5), F(11, ai_charge2, -5)};
 const animframe_s ssithra_frames_bound1[] = {F(12, ssithra_ai_run, 16), F(13, ssithra_ai_run, 16), F(14, ssithra_ai_run, 20), F(15, ssithra_ai_run, 20), F(16, ssithra_ai_run, 24), F(17, ssithra_ai_run, 20), F(18, ssithra_ai_run, 16), F(19, ssithra_ai_run, 12)};
 const animframe_s ssithra_frames_death_a1[] = {FM(20, ssithraSound, 2, 2, 0), F(21), F(22), F(23, nullptr, 0, MG_NoBlocking), F(24), F(25), F(26), F(27), F(28), F(29), F(30), F(31)};
-const animframe_s ssithra_frames_death_b1[] = {FM(32, ssithraSound, 2, 2, 0), F(33), F(34), F(35), F(36), F(37), F(38), F(39), F(40), F(41), F(42, nullptr, 0, MG_NoBlocking), F(43), F(44), F(45), F(46), F(47), F(48), F(49), F(50), F(51), F(52), F(53), F(54), F(55), F(56), F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64), F(65), F(66), F(67)};
+constexpr auto ssithra_frames_death_b1 = Frames(
+    FM(32, ssithraSound, 2, 2, 0), FrameRun<9>(F(33)), F(42, nullptr, 0, MG_NoBlocking), FrameRun<25>(F(43)));
 const animframe_s ssithra_frames_dive1[] = {F(68), F(69), F(70), FM(71, ssithraJump, 400, 100, 0), F(72), F(73), F(74), F(75), F(76, nullptr, 0, ssithraCheckHitWaterSplash), F(77, nullptr, 0, ssithraCheckHitWaterSplash), F(78, nullptr, 0, ssithraCheckHitWaterSplash), F(79, nullptr, 0, ssithraCheckHitWaterSplash), F(80, nullptr, 0, ssithraCheckHitWaterSplash), F(81, nullptr, 0, ssithraCheckHitWaterSplash), F(82, nullptr, 0, ssithraCheckHitWaterSplash), F(83, nullptr, 0, ssithraCheckHitWaterSplash), F(84, nullptr, 0, ssithraCheckHitWaterSplash), F(85, nullptr, 0, ssithraCheckHitWaterSplash), F(86, ai_move, 22, ssithraCheckHitWaterSplash), F(87, ai_move, 20, ssithraCheckHitWaterSplash), F(88, ai_move, 17, ssithraCheckHitWaterSplash), F(89, ai_move, 15, ssithraCheckHitWaterSplash), F(90, ai_move, 12, ssithraCheckHitWaterSplash), F(91, ai_move, 9, ssithraCheckHitWaterSplash), F(92, ai_move, 6, ssithraCheckHitWaterSplash), F(93, ai_move, 3, ssithraCheckHitWaterSplash)};
 const animframe_s ssithra_frames_duckshoot1[] = {F(94, ai_charge2, 0), F(95, ai_charge2, 0), F(96, ai_charge2, 0, ssithraCrouch), F(97, ai_charge2, 0), F(98, ai_charge2, 0, ssithraStartDuckArrow), F(98, ai_charge2, 0), F(98, ai_charge2, 0), F(98, ai_charge2, 0), F(98, ai_charge2, 0), F(98, ai_charge2, 0, ssithraCheckDuckArrow), F(99, ai_charge2, 0)};
 const animframe_s ssithra_frames_duck1[] = {FM(94, ssithraSound, 10, 2, 2, nullptr, 0, ssithraGrowlSound), F(95), F(96, nullptr, 0, ssithraCrouch), F(97), F(98), F(99)};
 const animframe_s ssithra_frames_gallop1[] = {FM(100, ssithraJump, 100, 50, 0, ssithra_ai_run, 20), F(101, ssithra_ai_run, 24), F(102, ssithra_ai_run, 32), F(103, ssithra_ai_run, 30), F(104, ssithra_ai_run, 28), F(105, ssithra_ai_run, 26), F(106, ssithra_ai_run, 24), F(107, ssithra_ai_run, 22)};
-const animframe_s ssithra_frames_fjump[] = {F(12, nullptr, 0, ssithraApplyJump), F(13), F(14), F(15), F(16), F(17), F(18), F(19)};
-const animframe_s ssithra_frames_idlebasic1[] = {F(108, ai_stand, 0), F(109, ai_stand, 0), F(110, ai_stand, 0), F(111, ai_stand, 0), F(112, ai_stand, 0), F(113, ai_stand, 0), F(114, ai_stand, 0, ssithraGrowlSound), F(115, ai_stand, 0), F(116, ai_stand, 0), F(117, ai_stand, 0), F(118, ai_stand, 0), F(119, ai_stand, 0), F(120, ai_stand, 0), F(121, ai_stand, 0), F(122, ai_stand, 0), F(123, ai_stand, 0), F(124, ai_stand, 0), F(125, ai_stand, 0), F(126, ai_stand, 0, ssithraGrowlSound), F(127, ai_stand, 0), F(128, ai_stand, 0), F(129, ai_stand, 0), F(130, ai_stand, 0), F(131, ai_stand, 0), F(132, ai_stand, 0), F(133, ai_stand, 0), F(134, ai_stand, 0), F(135, ai_stand, 0), F(136, ai_stand, 0), F(137, ai_stand, 0, ssithraGrowlSound), F(138, ai_stand, 0), F(139, ai_stand, 0), F(140, ai_stand, 0), F(141, ai_stand, 0), F(142, ai_stand, 0), F(143, ai_stand, 0), F(144, ai_stand, 0), F(145, ai_stand, 0), F(146, ai_stand, 0), F(147, ai_stand, 0)};
+constexpr auto ssithra_frames_fjump = Frames(F(12, nullptr, 0, ssithraApplyJump), FrameRun<7>(F(13)));
+constexpr auto ssithra_frames_idlebasic1 = Frames(
+    FrameRun<6>(F(108, ai_stand, 0)), F(114, ai_stand, 0, ssithraGrowlSound), FrameRun<11>(F(115, ai_stand, 0)),
+    F(126, ai_stand, 0, ssithraGrowlSound), FrameRun<10>(F(127, ai_stand, 0)), F(137, ai_stand, 0, ssithraGrowlSound),
+    FrameRun<10>(F(138, ai_stand, 0)));
 const animframe_s ssithra_frames_idleright1[] = {FM(188, ssithraSound, 9, 2, 2, ai_stand, 0, ssithraGrowlSound), F(189, ai_stand, 0), F(190, ai_stand, 0), F(191, ai_stand, 0), FM(192, ssithraVOfs, 0, -20, 0, ai_stand, 0), FM(193, ssithraVOfs, 0, -30, 0, ai_stand, 0), FM(194, ssithraVOfs, 0, -50, 0, ai_stand, 0), FM(195, ssithraVOfs, 0, -70, 0, ai_stand, 0), FM(196, ssithraVOfs, 0, -80, 0, ai_stand, 0), FM(197, ssithraVOfs, 0, -90, 0, ai_stand, 0), F(197, ai_stand, 0), F(197, ai_stand, 0), F(197, ai_stand, 0), F(197, ai_stand, 0), F(197, ai_stand, 0), FM(198, ssithraVOfs, 0, -70, 0, ai_stand, 0), FM(199, ssithraVOfs, 0, -50, 0, ai_stand, 0), FM(200, ssithraVOfs, 0, -40, 0, ai_stand, 0), FM(201, ssithraVOfs, 0, -30, 0, ai_stand, 0), FM(202, ssithraVOfs, 0, -20, 0, ai_stand, 0), FM(203, ssithraVOfs, 0, -10, 0, ai_stand, 0), FM(204, ssithraVOfs, 0, 0, 0, ai_stand, 0), F(205, ai_stand, 0), F(206, ai_stand, 0)};
 const animframe_s ssithra_frames_melee1[] = {FM(255, ssithraSound, 4, 1, 0, ai_charge2, 20), F(256, ai_charge2, 10), F(257, ai_charge2, 8), F(258, ai_charge2, 6), F(259, ai_charge2, 4, ssithraSwipe), F(260, ai_charge2, 3), F(261, ai_charge2, 3)};
 const animframe_s ssithra_frames_meleest[] = {FM(248, ssithraSound, 4, 1, 0), F(249, ai_charge2, 0), F(250, ai_charge2, 0), F(251, ai_charge2, 0), F(252, ai_charge2, 0, ssithraSwipe), F(253, ai_charge2, 0), F(254, ai_charge2, 0)};
 const animframe_s ssithra_frames_breach1[] = {F(262), F(263), F(264, nullptr, 0, ssithraBreachJump), F(265, nullptr, 0, ssithraCheckLeaveWaterSplash), F(266, nullptr, 0, ssithraCheckLeaveWaterSplash), F(267, nullptr, 0, ssithraCheckLeaveWaterSplash), F(268, nullptr, 0, ssithraCheckLeaveWaterSplash), F(269, nullptr, 0, ssithraCheckLeaveWaterSplash), F(270, nullptr, 0, ssithraCheckLeaveWaterSplash), F(271, ssithraForward, 120, ssithraCheckLeaveWaterSplash), F(272, ssithraForward, 130, ssithraCheckLeaveWaterSplash), F(273, ssithraForward, 140, ssithraCheckLeaveWaterSplash), F(274, ssithraForward, 150, ssithraCheckLeaveWaterSplash), F(275, ssithraForward, 160, ssithraCheckLeaveWaterSplash), F(276, ssithraForward, 170, ssithraCheckLeaveWaterSplash), F(277, ssithraForward, 180, ssithraCheckLeaveWaterSplash), F(278, ssithraForward, 190, ssithraCheckLeaveWaterSplash), F(279, ssithraForward, 200, ssithraCheckLeaveWaterSplash), F(280, ssithraForward, 200, ssithraCheckLeaveWaterSplash), F(281, ssithraForward, 200, ssithraCheckLeaveWaterSplash), F(282, ssithraForward, 200, ssithraCheckLeaveWaterSplash), F(283, ssithraForward, 200, ssithraCheckLeaveWaterSplash), F(284, ssithraForward, 180, ssithraCheckLeaveWaterSplash), F(285, ssithraForward, 120, ssithraCheckLeaveWaterSplash), F(286, ssithraForward, 60, ssithraCheckLeaveWaterSplash)};
 constexpr auto ssithra_frames_pain_a1 = FrameRun<2>(F(287));
 const animframe_s ssithra_frames_shoot1[] = {F(297, ai_charge2, 0), F(298, ai_charge2, 0), F(299, ai_charge2, 0), F(300, ai_charge2, 0), F(301, ai_charge2, 0), F(302, ai_charge2, 0, ssithraArrow), F(302, ai_charge2, 0, ssithraCheckLoop), F(301, ai_charge2, 0)};
-const animframe_s ssithra_frames_startle1[] = {FM(318, ssithraSound, 10, 2, 2, ai_stand, 0, ssithraGrowlSound), F(319, ai_stand, 0), F(320, ai_stand, 0), F(321, ai_stand, 0), F(322, ai_stand, 0), F(323, ai_stand, 0), F(324, ai_stand, 0), F(325, ai_stand, 0), F(326, ai_stand, 0), F(327, ai_stand, 0), F(328, ai_stand, 0), F(329, ai_stand, 0), F(330, ai_stand, 0), F(331, ai_stand, 0), F(332, ai_stand, 0), F(333, ai_stand, 0), F(334, ai_stand, 0), F(335, ai_stand, 0), F(336, ai_stand, 0), F(337, ai_stand, 0), F(338, ai_stand, 0), F(339, ai_stand, 0), F(340, ai_stand, 0), F(341, ai_stand, 0), F(342, ai_stand, 0), F(343, ai_stand, 0), F(344, ai_stand, 0), F(345, ai_stand, 0), F(346, ai_stand, 0), F(347, ai_stand, 0), F(348, ai_stand, 0), F(349, ai_stand, 0), F(350, ai_stand, 0), F(351, ai_stand, 0), F(352, ai_stand, 0), F(353, ai_stand, 0), F(354, ai_stand, 0), F(355, ai_stand, 0)};
+constexpr auto ssithra_frames_startle1 = Frames(
+    FM(318, ssithraSound, 10, 2, 2, ai_stand, 0, ssithraGrowlSound), FrameRun<37>(F(319, ai_stand, 0)));
 const animframe_s ssithra_frames_swimforward1[] = {F(356, ssithra_ai_run, 10, ssithraCheckRipple), F(357, ssithra_ai_run, 10), F(358, ssithra_ai_run, 10, ssithraCheckRipple), FM(359, ssithraSound, 14, 4, 0, ssithra_ai_run, 12, ssithra_check_breach), F(360, ssithra_ai_run, 12, ssithraCheckRipple), F(361, ssithra_ai_run, 12, ssithraCheckRipple), F(362, ssithra_ai_run, 12, ssithraCheckRipple), F(363, ssithra_ai_run, 12, ssithra_check_breach), F(364, ssithra_ai_run, 16, ssithraCheckRipple), FM(365, ssithraSound, 14, 4, 0, ssithra_ai_run, 16), F(366, ssithra_ai_run, 12, ssithraCheckRipple), F(367, ssithra_ai_run, 12, ssithra_check_breach), F(368, ssithra_ai_run, 12, ssithraCheckRipple), F(369, ssithra_ai_run, 10, ssithraCheckRipple), F(370, ssithra_ai_run, 10, ssithraCheckRipple)};
 const animframe_s ssithra_frames_swimwander[] = {F(356, ai_walk, 10, ssithraCheckRipple), F(357, ai_walk, 10, ssithraCheckRipple), F(358, ai_walk, 10, ssithraCheckRipple), FM(359, ssithraSound, 14, 4, 0, ai_walk, 12, ssithra_check_breach), F(360, ai_walk, 12, ssithraCheckRipple), F(361, ai_walk, 12, ssithraCheckRipple), F(362, ai_walk, 12, ssithraCheckRipple), F(363, ai_walk, 12, ssithra_check_breach), F(364, ai_walk, 16, ssithraCheckRipple), FM(365, ssithraSound, 14, 4, 0, ai_walk, 16), F(366, ai_walk, 12, ssithraCheckRipple), F(367, ai_walk, 12, ssithra_check_breach), F(368, ai_walk, 12, ssithraCheckRipple), F(369, ai_walk, 10, ssithraCheckRipple), F(370, ai_walk, 10, ssithraCheckRipple)};
-const animframe_s ssithra_frames_water_death1[] = {FM(385, ssithraSound, 2, 2, 0), F(386), F(387), F(388), F(389), F(390), F(391), F(392), F(393), F(394), F(395), F(396), F(397), F(398), F(399), F(400), F(401), F(402), F(403), F(404), F(405), F(406), F(407), F(408), F(409), F(410), F(411), F(412), F(413), F(414), F(415), F(416), F(417), F(418), F(419), F(420), F(421), F(422), F(423), F(424), F(425), F(426), F(427), F(428), F(429), F(430), F(431), F(432), F(433)};
+constexpr auto ssithra_frames_water_death1 = Frames(FM(385, ssithraSound, 2, 2, 0), FrameRun<48>(F(386)));
 constexpr auto ssithra_frames_water_idle1 = FrameRun<20>(F(434, ai_stand, 0));
 constexpr auto ssithra_frames_water_pain_a1 = FrameRun<2>(F(454));
 constexpr auto ssithra_frames_water_pain_b1 = FrameRun<2>(F(456));
@@ -113,14 +121,18 @@ constexpr auto ssithra_frames_transup = FrameRun<4>(F(475));
 const animframe_s ssithra_frames_transdown[] = {F(478), F(477), F(476), F(475)};
 const animframe_s ssithra_frames_headless[] = {F(297, ai_spin, -20), F(298, ai_spin, -12), F(299, ai_spin, -10), F(300, ai_spin, -9), F(301, ai_spin, -8), F(302, ai_spin, -7, ssithraPanicArrow), F(303, ai_spin, -7), F(304, ai_spin, -7, ssithraPanicArrow), F(305, ai_spin, -6), F(306, ai_spin, -6), F(307, ai_spin, -6), F(308, ai_spin, -5), F(309, ai_spin, -5)};
 const animframe_s ssithra_frames_headlessloop[] = {F(304, ai_spin, -5), F(305, ai_spin, -4, ssithraPanicArrow), F(306, ai_spin, -2), F(307, ai_spin, -2), F(308, ai_spin, -3), F(309, ai_spin, -4)};
-const animframe_s ssithra_frames_death_c[] = {F(301), F(300), F(299), F(298), F(297), F(32), F(33), F(34), F(35), F(36), F(37), F(38), F(39), F(40), F(41), F(42, nullptr, 0, MG_NoBlocking), F(43), F(44), F(45), F(46), F(47), F(48), F(49), F(50), F(51), F(52), F(53), F(54), F(55), F(56), F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64), F(65), F(66), F(67)};
+constexpr auto ssithra_frames_death_c = Frames(
+    F(301), F(300), F(299), F(298), F(297), FrameRun<10>(F(32)), F(42, nullptr, 0, MG_NoBlocking), FrameRun<25>(F(43)));
 const animframe_s ssithra_frames_dead_b[] = {F(67)};
 const animframe_s ssithra_frames_dead_water[] = {F(433)};
-const animframe_s ssithra_frames_sliced[] = {F(32), F(33), F(34), F(35), F(36), F(37), F(38), F(39), F(40), F(41), F(42, nullptr, 0, MG_NoBlocking), F(43), F(44), F(45), F(46), F(47), F(48), F(49), F(50), F(51), F(52), F(53), F(54), F(55), F(56), F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64), F(65), F(66), F(67)};
-const animframe_s ssithra_frames_delay[] = {FM(318, ssithraSound, 10, 2, 2, nullptr, 0, ssithra_pause), F(319, nullptr, 0, ssithra_pause), F(320, nullptr, 0, ssithra_pause), F(321, nullptr, 0, ssithra_pause), F(322, nullptr, 0, ssithra_pause), F(323, nullptr, 0, ssithra_pause), F(324, nullptr, 0, ssithra_pause), F(325, nullptr, 0, ssithra_pause), F(326, nullptr, 0, ssithra_pause), F(327, nullptr, 0, ssithra_pause), F(328, nullptr, 0, ssithra_pause), F(329, nullptr, 0, ssithra_pause), F(330, nullptr, 0, ssithra_pause), F(331, nullptr, 0, ssithra_pause), F(332, nullptr, 0, ssithra_pause), F(333, nullptr, 0, ssithra_pause), F(334, nullptr, 0, ssithra_pause), F(335, nullptr, 0, ssithra_pause), F(336, nullptr, 0, ssithra_pause), F(337, nullptr, 0, ssithra_pause), F(338, nullptr, 0, ssithra_pause), F(339, nullptr, 0, ssithra_pause), F(340, nullptr, 0, ssithra_pause), F(341, nullptr, 0, ssithra_pause), F(342, nullptr, 0, ssithra_pause), F(343, nullptr, 0, ssithra_pause), F(344, nullptr, 0, ssithra_pause), F(345, nullptr, 0, ssithra_pause), F(346, nullptr, 0, ssithra_pause), F(347, nullptr, 0, ssithra_pause), F(348, nullptr, 0, ssithra_pause), F(349, nullptr, 0, ssithra_pause), F(350, nullptr, 0, ssithra_pause), F(351, nullptr, 0, ssithra_pause), F(352, nullptr, 0, ssithra_pause), F(353, nullptr, 0, ssithra_pause), F(354, nullptr, 0, ssithra_pause), F(355, nullptr, 0, ssithra_pause)};
+constexpr auto ssithra_frames_sliced = Frames(
+    FrameRun<10>(F(32)), F(42, nullptr, 0, MG_NoBlocking), FrameRun<25>(F(43)));
+constexpr auto ssithra_frames_delay = Frames(
+    FM(318, ssithraSound, 10, 2, 2, nullptr, 0, ssithra_pause), FrameRun<37>(F(319, nullptr, 0, ssithra_pause)));
 const animframe_s ssithra_frames_duckloop[] = {F(99)};
 const animframe_s ssithra_frames_unduck[] = {F(96, ai_charge2, 0), F(95, ai_charge2, 0, ssithraUnCrouch), F(94, ai_charge2, 0)};
-const animframe_s ssithra_frames_lunge[] = {F(308, ai_charge2, 0, ssithraApplyJump), F(309, ai_charge2, 0), F(310, ai_charge2, 0), F(311, ai_charge2, 0), F(312, ai_charge2, 0), F(313, ai_charge2, 0), F(314, ai_charge2, 0), F(315, ai_charge2, 0), F(316, ai_charge2, 0), F(317, ai_charge2, 0)};
+constexpr auto ssithra_frames_lunge = Frames(
+    F(308, ai_charge2, 0, ssithraApplyJump), FrameRun<9>(F(309, ai_charge2, 0)));
 
 const animmove_s ssithra_move_idle1 = Move(ssithra_frames_idle1, ssithra_pause);
 const animmove_s ssithra_move_walk1 = Move(ssithra_frames_walk1, ssithra_pause);
@@ -343,6 +355,18 @@ qboolean ssithraAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
 // ---------------------------------------------------------------------------
 // The decisions at the ends of moves
 
+// Held in place, it waits where it would jump; its stand and wandering
+// look for water first.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodOrder(GMSG_RUN),
+    .pursue = MoodOrder(GMSG_RUN),
+    .delay = MoodAnim(ANIM_DELAY),
+    .jump = MoodAnim(ANIM_FJUMP, ANIM_DELAY),
+    .backup = MoodOrder(GMSG_FALLBACK),
+    .walk = MoodOrder(GMSG_WALK),
+};
+
 bool SsithraCheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
@@ -352,31 +376,14 @@ bool SsithraCheckMood(edict_s *self)
     }
     if (mi.mood_think)
         mi.mood_think(self);
+    if (M_FollowMood(self, kMoodOrders, Fixed(self)))
+        return true;
     switch (mi.ai_mood) {
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        return true;
-    case MOOD_NAVIGATE:
-    case MOOD_PURSUE:
-        M_Order(self, GMSG_RUN);
-        return true;
     case MOOD_STAND:
         ssithra_decide_stand(self);
         return true;
-    case MOOD_DELAY:
-        SetAnim(self, ANIM_DELAY);
-        return true;
     case MOOD_WANDER:
         SetAnim(self, ssithraCheckInWater(self) ? ANIM_SWIMWANDER : ANIM_WALK1);
-        return true;
-    case MOOD_JUMP:
-        SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_FJUMP);
-        return true;
-    case MOOD_BACKUP:
-        M_Order(self, GMSG_FALLBACK);
-        return true;
-    case MOOD_WALK:
-        M_Order(self, GMSG_WALK);
         return true;
     default:
         return false;

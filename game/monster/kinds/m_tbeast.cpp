@@ -68,36 +68,29 @@ constexpr float FootTable[2][18][3] = {
 // ---------------------------------------------------------------------------
 // Decisions
 
+// Its stand may be a meal, and its pursuit ends a wait.
+constexpr moodorders_s kMoodOrders{
+    .attack = MoodAttack(),
+    .navigate = MoodAnim(ANIM_WALK),
+    .delay = MoodOrder(GMSG_STAND),
+    .eat = MoodOrder(GMSG_EAT),
+};
+
 // The mood's word turned into an order; false when no mood applies.
 bool CheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
     if (mi.mood_think)
         mi.mood_think(self);
-    switch (mi.ai_mood) {
-    case 0:
+    if (mi.ai_mood == 0)
         return false;
-    case MOOD_ATTACK:
-        M_Order(self, (mi.ai_mood_flags & MOODF_MISSILE) ? GMSG_MISSILE : GMSG_MELEE);
-        break;
-    case MOOD_NAVIGATE:
-        SetAnim(self, ANIM_WALK);
-        break;
-    case MOOD_STAND:
+    if (M_FollowMood(self, kMoodOrders))
+        return true;
+    if (mi.ai_mood == MOOD_STAND) {
         M_Order(self, (mi.aiflags & AIF_EATING) ? GMSG_EAT : GMSG_STAND);
-        break;
-    case MOOD_PURSUE:
+    } else if (mi.ai_mood == MOOD_PURSUE) {
         self->wait = 0;
         M_Order(self, GMSG_RUN);
-        break;
-    case MOOD_DELAY:
-        M_Order(self, GMSG_STAND);
-        break;
-    case MOOD_EAT:
-        M_Order(self, GMSG_EAT);
-        break;
-    default:
-        break;
     }
     return true;
 }

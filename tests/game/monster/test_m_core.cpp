@@ -504,3 +504,109 @@ TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZe
     EXPECT_EQ(game.clients[2].ps.stats[STAT_LIFEBAR], 0);
     EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
 }
+
+// A kind's row turns its mood into an order or an animation; an empty step,
+// or a mood the row has no step for, is left to the kind.
+TEST_F(MonsterCoreTest, AMoodRowTurnsTheMoodIntoItsOrderOrAnimation)
+{
+    constexpr moodorders_s row{
+        .attack = MoodAttack(),
+        .navigate = MoodOrderAtEnemy(GMSG_RUN),
+        .stand = MoodOrderAlone(GMSG_STAND),
+        .delay = MoodAnim(tc::ANIM_MELEE),
+        .jump = MoodAnim(tc::ANIM_RUN, tc::ANIM_STAND),
+        .walk = MoodOrder(GMSG_WALK, tc::ANIM_DEATH),
+    };
+    struct Case {
+        const char *what;
+        int         mood, mood_flags;
+        bool        enemy, held;
+        bool        taken;
+        int         order;  // the message posted, -1 none
+        int         anim;   // the animation played, -1 none
+    };
+    const Case cases[] = {
+        {"a missile attack", MOOD_ATTACK, MOODF_MISSILE, true, false, true, GMSG_MISSILE, -1},
+        {"any other attack is melee", MOOD_ATTACK, MOODF_MELEE, true, false, true, GMSG_MELEE, -1},
+        {"at an enemy it runs", MOOD_NAVIGATE, 0, true, false, true, GMSG_RUN, -1},
+        {"without one it does nothing", MOOD_NAVIGATE, 0, false, false, true, -1, -1},
+        {"alone it stands", MOOD_STAND, 0, false, false, true, GMSG_STAND, -1},
+        {"with an enemy it does not", MOOD_STAND, 0, true, false, true, -1, -1},
+        {"an animation", MOOD_DELAY, 0, false, false, true, -1, tc::ANIM_MELEE},
+        {"held, an animation has its still one", MOOD_JUMP, 0, false, true, true, -1, tc::ANIM_STAND},
+        {"not held, the animation", MOOD_JUMP, 0, false, false, true, -1, tc::ANIM_RUN},
+        {"held, an order has its still animation", MOOD_WALK, 0, false, true, true, -1, tc::ANIM_DEATH},
+        {"held, a step without a still one acts", MOOD_ATTACK, 0, true, true, true, GMSG_MELEE, -1},
+        {"an empty step is the kind's", MOOD_PURSUE, 0, true, false, false, -1, -1},
+        {"so is a mood without a step", MOOD_REST, 0, true, false, false, -1, -1},
+        {"and no mood", 0, 0, true, false, false, -1, -1},
+    };
+    edict_s *target = Creature(200, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature();
+        ClearMessageQueue(e);
+        e->anim_id = -1;
+        e->enemy = c.enemy ? target : nullptr;
+        e->monsterinfo.ai_mood = c.mood;
+        e->monsterinfo.ai_mood_flags = c.mood_flags;
+        EXPECT_EQ(M_FollowMood(e, row, c.held), c.taken);
+        const std::vector<queuedmsg_s> queued = G_QueuedMessages(e);
+        if (c.order < 0) {
+            EXPECT_TRUE(queued.empty());
+        } else {
+            ASSERT_EQ(queued.size(), 1u);
+            EXPECT_EQ(queued[0].id, c.order);
+            EXPECT_EQ(queued[0].priority, PRI_DIRECTIVE);
+        }
+        EXPECT_EQ(e->anim_id, c.anim);
+        G_FreeEdict(e);
+    }
+}
+
+// Without a mood, a creature looks for a target and runs at it, or strikes
+// one within its reach unless it is fleeing.
+TEST_F(MonsterCoreTest, WithoutAMoodACreatureSeeksATargetAndRunsAtOrStrikesIt)
+{
+    static edict_s *found;
+    classhooks_s   &hooks = classStatics[tc::CID_TEST].hooks;
+    const auto      saved = hooks.find_target;
+    hooks.find_target = [](edict_s *self) -> qboolean {
+        self->enemy = found;
+        return found != nullptr;
+    };
+    struct Case {
+        const char *what;
+        float       distance;
+        bool        fleeing, found;
+        int         order;  // -1 none
+    };
+    const Case cases[] = {
+        {"within reach it strikes", 60, false, true, GMSG_MELEE},
+        {"at its reach it still strikes", 80, false, true, GMSG_MELEE},
+        {"beyond reach it runs", 81, false, true, GMSG_RUN},
+        {"fleeing, it runs from near too", 60, true, true, GMSG_RUN},
+        {"no target, no order", 60, false, false, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature();
+        edict_s *t = Creature(c.distance, 0);
+        ClearMessageQueue(e);
+        e->enemy = nullptr;
+        e->monsterinfo.aiflags = c.fleeing ? AIF_FLEEING : 0;
+        found = c.found ? t : nullptr;
+        M_SeekTarget(e, 80);
+        EXPECT_EQ(e->enemy, found);
+        const std::vector<queuedmsg_s> queued = G_QueuedMessages(e);
+        if (c.order < 0) {
+            EXPECT_TRUE(queued.empty());
+        } else {
+            ASSERT_EQ(queued.size(), 1u);
+            EXPECT_EQ(queued[0].id, c.order);
+        }
+        G_FreeEdict(t);
+        G_FreeEdict(e);
+    }
+    hooks.find_target = saved;
+}

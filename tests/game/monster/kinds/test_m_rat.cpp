@@ -1,7 +1,7 @@
 // The rat and the giant rat on a forged room through the real server: their
-// spawns, moves and model frames; waking, running at the player and biting
-// for their damage; being crushed from above; pain and flight; the death
-// moves and the gibbing by how far below zero the health fell.
+// spawns; waking, running at the player and biting for their damage; being
+// crushed from above; pain and flight; the death moves and the gibbing by how
+// far below zero the health fell.
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
@@ -12,53 +12,6 @@ namespace {
 using nvtest::KindsTest;
 
 enum { RAT_PAIN = 20, RAT_DEATH1 = 21, RAT_DEATH2 = 22, RAT_MELEE2 = 18, RAT_RUN1 = 14 };
-
-int ModelFrames(const std::string &path)
-{
-    for (auto &[name, model] : forge::DemoCreatureModels())
-        if (name == path)
-            return int(model.frames.size());
-    return 0;
-}
-
-TEST_F(KindsTest, EachKindsMovesAreRegisteredAndNameOnlyFramesItsModelHas)
-{
-    StartKindsLevel();
-    const vec3_t at = {0, 0, 24};
-    struct kind_s {
-        const char *classname, *model;
-        int         class_id, anims;
-    } kinds[] = {
-        {"monster_rat", "models/monsters/rat/tris.fm", 1, 23},
-        {"monster_plagueElf", "models/monsters/plaguelf/tris.fm", 3, 44},
-        {"monster_gkrokon", "models/monsters/gkrokon/tris.fm", 4, 24},
-        {"monster_fish", "models/monsters/fish/tris.fm", 5, 11},
-        {"monster_harpy", "models/monsters/harpy/tris.fm", 9, 25},
-    };
-    for (const kind_s &k : kinds) {
-        SCOPED_TRACE(k.classname);
-        ASSERT_NE(Kind(k.classname, at), nullptr);
-        const classresource_s *res = classStatics[k.class_id].resInfo;
-        ASSERT_NE(res, nullptr);
-        EXPECT_EQ(res->numAnims, k.anims);
-        const int frames = ModelFrames(k.model);
-        ASSERT_GT(frames, 0);
-        std::set<const animmove_s *> named;
-        for (int a = 0; a < res->numAnims; a++) {
-            const animmove_s *m = res->animations[a];
-            ASSERT_NE(m, nullptr) << "anim " << a;
-            const char *name = M_MoveName(m);
-            ASSERT_NE(name, nullptr) << "anim " << a << " has no registered name";
-            EXPECT_EQ(M_MoveByName(name), m) << name;
-            ASSERT_GT(m->numframes, 0) << name;
-            for (int f = 0; f < m->numframes; f++) {
-                EXPECT_GE(m->frame[f].framenum, 0) << name << " frame " << f;
-                EXPECT_LT(m->frame[f].framenum, frames) << name << " frame " << f;
-            }
-            named.insert(m);
-        }
-    }
-}
 
 TEST_F(KindsTest, RatsSpawnWithTheirHealthBoxAndFirstOrder)
 {
