@@ -316,7 +316,7 @@ void FXDebris_Collision(client_entity_s *self, ce_message_s *msg)
 }
 
 // Debris (class 0) hears its collisions.
-void InitDebrisStatics() { ce_classStatics[0][MSG_COLLISION] = FXDebris_Collision; }
+void InitDebrisStatics() { ce_classStatics[CE_CLASS_DEBRIS][MSG_COLLISION] = FXDebris_Collision; }
 
 client_entity_s *FXDebris_Throw(const vec3_t origin, int m, const vec3_t dir, float energy, float scale, int flags,
                                 bool skin_variant)
@@ -328,7 +328,7 @@ client_entity_s *FXDebris_Throw(const vec3_t origin, int m, const vec3_t dir, fl
         return nullptr;
     Material(e) = m;
     const int row = RandomRow(m);
-    e->class_id = 0;
+    e->class_id = CE_CLASS_DEBRIS;
     e->msg_handler = CE_DefaultMsgHandler;
     e->r.scale = scale;
     e->r.model = &debrisChunks[row].slot;
@@ -445,7 +445,7 @@ client_entity_s *FXBodyPart_Spawn(clentity_s *source, int mask, const vec3_t ori
     if (!e)
         return nullptr;
     Material(e) = m;
-    e->class_id = 0;
+    e->class_id = CE_CLASS_DEBRIS;
     e->msg_handler = CE_DefaultMsgHandler;
     client_state_s &cl = CL();
     if (model == 255) {

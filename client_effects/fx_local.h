@@ -308,6 +308,7 @@ void CE_DefaultMsgHandler(client_entity_s *ent, ce_message_s *msg);
 void CE_InitClassStatics();
 
 // Receivers by class and message id, filled by the class initialisers.
+constexpr int CE_CLASS_DEBRIS = 0;  // the only class: the pieces a break throws
 constexpr int NUM_CE_CLASSES = 1;
 typedef void (*ce_receiver_t)(client_entity_s *self, ce_message_s *msg);
 extern ce_receiver_t ce_classStatics[NUM_CE_CLASSES][NUM_CE_MESSAGES];

@@ -2,6 +2,7 @@
 // health and puzzle row, and the lookups and equip routines that read it.
 // The game fills the pickup, use and think words at start-up.
 #include "p_local.h"
+#include "qcommon/dmflags.h"
 
 #include <cstring>
 
@@ -133,7 +134,7 @@ void Weapon_EquipSpell(playerinfo_s *pi, item_s *item)
         return;
     if (!BranchCheckDismemberAction(pi, item->tag))
         return;
-    if (pi->dm_flags && (pi->dm_flags & 0x2000) && CannotTakeUp(pi))
+    if (pi->dm_flags && (pi->dm_flags & DF_BLADE_ONLY) && CannotTakeUp(pi))
         return;
     if (item->tag != 1 && AmmoCount(pi, item) < item->quantity) {
         if (pi->g_gamemsg_print && !pi->on_client)

@@ -3,6 +3,7 @@
 // of a weapon change. The attack itself is the game's, through the record's
 // attack slots; prediction fills them with empty functions.
 #include "p_local.h"
+#include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
@@ -99,7 +100,7 @@ void PlayerActionSpellSphereCharge(playerinfo_s *pi, float x)
     int          *ammo = pi->weapon_ammo_index > 0 && pi->weapon_ammo_index < MAX_PLAYER_INVENTORY
                              ? &p.inventory[pi->weapon_ammo_index]
                              : nullptr;
-    if (held && pi->sphere_charge <= 6 && (shots || (ammo && *ammo >= 1)) && !(pi->dm_flags & 0x800)) {
+    if (held && pi->sphere_charge <= 6 && (shots || (ammo && *ammo >= 1)) && !(pi->dm_flags & DF_INFINITE_MANA)) {
         if (ammo && *ammo > 0)
             --*ammo;
         pi->sphere_charge++;

@@ -534,7 +534,7 @@ void Cmd_Say_f(edict_s *ent, bool team, bool whole_line)
 {
     if (gi.argc() < 2 && !whole_line)
         return;
-    if (!(static_cast<int>(dmflags->value) & (0x100 | 0x200)))
+    if (!(static_cast<int>(dmflags->value) & DF_TEAMPLAY))
         team = false;
     std::string message;
     if (whole_line) {

@@ -319,7 +319,7 @@ void T_Damage(edict_s *targ, edict_s *inflictor, edict_s *attacker, const vec3_t
 
         if (targ != attacker && blood > 1) {
             const float *hit = attacker == inflictor ? p : inflictor->entstate.origin;
-            if (targ->class_id == 9) {
+            if (targ->class_id == CID_HARPY) {
                 edict_s *source = (targ->server_flags & SVF_MONSTER) || targ->client ? attacker : inflictor;
                 location = T_GetHitLocation(targ, source, hit);
             } else {

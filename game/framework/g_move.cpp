@@ -351,7 +351,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
         return;
     if (skill->value != 0 && ent->client && brush)
         self_damage = Q_SaturatedInt(std::floor(self_damage * 1.5));
-    if (ent->health > 0 && (self_damage <= 2 || ent->class_id == CID_ASSASSIN || ent->class_id == 16))
+    if (ent->health > 0 && (self_damage <= 2 || ent->class_id == CID_ASSASSIN || ent->class_id == CID_PLAGUE_SSITHRA))
         return;
     int flags = self_damage <= 4 ? DMGF_NO_ARMOR | DMGF_NO_BLOOD : DMGF_NO_ARMOR;
     T_Damage(ent, ent, ent, dir, trace->endpos, normal, self_damage, 0, flags, MOD_FALLING);

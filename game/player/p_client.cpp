@@ -197,7 +197,7 @@ void InitClientPersistant(edict_s *ent)
     p.weapon = p.last_weapon = staff;
     pi.weapon_ammo_index = 0;
 
-    if (!(static_cast<int>(dmflags->value) & 0x2000)) {
+    if (!(static_cast<int>(dmflags->value) & DF_BLADE_ONLY)) {
         item_s *fball = Item("fball");
         GiveItem(ent, fball);
         p.selected_item = Index(fball);

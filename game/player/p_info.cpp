@@ -84,7 +84,7 @@ static int  G_PlayerActionCheckPushButton(edict_s *player) { return UsableInFron
 static int  G_PlayerActionCheckPushLever(edict_s *player) { return UsableInFront(player, 32, false, 0.7f) != nullptr; }
 static void G_PlayerActionPushButton(playerinfo_s *pi) { G_UseTargets(pi->self_ent, pi->self_ent); }
 static void G_PlayerActionPushLever(playerinfo_s *pi) { G_UseTargets(pi->self_ent, pi->self_ent); }
-static int  G_EntIsAButton(edict_s *ent) { return ent && ent->class_id == 26; }
+static int  G_EntIsAButton(edict_s *ent) { return ent && ent->class_id == CID_BUTTON; }
 
 static int G_PlayerActionCheckPuzzleGrab(playerinfo_s *pi)
 {
@@ -280,7 +280,7 @@ void SetupPlayerinfo(edict_s *ent)
     pi.ground_ent = ent->groundentity;
     pi.aim_target = ent->enemy ? &ent->enemy->entstate : nullptr;
     VectorCopy(cl->aimangles, pi.aim_angles);
-    pi.dm_flags = deathmatch->value ? (static_cast<int>(dmflags->value) | static_cast<int>(0x80000000u)) : 0;
+    pi.dm_flags = deathmatch->value ? (static_cast<int>(dmflags->value) | DF_DEATHMATCH) : 0;
     pi.advanced_staff = static_cast<int>(CvarValue("advancedstaff"));
 
     pi.last_cmd = cl->pcmd;

@@ -232,7 +232,7 @@ void PutClientInServer(edict_s *ent)
     SpawnInitialPlayerEffects(ent);
     if (coop->value)
         GiveLevelItems(ent);
-    if ((static_cast<int>(dmflags->value) & 0x2000) && pe && pe->FindItem) {
+    if ((static_cast<int>(dmflags->value) & DF_BLADE_ONLY) && pe && pe->FindItem) {
         p.new_weapon = pe->FindItem("staff");
         cl->playerinfo.switch_ready_kind = WEAPON_READY_SWORDSTAFF;
     }
@@ -253,7 +253,7 @@ void SpawnInitialPlayerEffects(edict_s *ent)
 
 void player_leader_effect()
 {
-    if (!(static_cast<int>(dmflags->value) & 0x10))
+    if (!(static_cast<int>(dmflags->value) & DF_SHOW_LEADER))
         return;
     int best = 1, ties = 0, players = 0;
     for (int n = 1; n <= game.max_clients; n++) {

@@ -232,7 +232,7 @@ void ClientBeginServerFrame(edict_s *ent)
         if (!LevelTimePassed(cl->respawn_time))
             return;
         bool asked = deathmatch->value ? (pi.pressed_buttons & BUTTON_ATTACK) != 0 : pi.pressed_buttons != 0;
-        bool forced = deathmatch->value && (static_cast<int>(dmflags->value) & 0x80);
+        bool forced = deathmatch->value && (static_cast<int>(dmflags->value) & DF_FORCE_RESPAWN);
         if (asked || forced) {
             respawn(ent);
             pi.pressed_buttons = 0;

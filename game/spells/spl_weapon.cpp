@@ -103,7 +103,7 @@ bool StaffDuel(edict_s *player, edict_s *victim, int swing, const vec3_t end, in
 
 }  // namespace
 
-bool InfiniteMana() { return deathmatch->value != 0 && (static_cast<int>(dmflags->value) & 0x800); }
+bool InfiniteMana() { return deathmatch->value != 0 && (static_cast<int>(dmflags->value) & DF_INFINITE_MANA); }
 
 int WeaponCost(const playerinfo_s *pi) { return pi->persistent.weapon ? pi->persistent.weapon->quantity : 0; }
 

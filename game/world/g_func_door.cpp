@@ -253,8 +253,8 @@ void door_touch(edict_s *self, trace_s *trace)
 
 void FuncDoorStaticsInit()
 {
-    classStatics[14].msgReceivers[GMSG_SUSPEND] = mover_suspend;
-    classStatics[14].msgReceivers[GMSG_UNSUSPEND] = mover_unsuspend;
+    classStatics[CID_FUNC_DOOR].msgReceivers[GMSG_SUSPEND] = mover_suspend;
+    classStatics[CID_FUNC_DOOR].msgReceivers[GMSG_UNSUSPEND] = mover_unsuspend;
 }
 
 // The think every door starts with, once its team is known.
@@ -299,7 +299,7 @@ void SP_func_door(edict_s *ent)
     ent->blocked = G_CB(door_blocked);
     ent->use = G_CB(door_use);
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 14;
+    ent->class_id = CID_FUNC_DOOR;
     if (!Mover_SetBrushModel(ent))
         return;
     gi.linkentity(ent);

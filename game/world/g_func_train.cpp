@@ -316,14 +316,14 @@ static void rotating_use(edict_s *self, edict_s *, edict_s *)
 
 void FuncRotateStaticsInit()
 {
-    classStatics[13].msgReceivers[GMSG_SUSPEND] = mover_suspend;
-    classStatics[13].msgReceivers[GMSG_UNSUSPEND] = mover_unsuspend;
+    classStatics[CID_FUNC_ROTATE].msgReceivers[GMSG_SUSPEND] = mover_suspend;
+    classStatics[CID_FUNC_ROTATE].msgReceivers[GMSG_UNSUSPEND] = mover_unsuspend;
 }
 
 void SP_func_rotating(edict_s *ent)
 {
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 13;
+    ent->class_id = CID_FUNC_ROTATE;
     ent->solid = SOLID_BSP;
     ent->movetype = (ent->spawnflags & 32) ? PHYSICSTYPE_PUSH_OBJECT : PHYSICSTYPE_PUSH;
 

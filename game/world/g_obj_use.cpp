@@ -560,7 +560,7 @@ void barrel_setup(edict_s *self)
     if (!(self->spawnflags & 4))
         return;
     self->entstate.skinnum = 1;
-    self->class_id = 0;
+    self->class_id = CID_NONE;
     self->die = G_CB(barrel_die);
 }
 

@@ -381,7 +381,7 @@ void spawn_hanging_chicken(edict_s *rope)
     chicken->gravity_scale = 0;
     chicken->enemy = rope;
     chicken->pain = G_CB(hanging_chicken_pain);
-    chicken->class_id = 0;
+    chicken->class_id = CID_NONE;
     chicken->client = nullptr;
     chicken->health = 10000;
     chicken->movetype = PHYSICSTYPE_STEP;

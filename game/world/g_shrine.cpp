@@ -151,17 +151,17 @@ struct shrinelook_s {
 
 // By kind; the gold look is the silver row with the second flag.
 const shrinelook_s Looks[] = {
-    {94, "items/shrine1.wav", 0},                  // mana
-    {95, "items/shrine9.wav", 0},                  // lungs
-    {98, "items/shrine2.wav", 0},                  // silver armour
-    {98, "items/shrine2.wav", 0},                  // gold armour
-    {96, "items/shrine8.wav", FX_PLAYER_TORCH},    // light
-    {102, "items/shrine10.wav", 0},                // speed
-    {99, "items/shrine4.wav", 0},                  // heal
-    {100, "items/shrine7.wav", 0},                 // staff
-    {101, "items/shrine6.wav", 0},                 // ghost
-    {97, "items/shrine3.wav", 0},                  // reflect
-    {103, "items/shrine5.wav", FX_TOME_OF_POWER},  // power-up
+    {FX_SHRINE_MANA, "items/shrine1.wav", 0},                  // mana
+    {FX_SHRINE_LUNGS, "items/shrine9.wav", 0},                  // lungs
+    {FX_SHRINE_ARMOR, "items/shrine2.wav", 0},                  // silver armour
+    {FX_SHRINE_ARMOR, "items/shrine2.wav", 0},                  // gold armour
+    {FX_SHRINE_LIGHT, "items/shrine8.wav", FX_PLAYER_TORCH},    // light
+    {FX_SHRINE_SPEED, "items/shrine10.wav", 0},                // speed
+    {FX_SHRINE_HEALTH, "items/shrine4.wav", 0},                  // heal
+    {FX_SHRINE_STAFF, "items/shrine7.wav", 0},                 // staff
+    {FX_SHRINE_GHOST, "items/shrine6.wav", 0},                 // ghost
+    {FX_SHRINE_REFLECT, "items/shrine3.wav", 0},                  // reflect
+    {FX_SHRINE_POWERUP, "items/shrine5.wav", FX_TOME_OF_POWER},  // power-up
 };
 
 void PlayerShrineLook(edict_s *player, int kind)

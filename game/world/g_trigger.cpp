@@ -112,7 +112,7 @@ static void SetTriggerModel(edict_s *self)
 void InitTrigger(edict_s *self)
 {
     self->msgHandler = G_CB(DefaultMsgHandler);
-    self->class_id = 8;
+    self->class_id = CID_TRIGGER;
     if (!self->wait)
         self->wait = 0.2f;
     self->touch = G_CB(Touch_Multi);
@@ -147,8 +147,8 @@ static void Trigger_Activate(edict_s *self, qmessage_s *)
 
 void TriggerStaticsInit()
 {
-    classStatics[8].msgReceivers[GMSG_SUSPEND] = Trigger_Deactivate;
-    classStatics[8].msgReceivers[GMSG_UNSUSPEND] = Trigger_Activate;
+    classStatics[CID_TRIGGER].msgReceivers[GMSG_SUSPEND] = Trigger_Deactivate;
+    classStatics[CID_TRIGGER].msgReceivers[GMSG_UNSUSPEND] = Trigger_Activate;
 }
 
 // ---------------------------------------------------------------------------
@@ -379,7 +379,7 @@ static void trigger_key_use(edict_s *self, edict_s *other, edict_s *activator)
 
 void SP_trigger_puzzle(edict_s *ent)
 {
-    ent->class_id = 8;
+    ent->class_id = CID_TRIGGER;
     if (!st.item) {
         gi.dprintf("no key item for trigger_key at %s\n", vtos(ent->entstate.origin));
         return;
@@ -435,7 +435,7 @@ static void CDTrackUse(edict_s *self, edict_s *, edict_s *) { ChangeTrackForAll(
 void SP_choose_CDTrack(edict_s *ent)
 {
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 8;
+    ent->class_id = CID_TRIGGER;
     ent->use = G_CB(CDTrackUse);
     ent->spawnflags = (ent->spawnflags & 1) ? 0 : 1;  // 0 plays once, 1 loops
     if (!ent->wait)
@@ -463,7 +463,7 @@ static void QuitToMenuUse(edict_s *, edict_s *, edict_s *activator)
 void SP_trigger_quit_to_menu(edict_s *ent)
 {
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 8;
+    ent->class_id = CID_TRIGGER;
     ent->touch = G_CB(QuitToMenuTouch);
     ent->use = G_CB(QuitToMenuUse);
     ent->movetype = PHYSICSTYPE_NONE;

@@ -21,7 +21,7 @@ void InitField(edict_s *self)
 {
     if (!VectorCompare(self->entstate.angles, vec3_origin))
         G_SetMovedir(self->entstate.angles, self->move_dir);
-    self->class_id = 8;
+    self->class_id = CID_TRIGGER;
     self->solid = SOLID_TRIGGER;
     self->movetype = PHYSICSTYPE_NONE;
     if (self->model && self->model[0] == '*')
@@ -89,8 +89,8 @@ static void push_unsuspend(edict_s *self, qmessage_s *)
 
 void TrigPushStaticsInit()
 {
-    classStatics[39].msgReceivers[GMSG_SUSPEND] = push_suspend;
-    classStatics[39].msgReceivers[GMSG_UNSUSPEND] = push_unsuspend;
+    classStatics[CID_TRIG_PUSH].msgReceivers[GMSG_SUSPEND] = push_suspend;
+    classStatics[CID_TRIG_PUSH].msgReceivers[GMSG_UNSUSPEND] = push_unsuspend;
 }
 
 void SP_trigger_push(edict_s *ent)
@@ -98,7 +98,7 @@ void SP_trigger_push(edict_s *ent)
     InitTrigger(ent);
     ent->solid = SOLID_TRIGGER;
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 39;
+    ent->class_id = CID_TRIG_PUSH;
     if (!ent->speed)
         ent->speed = 500;
     // The set-up has turned the map angles into move_dir; the push uses
@@ -151,8 +151,8 @@ static void damage_unsuspend(edict_s *self, qmessage_s *)
 
 void TrigDamageStaticsInit()
 {
-    classStatics[38].msgReceivers[GMSG_SUSPEND] = damage_suspend;
-    classStatics[38].msgReceivers[GMSG_UNSUSPEND] = damage_unsuspend;
+    classStatics[CID_TRIG_DAMAGE].msgReceivers[GMSG_SUSPEND] = damage_suspend;
+    classStatics[CID_TRIG_DAMAGE].msgReceivers[GMSG_UNSUSPEND] = damage_unsuspend;
 }
 
 void SP_trigger_Damage(edict_s *ent)
@@ -166,7 +166,7 @@ void SP_trigger_Damage(edict_s *ent)
     }
     InitField(ent);
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 38;
+    ent->class_id = CID_TRIG_DAMAGE;
     ent->touch = G_CB(DamageField_Touch);
     if (!ent->dmg)
         ent->dmg = 5;
@@ -294,14 +294,14 @@ static void flamethrower_unsuspend(edict_s *self, qmessage_s *)
 
 void FlameThrowerStaticsInit()
 {
-    classStatics[33].msgReceivers[GMSG_SUSPEND] = flamethrower_suspend;
-    classStatics[33].msgReceivers[GMSG_UNSUSPEND] = flamethrower_unsuspend;
+    classStatics[CID_FLAMETHROWER].msgReceivers[GMSG_SUSPEND] = flamethrower_suspend;
+    classStatics[CID_FLAMETHROWER].msgReceivers[GMSG_UNSUSPEND] = flamethrower_unsuspend;
 }
 
 void SP_flamethrower(edict_s *ent)
 {
     ent->msgHandler = G_CB(DefaultMsgHandler);
-    ent->class_id = 33;
+    ent->class_id = CID_FLAMETHROWER;
     ent->movetype = PHYSICSTYPE_NONE;
     ent->solid = SOLID_TRIGGER;
     if (!ent->wait)

@@ -988,4 +988,106 @@ TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Numbers by name
+
+// A number whose family has names is written by its name where it is used:
+// a class id where an entity's class is set or compared and where a class's
+// statics are indexed, a sound channel where a number would be cast to one,
+// a deathmatch flag where the flags are tested.
+// String literals and comments are left out of the reading.
+struct rawform_s {
+    const char *family;
+    std::regex  form;
+};
+
+const std::vector<rawform_s> &RawForms()
+{
+    static const std::vector<rawform_s> forms = {
+        {"class id", std::regex(R"(\bclass_id\s*(?:==|!=|=)\s*-?(?:0x)?[0-9])")},
+        {"class id", std::regex(R"(\b(?:classStatics|ce_classStatics|Cid_init|G_classStaticsInits)\s*\[\s*(?:0x)?[0-9])")},
+        {"sound channel", std::regex(R"(\bchan_t\s*>?\s*\(\s*(?:0x)?[0-9])")},
+        {"sound channel", std::regex(R"(\(\s*chan_t\s*\)\s*(?:0x)?[0-9])")},
+        {"deathmatch flag", std::regex(R"(\bdm_?flags\b(?:->value\))?\s*[&|]\s*\(?\s*(?:0x)?[0-9])")},
+    };
+    return forms;
+}
+
+std::string Uncommented(const std::string &row)
+{
+    static const std::regex quoted(R"("(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*')");
+    std::string             code = std::regex_replace(row, quoted, "\"\"");
+    const size_t            comment = code.find("//");
+    return comment == std::string::npos ? code : code.substr(0, comment);
+}
+
+// "file:line: family" for every raw number where a name belongs.
+std::vector<std::string> RawNumberViolations(const std::string &file, const std::string &text)
+{
+    std::vector<std::string> bad;
+    std::istringstream       in(text);
+    std::string              row;
+    for (int line = 1; std::getline(in, row); ++line) {
+        const std::string code = Uncommented(row);
+        for (const rawform_s &f : RawForms())
+            if (std::regex_search(code, f.form))
+                bad.push_back(file + ":" + std::to_string(line) + ": a raw " + f.family + ": " + row);
+    }
+    return bad;
+}
+
+TEST(Layering, EveryNumberWithANameIsWrittenByItsNameInTheModulesAndTheirTests)
+{
+    const fs::path           root = NV_SOURCE_DIR;
+    std::vector<std::string> folders = {"tests", "bench", "fuzz"};
+    for (const module_s &m : Modules())
+        folders.emplace_back(m.folder);
+    std::set<fs::path>       files;
+    for (const std::string &folder : folders)
+        for (const fs::path &file : SourcesUnder(root, folder))
+            files.insert(file);
+    std::vector<std::string> bad;
+    for (const fs::path &file : files)
+        for (std::string &v : RawNumberViolations(file.generic_string(), ReadAll(root / file)))
+            bad.push_back(std::move(v));
+    EXPECT_TRUE(bad.empty()) << "numbers written raw where their names belong:\n" << Joined(bad);
+}
+
+TEST(Layering, ARawNumberWhereANameBelongsIsFoundInEveryForm)
+{
+    struct Case {
+        const char *what;
+        const char *text;
+        bool        bad;
+    };
+    const Case cases[] = {
+        {"a class set by number", "    ent->class_id = 13;\n", true},
+        {"a class compared by number", "    if (ent->class_id == 16)\n", true},
+        {"a class told apart by number", "    if (e->class_id != 9 && x)\n", true},
+        {"no class as a number", "    chicken->class_id = 0;\n", true},
+        {"a default argument", "void Spawn(edict_s *e, int class_id = 3);\n", true},
+        {"a class's statics by number", "    classStatics[8].msgReceivers[GMSG_SUSPEND] = f;\n", true},
+        {"a class's set-up mark by number", "    Cid_init[27] = 1;\n", true},
+        {"a channel cast from a number", "    Sound(self, static_cast<chan_t>(4), SND_DIE);\n", true},
+        {"a channel made from a number", "    Sound(self, chan_t(2), SND_DIE);\n", true},
+        {"a channel cast the old way", "    Sound(self, (chan_t)2, SND_DIE);\n", true},
+        {"an effect class by number", "    ce_classStatics[0][MSG_COLLISION] = f;\n", true},
+        {"a deathmatch flag by number", "    if (static_cast<int>(dmflags->value) & 0x800)\n", true},
+        {"the library's copy by number", "    if (pi->dm_flags & (0x100 | 0x200))\n", true},
+        {"a class by name", "    ent->class_id = CID_FUNC_ROTATE;\n", false},
+        {"a deathmatch flag by name", "    if (static_cast<int>(dmflags->value) & DF_FORCE_RESPAWN)\n", false},
+        {"a class's statics by name", "    classStatics[CID_TRIGGER].msgReceivers[GMSG_SUSPEND] = f;\n", false},
+        {"a class's range checked", "    if (e->class_id >= 0 && e->class_id < NUM_CLASSIDS)\n", false},
+        {"a class at most nothing", "    if (c.class_id <= 0)\n", false},
+        {"a channel cast from a frame's float", "    Sound(self, static_cast<chan_t>(channel), SND_DIE);\n", false},
+        {"a number in a comment", "    ent->class_id = CID_TRIGGER;  // class_id = 8 before\n", false},
+        {"a number in a string", "    Log(\"class_id = 8\");\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> bad = RawNumberViolations("game/g_x.cpp", c.text);
+        EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
+    }
+}
+
 }  // namespace

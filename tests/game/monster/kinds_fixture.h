@@ -58,7 +58,7 @@ protected:
     // function as the map's entity would be (keys set before).
     // A spawn function given spawns a class the spawn table does not list.
     edict_s *Kind(const char *classname, const vec3_t origin, float yaw = 0, unsigned spawnflags = 0,
-                  void (*spawn)(edict_s *) = nullptr, int class_id = 3)
+                  void (*spawn)(edict_s *) = nullptr, int class_id = CID_PLAGUEELF)
     {
         edict_s *e = G_Spawn();
         e->classname = const_cast<char *>(classname);

@@ -173,7 +173,7 @@ void     RecordUse(edict_s *, edict_s *, edict_s *activator) { pressed_by = acti
 TEST_F(WeaponsTest, TheActionKeyPressesAButtonNearAndInFront)
 {
     edict_s *button = G_Spawn();
-    button->class_id = 26;
+    button->class_id = CID_BUTTON;
     button->targetname = const_cast<char *>("b1");
     button->use = G_CB(RecordUse);
     attacker->target = const_cast<char *>("b1");

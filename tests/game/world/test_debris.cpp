@@ -67,7 +67,7 @@ protected:
     {
         edict_s *e = G_Spawn();
         e->classname = const_cast<char *>("obj_test");
-        e->class_id = 6;
+        e->class_id = CID_OBJECT;
         e->materialtype = material;
         e->solid = solid;
         e->mass = 10;

@@ -351,7 +351,7 @@ TEST_F(KindsTest, TheBeeIsAPlainProp)
     EXPECT_TRUE(VectorCompare(bee->box_min, std::array<float, 3>{-2, -2, -25}.data()));
     EXPECT_TRUE(VectorCompare(bee->box_max, std::array<float, 3>{2, 2, 25}.data()));
     EXPECT_NE(bee->entstate.modelindex, 0);
-    EXPECT_EQ(classStatics[27].resInfo, nullptr) << "its resources stay its own";
+    EXPECT_EQ(classStatics[CID_BEE].resInfo, nullptr) << "its resources stay its own";
 }
 
 }  // namespace
