@@ -5,13 +5,10 @@
 #pragma once
 
 #include "client.h"
+#include "qcommon/fx_api.h"  // the trace flags
 
 // Entity marker the client traces put in trace_s::ent for the world.
 inline edict_s *const CL_WORLD_HIT = reinterpret_cast<edict_s *>(static_cast<intptr_t>(-1));
-
-constexpr int CL_TRACE_WORLD = 0x8000000;
-constexpr int CL_TRACE_ENTITIES = 0x10000000;
-constexpr int CL_TRACE_BOTH = CL_TRACE_WORLD | CL_TRACE_ENTITIES;
 
 // cl_trace.cpp: traces and contents against the map and the current frame.
 extern int CL_PlayermoveHack, CL_CameraMonsterHack, CL_CameraWaterHack;

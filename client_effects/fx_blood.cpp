@@ -312,7 +312,7 @@ void ThrowBlood(const vec3_t from, const vec3_t normal, bool dark, bool insect, 
         vec3_t end;
         VectorMA(origin, -16, normal, end);
         trace_s t;
-        FX_Trace(origin, nullptr, nullptr, end, CONTENTS_MEASURE, TRACE_WORLD_ONLY, &t);
+        FX_Trace(origin, nullptr, nullptr, end, CONTENTS_MEASURE, CL_TRACE_WORLD, &t);
         if (t.fraction >= 1.0f)
             return;
         VectorMA(t.endpos, 0.25f, t.plane.normal, origin);
@@ -338,7 +338,7 @@ void ThrowBlood(const vec3_t from, const vec3_t normal, bool dark, bool insect, 
         vec3_t end;
         VectorMA(origin, 256, normal, end);
         trace_s t;
-        FX_Trace(origin, nullptr, nullptr, end, CONTENTS_MEASURE, TRACE_WORLD_ONLY, &t);
+        FX_Trace(origin, nullptr, nullptr, end, CONTENTS_MEASURE, CL_TRACE_WORLD, &t);
         if (t.fraction < 1 && t.fraction > 0.0625f && t.plane.normal[2] >= 0.7f) {
             splat->radius = t.fraction * 256;
             VectorSubtract(t.endpos, origin, splat->velocity2);

@@ -444,7 +444,7 @@ void FXDustPuffOnGround(clentity_s *, int, int, const vec3_t origin)
 {
     const vec3_t end = {origin[0], origin[1], origin[2] - 128};
     trace_s      t;
-    FX_Trace(origin, nullptr, nullptr, end, CONTENTS_SOLID, TRACE_WORLD_ONLY, &t);
+    FX_Trace(origin, nullptr, nullptr, end, CONTENTS_SOLID, CL_TRACE_WORLD, &t);
     if (t.fraction >= 1.0f)
         return;
     client_entity_s *e = ClientEntity_new(-1, CEF_NO_DRAW | CEF_NO_MOTION, t.endpos, nullptr, 500);

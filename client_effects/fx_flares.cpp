@@ -39,7 +39,7 @@ int FXHaloThink(client_entity_s *self, clentity_s *)
     if (DotProduct(f, d) < 0.75f || dist > 1024)
         return 1;
     trace_s t;
-    FX_Trace(self->r.origin, nullptr, nullptr, eye, SIGHT_MASK, TRACE_WORLD_ONLY | TRACE_WITH_ENTITIES, &t);
+    FX_Trace(self->r.origin, nullptr, nullptr, eye, SIGHT_MASK, CL_TRACE_WORLD | CL_TRACE_ENTITIES, &t);
     if (t.fraction < 1.0f) {
         const auto *hit = reinterpret_cast<const entstate_s *>(t.ent);
         const bool  world = t.ent == reinterpret_cast<edict_s *>(intptr_t(-1)) || !t.ent;
@@ -72,7 +72,7 @@ int FXLensFlareThink(client_entity_s *self, clentity_s *)
     const float *eye = CL().refdef.view_origin;
     const float *source = self->direction;
     trace_s      t;
-    FX_Trace(eye, nullptr, nullptr, source, SIGHT_MASK, TRACE_WORLD_ONLY, &t);
+    FX_Trace(eye, nullptr, nullptr, source, SIGHT_MASK, CL_TRACE_WORLD, &t);
     const bool seen = t.fraction >= 1.0f || (t.surface && (t.surface->flags & SURF_SKY));
     if (!seen) {
         self->flags |= CEF_NO_DRAW;

@@ -413,8 +413,6 @@ inline float Distance(const vec3_t a, const vec3_t b)
 inline int OwnerNumber(const clentity_s *owner) { return owner ? owner->current.entity_number : -1; }
 
 constexpr int CONTENTS_MEASURE = 0x3b;  // solid, window and the three liquids
-constexpr int TRACE_WORLD_ONLY = 0x08000000;
-constexpr int TRACE_WITH_ENTITIES = 0x10000000;
 
 // Water (fx_water.cpp)
 

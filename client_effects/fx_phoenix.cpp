@@ -194,7 +194,7 @@ void FXPhoenixExplodePower(int type, int flags, const vec3_t origin, const vec3_
         const vec3_t ring = {origin[0] + x, origin[1] + y, origin[2]};
         const vec3_t below = {ring[0], ring[1], ring[2] - 64};
         trace_s      t;
-        FX_Trace(ring, point, point, below, CONTENTS_SOLID, TRACE_WORLD_ONLY, &t);
+        FX_Trace(ring, point, point, below, CONTENTS_SOLID, CL_TRACE_WORLD, &t);
         const bool floor = t.fraction < 0.99f;
         Flare(floor ? t.endpos : ring, flags, 1000, 1.5f, -1.0f, 0);
         for (int i = 0; i < per_column; i++) {

@@ -38,7 +38,7 @@ bool PlaceScorch(vec3_t point, vec3_t dir)
     vec3_t end;
     VectorMA(point, 64, dir, end);
     trace_s t;
-    FX_Trace(point, nullptr, nullptr, end, CONTENTS_MEASURE, TRACE_WORLD_ONLY, &t);
+    FX_Trace(point, nullptr, nullptr, end, CONTENTS_MEASURE, CL_TRACE_WORLD, &t);
     if (t.fraction >= 1.0f)
         return false;
     VectorCopy(t.endpos, point);
@@ -66,7 +66,7 @@ float GroundLift() { return FX_RefSoft() ? 0.9f : 0.2f; }
 
 void GroundTrace(const vec3_t from, const vec3_t to, trace_s *t)
 {
-    FX_Trace(from, nullptr, nullptr, to, CONTENTS_SOLID, TRACE_WORLD_ONLY, t);
+    FX_Trace(from, nullptr, nullptr, to, CONTENTS_SOLID, CL_TRACE_WORLD, t);
 }
 
 void BodyShadowPlace(client_entity_s *self, clentity_s *owner)

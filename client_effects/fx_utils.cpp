@@ -14,11 +14,9 @@
 
 namespace {
 
-constexpr int CONTENTS_WINDOW = 0x2;
 constexpr int MEASURE_MASK = 0x3b;
 constexpr int MOVE_MASK = 0x600003b;
 constexpr int SOLID_MASK = 0x6000003;
-constexpr int TRACE_WORLD = 0x08000000;
 
 constexpr int IN_WATER = 0x10, IN_LAVA = 0x20, IN_SLIME = 0x40;
 constexpr int MATERIAL_FLOATS = 8;
@@ -292,7 +290,7 @@ int GetSolidDist(const vec3_t origin, float s, float distance, float *out)
     const vec3_t mins = {-s, -s, -1}, maxs = {s, s, 1};
     vec3_t       end = {origin[0], origin[1], origin[2] + distance};
     trace_s      t;
-    Trace(origin, mins, maxs, end, MEASURE_MASK, TRACE_WORLD, &t);
+    Trace(origin, mins, maxs, end, MEASURE_MASK, CL_TRACE_WORLD, &t);
     if (t.fraction >= 1.0f) {
         *out = distance;
         return 0;
@@ -305,7 +303,7 @@ int GetFallTime(const vec3_t origin, float vz, float az, float s, float time, tr
 {
     const vec3_t mins = {-s, -s, -1}, maxs = {s, s, 1};
     vec3_t       end = {origin[0], origin[1], origin[2] + vz * time + 0.5f * az * time * time};
-    Trace(origin, mins, maxs, end, MEASURE_MASK, TRACE_WORLD, trace);
+    Trace(origin, mins, maxs, end, MEASURE_MASK, CL_TRACE_WORLD, trace);
     return int(GetTimeToReachDistance(vz, az, trace->endpos[2] - origin[2]));
 }
 
@@ -314,7 +312,7 @@ int GetWaterNormal(const vec3_t origin, float s, float depth, vec3_t normal, flo
     const vec3_t mins = {-s, -s, -1}, maxs = {s, s, 1};
     vec3_t       end = {origin[0], origin[1], origin[2] - depth};
     trace_s      t;
-    Trace(origin, mins, maxs, end, MEASURE_MASK, TRACE_WORLD, &t);
+    Trace(origin, mins, maxs, end, MEASURE_MASK, CL_TRACE_WORLD, &t);
     if (t.fraction >= 1.0f || (t.contents & (CONTENTS_SOLID | CONTENTS_WINDOW)))
         return 0;
     VectorCopy(t.plane.normal, normal);

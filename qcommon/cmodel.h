@@ -12,6 +12,7 @@ struct edict_s;
 
 // Contents bits of brushes and leaves, and of trace masks.
 constexpr int CONTENTS_SOLID = 0x1;
+constexpr int CONTENTS_WINDOW = 0x2;
 constexpr int CONTENTS_LAVA = 0x8;
 constexpr int CONTENTS_SLIME = 0x10;
 constexpr int CONTENTS_WATER = 0x20;
@@ -25,6 +26,8 @@ constexpr int CONTENTS_ENTITY = 0x2000000;  // every entity box in a trace
 constexpr int CONTENTS_DEADBOX = 0x4000000;
 constexpr int CONTENTS_CAMERA_SOLID = 0x20000000;
 constexpr int CONTENTS_CAMERA_PASS = 0x40000000;
+// In a trace's content mask: the world alone, past every entity.
+constexpr int MASK_WORLD_ONLY = static_cast<int>(0x80000000u);
 constexpr int MASK_LIQUID = CONTENTS_WATER | CONTENTS_LAVA | CONTENTS_SLIME;
 constexpr int MASK_CURRENT = CONTENTS_CURRENT_0 | CONTENTS_CURRENT_90 | CONTENTS_CURRENT_180 | CONTENTS_CURRENT_270 |
                              CONTENTS_CURRENT_UP | CONTENTS_CURRENT_DOWN;

@@ -17,6 +17,12 @@ struct ResourceManager_s;
 struct effects_buffer_s;
 struct client_static_s;
 
+// What a client trace stops at, in the flags of the effects' Trace and the
+// client's own: the world, the snapshot's solid entities, or both.
+constexpr int CL_TRACE_WORLD = 0x8000000;
+constexpr int CL_TRACE_ENTITIES = 0x10000000;
+constexpr int CL_TRACE_BOTH = CL_TRACE_WORLD | CL_TRACE_ENTITIES;
+
 // Client data the library reads are handed over as plain pointers; their
 // records belong to the client.
 struct fx_import_s {

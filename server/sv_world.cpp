@@ -7,7 +7,6 @@
 #include <utility>
 
 constexpr int MAX_TOUCH = MAX_NETWORKABLE_EDICTS;
-constexpr int TRACE_WORLD_ONLY = static_cast<int>(0x80000000u);
 
 // ---------------------------------------------------------------------------
 // Point contents
@@ -192,12 +191,12 @@ void SV_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const ve
     if (!maxs)
         maxs = vec3_origin;
 
-    int mask = contentmask & ~TRACE_WORLD_ONLY;
+    int mask = contentmask & ~MASK_WORLD_ONLY;
     CM_BoxTrace(start, end, mins, maxs, 0, mask, tr);
     tr->from_world = 1;
     tr->ent = ge->entities;
 
-    if (contentmask & TRACE_WORLD_ONLY)
+    if (contentmask & MASK_WORLD_ONLY)
         return;
 
     moveclip_s clip;

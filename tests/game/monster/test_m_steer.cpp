@@ -13,7 +13,6 @@ namespace {
 namespace tc = nvtest::creature;
 using nvtest::CreatureTest;
 
-constexpr int CONTENTS_WINDOW = 0x2;
 
 float HorizontalDistance(const edict_s *a, const edict_s *b)
 {
