@@ -17,7 +17,6 @@ constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t BRIGHT_FLAGS = RF_LIGHT_FULL | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t BALL_FLAGS = RF_ALPHA | RF_BLEND_ADD;
-constexpr uint32_t CHARGING = 0x80;  // the sphere is still growing in the caster's hands
 constexpr int      FX_GLOWBALLS = 27;
 constexpr int      PARTICLE_SPRITE = 31;
 constexpr float    LIGHT_PER_RADIUS = 1.4285714285714286f;  // the light reaches past the glow by 1/0.7
@@ -38,7 +37,7 @@ const byte white[4] = {255, 255, 255, 255};
 enum { END_TIME = 1, SPARK_BORN = 3, SPEED = 6, LAST_PLACED = 8, FRAMES = 10, HAND_MODE = 11, SIZE = 11 };
 
 float Detail() { return fxcv.detail->value; }
-bool  Charging(const clentity_s *owner) { return owner && (owner->current.effect_flags & CHARGING); }
+bool  Charging(const clentity_s *owner) { return owner && (owner->current.effect_flags & EF_SPHERE_CHARGING); }
 byte &BallCount(client_entity_s *source) { return source->color[1]; }
 byte &Age(client_entity_s *ball) { return ball->color[0]; }
 int   Word(const client_entity_s *e, int i) { return int(e->effect_data[i]); }

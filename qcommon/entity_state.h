@@ -50,6 +50,7 @@ constexpr unsigned EF_FIREBALL = 0x80;                              // an imp's 
 constexpr unsigned EF_ARROW_STUCK = 0x80;                           // a ssithra's heavy arrow has stuck and will burst
 constexpr unsigned EF_PLAGUE_MIST = 0x80;                           // a spreader's mist cloud carries its gas
 constexpr unsigned EF_INSECT_GLOW = 0x80;                           // an insect's globe draws its sparks
+constexpr unsigned EF_SPHERE_CHARGING = 0x80;                       // a sphere still grows in its caster's hands
 constexpr unsigned EF_NODRAW_SHADOW = 0x100;                        // a prop casts no shadow
 constexpr unsigned EF_CREATURE = 0x100;                             // a creature: the camera passes it
 constexpr unsigned EF_ROPE_HELD = 0x400;                            // a rope a player holds

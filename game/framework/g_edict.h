@@ -27,6 +27,7 @@ constexpr unsigned SVF_DEADMONSTER = 0x2;            // dead body box
 constexpr unsigned SVF_MONSTER = 0x4;                // creature
 constexpr unsigned SVF_ALWAYS_SEND = 0x10;           // sent wherever the client is; a gibbed player's remains
 constexpr unsigned SVF_NO_AUTOTARGET = 0x20;         // spells do not aim at it (a fading guard)
+constexpr unsigned SVF_REFLECTS = 0x40;              // a creature that turns spells back
 constexpr unsigned SVF_NO_IMPACT = 0x80;             // impact damage neither hurts it nor comes from it
 constexpr unsigned SVF_BOSS = 0x100;                 // no knock-back, no fire, no teleport, no reward
 constexpr unsigned SVF_RAMMED = 0x200;               // already struck in the trial beast's contact pass

@@ -296,7 +296,7 @@ void DoImpactDamage(edict_s *ent, trace_s *trace)
     edict_s *other = trace->ent;
     if (!other)
         return;
-    if (!LevelTimeReached(ent->impact_time) || (ent->server_flags & 0x400))
+    if (!LevelTimeReached(ent->impact_time) || (ent->server_flags & SVF_NO_IMPACT_DAMAGE))
         return;
     if (ent->entity_flags & (FL_CHICKEN | FL_SUPER_CHICKEN))
         return;

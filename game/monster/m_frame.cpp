@@ -310,7 +310,7 @@ void monster_start_go(edict_s *self)
     vec3_t size;
     VectorSubtract(self->box_max, self->box_min, size);
     if (VectorLength(size) < 32)
-        self->server_flags |= 0x400;
+        self->server_flags |= SVF_NO_IMPACT_DAMAGE;
 
     mi.coop_check_time = 0;
     mi.impact_time = level.time + 2;

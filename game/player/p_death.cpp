@@ -193,7 +193,7 @@ void PlayerChickenDeath(edict_s *self)
     self->entstate.skinnum = 0;
     self->entstate.frame = 0;
     self->entstate.skeleton_type = 5;
-    self->entstate.effect_flags = 12;
+    self->entstate.effect_flags = EF_PLAYER_PARTS;
     self->entity_flags &= ~(FL_CHICKEN | FL_SUPER_CHICKEN);
     self->entstate.render_flags &= ~0x100000u;
     pi.flags &= ~static_cast<int>(FL_CHICKEN | FL_SUPER_CHICKEN);

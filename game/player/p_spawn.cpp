@@ -172,7 +172,7 @@ void PutClientInServer(edict_s *ent)
     ent->die = G_CB(player_die_callback);
     ent->water_depth = 0;
     ent->water_contents = 0;
-    ent->entity_flags &= ~0x800u;
+    ent->entity_flags &= ~FL_NO_KNOCKBACK;
     ent->server_flags &= ~SVF_DEADMONSTER;
     VectorCopy(player_mins, ent->box_min);
     VectorCopy(player_maxs, ent->box_max);
@@ -202,7 +202,7 @@ void PutClientInServer(edict_s *ent)
     VectorCopy(ent->entstate.angles, cl->v_angle);
 
     KillBox(ent);
-    ent->entstate.effect_flags = 0x12C;
+    ent->entstate.effect_flags = EF_CREATURE | EF_PLAYER_MODEL | EF_PLAYER_PARTS;
     ent->entstate.skeleton_type = 5;
     gi.linkentity(ent);
 

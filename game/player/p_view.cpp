@@ -46,28 +46,28 @@ void P_WorldEffects()
         ent->hurt_time = level.time - 1;
         if (lava) {
             PlayerSoundAt(ent, CHAN_BODY, "player/inlava.wav", 1);
-            ent->entity_flags |= 0x200;
+            ent->entity_flags |= FL_INLAVA;
         } else if (slime) {
             PlayerSoundAt(ent, CHAN_BODY, "player/muckin.wav", 1);
-            ent->entity_flags |= 0x1000;
+            ent->entity_flags |= FL_INSLIME;
         } else {
             PlayerSoundAt(ent, CHAN_BODY, "player/Water Enter.wav", 1);
         }
-        ent->entity_flags |= 0x8;
+        ent->entity_flags |= FL_INWATER;
         VectorCopy(ent->entstate.origin, pi.water_entry);
         pi.water_entry[2] += pi.water_height;
         gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, 0x40, pi.water_entry, "bd", 224, up);
     } else if (old && !now) {
-        if (ent->entity_flags & 0x200) {
+        if (ent->entity_flags & FL_INLAVA) {
             PlayerSoundAt(ent, CHAN_BODY, "player/inlava.wav", 1);
-            ent->entity_flags &= ~0x200u;
-        } else if (ent->entity_flags & 0x1000) {
+            ent->entity_flags &= ~FL_INLAVA;
+        } else if (ent->entity_flags & FL_INSLIME) {
             PlayerSoundAt(ent, CHAN_BODY, "player/muckexit.wav", 1);
-            ent->entity_flags &= ~0x1000u;
+            ent->entity_flags &= ~FL_INSLIME;
         } else {
             PlayerSoundAt(ent, CHAN_BODY, "player/Water Exit.wav", 1);
         }
-        ent->entity_flags &= ~0x8u;
+        ent->entity_flags &= ~FL_INWATER;
         pi.water_entry[0] = ent->entstate.origin[0];
         pi.water_entry[1] = ent->entstate.origin[1];
         gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, 0, pi.water_entry, "bd", 96, up);

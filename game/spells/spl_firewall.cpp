@@ -120,7 +120,7 @@ void WaveBlocked(edict_s *wave, trace_s *trace)
         }
     }
     VectorClear(wave->velocity);
-    wave->entstate.effect_flags |= 0x400;
+    wave->entstate.effect_flags |= EF_STOPPED;
     G_SetToFree(wave);
 }
 

@@ -144,8 +144,8 @@ void SpellCastMaceball(edict_s *caster, const vec3_t start, const vec3_t aim_ang
     ball->mass = 2500;
     ball->solid = SOLID_BBOX;
     ball->clip_mask = 0x2020003;
-    ball->server_flags = 0x400;
-    ball->entstate.effect_flags |= 0x10000;
+    ball->server_flags = SVF_NO_IMPACT_DAMAGE;
+    ball->entstate.effect_flags |= EF_TUMBLE;
     ball->owner = caster;
     ball->enemy = caster->enemy;
     ball->dmg = 1000;

@@ -25,7 +25,7 @@ void create_magic(edict_s *missile)
 {
     SpellProjectileSetup(missile, "Spell_MagicMissile", 2, G_CB(MagicMissileTouch), G_CB(MagicMissileInitThink));
     missile->server_flags &= ~SVF_ALWAYS_SEND;
-    missile->entstate.effect_flags |= 0x840;
+    missile->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_OWNED_EFFECTS;
     missile->dmg = deathmatch->value != 0 ? irand(15, 20) : irand(30, 40);
 }
 

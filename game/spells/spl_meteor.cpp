@@ -95,7 +95,7 @@ void OrbitThink(edict_s *meteor)
             meteor->think = G_CB(SeekThink);
             meteor->movetype = PHYSICSTYPE_FLY;
             meteor->server_flags = SVF_ALWAYS_SEND;
-            meteor->entstate.effect_flags |= 0x840;
+            meteor->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_OWNED_EFFECTS;
             meteor->think_time = level.time + 0.1f;
             meteor->targetname = target->classname;
             gi.linkentity(meteor);
@@ -252,7 +252,7 @@ edict_s *MeteorBarrierReflect(edict_s *meteor, edict_s *, const vec3_t velocity)
     copy->movetype = PHYSICSTYPE_FLY;
     copy->think = G_CB(ReflectedThink);
     copy->reflections_left = meteor->reflections_left - 1;
-    copy->entstate.effect_flags |= 0x840;
+    copy->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_OWNED_EFFECTS;
     copy->server_flags = SVF_ALWAYS_SEND;
     gi.linkentity(copy);
     LeaveOrbit(meteor);

@@ -60,7 +60,7 @@ void create_sphere(edict_s *sphere)
     sphere->clip_mask = 0x6000003;
     sphere->movetype = PHYSICSTYPE_MISSILE;
     sphere->server_flags |= SVF_ALWAYS_SEND;
-    sphere->entstate.effect_flags |= 0x880;
+    sphere->entstate.effect_flags |= EF_OWNED_EFFECTS | EF_SPHERE_CHARGING;
     sphere->think_time = level.time + 0.1f;
 }
 
@@ -137,7 +137,7 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
                    bool creature = false)
 {
     sphere->server_flags &= ~SVF_NOCLIENT;
-    sphere->entstate.effect_flags &= ~0x80u;
+    sphere->entstate.effect_flags &= ~EF_SPHERE_CHARGING;
     vec3_t forward, end;
     AngleVectors(forward_angles, forward, nullptr, nullptr);
     VectorMA(sphere->entstate.origin, SPHERE_SPEED, forward, end);

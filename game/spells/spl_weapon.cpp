@@ -183,8 +183,8 @@ void WeaponThink_SwordStaff(edict_s *player, int row)
             gi.CreateEffect(player, FX_LINKED_BLOOD, FXF_AT_OWNER | (victim->materialtype == 11 ? FXF_OPTION3 : 0),
                             nullptr, "bb", 30, 5);
         if (creature || victim->client) {
-            player->entstate.effect_flags |= 0x4000;
-            pi.effects |= 0x4000;
+            player->entstate.effect_flags |= EF_STAFF_BLOOD;
+            pi.effects |= EF_STAFF_BLOOD;
         }
         if (staff == 1) {
             gi.sound(player, CHAN_AUTO, gi.soundindex("weapons/staffhit.wav"), 1, ATTN_NORM, 0);

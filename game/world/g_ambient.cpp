@@ -109,7 +109,7 @@ bool sound_ambient_init(edict_s *self)
         self->volume = 0.5f;
     if (self->wait < 1)
         self->wait = 10;
-    self->entstate.effect_flags |= 0x40;
+    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW;
     if (!(self->spawnflags & AMBIENT_START_OFF)) {
         self->think = G_CB(soundambient_think);
         self->think_time = level.time + 2.5f;
@@ -314,7 +314,7 @@ void SP_misc_remote_camera(edict_s *self)
 void SP_misc_fire_sparker(edict_s *self)
 {
     if (self->spawnflags & 1)
-        self->entstate.effect_flags = 0x80;
+        self->entstate.effect_flags = EF_FLOATING_EMBERS;
     self->server_flags |= SVF_ALWAYS_SEND;
     self->solid = SOLID_NOT;
     self->movetype = PHYSICSTYPE_NOCLIP;

@@ -328,9 +328,9 @@ void SP_func_door(edict_s *ent)
 
     Mover_CopyKeys(ent);
     if (ent->spawnflags & 16)
-        ent->entstate.effect_flags |= 0x800000;
+        ent->entstate.effect_flags |= EF_FRAME_SECONDS;
     if (ent->spawnflags & 64)
-        ent->entstate.effect_flags |= 0x1000000;
+        ent->entstate.effect_flags |= EF_FRAME_TENTHS;
     if (!ent->team)
         ent->team_master = ent;
     DoorChooseThink(ent);
@@ -389,7 +389,7 @@ void SP_func_door_rotating(edict_s *ent)
     VectorCopy(m.position1, m.start_angles);
     VectorCopy(m.position2, m.end_angles);
     if (ent->spawnflags & 16)
-        ent->entstate.effect_flags |= 0x800000;
+        ent->entstate.effect_flags |= EF_FRAME_SECONDS;
     DoorChooseThink(ent);
 }
 

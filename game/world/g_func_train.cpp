@@ -349,9 +349,9 @@ void SP_func_rotating(edict_s *ent)
     if (ent->spawnflags & 1)
         ent->use(ent, nullptr, nullptr);
     if (ent->spawnflags & 64)
-        ent->entstate.effect_flags |= 0x800000;
+        ent->entstate.effect_flags |= EF_FRAME_SECONDS;
     if (ent->spawnflags & 128)
-        ent->entstate.effect_flags |= 0x1000000;
+        ent->entstate.effect_flags |= EF_FRAME_TENTHS;
     if (ent->spawnflags & 256)
         ent->spawnflags |= 4;  // its debris deals blast damage
     gi.linkentity(ent);

@@ -314,7 +314,7 @@ void SP_env_fire(edict_s *self)
         VectorSet(self->box_min, 0, -10, -24);
         VectorSet(self->box_max, 20, 10, 0);
     }
-    self->entstate.effect_flags |= 0x840;
+    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_WORLD_EFFECTS;
     gi.linkentity(self);
     if (self->spawnflags & FIRE_START_OFF)
         return;

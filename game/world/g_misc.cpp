@@ -303,7 +303,7 @@ qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer
 {
     if (!ent)
         return false;
-    if (checkmonster && (ent->server_flags & 0x4) && (ent->server_flags & 0x40))
+    if (checkmonster && (ent->server_flags & SVF_MONSTER) && (ent->server_flags & SVF_REFLECTS))
         return true;
     if (!checkplayer || !ent->client)
         return false;

@@ -235,7 +235,7 @@ void hanging_chicken_pain(edict_s *chicken, edict_s *attacker, float knockback, 
     VectorCopy(chicken->velocity, end->velocity);
     VectorClear(chicken->velocity);
     VectorClear(chicken->added_velocity);
-    chicken->server_flags &= ~0x4000u;
+    chicken->server_flags &= ~SVF_BURNING;
     sir_quor_of_the_embarassingly_shortshanks_pain(chicken, attacker, knockback, damage);
     gi.CreateEffect(chicken, FX_CHICKEN_EXPLODE, damage < 100 ? FXF_AT_OWNER | FXF_OPTION1 : FXF_AT_OWNER, nullptr, "");
     gi.sound(chicken, CHAN_AUTO,
@@ -388,7 +388,7 @@ void spawn_hanging_chicken(edict_s *rope)
     chicken->solid = SOLID_BBOX;
     chicken->takedamage = 1;
     chicken->clip_mask = 0x2020003;
-    chicken->server_flags = 0x40400;
+    chicken->server_flags = SVF_ALLOW_AUTO_TARGET | SVF_NO_IMPACT_DAMAGE;
     chicken->entstate.effect_flags = EF_NODRAW_SHADOW;
     chicken->entstate.angles[PITCH] += 180;  // head down
     VectorCopy(end->entstate.origin, chicken->entstate.origin);

@@ -191,7 +191,7 @@ void SP_misc_magic_portal(edict_s *self)
     self->solid = SOLID_NOT;
     self->touch = nullptr;
     self->use = G_CB(misc_magic_portal_use);
-    self->entstate.effect_flags |= 0x800;
+    self->entstate.effect_flags |= EF_WORLD_EFFECTS;
     self->server_flags |= SVF_ALWAYS_SEND;
     if (!self->spawnflags)
         misc_magic_portal_use(self, nullptr, nullptr);

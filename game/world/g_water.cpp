@@ -79,7 +79,7 @@ void SP_env_water_drip(edict_s *self)
         self->count = 20;
     self->use = G_CB(waterdrip_use);
     self->solid = SOLID_NOT;
-    self->entstate.effect_flags |= 0x40;
+    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW;
     gi.linkentity(self);
     self->think = G_CB(waterdrip_go);
     self->think_time = level.time + 4.0f;
@@ -89,7 +89,7 @@ void SP_env_water_fountain(edict_s *self)
 {
     if (self->targetname)
         self->use = G_CB(fountain_use);
-    self->entstate.effect_flags |= 0x840;
+    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_WORLD_EFFECTS;
     gi.linkentity(self);
     if (!(self->spawnflags & FOUNTAIN_OFF))
         StartFountain(self);
@@ -98,7 +98,7 @@ void SP_env_water_fountain(edict_s *self)
 void SP_env_waterfall_base(edict_s *self)
 {
     self->server_flags = 0;
-    self->entstate.effect_flags |= 0x840;
+    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_WORLD_EFFECTS;
     gi.linkentity(self);
     // The map's angles carry the effect's three parameters.
     const vec3_t &a = self->entstate.angles;
@@ -109,7 +109,7 @@ void SP_env_waterfall_base(edict_s *self)
 
 void SP_env_mist(edict_s *self)
 {
-    self->entstate.effect_flags |= 0x800;
+    self->entstate.effect_flags |= EF_WORLD_EFFECTS;
     VectorSet(self->box_min, -5, -5, -5);
     VectorSet(self->box_max, 5, 5, 5);
     gi.CreatePersistantEffect(self, FX_MIST, FXF_TO_ALL, self->entstate.origin, "b",
@@ -123,7 +123,7 @@ void SP_env_bubbler(edict_s *self)
         self->count = 120;
     VectorSet(self->box_min, -5, -5, -5);
     VectorSet(self->box_max, 5, 5, 5);
-    self->entstate.effect_flags |= 0x800;
+    self->entstate.effect_flags |= EF_WORLD_EFFECTS;
     gi.CreatePersistantEffect(self, FX_BUBBLER, FXF_TO_ALL, self->entstate.origin, "b", self->count & 0xff);
     gi.linkentity(self);
 }

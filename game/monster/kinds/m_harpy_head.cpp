@@ -52,7 +52,7 @@ void harpy_take_head(edict_s *harpy, edict_s *victim, int node_mask, int frame, 
     edict_s *head = G_Spawn();
     head->classname = const_cast<char *>("harpy_head");
     head->gravity_scale = 0;
-    head->entstate.effect_flags = 0x100;
+    head->entstate.effect_flags = EF_NODRAW_SHADOW;
     head->server_flags |= SVF_ALWAYS_SEND;
     head->solid = SOLID_NOT;
     head->movetype = PHYSICSTYPE_NOCLIP;

@@ -665,7 +665,7 @@ void plagueElf_death(edict_s *self, qmessage_s *msg)
 
 void plagueElf_dead_pain(edict_s *self, qmessage_s *msg)
 {
-    if (msg && msg->format[0] && !(self->server_flags & 0x1000))
+    if (msg && msg->format[0] && !(self->server_flags & SVF_GIBBED))
         MG_parse_dismember_msg(self, msg);
 }
 
@@ -840,7 +840,7 @@ void SP_monster_plagueElf(edict_s *self)
 
     mi.misc_index = -1;
     MG_InitMoods(self);
-    self->server_flags |= 0x2000;
+    self->server_flags |= SVF_KEEP_BOX;
     if (IsClass(self, INVISIBLE_GUARD_CLASS)) {
         mi.melee_range = -64;
         mi.min_missile_range = 30;

@@ -203,7 +203,7 @@ TEST_F(MssithraTest, AReflectedArrowIsStillItsOwn)
     const vec3_t player_at = {-300, 0, 24}, shield_at = {0, 0, 110};
     edict_s     *p = Player(player_at);
     edict_s     *shield = Thing(PHYSICSTYPE_NONE, shield_at, 60);
-    shield->server_flags |= SVF_MONSTER | 0x40;  // a reflecting creature
+    shield->server_flags |= SVF_MONSTER | SVF_REFLECTS;
     shield->takedamage = 1;
     m->enemy = p;
     edict_s *reflected = nullptr;
