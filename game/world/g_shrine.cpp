@@ -151,16 +151,16 @@ struct shrinelook_s {
 
 // By kind; the gold look is the silver row with the second flag.
 const shrinelook_s Looks[] = {
-    {FX_SHRINE_MANA, "items/shrine1.wav", 0},                  // mana
-    {FX_SHRINE_LUNGS, "items/shrine9.wav", 0},                  // lungs
-    {FX_SHRINE_ARMOR, "items/shrine2.wav", 0},                  // silver armour
-    {FX_SHRINE_ARMOR, "items/shrine2.wav", 0},                  // gold armour
-    {FX_SHRINE_LIGHT, "items/shrine8.wav", FX_PLAYER_TORCH},    // light
-    {FX_SHRINE_SPEED, "items/shrine10.wav", 0},                // speed
+    {FX_SHRINE_MANA, "items/shrine1.wav", 0},                    // mana
+    {FX_SHRINE_LUNGS, "items/shrine9.wav", 0},                   // lungs
+    {FX_SHRINE_ARMOR, "items/shrine2.wav", 0},                   // silver armour
+    {FX_SHRINE_ARMOR, "items/shrine2.wav", 0},                   // gold armour
+    {FX_SHRINE_LIGHT, "items/shrine8.wav", FX_PLAYER_TORCH},     // light
+    {FX_SHRINE_SPEED, "items/shrine10.wav", 0},                  // speed
     {FX_SHRINE_HEALTH, "items/shrine4.wav", 0},                  // heal
-    {FX_SHRINE_STAFF, "items/shrine7.wav", 0},                 // staff
-    {FX_SHRINE_GHOST, "items/shrine6.wav", 0},                 // ghost
-    {FX_SHRINE_REFLECT, "items/shrine3.wav", 0},                  // reflect
+    {FX_SHRINE_STAFF, "items/shrine7.wav", 0},                   // staff
+    {FX_SHRINE_GHOST, "items/shrine6.wav", 0},                   // ghost
+    {FX_SHRINE_REFLECT, "items/shrine3.wav", 0},                 // reflect
     {FX_SHRINE_POWERUP, "items/shrine5.wav", FX_TOME_OF_POWER},  // power-up
 };
 

@@ -1005,7 +1005,8 @@ const std::vector<rawform_s> &RawForms()
 {
     static const std::vector<rawform_s> forms = {
         {"class id", std::regex(R"(\bclass_id\s*(?:==|!=|=)\s*-?(?:0x)?[0-9])")},
-        {"class id", std::regex(R"(\b(?:classStatics|ce_classStatics|Cid_init|G_classStaticsInits)\s*\[\s*(?:0x)?[0-9])")},
+        {"class id",
+         std::regex(R"(\b(?:classStatics|ce_classStatics|Cid_init|G_classStaticsInits)\s*\[\s*(?:0x)?[0-9])")},
         {"sound channel", std::regex(R"(\bchan_t\s*>?\s*\(\s*(?:0x)?[0-9])")},
         {"sound channel", std::regex(R"(\(\s*chan_t\s*\)\s*(?:0x)?[0-9])")},
         {"deathmatch flag", std::regex(R"(\bdm_?flags\b(?:->value\))?\s*[&|]\s*\(?\s*(?:0x)?[0-9])")},
@@ -1042,7 +1043,7 @@ TEST(Layering, EveryNumberWithANameIsWrittenByItsNameInTheModulesAndTheirTests)
     std::vector<std::string> folders = {"tests", "bench", "fuzz"};
     for (const module_s &m : Modules())
         folders.emplace_back(m.folder);
-    std::set<fs::path>       files;
+    std::set<fs::path> files;
     for (const std::string &folder : folders)
         for (const fs::path &file : SourcesUnder(root, folder))
             files.insert(file);

@@ -13,7 +13,6 @@ namespace {
 namespace tc = nvtest::creature;
 using nvtest::CreatureTest;
 
-
 float HorizontalDistance(const edict_s *a, const edict_s *b)
 {
     return std::hypot(a->entstate.origin[0] - b->entstate.origin[0], a->entstate.origin[1] - b->entstate.origin[1]);
