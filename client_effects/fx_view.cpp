@@ -246,7 +246,7 @@ void AddEffects(qboolean freeze)
     int         free_count = clientEnts ? AddEffectsToView(&clientEnts, nullptr) : 0;
     clentity_s *ents = CL_Ents();
     for (int i = 0; i < MAX_NETWORKABLE_EDICTS; i++)
-        if (ents[i].effects && (ents[i].current.effect_flags & 0x800))
+        if (ents[i].effects && (ents[i].current.effect_flags & EF_OWNED_EFFECTS))
             owned_in_view += AddEffectsToView(&ents[i].effects, &ents[i]);
     if (fxcv.numinview->value != 0)
         fxi.Com_Printf("Active CE : free %d, owned %d. Particles : processed %d, rendered %d\n", free_count,

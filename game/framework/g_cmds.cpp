@@ -339,7 +339,7 @@ void Cmd_Give_f(edict_s *ent)
     }
     if (!Q_stricmp(name, "reflection")) {
         pi.reflect_end = level.time + 30;
-        ent->entstate.render_flags |= 0x2;
+        ent->entstate.render_flags |= RF_REFLECTION;
         return;
     }
     if (!Q_stricmp(name, "ghost")) {

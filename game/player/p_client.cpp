@@ -380,7 +380,7 @@ void ClientDisconnect(edict_s *ent)
         rope->count = 0;
         rope->enemy = nullptr;
         if (rope->team_chain)
-            rope->team_chain->entstate.effect_flags &= ~0x400u;
+            rope->team_chain->entstate.effect_flags &= ~EF_ROPE_HELD;
         ent->team_chain = nullptr;
     }
 

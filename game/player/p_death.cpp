@@ -195,7 +195,7 @@ void PlayerChickenDeath(edict_s *self)
     self->entstate.skeleton_type = 5;
     self->entstate.effect_flags = EF_PLAYER_PARTS;
     self->entity_flags &= ~(FL_CHICKEN | FL_SUPER_CHICKEN);
-    self->entstate.render_flags &= ~0x100000u;
+    self->entstate.render_flags &= ~RF_REFERENCES_OFF;
     pi.flags &= ~static_cast<int>(FL_CHICKEN | FL_SUPER_CHICKEN);
     if (pe && pe->PlayerAnimReset)
         pe->PlayerAnimReset(&pi);

@@ -370,7 +370,7 @@ void CopyToBodyQue(edict_s *ent)
     body->entstate.skeleton_type = -1;
     body->entstate.root_joint = -1;
     body->entstate.second_frame = -1;
-    body->entstate.effect_flags &= ~(0x4u | 0x8u);
+    body->entstate.effect_flags &= ~EF_PLAYER_PARTS;
     memset(&body->entstate.effect_buffer, 0, sizeof(body->entstate.effect_buffer));
 
     body->owner = ent->owner;

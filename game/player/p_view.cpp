@@ -172,8 +172,8 @@ void PlayerTimerUpdate(edict_s *ent)
     for (const auto &p : powers)
         if (LevelTimePassed(p.end))
             pi.effects &= ~p.effect;
-    if (LevelTimePassed(pi.reflect_end) && (pi.render_flags & 0x2)) {
-        pi.render_flags &= ~0x2;
+    if (LevelTimePassed(pi.reflect_end) && (pi.render_flags & RF_REFLECTION)) {
+        pi.render_flags &= ~RF_REFLECTION;
         if (pe && pe->PlayerUpdateModelAttributes)
             pe->PlayerUpdateModelAttributes(&pi);
     }

@@ -453,7 +453,7 @@ void PlayerKillShrineFX(edict_s *player)
 {
     playerinfo_s &pi = Info(player);
     pi.reflect_end = pi.ghost_end = pi.light_end = level.time - 1;
-    player->entstate.render_flags &= ~(0x2u | RF_GHOST);
+    player->entstate.render_flags &= ~(RF_REFLECTION | RF_GHOST);
     player->entstate.effect_flags &= ~(EF_LIGHT | EF_SPEED);
     gi.RemoveEffects(player, FX_FEET_TRAIL);
     gi.RemoveEffects(player, FX_PLAYER_TORCH);

@@ -154,7 +154,7 @@ TEST_F(FxCreatures, TheWatchersBeamWeldsEveryEighthViewPassAndThrowsSparksFromIt
 {
     RegisterClientEffects();
     clentity_s &watcher = cl_entities[31];
-    watcher.current.effect_flags |= 0x800;
+    watcher.current.effect_flags |= EF_OWNED_EFFECTS;
     VectorSet(watcher.lerp_origin, 50, 0, 0);
     const vec3_t at = {0, 0, 0}, far_end = {400, 0, 0};
     ASSERT_TRUE(ParseBuffer(&watcher, Written(FX_CWATCHER_EFFECTS, FXF_AT_OWNER, at, "bv", 2, far_end), 1));

@@ -178,7 +178,7 @@ TEST_F(FxEmitters, AMagicPortalStaysOpenUntilItsTimeOrItsOwnersSignalThenCloses)
         nvtest::RunEffects(c.open_for, 110);
         EXPECT_GT(nvtest::CountParticles(portal), 0) << "sparks while open";
         if (c.signal)
-            owner.current.effect_flags = 0x8000;
+            owner.current.effect_flags = EF_PORTAL_CLOSED;
         nvtest::RunEffects(300, 110);
         bool alive = false;
         for (client_entity_s *e = owner.effects; e; e = e->next)

@@ -97,7 +97,7 @@ TEST_F(FxHPMissile, EachSubTypeMakesItsEntitiesAndLightsAndLivesItsTime)
         fxe.Clear();
         RemoveEffectList(&owner.effects);
         owner = clentity_s{};
-        owner.current.effect_flags |= 0x800;
+        owner.current.effect_flags |= EF_OWNED_EFFECTS;
         VectorSet(owner.current.origin, 100, 0, 0);
         VectorCopy(owner.current.origin, owner.lerp_origin);
         flashes = shakes = 0;
@@ -263,7 +263,7 @@ TEST_F(FxHPMissile, TheStaffPuffsAtItsBearersReferencePointAndEndsWithTheBearer)
     RegisterClientEffects();
     clentity_s &priestess = cl_entities[20];
     RemoveEffectList(&priestess.effects);
-    priestess.current.effect_flags |= 0x800;
+    priestess.current.effect_flags |= EF_OWNED_EFFECTS;
     priestess.flags |= CENTF_VALID;
     VectorSet(priestess.lerp_origin, 100, 50, 36);
     VectorSet(priestess.lerp_angles, 0, float(M_PI / 2), 0);  // facing +y

@@ -29,7 +29,7 @@ protected:
         for (clentity_s *e : {&owner, &caster}) {
             RemoveEffectList(&e->effects);
             *e = clentity_s{};
-            e->current.effect_flags |= 0x800;
+            e->current.effect_flags |= EF_OWNED_EFFECTS;
         }
         owner.current.entity_number = INSECT;
         caster.current.entity_number = CASTER;
@@ -317,7 +317,7 @@ TEST_F(FxInsect, SparksAreThrownAlongTheGlobesHeadingInDegrees)
         RemoveEffectList(&owner.effects);
         RemoveEffectList(&clientEnts);
         VectorSet(owner.current.angles, 0, c.yaw, 0);
-        owner.current.effect_flags |= 0x80;
+        owner.current.effect_flags |= EF_INSECT_GLOW;
         ASSERT_TRUE(Send(FX_I_GLOW, who, true));
         client_entity_s *glow = owner.effects;
         ASSERT_NE(glow, nullptr);
@@ -345,12 +345,12 @@ TEST_F(FxInsect, SparksLeaveTheCastersHandsOnlyWhileTheGlobeFeedsThenHomeAndEnd)
     ASSERT_NE(glow, nullptr);
 
     // Not feeding: no spark.
-    owner.current.effect_flags &= ~0x80u;
+    owner.current.effect_flags &= ~EF_INSECT_GLOW;
     EXPECT_EQ(glow->update(glow, &owner), 1);
     EXPECT_EQ(CountEffects(owner.effects), 1);
 
     // Feeding: one spark a tick, from each hand by turns.
-    owner.current.effect_flags |= 0x80;
+    owner.current.effect_flags |= EF_INSECT_GLOW;
     EXPECT_EQ(glow->update(glow, &owner), 1);
     ASSERT_EQ(CountEffects(owner.effects), 2);
     client_entity_s *first = owner.effects != glow ? owner.effects : glow->next;

@@ -78,7 +78,7 @@ TEST_F(FxMEffects, EachSubTypeMakesItsEntitiesLightsAndParticlesAndLivesItsTime)
         RemoveEffectList(&owner.effects);
         owner = clentity_s{};
         owner.current.frame = 3;  // a buoy marker's count of routes
-        owner.current.effect_flags |= 0x800;
+        owner.current.effect_flags |= EF_OWNED_EFFECTS;
         VectorSet(owner.current.origin, 100, 0, 0);
         VectorCopy(owner.current.origin, owner.lerp_origin);
         VectorCopy(owner.current.origin, owner.prev_lerp_origin);
@@ -118,7 +118,7 @@ TEST_F(FxMEffects, TheBeamsSparksCircleItsOwnerLeavingLightningAndItsCoreLaysFad
 {
     RegisterClientEffects();
     clentity_s &owner = cl_entities[12];
-    owner.current.effect_flags |= 0x800;
+    owner.current.effect_flags |= EF_OWNED_EFFECTS;
     VectorSet(owner.current.origin, 100, 0, 0);
     VectorCopy(owner.current.origin, owner.lerp_origin);
     const vec3_t at = {0, 0, 0}, angles = {0, 90, 0};

@@ -75,7 +75,7 @@ TEST_F(FxOwners, EveryEffectWithoutItsOwnerIsReadWholeAndLeavesTheViewPassesSafe
             fxe.Clear();
             cl_entities[NEVER_SEEN] = clentity_s{};
             if (c.flags & FXF_AT_OWNER && c.owner == NEVER_SEEN)
-                cl_entities[NEVER_SEEN].current.effect_flags |= 0x800;
+                cl_entities[NEVER_SEEN].current.effect_flags |= EF_OWNED_EFFECTS;
             FX_ResetSpawnCounts();
             // Each effect is followed by one that reads nothing: the stream
             // stays in step whatever the first one did.

@@ -197,7 +197,7 @@ TEST_F(FxPools, EveryEffectRunsOnWhileThePoolsAreFull)
                 cl_entities[OWNER] = clentity_s{};
                 cl_entities[OWNER].current.entity_number = OWNER;
                 cl_entities[OWNER].current.frame = 3;
-                cl_entities[OWNER].current.effect_flags = 0x80;  // a globe feeds its sparks
+                cl_entities[OWNER].current.effect_flags = EF_INSECT_GLOW;
                 const int flags = owned ? FXF_WITH_OWNER : 0;
                 ASSERT_TRUE(ParseMessage(nvtest::Block({nvtest::EffectBytes(row.id, flags, OWNER, kind)})));
                 nvtest::RunServerFrames(200, OWNER);

@@ -198,7 +198,7 @@ TEST_F(FxServerEnts, TumbleWinsOverSpin)
     cl.time = 7000;
     Move(50, 0, 0);
     entstate_s s = State(50, 1, 0);
-    s.effect_flags = 0x1 | 0x10000;
+    s.effect_flags = EF_SPIN | EF_TUMBLE;
     Frame({s});
     fxe.AddPacketEntities(&cl.frame);
     ASSERT_EQ(cls.r_numentities, 1);

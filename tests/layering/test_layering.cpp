@@ -994,7 +994,9 @@ TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)
 // A number whose family has names is written by its name where it is used:
 // a class id where an entity's class is set or compared and where a class's
 // statics are indexed, a sound channel where a number would be cast to one,
-// a deathmatch flag where the flags are tested.
+// a deathmatch flag where the flags are tested, and a bit of an entity's
+// flag words where it is set, cleared or tested. A record a codec carries
+// holds any bits, and no flags at all is 0.
 // String literals and comments are left out of the reading.
 struct rawform_s {
     const char *family;
@@ -1010,6 +1012,7 @@ const std::vector<rawform_s> &RawForms()
         {"sound channel", std::regex(R"(\bchan_t\s*>?\s*\(\s*(?:0x)?[0-9])")},
         {"sound channel", std::regex(R"(\(\s*chan_t\s*\)\s*(?:0x)?[0-9])")},
         {"deathmatch flag", std::regex(R"(\bdm_?flags\b(?:->value\))?\s*[&|]\s*\(?\s*(?:0x)?[0-9])")},
+        {"entity flag", std::regex(R"((?:->|\bentstate\.|\bcurrent\.)(?:effect_flags|render_flags|server_flags|entity_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
     };
     return forms;
 }
@@ -1075,7 +1078,16 @@ TEST(Layering, ARawNumberWhereANameBelongsIsFoundInEveryForm)
         {"an effect class by number", "    ce_classStatics[0][MSG_COLLISION] = f;\n", true},
         {"a deathmatch flag by number", "    if (static_cast<int>(dmflags->value) & 0x800)\n", true},
         {"the library's copy by number", "    if (pi->dm_flags & (0x100 | 0x200))\n", true},
+        {"an effect flag set by number", "    self->entstate.effect_flags |= 0x840;\n", true},
+        {"an effect flag cleared by number", "    sphere->entstate.effect_flags &= ~0x80u;\n", true},
+        {"a drawn entity's flag tested by number", "    if (owner->current.effect_flags & 0x800)\n", true},
+        {"a server flag by number", "    EXPECT_TRUE(g->server_flags & 0x20);\n", true},
+        {"an entity flag in a list by number", "    ent->entity_flags &= ~(0x4u | FL_FLY);\n", true},
+        {"a render flag by number", "    ent->entstate.render_flags |= 0x2;\n", true},
         {"a class by name", "    ent->class_id = CID_FUNC_ROTATE;\n", false},
+        {"flags by name", "    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_WORLD_EFFECTS;\n", false},
+        {"no flags at all", "    ent->entstate.effect_flags = 0;\n", false},
+        {"a record's copy the codec carries", "    t.effect_flags = 0x80000001u;\n", false},
         {"a deathmatch flag by name", "    if (static_cast<int>(dmflags->value) & DF_FORCE_RESPAWN)\n", false},
         {"a class's statics by name", "    classStatics[CID_TRIGGER].msgReceivers[GMSG_SUSPEND] = f;\n", false},
         {"a class's range checked", "    if (e->class_id >= 0 && e->class_id < NUM_CLASSIDS)\n", false},

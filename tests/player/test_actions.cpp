@@ -507,7 +507,7 @@ TEST_F(PlayerActions, TheModelShowsWhatTheBodyCanHoldAndWearsItsDamage)
     pi.reflect_end = 10;
     PlayerUpdateModelAttributes(&pi);
     EXPECT_EQ(pi.skinnum, 2);
-    EXPECT_TRUE(pi.render_flags & 0x02);
+    EXPECT_TRUE(pi.render_flags & RF_REFLECTION);
     for (int n = 1; n < 16; n++)
         EXPECT_FALSE(own(n)) << "the reflection covers the damage: node " << n;
 }

@@ -64,10 +64,10 @@ TEST_F(CinematicTest, PowersStandStillWhileThePlayersAreHidden)
         };
         EXPECT_EQ(started(90), c.tome_restarts);
         EXPECT_EQ((p->client->power_flags & POWER_TOME) != 0, c.tome_restarts);
-        EXPECT_EQ((p->entstate.effect_flags & 0x40000) != 0, c.tome_restarts);
+        EXPECT_EQ((p->entstate.effect_flags & EF_POWERUP) != 0, c.tome_restarts);
         EXPECT_EQ(started(141), c.speed_restarts) << "the feet trail";
         EXPECT_EQ((p->client->power_flags & POWER_SPEED) != 0, c.speed_restarts);
-        EXPECT_EQ((p->entstate.effect_flags & 0x80000) != 0, c.speed_restarts);
+        EXPECT_EQ((p->entstate.effect_flags & EF_SPEED) != 0, c.speed_restarts);
         if (c.away > 0)
             EXPECT_NEAR(pi.shield_end - level.time, 3, 0.01f) << "the shield comes back with its time";
         else

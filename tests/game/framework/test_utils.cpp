@@ -290,7 +290,7 @@ TEST_F(UtilsTest, AutomaticTargetsByGameMode)
         EXPECT_EQ(ok_to_autotarget(shooter, barrel), c.barrel);
     }
     Cvar_ForceSet("deathmatch", "0");
-    creature->server_flags |= 0x20;
+    creature->server_flags |= SVF_NO_AUTOTARGET;
     EXPECT_FALSE(ok_to_autotarget(shooter, creature));
     creature->server_flags = SVF_MONSTER;
     shooter->owner = creature;

@@ -167,7 +167,7 @@ TEST_F(DeathTest, DeathEndsTheShrinesPowersAndASpawnRelightsTheLooksThatStillRun
     pi.persistent.armour_kind = ARMOR_GOLD;
     pi.persistent.armour_amount = 100;
     pi.persistent.staff_level = 3;
-    p->entstate.effect_flags |= 0x200000 | 0x40000 | 0x80000;  // light, power-up, speed
+    p->entstate.effect_flags |= EF_LIGHT | EF_POWERUP | EF_SPEED;
     p->health = -5;
     player_die(p, g_edicts, g_edicts, 50, vec3_origin);
     EXPECT_LT(pi.light_end, level.time);
@@ -176,12 +176,12 @@ TEST_F(DeathTest, DeathEndsTheShrinesPowersAndASpawnRelightsTheLooksThatStillRun
     EXPECT_LT(pi.powerup_end, level.time);
     EXPECT_EQ(pi.persistent.armour_kind, ARMOR_NONE);
     EXPECT_EQ(pi.persistent.staff_level, 1);
-    EXPECT_EQ(p->entstate.effect_flags & (0x200000 | 0x40000 | 0x80000), 0u);
+    EXPECT_EQ(p->entstate.effect_flags & (EF_LIGHT | EF_POWERUP | EF_SPEED), 0u);
 
     // A player who still carries looks (a level loaded or entered) has them
     // sent again as he spawns.
     edict_s *q = Fighter(1);
-    q->entstate.effect_flags |= 0x200000 | 0x80000;
+    q->entstate.effect_flags |= EF_LIGHT | EF_SPEED;
     Record().effects.clear();
     SpawnInitialPlayerEffects(q);
     EXPECT_EQ(Count(FX_PLAYER_TORCH), 1) << "the torch";
@@ -219,7 +219,7 @@ TEST_F(DeathTest, BelowMinusFortyThePlayerGibs)
         player_die(p, g_edicts, g_edicts, 100, vec3_origin);
         bool gibbed = health < -40;
         EXPECT_EQ(p->entstate.modelindex == 0, gibbed);
-        EXPECT_EQ((p->server_flags & 0x10) != 0, gibbed);
+        EXPECT_EQ((p->server_flags & SVF_ALWAYS_SEND) != 0, gibbed);
     }
 }
 
@@ -414,7 +414,7 @@ TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
     edict_s *rope = G_Spawn(), *chain = G_Spawn();
     rope->count = 1;
     rope->team_chain = chain;
-    chain->entstate.effect_flags = 0x400;
+    chain->entstate.effect_flags = EF_ROPE_HELD;
     p->team_chain = rope;
     p->client->playerinfo.player_flags |= PLAYER_FLAG_ONROPE;
     edict_s *m0 = G_Spawn(), *m2 = G_Spawn();
@@ -428,7 +428,7 @@ TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
     player_die(p, g_edicts, g_edicts, 50, vec3_origin);
 
     EXPECT_EQ(rope->count, 0);
-    EXPECT_EQ(chain->entstate.effect_flags & 0x400, 0u);
+    EXPECT_EQ(chain->entstate.effect_flags & EF_ROPE_HELD, 0u);
     int flags = p->client->playerinfo.player_flags;
     EXPECT_FALSE(flags & PLAYER_FLAG_ONROPE);
     EXPECT_TRUE(flags & PLAYER_FLAG_RELEASEROPE);
@@ -442,7 +442,7 @@ TEST_F(DeathTest, TheDeadLetGoOfTheRopeAndTheirMeteorsGoWithThem)
     const auto &removed = Record().removed_effects;
     EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(41, 2)), removed.end());
     EXPECT_NE(std::find(removed.begin(), removed.end(), std::make_pair(43, 2)), removed.end());
-    EXPECT_TRUE(p->entstate.effect_flags & 0x20000);
+    EXPECT_TRUE(p->entstate.effect_flags & EF_DEAD_PLAYER);
 }
 
 // God mode stands between the player and every harm that comes as damage;

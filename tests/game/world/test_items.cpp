@@ -38,7 +38,7 @@ TEST_F(ItemTest, AnItemRestsAboveTheFloorUnlessItFloats)
     edict_s *resting = Item("item_health_half");
     EXPECT_FLOAT_EQ(resting->entstate.origin[2], 200 - 128 + 24);
     EXPECT_EQ(resting->solid, SOLID_TRIGGER);
-    EXPECT_TRUE(resting->entstate.effect_flags & 0x800);
+    EXPECT_TRUE(resting->entstate.effect_flags & EF_TAKEABLE);
     EXPECT_NE(resting->persistent_fx, 0);
     edict_s *floating = Item("item_health_half", 0x2);
     EXPECT_FLOAT_EQ(floating->entstate.origin[2], 200);
@@ -109,13 +109,13 @@ TEST_F(ItemTest, InDeathmatchATakenItemComesBackAfterItsDelay)
     level.time = 10;
     Touch(w, p);
     EXPECT_EQ(w->solid, SOLID_NOT);
-    EXPECT_TRUE(w->entstate.effect_flags & 0x10);
-    EXPECT_FALSE(w->entstate.effect_flags & 0x800);
+    EXPECT_TRUE(w->entstate.effect_flags & EF_RESPAWNING);
+    EXPECT_FALSE(w->entstate.effect_flags & EF_TAKEABLE);
     ThinkUntil(w, 10 + 15 + 21 - 0.2f);
     EXPECT_EQ(w->solid, SOLID_NOT);
     ThinkUntil(w, 10 + 15 + 21);
     EXPECT_EQ(w->solid, SOLID_TRIGGER);
-    EXPECT_TRUE(w->entstate.effect_flags & 0x800);
+    EXPECT_TRUE(w->entstate.effect_flags & EF_TAKEABLE);
 }
 
 TEST_F(ItemTest, GroupedItemsKeepComingBackAfterTheFirstRespawn)

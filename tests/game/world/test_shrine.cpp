@@ -116,7 +116,7 @@ TEST_F(ShrineTest, EachShrineBlessesThePlayersRecord)
          [](ShrineTest *, edict_s *p, float) { return p->client->playerinfo.lung_time == 20; }},
         {"shrine_light", "light for 90 s", [](edict_s *) {},
          [](ShrineTest *, edict_s *p, float now) {
-             return p->client->playerinfo.light_end == now + 90 && (p->entstate.effect_flags & 0x200000);
+             return p->client->playerinfo.light_end == now + 90 && (p->entstate.effect_flags & EF_LIGHT);
          }},
         {"shrine_mana", "both manas 100", [](edict_s *) {},
          [](ShrineTest *t, edict_s *p, float) {
@@ -128,11 +128,11 @@ TEST_F(ShrineTest, EachShrineBlessesThePlayersRecord)
          [](ShrineTest *, edict_s *p, float now) { return p->client->playerinfo.reflect_end == now + 30; }},
         {"shrine_powerup", "power-up for 30 s", [](edict_s *) {},
          [](ShrineTest *, edict_s *p, float now) {
-             return p->client->playerinfo.powerup_end == now + 30 && (p->entstate.effect_flags & 0x40000);
+             return p->client->playerinfo.powerup_end == now + 30 && (p->entstate.effect_flags & EF_POWERUP);
          }},
         {"shrine_speed", "speed for 25 s", [](edict_s *) {},
          [](ShrineTest *, edict_s *p, float now) {
-             return p->client->playerinfo.speed_end == now + 25 && (p->entstate.effect_flags & 0x80000);
+             return p->client->playerinfo.speed_end == now + 25 && (p->entstate.effect_flags & EF_SPEED);
          }},
         {"shrine_random", "one who has everything gets the power-up",
          [](edict_s *p) {
@@ -167,15 +167,15 @@ TEST_F(ShrineTest, ABlessingPutsOutFireButAChickenIsOnlyTurnedBack)
     StartCoop();
     edict_s *p = Player();
     p->burn_time = level.time + 5;
-    p->entstate.effect_flags |= 0x1000;
+    p->entstate.effect_flags |= EF_ON_FIRE;
     p->health = 40;
     Touch(Shrine("shrine_heal"), p);
     EXPECT_EQ(p->health, 140);
     EXPECT_EQ(p->burn_time, 0);
-    EXPECT_FALSE(p->entstate.effect_flags & 0x1000);
+    EXPECT_FALSE(p->entstate.effect_flags & EF_ON_FIRE);
 
     edict_s *chicken = Player();
-    chicken->entity_flags |= 0x8000;
+    chicken->entity_flags |= FL_CHICKEN;
     chicken->health = 40;
     Frames(5);
     Touch(Shrine("shrine_armor_gold"), chicken);

@@ -234,7 +234,7 @@ TEST_F(TeleportTest, AMagicPortalSwitchesAtMostOnceInFourSecondsAndTakesOnlyPlay
     shut->use(shut, nullptr, nullptr);
     EXPECT_EQ(shut->solid, SOLID_NOT);
     EXPECT_EQ(shut->persistent_fx, 0);
-    EXPECT_TRUE(shut->entstate.effect_flags & 0x8000);
+    EXPECT_TRUE(shut->entstate.effect_flags & EF_PORTAL_CLOSED);
 
     const vec3_t at = {0, 300, 0};
     edict_s     *creature = Thing(PHYSICSTYPE_STEP, at);

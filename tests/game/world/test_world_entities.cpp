@@ -368,7 +368,7 @@ TEST_F(WorldEntityTest, WallsAndObjectsAppearOnUseAndTheSpitterThrowsItsRingOnce
     edict_s *crate = ByName("crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->solid, SOLID_NOT) << "any flag waits for a use";
-    EXPECT_TRUE(crate->entstate.effect_flags & 0x800000);
+    EXPECT_TRUE(crate->entstate.effect_flags & EF_FRAME_SECONDS);
     Use("crate");
     EXPECT_EQ(crate->solid, SOLID_BSP);
     EXPECT_EQ(crate->movetype, PHYSICSTYPE_STEP) << "it falls";
@@ -485,7 +485,7 @@ TEST_F(WorldEntityTest, ARopeIdlesInASmallEllipseAndHoldsThePlayerWhoTookIt)
         EXPECT_NEAR(player->entstate.origin[2], 180, 2) << "held at the grip, frame " << i;
     }
     EXPECT_EQ(rope->count, 1) << "the held rope's effect went out once";
-    EXPECT_TRUE(grip->entstate.effect_flags & 0x400);
+    EXPECT_TRUE(grip->entstate.effect_flags & EF_ROPE_HELD);
 
     // Jumping lets go with a kick forward and up.
     SetupPlayerinfo(player);
@@ -494,7 +494,7 @@ TEST_F(WorldEntityTest, ARopeIdlesInASmallEllipseAndHoldsThePlayerWhoTookIt)
     EXPECT_FALSE(pi.player_flags & PLAYER_FLAG_ONROPE);
     EXPECT_FLOAT_EQ(pi.velocity[2], 250);
     EXPECT_EQ(rope->enemy, nullptr);
-    EXPECT_FALSE(grip->entstate.effect_flags & 0x400);
+    EXPECT_FALSE(grip->entstate.effect_flags & EF_ROPE_HELD);
     pi.team_chain = rope;
     EXPECT_EQ(G_PlayerActionCheckRopeGrab(&pi, 0), 0) << "no rope again at once";
 }

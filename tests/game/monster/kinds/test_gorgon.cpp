@@ -493,7 +493,7 @@ TEST_F(GorgonPoolTest, ItSwimsInThePoolAndLeapsOutAtAnEnemyOnTheBank)
     ASSERT_NE(g, nullptr);
     ASSERT_LT(FramesUntil([&] { return g->wait == 1; }, 10), 10) << "never noticed the water";
     EXPECT_EQ(g->gravity_scale, 0);
-    EXPECT_EQ(g->server_flags & 0x480, 0x480u);
+    EXPECT_EQ(g->server_flags & (SVF_NO_IMPACT_DAMAGE | SVF_NO_IMPACT), SVF_NO_IMPACT_DAMAGE | SVF_NO_IMPACT);
 
     edict_s *p = Target(150, 0, 120);
     Face(g, p);

@@ -620,7 +620,7 @@ TEST_F(PriestessTest, SheTeleportsToTheNearestValidCornerOrComesBackWhereSheStoo
         FramesUntil([&] { return priestess->anim_id != HP_SHIELD_END; }, 12);
         EXPECT_EQ(priestess->takedamage, 2);
         EXPECT_EQ(priestess->entstate.color[3], 255);
-        EXPECT_FALSE(priestess->entstate.render_flags & 0x20000);
+        EXPECT_FALSE(priestess->entstate.render_flags & RF_TEXTURE_ALPHA);
         EXPECT_EQ(Played(priestess, std::string(SOUNDS) + "tportin.wav"), 1);
     }
 }

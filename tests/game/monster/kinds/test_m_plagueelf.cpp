@@ -330,11 +330,11 @@ TEST_F(KindsTest, TheInvisibleGuardFadesToNothingOrToFiftyAtSkillZeroAndADeadOne
         ASSERT_NE(g, nullptr);
         Frames(20);
         EXPECT_EQ(g->entstate.color[3], r.faded);
-        EXPECT_TRUE(g->server_flags & 0x20);
+        EXPECT_TRUE(g->server_flags & SVF_NO_AUTOTARGET);
         Hurt(g, g->health + 5, DMGF_NO_KNOCKBACK | DMGF_NO_BLOOD);
         Frames(20);
         EXPECT_EQ(g->entstate.color[3], 255) << "a dead guard is seen";
-        EXPECT_FALSE(g->server_flags & 0x20);
+        EXPECT_FALSE(g->server_flags & SVF_NO_AUTOTARGET);
         G_FreeEdict(g);
     }
 }
