@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
-constexpr int      FX_WAVE = 45, FX_BURST = 47;
 constexpr float    SHORT_TO_DEGREES = 0.0054931640625f;
 
 enum { FLAME, FLAME2, HALO, NUM_WALL };
@@ -68,7 +67,7 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
     const float s = self->r.scale;
     const float t = float(CL().time - self->start_time) * 0.001f;
     if (t <= 1.0f) {
-        client_entity_s *h = ClientEntity_new(FX_WAVE, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, self->r.origin, nullptr, 500);
+        client_entity_s *h = ClientEntity_new(FX_FIRE_WAVE, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, self->r.origin, nullptr, 500);
         if (!h)
             return 1;
         for (int i = 0; i < 4; i++) {
@@ -92,7 +91,7 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
         self->update_period = 500;
         return 1;
     }
-    client_entity_s *b = ClientEntity_new(FX_WAVE, CEF_ADDITIVE_PARTS, self->aux_c, nullptr, 500);
+    client_entity_s *b = ClientEntity_new(FX_FIRE_WAVE, CEF_ADDITIVE_PARTS, self->aux_c, nullptr, 500);
     if (!b)
         return 1;
     b->r.model = &wall_models[HALO];
@@ -138,7 +137,7 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
 
 void Worm(int flags, const vec3_t from, const vec3_t lands_at, bool lands, const vec3_t velocity, float scale)
 {
-    client_entity_s *w = ClientEntity_new(FX_WAVE, uint32_t(flags) | CEF_ADDITIVE_PARTS, from, nullptr, 75);
+    client_entity_s *w = ClientEntity_new(FX_FIRE_WAVE, uint32_t(flags) | CEF_ADDITIVE_PARTS, from, nullptr, 75);
     if (!w)
         return;
     w->radius = 64;
@@ -217,7 +216,7 @@ void Brighten(client_entity_s *self)
 int FireWaveUpdate(client_entity_s *self, clentity_s *owner)
 {
     const float s = DetailScale(false);
-    if (int stop = Stopped(self, owner, FX_WAVE, 1.6f, false); stop >= 0)
+    if (int stop = Stopped(self, owner, FX_FIRE_WAVE, 1.6f, false); stop >= 0)
         return stop;
     self->radius = float(CL().time - self->start_time) * 0.02f + 20;
     Brighten(self);
@@ -242,7 +241,7 @@ int FireWaveUpdate(client_entity_s *self, clentity_s *owner)
             vec3_t at;
             VectorAdd(self->r.origin, off, at);
             at[2] += upper ? 80.0f : -48.0f;
-            client_entity_s *f = ClientEntity_new(FX_WAVE, CEF_PULSE_ALPHA, at, nullptr, 500);
+            client_entity_s *f = ClientEntity_new(FX_FIRE_WAVE, CEF_PULSE_ALPHA, at, nullptr, 500);
             if (!f)
                 break;
             f->radius = 64;
@@ -272,7 +271,7 @@ int FireWaveUpdate(client_entity_s *self, clentity_s *owner)
 
 int FireBurstUpdate(client_entity_s *self, clentity_s *owner)
 {
-    if (int stop = Stopped(self, owner, FX_BURST, 1.2f, true); stop >= 0)
+    if (int stop = Stopped(self, owner, FX_FIRE_BURST, 1.2f, true); stop >= 0)
         return stop;
     const float s = DetailScale(true);
     Brighten(self);
@@ -290,7 +289,7 @@ int FireBurstUpdate(client_entity_s *self, clentity_s *owner)
         at[2] -= 16;
         const int        k = n / 2 - i;
         const int        m = 12 * std::abs(k) / n;
-        client_entity_s *f = ClientEntity_new(FX_BURST, 0, at, nullptr, 1000);
+        client_entity_s *f = ClientEntity_new(FX_FIRE_BURST, 0, at, nullptr, 1000);
         if (!f)
             break;
         f->r.model = &wall_models[FLAME2];

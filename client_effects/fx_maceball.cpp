@@ -19,7 +19,6 @@ constexpr uint32_t RING_FLAGS = CEF_ADDITIVE_PARTS | CEF_ABSOLUTE_PARTS | CEF_PU
                                 CEF_END_MOVES;
 constexpr int   SPARK_SPRITE = 33;
 constexpr float RING_STEP = 0.5235987715423107f;  // 30 degrees
-constexpr int   FX_RIPPER = 48;
 
 enum { BALL, FLASH, RING, EXPLODE, BEAM, BEAM_SPARK, GHOST, NUM_SPRITES };
 model_s *maceball_models[NUM_SPRITES];
@@ -50,7 +49,7 @@ int RipperBladeUpdate(client_entity_s *self, clentity_s *)
     VectorCopy(self->r.origin, p);
     float s = 0.8f;
     for (int i = 0; i < 4; i++) {
-        client_entity_s *g = ClientEntity_new(FX_RIPPER, 0, p, nullptr, 500);
+        client_entity_s *g = ClientEntity_new(FX_RIPPER_EXPLODE, 0, p, nullptr, 500);
         if (!g)
             break;
         g->r.model = &maceball_models[GHOST];
@@ -264,7 +263,7 @@ void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin
     const float length = VectorLength(span);
     if (length <= 8.0f)
         return;
-    client_entity_s *beam = ClientEntity_new(FX_RIPPER, CEF_LINE_MIDPOINT, fire_point, nullptr, 500);
+    client_entity_s *beam = ClientEntity_new(FX_RIPPER_EXPLODE, CEF_LINE_MIDPOINT, fire_point, nullptr, 500);
     if (!beam)
         return;
     beam->r.model = &maceball_models[BEAM];
@@ -284,7 +283,7 @@ void FXRipperExplode(clentity_s *owner, int type, int flags, const vec3_t origin
     VectorScale(span, 1.0f / float(n), step);
     VectorCopy(fire_point, p);
     for (int i = 0; i < n; i++) {
-        client_entity_s *s = ClientEntity_new(FX_RIPPER, 0, p, nullptr, 500);
+        client_entity_s *s = ClientEntity_new(FX_RIPPER_EXPLODE, 0, p, nullptr, 500);
         if (!s)
             break;
         s->r.scale = 0.16f;

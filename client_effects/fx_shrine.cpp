@@ -14,7 +14,6 @@ constexpr uint32_t ADDITIVE = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOWING = ADDITIVE | RF_LIGHT_FULL;
 constexpr float    TWO_PI = 6.283185307179586f;
 constexpr int      NUM_KINDS = 12;
-constexpr int      FX_GHOST = 101;
 
 enum { LENS_HALO, HALO, NUM_SHRINE };
 model_s *shrine_models[NUM_SHRINE];
@@ -363,7 +362,7 @@ int GhostUpdate(client_entity_s *self, clentity_s *owner)
         return 0;
     for (int made = 0; made < irand(3, 5); made++) {
         const vec3_t     offset = {flrand(-20, 20), flrand(-20, 20), flrand(-30, 40)};
-        client_entity_s *g = ClientEntity_new(FX_GHOST, FXF_AT_OWNER, offset, nullptr, 300);
+        client_entity_s *g = ClientEntity_new(FX_SHRINE_GHOST, FXF_AT_OWNER, offset, nullptr, 300);
         if (!g)
             break;
         g->r.model = &shrine_models[LENS_HALO];

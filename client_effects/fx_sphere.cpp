@@ -17,7 +17,6 @@ constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t BRIGHT_FLAGS = RF_LIGHT_FULL | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t GLOW_FLAGS = RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t BALL_FLAGS = RF_ALPHA | RF_BLEND_ADD;
-constexpr int      FX_GLOWBALLS = 27;
 constexpr int      PARTICLE_SPRITE = 31;
 constexpr float    LIGHT_PER_RADIUS = 1.4285714285714286f;  // the light reaches past the glow by 1/0.7
 constexpr int      REF_LHAND = 0, REF_RHAND = 1;
@@ -143,7 +142,7 @@ int GlowballSourceUpdate(client_entity_s *self, clentity_s *owner)
     if (!Charging(owner))
         return 1;
     const float     *p = caster ? caster->lerp_origin : self->r.origin;
-    client_entity_s *b = ClientEntity_new(FX_GLOWBALLS, (self->flags & ~(CEF_NO_DRAW | FXF_AT_OWNER)) | FXF_FREE_MOVE,
+    client_entity_s *b = ClientEntity_new(FX_SPHERE_GLOWBALLS, (self->flags & ~(CEF_NO_DRAW | FXF_AT_OWNER)) | FXF_FREE_MOVE,
                                           p, nullptr, 50);
     if (!b)
         return 1;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t ADDITIVE_FLAGS = RF_ALPHA | RF_BLEND_ADD | RF_BLEND_EXTRA;
 constexpr uint32_t HALO_FLAGS = RF_ALPHA | RF_BLEND_ADD;
-constexpr int      FX_HAND_PIECE = 64;  // removing the hand effects removes these too
-constexpr int      FX_STRIKE = 132;
 constexpr int      MAX_PIECES = 40;
 
 enum { REF_RHAND = 1, REF_STAFF = 4, REF_BLADE = 5, REF_HELL = 6 };
@@ -92,7 +90,8 @@ int StaffPieceFadeUpdate(client_entity_s *self, clentity_s *)
 
 client_entity_s *Piece(uint32_t flags, const vec3_t at, int period, model_s **model)
 {
-    client_entity_s *p = ClientEntity_new(FX_HAND_PIECE, flags & ~CEF_NO_DRAW, at, nullptr, period);
+    // Of the hands' type, so that removing the hand effects removes it too.
+    client_entity_s *p = ClientEntity_new(FX_SPELL_HANDS, flags & ~CEF_NO_DRAW, at, nullptr, period);
     if (!p)
         return nullptr;
     VectorCopy(at, p->origin);
@@ -336,7 +335,7 @@ void StaffForm(clentity_s *owner, int type, int flags, const vec3_t origin, bool
 
 client_entity_s *StrikePiece(int flags, const vec3_t origin, int period, int sprite)
 {
-    client_entity_s *e = ClientEntity_new(FX_STRIKE, uint32_t(flags) & ~CEF_NO_DRAW, origin, nullptr, period);
+    client_entity_s *e = ClientEntity_new(FX_STAFF_STRIKE, uint32_t(flags) & ~CEF_NO_DRAW, origin, nullptr, period);
     if (!e)
         return nullptr;
     e->r.model = &hit_models[sprite];
