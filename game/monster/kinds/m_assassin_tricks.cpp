@@ -23,7 +23,7 @@ constexpr const char *DAGGER_CLASS = "Assassin_Dagger";
 constexpr const char *SPOT_CLASS = "assassin_spot";
 constexpr float       DAGGER_SPEED = 500, DAGGER_REFLECT_SPEED = 250, DAGGER_LIFE = 3;
 constexpr int         DAGGER_REFLECTIONS = 8;
-constexpr int         MASK_DAGGER = 0x6000003;
+constexpr int         MASK_DAGGER = MASK_MELEE_LINE;
 constexpr unsigned    SURF_SKY = 0x4;
 constexpr float       SPOT_LIFE = 2;
 constexpr float       CLOAK_RGB = 50, CLOAK_ALPHA = 150;

@@ -49,7 +49,7 @@ constexpr const char *SoundNames[] = {
 };
 
 constexpr const char *PROJECTILE_CLASS = "elflord_projectile";
-constexpr int         MASK_SHOT = 0x6000003;
+constexpr int         MASK_SHOT = MASK_MELEE_LINE;
 constexpr float       HOVER = 100;  // above the enemy's origin, to its box bottom
 constexpr float       REACH = 640;  // of the beam and of the path corner search
 

@@ -76,7 +76,7 @@ constexpr const char *SPOO_BURST_SOUND = "monsters/rat/gib.wav";
 
 constexpr unsigned SF_EATING = 0x4;
 constexpr unsigned SF_STAND1 = 0x20000;  // stands in Stand1 rather than Stand3
-constexpr int      MASK_SPOO = 0x6000003;
+constexpr int      MASK_SPOO = MASK_MELEE_LINE;
 constexpr int      DMGF_SPOO_SPLASH = DMGF_NO_KNOCKBACK | DMGF_SPARE_ATTACKER;
 constexpr int      SPOO_REFLECTIONS = 8;
 constexpr float    SPOO_SPEED = 450, SPOO_REFLECT_SPEED = 225;

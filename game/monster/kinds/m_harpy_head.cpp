@@ -32,7 +32,7 @@ void harpy_head_think(edict_s *head)
     head->movetype = PHYSICSTYPE_STEP;
     head->solid = SOLID_BBOX;
     head->takedamage = 1;
-    head->clip_mask = 0x2020003;
+    head->clip_mask = MASK_MONSTERSOLID;
     head->server_flags |= SVF_DEADMONSTER;
     head->health = 25;
     head->die = G_CB(head_die);

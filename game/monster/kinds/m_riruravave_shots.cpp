@@ -14,7 +14,7 @@ namespace riruravave {
 
 namespace {
 
-constexpr int   MASK_SHOT = 0x6000003;
+constexpr int   MASK_SHOT = MASK_MELEE_LINE;
 constexpr int   DMGF_SHOT = DMGF_NO_KNOCKBACK | DMGF_SPELL;
 constexpr int   DMGF_ZAP = DMGF_SPELL;
 constexpr int   MOD_LIGHTNING_ZAP = 26;  // a lightning shield's or ball's zap

@@ -32,7 +32,7 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 // The blade's box, traced along the cut.
 const vec3_t    TC_WPN_MINS = {-2, -2, -1}, TC_WPN_MAXS = {2, 2, 1};
 constexpr int   MASK_CUT = 0x6020003;
-constexpr int   MASK_LANDING = 0x2020003;
+constexpr int   MASK_LANDING = MASK_MONSTERSOLID;
 constexpr float BEAST_NEAR = 250;
 
 bool Fixed(const edict_s *self) { return self->spawnflags & MSF_FIXED; }

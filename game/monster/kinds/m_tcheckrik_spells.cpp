@@ -13,9 +13,9 @@ namespace tcheckrik {
 namespace {
 
 constexpr int MASK_BOLT = 0x6020003;
-constexpr int MASK_GLOBE = 0x2020003;
-constexpr int MASK_SPEAR = 0x6000003;
-constexpr int MASK_AIM = 0x2020003;
+constexpr int MASK_GLOBE = MASK_MONSTERSOLID;
+constexpr int MASK_SPEAR = MASK_MELEE_LINE;
+constexpr int MASK_AIM = MASK_MONSTERSOLID;
 constexpr int MASK_INSIDE = 0x2010003;
 constexpr int MOD_SPEAR = 39;
 
