@@ -217,7 +217,7 @@ void PlayerActionCheckUncrouchToFinishSeq(playerinfo_s *pi)
         pi->maxs[2] = 25;
         return;
     }
-    bool flip = pi->lower_seq == 206 || pi->lower_seq == 207;
+    bool flip = pi->lower_seq == ASEQ_FORWARD_FLIP_L || pi->lower_seq == ASEQ_FORWARD_FLIP_R;
     bool idle = pi->upper_seq == ASEQ_NONE;
     PlayerAnimSetUpperSeq(pi, ASEQ_NONE);
     PlayerAnimSetLowerSeq(pi, idle && flip ? ASEQ_ROLL_FROM_FFLIP : ASEQ_CROUCH);

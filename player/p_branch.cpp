@@ -169,7 +169,7 @@ int BranchLwrStanding(playerinfo_s *pi)
     if (pi->advanced_staff && Cmd(pi, CMD_ACTION) && Cmd(pi, CMD_ATTACK) &&
         pi->persistent.ready_kind == WEAPON_READY_SWORDSTAFF && BranchCheckDismemberAction(pi, 0))
         return ASEQ_WSWORD_LOWERDOWNSTAB;
-    if (pi->lower_seq != ASEQ_STAND && pi->lower_seq != 150)
+    if (pi->lower_seq != ASEQ_STAND && pi->lower_seq != ASEQ_IDLE_READY)
         pi->idle_time = pi->level_time;
     if (PlayerFalling(pi, false))
         return ASEQ_FALL;
@@ -223,7 +223,7 @@ int BranchLwrStanding(playerinfo_s *pi)
     int r = Rotate(pi);
     if (r >= 0)
         return r;
-    bool stair = pi->lower_seq >= 141 && pi->lower_seq <= 148;
+    bool stair = pi->lower_seq >= ASEQ_LSTAIR4 && pi->lower_seq <= ASEQ_RSTAIR16;
     if (pi->on_client && (pi->lower_seq == ASEQ_STAND || stair))
         return pi->lower_seq;
     int slope = CheckSlopedStand(pi);
@@ -267,7 +267,7 @@ int BranchLwrStandingRun(playerinfo_s *pi)
     if (slope)
         return slope;
     pi->lower_idle = 1;
-    return (pi->lower_seq >= 141 && pi->lower_seq <= 144) ? ASEQ_STAND : 0;
+    return (pi->lower_seq >= ASEQ_LSTAIR4 && pi->lower_seq <= ASEQ_LSTAIR16) ? ASEQ_STAND : 0;
 }
 
 int BranchLwrWalking(playerinfo_s *pi)

@@ -210,7 +210,7 @@ void GiveWeapons(edict_s *ent)
         if (!item->pickup || !(item->flags & IT_WEAPON))
             continue;
         Owned(ent, i) = Q_SaturatedAdd(Owned(ent, i), 1);
-        if (item->player_sequence == 29 || item->player_sequence == 35) {
+        if (item->player_sequence == ASEQ_WRRBOW_GO || item->player_sequence == ASEQ_WPHBOW_GO) {
             ent->client->playerinfo.persistent.bow_kind = item->tag == 6 ? 2 : 1;
             RefreshModel(ent);
         }

@@ -263,8 +263,9 @@ qboolean ok_to_wake(const edict_s *self, qboolean gotwoken, qboolean ignoreambus
 qboolean PlayerCreeping(const playerinfo_s *pi)
 {
     auto creeping = [](int seq) {
-        return seq == 64 || seq == 78 || seq == 81 || seq == 82 || (seq >= 83 && seq <= 85) ||
-               (seq >= 246 && seq <= 249);
+        return seq == ASEQ_STAND || seq == ASEQ_CREEPF || seq == ASEQ_CREEPB || seq == ASEQ_CREEPB_END ||
+               (seq >= ASEQ_CROUCH_GO && seq <= ASEQ_CROUCH_END) ||
+               (seq >= ASEQ_CROUCH_WALK_F && seq <= ASEQ_CROUCH_WALK_R);
     };
     return pi && (creeping(pi->upper_seq) || creeping(pi->lower_seq));
 }

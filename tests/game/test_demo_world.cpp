@@ -223,7 +223,7 @@ TEST_F(GateButtonTest, TheActionKeyPressesItFromEverywhereInFrontOfIt)
         bool pressed = false;
         for (int i = 0; i < 4 && !pressed; i++) {
             Frames(1, {client.get()});
-            pressed = me->client->playerinfo.lower_seq == 60;
+            pressed = me->client->playerinfo.lower_seq == ASEQ_PUSHBUTTON_GO;
         }
         client->cmd.buttons = 0;
         EXPECT_TRUE(pressed) << "not pressed from " << vtos(me->entstate.origin);

@@ -165,7 +165,7 @@ TEST_F(DuelTest, AMorphArrowMakesTheOtherPlayerAChickenThatRunsFlapsPecksAndCome
     bool flapped = false;
     for (int i = 0; i < 20 && !flapped; i++) {
         Frames(1, {&shooter, &target});
-        flapped = them->client->playerinfo.lower_seq == 96;
+        flapped = them->client->playerinfo.lower_seq == ASEQ_JUMPFWD;
     }
     EXPECT_TRUE(flapped) << "no flap in the air";
     target.cmd.up_move = 0;

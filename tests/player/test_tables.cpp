@@ -35,7 +35,7 @@ TEST(PlayerTables, EverySequenceRowNamesSequencesAndMovesThatExist)
     EXPECT_STREQ(SeqName[64], "STAND");
     EXPECT_STREQ(SeqName[251], "QUICK_SWIM");
     for (int seq : PlayerAnimWeaponSwitchSeq)
-        EXPECT_TRUE(seq == 0 || (seq >= 46 && seq <= 59)) << seq;
+        EXPECT_TRUE(seq == 0 || (seq >= ASEQ_HAND2HAND && seq <= ASEQ_BOW2BOW)) << seq;
 }
 
 TEST(PlayerTables, EveryItemRowIsWhole)
@@ -165,15 +165,15 @@ TEST_F(PlayerRecord, AStandingFidgetGivesWayToAStepAtOnceAndOtherwisePlaysToItsE
     pi.level_time = 100;
     PlayerAnimSetLowerSeq(&pi, 152);
     int frames = 0;
-    for (; pi.lower_seq == 152 && frames < 100; frames++) {
+    for (; pi.lower_seq == ASEQ_IDLE_LOOKL && frames < 100; frames++) {
         pi.level_time += 0.1f;
         PlayerUpdateCmdFlags(&pi);
         AnimUpdateFrame(&pi);
     }
     EXPECT_EQ(frames, 23) << "22 frames and the one that ends it";
-    EXPECT_EQ(pi.lower_seq, 150);
+    EXPECT_EQ(pi.lower_seq, ASEQ_IDLE_READY);
     const float ready = pi.level_time;
-    for (; pi.lower_seq == 150 && frames < 400; frames++) {
+    for (; pi.lower_seq == ASEQ_IDLE_READY && frames < 400; frames++) {
         pi.level_time += 0.1f;
         PlayerUpdateCmdFlags(&pi);
         AnimUpdateFrame(&pi);

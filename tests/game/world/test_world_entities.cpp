@@ -519,7 +519,7 @@ TEST_F(WorldEntityTest, TheHangingChickensJokeAdvancesOnlyAfterItsRopeIsUsedTwic
     edict_s      *player = Player(at);
     playerinfo_s &pi = player->client->playerinfo;
 
-    pi.upper_seq = 2;  // a staff swing: stage 0's right blow
+    pi.upper_seq = ASEQ_WSWORD_STD2;  // a staff swing: stage 0's right blow
     chicken->pain(chicken, player, 0, 5);
     EXPECT_TRUE(g_messages.empty()) << "the rope still has its uses";
     Use("quor", player);

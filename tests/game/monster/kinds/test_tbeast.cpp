@@ -370,7 +370,7 @@ TEST_F(BeastTest, ItsBodyRamsWhatIsInItsPathAndCarriesWhatRidesItsBack)
     gi.linkentity(p);
     b->anim_id = TB_STAND;
     b->entstate.frame = 240;
-    p->client->playerinfo.lower_seq = 64;
+    p->client->playerinfo.lower_seq = ASEQ_STAND;
     b->touch(b, p, nullptr, nullptr);
     EXPECT_EQ(p->groundentity, b);
     EXPECT_FLOAT_EQ(p->entstate.origin[2] + p->box_min[2], b->abs_max[2]) << "its feet on the back";
@@ -394,7 +394,7 @@ TEST_F(BeastTest, AFootComingDownCrushesAPlayerUnderIt)
     int hurt = 0;
     for (int i = 0; i < 8; i++) {
         const int health = p->health;
-        p->client->playerinfo.lower_seq = 64;
+        p->client->playerinfo.lower_seq = ASEQ_STAND;
         b->touch(b, p, nullptr, nullptr);
         hurt += p->health < health;
     }
