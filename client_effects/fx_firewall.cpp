@@ -67,7 +67,8 @@ int FireWormUpdate(client_entity_s *self, clentity_s *)
     const float s = self->r.scale;
     const float t = float(CL().time - self->start_time) * 0.001f;
     if (t <= 1.0f) {
-        client_entity_s *h = ClientEntity_new(FX_FIRE_WAVE, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, self->r.origin, nullptr, 500);
+        client_entity_s *h = ClientEntity_new(FX_FIRE_WAVE, CEF_NO_DRAW | CEF_ADDITIVE_PARTS, self->r.origin, nullptr,
+                                              500);
         if (!h)
             return 1;
         for (int i = 0; i < 4; i++) {

@@ -142,8 +142,9 @@ int GlowballSourceUpdate(client_entity_s *self, clentity_s *owner)
     if (!Charging(owner))
         return 1;
     const float     *p = caster ? caster->lerp_origin : self->r.origin;
-    client_entity_s *b = ClientEntity_new(FX_SPHERE_GLOWBALLS, (self->flags & ~(CEF_NO_DRAW | FXF_AT_OWNER)) | FXF_FREE_MOVE,
-                                          p, nullptr, 50);
+    client_entity_s *b = ClientEntity_new(FX_SPHERE_GLOWBALLS,
+                                          (self->flags & ~(CEF_NO_DRAW | FXF_AT_OWNER)) | FXF_FREE_MOVE, p, nullptr,
+                                          50);
     if (!b)
         return 1;
     BallStart(self, caster, b->r.origin);

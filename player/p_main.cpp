@@ -182,8 +182,9 @@ void PlayerIntLand(playerinfo_s *pi, float speed)
         };
         bool flip = pi->lower_seq == ASEQ_FORWARD_FLIP_L || pi->lower_seq == ASEQ_FORWARD_FLIP_R ||
                     pi->upper_seq == ASEQ_FORWARD_FLIP_L || pi->upper_seq == ASEQ_FORWARD_FLIP_R;
-        int  onward = Cmd(pi, CMD_WALK_F) ? ASEQ_WALKF : Cmd(pi, CMD_RUN_F) ? ASEQ_RUNF : ASEQ_JUMPSTD_GO;
-        if (pi->advanced_staff && Cmd(pi, CMD_ATTACK) && (pi->upper_seq == ASEQ_WSWORD_DOWNSTAB || pi->upper_seq == ASEQ_WSWORD_STABHOLD)) {
+        int onward = Cmd(pi, CMD_WALK_F) ? ASEQ_WALKF : Cmd(pi, CMD_RUN_F) ? ASEQ_RUNF : ASEQ_JUMPSTD_GO;
+        if (pi->advanced_staff && Cmd(pi, CMD_ATTACK) &&
+            (pi->upper_seq == ASEQ_WSWORD_DOWNSTAB || pi->upper_seq == ASEQ_WSWORD_STABHOLD)) {
             if (speed >= 600) {
                 heavy_roll();
             } else {

@@ -1012,7 +1012,9 @@ const std::vector<rawform_s> &RawForms()
         {"sound channel", std::regex(R"(\bchan_t\s*>?\s*\(\s*(?:0x)?[0-9])")},
         {"sound channel", std::regex(R"(\(\s*chan_t\s*\)\s*(?:0x)?[0-9])")},
         {"deathmatch flag", std::regex(R"(\bdm_?flags\b(?:->value\))?\s*[&|]\s*\(?\s*(?:0x)?[0-9])")},
-        {"entity flag", std::regex(R"((?:->|\bentstate\.|\bcurrent\.)(?:effect_flags|render_flags|server_flags|entity_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
+        {"entity flag",
+         std::regex(
+             R"((?:->|\bentstate\.|\bcurrent\.)(?:effect_flags|render_flags|server_flags|entity_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
     };
     return forms;
 }
