@@ -72,7 +72,7 @@ static bool SkipForRadius(const edict_s *e, const edict_s *ignore, const edict_s
         return true;
     if (e == attacker && (dflags & DMGF_SPARE_ATTACKER))
         return true;
-    return (dflags & DMGF_FLESH_ONLY) && !(e->materialtype == 4 && e->health > 0);
+    return (dflags & DMGF_FLESH_ONLY) && !(e->materialtype == MAT_FLESH && e->health > 0);
 }
 
 // Blast damage from a centre; the plain form may first hit the inflictor's

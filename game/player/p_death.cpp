@@ -333,7 +333,7 @@ void BleederThink(edict_s *bleeder)
     VectorAdd(owner->entstate.origin, turned, point);
     TurnByOwner(owner, bleeder->move_dir, velocity);
     VectorScale(velocity, static_cast<float>(3 * n), velocity);
-    gi.CreateEffect(nullptr, FX_BLOOD, owner->materialtype == 11 ? INSECT_BLOOD : 0, point, "ub", velocity, n);
+    gi.CreateEffect(nullptr, FX_BLOOD, owner->materialtype == MAT_INSECT ? INSECT_BLOOD : 0, point, "ub", velocity, n);
     // Whoever made the wound is credited while still in the game.
     edict_s *by = bleeder->activator && bleeder->activator->in_use ? bleeder->activator : g_edicts;
     if (irand(0, 3) == 0)
@@ -626,7 +626,7 @@ void player_body_die(edict_s *body, edict_s *, edict_s *, int, vec3_t)
     body->solid = SOLID_NOT;
     body->clip_mask = 0;
     body->takedamage = 0;
-    body->materialtype = 10;
+    body->materialtype = MAT_BUSH;
     body->health = 0;
     body->die = nullptr;
     body->dead_state = 2;

@@ -154,7 +154,7 @@ void PutClientInServer(edict_s *ent)
     ent->entstate.scale = 1.0f;
     ent->entstate.client_index = static_cast<short>(n);
     ent->takedamage = 2;
-    ent->materialtype = 4;
+    ent->materialtype = MAT_FLESH;
     ent->movetype = PHYSICSTYPE_STEP;
     ent->eye_height = 0;
     ent->in_use = true;
@@ -383,7 +383,7 @@ void CopyToBodyQue(edict_s *ent)
     body->solid = SOLID_BBOX;
     body->clip_mask = 0x2010003;
     body->takedamage = 1;
-    body->materialtype = 4;
+    body->materialtype = MAT_FLESH;
     body->health = 25;
     body->dead_state = 0;
     body->die = G_CB(player_body_die);

@@ -262,7 +262,7 @@ void SP_func_train(edict_s *ent)
     if (!ent->speed)
         ent->speed = 100;
     if (!ent->materialtype)
-        ent->materialtype = 1;
+        ent->materialtype = MAT_STONE;
     moverinfo_s &m = ent->mover;
     m.top_speed = m.accel_rate = m.decel_rate = ent->speed;
     VectorClear(ent->move_dir);

@@ -995,7 +995,8 @@ TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)
 // a class id where an entity's class is set or compared and where a class's
 // statics are indexed, a sound channel where a number would be cast to one,
 // a deathmatch flag where the flags are tested, and a bit of an entity's
-// flag words where it is set, cleared or tested. A record a codec carries
+// flag words where it is set, cleared or tested, a material and a player
+// sequence where they are set or compared. A record a codec carries
 // holds any bits, and no flags at all is 0.
 // String literals and comments are left out of the reading.
 struct rawform_s {
@@ -1015,6 +1016,8 @@ const std::vector<rawform_s> &RawForms()
         {"entity flag",
          std::regex(
              R"((?:->|\bentstate\.|\bcurrent\.)(?:effect_flags|render_flags|server_flags|entity_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
+        {"material", std::regex(R"(\bmaterialtype\s*(?:==|!=|=)\s*[1-9])")},
+        {"player sequence", std::regex(R"(\b(?:upper_seq|lower_seq|player_sequence)\s*(?:==|!=|=)\s*[1-9])")},
     };
     return forms;
 }
@@ -1086,7 +1089,13 @@ TEST(Layering, ARawNumberWhereANameBelongsIsFoundInEveryForm)
         {"a server flag by number", "    EXPECT_TRUE(g->server_flags & 0x20);\n", true},
         {"an entity flag in a list by number", "    ent->entity_flags &= ~(0x4u | FL_FLY);\n", true},
         {"a render flag by number", "    ent->entstate.render_flags |= 0x2;\n", true},
+        {"a material by number", "    body->materialtype = 10;\n", true},
+        {"a material compared by number", "    return e->materialtype == 11 ? FXF_OPTION3 : 0;\n", true},
+        {"a player sequence by number", "    bool flip = pi->lower_seq == 206;\n", true},
+        {"an item's sequence by number", "    if (item->player_sequence == 29)\n", true},
         {"a class by name", "    ent->class_id = CID_FUNC_ROTATE;\n", false},
+        {"a material by name", "    body->materialtype = MAT_BUSH;\n", false},
+        {"a sequence by name", "    pi.upper_seq = ASEQ_WSWORD_STD2;\n", false},
         {"flags by name", "    self->entstate.effect_flags |= EF_ALWAYS_ADDTOVIEW | EF_WORLD_EFFECTS;\n", false},
         {"no flags at all", "    ent->entstate.effect_flags = 0;\n", false},
         {"a record's copy the codec carries", "    t.effect_flags = 0x80000001u;\n", false},
