@@ -6,6 +6,7 @@
 // they index the library's tables.
 #include "cl_local.h"
 #include "cl_view.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/modules.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/player_api.h"
@@ -25,7 +26,6 @@ predictinfo_s cl_predresults;
 namespace {
 
 constexpr int FX_FLAG_NO_POSITION = 0x1;
-constexpr int FX_REMOVE_EFFECTS = 0;
 constexpr int CHICKEN_FLAGS = 0x8000 | 0x20000;
 
 struct predictor_s {

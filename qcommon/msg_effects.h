@@ -23,7 +23,6 @@ constexpr int FX_WORD_TYPE = 0x3FFF;                               // the effect
 constexpr int FX_WORD_EVENT_BYTE = 0x4000;                         // an event byte follows the effect word
 constexpr int FX_WORD_FLAGS = 0x8000;                              // a flag byte follows the event byte, if any
 constexpr int FX_WORD_EVENT = FX_WORD_EVENT_BYTE | FX_WORD_FLAGS;  // as the server writes an event
-constexpr int FX_REMOVE = 0;                                       // the effect id that removes an entity's effects
 
 // Writes the arguments by the format's letters: b byte, s short, i long,
 // f float (taken as a double), p and v position, d direction byte, u

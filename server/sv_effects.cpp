@@ -4,6 +4,7 @@
 // every store checks the room it has and refuses, with a message, what does
 // not fit.
 #include "server.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
 #include <cmath>
@@ -164,12 +165,12 @@ int PF_WriteEffectEvent(byte EventId, edict_s *ent, int type, int flags, const v
 
 void PF_RemoveEffects(edict_s *ent, int type)
 {
-    PF_WriteEffect(ent, FX_REMOVE, FXF_AT_OWNER | FXF_TO_ALL, nullptr, "s", type);
+    PF_WriteEffect(ent, FX_REMOVE_EFFECTS, FXF_AT_OWNER | FXF_TO_ALL, nullptr, "s", type);
 }
 
 void PF_RemoveEffectsEvent(byte EventId, edict_s *ent, int type)
 {
-    PF_WriteEffectEvent(EventId, ent, FX_REMOVE, FXF_AT_OWNER | FXF_TO_ALL, nullptr, "s", type);
+    PF_WriteEffectEvent(EventId, ent, FX_REMOVE_EFFECTS, FXF_AT_OWNER | FXF_TO_ALL, nullptr, "s", type);
 }
 
 void SV_ClearWorldEffects()
