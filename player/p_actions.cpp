@@ -102,7 +102,7 @@ void PlayerJumpMoveForce(playerinfo_s *pi, float fwd, float right, float up)
 {
     vec3_t ang = {0, pi->aim_angles[YAW], pi->aim_angles[ROLL]}, f, r;
     AngleVectors(ang, f, r, nullptr);
-    if (pi->effects & 0x80000)
+    if (pi->effects & EF_SPEED)
         fwd *= 1.65f;
     VectorScale(f, fwd, pi->velocity);
     if (right != 0)

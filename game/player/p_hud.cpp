@@ -274,7 +274,7 @@ std::string TeamLayout(FILE *log, const char *h, int flags)
         Q_strncpyz(skin, Info_ValueForKey(game.clients[slot].playerinfo.persistent.user_info, "skin"), sizeof(skin));
         const char *name = skin;
         char       *slash = strchr(skin, '/');
-        if (flags & 0x100)
+        if (flags & DF_SKINTEAMS)
             name = slash ? slash + 1 : skin;
         else if (slash)
             *slash = 0;
@@ -342,7 +342,7 @@ void DeathmatchScoreboardMessage(edict_s *, edict_s *, bool write_log)
     FILE       *log = write_log ? OpenEndGameLog(gi.cvar("log_file_name", "", CVAR_ARCHIVE)->string) : nullptr;
     if (log) {
         const char *type = !deathmatch->value || coop->value ? "Cooperative"
-                           : flags & 0x300                   ? "Team Play Death Match"
+                           : flags & DF_TEAMPLAY               ? "Team Play Death Match"
                                                              : "Death Match";
         int         secs = static_cast<int>(level.time);
         fprintf(log, "%s\n", gi.cvar("log_file_header", "", CVAR_ARCHIVE)->string);
@@ -351,7 +351,7 @@ void DeathmatchScoreboardMessage(edict_s *, edict_s *, bool write_log)
         fprintf(log, "%sGame type : %s\n", h, type);
         fprintf(log, "%sGame Duration : %02i:%02i:%02i\n%s\n", h, secs / 3600, secs / 60 % 60, secs % 60, h);
     }
-    std::string layout = flags & 0x300 ? TeamLayout(log, h, flags) : PlainLayout(log, h);
+    std::string layout = flags & DF_TEAMPLAY ? TeamLayout(log, h, flags) : PlainLayout(log, h);
     gi.WriteByte(1);  // the layout message
     gi.WriteString(layout.c_str());
     if (log) {

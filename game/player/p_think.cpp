@@ -92,7 +92,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
     float knock = pi.knockback_end - level.time;
     pm.momentum = knock < 0 ? 0 : knock > 1 ? 1 : knock;
     pm.speed_boost = !LevelTimeReached(pi.speed_end);
-    pm.high_speed = (pi.effects & 0x100000) != 0;
+    pm.high_speed = (pi.effects & EF_TORNADO_LIFT) != 0;
 
     if ((pi.player_flags & (PLAYER_FLAG_USE_ENT_POS | PLAYER_FLAG_ANIMVEL)) && !(pm.state.move_flags & 0x40)) {
         pi.player_flags &= ~PLAYER_FLAG_ANIMVEL;
