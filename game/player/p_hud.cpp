@@ -342,7 +342,7 @@ void DeathmatchScoreboardMessage(edict_s *, edict_s *, bool write_log)
     FILE       *log = write_log ? OpenEndGameLog(gi.cvar("log_file_name", "", CVAR_ARCHIVE)->string) : nullptr;
     if (log) {
         const char *type = !deathmatch->value || coop->value ? "Cooperative"
-                           : flags & DF_TEAMPLAY               ? "Team Play Death Match"
+                           : flags & DF_TEAMPLAY             ? "Team Play Death Match"
                                                              : "Death Match";
         int         secs = static_cast<int>(level.time);
         fprintf(log, "%s\n", gi.cvar("log_file_header", "", CVAR_ARCHIVE)->string);

@@ -33,8 +33,8 @@ void RipperBallThink(edict_s *ball)
             if (e->server_flags & SVF_MONSTER) {
                 vec3_t spray;
                 VectorScale(ball->move_dir, 125, spray);
-                gi.CreateEffect(nullptr, FX_BLOOD, e->materialtype == MAT_INSECT ? FXF_OPTION3 : 0, ball->misc_vector, "ub",
-                                spray, 20);
+                gi.CreateEffect(nullptr, FX_BLOOD, e->materialtype == MAT_INSECT ? FXF_OPTION3 : 0, ball->misc_vector,
+                                "ub", spray, 20);
             }
             SpellSound(ball, CHAN_WEAPON, "weapons/RipperDamage.wav");
         }

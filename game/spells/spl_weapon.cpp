@@ -180,8 +180,9 @@ void WeaponThink_SwordStaff(edict_s *player, int row)
         T_Damage(victim, player, player, f, tr.endpos, dir, damage, 4 * damage, flags_by_level[staff], MOD_STAFF);
         bool creature = (victim->server_flags & SVF_MONSTER) != 0;
         if (creature)
-            gi.CreateEffect(player, FX_LINKED_BLOOD, FXF_AT_OWNER | (victim->materialtype == MAT_INSECT ? FXF_OPTION3 : 0),
-                            nullptr, "bb", 30, 5);
+            gi.CreateEffect(player, FX_LINKED_BLOOD,
+                            FXF_AT_OWNER | (victim->materialtype == MAT_INSECT ? FXF_OPTION3 : 0), nullptr, "bb", 30,
+                            5);
         if (creature || victim->client) {
             player->entstate.effect_flags |= EF_STAFF_BLOOD;
             pi.effects |= EF_STAFF_BLOOD;

@@ -190,7 +190,7 @@ TEST_F(PlayerRecord, SequencesAndFramesFromOutsideAreRangeChecked)
     pi.lower_frame = 9999;
     pi.lower_frame_ptr = reinterpret_cast<const panimframe_s *>(&pi);
     pi.persistent.ready_kind = 77;
-    AnimUpdateFrame(&pi);  // must neither crash nor index past the tables
+    AnimUpdateFrame(&pi);                 // must neither crash nor index past the tables
     pi.lower_seq = NUM_PLAYER_SEQS + 48;  // past every table
     AnimUpdateFrame(&pi);
     SUCCEED();
