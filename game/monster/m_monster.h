@@ -470,6 +470,12 @@ void     M_StartDeath(edict_s *self);
 // at exactly -80 is not burst at once, or its fall would never be seen.
 void M_StartDeathKeepingBody(edict_s *self);
 void M_EndDeath(edict_s *self);
+// A body hurled back by its death, at each frame of its flight: it turns,
+// and once ground lies within HURLED_GROUND_REACH below it (the trace down is
+// left in `tr`) it lands with a bounce of `elasticity`, playing `land` unless
+// it plays `land` or `launch` already. True when ground was under it.
+constexpr float HURLED_GROUND_REACH = 48;
+bool            M_HurledLanding(edict_s *self, int launch, int land, float elasticity, trace_s *tr);
 // Where a blow to a dead body lands instead, off its head and torso (the
 // kind's own rule): the other half of the limb struck, or else anywhere.
 int   M_DeadBodyLocation(int location);

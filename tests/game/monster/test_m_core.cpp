@@ -610,3 +610,58 @@ TEST_F(MonsterCoreTest, WithoutAMoodACreatureSeeksATargetAndRunsAtOrStrikesIt)
     }
     hooks.find_target = saved;
 }
+
+// A body hurled back by its death turns as it flies, and once ground lies
+// within reach below it lands with its bounce, but never over a launch or a
+// landing already playing.
+TEST_F(MonsterCoreTest, AHurledBodyLandsOnceGroundIsWithinReachBelowIt)
+{
+    static trace_s answer;
+    static vec3_t  traced_to;
+    static int     traced_mask;
+    gi.trace = [](const vec3_t, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int mask, trace_s *tr) {
+        *tr = answer;
+        VectorCopy(end, traced_to);
+        traced_mask = mask;
+    };
+    constexpr int LAUNCH = tc::ANIM_RUN, FLIGHT = tc::ANIM_MELEE, LAND = tc::ANIM_DEATH;
+    struct Case {
+        const char *what;
+        float       fraction;
+        bool        startsolid;
+        int         playing;
+        bool        ground;
+        int         after;
+    };
+    const Case cases[] = {
+        {"in the open it flies on", 1, false, FLIGHT, false, FLIGHT},
+        {"over ground it lands", 0.5f, false, FLIGHT, true, LAND},
+        {"inside a solid it lands", 1, true, FLIGHT, true, LAND},
+        {"still launching, it does not", 0.5f, false, LAUNCH, true, LAUNCH},
+        {"landing already, it plays on", 0.5f, false, LAND, true, LAND},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature(0, 0);
+        SetAnim(e, c.playing);
+        e->elasticity = 0;
+        e->friction = 1;
+        e->entstate.angles[YAW] = 0;
+        e->ideal_yaw = 90;
+        e->yaw_speed = 20;
+        answer = {};
+        answer.fraction = c.fraction;
+        answer.startsolid = c.startsolid;
+        trace_s tr;
+        EXPECT_EQ(M_HurledLanding(e, LAUNCH, LAND, 1.25f, &tr), c.ground);
+        EXPECT_EQ(tr.fraction, c.fraction) << "the trace is the caller's";
+        EXPECT_EQ(traced_mask, MASK_MONSTERSOLID);
+        EXPECT_FLOAT_EQ(traced_to[2], e->entstate.origin[2] - HURLED_GROUND_REACH);
+        EXPECT_NEAR(e->entstate.angles[YAW], 20, 0.01f) << "it turns on its way";
+        EXPECT_EQ(e->anim_id, c.after);
+        const bool landed = c.after == LAND && c.playing != LAND;
+        EXPECT_EQ(e->elasticity, landed ? 1.25f : 0);
+        EXPECT_EQ(e->friction, landed ? 0.5f : 1);
+        G_FreeEdict(e);
+    }
+}
