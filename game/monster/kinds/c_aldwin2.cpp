@@ -13,17 +13,7 @@ void aldwin2_message(edict_s *self, int msg_id)
 }
 
 // clang-format off
-const animframe_s aldwin2_frames_action1[] = {
-    CF(55), CF(56), CF(57), CF(58), CF(59), CF(60), CF(61), CF(62), CF(63), CF(64), CF(65), CF(66), CF(67), CF(68),
-    CF(69), CF(70), CF(71), CF(72), CF(73), CF(74, 4), CF(75, 4), CF(76, 4), CF(77, 4), CF(78, 4), CF(79, 4),
-    CF(80, 4), CF(81, 4), CF(82, 4), CF(83, 4), CF(84, 4), CF(85, 4), CF(86, 4), CF(87, 4), CF(88, 4), CF(89, 4),
-    CF(90), CF(91), CF(92), CF(93), CF(94), CF(95), CF(96), CF(97), CF(98), CF(99), CF(100), CF(101), CF(102),
-    CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(109), CF(110), CF(111), CF(112), CF(113), CF(114),
-    CF(115), CF(116), CF(117), CF(118), CF(119), CF(120), CF(121), CF(122), CF(123), CF(124), CF(125), CF(126),
-    CF(127), CF(128), CF(129), CF(130), CF(131), CF(132), CF(133), CF(134), CF(135), CF(136), CF(137), CF(138),
-    CF(139), CF(140), CF(141), CF(142), CF(143), CF(144), CF(145), CF(146), CF(147), CF(148), CF(149), CF(150),
-    CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-};
+constexpr auto aldwin2_frames_action1 = Frames(FrameRun<19>(CF(55)), FrameRun<16>(CF(74, 4)), FrameRun<71>(CF(90)));
 constexpr auto aldwin2_frames_idle1 = FrameRun<23>(CF(0));
 const animframe_s aldwin2_frames_idle2[] = {
     CF(55), CF(55),

@@ -29,161 +29,45 @@ void aldwin3_invisible(edict_s *self) { self->entstate.modelindex = 0; }
 void aldwin3_visible(edict_s *self) { self->entstate.modelindex = static_cast<byte>(self->count); }
 
 // clang-format off
-const animframe_s aldwin3_frames_action1[] = {
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(43), CF(44), CF(45), CF(46), CF(47), CF(48),
-    CF(49), CF(50), CF(51), CF(52), CF(53),
-};
+constexpr auto aldwin3_frames_action1 = Frames(FrameRun<19>(CF(149)), FrameRun<11>(CF(43)));
 constexpr auto aldwin3_frames_action2 = FrameRun<35>(CF(54));
-const animframe_s aldwin3_frames_action3[] = {
-    CF(90), CF(91), CF(92), CF(93), CF(94), CF(95), CF(96), CF(23), CF(24), CF(25), CF(26), CF(27), CF(28), CF(29),
-    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
-    CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36),
-    CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23), CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29),
-    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
-    CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36),
-    CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23), CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29),
-    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23),
-    CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36),
-    CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(23), CF(24), CF(25), CF(26), CF(26), CF(27), CF(28), CF(29),
-    CF(30), CF(31), CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40),
-};
-const animframe_s aldwin3_frames_action4[] = {
-    CF(97), CF(98), CF(99), CF(100), CF(101), CF(102), CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(97),
-    CF(98), CF(99), CF(100), CF(101), CF(102), CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(97), CF(98),
-    CF(99), CF(100), CF(101), CF(102), CF(103), CF(104), CF(105), CF(106), CF(107), CF(108), CF(97), CF(98), CF(99),
-    CF(100), CF(101), CF(102), CF(103), CF(23), CF(24), CF(25), CF(26), CF(27), CF(28), CF(29), CF(30), CF(31),
-    CF(32), CF(33), CF(34), CF(35), CF(36), CF(37), CF(38), CF(39), CF(40), CF(41), CF(42), CF(148), CF(147),
-    CF(146), CF(145), CF(144), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
-    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
-    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
-    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
-    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
-    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
-    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
-    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
-    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
-    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
-    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157),
-    CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169),
-    CF(170), CF(171), CF(172), CF(149), CF(150), CF(151), CF(152),
-};
-const animframe_s aldwin3_frames_action5[] = {
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(172),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(169), CF(170), CF(171), CF(237),
-    CF(238), CF(239), CF(240), CF(241), CF(242), CF(243), CF(244), CF(245), CF(246), CF(247), CF(248), CF(249),
-    CF(250), CF(251), CF(252), CF(253), CF(254), CF(255), CF(256), CF(257), CF(258), CF(259), CF(260), CF(261),
-    CF(262), CF(263), CF(264), CF(265),
-};
-const animframe_s aldwin3_frames_action6[] = {
-    CF(265), CF(266), CF(267), CF(268), CF(269), CF(270), CF(271), CF(272), CF(273), CF(197), CF(198), CF(199),
-};
+constexpr auto aldwin3_frames_action3 = Frames(
+    FrameRun<7>(CF(90)), FrameRun<20>(CF(23)), FrameRun<4>(CF(23)), FrameRun<17>(CF(26)), FrameRun<4>(CF(23)),
+    FrameRun<17>(CF(26)), FrameRun<4>(CF(23)), FrameRun<17>(CF(26)), FrameRun<4>(CF(23)), FrameRun<17>(CF(26)),
+    FrameRun<4>(CF(23)), FrameRun<17>(CF(26)), FrameRun<4>(CF(23)), FrameRun<15>(CF(26)));
+constexpr auto aldwin3_frames_action4 = Frames(
+    FrameRun<12>(CF(97)), FrameRun<12>(CF(97)), FrameRun<12>(CF(97)), FrameRun<7>(CF(97)), FrameRun<20>(CF(23)),
+    CF(148), CF(147), CF(146), CF(145), CF(144), FrameRun<24>(CF(149)), FrameRun<24>(CF(149)), FrameRun<24>(CF(149)),
+    FrameRun<24>(CF(149)), FrameRun<24>(CF(149)), FrameRun<24>(CF(149)), FrameRun<4>(CF(149)));
+constexpr auto aldwin3_frames_action5 = Frames(
+    FrameRun<24>(CF(149)), FrameRun<24>(CF(149)), FrameRun<24>(CF(149)), FrameRun<24>(CF(149)), FrameRun<24>(CF(149)),
+    FrameRun<24>(CF(149)), FrameRun<23>(CF(149)), FrameRun<29>(CF(237)));
+constexpr auto aldwin3_frames_action6 = Frames(FrameRun<9>(CF(265)), CF(197), CF(198), CF(199));
 constexpr auto aldwin3_frames_action7 = FrameRun<11>(CF(149));
-const animframe_s aldwin3_frames_action8[] = {
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188), CF(189),
-};
-const animframe_s aldwin3_frames_action9[] = {
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
-    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
-    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
-    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
-    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
-    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150),
-};
-const animframe_s aldwin3_frames_action10[] = {
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188),
-};
-const animframe_s aldwin3_frames_action11[] = {
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
-    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
-    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
-    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
-    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
-    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
-    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168),
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
-    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
-    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
-    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167),
-};
-const animframe_s aldwin3_frames_action12[] = {
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
-    CF(173), CF(174), CF(175), CF(176), CF(177), CF(178), CF(179), CF(180), CF(181), CF(182), CF(183), CF(184),
-    CF(185), CF(186), CF(187), CF(188), CF(189), CF(190), CF(191), CF(192), CF(193), CF(194), CF(195), CF(196),
-    CF(173), CF(174), CF(175), CF(176), CF(177),
-};
-const animframe_s aldwin3_frames_action13[] = {
-    CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160),
-    CF(161), CF(162), CF(163), CF(164), CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152),
-    CF(153), CF(154), CF(155), CF(156), CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164),
-    CF(165), CF(166), CF(167), CF(168), CF(149), CF(150), CF(151), CF(152), CF(153), CF(154), CF(155), CF(156),
-    CF(157), CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(164), CF(165), CF(166),
-};
-const animframe_s aldwin3_frames_action14[] = {
-    CF(110), CF(111), CF(112), CF(113), CF(115), CF(116), CF(117), CF(118), CF(120), CF(121), CF(122), CF(123),
-    CF(125),
-};
-const animframe_s aldwin3_frames_action15[] = {
-    CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208),
-    CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200),
-    CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212),
-    CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204),
-    CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216),
-    CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208),
-    CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200),
-    CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212),
-    CF(213), CF(214), CF(215), CF(216), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204),
-    CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216),
-    CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206), CF(207), CF(208),
-    CF(209), CF(210), CF(211), CF(212), CF(213), CF(214), CF(215), CF(216), CF(197), CF(198),
-};
-const animframe_s aldwin3_frames_action16[] = {
-    CF(217), CF(218), CF(219), CF(220), CF(221), CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228),
-    CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(235), CF(236), CF(217), CF(218), CF(219), CF(220),
-    CF(221), CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228), CF(229), CF(230), CF(231), CF(232),
-    CF(233), CF(234), CF(235), CF(236), CF(217), CF(218), CF(219), CF(220), CF(221), CF(222), CF(223), CF(224),
-    CF(225), CF(226), CF(227), CF(228), CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(235), CF(236),
-    CF(217), CF(218), CF(219), CF(220), CF(221), CF(222), CF(223), CF(224), CF(225), CF(226), CF(227), CF(228),
-    CF(229), CF(230), CF(231), CF(232), CF(233), CF(234), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202),
-    CF(203), CF(204), CF(205), CF(206), CF(207), CF(208), CF(209), CF(210), CF(211), CF(212), CF(213), CF(214),
-    CF(215), CF(216), CF(197), CF(198), CF(199), CF(200), CF(201), CF(202), CF(203), CF(204), CF(205), CF(206),
-    CF(207), CF(208, 0, aldwin3_teleportsmalleffect), CF(209), CF(210), CF(211), CF(212), CF(213),
+constexpr auto aldwin3_frames_action8 = Frames(FrameRun<24>(CF(173)), FrameRun<24>(CF(173)), FrameRun<17>(CF(173)));
+constexpr auto aldwin3_frames_action9 = Frames(
+    FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)),
+    CF(149), CF(150));
+constexpr auto aldwin3_frames_action10 = Frames(FrameRun<24>(CF(173)), FrameRun<16>(CF(173)));
+constexpr auto aldwin3_frames_action11 = Frames(
+    FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)),
+    FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<19>(CF(149)));
+constexpr auto aldwin3_frames_action12 = Frames(FrameRun<24>(CF(173)), FrameRun<24>(CF(173)), FrameRun<5>(CF(173)));
+constexpr auto aldwin3_frames_action13 = Frames(FrameRun<20>(CF(149)), FrameRun<20>(CF(149)), FrameRun<18>(CF(149)));
+constexpr auto aldwin3_frames_action14 = Frames(
+    FrameRun<4>(CF(110)), FrameRun<4>(CF(115)), FrameRun<4>(CF(120)), CF(125));
+constexpr auto aldwin3_frames_action15 = Frames(
+    FrameRun<20>(CF(197)), FrameRun<20>(CF(197)), FrameRun<20>(CF(197)), FrameRun<20>(CF(197)), FrameRun<20>(CF(197)),
+    FrameRun<20>(CF(197)), FrameRun<20>(CF(197)), CF(197), CF(198));
+constexpr auto aldwin3_frames_action16 = Frames(
+    FrameRun<20>(CF(217)), FrameRun<20>(CF(217)), FrameRun<20>(CF(217)), FrameRun<18>(CF(217)), FrameRun<20>(CF(197)),
+    FrameRun<11>(CF(197)), CF(208, 0, aldwin3_teleportsmalleffect), FrameRun<5>(CF(209)),
     CF(214, 0, aldwin3_teleportsmalleffect), CF(215), CF(216), CF(197), CF(198), CF(199),
-    CF(200, 0, aldwin3_teleportsmalleffect), CF(201), CF(202), CF(203), CF(204), CF(205),
-    CF(206, 0, aldwin3_teleportsmalleffect), CF(207), CF(208), CF(209), CF(210), CF(211),
-    CF(212, 0, aldwin3_teleportsmalleffect), CF(213), CF(214), CF(215), CF(216, 0, aldwin3_teleportsmalleffect),
-    CF(197), CF(198), CF(199), CF(200, 0, aldwin3_teleportsmalleffect), CF(201), CF(202), CF(203),
-    CF(204, 0, aldwin3_teleportsmalleffect), CF(205), CF(206, 0, aldwin3_teleporteffect),
-    CF(207, 0, aldwin3_invisible),
-};
+    CF(200, 0, aldwin3_teleportsmalleffect), FrameRun<5>(CF(201)), CF(206, 0, aldwin3_teleportsmalleffect),
+    FrameRun<5>(CF(207)), CF(212, 0, aldwin3_teleportsmalleffect), CF(213), CF(214), CF(215),
+    CF(216, 0, aldwin3_teleportsmalleffect), CF(197), CF(198), CF(199), CF(200, 0, aldwin3_teleportsmalleffect),
+    CF(201), CF(202), CF(203), CF(204, 0, aldwin3_teleportsmalleffect), CF(205), CF(206, 0, aldwin3_teleporteffect),
+    CF(207, 0, aldwin3_invisible));
 constexpr auto aldwin3_frames_action17 = FrameRun<20>(CF(353));
 constexpr auto aldwin3_frames_action18 = FrameRun<11>(CF(373));
 constexpr auto aldwin3_frames_action19 = FrameRun<64>(CF(289));
@@ -196,11 +80,8 @@ const animframe_s aldwin3_frames_walk1[] = {
     CF(277, 10), CF(278, 16), CF(279, 15), CF(280, 16), CF(281, 17), CF(282, 16), CF(283, 15), CF(284, 16),
 };
 constexpr auto aldwin3_frames_walk2 = FrameRun<16>(CF(127, 4));
-const animframe_s aldwin3_frames_walk3[] = {
-    CF(127, 4, aldwin3_teleporteffect), CF(128, 4, aldwin3_visible), CF(129, 4), CF(130, 4), CF(131, 4), CF(132, 4),
-    CF(133, 4), CF(134, 4), CF(135, 4), CF(136, 4), CF(137, 4), CF(138, 4), CF(139, 4), CF(140, 4), CF(141, 4),
-    CF(142, 4), CF(127, 4), CF(128, 4), CF(129, 4), CF(130, 4),
-};
+constexpr auto aldwin3_frames_walk3 = Frames(
+    CF(127, 4, aldwin3_teleporteffect), CF(128, 4, aldwin3_visible), FrameRun<14>(CF(129, 4)), FrameRun<4>(CF(127, 4)));
 constexpr auto aldwin3_frames_walkstop1 = FrameRun<2>(CF(277, 2));
 constexpr auto aldwin3_frames_walkstop2 = FrameRun<2>(CF(281, 2));
 constexpr auto aldwin3_frames_pivotleftgo = FrameRun<2>(CF(285));

@@ -15,13 +15,8 @@ constexpr auto aldwin6_frames_action6 = FrameRun<47>(CF(143));
 constexpr auto aldwin6_frames_action7 = FrameRun<16>(CF(201));
 constexpr auto aldwin6_frames_action8 = FrameRun<35>(CF(108));
 constexpr auto aldwin6_frames_action9 = FrameRun<18>(CF(217));
-const animframe_s aldwin6_frames_action10[] = {
-    F(269), F(270), F(271), F(272), F(273), F(274), F(275), F(276), F(277), F(278), F(279), F(280), F(281), F(282),
-    F(283),
-};
-const animframe_s aldwin6_frames_action11[] = {
-    F(284), F(285), F(286), F(287), F(288), F(289), F(290), F(291), F(292), F(293), F(294), F(295),
-};
+constexpr auto aldwin6_frames_action10 = FrameRun<15>(F(269));
+constexpr auto aldwin6_frames_action11 = FrameRun<12>(F(284));
 const animframe_s aldwin6_frames_idle1[] = {
     CF(190), CF(190), CF(190),
 };

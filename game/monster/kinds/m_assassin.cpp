@@ -360,14 +360,10 @@ const animframe_s assassin_frames_dodge_left[] = {
     F(99),
     F(100),
 };
-const animframe_s assassin_frames_deatha[] = {
-    F(62), F(63), F(64), F(65), F(66), F(67), F(68), F(69, nullptr, 0, MG_NoBlocking),
-    F(70), F(71), F(72), F(73), F(74), F(75),
-};
-const animframe_s assassin_frames_deathb[] = {
-    F(76), F(77), F(78), F(79), F(80), F(81, nullptr, 0, MG_NoBlocking), F(82), F(83), F(84), F(85),
-    F(86), F(87), F(88), F(89), F(90),
-};
+constexpr auto    assassin_frames_deatha = Frames(FrameRun<7>(F(62)), F(69, nullptr, 0, MG_NoBlocking),
+                                                  FrameRun<6>(F(70)));
+constexpr auto    assassin_frames_deathb = Frames(FrameRun<5>(F(76)), F(81, nullptr, 0, MG_NoBlocking),
+                                                  FrameRun<9>(F(82)));
 const animframe_s assassin_frames_jump[] = {
     F(129), F(130), F(131), F(132), F(133), F(134), FM(135, assassinGoJump, 50, 500, 0, nullptr, 0, assassingrowl),
     F(136), F(137), F(138), F(139),

@@ -517,12 +517,8 @@ const animframe_s elflord_frames_death_btrans[] = {
 };
 constexpr auto    elflord_frames_death_loop = FrameRun<10>(F(55));
 constexpr auto    elflord_frames_shield = FrameRun<23>(F(133));
-const animframe_s elflord_frames_attack[] = {
-    F(156, ai_charge2), F(157, ai_charge2), F(158, ai_charge2), F(159, ai_charge2),
-    F(160, ai_charge2), F(161, ai_charge2), F(162, ai_charge2), F(163, ai_charge2),
-    F(164, ai_charge2), F(165, ai_charge2), F(166, ai_charge2), F(167, ai_charge2, 0, elford_Attack),
-    F(168, ai_charge2), F(169, ai_charge2), F(170, ai_charge2), F(171, ai_charge2),
-};
+constexpr auto    elflord_frames_attack = Frames(FrameRun<11>(F(156, ai_charge2)), F(167, ai_charge2, 0, elford_Attack),
+                                                 FrameRun<4>(F(168, ai_charge2)));
 constexpr auto    elflord_frames_move = FrameRun<24>(F(101, elflord_decell, 0.8, elflord_face));
 constexpr auto    elflord_frames_wait = FrameRun<24>(F(101));
 const animframe_s elflord_frames_come_to_life[] = {

@@ -558,11 +558,7 @@ const animframe_s fish_frames_stand1[] = {
     F(78, fish_swim_sound, 0), F(79, ai_stand), F(80, ai_stand), F(81, ai_stand, 0, fish_chase),
 };
 const animframe_s fish_frames_pain1[] = {First(82), F(83), F(84), F(85), F(86), F(87), F(88)};
-const animframe_s fish_frames_death[] = {
-    First(25), F(26), F(27), F(28), F(29), F(30), F(31), F(32), F(33), F(34), F(35),
-    F(36),     F(37), F(38), F(39), F(40), F(41), F(42), F(43), F(44), F(45), F(46),
-    F(47),     F(48), F(49), F(50), F(51), F(52), F(53), F(54), F(55), F(56), F(57),
-};
+constexpr auto    fish_frames_death = Frames(First(25), FrameRun<32>(F(26)));
 
 const animmove_s fish_move_bite = Move(fish_frames_bite, fish_pause);
 const animmove_s fish_move_melee = Move(fish_frames_melee, fish_pause);

@@ -329,11 +329,7 @@ constexpr animframe_s Sound(int frame, int channel, int which, frameaction_t act
               think);
 }
 
-const animframe_s gk_frames_stand1[] = {
-    Stand(12), Stand(13), Stand(14), Stand(15), Stand(16, beetle_idle_sound),
-    Stand(17), Stand(18), Stand(19), Stand(20), Stand(21),
-    Stand(22), Stand(23), Stand(24), Stand(25),
-};
+constexpr auto gk_frames_stand1 = Frames(FrameRun<4>(Stand(12)), Stand(16, beetle_idle_sound), FrameRun<9>(Stand(17)));
 const animframe_s gk_frames_stand2[] = {
     Stand(0), Stand(1),  Stand(2),  Stand(3), Stand(4), Stand(5), Stand(6), Stand(7), Stand(8, beetle_idle_sound),
     Stand(9), Stand(10), Stand(11),
@@ -374,34 +370,7 @@ constexpr auto    gk_frames_eat1 = FrameRun<4>(F(30, ai_eat));
 constexpr auto    gk_frames_eat2 = FrameRun<5>(F(34, ai_eat));
 constexpr auto    gk_frames_eat3 = FrameRun<4>(F(26, ai_eat));
 constexpr auto    gk_frames_pain1 = FrameRun<8>(F(68, ai_charge, -1));
-const animframe_s gk_frames_death1[] = {
-    F(117),
-    F(118),
-    F(119),
-    F(120),
-    F(121),
-    F(122),
-    F(123),
-    F(124),
-    F(125),
-    F(126),
-    F(127),
-    F(128),
-    F(129),
-    F(130),
-    F(131),
-    F(132, ai_move, 2),
-    F(133, ai_move, 2),
-    F(134, ai_move, 2),
-    F(135, ai_move, 2),
-    F(136, ai_move, 2),
-    F(137, ai_move, 2),
-    F(138, ai_move, 2),
-    F(139, ai_move, 2),
-    F(140, ai_move, 2),
-    F(141, ai_move, 2),
-    F(142, ai_move, 2),
-};
+constexpr auto    gk_frames_death1 = Frames(FrameRun<15>(F(117)), FrameRun<11>(F(132, ai_move, 2)));
 const animframe_s gk_frames_hop1[] = {
     F(4), F(3), F(4), F(5), F(6), F(7), F(8), F(9, nullptr, 0, gkrokonRandomWalkSound), F(10), F(11),
 };
@@ -415,22 +384,9 @@ const animframe_s gk_frames_runaway[] = {
     Run(77, -14, gkrokonRandomWalkSound),
     Run(76, -12),
 };
-const animframe_s gk_frames_delay[] = {
-    F(12, nullptr, 0, GkrokonPause),
-    F(13, nullptr, 0, GkrokonPause),
-    F(14, nullptr, 0, GkrokonPause),
-    F(15, nullptr, 0, GkrokonPause),
-    Sound(16, CHAN_VOICE, SND_IDLE1, nullptr, 0, GkrokonPause),
-    F(17, nullptr, 0, GkrokonPause),
-    F(18, nullptr, 0, GkrokonPause),
-    F(19, nullptr, 0, GkrokonPause),
-    F(20, nullptr, 0, GkrokonPause),
-    F(21, nullptr, 0, GkrokonPause),
-    F(22, nullptr, 0, GkrokonPause),
-    F(23, nullptr, 0, GkrokonPause),
-    F(24, nullptr, 0, GkrokonPause),
-    F(25, nullptr, 0, GkrokonPause),
-};
+constexpr auto gk_frames_delay = Frames(FrameRun<4>(F(12, nullptr, 0, GkrokonPause)),
+                                        Sound(16, CHAN_VOICE, SND_IDLE1, nullptr, 0, GkrokonPause),
+                                        FrameRun<9>(F(17, nullptr, 0, GkrokonPause)));
 
 const animmove_s GkrokonMoveStand1 = Move(gk_frames_stand1, GkrokonPause);
 const animmove_s GkrokonMoveStand2 = Move(gk_frames_stand2, GkrokonPause);

@@ -374,27 +374,9 @@ const animframe_s gorgon_frames_run3[] = {
 constexpr auto    gorgon_frames_pain1 = FrameRun<9>(F(221));
 constexpr auto    gorgon_frames_pain2 = FrameRun<5>(F(211));
 constexpr auto    gorgon_frames_pain3 = FrameRun<5>(F(216));
-const animframe_s gorgon_frames_die1[] = {
-    F(20, ai_move, -8),
-    F(31, ai_move, -8),
-    F(32, ai_move, -8),
-    F(33, ai_move, -8),
-    F(34, ai_move, -8),
-    F(35, ai_move, -8),
-    F(36, ai_move, -8),
-    F(37, ai_move, -8),
-    F(38, ai_move, -8),
-    F(21, nullptr, 0, gorgondeath1_fall_frame),
-    F(22, nullptr, 0, gorgondeath1_fall_frame),
-    F(23, nullptr, 0, gorgondeath1_fall_frame),
-    F(24, nullptr, 0, gorgondeath1_fall_frame),
-    F(25, nullptr, 0, gorgondeath1_fall_frame),
-    F(26, ai_move),
-    F(27, ai_move),
-    F(28, ai_move),
-    F(29, ai_move),
-    F(30, ai_move),
-};
+constexpr auto    gorgon_frames_die1 = Frames(F(20, ai_move, -8), FrameRun<8>(F(31, ai_move, -8)),
+                                              FrameRun<5>(F(21, nullptr, 0, gorgondeath1_fall_frame)),
+                                              FrameRun<5>(F(26, ai_move)));
 const animframe_s gorgon_frames_die2[] = {F(89), F(91, nullptr, 0, gorgon_death2throw), F(93),
                                           F(95), F(97, nullptr, 0, gorgon_death2),      F(99)};
 constexpr auto    gorgon_frames_delay = FrameRun<8>(F(368, nullptr, 0, gorgonCheckMood));
@@ -446,23 +428,10 @@ const animframe_s gorgon_frames_eat_up[] = {F(61, gorgon_ai_eat), F(60, gorgon_a
                                             F(58, gorgon_ai_eat, -1)};
 const animframe_s gorgon_frames_eat_loop[] = {F(62, gorgon_ai_eat), F(63, gorgon_ai_eat), F(64, gorgon_ai_eat),
                                               F(65, gorgon_ai_eat), F(66, gorgon_ai_eat), F(67, gorgon_ai_eat, -1)};
-const animframe_s gorgon_frames_eat_tear[] = {
-    F(68, gorgon_ai_eat),     F(69, gorgon_ai_eat), F(70, gorgon_ai_eat), F(71, gorgon_ai_eat), F(72, gorgon_ai_eat),
-    F(73, gorgon_ai_eat),     F(74, gorgon_ai_eat), F(75, gorgon_ai_eat), F(76, gorgon_ai_eat), F(77, gorgon_ai_eat),
-    F(78, gorgon_ai_eat),     F(79, gorgon_ai_eat), F(80, gorgon_ai_eat), F(81, gorgon_ai_eat), F(82, gorgon_ai_eat),
-    F(83, gorgon_ai_eat),     F(84, gorgon_ai_eat), F(85, gorgon_ai_eat), F(86, gorgon_ai_eat), F(87, gorgon_ai_eat),
-    F(88, gorgon_ai_eat, -1),
-};
+constexpr auto    gorgon_frames_eat_tear = Frames(FrameRun<20>(F(68, gorgon_ai_eat)), F(88, gorgon_ai_eat, -1));
 const animframe_s gorgon_frames_eat_pullback[] = {F(62, gorgon_ai_eat), F(61, gorgon_ai_eat), F(60, gorgon_ai_eat),
                                                   F(61, gorgon_ai_eat), F(62, gorgon_ai_eat, -1)};
-const animframe_s gorgon_frames_look_around[] = {
-    F(111, gorgon_ai_eat),     F(112, gorgon_ai_eat), F(113, gorgon_ai_eat), F(114, gorgon_ai_eat),
-    F(115, gorgon_ai_eat),     F(116, gorgon_ai_eat), F(117, gorgon_ai_eat), F(118, gorgon_ai_eat),
-    F(119, gorgon_ai_eat),     F(120, gorgon_ai_eat), F(121, gorgon_ai_eat), F(122, gorgon_ai_eat),
-    F(123, gorgon_ai_eat),     F(124, gorgon_ai_eat), F(125, gorgon_ai_eat), F(126, gorgon_ai_eat),
-    F(127, gorgon_ai_eat),     F(128, gorgon_ai_eat), F(129, gorgon_ai_eat), F(130, gorgon_ai_eat),
-    F(131, gorgon_ai_eat, -1),
-};
+constexpr auto    gorgon_frames_look_around = Frames(FrameRun<20>(F(111, gorgon_ai_eat)), F(131, gorgon_ai_eat, -1));
 // Up through the frames and back down to the first.
 constexpr auto    eat_left = Frames(FrameRun<22>(F(168, gorgon_ai_eat)), FrameRun<20>(F(188, gorgon_ai_eat), -1),
                                     F(168, gorgon_ai_eat, -1));
@@ -470,8 +439,7 @@ constexpr auto    eat_right = Frames(FrameRun<20>(F(190, gorgon_ai_eat)), FrameR
                                      F(190, gorgon_ai_eat, -1));
 const animframe_s gorgon_frames_eat_snap[] = {
     F(292), F(293), F(294), F(295), F(296), F(297), F(298, gorgon_ai_eat, -1)};
-const animframe_s gorgon_frames_eat_react[] = {F(230), F(231), F(232), F(233), F(234),
-                                               F(235), F(236), F(237), F(238), F(239, gorgon_ai_eat, -1)};
+constexpr auto gorgon_frames_eat_react = Frames(FrameRun<9>(F(230)), F(239, gorgon_ai_eat, -1));
 
 // Played by setting the move straight after Die2: the long slide on its back.
 const animframe_s gorgon_frames_death2slide[] = {

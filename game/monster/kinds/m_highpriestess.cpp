@@ -422,8 +422,7 @@ constexpr auto    death_frames = FrameRun<70>(F(49));
 constexpr auto    idle_frames = FrameRun<18>(F(119));
 constexpr auto    priestess_frames_jump = FrameRun<14>(Charge(137));
 constexpr auto    priestess_frames_pain = FrameRun<6>(F(151));
-const animframe_s priestess_frames_idle_pose[] = {F(157), F(167), F(168), F(169), F(170),
-                                                  F(171), F(172), F(173), F(174)};
+constexpr auto    priestess_frames_idle_pose = Frames(F(157), FrameRun<8>(F(167)));
 constexpr auto    priestess_frames_pose_trans = FrameRun<6>(F(175));
 const animframe_s priestess_frames_shield_go[] = {
     F(182),
@@ -467,11 +466,8 @@ const animframe_s priestess_frames_walk[] = {
 };
 // A leap: the deed of its fifth frame launches it.
 template <think_t Launch>
-const animframe_s priestess_frames_leap[] = {
-    Charge(137), Charge(138), Charge(139), Charge(140), Charge(141, 0, Launch),
-    Charge(142), Charge(143), Charge(144), Charge(145), Charge(146),
-    Charge(147), Charge(148), Charge(149), Charge(150),
-};
+constexpr auto    priestess_frames_leap = Frames(FrameRun<4>(Charge(137)), Charge(141, 0, Launch),
+                                                 FrameRun<9>(Charge(142)));
 const animframe_s priestess_frames_pounce_attack[] = {
     Charge(252), Charge(253), Charge(34), Charge(27), Charge(28), F(29, priestess_strike, 8),
     Charge(30),  Charge(31),  Charge(32),

@@ -35,12 +35,8 @@ constexpr auto    ogle_frames_push2 = FrameRun<8>(F(182, ogle_push, 4));
 constexpr auto    ogle_frames_push3 = FrameRun<8>(F(190, ogle_push, 4));
 const animframe_s ogle_frames_stand1[] = {F(234, ai_stand)};
 const animframe_s ogle_frames_work1[] = {F(120), F(121), F(122), F(123), F(119, nullptr, 0, ogle_pick_dust)};
-const animframe_s ogle_frames_work2[] = {F(125), F(126), F(127),
-                                         F(128), F(129), F(130),
-                                         F(131), F(132), F(124, nullptr, 0, ogle_pick_dust)};
-const animframe_s ogle_frames_work3[] = {F(111), F(112), F(113),
-                                         F(114), F(115), F(116),
-                                         F(117), F(118), F(110, nullptr, 0, ogle_pick_dust)};
+constexpr auto    ogle_frames_work2 = Frames(FrameRun<8>(F(125)), F(124, nullptr, 0, ogle_pick_dust));
+constexpr auto    ogle_frames_work3 = Frames(FrameRun<8>(F(111)), F(110, nullptr, 0, ogle_pick_dust));
 const animframe_s ogle_frames_work4[] = {
     F(158), F(159), F(160), F(161), F(162), F(163), F(157, nullptr, 0, ogle_pick_dust)};
 const animframe_s ogle_frames_work5[] = {
@@ -95,12 +91,8 @@ const animframe_s ogle_frames_attack3[] = {F(251, ai_charge, 12), F(252, ai_char
 constexpr auto    ogle_frames_death1 = FrameRun<14>(F(258));
 constexpr auto    ogle_frames_death2 = FrameRun<14>(F(272));
 const animframe_s ogle_c_frames_action1[] = {CF(120), CF(121), CF(122), CF(123), CF(119, 0, ogle_pick_dust)};
-const animframe_s ogle_c_frames_action2[] = {CF(125), CF(126), CF(127),
-                                             CF(128), CF(129), CF(130),
-                                             CF(131), CF(132), CF(124, 0, ogle_pick_dust)};
-const animframe_s ogle_c_frames_action3[] = {CF(111), CF(112), CF(113),
-                                             CF(114), CF(115), CF(116),
-                                             CF(117), CF(118), CF(110, 0, ogle_pick_dust)};
+constexpr auto    ogle_c_frames_action2 = Frames(FrameRun<8>(CF(125)), CF(124, 0, ogle_pick_dust));
+constexpr auto    ogle_c_frames_action3 = Frames(FrameRun<8>(CF(111)), CF(110, 0, ogle_pick_dust));
 const animframe_s ogle_c_frames_action4[] = {
     CF(158), CF(159), CF(160), CF(161), CF(162), CF(163), CF(157, 0, ogle_pick_dust)};
 const animframe_s ogle_c_frames_action5[] = {

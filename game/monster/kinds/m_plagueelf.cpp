@@ -219,31 +219,9 @@ namespace {
 
 const animframe_s frames_stand1[] = {F(300, ai_stand)};
 
-const animframe_s frames_walk1[] = {F(325, ai_walk, 6, plagueElfgrowl),
-                                    F(326, ai_walk, 6),
-                                    F(327, ai_walk, 6),
-                                    F(328, ai_walk, 6),
-                                    F(329, ai_walk, 6),
-                                    F(330, ai_walk, 6),
-                                    F(331, ai_walk, 6),
-                                    F(332, ai_walk, 6),
-                                    F(333, ai_walk, 6),
-                                    F(334, ai_walk, 6),
-                                    F(335, ai_walk, 6),
-                                    F(336, ai_walk, 6)};
+constexpr auto frames_walk1 = Frames(F(325, ai_walk, 6, plagueElfgrowl), FrameRun<11>(F(326, ai_walk, 6)));
 
-const animframe_s frames_walk2[] = {F(325, ai_walk, 4, plagueElfgrowl),
-                                    F(326, ai_walk, 4),
-                                    F(327, ai_walk, 4),
-                                    F(328, ai_walk, 4),
-                                    F(329, ai_walk, 4),
-                                    F(330, ai_walk, 4),
-                                    F(331, ai_walk, 4),
-                                    F(332, ai_walk, 4),
-                                    F(333, ai_walk, 4),
-                                    F(334, ai_walk, 4),
-                                    F(335, ai_walk, 4),
-                                    F(336, ai_walk, 4)};
+constexpr auto frames_walk2 = Frames(F(325, ai_walk, 4, plagueElfgrowl), FrameRun<11>(F(326, ai_walk, 4)));
 
 const animframe_s frames_run1[] = {F(253, ai_run, 12, plagueElfgrowl),  F(254, ai_run, 13, plagueElf_pause),
                                    F(255, ai_run, 14, plagueElf_pause), F(256, ai_run, 14, plagueElf_pause),
@@ -465,14 +443,11 @@ const animframe_s frames_c_pain1[] = {CF(147), CF(146), CF(145)};
 
 constexpr auto frames_c_death1 = FrameRun<13>(CF(145));
 
-const animframe_s frames_c_death2[] = {CF(106), CF(111), CF(112), CF(113), CF(114), CF(115), CF(116),
-                                       CF(117), CF(118), CF(107), CF(108), CF(109), CF(110)};
+constexpr auto frames_c_death2 = Frames(CF(106), FrameRun<8>(CF(111)), FrameRun<4>(CF(107)));
 
-const animframe_s frames_c_death3[] = {CF(119), CF(124), CF(125), CF(126), CF(127), CF(128), CF(129),
-                                       CF(130), CF(131), CF(120), CF(121), CF(122), CF(123)};
+constexpr auto frames_c_death3 = Frames(CF(119), FrameRun<8>(CF(124)), FrameRun<4>(CF(120)));
 
-const animframe_s frames_c_death4[] = {CF(132), CF(137), CF(138), CF(139), CF(140), CF(141), CF(142),
-                                       CF(143), CF(144), CF(133), CF(134), CF(135), CF(136)};
+constexpr auto frames_c_death4 = Frames(CF(132), FrameRun<8>(CF(137)), FrameRun<4>(CF(133)));
 
 const animmove_s plagueElf_move_stand1 = Move(frames_stand1, plagueElf_pause);
 const animmove_s plagueElf_move_walk1 = Move(frames_walk1, plagueElf_pause);

@@ -262,16 +262,7 @@ const animframe_s rat_frames_stand6[] = {F(96, rat_ai_stand), F(97), F(98, nullp
 const animframe_s rat_frames_stand7[] = {F(102, rat_ai_stand), F(103), F(104, nullptr, 0, ratscratch),
                                          F(105, rat_ai_stand), F(106)};
 const animframe_s rat_frames_stand8[] = {F(108, rat_ai_stand), F(109), F(110), F(111, rat_ai_stand), F(112)};
-const animframe_s rat_frames_watch1[] = {
-    F(127), F(128, nullptr, 0, rathiss),
-    F(129), F(130),
-    F(131), F(132),
-    F(133), F(134),
-    F(135), F(136),
-    F(137), F(138),
-    F(139), F(140),
-    F(141), F(142),
-};
+constexpr auto    rat_frames_watch1 = Frames(F(127), F(128, nullptr, 0, rathiss), FrameRun<14>(F(129)));
 constexpr auto    rat_frames_watch2 = FrameRun<13>(F(114));
 const animframe_s rat_frames_walk1[] = {
     F(179, ai_walk, 4, ratchatter),
@@ -339,22 +330,7 @@ const animframe_s rat_frames_pain1[] = {
     F(16, ai_move, -4),
     F(17, ai_move, -4),
 };
-const animframe_s rat_frames_death1[] = {
-    F(18, ai_move, 0, ratdeathsqueal),
-    F(19, ai_move),
-    F(20, ai_move),
-    F(21, ai_move),
-    F(22, ai_move),
-    F(23, ai_move),
-    F(24, ai_move),
-    F(25, ai_move),
-    F(26, ai_move),
-    F(27, ai_move),
-    F(28, ai_move),
-    F(29, ai_move),
-    F(30, ai_move),
-    F(31, ai_move),
-};
+constexpr auto rat_frames_death1 = Frames(F(18, ai_move, 0, ratdeathsqueal), FrameRun<13>(F(19, ai_move)));
 // The last frame is shown twice.
 const animframe_s rat_frames_death2[] = {
     F(32, nullptr, 0, ratdeathsqueal), F(33), F(34), F(35), F(36), F(37), F(38), F(40), F(40),

@@ -549,26 +549,18 @@ const animframe_s riruravave_frames_float[] = {
     H(97, 52), H(98, 53), H(99, 54), H(100, 55), H(101, 56), H(102, 57), H(103, 58),
 };
 constexpr auto    riruravave_frames_hurtidle = FrameRun<17>(F(168));
-const animframe_s riruravave_frames_attack1[] = {
-    A(0), A(1),  A(2),  A(3),  A(4), A(5), A(6), A(7), FM(8, riruravave_quake, 0, 0, 0, ai_charge),
-    A(9), A(10), A(11), A(12),
-};
+constexpr auto    riruravave_frames_attack1 = Frames(FrameRun<8>(A(0)), FM(8, riruravave_quake, 0, 0, 0, ai_charge),
+                                                     FrameRun<4>(A(9)));
 const animframe_s riruravave_frames_attack2[] = {
     A(13), A(13), A(13), A(13), A(13), A(13), A(14), A(15), A(16), A(17), A(18), A(19), A(20, riruravave_taunt_shot),
     A(21), A(22), A(23), A(24), A(25), A(26), A(27), A(28), A(29),
 };
-const animframe_s riruravave_frames_attack2b[] = {
-    A(13), A(14), A(15), A(16), A(17), A(18), A(19), A(20, riruravave_beam), A(21), A(22),
-    A(23), A(24), A(25), A(26), A(27), A(28), A(29),
-};
+constexpr auto    riruravave_frames_attack2b = Frames(FrameRun<7>(A(13)), A(20, riruravave_beam), FrameRun<9>(A(21)));
 const animframe_s riruravave_frames_attack3[] = {
     A(30), A(31), A(32, riruravave_start_missile),   A(33), A(34), A(35), A(36), A(37), A(38), A(39), A(40), A(41),
     A(42), A(43), A(44, riruravave_release_missile), A(45), A(46), A(47), A(48), A(49), A(50),
 };
-const animframe_s riruravave_frames_def1[] = {
-    A(51), A(52), A(53), A(54), A(55), A(56), A(57), A(58), A(59), A(60), A(61),
-    A(62), A(63), A(64), A(65), A(65), A(66), A(67), A(68), A(69), A(70),
-};
+constexpr auto    riruravave_frames_def1 = Frames(FrameRun<15>(A(51)), FrameRun<6>(A(65)));
 constexpr auto    riruravave_frames_def2 = FrameRun<17>(A(72));
 const animframe_s riruravave_frames_walk[] = {
     R(206, 6), R(207, 8), R(208, 8), R(209, 8, riruravave_pause),
@@ -607,10 +599,8 @@ const animframe_s riruravave_frames_glide[] = {
     R(105, 6), R(106, 8), R(107, 8), R(108, 8), R(109, 8), R(110, 6), R(111, 6), R(112, 4),
     R(113, 6), R(114, 8), R(115, 8), R(116, 8), R(117, 6), R(118, 4), R(119, 8),
 };
-const animframe_s riruravave_frames_ground_attack[] = {
-    A(13), A(14), A(15), A(16), A(17), A(18), A(19), A(20, riruravave_beam2), A(21), A(22),
-    A(23), A(24), A(25), A(26), A(27), A(28), A(29),
-};
+constexpr auto        riruravave_frames_ground_attack = Frames(FrameRun<7>(A(13)), A(20, riruravave_beam2),
+                                                               FrameRun<9>(A(21)));
 constexpr animframe_s T(int frame, float roll)
 {
     return FM(frame, riruravave_tracking_projectile, 0, 0, roll, ai_charge);

@@ -147,9 +147,7 @@ const animframe_s seraph_guard_frames_run[] = {
     F(139, ai_run, 24, Pause), F(140, ai_run, 20, Pause), F(141, ai_run, 20, Pause), F(142, ai_run, 20, Pause),
     F(143, ai_run, 24, Pause), F(144, ai_run, 20, Pause), F(145, ai_run, 20, Pause), F(146, ai_run, 20, Pause),
 };
-const animframe_s seraph_guard_frames_fjump[] = {
-    F(139, nullptr, 0, seraphGuardApplyJump), F(140), F(141), F(142), F(143), F(144), F(145), F(146),
-};
+constexpr auto    seraph_guard_frames_fjump = Frames(F(139, nullptr, 0, seraphGuardApplyJump), FrameRun<7>(F(140)));
 const animframe_s seraph_guard_frames_runmelee[] = {
     F(134, ai_charge, 20), F(135, ai_charge, 24),
     F(136, ai_charge, 20), FM(137, seraph_guard_strike, 15, 0, 0, ai_charge, 20),
@@ -183,10 +181,7 @@ const animframe_s seraph_guard_frames_melee3[] = {
     F(47), F(48), F(48), F(49), F(50), F(51), F(52), FM(53, seraph_guard_strike, 15, 0, 0),
     F(53), F(53), F(53), F(53), F(53), F(54), F(55), F(56),
 };
-const animframe_s seraph_guard_frames_death1[] = {
-    F(57), F(58), F(59), F(60), F(61), F(62), F(63), F(64), F(65), F(66), F(67), F(68),
-    F(69), F(70), F(71), F(72), F(73), F(74), F(75), F(76), F(77), F(78), F(79), F(80, nullptr, 0, seraph_guard_dead),
-};
+constexpr auto    seraph_guard_frames_death1 = Frames(FrameRun<23>(F(57)), F(80, nullptr, 0, seraph_guard_dead));
 const animframe_s seraph_guard_frames_death2_go[] = {
     F(81, nullptr, 0, Land),
     F(82, nullptr, 0, Land),
@@ -194,13 +189,8 @@ const animframe_s seraph_guard_frames_death2_go[] = {
     F(84, nullptr, 0, seraph_guard_death_loop),
 };
 const animframe_s seraph_guard_frames_death2_loop[] = {F(85, nullptr, 0, Land)};
-const animframe_s seraph_guard_frames_death2_end[] = {
-    F(86, nullptr, 0, Land), F(87, nullptr, 0, Land),
-    F(88, nullptr, 0, Land), F(89, nullptr, 0, Land),
-    F(90, nullptr, 0, Land), F(91, nullptr, 0, Land),
-    F(92, nullptr, 0, Land), F(93, nullptr, 0, Land),
-    F(94, nullptr, 0, Land), F(95, nullptr, 0, seraph_guard_dead),
-};
+constexpr auto    seraph_guard_frames_death2_end = Frames(FrameRun<9>(F(86, nullptr, 0, Land)),
+                                                          F(95, nullptr, 0, seraph_guard_dead));
 const animframe_s seraph_guard_frames_backup[] = {
     F(12, seraph_guard_back, 24), F(13, seraph_guard_back, 20), F(14, seraph_guard_back, 20),
     F(15, seraph_guard_back, 20), F(16, seraph_guard_back, 24), F(17, seraph_guard_back, 20),

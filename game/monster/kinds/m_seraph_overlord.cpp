@@ -206,37 +206,14 @@ constexpr auto seraph_frames_stand1_tl = Look(58, 0);
 constexpr auto seraph_frames_stand1_l = Look(77, 0);
 constexpr auto seraph_frames_stand1_tlc = Look(96, 3);
 
-const animframe_s seraph_frames_point1[] = {
-    F(135),
-    F(136),
-    F(137, nullptr, 0, seraph_sound_scold),
-    F(138, nullptr, 0, seraph_enforce),
-    F(139),
-    F(140),
-    F(141),
-    F(142),
-    F(143),
-    F(144),
-    F(145),
-    F(146),
-    F(147),
-    F(148),
-    F(149),
-    F(150),
-    F(151),
-    F(152),
-    F(153),
-    F(154),
-    F(155),
-};
+constexpr auto    seraph_frames_point1 = Frames(F(135), F(136), F(137, nullptr, 0, seraph_sound_scold),
+                                                F(138, nullptr, 0, seraph_enforce), FrameRun<17>(F(139)));
 const animframe_s seraph_frames_run1[] = {
     F(215, ai_run, 20), F(216, ai_run, 16), F(217, ai_run, 16, seraph_pause),
     F(218, ai_run, 16), F(219, ai_run, 20), F(220, ai_run, 16, seraph_pause),
     F(221, ai_run, 16), F(222, ai_run, 16),
 };
-const animframe_s seraph_frames_fjump[] = {
-    F(215, nullptr, 0, seraphApplyJump), F(216), F(217), F(218), F(219), F(220), F(221), F(222),
-};
+constexpr auto    seraph_frames_fjump = Frames(F(215, nullptr, 0, seraphApplyJump), FrameRun<7>(F(216)));
 const animframe_s seraph_frames_run1_whip[] = {
     F(223, ai_charge, 20),
     F(224, ai_charge, 16),
@@ -272,30 +249,10 @@ constexpr auto seraph_frames_get2work2 = Frames(Yell(seraph_sound_scold2), F(198
                                                 F(212, nullptr, 0, seraph_enforce), F(213), F(214),
                                                 seraph_frames_backoff);
 
-const animframe_s seraph_frames_startle[] = {
-    F(167, nullptr, 0, seraph_sound_startle),
-    F(168),
-    F(169),
-    F(170),
-    F(171),
-    F(172),
-    F(173),
-    F(174),
-    F(175),
-    F(176),
-    F(177),
-    F(178),
-    F(179),
-    F(180),
-    F(181),
-};
+constexpr auto    seraph_frames_startle = Frames(F(167, nullptr, 0, seraph_sound_startle), FrameRun<14>(F(168)));
 constexpr auto    seraph_frames_ready2idle = FrameRun<11>(F(156));
 constexpr auto    seraph_frames_backup = FrameRun<16>(F(269));
-const animframe_s seraph_frames_death1[] = {
-    F(285), F(286), F(287), F(288), F(289), F(290), F(291), F(292), F(293), F(294), F(295), F(296),
-    F(297), F(298), F(299), F(300), F(301), F(302), F(303), F(304), F(305), F(306), F(307), F(308),
-    F(309), F(310), F(311), F(312), F(313), F(314), F(315), F(316), F(318), F(318),
-};
+constexpr auto    seraph_frames_death1 = Frames(FrameRun<32>(F(285)), F(318), F(318));
 const animframe_s seraph_frames_death2_go[] = {
     F(319, nullptr, 0, seraph_check_land),
     F(320, nullptr, 0, seraph_check_land),
@@ -303,12 +260,8 @@ const animframe_s seraph_frames_death2_go[] = {
     F(322, nullptr, 0, seraph_death_loop),
 };
 const animframe_s seraph_frames_death2_loop[] = {F(323, nullptr, 0, seraph_check_land)};
-const animframe_s seraph_frames_death2_end[] = {
-    F(324, nullptr, 0, seraph_check_land), F(325, nullptr, 0, seraph_check_land), F(326, nullptr, 0, seraph_check_land),
-    F(327, nullptr, 0, seraph_check_land), F(328, nullptr, 0, seraph_check_land), F(329, nullptr, 0, seraph_check_land),
-    F(330, nullptr, 0, seraph_check_land), F(331, nullptr, 0, seraph_check_land), F(332, nullptr, 0, seraph_check_land),
-    F(333, nullptr, 0, M_EndDeath),
-};
+constexpr auto    seraph_frames_death2_end = Frames(FrameRun<9>(F(324, nullptr, 0, seraph_check_land)),
+                                                    F(333, nullptr, 0, M_EndDeath));
 const animframe_s seraph_frames_backup2[] = {
     F(269, seraph_back, 24), F(270, seraph_back, 20), F(271, seraph_back, 20), F(272, seraph_back, 20),
     F(273, seraph_back, 24), F(274, seraph_back, 20), F(275, seraph_back, 20), F(276, seraph_back, 20),

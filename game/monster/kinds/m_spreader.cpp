@@ -299,22 +299,8 @@ const animframe_s spreader_frames_fjump[] = {
     F(186, MG_CheckLanded, ANIM_LAND),
     F(187, MG_CheckLanded, ANIM_LAND),
 };
-const animframe_s spreader_frames_walk1[] = {
-    F(131, ai_walk, 8, spreader_idlenoise),
-    F(132, ai_walk, 8),
-    F(133, ai_walk, 8),
-    F(134, ai_walk, 8),
-    F(135, ai_walk, 8),
-    F(136, ai_walk, 8),
-    F(137, ai_walk, 8),
-    F(138, ai_walk, 8),
-    F(139, ai_walk, 8),
-    F(140, ai_walk, 8),
-    F(141, ai_walk, 8),
-    F(142, ai_walk, 8),
-    F(143, ai_walk, 8),
-};
-constexpr auto    spreader_frames_walk2 = FrameRun<13>(F(131, ai_run, 6, spreader_pause));
+constexpr auto spreader_frames_walk1 = Frames(F(131, ai_walk, 8, spreader_idlenoise), FrameRun<12>(F(132, ai_walk, 8)));
+constexpr auto spreader_frames_walk2 = FrameRun<13>(F(131, ai_run, 6, spreader_pause));
 const animframe_s spreader_frames_death2[] = {
     F(156, ai_move), F(157, ai_move),
     F(158, ai_move), F(159, ai_move),

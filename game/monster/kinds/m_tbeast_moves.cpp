@@ -204,15 +204,9 @@ const animframe_s tbeast_frames_stand[] = {
     F(242, ai_stand), F(243, ai_stand), F(244, ai_stand, 0, tbeast_snort),
     F(245, ai_stand), F(246, ai_stand),
 };
-const animframe_s tbeast_frames_delay[] = {
-    F(233, tbeast_check_mood), F(234, tbeast_check_mood),
-    F(235, tbeast_check_mood), F(236, tbeast_check_mood),
-    F(237, tbeast_check_mood), F(238, tbeast_check_mood),
-    F(239, tbeast_check_mood), F(240, tbeast_check_mood, 0, tbeast_snort),
-    F(241, tbeast_check_mood), F(242, tbeast_check_mood),
-    F(243, tbeast_check_mood), F(244, tbeast_check_mood),
-    F(245, tbeast_check_mood), F(246, tbeast_check_mood),
-};
+constexpr auto    tbeast_frames_delay = Frames(FrameRun<7>(F(233, tbeast_check_mood)),
+                                               F(240, tbeast_check_mood, 0, tbeast_snort),
+                                               FrameRun<6>(F(241, tbeast_check_mood)));
 constexpr auto    tbeast_frames_die = FrameRun<20>(F(69));
 const animframe_s tbeast_frames_die_norm[] = {
     F(38), F(49), F(60), F(63), F(64), F(65), F(66), F(67), F(68), F(39), F(40), F(41), F(42), F(43), F(44), F(45),

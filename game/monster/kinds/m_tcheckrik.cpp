@@ -352,25 +352,10 @@ const animframe_s frames_deathfr[] = {
     F(21),
     F(22, nullptr, 0, insect_dead),
 };
-const animframe_s frames_idle[] = {
-    F(34, ai_stand), F(35, ai_stand), F(36, ai_stand),
-    F(37, ai_stand), F(38, ai_stand), F(39, ai_stand),
-    F(40, ai_stand), F(41, ai_stand), F(42, ai_stand, 0, insectgrowl),
-    F(43, ai_stand), F(44, ai_stand), F(45, ai_stand),
-    F(46, ai_stand), F(47, ai_stand), F(48, ai_stand),
-    F(49, ai_stand), F(50, ai_stand), F(51, ai_stand),
-    F(52, ai_stand), F(53, ai_stand), F(54, ai_stand),
-    F(55, ai_stand), F(56, ai_stand), F(57, ai_stand, 0, insectgrowl),
-    F(58, ai_stand), F(59, ai_stand), F(60, ai_stand),
-    F(61, ai_stand), F(62, ai_stand), F(63, ai_stand),
-    F(64, ai_stand), F(65, ai_stand), F(66, ai_stand),
-    F(67, ai_stand), F(68, ai_stand), F(69, ai_stand),
-    F(70, ai_stand), F(71, ai_stand), F(72, ai_stand),
-    F(73, ai_stand), F(74, ai_stand), F(75, ai_stand),
-    F(76, ai_stand), F(77, ai_stand), F(78, ai_stand, 0, insectgrowl),
-    F(79, ai_stand), F(80, ai_stand), F(81, ai_stand),
-    F(82, ai_stand), F(83, ai_stand),
-};
+constexpr auto    frames_idle = Frames(FrameRun<8>(F(34, ai_stand)), F(42, ai_stand, 0, insectgrowl),
+                                       FrameRun<14>(F(43, ai_stand)), F(57, ai_stand, 0, insectgrowl),
+                                       FrameRun<20>(F(58, ai_stand)), F(78, ai_stand, 0, insectgrowl),
+                                       FrameRun<5>(F(79, ai_stand)));
 const animframe_s frames_land[] = {
     FM(94, insect_sound, CHAN_BODY, SND_THUD, ATTN_NORM), F(95), F(96), F(97), F(98), F(99),
 };
@@ -453,28 +438,7 @@ const animframe_s frames_spell2[] = {
     Charge(134), Charge(136), Charge(138), Charge(139), Charge(141), Charge(143), Charge(145), F(146, insectSpell, 3),
     Charge(147), Charge(148), Charge(149), Charge(150),
 };
-const animframe_s frames_walk[] = {
-    F(160, ai_walk, 6, insectgrowl),
-    F(161, ai_walk, 6),
-    F(162, ai_walk, 6),
-    F(163, ai_walk, 6),
-    F(164, ai_walk, 6),
-    F(165, ai_walk, 6),
-    F(166, ai_walk, 6),
-    F(167, ai_walk, 6),
-    F(168, ai_walk, 6),
-    F(169, ai_walk, 6),
-    F(170, ai_walk, 6),
-    F(171, ai_walk, 6),
-    F(172, ai_walk, 6),
-    F(173, ai_walk, 6),
-    F(174, ai_walk, 6),
-    F(175, ai_walk, 6),
-    F(176, ai_walk, 6),
-    F(177, ai_walk, 6),
-    F(178, ai_walk, 6),
-    F(179, ai_walk, 6),
-};
+constexpr auto    frames_walk = Frames(F(160, ai_walk, 6, insectgrowl), FrameRun<19>(F(161, ai_walk, 6)));
 constexpr auto    frames_delay = FrameRun<50>(F(34, nullptr, 0, insect_pause));
 const animframe_s frames_knock1_go[] = {F(180, nullptr, 0, insect_flyback_move)};
 const animframe_s frames_knock1_loop[] = {F(181, nullptr, 0, insect_flyback_move)};
