@@ -150,5 +150,5 @@ TEST_F(FxBuoysInGame, AboveOneEachLinkIsDrawnAsAPath)
 {
     Enter("2");
     EXPECT_EQ(Paths(), 8) << "one path for each of the eight links";
-    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(5)), 100) << "the paths in view are drawn";
+    EXPECT_GT(nvtest::PixelsDrawnBy(nvtest::EffectId(FX_GIB_TRAIL)), 100) << "the paths in view are drawn";
 }

@@ -84,7 +84,7 @@ TEST_F(FxOwners, EveryEffectWithoutItsOwnerIsReadWholeAndLeavesTheViewPassesSafe
             EXPECT_EQ(ParseMessage(block), c.read);
             if (c.read) {
                 EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
-                EXPECT_EQ(FX_SpawnCount(130), type == 130 ? 2 : 1);
+                EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), type == FX_NULL_EFFECT ? 2 : 1);
             }
             RunFrames(40);
         }
@@ -124,7 +124,7 @@ TEST_F(FxOwners, EveryEffectAndKindThatNeedsAnOwnerMakesNothingWithoutOne)
                 {nvtest::EffectBytes(n.type, w.flags, w.owner, n.kind), nvtest::EffectBytes(130, FXF_AT_OWNER, 0)});
             ASSERT_TRUE(ParseMessage(block));
             EXPECT_EQ(net_message.read_pos, static_cast<int>(block.size()));
-            EXPECT_EQ(FX_SpawnCount(130), 1) << "the next effect is read in step";
+            EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), 1) << "the next effect is read in step";
             EXPECT_EQ(CountEffects(clientEnts), 0) << "nothing is made";
         }
     fxe.Clear();

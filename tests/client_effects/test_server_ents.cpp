@@ -98,7 +98,7 @@ TEST_F(FxServerEnts, AnEntityWithoutAModelStartsItsEffectsAndLeavesItsSlot)
     fx.count = 1;
     Frame({State(30, 0, 0), State(31, 1, 50)});
     fxe.AddPacketEntities(&cl.frame);
-    EXPECT_EQ(FX_SpawnCount(130), 1);
+    EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), 1);
     EXPECT_EQ(hidden.current.effect_buffer.data, nullptr);
     ASSERT_EQ(cls.r_numentities, 1);
     EXPECT_EQ(cl_entities[31].entity, cls.r_entities[0]);

@@ -60,33 +60,33 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
         bool        on_player;   // owned by the player, else set in front of the camera
         int         frames = 2;  // from sending to looking: those that fade in are looked at later
     } cases[] = {
-        {"fist", 16, false},
-        {"fist burst", 17, false},
-        {"egg", 42, false},
-        {"morph burst", 44, false},
-        {"hell bolt", 70, false},
-        {"hell bolt hit", 71, false},
-        {"hell laser", 72, false},
-        {"laser burn", 73, false},
-        {"feathers", 111, false},
-        {"tornado ball", 139, false},
-        {"tornado burst", 140, false},
-        {"shrine ball burst", 107, false},
-        {"teleport pad", 113, false, 5},
-        {"arriving", 10, true},
-        {"leaving", 87, true},
-        {"torch", 89, true},
-        {"tome", 90, true},
-        {"mana", 94, true, 5},
-        {"breath", 95, true},
-        {"light", 96, true},
-        {"reflection", 97, true},
-        {"armour", 98, true, 4},
-        {"health", 99, true},
-        {"staff", 100, true},
-        {"ghost", 101, true, 3},
-        {"speed", 102, true},
-        {"power-up", 103, true},
+        {"fist", FX_FLYING_FIST, false},
+        {"fist burst", FX_FLYING_FIST_EXPLODE, false},
+        {"egg", FX_MORPH_MISSILE, false},
+        {"morph burst", FX_MORPH_EXPLODE, false},
+        {"hell bolt", FX_HELLBOLT, false},
+        {"hell bolt hit", FX_HELLBOLT_EXPLODE, false},
+        {"hell laser", FX_HELLSTAFF_POWER, false},
+        {"laser burn", FX_HELLSTAFF_POWER_BURN, false},
+        {"feathers", FX_CHICKEN_EXPLODE, false},
+        {"tornado ball", FX_TORNADO_BALL, false},
+        {"tornado burst", FX_TORNADO_BALL_EXPLODE, false},
+        {"shrine ball burst", FX_SHRINE_BALL_EXPLODE, false},
+        {"teleport pad", FX_TELEPORT_PAD, false, 5},
+        {"arriving", FX_PLAYER_TELEPORT_IN, true},
+        {"leaving", FX_PLAYER_TELEPORT_OUT, true},
+        {"torch", FX_PLAYER_TORCH, true},
+        {"tome", FX_TOME_OF_POWER, true},
+        {"mana", FX_SHRINE_MANA, true, 5},
+        {"breath", FX_SHRINE_LUNGS, true},
+        {"light", FX_SHRINE_LIGHT, true},
+        {"reflection", FX_SHRINE_REFLECT, true},
+        {"armour", FX_SHRINE_ARMOR, true, 4},
+        {"health", FX_SHRINE_HEALTH, true},
+        {"staff", FX_SHRINE_STAFF, true},
+        {"ghost", FX_SHRINE_GHOST, true, 3},
+        {"speed", FX_SHRINE_SPEED, true},
+        {"power-up", FX_SHRINE_POWERUP, true},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,23 +103,23 @@ TEST_F(FxSpellsInGame, EachEffectOfTheseFamiliesIsDrawn)
         FX_ResetSpawnCounts();
         if (c.on_player)
             PF_WriteEffect(Player(), c.type, FXF_AT_OWNER, nullptr, nullptr);
-        else if (c.type == 16)  // rides its missile: the player stands in for it
+        else if (c.type == FX_FLYING_FIST)  // rides its missile: the player stands in for it
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL | FXF_OPTION1, at, "t", forward);
-        else if (c.type == 70)  // away from the camera, slowly, so they stay in view
+        else if (c.type == FX_HELLBOLT)  // away from the camera, slowly, so they stay in view
             PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "t", forward);
-        else if (c.type == 73)
+        else if (c.type == FX_HELLSTAFF_POWER_BURN)
             PF_WriteEffect(nullptr, c.type, 0, at, "t", right);
-        else if (c.type == 72)
+        else if (c.type == FX_HELLSTAFF_POWER)
             PF_WriteEffect(nullptr, c.type, FXF_OPTION1, at, "tb", right, 8);
-        else if (c.type == 42)
+        else if (c.type == FX_MORPH_MISSILE)
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL | FXF_OPTION1, at, "bb", yaw, 0);
-        else if (c.type == 139)
+        else if (c.type == FX_TORNADO_BALL)
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL, at, nullptr);
-        else if (c.type == 107)
+        else if (c.type == FX_SHRINE_BALL_EXPLODE)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", back, 1);
-        else if (c.type == 17 || c.type == 44 || c.type == 71)
+        else if (c.type == FX_FLYING_FIST_EXPLODE || c.type == FX_MORPH_EXPLODE || c.type == FX_HELLBOLT_EXPLODE)
             PF_WriteEffect(nullptr, c.type, 0, at, "d", up);
-        else if (c.type == 113) {  // a pad is seen from across the room
+        else if (c.type == FX_TELEPORT_PAD) {  // a pad is seen from across the room
             vec3_t far_off;
             VectorMA(cl.refdef.view_origin, 200.0f, forward, far_off);
             PF_WriteEffect(nullptr, c.type, 0, far_off, nullptr);

@@ -146,12 +146,12 @@ TEST_F(FxStream, APredictedEffectIsDroppedOnceWhenTheServersCopyArrives)
     const std::vector<byte> copy = ServerEffect(FX_BLOOD, 0, vec3_origin, 5);  // blood, with parameters "ub"
 
     ASSERT_TRUE(ParseMessage(Block({copy, ServerEffect(FX_NULL_EFFECT, FXF_AT_OWNER, nullptr)})));
-    EXPECT_EQ(FX_SpawnCount(6), 0) << "already shown by prediction";
+    EXPECT_EQ(FX_SpawnCount(FX_BLOOD), 0) << "already shown by prediction";
     EXPECT_EQ(FX_SpawnCount(FX_NULL_EFFECT), 1) << "its parameters were skipped exactly";
     EXPECT_EQ(EffectEventIdTimeArray[5], 0);
 
     ASSERT_TRUE(ParseMessage(Block({copy})));
-    EXPECT_EQ(FX_SpawnCount(6), 1);
+    EXPECT_EQ(FX_SpawnCount(FX_BLOOD), 1);
 }
 
 TEST_F(FxStream, AnEffectStampedInTheFutureIsShownAndKeepsItsStamp)

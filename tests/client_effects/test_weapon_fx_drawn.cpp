@@ -47,11 +47,15 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
         int         type;
         const char *format;
     } cases[] = {
-        {"mace ball bounce", 38, "d"}, {"mace ball end", 39, "d"},
-        {"ripper", 48, "v"},           {"staff strike", 132, "d"},
-        {"fire worm", 46, "t"},        {"sphere explosion", 28, "db"},
-        {"sphere beam", 29, "xbb"},    {"sphere's larger explosion", 30, "db"},
-        {"fire wall", 45, "ss"},
+        {"mace ball bounce", FX_MACEBALL_BOUNCE, "d"},
+        {"mace ball end", FX_MACEBALL_EXPLODE, "d"},
+        {"ripper", FX_RIPPER_EXPLODE, "v"},
+        {"staff strike", FX_STAFF_STRIKE, "d"},
+        {"fire worm", FX_FIRE_WAVE_WORM, "t"},
+        {"sphere explosion", FX_SPHERE_EXPLODE, "db"},
+        {"sphere beam", FX_SPHERE_POWER, "xbb"},
+        {"sphere's larger explosion", FX_SPHERE_PLAYER_EXPLODE, "db"},
+        {"fire wall", FX_FIRE_WAVE, "ss"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,20 +72,23 @@ TEST_F(FxWeaponsDrawn, EachWeaponEffectChangesTheFrameBuffer)
         const vec3_t up = {0, 0, 1};
         vec3_t       facing;  // a surface facing the camera shows the bounce ring whole
         VectorScale(forward, -1.0f, facing);
-        if (c.type == 48)
+        if (c.type == FX_RIPPER_EXPLODE)
             PF_WriteEffect(nullptr, c.type, 0, at, "vbssssssss", fire_point, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        else if (c.type == 132)
+        else if (c.type == FX_STAFF_STRIKE)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 3);
-        else if (c.type == 28 || c.type == 30)
+        else if (c.type == FX_SPHERE_EXPLODE || c.type == FX_SPHERE_PLAYER_EXPLODE)
             PF_WriteEffect(nullptr, c.type, 0, at, "db", up, 9);
-        else if (c.type == 29)
+        else if (c.type == FX_SPHERE_POWER)
             PF_WriteEffect(nullptr, c.type, 0, fire_point, "xbb", forward, 9, 20);
-        else if (c.type == 45)
+        else if (c.type == FX_FIRE_WAVE)
             PF_WriteEffect(Player(), c.type, FXF_TO_ALL, at, "ss", int(cl.refdef.view_angles[YAW] * 65536 / 360), 0);
         else
-            PF_WriteEffect(nullptr, c.type, 0, at, c.format, c.type == 46 ? forward : c.type == 38 ? facing : up);
+            PF_WriteEffect(nullptr, c.type, 0, at, c.format,
+                           c.type == FX_FIRE_WAVE_WORM    ? forward
+                           : c.type == FX_MACEBALL_BOUNCE ? facing
+                                                          : up);
         const auto start = Shot();
-        Frames(c.type == 45 ? 5 : 2);  // the wall's flames fade in after its first think
+        Frames(c.type == FX_FIRE_WAVE ? 5 : 2);  // the wall's flames fade in after its first think
         EXPECT_GT(FX_SpawnCount(c.type), 0) << "the server's effect arrived";
         EXPECT_GT(Changed(start, Shot()), idle + 300) << "idle change " << idle;
     }

@@ -4,6 +4,7 @@
 // let go of, and the corpse left in the body queue.
 #include "game/monster/m_monster.h"
 #include "game/play_fixture.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,9 +184,9 @@ TEST_F(DeathTest, DeathEndsTheShrinesPowersAndASpawnRelightsTheLooksThatStillRun
     q->entstate.effect_flags |= 0x200000 | 0x80000;
     Record().effects.clear();
     SpawnInitialPlayerEffects(q);
-    EXPECT_EQ(Count(89), 1) << "the torch";
-    EXPECT_EQ(Count(141), 1) << "the feet trail";
-    EXPECT_EQ(Count(90), 0) << "no power-up runs";
+    EXPECT_EQ(Count(FX_PLAYER_TORCH), 1) << "the torch";
+    EXPECT_EQ(Count(FX_FEET_TRAIL), 1) << "the feet trail";
+    EXPECT_EQ(Count(FX_TOME_OF_POWER), 0) << "no power-up runs";
 }
 
 TEST_F(DeathTest, EachCausePrintsItsOwnObituary)
@@ -340,7 +341,7 @@ TEST_F(DeathTest, ARespawnLeavesTheCorpseInTheBodyQueueWhereItCanBeBrokenUp)
     Record().effects.clear();
     const vec3_t up = {0, 0, 1};
     T_Damage(body, p, p, up, body->entstate.origin, vec3_origin, 40, 0, 0, 1);
-    EXPECT_EQ(Count(55), 1) << "the corpse bursts into flesh";
+    EXPECT_EQ(Count(FX_FLESH_DEBRIS), 1) << "the corpse bursts into flesh";
     EXPECT_EQ(body->entstate.modelindex, 0);
     EXPECT_EQ(body->solid, SOLID_NOT);
     EXPECT_EQ(body->takedamage, 0);
@@ -361,8 +362,8 @@ TEST_F(DeathTest, ACutOffArmDropsItsWeaponThrowsTheLimbAndBleedsUntilTheStumpIsR
     int flags = p->client->playerinfo.player_flags;
     EXPECT_TRUE(flags & PLAYER_FLAG_NO_LARM);
     EXPECT_TRUE(flags & 0x100000) << "bleeding";
-    EXPECT_EQ(Count(86), 1) << "the arm is thrown";
-    EXPECT_EQ(Count(126), 1) << "the weapon is dropped";
+    EXPECT_EQ(Count(FX_BODY_PART), 1) << "the arm is thrown";
+    EXPECT_EQ(Count(FX_WEAPON_PART), 1) << "the weapon is dropped";
 
     edict_s *bleeder = nullptr;
     for (int i = 1; i < globals.entity_count; i++)
@@ -381,7 +382,7 @@ TEST_F(DeathTest, ACutOffArmDropsItsWeaponThrowsTheLimbAndBleedsUntilTheStumpIsR
         EXPECT_GE(wait, 0.1f - 1e-4f);
         EXPECT_LE(wait, 0.5f + 1e-4f);
     }
-    EXPECT_EQ(Count(6), 40) << "blood every think";
+    EXPECT_EQ(Count(FX_BLOOD), 40) << "blood every think";
     EXPECT_LT(p->health, health) << "the wound hurts a quarter of the time";
     EXPECT_GT(p->health, health - 40 * 3);
 
@@ -401,7 +402,7 @@ TEST_F(DeathTest, WithoutDismemberingALivingDeathmatchPlayerKeepsLimbsAndWeapons
     for (int node : {0, 1, 5, 6, 10, 11, 13, 14, 15})
         EXPECT_FALSE(Hidden(p, node)) << node;
     EXPECT_TRUE(Damaged(p, 10));
-    EXPECT_EQ(Count(86) + Count(126), 0);
+    EXPECT_EQ(Count(FX_BODY_PART) + Count(FX_WEAPON_PART), 0);
     EXPECT_FALSE(p->client->playerinfo.player_flags & 0x100000);
 }
 

@@ -2,6 +2,7 @@
 // speed, and the game's hook turns a fall above 30 into damage to the
 // player and, in multiplayer, to whoever it lands on.
 #include "game/play_fixture.h"
+#include "qcommon/fx_ids.h"
 
 #include <algorithm>
 
@@ -38,8 +39,8 @@ TEST_F(FallingTest, AFallCostsHealthByItsSpeedAndSmallOnesOnlyShow)
         int         effect;  // the landing effect, 0 none
     } cases[] = {
         {"gentle step", 90, 0, 100, 0},
-        {"small thud", 200, 0, 100, 130},
-        {"hard thud", 500, 0, 100, 131},
+        {"small thud", 200, 0, 100, FX_NULL_EFFECT},
+        {"hard thud", 500, 0, 100, FX_NULL_EFFECT2},
         {"just over thirty", 550, 0, 99, 0},
         {"up to fifty", 600, 0, 96, 0},
         {"from a height", 800, 0, 66, 0},
@@ -52,7 +53,7 @@ TEST_F(FallingTest, AFallCostsHealthByItsSpeedAndSmallOnesOnlyShow)
         edict_s *p = Lander(c.speed, c.water_level);
         pe->PlayerFallingDamage(&p->client->playerinfo);
         EXPECT_EQ(p->health, c.health);
-        for (int fx : {130, 131})
+        for (int fx : {FX_NULL_EFFECT, FX_NULL_EFFECT2})
             EXPECT_EQ(std::count(Record().effects.begin(), Record().effects.end(), fx), fx == c.effect ? 1 : 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "game/save/g_callback_list.h"
 #include "game/save/g_save.h"
 #include "game/world/g_world.h"
+#include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "script/script.h"
 #include "server/protocol_fixture.h"
@@ -275,7 +276,7 @@ TEST_F(SaveTest, ALoadedLevelHoldsEveryFieldAndRunsOnAsTheSavedOne)
     ASSERT_GT(stone->persistent_fx, 0);
     const persistent_effect_s &fx = Persistant_Effects_Array[stone->persistent_fx - 1];
     EXPECT_TRUE(fx.in_use) << "the level's persistent effects were not loaded with it";
-    EXPECT_EQ(fx.fx_type, 12);
+    EXPECT_EQ(fx.fx_type, FX_WEAPON_PICKUP);
     for (const persistent_effect_s &e : Persistant_Effects_Array)
         if (e.in_use) {
             EXPECT_EQ(e.sent_mask, 0u) << "a loaded effect must go to every client again";

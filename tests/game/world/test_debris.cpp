@@ -4,6 +4,7 @@
 // sprays from wounds.
 #include "game/game_fixture.h"
 #include "game/monster/m_monster.h"
+#include "qcommon/fx_ids.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -187,7 +188,7 @@ TEST_F(DebrisTest, BodyPartsAndSpraysNameTheirPieces)
     const vec3_t up = {0, 0, 20};
     ThrowBodyPart(e, up, 0x30, 400, 7);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].type, 86);
+    EXPECT_EQ(sent[0].type, FX_BODY_PART);
     EXPECT_EQ(sent[0].flags, 0x80) << "insect";
     EXPECT_EQ(sent[0].bytes, (std::vector<int>{7, 0x30, 255, 3, G_EntityNumber(e)})) << "damage capped at 255";
     EXPECT_EQ(sounds, std::vector<std::string>{"misc/fleshbreak.wav"});
@@ -195,14 +196,14 @@ TEST_F(DebrisTest, BodyPartsAndSpraysNameTheirPieces)
     sent.clear();
     ThrowWeapon(e, up, 0x40, 10, 2);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].type, 126);
+    EXPECT_EQ(sent[0].type, FX_WEAPON_PART);
     EXPECT_EQ(sent[0].flags, 0);
 
     sent.clear();
     e->materialtype = MAT_WOOD;
     SprayDebris(e, e->entstate.origin, 350);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].type, 54);
+    EXPECT_EQ(sent[0].type, FX_DEBRIS);
     EXPECT_EQ(sent[0].bytes[0], 3) << "a hundredth of the count";
     EXPECT_EQ(sent[0].bytes[1], MAT_WOOD);
 }
@@ -221,16 +222,16 @@ TEST_F(DebrisTest, AWaitingHarpyTakesItsVictimsHeadAndDropsItWhenItDies)
     const vec3_t up = {0, 0, 20};
     ThrowBodyPart(other, up, 0x8, 30, 4);
     ASSERT_EQ(sent.size(), 1u) << "another's part flies as ever";
-    EXPECT_EQ(sent[0].type, 86);
+    EXPECT_EQ(sent[0].type, FX_BODY_PART);
 
     sent.clear();
     ThrowBodyPart(victim, up, 0x8, 30, 4);
     EXPECT_EQ(give_head_to_harpy, nullptr) << "the hand-over is done";
     EXPECT_EQ(take_head_from, nullptr);
     ASSERT_EQ(sent.size(), 2u) << "the carried head and a spray at the wound";
-    EXPECT_EQ(sent[0].type, 86);
+    EXPECT_EQ(sent[0].type, FX_BODY_PART);
     EXPECT_EQ(sent[0].bytes, (std::vector<int>{4, 0x8, 0, 3, G_EntityNumber(victim)}));
-    EXPECT_EQ(sent[1].type, 54);
+    EXPECT_EQ(sent[1].type, FX_DEBRIS);
     EXPECT_FLOAT_EQ(harpy->velocity[2], 20) << "off it flies";
 
     edict_s *head = nullptr;
