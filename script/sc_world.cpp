@@ -3,6 +3,8 @@
 // sounds, scene animations and the player's view. Every operand is a popped
 // value owned here; only a signal value passes on to its signaler.
 #include "sc_local.h"
+#include "game/monster/m_character.h"
+#include "game/world/g_world.h"
 
 #include <cmath>
 #include <cstring>

@@ -546,6 +546,13 @@ Variable                     *FindGlobal(const char *name);
 void                          NewGlobal(VarPtr v);
 void                          ScriptListsConstructDestroy(bool construct);
 
+// What the game's frame and spawning call: every script steps once a frame;
+// a shut-down ends every script, and the globals too when `complete`; a
+// "script_runner" entity loads its script and runs it when used.
+void ProcessScripts();
+void ShutdownScripts(qboolean complete);
+void SP_script_runner(edict_s *self);
+
 void script_signaler(edict_s *ent, SignalT type);
 void move_signaler(edict_s *ent);
 void rotate_signaler(edict_s *ent);

@@ -46,6 +46,7 @@
 #include "game/monster/kinds/m_ssithra.h"
 #include "game/monster/kinds/m_tbeast.h"
 #include "game/monster/kinds/m_tcheckrik.h"
+#include "game/monster/m_character.h"
 #include "game/world/g_world.h"
 
 namespace {

@@ -3,10 +3,12 @@
 // the deathmatch rules.
 #include "game/g_local.h"
 #include "game/monster/m_monster.h"
+#include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
 #include "game/save/g_save.h"
 #include "game/world/g_world.h"
 #include "qcommon/fx_ids.h"
+#include "script/script.h"
 
 #include <cstring>
 

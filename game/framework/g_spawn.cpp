@@ -3,8 +3,10 @@
 // spawn temporaries, mover groups and the world entity's spawn function.
 #include "game/g_local.h"
 #include "game/monster/m_monster.h"
+#include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
 #include "game/world/g_world.h"
+#include "script/script.h"
 
 #include <climits>
 #include <cmath>

@@ -19,6 +19,8 @@ void ai_c_move(edict_s *self, float dist, float, float);
 void ai_c_cycleend(edict_s *self);
 void c_aldwin_init(edict_s *self, int classId);
 void c_character_init(edict_s *self, int classId);
+// A scene character takes on a player's looks.
+void c_swapplayer(edict_s *player, edict_s *character);
 void ai_c_gib(edict_s *self, qmessage_s *msg);
 
 // One frame of a scene move: the model frame, stepped by the scene's mover

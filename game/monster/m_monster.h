@@ -334,9 +334,12 @@ void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
 void     monster_triggered_start(edict_s *self);
 void     monster_triggered_spawn_use(edict_s *self, edict_s *other, edict_s *activator);
 void     monster_triggered_spawn(edict_s *self);
-void     PauseTime(edict_s *self, float seconds);
-void     AttackFinished(edict_s *self, float seconds);
-qboolean M_CheckAttack(edict_s *self);
+// Set by the "nextmonsterframe" cheat: with "freezemonsters" on, the
+// creatures run this one frame.
+extern int MonsterAdvanceFrame;
+void       PauseTime(edict_s *self, float seconds);
+void       AttackFinished(edict_s *self, float seconds);
+qboolean   M_CheckAttack(edict_s *self);
 
 // ---------------------------------------------------------------------------
 // Sight, targets and frame actions (m_ai.cpp)
@@ -353,6 +356,8 @@ qboolean ahead(const edict_s *self, const edict_s *other);
 int      range(const edict_s *self, const edict_s *other);
 int      categorize_range(const edict_s *self, const edict_s *other, float distance);
 qboolean FindTarget(edict_s *self);
+// The frame hands the creatures' eye to the next living player, one a frame.
+void     AI_SetSightClient();
 void     HuntTarget(edict_s *self);
 qboolean ok_to_wake(const edict_s *self, qboolean gotwoken, qboolean ignoreambush);
 qboolean PlayerCreeping(const playerinfo_s *playerinfo);

@@ -2,6 +2,7 @@
 // spawning and the per-frame player passes.
 #pragma once
 
+#include "p_player.h"
 #include "game/g_local.h"
 #include "qcommon/fx_ids.h"
 
@@ -38,10 +39,6 @@ void     SelectSpawnPoint(edict_s *ent, vec3_t origin, vec3_t angles);
 edict_s *SelectFarthestDeathmatchSpawnPoint();
 edict_s *SelectCoopSpawnPoint(edict_s *ent);
 float    PlayersRangeFromSpot(edict_s *spot);
-void     SP_info_player_start(edict_s *ent);
-void     SP_info_player_deathmatch(edict_s *ent);
-void     SP_info_player_coop(edict_s *ent);
-void     SP_info_player_intermission(edict_s *ent);
 
 // The player's box.
 extern const vec3_t player_mins, player_maxs;

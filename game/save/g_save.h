@@ -46,4 +46,9 @@ extern const savefield_s gameclient_fields[];
 extern const savefield_s gamestate_fields[];
 extern const savefield_s levelstate_fields[];
 
+// The saved-game files: "game.ssv" and one file per visited level.
+qboolean WriteGame(const char *filename, qboolean autosave);
+qboolean ReadGame(const char *filename);
+qboolean WriteLevel(const char *filename);
+qboolean ReadLevel(const char *filename);
 qboolean CheckSavedGame(const char *game_path, const char *level_path, const char *map);

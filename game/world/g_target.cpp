@@ -3,6 +3,7 @@
 // a unit, fade a light style, shake the ground. A level name, a light ramp
 // or a light style from the map is checked before it is used.
 #include "g_world.h"
+#include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"

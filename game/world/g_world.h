@@ -84,6 +84,7 @@ extern const int         CIDForSpawnerStyle[NUM_SPAWNER_STYLES];
 // Triggers (g_trigger.cpp) and field triggers (g_trigger_field.cpp)
 
 void InitTrigger(edict_s *self);
+void Use_Multi(edict_s *self, edict_s *other, edict_s *activator);  // a trigger's use: it fires
 void TriggerActivated(edict_s *self);
 
 void SP_trigger_multiple(edict_s *ent);

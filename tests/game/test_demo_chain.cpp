@@ -8,6 +8,7 @@
 // and then the credits.
 #include "game/framework/g_spawn.h"
 #include "game/g_local.h"
+#include "game/player/p_player.h"
 #include "server/protocol_fixture.h"
 
 #include <cstring>

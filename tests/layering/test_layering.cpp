@@ -82,15 +82,17 @@ const std::vector<module_s> &Modules()
         // cheat. It writes whole files safely through the core's writer,
         // which its import table has no slot for.
         {"game/framework",
-         Join(kGameBase, {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h",
-                          "game/monster/kinds/*.h"}),
+         Join(kGameBase,
+              {"game/world/g_world.h", "game/monster/m_monster.h", "game/player/p_game_local.h",
+               "game/player/p_player.h", "script/script.h", "game/monster/m_character.h", "game/monster/kinds/*.h"}),
          Join(kSharedCode, {"game/world/", "game/player/", "game/save/", "game/monster/", "MorphPlayerToChicken",
                             "script/sc_runner.cpp", "qcommon/fs_write.cpp"})},
         // The world's entities: movers, triggers, targets, items, lights,
         // shrines, objects and the rest of the map's furniture. Of the kinds
         // only the harpy's head is theirs to call.
         {"game/world",
-         Join(kGameBase, {"game/monster/m_monster.h", "game/player/p_game_local.h", "game/spells/spl_local.h"}),
+         Join(kGameBase, {"game/monster/m_monster.h", "game/player/p_game_local.h", "game/player/p_player.h",
+                          "game/spells/spl_local.h"}),
          Join(kSharedCode, {"game/framework/", "game/save/", "game/player/", "game/spells/", "game/monster/*",
                             "game/monster/kinds/m_harpy_head.cpp"})},
         // The player's game side: connection, think, death, HUD and the
