@@ -2,6 +2,8 @@
 // map parsing (and saving and scripts), the spawn table with class ids, the
 // spawn temporaries, mover groups and the world entity's spawn function.
 #include "game/g_local.h"
+#include "game/monster/kinds/m_riruravave.h"
+#include "game/monster/kinds/m_ssithra.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
@@ -162,11 +164,6 @@ const keyrange_s *ED_KeyRange(const char *key)
             return &r;
     return nullptr;
 }
-
-// The arena barrier comes with Riruravave's kind, the ssithra's corpse with
-// the plague ssithra's (monster/kinds/m_ssithra.cpp).
-void SP_obj_riruravave_barrier(edict_s *self);
-void SP_obj_corpse_ssithra(edict_s *self);
 
 // The world's classes, in the order the maps' classes were numbered; the
 // creature kinds and scene characters are rows of the class table and come

@@ -1,6 +1,7 @@
 // Riruravave's projectiles (the lightning ball, the held energy missile, the
 // fan of tracking missiles, the taunt shot and the beams) and the arena
 // barrier that stings the player and drops while he lies down.
+#include "m_riruravave.h"
 #include "m_riruravave_local.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
