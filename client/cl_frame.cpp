@@ -253,6 +253,10 @@ void BecomeActive()
         cl.predicted_origin[i] = ps.pmove.origin[i] * 0.125f;
         cl.predicted_angles[i] = ps.view_angles[i];
         cl.viewangles[i] = ps.pmove.camera_angle_offsets[i] * (360.0f / 65536);
+        // The aim starts where the view does: after a load or a level change
+        // the two together give back the facing the server kept, which a
+        // turn made standing still had carried ahead of the view.
+        cl.aimangles[i] = cl.viewangles[i];
     }
     CL_InitPrediction();
     if (cls.disable_servercount != cl.servercount && cl.refresh_prepared)

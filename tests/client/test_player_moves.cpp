@@ -229,5 +229,41 @@ TEST_F(PlayerMovesTest, APredictedFootstepOrLandingPlaysOnceAndTheServersCopyIsD
     EXPECT_EQ(heard.landings, 1) << "one landing off the ledge";
 }
 
+// The turn from b to a in degrees, -180 to 180.
+float AngleDelta(float a, float b) { return std::remainder(a - b, 360.0f); }
+
+// A game saved after a turn loads with the player facing the same way: a turn
+// made standing still leaves the view behind the aim until the player moves,
+// and the load must not swap the two.
+TEST_F(PlayerMovesTest, ALoadedGameFacesWhereThePlayerFacedWhenItWasSaved)
+{
+    Enter();
+    const float start[3] = {Origin()[0], Origin()[1], Origin()[2]};
+    const struct {
+        const char              *what;
+        std::vector<std::string> keys;
+        int                      frames;
+    } cases[] = {
+        {"turned standing still", {"right"}, 3},
+        {"turned to the left while walking", {"forward", "left"}, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(start[0], start[1], start[2], 0);
+        const float before_turn = cl.frame.playerstate.view_angles[YAW];
+        Hold(c.keys, c.frames);
+        Frames(10);
+        const float facing = cl.frame.playerstate.view_angles[YAW];
+        ASSERT_GT(std::fabs(AngleDelta(facing, before_turn)), 10) << "the keys turned the player";
+        Run("save facing\n");
+        Frames(3);
+        Run("load facing\n");
+        ASSERT_TRUE(FramesUntil([] { return cls.state == ca_active; }, 200));
+        Frames(10);
+        EXPECT_NEAR(AngleDelta(cl.frame.playerstate.view_angles[YAW], facing), 0, 1)
+            << "saved facing " << facing << ", loaded " << cl.frame.playerstate.view_angles[YAW];
+    }
+}
+
 }  // namespace
 }  // namespace nvtest
