@@ -4,6 +4,7 @@
 // script back or falls into idle, the two start-ups and the player's looks
 // copied onto a double. The characters have no mind of their own.
 #include "m_character.h"
+#include "game/world/g_entities.h"
 
 #include <cmath>
 #include <cstdlib>

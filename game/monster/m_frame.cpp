@@ -4,6 +4,7 @@
 // handlers of the dead and dying. Map mistakes only print; none stops a level.
 #include "m_monster.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_items.h"
 #include "qcommon/fx_ids.h"
 
 #include <array>

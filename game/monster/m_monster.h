@@ -19,7 +19,17 @@
 //     classStatics[CID_RAT].resInfo = M_ClassResources(CID_RAT, rat_files);
 #pragma once
 
-#include "game/g_local.h"
+// The game's families a creature works with: not the frame, the commands,
+// the world, the player or the spells.
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_skeletons.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,8 @@
 // apart. Members without a row are rebuilt on load, never restored.
 #pragma once
 
-#include "game/g_local.h"
+#include "game/framework/g_callback.h"
+#include "qcommon/q_shared.h"
 
 #include <cstddef>
 

@@ -2,6 +2,7 @@
 // map, the player library's tables and the engine's buffers have no row:
 // they are rebuilt when a level is loaded.
 #include "g_save.h"
+#include "game/framework/g_records.h"
 
 // clang-format off
 // not saved: nothing

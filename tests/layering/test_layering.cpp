@@ -56,8 +56,17 @@ const names_t kSharedCode = {"qcommon/q_shared.cpp",       "qcommon/q_math.cpp",
 // What every part of the game may include: the core, the framework's
 // headers, the header of every family, the saved games' and the callback
 // registry's.
-const names_t kGameBase = {"qcommon/",        "game/game.h",        "game/g_local.h",
-                           "game/framework/", "game/save/g_save.h", "game/save/g_callback_list.h"};
+const names_t kGameBase = {"qcommon/",
+                           "game/game.h",
+                           "game/g_local.h",
+                           "game/framework/",
+                           "game/world/g_entities.h",
+                           "game/world/g_items.h",
+                           "game/save/g_save.h",
+                           "game/save/g_callback_list.h"};
+
+// The folder of the creature kinds.
+constexpr std::string_view kKindsFolder = "game/monster/kinds";
 
 // The table. The engine core (qcommon, platform) drives the client and the
 // server and is called back by them; the game, the player library, the
@@ -114,10 +123,17 @@ const std::vector<module_s> &Modules()
         // The creature framework calls no kind, no player and no spell.
         {"game/monster", Join(kGameBase, {"game/world/g_world.h"}),
          Join(kSharedCode, {"game/framework/", "game/save/", "game/world/"})},
-        // A creature kind stands on the framework alone: its header, the
-        // callback registry's and the core's.
-        {"game/monster/kinds",
-         {"qcommon/", "game/monster/", "game/save/g_callback_list.h"},
+        // A creature kind stands on the framework alone: the creature
+        // framework's headers, the callback registry's, the core's and the
+        // game's families a creature works with, through whatever includes
+        // them. The frame, the commands, the world's movers, the player and
+        // the spells stay out of its sight.
+        {kKindsFolder,
+         {"qcommon/", "game/monster/", "game/save/g_callback_list.h", "game/game.h", "game/framework/g_alloc.h",
+          "game/framework/g_callback.h", "game/framework/g_class.h", "game/framework/g_combat.h",
+          "game/framework/g_edict.h", "game/framework/g_message.h", "game/framework/g_phys.h",
+          "game/framework/g_records.h", "game/framework/g_skeletons.h", "game/framework/g_spawn.h",
+          "game/framework/g_utils.h", "game/world/g_entities.h"},
          Join(kSharedCode, {"game/"})},
         {"script", {"qcommon/", "game/"}, Join(kSharedCode, {"game/"})},
         {"player", {"qcommon/"}, kSharedCode},
@@ -707,6 +723,96 @@ TEST(Layering, ACallThatLeavesItsRowIsFound)
         objects.push_back(c.caller);
         const std::vector<std::string> bad = CallViolations(objects);
         EXPECT_EQ(!bad.empty(), c.bad) << Joined(bad);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What a creature kind sees
+
+// "file reaches header (a -> b -> header)" for every header a creature kind
+// reaches, through its own includes and theirs, that its row does not allow:
+// a kind stands on the framework's headers alone, whatever they include.
+std::vector<std::string> KindReachViolations(const fs::path &root)
+{
+    const module_s *kinds = nullptr;
+    for (const module_s &m : Modules())
+        if (m.folder == kKindsFolder)
+            kinds = &m;
+    std::vector<std::string> bad;
+    if (!kinds)
+        return bad;
+    for (const fs::path &file : SourcesUnder(root, kinds->folder)) {
+        std::map<std::string, std::string> from;  // header -> the file that includes it
+        std::vector<fs::path>              todo = {file};
+        while (!todo.empty()) {
+            const fs::path f = todo.back();
+            todo.pop_back();
+            for (const include_s &inc : Includes(ReadAll(root / f))) {
+                std::optional<fs::path> to = Resolve(root, f, inc);
+                if (!to || !fs::exists(root / *to) || *to == file ||
+                    !from.emplace(to->generic_string(), f.generic_string()).second)
+                    continue;
+                todo.push_back(*to);
+            }
+        }
+        for (const auto &[header, _] : from) {
+            if (MayReach(*kinds, kinds->includes, header))
+                continue;
+            std::string chain = header;
+            for (std::string at = from.at(header); at != file.generic_string(); at = from.at(at))
+                chain = at + " -> " + chain;
+            bad.push_back(file.generic_string() + " reaches " + header + " (" + chain + ")");
+        }
+    }
+    std::sort(bad.begin(), bad.end());
+    return bad;
+}
+
+TEST(Layering, ACreatureKindReachesOnlyTheFrameworksHeaders)
+{
+    const std::vector<std::string> bad = KindReachViolations(NV_SOURCE_DIR);
+    EXPECT_TRUE(bad.empty()) << "headers a creature kind reaches past the framework:\n" << Joined(bad);
+}
+
+TEST(Layering, AHeaderAKindReachesThroughAnotherIsFound)
+{
+    struct Case {
+        const char *what;
+        const char *monster;  // game/monster/m_monster.h
+        const char *kind;     // game/monster/kinds/m_x.cpp
+        const char *found;    // the one line expected, or null
+    };
+    const Case cases[] = {
+        {"the framework's header taking the whole game", "#include \"game/g_local.h\"\n",
+         "#include \"game/monster/m_monster.h\"\n",
+         "game/monster/kinds/m_x.cpp reaches game/g_local.h (game/monster/m_monster.h -> game/g_local.h)"},
+        {"two steps down, by a relative path", "#include \"m_local.h\"\n", "#include \"../m_monster.h\"\n",
+         "game/monster/kinds/m_x.cpp reaches game/framework/g_main.h (game/monster/m_monster.h -> "
+         "game/monster/m_local.h -> game/framework/g_main.h)"},
+        {"the framework's families", "#include \"game/framework/g_combat.h\"\n",
+         "#include \"game/monster/m_monster.h\"\n", nullptr},
+        {"a kind's own header", "", "#include \"m_x.h\"\n", nullptr},
+        {"headers that include each other", "#include \"game/monster/m_monster.h\"\n",
+         "#include \"game/monster/m_monster.h\"\n", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchTree tree;
+        tree.Write("game/g_local.h", "");
+        tree.Write("game/framework/g_main.h", "");
+        tree.Write("game/framework/g_combat.h", "#include \"g_message.h\"\n");
+        tree.Write("game/framework/g_message.h", "");
+        tree.Write("game/monster/m_local.h", "#include \"game/framework/g_main.h\"\n");
+        tree.Write("game/monster/kinds/m_x.h", "");
+        tree.Write("game/monster/m_monster.h", c.monster);
+        tree.Write("game/monster/kinds/m_x.cpp", c.kind);
+        const std::vector<std::string> bad = KindReachViolations(tree.Root());
+        if (c.found) {
+            ASSERT_EQ(bad.size(), 1u) << Joined(bad);
+            EXPECT_EQ(bad[0], c.found);
+        } else {
+            EXPECT_TRUE(bad.empty()) << Joined(bad);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "m_bee.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "m_mssithra.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -3,6 +3,7 @@
 // body by heavy blows.
 #include "m_plagueelf_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "m_riruravave.h"
 #include "m_riruravave_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

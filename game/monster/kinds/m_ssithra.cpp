@@ -7,6 +7,7 @@
 #include "m_ssithra.h"
 #include "m_ssithra_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,6 +5,7 @@
 // projectile; the arrows' hits, reflections and the heavy arrow's blast.
 #include "m_ssithra_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

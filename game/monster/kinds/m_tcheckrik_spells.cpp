@@ -4,6 +4,7 @@
 // reflects, vanish into the sky and leave their bursts where they hit.
 #include "m_tcheckrik_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 
 #include <cmath>
 
