@@ -4,6 +4,11 @@
 // movers share, platforms, buttons and area portals. Map keys are trusted
 // only after the defaults and range checks below.
 #include "g_world.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <cmath>

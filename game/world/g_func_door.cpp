@@ -3,6 +3,12 @@
 // name spawns around itself, blocking, death, message doors and the area
 // portals a door opens and closes. Map keys get their defaults here.
 #include "g_world.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <cmath>

@@ -2,7 +2,13 @@
 // the path corners trains follow. Corners come from the map: a missing or
 // looping chain is reported and leaves the train where it is.
 #include "g_world.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,6 +4,13 @@
 // walk into a fire. A style from the map names a configstring and is checked
 // before it is written.
 #include "g_obj.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -5,6 +5,7 @@
 // it, so that a cooperative player who comes in later, or comes back from
 // death, has the level's objectives too.
 #include "g_world.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <cstdlib>

@@ -5,8 +5,16 @@
 // table (material, skin, style) are range-checked here: a bad value gets a
 // message and the row's default.
 #include "g_obj.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_utils.h"
+#include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include <cmath>
 #include <cstring>

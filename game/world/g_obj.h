@@ -3,10 +3,7 @@
 // interactive objects (g_obj_use.cpp).
 #pragma once
 
-#include "game/g_local.h"
-#include "game/monster/m_monster.h"
-#include "qcommon/fx_ids.h"
-#include "qcommon/msg_effects.h"
+#include "game/framework/g_records.h"
 
 // Sound channels the props play on.
 

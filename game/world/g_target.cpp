@@ -3,6 +3,12 @@
 // a unit, fade a light style, shake the ground. A level name, a light ramp
 // or a light style from the map is checked before it is used.
 #include "g_world.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_main.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"

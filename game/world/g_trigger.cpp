@@ -3,6 +3,11 @@
 // and the classes built on it or beside it. Which entity may fire a trigger
 // is decided here, never by the map data alone.
 #include "g_world.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

@@ -3,7 +3,13 @@
 // flamethrower, a volume that shows a flame jet and burns what is in it.
 // Their numbers come from the map; a gravity field without one is refused.
 #include "g_world.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cstdlib>

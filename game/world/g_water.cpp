@@ -4,6 +4,7 @@
 // records up in the server's table.
 #include "g_obj.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/msg_effects.h"
 
 #include "game/save/g_callback_list.h"
 

@@ -4,7 +4,8 @@
 // the ones other classes (elevators, secret doors, tests) call directly.
 #pragma once
 
-#include "game/g_local.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_records.h"
 
 // Sound channel of brush movers, and their attenuation.
 
