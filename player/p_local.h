@@ -256,6 +256,11 @@ constexpr panimframe_s PFM(int frame, decltype(panimframe_s::movefunc) move, flo
 {
     return {frame, move, a, b, c, action, value, think};
 }
+// A move over its frames, with the function run on entering the last.
+template <size_t N> constexpr panimmove_s PMove(const panimframe_s (&frames)[N], decltype(panimmove_s::endfunc) end)
+{
+    return {static_cast<int>(N), frames, end};
+}
 
 // Animation moves.
 extern const panimmove_s player_move_spellfireball;

@@ -6,12 +6,12 @@
 static const panimframe_s player_move_frames_spellfireball[] = {
     PF(0, PlayerActionHandFXStart, 1), PF(1), PF(2, PlayerActionSpellFireball), PF(3), PF(4), PF(5), PF(6),
 };
-const panimmove_s player_move_spellfireball = {7, player_move_frames_spellfireball, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellfireball = PMove(player_move_frames_spellfireball, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellblast[] = {
     PF(7), PF(8), PF(9, PlayerActionSpellBlast), PF(10), PF(11), PF(12), PF(13),
 };
-const panimmove_s player_move_spellblast = {7, player_move_frames_spellblast, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellblast = PMove(player_move_frames_spellblast, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellarray[] = {
     PF(14, PlayerActionHandFXStart, 2),
@@ -25,7 +25,7 @@ static const panimframe_s player_move_frames_spellarray[] = {
     PF(22),
     PF(23),
 };
-const panimmove_s player_move_spellarray = {10, player_move_frames_spellarray, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellarray = PMove(player_move_frames_spellarray, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellspherestart[] = {
     PF(24, PlayerActionSpellSphereCreate),
@@ -36,13 +36,13 @@ static const panimframe_s player_move_frames_spellspherestart[] = {
     PF(29, PlayerActionSpellSphereCharge, 3),
     PF(30),
 };
-const panimmove_s player_move_spellspherestart = {7, player_move_frames_spellspherestart, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellspherestart = PMove(player_move_frames_spellspherestart, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellspherecharge[] = {
     PF(31),
     PF(32, PlayerActionSpellSphereCharge, 4),
 };
-const panimmove_s player_move_spellspherecharge = {2, player_move_frames_spellspherecharge, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellspherecharge = PMove(player_move_frames_spellspherecharge, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellspherefire1[] = {
     PF(33),
@@ -50,7 +50,7 @@ static const panimframe_s player_move_frames_spellspherefire1[] = {
     PF(35),
     PF(36, PlayerActionTrailEnd),
 };
-const panimmove_s player_move_spellspherefire1 = {4, player_move_frames_spellspherefire1, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellspherefire1 = PMove(player_move_frames_spellspherefire1, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellspherefire2[] = {
     PF(37),
@@ -58,7 +58,7 @@ static const panimframe_s player_move_frames_spellspherefire2[] = {
     PF(39),
     PF(40, PlayerActionTrailEnd),
 };
-const panimmove_s player_move_spellspherefire2 = {4, player_move_frames_spellspherefire2, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellspherefire2 = PMove(player_move_frames_spellspherefire2, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellspherefire3[] = {
     PF(41),
@@ -66,24 +66,24 @@ static const panimframe_s player_move_frames_spellspherefire3[] = {
     PF(43),
     PF(44, PlayerActionTrailEnd),
 };
-const panimmove_s player_move_spellspherefire3 = {4, player_move_frames_spellspherefire3, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellspherefire3 = PMove(player_move_frames_spellspherefire3, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellspherefire4[] = {
     PF(45, PlayerActionSpellSphereRelease),
     PF(46),
     PF(47, PlayerActionTrailEnd),
 };
-const panimmove_s player_move_spellspherefire4 = {3, player_move_frames_spellspherefire4, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellspherefire4 = PMove(player_move_frames_spellspherefire4, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellripper[] = {
     PF(48), PF(49), PF(50, PlayerActionSpellBigBall), PF(51), PF(52), PF(53), PF(54),
 };
-const panimmove_s player_move_spellripper = {7, player_move_frames_spellripper, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellripper = PMove(player_move_frames_spellripper, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellbigball[] = {
     PF(55), PF(56), PF(57), PF(58), PF(59, PlayerActionSpellBigBall), PF(60), PF(61), PF(62), PF(63), PF(64),
 };
-const panimmove_s player_move_spellbigball = {10, player_move_frames_spellbigball, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellbigball = PMove(player_move_frames_spellbigball, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellfirewall[] = {
     PF(65, PlayerActionHandFXStart, 5),
@@ -99,37 +99,37 @@ static const panimframe_s player_move_frames_spellfirewall[] = {
     PF(75),
     PF(76),
 };
-const panimmove_s player_move_spellfirewall = {12, player_move_frames_spellfirewall, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellfirewall = PMove(player_move_frames_spellfirewall, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bowready[] = {
     PF(77),
     PF(78),
 };
-const panimmove_s player_move_bowready = {2, player_move_frames_bowready, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bowready = PMove(player_move_frames_bowready, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_rrbowdrawarrow[] = {
     PF(79, PlayerActionBowReadySound),
     PF(80, PlayerActionRedRainBowTrailStart),
     PF(81),
 };
-const panimmove_s player_move_rrbowdrawarrow = {3, player_move_frames_rrbowdrawarrow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_rrbowdrawarrow = PMove(player_move_frames_rrbowdrawarrow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_phbowdrawarrow[] = {
     PF(82, PlayerActionBowReadySound),
     PF(83, PlayerActionPhoenixBowTrailStart),
     PF(84),
 };
-const panimmove_s player_move_phbowdrawarrow = {3, player_move_frames_phbowdrawarrow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_phbowdrawarrow = PMove(player_move_frames_phbowdrawarrow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bowholdarrow[] = {
     PF(85),
 };
-const panimmove_s player_move_bowholdarrow = {1, player_move_frames_bowholdarrow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bowholdarrow = PMove(player_move_frames_bowholdarrow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_rrbowfire[] = {
     PF(86, PlayerActionRedRainBowAttack), PF(87), PF(88, PlayerActionTrailEnd), PF(89), PF(90), PF(91), PF(92), PF(93),
 };
-const panimmove_s player_move_rrbowfire = {8, player_move_frames_rrbowfire, PlayerAnimUpperUpdate};
+const panimmove_s player_move_rrbowfire = PMove(player_move_frames_rrbowfire, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_phbowfire[] = {
     PF(94, PlayerActionPhoenixBowAttack),
@@ -141,7 +141,7 @@ static const panimframe_s player_move_frames_phbowfire[] = {
     PF(100),
     PF(101),
 };
-const panimmove_s player_move_phbowfire = {8, player_move_frames_phbowfire, PlayerAnimUpperUpdate};
+const panimmove_s player_move_phbowfire = PMove(player_move_frames_phbowfire, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bowholdready[] = {
     PF(102, nullptr, 0, PlayerActionCheckBowRefire), PF(103, nullptr, 0, PlayerActionCheckBowRefire),
@@ -150,48 +150,48 @@ static const panimframe_s player_move_frames_bowholdready[] = {
     PF(108, nullptr, 0, PlayerActionCheckBowRefire), PF(109, nullptr, 0, PlayerActionCheckBowRefire),
     PF(110, nullptr, 0, PlayerActionCheckBowRefire), PF(111, nullptr, 0, PlayerActionCheckBowRefire),
 };
-const panimmove_s player_move_bowholdready = {10, player_move_frames_bowholdready, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bowholdready = PMove(player_move_frames_bowholdready, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bowunready[] = {
     PF(112),
     PF(113),
 };
-const panimmove_s player_move_bowunready = {2, player_move_frames_bowunready, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bowunready = PMove(player_move_frames_bowunready, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_hellready[] = {
     PF(114),
     PF(115),
     PF(116, PlayerActionHellstaffAttack),
 };
-const panimmove_s player_move_hellready = {3, player_move_frames_hellready, PlayerAnimUpperUpdate};
+const panimmove_s player_move_hellready = PMove(player_move_frames_hellready, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_hellfire1[] = {
     PF(117, PlayerActionHellstaffAttack),
     PF(118),
 };
-const panimmove_s player_move_hellfire1 = {2, player_move_frames_hellfire1, PlayerAnimUpperUpdate};
+const panimmove_s player_move_hellfire1 = PMove(player_move_frames_hellfire1, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_hellfire2[] = {
     PF(119),
     PF(120, PlayerActionHellstaffAttack),
 };
-const panimmove_s player_move_hellfire2 = {2, player_move_frames_hellfire2, PlayerAnimUpperUpdate};
+const panimmove_s player_move_hellfire2 = PMove(player_move_frames_hellfire2, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_hellunready[] = {
     PF(121),
     PF(122),
 };
-const panimmove_s player_move_hellunready = {2, player_move_frames_hellunready, PlayerAnimUpperUpdate};
+const panimmove_s player_move_hellunready = PMove(player_move_frames_hellunready, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spelldefensive[] = {
     PF(123), PF(124), PF(125), PF(126, PlayerActionSpellDefensive), PF(127), PF(128), PF(129),
 };
-const panimmove_s player_move_spelldefensive = {7, player_move_frames_spelldefensive, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spelldefensive = PMove(player_move_frames_spelldefensive, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_spellchange[] = {
     PF(130), PF(131), PF(132), PF(133), PF(134), PF(135, PlayerActionSpellChange), PF(136), PF(137), PF(138),
 };
-const panimmove_s player_move_spellchange = {9, player_move_frames_spellchange, PlayerAnimUpperUpdate};
+const panimmove_s player_move_spellchange = PMove(player_move_frames_spellchange, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_drawsword[] = {
     PF(139),
@@ -203,7 +203,7 @@ static const panimframe_s player_move_frames_drawsword[] = {
     PF(145),
     PF(146),
 };
-const panimmove_s player_move_drawsword = {8, player_move_frames_drawsword, PlayerAnimUpperUpdate};
+const panimmove_s player_move_drawsword = PMove(player_move_frames_drawsword, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_drawhell[] = {
     PF(147),
@@ -215,12 +215,12 @@ static const panimframe_s player_move_frames_drawhell[] = {
     PF(153),
     PF(154),
 };
-const panimmove_s player_move_drawhell = {8, player_move_frames_drawhell, PlayerAnimUpperUpdate};
+const panimmove_s player_move_drawhell = PMove(player_move_frames_drawhell, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_drawbow[] = {
     PF(155), PF(156), PF(157), PF(158), PF(159, PlayerActionWeaponChange), PF(160), PF(161), PF(162), PF(163),
 };
-const panimmove_s player_move_drawbow = {9, player_move_frames_drawbow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_drawbow = PMove(player_move_frames_drawbow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_stowsword[] = {
     PF(164, PlayerActionEndStaffGlow, 3),
@@ -230,13 +230,13 @@ static const panimframe_s player_move_frames_stowsword[] = {
     PF(168),
     PF(169),
 };
-const panimmove_s player_move_stowsword = {6, player_move_frames_stowsword, PlayerAnimUpperUpdate};
+const panimmove_s player_move_stowsword = PMove(player_move_frames_stowsword, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_sword2hell[] = {
     PF(170), PF(171, PlayerActionEndStaffGlow, 3),   PF(172, PlayerActionWeaponChange, 2), PF(173),
     PF(174), PF(175, PlayerActionStartStaffGlow, 4), PF(176, PlayerActionWeaponChange),    PF(177),
 };
-const panimmove_s player_move_sword2hell = {8, player_move_frames_sword2hell, PlayerAnimUpperUpdate};
+const panimmove_s player_move_sword2hell = PMove(player_move_frames_sword2hell, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_sword2bow[] = {
     PF(178, PlayerActionEndStaffGlow, 3),
@@ -255,7 +255,7 @@ static const panimframe_s player_move_frames_sword2bow[] = {
     PF(191),
     PF(192),
 };
-const panimmove_s player_move_sword2bow = {15, player_move_frames_sword2bow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_sword2bow = PMove(player_move_frames_sword2bow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_stowhell[] = {
     PF(193, PlayerActionEndStaffGlow, 4),
@@ -265,14 +265,14 @@ static const panimframe_s player_move_frames_stowhell[] = {
     PF(197),
     PF(198),
 };
-const panimmove_s player_move_stowhell = {6, player_move_frames_stowhell, PlayerAnimUpperUpdate};
+const panimmove_s player_move_stowhell = PMove(player_move_frames_stowhell, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_hell2sword[] = {
     PF(199), PF(200, PlayerActionEndStaffGlow, 4),   PF(201, PlayerActionWeaponChange, 2), PF(202),
     PF(203), PF(204, PlayerActionStartStaffGlow, 3), PF(205, PlayerActionWeaponChange),    PF(206),
     PF(207),
 };
-const panimmove_s player_move_hell2sword = {9, player_move_frames_hell2sword, PlayerAnimUpperUpdate};
+const panimmove_s player_move_hell2sword = PMove(player_move_frames_hell2sword, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_hell2bow[] = {
     PF(208, PlayerActionEndStaffGlow, 4),
@@ -291,12 +291,12 @@ static const panimframe_s player_move_frames_hell2bow[] = {
     PF(221),
     PF(222),
 };
-const panimmove_s player_move_hell2bow = {15, player_move_frames_hell2bow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_hell2bow = PMove(player_move_frames_hell2bow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_stowbow[] = {
     PF(223), PF(224), PF(225), PF(226), PF(227, PlayerActionWeaponChange), PF(228), PF(229), PF(230), PF(231),
 };
-const panimmove_s player_move_stowbow = {9, player_move_frames_stowbow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_stowbow = PMove(player_move_frames_stowbow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bow2sword[] = {
     PF(232),
@@ -317,7 +317,7 @@ static const panimframe_s player_move_frames_bow2sword[] = {
     PF(247),
     PF(248),
 };
-const panimmove_s player_move_bow2sword = {17, player_move_frames_bow2sword, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bow2sword = PMove(player_move_frames_bow2sword, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bow2hell[] = {
     PF(249),
@@ -338,12 +338,12 @@ static const panimframe_s player_move_frames_bow2hell[] = {
     PF(264),
     PF(265),
 };
-const panimmove_s player_move_bow2hell = {17, player_move_frames_bow2hell, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bow2hell = PMove(player_move_frames_bow2hell, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_bow2bow[] = {
     PF(266), PF(267), PF(268), PF(269), PF(270, PlayerActionArrowChange), PF(271), PF(272),
 };
-const panimmove_s player_move_bow2bow = {7, player_move_frames_bow2bow, PlayerAnimUpperUpdate};
+const panimmove_s player_move_bow2bow = PMove(player_move_frames_bow2bow, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffatkstand1[] = {
     PF(273, PlayerActionSwordTrailStart, 2),
@@ -354,13 +354,13 @@ static const panimframe_s player_move_frames_staffatkstand1[] = {
     PF(278),
     PF(279),
 };
-const panimmove_s player_move_staffatkstand1 = {7, player_move_frames_staffatkstand1, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffatkstand1 = PMove(player_move_frames_staffatkstand1, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffatkstand2[] = {
     PF(280),
     PF(281),
 };
-const panimmove_s player_move_staffatkstand2 = {2, player_move_frames_staffatkstand2, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffatkstand2 = PMove(player_move_frames_staffatkstand2, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffatkstep2[] = {
     PFM(282, PlayerMoveUpperFunc, 42, 0, 0, PlayerActionSwordTrailStart, 3),
@@ -373,7 +373,7 @@ static const panimframe_s player_move_frames_staffatkstep2[] = {
     PFM(289, PlayerMoveUpperFunc, -71.4f, 0, 0),
     PFM(290, PlayerMoveUpperFunc, -53.2f, 0, 0),
 };
-const panimmove_s player_move_staffatkstep2 = {9, player_move_frames_staffatkstep2, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffatkstep2 = PMove(player_move_frames_staffatkstep2, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffatkstep[] = {
     PF(291),
@@ -387,7 +387,7 @@ static const panimframe_s player_move_frames_staffatkstep[] = {
     PFM(299, PlayerMoveUpperFunc, -71.4f, 0, 0),
     PFM(300, PlayerMoveUpperFunc, -53.2f, 0, 0),
 };
-const panimmove_s player_move_staffatkstep = {10, player_move_frames_staffatkstep, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffatkstep = PMove(player_move_frames_staffatkstep, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffatkback[] = {
     PF(301, PlayerActionSwordTrailStart, 4),
@@ -399,7 +399,7 @@ static const panimframe_s player_move_frames_staffatkback[] = {
     PF(307),
     PF(308),
 };
-const panimmove_s player_move_staffatkback = {8, player_move_frames_staffatkback, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffatkback = PMove(player_move_frames_staffatkback, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffdownstab[] = {
     PF(309, PlayerActionSwordTrailStart, 5),
@@ -411,28 +411,28 @@ static const panimframe_s player_move_frames_staffdownstab[] = {
     PF(315, PlayerActionSwordAttack, 21),
     PF(316, PlayerActionSwordAttack, 22),
 };
-const panimmove_s player_move_staffdownstab = {8, player_move_frames_staffdownstab, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffdownstab = PMove(player_move_frames_staffdownstab, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffstabhold[] = {
     PF(317, PlayerActionSwordAttack, 22),
 };
-const panimmove_s player_move_staffstabhold = {1, player_move_frames_staffstabhold, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffstabhold = PMove(player_move_frames_staffstabhold, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffpullout[] = {
     PF(318), PF(319), PF(320), PF(321), PF(322), PF(323), PF(324), PF(325), PF(326), PF(327), PF(328),
 };
-const panimmove_s player_move_staffpullout = {11, player_move_frames_staffpullout, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffpullout = PMove(player_move_frames_staffpullout, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockleft[] = {
     PF(329),
     PF(330),
 };
-const panimmove_s player_move_staffblockleft = {2, player_move_frames_staffblockleft, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockleft = PMove(player_move_frames_staffblockleft, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockleft2[] = {
     PF(331),
 };
-const panimmove_s player_move_staffblockleft2 = {1, player_move_frames_staffblockleft2, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockleft2 = PMove(player_move_frames_staffblockleft2, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockleftatk[] = {
     PFM(332, PlayerMoveUpperFunc, 42, 0, 0, PlayerActionSwordTrailStart, 6),
@@ -445,18 +445,18 @@ static const panimframe_s player_move_frames_staffblockleftatk[] = {
     PFM(339, PlayerMoveUpperFunc, -71.4f, 0, 0),
     PFM(340, PlayerMoveUpperFunc, -53.2f, 0, 0),
 };
-const panimmove_s player_move_staffblockleftatk = {9, player_move_frames_staffblockleftatk, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockleftatk = PMove(player_move_frames_staffblockleftatk, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockright[] = {
     PF(341),
     PF(342),
 };
-const panimmove_s player_move_staffblockright = {2, player_move_frames_staffblockright, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockright = PMove(player_move_frames_staffblockright, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockright2[] = {
     PF(343),
 };
-const panimmove_s player_move_staffblockright2 = {1, player_move_frames_staffblockright2, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockright2 = PMove(player_move_frames_staffblockright2, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockrightatk[] = {
     PFM(344, PlayerMoveUpperFunc, 42, 0, 0, PlayerActionSwordTrailStart, 7),
@@ -467,17 +467,17 @@ static const panimframe_s player_move_frames_staffblockrightatk[] = {
     PFM(349, PlayerMoveUpperFunc, -81.2f, 0, 0),
     PFM(350, PlayerMoveUpperFunc, -71.4f, 0, 0),
 };
-const panimmove_s player_move_staffblockrightatk = {7, player_move_frames_staffblockrightatk, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockrightatk = PMove(player_move_frames_staffblockrightatk, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockedleft[] = {
     PF(351), PF(352), PF(353), PF(354), PF(355), PF(356),
 };
-const panimmove_s player_move_staffblockedleft = {6, player_move_frames_staffblockedleft, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockedleft = PMove(player_move_frames_staffblockedleft, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_staffblockedright[] = {
     PF(357), PF(358), PF(359), PF(360), PF(361), PF(362),
 };
-const panimmove_s player_move_staffblockedright = {6, player_move_frames_staffblockedright, PlayerAnimUpperUpdate};
+const panimmove_s player_move_staffblockedright = PMove(player_move_frames_staffblockedright, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_drown_idle[] = {
     PF(363, nullptr, 0, PlayerActionDrownFloatUp), PF(364, nullptr, 0, PlayerActionDrownFloatUp),
@@ -497,7 +497,7 @@ static const panimframe_s player_move_frames_drown_idle[] = {
     PF(391, nullptr, 0, PlayerActionDrownFloatUp), PF(392, nullptr, 0, PlayerActionDrownFloatUp),
     PF(393, nullptr, 0, PlayerActionDrownFloatUp), PF(394, nullptr, 0, PlayerActionDrownFloatUp),
 };
-const panimmove_s player_move_drown_idle = {32, player_move_frames_drown_idle, PlayerAnimUpperUpdate};
+const panimmove_s player_move_drown_idle = PMove(player_move_frames_drown_idle, PlayerAnimUpperUpdate);
 
 static const panimframe_s player_move_frames_stand[] = {
     PF(395, nullptr, 0, PlayerAnimLowerIdle), PF(396, nullptr, 0, PlayerAnimLowerIdle),
@@ -513,7 +513,7 @@ static const panimframe_s player_move_frames_stand[] = {
     PF(415, nullptr, 0, PlayerAnimLowerIdle), PF(416, nullptr, 0, PlayerAnimLowerIdle),
     PF(417, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_stand = {23, player_move_frames_stand, PlayerAnimLowerUpdate};
+const panimmove_s player_move_stand = PMove(player_move_frames_stand, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_staffatkspin[] = {
     PF(418, PlayerActionSwordTrailStart),
@@ -525,7 +525,7 @@ static const panimframe_s player_move_frames_staffatkspin[] = {
     PF(424, PlayerActionSwordAttack, 11),
     PF(425),
 };
-const panimmove_s player_move_staffatkspin = {8, player_move_frames_staffatkspin, PlayerAnimLowerUpdate};
+const panimmove_s player_move_staffatkspin = PMove(player_move_frames_staffatkspin, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_staffatkspin2[] = {
     PF(426, PlayerActionSwordTrailStart, 1),
@@ -536,19 +536,19 @@ static const panimframe_s player_move_frames_staffatkspin2[] = {
     PF(431, PlayerActionSwordAttack, 15),
     PF(432),
 };
-const panimmove_s player_move_staffatkspin2 = {7, player_move_frames_staffatkspin2, PlayerAnimLowerUpdate};
+const panimmove_s player_move_staffatkspin2 = PMove(player_move_frames_staffatkspin2, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_staffspinblockedright[] = {
     PF(433), PF(434), PF(435), PF(436), PF(437), PF(438),
 };
-const panimmove_s player_move_staffspinblockedright = {6, player_move_frames_staffspinblockedright,
-                                                       PlayerAnimLowerUpdate};
+const panimmove_s player_move_staffspinblockedright = PMove(player_move_frames_staffspinblockedright,
+                                                            PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_staffspinblockedleft[] = {
     PF(439), PF(440), PF(441), PF(442), PF(443), PF(444),
 };
-const panimmove_s player_move_staffspinblockedleft = {6, player_move_frames_staffspinblockedleft,
-                                                      PlayerAnimLowerUpdate};
+const panimmove_s player_move_staffspinblockedleft = PMove(player_move_frames_staffspinblockedleft,
+                                                           PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_stafflowerdownstab[] = {
     PF(445, PlayerActionSwordTrailStart, 5),
@@ -560,7 +560,7 @@ static const panimframe_s player_move_frames_stafflowerdownstab[] = {
     PF(451, PlayerActionSwordAttack, 21),
     PF(452, PlayerActionSwordAttack, 22),
 };
-const panimmove_s player_move_stafflowerdownstab = {8, player_move_frames_stafflowerdownstab, PlayerAnimLowerUpdate};
+const panimmove_s player_move_stafflowerdownstab = PMove(player_move_frames_stafflowerdownstab, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_stafflowerpullout[] = {
     PF(453, PlayerActionSwordAttack, 22),
@@ -575,7 +575,7 @@ static const panimframe_s player_move_frames_stafflowerpullout[] = {
     PF(462),
     PF(463),
 };
-const panimmove_s player_move_stafflowerpullout = {11, player_move_frames_stafflowerpullout, PlayerAnimLowerUpdate};
+const panimmove_s player_move_stafflowerpullout = PMove(player_move_frames_stafflowerpullout, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creepforward[] = {
     PFM(464, PlayerMoveFunc, 81.2f, 0, 0, nullptr, 0, PlayerActionCheckCreep),
@@ -591,17 +591,17 @@ static const panimframe_s player_move_frames_creepforward[] = {
     PFM(474, PlayerMoveFunc, 121.9f, 0, 0, nullptr, 0, PlayerActionCheckCreep),
     PFM(475, PlayerMoveFunc, 126, 0, 0, nullptr, 0, PlayerActionCheckCreep),
 };
-const panimmove_s player_move_creepforward = {12, player_move_frames_creepforward, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creepforward = PMove(player_move_frames_creepforward, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creepforward_end[] = {
     PFM(476, PlayerMoveFunc, 28, 0, 0, nullptr, 0, PlayerActionCheckCreep),
 };
-const panimmove_s player_move_creepforward_end = {1, player_move_frames_creepforward_end, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creepforward_end = PMove(player_move_frames_creepforward_end, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkstart[] = {
     PFM(477, PlayerMoveFunc, 112, 0, 0, nullptr, 0, PlayerActionCheckWalk),
 };
-const panimmove_s player_move_walkstart = {1, player_move_frames_walkstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkstart = PMove(player_move_frames_walkstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walk[] = {
     PFM(478, PlayerMoveFunc, 217, 0, 0, PlayerActionFootstep, 2, PlayerActionCheckWalk),
@@ -613,18 +613,18 @@ static const panimframe_s player_move_frames_walk[] = {
     PFM(484, PlayerMoveFunc, 235, 0, 0, nullptr, 0, PlayerActionCheckWalk),
     PFM(485, PlayerMoveFunc, 238, 0, 0, nullptr, 0, PlayerActionCheckWalk),
 };
-const panimmove_s player_move_walk = {8, player_move_frames_walk, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walk = PMove(player_move_frames_walk, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkstop[] = {
     PFM(486, PlayerMoveFunc, 112, 0, 0, PlayerActionFootstep, 2, PlayerActionCheckWalk),
 };
-const panimmove_s player_move_walkstop = {1, player_move_frames_walkstop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkstop = PMove(player_move_frames_walkstop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_runstart[] = {
     PFM(487, PlayerMoveFunc, 84, 0, 0, nullptr, 0, PlayerActionCheckRun),
     PFM(488, PlayerMoveFunc, 168, 0, 0, nullptr, 0, PlayerActionCheckRun),
 };
-const panimmove_s player_move_runstart = {2, player_move_frames_runstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_runstart = PMove(player_move_frames_runstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_run[] = {
     PFM(489, PlayerMoveFunc, 476, 0, 0, PlayerActionFootstep, 3, PlayerActionCheckRun),
@@ -634,12 +634,12 @@ static const panimframe_s player_move_frames_run[] = {
     PFM(493, PlayerMoveFunc, 476, 0, 0, nullptr, 0, PlayerActionCheckRun),
     PFM(494, PlayerMoveFunc, 476, 0, 0, nullptr, 0, PlayerActionCheckRun),
 };
-const panimmove_s player_move_run = {6, player_move_frames_run, PlayerAnimLowerUpdate};
+const panimmove_s player_move_run = PMove(player_move_frames_run, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_runstop[] = {
     PFM(495, PlayerMoveFunc, 168, 0, 0, PlayerActionFootstep, 3, PlayerActionCheckRun),
 };
-const panimmove_s player_move_runstop = {1, player_move_frames_runstop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_runstop = PMove(player_move_frames_runstop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creepback[] = {
     PFM(496, PlayerMoveFunc, -81.2f, 0, 0, nullptr, 0, PlayerActionCheckCreepBack),
@@ -655,12 +655,12 @@ static const panimframe_s player_move_frames_creepback[] = {
     PFM(506, PlayerMoveFunc, -120.7f, 0, 0, nullptr, 0, PlayerActionCheckCreepBack),
     PFM(507, PlayerMoveFunc, -124.6f, 0, 0, nullptr, 0, PlayerActionCheckCreepBack),
 };
-const panimmove_s player_move_creepback = {12, player_move_frames_creepback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creepback = PMove(player_move_frames_creepback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creepback_end[] = {
     PFM(508, PlayerMoveFunc, -42, 0, 0, nullptr, 0, PlayerActionCheckCreepBack),
 };
-const panimmove_s player_move_creepback_end = {1, player_move_frames_creepback_end, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creepback_end = PMove(player_move_frames_creepback_end, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkback[] = {
     PFM(509, PlayerMoveFunc, -245, 0, 0, PlayerActionFootstep, 2, PlayerActionCheckWalkBack),
@@ -670,7 +670,7 @@ static const panimframe_s player_move_frames_walkback[] = {
     PFM(513, PlayerMoveFunc, -217, 0, 0, nullptr, 0, PlayerActionCheckWalkBack),
     PFM(514, PlayerMoveFunc, -210, 0, 0, nullptr, 0, PlayerActionCheckWalkBack),
 };
-const panimmove_s player_move_walkback = {6, player_move_frames_walkback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkback = PMove(player_move_frames_walkback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_strafeleft[] = {
     PFM(515, PlayerMoveFunc, 0, -175, 0, nullptr, 0, PlayerActionCheckStrafe),
@@ -679,12 +679,12 @@ static const panimframe_s player_move_frames_strafeleft[] = {
     PFM(518, PlayerMoveFunc, 0, -227.5f, 0, PlayerActionFootstep, 2, PlayerActionCheckStrafe),
     PFM(519, PlayerMoveFunc, 0, -245, 0, PlayerActionFootstep, 7, PlayerActionCheckStrafe),
 };
-const panimmove_s player_move_strafeleft = {5, player_move_frames_strafeleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_strafeleft = PMove(player_move_frames_strafeleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_strafeleft_end[] = {
     PF(520),
 };
-const panimmove_s player_move_strafeleft_end = {1, player_move_frames_strafeleft_end, PlayerAnimLowerUpdate};
+const panimmove_s player_move_strafeleft_end = PMove(player_move_frames_strafeleft_end, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_straferight[] = {
     PFM(521, PlayerMoveFunc, 0, 175, 0, nullptr, 0, PlayerActionCheckStrafe),
@@ -693,33 +693,33 @@ static const panimframe_s player_move_frames_straferight[] = {
     PFM(524, PlayerMoveFunc, 0, 227.5f, 0, PlayerActionFootstep, 2, PlayerActionCheckStrafe),
     PFM(525, PlayerMoveFunc, 0, 245, 0, PlayerActionFootstep, 7, PlayerActionCheckStrafe),
 };
-const panimmove_s player_move_straferight = {5, player_move_frames_straferight, PlayerAnimLowerUpdate};
+const panimmove_s player_move_straferight = PMove(player_move_frames_straferight, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_straferight_end[] = {
     PF(526),
 };
-const panimmove_s player_move_straferight_end = {1, player_move_frames_straferight_end, PlayerAnimLowerUpdate};
+const panimmove_s player_move_straferight_end = PMove(player_move_frames_straferight_end, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standjumpstart[] = {
     PF(527),
     PF(528),
 };
-const panimmove_s player_move_standjumpstart = {2, player_move_frames_standjumpstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standjumpstart = PMove(player_move_frames_standjumpstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standjumpfwdstart[] = {
     PFM(529, PlayerJumpMoveForce, 168, 0, 0, PlayerActionJump, 120),
 };
-const panimmove_s player_move_standjumpfwdstart = {1, player_move_frames_standjumpfwdstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standjumpfwdstart = PMove(player_move_frames_standjumpfwdstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkjumpfwdstart[] = {
     PFM(530, PlayerJumpMoveForce, 200, 0, 0, PlayerActionJump, 250),
 };
-const panimmove_s player_move_walkjumpfwdstart = {1, player_move_frames_walkjumpfwdstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkjumpfwdstart = PMove(player_move_frames_walkjumpfwdstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_runjumpfwdstart[] = {
     PFM(531, PlayerJumpMoveForce, 250, 0, 0, PlayerActionJump, 300),
 };
-const panimmove_s player_move_runjumpfwdstart = {1, player_move_frames_runjumpfwdstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_runjumpfwdstart = PMove(player_move_frames_runjumpfwdstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpfwd[] = {
     PFM(532, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
@@ -737,27 +737,27 @@ static const panimframe_s player_move_frames_jumpfwd[] = {
     PFM(544, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
     PFM(545, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
 };
-const panimmove_s player_move_jumpfwd = {14, player_move_frames_jumpfwd, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpfwd = PMove(player_move_frames_jumpfwd, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpup[] = {
     PF(546, PlayerActionJump, 350, PlayerMoveAdd),
 };
-const panimmove_s player_move_jumpup = {1, player_move_frames_jumpup, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpup = PMove(player_move_frames_jumpup, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standjumpbackstart[] = {
     PFM(547, PlayerJumpMoveForce, -150, 0, 0, PlayerActionJump, 250),
 };
-const panimmove_s player_move_standjumpbackstart = {1, player_move_frames_standjumpbackstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standjumpbackstart = PMove(player_move_frames_standjumpbackstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkjumpbackstart[] = {
     PFM(548, PlayerJumpMoveForce, -200, 0, 0, PlayerActionJump, 300),
 };
-const panimmove_s player_move_walkjumpbackstart = {1, player_move_frames_walkjumpbackstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkjumpbackstart = PMove(player_move_frames_walkjumpbackstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_runjumpbackstart[] = {
     PFM(549, PlayerJumpMoveForce, -300, 0, 0, PlayerActionJumpBack),
 };
-const panimmove_s player_move_runjumpbackstart = {1, player_move_frames_runjumpbackstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_runjumpbackstart = PMove(player_move_frames_runjumpbackstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpback[] = {
     PFM(550, PlayerJumpNudge, -64, 0, 0),
@@ -775,7 +775,7 @@ static const panimframe_s player_move_frames_jumpback[] = {
     PFM(562, PlayerJumpNudge, -64, 0, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
     PFM(563, PlayerJumpNudge, -64, 0, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
 };
-const panimmove_s player_move_jumpback = {14, player_move_frames_jumpback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpback = PMove(player_move_frames_jumpback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpbackflip[] = {
     PFM(564, PlayerJumpNudge, -64, 0, 0, PlayerActionFlip, 100),
@@ -788,22 +788,22 @@ static const panimframe_s player_move_frames_jumpbackflip[] = {
     PFM(571, PlayerJumpNudge, -64, 0, 0, PlayerActionCheckGrab),
     PFM(572, PlayerJumpNudge, -64, 0, 0, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_jumpbackflip = {9, player_move_frames_jumpbackflip, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpbackflip = PMove(player_move_frames_jumpbackflip, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standjumpleftstart[] = {
     PFM(573, PlayerJumpMoveForce, 0, -150, 0, PlayerActionJump, 100),
 };
-const panimmove_s player_move_standjumpleftstart = {1, player_move_frames_standjumpleftstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standjumpleftstart = PMove(player_move_frames_standjumpleftstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkjumpleftstart[] = {
     PFM(574, PlayerJumpMoveForce, 0, -250, 0, PlayerActionJump, 100),
 };
-const panimmove_s player_move_walkjumpleftstart = {1, player_move_frames_walkjumpleftstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkjumpleftstart = PMove(player_move_frames_walkjumpleftstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_runjumpleftstart[] = {
     PFM(575, PlayerJumpMoveForce, 0, -300, 0, PlayerActionJump, 100),
 };
-const panimmove_s player_move_runjumpleftstart = {1, player_move_frames_runjumpleftstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_runjumpleftstart = PMove(player_move_frames_runjumpleftstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpleft[] = {
     PFM(576, PlayerJumpNudge, 0, -64, 0),
@@ -821,7 +821,7 @@ static const panimframe_s player_move_frames_jumpleft[] = {
     PFM(588, PlayerJumpNudge, 0, -64, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
     PFM(589, PlayerJumpNudge, 0, -64, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
 };
-const panimmove_s player_move_jumpleft = {14, player_move_frames_jumpleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpleft = PMove(player_move_frames_jumpleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpleftflip[] = {
     PFM(590, PlayerJumpNudge, 0, -64, 0, PlayerActionFlip, 100),
@@ -838,22 +838,23 @@ static const panimframe_s player_move_frames_jumpleftflip[] = {
     PFM(601, PlayerJumpNudge, 0, -64, 0, PlayerActionCheckGrab),
     PFM(602, PlayerJumpNudge, 0, -64, 0, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_jumpleftflip = {13, player_move_frames_jumpleftflip, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpleftflip = PMove(player_move_frames_jumpleftflip, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standjumprightstart[] = {
     PFM(603, PlayerJumpMoveForce, 0, 150, 0, PlayerActionJump, 200),
 };
-const panimmove_s player_move_standjumprightstart = {1, player_move_frames_standjumprightstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standjumprightstart = PMove(player_move_frames_standjumprightstart,
+                                                          PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkjumprightstart[] = {
     PFM(604, PlayerJumpMoveForce, 0, 250, 0, PlayerActionJump, 250),
 };
-const panimmove_s player_move_walkjumprightstart = {1, player_move_frames_walkjumprightstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkjumprightstart = PMove(player_move_frames_walkjumprightstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_runjumprightstart[] = {
     PFM(605, PlayerJumpMoveForce, 0, 300, 0, PlayerActionJump, 300),
 };
-const panimmove_s player_move_runjumprightstart = {1, player_move_frames_runjumprightstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_runjumprightstart = PMove(player_move_frames_runjumprightstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpright[] = {
     PFM(606, PlayerJumpNudge, 0, 64, 0),
@@ -871,7 +872,7 @@ static const panimframe_s player_move_frames_jumpright[] = {
     PFM(618, PlayerJumpNudge, 0, 64, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
     PFM(619, PlayerJumpNudge, 0, 64, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
 };
-const panimmove_s player_move_jumpright = {14, player_move_frames_jumpright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpright = PMove(player_move_frames_jumpright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumprightflip[] = {
     PFM(620, PlayerJumpNudge, 0, 64, 0, PlayerActionFlip, 100),
@@ -888,7 +889,7 @@ static const panimframe_s player_move_frames_jumprightflip[] = {
     PFM(631, PlayerJumpNudge, 0, 64, 0, PlayerActionCheckGrab),
     PFM(632, PlayerJumpNudge, 0, 64, 0, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_jumprightflip = {13, player_move_frames_jumprightflip, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumprightflip = PMove(player_move_frames_jumprightflip, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fall[] = {
     PF(633, PlayerActionCheckFallingGrab), PF(634, PlayerActionCheckFallingGrab), PF(635, PlayerActionCheckFallingGrab),
@@ -897,12 +898,12 @@ static const panimframe_s player_move_frames_fall[] = {
     PF(642, PlayerActionCheckFallingGrab), PF(643, PlayerActionCheckFallingGrab), PF(644, PlayerActionCheckFallingGrab),
     PF(645, PlayerActionCheckFallingGrab), PF(646, PlayerActionCheckFallingGrab), PF(647, PlayerActionCheckFallingGrab),
 };
-const panimmove_s player_move_fall = {15, player_move_frames_fall, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fall = PMove(player_move_frames_fall, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fallarmsup[] = {
     PF(648, PlayerActionCheckFallingGrab),
 };
-const panimmove_s player_move_fallarmsup = {1, player_move_frames_fallarmsup, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fallarmsup = PMove(player_move_frames_fallarmsup, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fallwalkstart[] = {
     PF(649, PlayerActionCheckFallingGrab),
@@ -910,7 +911,7 @@ static const panimframe_s player_move_frames_fallwalkstart[] = {
     PF(651, PlayerActionCheckFallingGrab),
     PF(652, PlayerActionCheckFallingGrab),
 };
-const panimmove_s player_move_fallwalkstart = {4, player_move_frames_fallwalkstart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fallwalkstart = PMove(player_move_frames_fallwalkstart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_land1[] = {
     PF(653),
@@ -918,27 +919,27 @@ static const panimframe_s player_move_frames_land1[] = {
     PF(655),
     PF(656),
 };
-const panimmove_s player_move_land1 = {4, player_move_frames_land1, PlayerAnimLowerUpdate};
+const panimmove_s player_move_land1 = PMove(player_move_frames_land1, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_land3[] = {
     PF(657), PF(658), PF(659), PF(660), PF(661), PF(662), PF(663),
 };
-const panimmove_s player_move_land3 = {7, player_move_frames_land3, PlayerAnimLowerUpdate};
+const panimmove_s player_move_land3 = PMove(player_move_frames_land3, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouchdown[] = {
     PF(664, nullptr, 0, PlayerActionSetCrouchHeight),
 };
-const panimmove_s player_move_crouchdown = {1, player_move_frames_crouchdown, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouchdown = PMove(player_move_frames_crouchdown, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouch[] = {
     PF(665),
 };
-const panimmove_s player_move_crouch = {1, player_move_frames_crouch, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouch = PMove(player_move_frames_crouch, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouchup[] = {
     PF(666),
 };
-const panimmove_s player_move_crouchup = {1, player_move_frames_crouchup, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouchup = PMove(player_move_frames_crouchup, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rolldivefwdwalk[] = {
     PFM(667, PlayerMoveFunc, 238, 0, 0, PlayerActionDustPuff, 0, PlayerActionSetCrouchHeight),
@@ -952,7 +953,7 @@ static const panimframe_s player_move_frames_rolldivefwdwalk[] = {
     PFM(675, PlayerMoveFunc, 68.8f, 0, 0),
     PFM(676, PlayerMoveFunc, 47.6f, 0, 0),
 };
-const panimmove_s player_move_rolldivefwdwalk = {10, player_move_frames_rolldivefwdwalk, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rolldivefwdwalk = PMove(player_move_frames_rolldivefwdwalk, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rolldivefwdrun[] = {
     PFM(677, PlayerMoveFunc, 476, 0, 0, PlayerActionDustPuff, 0, PlayerActionSetCrouchHeight),
@@ -966,19 +967,19 @@ static const panimframe_s player_move_frames_rolldivefwdrun[] = {
     PFM(685, PlayerMoveFunc, 137.5f, 0, 0),
     PFM(686, PlayerMoveFunc, 95.2f, 0, 0),
 };
-const panimmove_s player_move_rolldivefwdrun = {10, player_move_frames_rolldivefwdrun, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rolldivefwdrun = PMove(player_move_frames_rolldivefwdrun, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_polevault1walk[] = {
     PFM(687, PlayerMoveFunc, 180, 0, 0),
     PFM(688, PlayerMoveFunc, 200, 0, 0, PlayerActionVaultSound),
 };
-const panimmove_s player_move_polevault1walk = {2, player_move_frames_polevault1walk, PlayerAnimLowerUpdate};
+const panimmove_s player_move_polevault1walk = PMove(player_move_frames_polevault1walk, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_polevault1run[] = {
     PFM(689, PlayerMoveFunc, 300, 0, 0),
     PFM(690, PlayerMoveFunc, 300, 0, 0, PlayerActionVaultSound),
 };
-const panimmove_s player_move_polevault1run = {2, player_move_frames_polevault1run, PlayerAnimLowerUpdate};
+const panimmove_s player_move_polevault1run = PMove(player_move_frames_polevault1run, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_polevault2[] = {
     PFM(691, PlayerMoveForce, 300, 0, 0, PlayerActionJump, 250),
@@ -997,13 +998,13 @@ static const panimframe_s player_move_frames_polevault2[] = {
     PFM(704, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
     PFM(705, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_polevault2 = {15, player_move_frames_polevault2, PlayerAnimLowerUpdate};
+const panimmove_s player_move_polevault2 = PMove(player_move_frames_polevault2, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswimfwdgo[] = {
     PFM(706, PlayerSwimMoveFunc, 100, 0, 0),
     PFM(707, PlayerSwimMoveFunc, 150, 0, 0),
 };
-const panimmove_s player_move_sswimfwdgo = {2, player_move_frames_sswimfwdgo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswimfwdgo = PMove(player_move_frames_sswimfwdgo, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswimfwd[] = {
     PFM(708, PlayerSwimMoveFunc, 200, 0, 0, PlayerActionSwimSound),
@@ -1017,19 +1018,19 @@ static const panimframe_s player_move_frames_sswimfwd[] = {
     PFM(716, PlayerSwimMoveFunc, 200, 0, 0),
     PFM(717, PlayerSwimMoveFunc, 200, 0, 0),
 };
-const panimmove_s player_move_sswimfwd = {10, player_move_frames_sswimfwd, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswimfwd = PMove(player_move_frames_sswimfwd, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswimfwdstop[] = {
     PFM(718, PlayerSwimMoveFunc, 150, 0, 0),
     PFM(719, PlayerSwimMoveFunc, 75, 0, 0),
 };
-const panimmove_s player_move_sswimfwdstop = {2, player_move_frames_sswimfwdstop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswimfwdstop = PMove(player_move_frames_sswimfwdstop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswimbackgo[] = {
     PFM(720, PlayerSwimMoveFunc, -75, 0, 0),
     PFM(721, PlayerSwimMoveFunc, -110, 0, 0),
 };
-const panimmove_s player_move_sswimbackgo = {2, player_move_frames_sswimbackgo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswimbackgo = PMove(player_move_frames_sswimbackgo, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswimback[] = {
     PFM(722, PlayerSwimMoveFunc, -150, 0, 0, PlayerActionSwimSound, 1),
@@ -1040,13 +1041,13 @@ static const panimframe_s player_move_frames_sswimback[] = {
     PFM(727, PlayerSwimMoveFunc, -150, 0, 0),
     PFM(728, PlayerSwimMoveFunc, -150, 0, 0),
 };
-const panimmove_s player_move_sswimback = {7, player_move_frames_sswimback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswimback = PMove(player_move_frames_sswimback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswimbackstop[] = {
     PFM(729, PlayerSwimMoveFunc, -110, 0, 0),
     PFM(730, PlayerSwimMoveFunc, -50, 0, 0),
 };
-const panimmove_s player_move_sswimbackstop = {2, player_move_frames_sswimbackstop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswimbackstop = PMove(player_move_frames_sswimbackstop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswim_left_go[] = {
     PFM(731, PlayerMoveFunc, 0, -100, 0),
@@ -1054,7 +1055,7 @@ static const panimframe_s player_move_frames_sswim_left_go[] = {
     PFM(733, PlayerMoveFunc, 0, -200, 0),
     PFM(734, PlayerMoveFunc, 0, -250, 0),
 };
-const panimmove_s player_move_sswim_left_go = {4, player_move_frames_sswim_left_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswim_left_go = PMove(player_move_frames_sswim_left_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswim_right_go[] = {
     PFM(735, PlayerMoveFunc, 0, 100, 0),
@@ -1062,7 +1063,7 @@ static const panimframe_s player_move_frames_sswim_right_go[] = {
     PFM(737, PlayerMoveFunc, 0, 200, 0),
     PFM(738, PlayerMoveFunc, 0, 250, 0),
 };
-const panimmove_s player_move_sswim_right_go = {4, player_move_frames_sswim_right_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswim_right_go = PMove(player_move_frames_sswim_right_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswim_left[] = {
     PFM(739, PlayerMoveFunc, 0, -250, 0, PlayerActionSwimSound, 2),
@@ -1071,7 +1072,7 @@ static const panimframe_s player_move_frames_sswim_left[] = {
     PFM(742, PlayerMoveFunc, 0, -250, 0),
     PFM(743, PlayerMoveFunc, 0, -250, 0),
 };
-const panimmove_s player_move_sswim_left = {5, player_move_frames_sswim_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswim_left = PMove(player_move_frames_sswim_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswim_right[] = {
     PFM(744, PlayerMoveFunc, 0, 250, 0, PlayerActionSwimSound, 2),
@@ -1080,7 +1081,7 @@ static const panimframe_s player_move_frames_sswim_right[] = {
     PFM(747, PlayerMoveFunc, 0, 250, 0),
     PFM(748, PlayerMoveFunc, 0, 250, 0),
 };
-const panimmove_s player_move_sswim_right = {5, player_move_frames_sswim_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswim_right = PMove(player_move_frames_sswim_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswim_left_stop[] = {
     PFM(749, PlayerMoveFunc, 0, -200, 0),
@@ -1088,7 +1089,7 @@ static const panimframe_s player_move_frames_sswim_left_stop[] = {
     PFM(751, PlayerMoveFunc, 0, -100, 0),
     PFM(752, PlayerMoveFunc, 0, -50, 0),
 };
-const panimmove_s player_move_sswim_left_stop = {4, player_move_frames_sswim_left_stop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswim_left_stop = PMove(player_move_frames_sswim_left_stop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_sswim_right_stop[] = {
     PFM(753, PlayerMoveFunc, 0, 200, 0),
@@ -1096,12 +1097,12 @@ static const panimframe_s player_move_frames_sswim_right_stop[] = {
     PFM(755, PlayerMoveFunc, 0, 100, 0),
     PFM(756, PlayerMoveFunc, 0, 50, 0),
 };
-const panimmove_s player_move_sswim_right_stop = {4, player_move_frames_sswim_right_stop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_sswim_right_stop = PMove(player_move_frames_sswim_right_stop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswimfwd_go[] = {
     PFM(757, PlayerSwimMoveFunc, 250, 0, 0),
 };
-const panimmove_s player_move_uswimfwd_go = {1, player_move_frames_uswimfwd_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswimfwd_go = PMove(player_move_frames_uswimfwd_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswimfwd[] = {
     PFM(758, PlayerSwimMoveFunc, 650, 0, 0, PlayerActionSwimSound, 3),
@@ -1114,18 +1115,18 @@ static const panimframe_s player_move_frames_uswimfwd[] = {
     PFM(765, PlayerSwimMoveFunc, 300, 0, 0),
     PFM(766, PlayerSwimMoveFunc, 250, 0, 0),
 };
-const panimmove_s player_move_uswimfwd = {9, player_move_frames_uswimfwd, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswimfwd = PMove(player_move_frames_uswimfwd, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswimfwd_end[] = {
     PFM(767, PlayerSwimMoveFunc, 200, 0, 0),
 };
-const panimmove_s player_move_uswimfwd_end = {1, player_move_frames_uswimfwd_end, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswimfwd_end = PMove(player_move_frames_uswimfwd_end, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswimbackgo[] = {
     PFM(768, PlayerSwimMoveFunc, -100, 0, 0),
     PFM(769, PlayerSwimMoveFunc, -175, 0, 0),
 };
-const panimmove_s player_move_uswimbackgo = {2, player_move_frames_uswimbackgo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswimbackgo = PMove(player_move_frames_uswimbackgo, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswimback[] = {
     PFM(770, PlayerSwimMoveFunc, -250, 0, 0, PlayerActionSwimSound, 3),
@@ -1136,24 +1137,24 @@ static const panimframe_s player_move_frames_uswimback[] = {
     PFM(775, PlayerSwimMoveFunc, -250, 0, 0),
     PFM(776, PlayerSwimMoveFunc, -250, 0, 0),
 };
-const panimmove_s player_move_uswimback = {7, player_move_frames_uswimback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswimback = PMove(player_move_frames_uswimback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswimbackstop[] = {
     PFM(777, PlayerSwimMoveFunc, -100, 0, 0),
 };
-const panimmove_s player_move_uswimbackstop = {1, player_move_frames_uswimbackstop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswimbackstop = PMove(player_move_frames_uswimbackstop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswim_left_go[] = {
     PFM(778, PlayerMoveFunc, 0, -125, 0),
     PFM(779, PlayerMoveFunc, 0, -250, 0),
 };
-const panimmove_s player_move_uswim_left_go = {2, player_move_frames_uswim_left_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswim_left_go = PMove(player_move_frames_uswim_left_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswim_right_go[] = {
     PFM(780, PlayerMoveFunc, 0, 125, 0),
     PFM(781, PlayerMoveFunc, 0, 250, 0),
 };
-const panimmove_s player_move_uswim_right_go = {2, player_move_frames_uswim_right_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswim_right_go = PMove(player_move_frames_uswim_right_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswim_left[] = {
     PFM(782, PlayerMoveFunc, 0, -250, 0, PlayerActionSwimSound, 3),
@@ -1166,7 +1167,7 @@ static const panimframe_s player_move_frames_uswim_left[] = {
     PFM(789, PlayerMoveFunc, 0, -250, 0),
     PFM(790, PlayerMoveFunc, 0, -250, 0),
 };
-const panimmove_s player_move_uswim_left = {9, player_move_frames_uswim_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswim_left = PMove(player_move_frames_uswim_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswim_right[] = {
     PFM(791, PlayerMoveFunc, 0, 250, 0, PlayerActionSwimSound, 3),
@@ -1179,29 +1180,29 @@ static const panimframe_s player_move_frames_uswim_right[] = {
     PFM(798, PlayerMoveFunc, 0, 250, 0),
     PFM(799, PlayerMoveFunc, 0, 250, 0),
 };
-const panimmove_s player_move_uswim_right = {9, player_move_frames_uswim_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswim_right = PMove(player_move_frames_uswim_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswim_left_stop[] = {
     PFM(800, PlayerMoveFunc, 0, -150, 0),
     PFM(801, PlayerMoveFunc, 0, -50, 0),
 };
-const panimmove_s player_move_uswim_left_stop = {2, player_move_frames_uswim_left_stop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswim_left_stop = PMove(player_move_frames_uswim_left_stop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_uswim_right_stop[] = {
     PFM(802, PlayerMoveFunc, 0, 150, 0),
     PFM(803, PlayerMoveFunc, 0, 50, 0),
 };
-const panimmove_s player_move_uswim_right_stop = {2, player_move_frames_uswim_right_stop, PlayerAnimLowerUpdate};
+const panimmove_s player_move_uswim_right_stop = PMove(player_move_frames_uswim_right_stop, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_dive1[] = {
     PF(804), PF(805), PF(806), PF(807), PF(808), PF(809), PF(810), PF(811), PF(812),
 };
-const panimmove_s player_move_dive1 = {9, player_move_frames_dive1, PlayerAnimLowerUpdate};
+const panimmove_s player_move_dive1 = PMove(player_move_frames_dive1, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_resurface[] = {
     PF(813), PF(814), PF(815), PF(816), PF(817),
 };
-const panimmove_s player_move_resurface = {5, player_move_frames_resurface, PlayerAnimLowerUpdate};
+const panimmove_s player_move_resurface = PMove(player_move_frames_resurface, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pullupwall[] = {
     PFM(818, PlayerPullupHeight, 40, 0, 0, PlayerActionClimbStartSound),
@@ -1217,7 +1218,7 @@ static const panimframe_s player_move_frames_pullupwall[] = {
     PFM(828, PlayerPullupHeight, -42, 1, 0),
     PFM(829, PlayerPullupHeight, -42, 1, 0),
 };
-const panimmove_s player_move_pullupwall = {12, player_move_frames_pullupwall, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pullupwall = PMove(player_move_frames_pullupwall, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_vaultwall[] = {
     PFM(830, PlayerPullupHeight, 24, 0, 0, PlayerActionClimbStartSound),
@@ -1229,7 +1230,7 @@ static const panimframe_s player_move_frames_vaultwall[] = {
     PFM(836, PlayerPullupHeight, -36, 0, 0),
     PFM(837, PlayerPullupHeight, -42, 2, 0, PlayerActionClimbFinishSound),
 };
-const panimmove_s player_move_vaultwall = {8, player_move_frames_vaultwall, PlayerAnimLowerUpdate};
+const panimmove_s player_move_vaultwall = PMove(player_move_frames_vaultwall, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_vaulthigh[] = {
     PFM(838, PlayerPullupHeight, 24, 0, 0, PlayerActionClimbStartSound),
@@ -1241,13 +1242,13 @@ static const panimframe_s player_move_frames_vaulthigh[] = {
     PFM(844, PlayerPullupHeight, -36, 0, 0),
     PFM(845, PlayerPullupHeight, -42, 2, 0, PlayerActionClimbFinishSound),
 };
-const panimmove_s player_move_vaulthigh = {8, player_move_frames_vaulthigh, PlayerAnimLowerUpdate};
+const panimmove_s player_move_vaulthigh = PMove(player_move_frames_vaulthigh, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpfliphandspringgo[] = {
     PFM(846, PlayerMoveFunc, -84, 0, 0),
 };
-const panimmove_s player_move_jumpfliphandspringgo = {1, player_move_frames_jumpfliphandspringgo,
-                                                      PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpfliphandspringgo = PMove(player_move_frames_jumpfliphandspringgo,
+                                                           PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpfliphandspring[] = {
     PFM(847, PlayerMoveFunc, -532, 0, 0),
@@ -1260,7 +1261,7 @@ static const panimframe_s player_move_frames_jumpfliphandspring[] = {
     PFM(854, PlayerMoveFunc, -262.5f, 0, 0),
     PFM(855, PlayerMoveFunc, -224, 0, 0, PlayerActionDustPuff),
 };
-const panimmove_s player_move_jumpfliphandspring = {9, player_move_frames_jumpfliphandspring, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpfliphandspring = PMove(player_move_frames_jumpfliphandspring, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpflipback[] = {
     PFM(856, PlayerMoveForce, -175, 0, 0, PlayerActionJumpBack, 250),
@@ -1275,85 +1276,85 @@ static const panimframe_s player_move_frames_jumpflipback[] = {
     PF(865, PlayerActionCheckGrab),
     PF(866, PlayerActionDustPuff),
 };
-const panimmove_s player_move_jumpflipback = {11, player_move_frames_jumpflipback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpflipback = PMove(player_move_frames_jumpflipback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pivotleftgo[] = {
     PF(867, PlayerActionFootstep, 1),
     PF(868, PlayerActionFootstep, 6),
 };
-const panimmove_s player_move_pivotleftgo = {2, player_move_frames_pivotleftgo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pivotleftgo = PMove(player_move_frames_pivotleftgo, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pivotleft[] = {
     PF(869, PlayerActionFootstep, 1),
     PF(870, PlayerActionFootstep, 6),
 };
-const panimmove_s player_move_pivotleft = {2, player_move_frames_pivotleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pivotleft = PMove(player_move_frames_pivotleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pivotleftend[] = {
     PF(871, PlayerActionFootstep, 1),
 };
-const panimmove_s player_move_pivotleftend = {1, player_move_frames_pivotleftend, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pivotleftend = PMove(player_move_frames_pivotleftend, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pivotrightgo[] = {
     PF(872, PlayerActionFootstep, 1),
     PF(873, PlayerActionFootstep, 6),
 };
-const panimmove_s player_move_pivotrightgo = {2, player_move_frames_pivotrightgo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pivotrightgo = PMove(player_move_frames_pivotrightgo, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pivotright[] = {
     PF(874, PlayerActionFootstep, 1),
     PF(875, PlayerActionFootstep, 6),
 };
-const panimmove_s player_move_pivotright = {2, player_move_frames_pivotright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pivotright = PMove(player_move_frames_pivotright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pivotrightend[] = {
     PF(876, PlayerActionFootstep, 1),
 };
-const panimmove_s player_move_pivotrightend = {1, player_move_frames_pivotrightend, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pivotrightend = PMove(player_move_frames_pivotrightend, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_nothing[] = {
     PF(877),
 };
-const panimmove_s player_move_nothing = {1, player_move_frames_nothing, PlayerAnimLowerUpdate};
+const panimmove_s player_move_nothing = PMove(player_move_frames_nothing, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_takepuzzlepiece[] = {
     PF(878), PF(879), PF(880), PF(881), PF(882), PF(883), PF(884, PlayerActionTakePuzzle), PF(885), PF(886),
 };
-const panimmove_s player_move_takepuzzlepiece = {9, player_move_frames_takepuzzlepiece, PlayerAnimLowerUpdate};
+const panimmove_s player_move_takepuzzlepiece = PMove(player_move_frames_takepuzzlepiece, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pushbuttongo[] = {
     PF(887), PF(888), PF(889), PF(890), PF(891), PF(892), PF(893, PlayerActionPushButton), PF(894), PF(895),
 };
-const panimmove_s player_move_pushbuttongo = {9, player_move_frames_pushbuttongo, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pushbuttongo = PMove(player_move_frames_pushbuttongo, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pushleverleft[] = {
     PF(896), PF(897), PF(898), PF(899, PlayerActionPushLever), PF(900), PF(901), PF(902),
 };
-const panimmove_s player_move_pushleverleft = {7, player_move_frames_pushleverleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pushleverleft = PMove(player_move_frames_pushleverleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pushleverright[] = {
     PF(903), PF(904), PF(905), PF(906, PlayerActionPushLever), PF(907), PF(908), PF(909),
 };
-const panimmove_s player_move_pushleverright = {7, player_move_frames_pushleverright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pushleverright = PMove(player_move_frames_pushleverright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pulluphalfwall[] = {
     PFM(910, PlayerPullupHeight, -32, 0, 0),
     PFM(911, PlayerPullupHeight, -40, 0, 0),
     PFM(912, PlayerPullupHeight, -44, 4, 0, PlayerActionClimbFinishSound),
 };
-const panimmove_s player_move_pulluphalfwall = {3, player_move_frames_pulluphalfwall, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pulluphalfwall = PMove(player_move_frames_pulluphalfwall, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_tumbleon1[] = {
     PF(913),
     PF(914),
     PF(915),
 };
-const panimmove_s player_move_tumbleon1 = {3, player_move_frames_tumbleon1, PlayerAnimLowerUpdate};
+const panimmove_s player_move_tumbleon1 = PMove(player_move_frames_tumbleon1, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_tumbleon2[] = {
     PF(916), PF(917), PF(918), PF(919), PF(920), PF(921), PF(922), PF(923), PF(924), PF(925), PF(926),
 };
-const panimmove_s player_move_tumbleon2 = {11, player_move_frames_tumbleon2, PlayerAnimLowerUpdate};
+const panimmove_s player_move_tumbleon2 = PMove(player_move_frames_tumbleon2, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouchpivotleft[] = {
     PF(927),
@@ -1361,7 +1362,7 @@ static const panimframe_s player_move_frames_crouchpivotleft[] = {
     PF(929),
     PF(930),
 };
-const panimmove_s player_move_crouchpivotleft = {4, player_move_frames_crouchpivotleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouchpivotleft = PMove(player_move_frames_crouchpivotleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouchpivotright[] = {
     PF(931),
@@ -1369,7 +1370,7 @@ static const panimframe_s player_move_frames_crouchpivotright[] = {
     PF(933),
     PF(934),
 };
-const panimmove_s player_move_crouchpivotright = {4, player_move_frames_crouchpivotright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouchpivotright = PMove(player_move_frames_crouchpivotright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpflipleft[] = {
     PFM(935, PlayerMoveForce, 0, -250, 0, PlayerActionJump, 300),
@@ -1387,7 +1388,7 @@ static const panimframe_s player_move_frames_jumpflipleft[] = {
     PF(947, PlayerActionCheckGrab),
     PF(948, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_jumpflipleft = {14, player_move_frames_jumpflipleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpflipleft = PMove(player_move_frames_jumpflipleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpflipright[] = {
     PFM(949, PlayerMoveForce, 0, 250, 0, PlayerActionJump, 300),
@@ -1405,54 +1406,54 @@ static const panimframe_s player_move_frames_jumpflipright[] = {
     PF(961, PlayerActionCheckGrab),
     PF(962, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_jumpflipright = {14, player_move_frames_jumpflipright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_jumpflipright = PMove(player_move_frames_jumpflipright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_lstair4[] = {
     PF(963),
 };
-const panimmove_s player_move_lstair4 = {1, player_move_frames_lstair4, PlayerAnimLowerUpdate};
+const panimmove_s player_move_lstair4 = PMove(player_move_frames_lstair4, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_lstair8[] = {
     PF(964),
 };
-const panimmove_s player_move_lstair8 = {1, player_move_frames_lstair8, PlayerAnimLowerUpdate};
+const panimmove_s player_move_lstair8 = PMove(player_move_frames_lstair8, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_lstair12[] = {
     PF(965),
 };
-const panimmove_s player_move_lstair12 = {1, player_move_frames_lstair12, PlayerAnimLowerUpdate};
+const panimmove_s player_move_lstair12 = PMove(player_move_frames_lstair12, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_lstair16[] = {
     PF(966),
 };
-const panimmove_s player_move_lstair16 = {1, player_move_frames_lstair16, PlayerAnimLowerUpdate};
+const panimmove_s player_move_lstair16 = PMove(player_move_frames_lstair16, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rstair4[] = {
     PF(967),
 };
-const panimmove_s player_move_rstair4 = {1, player_move_frames_rstair4, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rstair4 = PMove(player_move_frames_rstair4, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rstair8[] = {
     PF(968),
 };
-const panimmove_s player_move_rstair8 = {1, player_move_frames_rstair8, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rstair8 = PMove(player_move_frames_rstair8, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rstair12[] = {
     PF(969),
 };
-const panimmove_s player_move_rstair12 = {1, player_move_frames_rstair12, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rstair12 = PMove(player_move_frames_rstair12, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rstair16[] = {
     PF(970),
 };
-const panimmove_s player_move_rstair16 = {1, player_move_frames_rstair16, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rstair16 = PMove(player_move_frames_rstair16, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standreadystart[] = {
     PF(971, nullptr, 0, PlayerAnimLowerIdle),
     PF(972, nullptr, 0, PlayerAnimLowerIdle),
     PF(973, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_standreadystart = {3, player_move_frames_standreadystart, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standreadystart = PMove(player_move_frames_standreadystart, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standready[] = {
     PF(974, nullptr, 0, PlayerAnimLowerIdle), PF(975, nullptr, 0, PlayerAnimLowerIdle),
@@ -1468,14 +1469,14 @@ static const panimframe_s player_move_frames_standready[] = {
     PF(994, nullptr, 0, PlayerAnimLowerIdle), PF(995, nullptr, 0, PlayerAnimLowerIdle),
     PF(996, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_standready = {23, player_move_frames_standready, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standready = PMove(player_move_frames_standready, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standreadyend[] = {
     PF(997, nullptr, 0, PlayerAnimLowerIdle),
     PF(998, nullptr, 0, PlayerAnimLowerIdle),
     PF(999, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_standreadyend = {3, player_move_frames_standreadyend, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standreadyend = PMove(player_move_frames_standreadyend, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standlookleft[] = {
     PF(1000, nullptr, 0, PlayerAnimLowerIdle), PF(1001, nullptr, 0, PlayerAnimLowerIdle),
@@ -1490,7 +1491,7 @@ static const panimframe_s player_move_frames_standlookleft[] = {
     PF(1018, nullptr, 0, PlayerAnimLowerIdle), PF(1019, nullptr, 0, PlayerAnimLowerIdle),
     PF(1020, nullptr, 0, PlayerAnimLowerIdle), PF(1021, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_standlookleft = {22, player_move_frames_standlookleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standlookleft = PMove(player_move_frames_standlookleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_standlookright[] = {
     PF(1022, nullptr, 0, PlayerAnimLowerIdle), PF(1023, nullptr, 0, PlayerAnimLowerIdle),
@@ -1505,12 +1506,12 @@ static const panimframe_s player_move_frames_standlookright[] = {
     PF(1040, nullptr, 0, PlayerAnimLowerIdle), PF(1041, nullptr, 0, PlayerAnimLowerIdle),
     PF(1042, nullptr, 0, PlayerAnimLowerIdle), PF(1043, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_standlookright = {22, player_move_frames_standlookright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_standlookright = PMove(player_move_frames_standlookright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_defensivespell[] = {
     PF(1044),
 };
-const panimmove_s player_move_defensivespell = {1, player_move_frames_defensivespell, PlayerAnimLowerUpdate};
+const panimmove_s player_move_defensivespell = PMove(player_move_frames_defensivespell, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_paina[] = {
     PF(1045),
@@ -1518,13 +1519,13 @@ static const panimframe_s player_move_frames_paina[] = {
     PF(1047),
     PF(1048),
 };
-const panimmove_s player_move_paina = {4, player_move_frames_paina, PlayerAnimLowerUpdate};
+const panimmove_s player_move_paina = PMove(player_move_frames_paina, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_painb[] = {
     PF(1049),
     PF(1050),
 };
-const panimmove_s player_move_painb = {2, player_move_frames_painb, PlayerAnimLowerUpdate};
+const panimmove_s player_move_painb = PMove(player_move_frames_painb, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pest1[] = {
     PF(1051, nullptr, 0, PlayerAnimLowerIdle),         PF(1052, nullptr, 0, PlayerAnimLowerIdle),
@@ -1539,7 +1540,7 @@ static const panimframe_s player_move_frames_pest1[] = {
     PF(1069, nullptr, 0, PlayerAnimLowerIdle),         PF(1070, nullptr, 0, PlayerAnimLowerIdle),
     PF(1071, nullptr, 0, PlayerAnimLowerIdle),         PF(1072, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_pest1 = {22, player_move_frames_pest1, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pest1 = PMove(player_move_frames_pest1, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pest2[] = {
     PF(1073, nullptr, 0, PlayerAnimLowerIdle),          PF(1074, nullptr, 0, PlayerAnimLowerIdle),
@@ -1558,7 +1559,7 @@ static const panimframe_s player_move_frames_pest2[] = {
     PF(1099, nullptr, 0, PlayerAnimLowerIdle),          PF(1100, nullptr, 0, PlayerAnimLowerIdle),
     PF(1101, nullptr, 0, PlayerAnimLowerIdle),          PF(1102, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_pest2 = {30, player_move_frames_pest2, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pest2 = PMove(player_move_frames_pest2, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fallleft[] = {
     PF(1103),
@@ -1566,7 +1567,7 @@ static const panimframe_s player_move_frames_fallleft[] = {
     PF(1105),
     PF(1106),
 };
-const panimmove_s player_move_fallleft = {4, player_move_frames_fallleft, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fallleft = PMove(player_move_frames_fallleft, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fallright[] = {
     PF(1107),
@@ -1574,23 +1575,23 @@ static const panimframe_s player_move_frames_fallright[] = {
     PF(1109),
     PF(1110),
 };
-const panimmove_s player_move_fallright = {4, player_move_frames_fallright, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fallright = PMove(player_move_frames_fallright, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fallleftend[] = {
     PF(1111), PF(1112), PF(1113), PF(1114), PF(1115), PF(1116), PF(1117), PF(1118), PF(1119), PF(1120),
 };
-const panimmove_s player_move_fallleftend = {10, player_move_frames_fallleftend, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fallleftend = PMove(player_move_frames_fallleftend, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_fallrightend[] = {
     PF(1121), PF(1122), PF(1123), PF(1124), PF(1125), PF(1126), PF(1127), PF(1128), PF(1129), PF(1130),
 };
-const panimmove_s player_move_fallrightend = {10, player_move_frames_fallrightend, PlayerAnimLowerUpdate};
+const panimmove_s player_move_fallrightend = PMove(player_move_frames_fallrightend, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_death1[] = {
     PF(1131), PF(1132), PF(1133), PF(1134), PF(1135), PF(1136), PF(1137),
     PF(1138), PF(1139), PF(1140), PF(1141), PF(1142), PF(1143), PF(1144, nullptr, 0, PlayerSetDead),
 };
-const panimmove_s player_move_death1 = {14, player_move_frames_death1, PlayerAnimLowerUpdate};
+const panimmove_s player_move_death1 = PMove(player_move_frames_death1, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_slide_forward[] = {
     PF(1145, nullptr, 0, PlayerPlaySlide),
@@ -1606,7 +1607,7 @@ static const panimframe_s player_move_frames_slide_forward[] = {
     PF(1155),
     PF(1156),
 };
-const panimmove_s player_move_slide_forward = {12, player_move_frames_slide_forward, PlayerAnimLowerUpdate};
+const panimmove_s player_move_slide_forward = PMove(player_move_frames_slide_forward, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_slide_backward[] = {
     PF(1157, nullptr, 0, PlayerPlaySlide),
@@ -1622,7 +1623,7 @@ static const panimframe_s player_move_frames_slide_backward[] = {
     PF(1167),
     PF(1168),
 };
-const panimmove_s player_move_slide_backward = {12, player_move_frames_slide_backward, PlayerAnimLowerUpdate};
+const panimmove_s player_move_slide_backward = PMove(player_move_frames_slide_backward, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_roll_l[] = {
     PFM(1169, PlayerMoveFunc, 0, -420, 0, PlayerActionDustPuff, 0, PlayerActionSetCrouchHeight),
@@ -1635,7 +1636,7 @@ static const panimframe_s player_move_frames_roll_l[] = {
     PFM(1176, PlayerMoveFunc, 0, -126, 0),
     PFM(1177, PlayerMoveFunc, 0, -84, 0),
 };
-const panimmove_s player_move_roll_l = {9, player_move_frames_roll_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_roll_l = PMove(player_move_frames_roll_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_roll_r[] = {
     PFM(1178, PlayerMoveFunc, 0, 420, 0, PlayerActionDustPuff, 0, PlayerActionSetCrouchHeight),
@@ -1648,7 +1649,7 @@ static const panimframe_s player_move_frames_roll_r[] = {
     PFM(1185, PlayerMoveFunc, 0, 126, 0),
     PFM(1186, PlayerMoveFunc, 0, 84, 0),
 };
-const panimmove_s player_move_roll_r = {9, player_move_frames_roll_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_roll_r = PMove(player_move_frames_roll_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_roll_b[] = {
     PFM(1187, PlayerMoveFunc, -420, 0, 0, PlayerActionDustPuff, 0, PlayerActionSetCrouchHeight),
@@ -1661,7 +1662,7 @@ static const panimframe_s player_move_frames_roll_b[] = {
     PFM(1194, PlayerMoveFunc, -126, 0, 0),
     PFM(1195, PlayerMoveFunc, -84, 0, 0),
 };
-const panimmove_s player_move_roll_b = {9, player_move_frames_roll_b, PlayerAnimLowerUpdate};
+const panimmove_s player_move_roll_b = PMove(player_move_frames_roll_b, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_on[] = {
     PFM(1196, PlayerClimbingMoveFunc, 0, 0, 0), PFM(1197, PlayerClimbingMoveFunc, 2, 0, 0),
@@ -1669,7 +1670,7 @@ static const panimframe_s player_move_frames_climb_on[] = {
     PFM(1200, PlayerClimbingMoveFunc, 8, 0, 0), PFM(1201, PlayerClimbingMoveFunc, 4, 0, 0),
     PFM(1202, PlayerClimbingMoveFunc, 2, 0, 0),
 };
-const panimmove_s player_move_climb_on = {7, player_move_frames_climb_on, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_on = PMove(player_move_frames_climb_on, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_hold_r[] = {
     PFM(1203, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1694,7 +1695,7 @@ static const panimframe_s player_move_frames_climb_hold_r[] = {
     PFM(1222, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1223, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_hold_r = {21, player_move_frames_climb_hold_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_hold_r = PMove(player_move_frames_climb_hold_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_hold_l[] = {
     PFM(1224, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1719,35 +1720,35 @@ static const panimframe_s player_move_frames_climb_hold_l[] = {
     PFM(1243, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1244, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_hold_l = {21, player_move_frames_climb_hold_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_hold_l = PMove(player_move_frames_climb_hold_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_up_start_r[] = {
     PFM(1245, PlayerClimbingMoveFunc, 2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1246, PlayerClimbingMoveFunc, 4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1247, PlayerClimbingMoveFunc, 8, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_up_start_r = {3, player_move_frames_climb_up_start_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_up_start_r = PMove(player_move_frames_climb_up_start_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_up_start_l[] = {
     PFM(1248, PlayerClimbingMoveFunc, 2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1249, PlayerClimbingMoveFunc, 4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1250, PlayerClimbingMoveFunc, 8, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_up_start_l = {3, player_move_frames_climb_up_start_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_up_start_l = PMove(player_move_frames_climb_up_start_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_down_start_r[] = {
     PFM(1251, PlayerClimbingMoveFunc, -8, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1252, PlayerClimbingMoveFunc, -4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1253, PlayerClimbingMoveFunc, -2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_down_start_r = {3, player_move_frames_climb_down_start_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_down_start_r = PMove(player_move_frames_climb_down_start_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_down_start_l[] = {
     PFM(1254, PlayerClimbingMoveFunc, -8, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1255, PlayerClimbingMoveFunc, -4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1256, PlayerClimbingMoveFunc, -2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_down_start_l = {3, player_move_frames_climb_down_start_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_down_start_l = PMove(player_move_frames_climb_down_start_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_up_r[] = {
     PFM(1257, PlayerClimbingMoveFunc, 2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1755,7 +1756,7 @@ static const panimframe_s player_move_frames_climb_up_r[] = {
     PFM(1259, PlayerClimbingMoveFunc, 8, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1260, PlayerClimbingMoveFunc, 4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_up_r = {4, player_move_frames_climb_up_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_up_r = PMove(player_move_frames_climb_up_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_up_l[] = {
     PFM(1261, PlayerClimbingMoveFunc, 2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1763,7 +1764,7 @@ static const panimframe_s player_move_frames_climb_up_l[] = {
     PFM(1263, PlayerClimbingMoveFunc, 8, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1264, PlayerClimbingMoveFunc, 4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_up_l = {4, player_move_frames_climb_up_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_up_l = PMove(player_move_frames_climb_up_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_down_r[] = {
     PFM(1265, PlayerClimbingMoveFunc, -6, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1771,7 +1772,7 @@ static const panimframe_s player_move_frames_climb_down_r[] = {
     PFM(1267, PlayerClimbingMoveFunc, -4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1268, PlayerClimbingMoveFunc, -2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_down_r = {4, player_move_frames_climb_down_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_down_r = PMove(player_move_frames_climb_down_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_down_l[] = {
     PFM(1269, PlayerClimbingMoveFunc, -6, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1779,14 +1780,14 @@ static const panimframe_s player_move_frames_climb_down_l[] = {
     PFM(1271, PlayerClimbingMoveFunc, -4, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1272, PlayerClimbingMoveFunc, -2, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_down_l = {4, player_move_frames_climb_down_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_down_l = PMove(player_move_frames_climb_down_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_settle_r[] = {
     PFM(1273, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1274, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1275, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_settle_r = {3, player_move_frames_climb_settle_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_settle_r = PMove(player_move_frames_climb_settle_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_settle_l[] = {
     PFM(1276, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
@@ -1795,7 +1796,7 @@ static const panimframe_s player_move_frames_climb_settle_l[] = {
     PFM(1279, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
     PFM(1280, PlayerClimbingMoveFunc, 0, 0, 0, nullptr, 0, PlayerActionCheckRopeMove),
 };
-const panimmove_s player_move_climb_settle_l = {5, player_move_frames_climb_settle_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_settle_l = PMove(player_move_frames_climb_settle_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_climb_off[] = {
     PF(1281),
@@ -1803,18 +1804,18 @@ static const panimframe_s player_move_frames_climb_off[] = {
     PF(1283),
     PF(1284),
 };
-const panimmove_s player_move_climb_off = {4, player_move_frames_climb_off, PlayerAnimLowerUpdate};
+const panimmove_s player_move_climb_off = PMove(player_move_frames_climb_off, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_knockdown[] = {
     PF(1285), PF(1286), PF(1287), PF(1288), PF(1289), PF(1290), PF(1291), PF(1292),
     PF(1293), PF(1294), PF(1295), PF(1296), PF(1297), PF(1298), PF(1299), PF(1300),
 };
-const panimmove_s player_move_knockdown = {16, player_move_frames_knockdown, PlayerAnimLowerUpdate};
+const panimmove_s player_move_knockdown = PMove(player_move_frames_knockdown, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_knockdown_getup[] = {
     PF(1301), PF(1302), PF(1303), PF(1304, nullptr, 0, PlayerActionCheckUncrouchToFinishSeq), PF(1305), PF(1306),
 };
-const panimmove_s player_move_knockdown_getup = {6, player_move_frames_knockdown_getup, PlayerAnimLowerUpdate};
+const panimmove_s player_move_knockdown_getup = PMove(player_move_frames_knockdown_getup, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_knockdown_evade[] = {
     PFM(1307, PlayerMoveFunc, -140, 0, 0, nullptr, 0, PlayerActionSetCrouchHeight),
@@ -1823,7 +1824,7 @@ static const panimframe_s player_move_frames_knockdown_evade[] = {
     PFM(1310, PlayerMoveFunc, -61.2f, 0, 0),
     PFM(1311, PlayerMoveFunc, -35, 0, 0),
 };
-const panimmove_s player_move_knockdown_evade = {5, player_move_frames_knockdown_evade, PlayerAnimLowerUpdate};
+const panimmove_s player_move_knockdown_evade = PMove(player_move_frames_knockdown_evade, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_shrine[] = {
     PF(1312, PlayerActionShrineEffect),
@@ -1847,59 +1848,59 @@ static const panimframe_s player_move_frames_shrine[] = {
     PF(1330),
     PF(1331),
 };
-const panimmove_s player_move_shrine = {20, player_move_frames_shrine, PlayerAnimLowerUpdate};
+const panimmove_s player_move_shrine = PMove(player_move_frames_shrine, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pushpull_ready[] = {
     PF(1332),
 };
-const panimmove_s player_move_pushpull_ready = {1, player_move_frames_pushpull_ready, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pushpull_ready = PMove(player_move_frames_pushpull_ready, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pushpull_stand[] = {
     PF(1333),
 };
-const panimmove_s player_move_pushpull_stand = {1, player_move_frames_pushpull_stand, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pushpull_stand = PMove(player_move_frames_pushpull_stand, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_push_go[] = {
     PF(1334),
 };
-const panimmove_s player_move_push_go = {1, player_move_frames_push_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_push_go = PMove(player_move_frames_push_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_push[] = {
     PF(1335),
 };
-const panimmove_s player_move_push = {1, player_move_frames_push, PlayerAnimLowerUpdate};
+const panimmove_s player_move_push = PMove(player_move_frames_push, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_push_end_l[] = {
     PF(1336),
 };
-const panimmove_s player_move_push_end_l = {1, player_move_frames_push_end_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_push_end_l = PMove(player_move_frames_push_end_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_push_end_r[] = {
     PF(1337),
 };
-const panimmove_s player_move_push_end_r = {1, player_move_frames_push_end_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_push_end_r = PMove(player_move_frames_push_end_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pull_go[] = {
     PF(1338),
 };
-const panimmove_s player_move_pull_go = {1, player_move_frames_pull_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pull_go = PMove(player_move_frames_pull_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pull[] = {
     PF(1339),
 };
-const panimmove_s player_move_pull = {1, player_move_frames_pull, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pull = PMove(player_move_frames_pull, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_pull_end[] = {
     PF(1340),
 };
-const panimmove_s player_move_pull_end = {1, player_move_frames_pull_end, PlayerAnimLowerUpdate};
+const panimmove_s player_move_pull_end = PMove(player_move_frames_pull_end, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_takepuzzleunderwater[] = {
     PF(1341), PF(1342), PF(1343), PF(1344), PF(1345), PF(1346), PF(1347, PlayerActionTakePuzzle),
     PF(1348), PF(1349), PF(1350), PF(1351),
 };
-const panimmove_s player_move_takepuzzleunderwater = {11, player_move_frames_takepuzzleunderwater,
-                                                      PlayerAnimLowerUpdate};
+const panimmove_s player_move_takepuzzleunderwater = PMove(player_move_frames_takepuzzleunderwater,
+                                                           PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_drown[] = {
     PF(1352), PF(1353), PF(1354), PF(1355), PF(1356), PF(1357), PF(1358), PF(1359),
@@ -1908,22 +1909,22 @@ static const panimframe_s player_move_frames_drown[] = {
     PF(1376), PF(1377), PF(1378), PF(1379), PF(1380), PF(1381), PF(1382), PF(1383),
     PF(1384), PF(1385), PF(1386), PF(1387), PF(1388), PF(1389), PF(1390), PF(1391, nullptr, 0, PlayerSetDead),
 };
-const panimmove_s player_move_drown = {40, player_move_frames_drown, PlayerAnimLowerUpdate};
+const panimmove_s player_move_drown = PMove(player_move_frames_drown, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_rollfromfflip[] = {
     PF(1392), PF(1393), PF(1394), PF(1395), PF(1396),
 };
-const panimmove_s player_move_rollfromfflip = {5, player_move_frames_rollfromfflip, PlayerAnimLowerUpdate};
+const panimmove_s player_move_rollfromfflip = PMove(player_move_frames_rollfromfflip, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_forward_flip_l_go[] = {
     PF(1397, PlayerActionFlip, 100),
 };
-const panimmove_s player_move_forward_flip_l_go = {1, player_move_frames_forward_flip_l_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_forward_flip_l_go = PMove(player_move_frames_forward_flip_l_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_forward_flip_r_go[] = {
     PF(1398, PlayerActionFlip, 100),
 };
-const panimmove_s player_move_forward_flip_r_go = {1, player_move_frames_forward_flip_r_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_forward_flip_r_go = PMove(player_move_frames_forward_flip_r_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_forward_flip_l[] = {
     PFM(1399, PlayerJumpNudge, 64, 0, 0, nullptr, 0, PlayerActionSetCrouchHeight),
@@ -1933,7 +1934,7 @@ static const panimframe_s player_move_frames_forward_flip_l[] = {
     PFM(1403, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
     PFM(1404, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_forward_flip_l = {6, player_move_frames_forward_flip_l, PlayerAnimLowerUpdate};
+const panimmove_s player_move_forward_flip_l = PMove(player_move_frames_forward_flip_l, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_forward_flip_r[] = {
     PFM(1405, PlayerJumpNudge, 64, 0, 0, nullptr, 0, PlayerActionSetCrouchHeight),
@@ -1943,7 +1944,7 @@ static const panimframe_s player_move_frames_forward_flip_r[] = {
     PFM(1409, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
     PFM(1410, PlayerJumpNudge, 64, 0, 0, PlayerActionCheckGrab),
 };
-const panimmove_s player_move_forward_flip_r = {6, player_move_frames_forward_flip_r, PlayerAnimLowerUpdate};
+const panimmove_s player_move_forward_flip_r = PMove(player_move_frames_forward_flip_r, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walk_strafe_left[] = {
     PFM(1411, PlayerMoveFunc, 217, -150, 0, PlayerActionFootstep, 2, PlayerActionCheckWalkUnStrafe),
@@ -1955,7 +1956,7 @@ static const panimframe_s player_move_frames_walk_strafe_left[] = {
     PFM(1417, PlayerMoveFunc, 235, -150, 0, nullptr, 0, PlayerActionCheckWalkUnStrafe),
     PFM(1418, PlayerMoveFunc, 238, -150, 0, nullptr, 0, PlayerActionCheckWalkUnStrafe),
 };
-const panimmove_s player_move_walk_strafe_left = {8, player_move_frames_walk_strafe_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walk_strafe_left = PMove(player_move_frames_walk_strafe_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walk_strafe_right[] = {
     PFM(1419, PlayerMoveFunc, 217, 150, 0, PlayerActionFootstep, 2, PlayerActionCheckWalkUnStrafe),
@@ -1967,7 +1968,7 @@ static const panimframe_s player_move_frames_walk_strafe_right[] = {
     PFM(1425, PlayerMoveFunc, 235, 150, 0, nullptr, 0, PlayerActionCheckWalkUnStrafe),
     PFM(1426, PlayerMoveFunc, 238, 150, 0, nullptr, 0, PlayerActionCheckWalkUnStrafe),
 };
-const panimmove_s player_move_walk_strafe_right = {8, player_move_frames_walk_strafe_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walk_strafe_right = PMove(player_move_frames_walk_strafe_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_run_strafe_left[] = {
     PFM(1427, PlayerMoveFunc, 476, -476, 0, PlayerActionFootstep, 3, PlayerActionCheckRunUnStrafe),
@@ -1977,7 +1978,7 @@ static const panimframe_s player_move_frames_run_strafe_left[] = {
     PFM(1431, PlayerMoveFunc, 476, -476, 0, nullptr, 0, PlayerActionCheckRunUnStrafe),
     PFM(1432, PlayerMoveFunc, 476, -476, 0, nullptr, 0, PlayerActionCheckRunUnStrafe),
 };
-const panimmove_s player_move_run_strafe_left = {6, player_move_frames_run_strafe_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_run_strafe_left = PMove(player_move_frames_run_strafe_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_run_strafe_right[] = {
     PFM(1433, PlayerMoveFunc, 476, 476, 0, PlayerActionFootstep, 3, PlayerActionCheckRunUnStrafe),
@@ -1987,7 +1988,7 @@ static const panimframe_s player_move_frames_run_strafe_right[] = {
     PFM(1437, PlayerMoveFunc, 476, 476, 0, nullptr, 0, PlayerActionCheckRunUnStrafe),
     PFM(1438, PlayerMoveFunc, 476, 476, 0, nullptr, 0, PlayerActionCheckRunUnStrafe),
 };
-const panimmove_s player_move_run_strafe_right = {6, player_move_frames_run_strafe_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_run_strafe_right = PMove(player_move_frames_run_strafe_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_turn180[] = {
     PF(1439, PlayerActionSetQTEndTime, 0, PlayerActionTurn180),
@@ -1996,12 +1997,12 @@ static const panimframe_s player_move_frames_turn180[] = {
     PF(1442, nullptr, 0, PlayerActionTurn180),
     PF(1443, nullptr, 0, PlayerActionTurn180),
 };
-const panimmove_s player_move_turn180 = {5, player_move_frames_turn180, PlayerAnimLowerUpdate};
+const panimmove_s player_move_turn180 = PMove(player_move_frames_turn180, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_dash_left_go[] = {
     PFM(1444, PlayerMoveFunc, 0, -280, 0, PlayerActionFootstep, 3, PlayerActionCheckBranchRunningStrafe),
 };
-const panimmove_s player_move_dash_left_go = {1, player_move_frames_dash_left_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_dash_left_go = PMove(player_move_frames_dash_left_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_dash_left[] = {
     PFM(1445, PlayerMoveFunc, 0, -280, 0, PlayerActionFootstep, 3, PlayerActionCheckBranchRunningStrafe),
@@ -2012,12 +2013,12 @@ static const panimframe_s player_move_frames_dash_left[] = {
     PFM(1450, PlayerMoveFunc, 0, -280, 0, nullptr, 0, PlayerActionCheckBranchRunningStrafe),
     PFM(1451, PlayerMoveFunc, 0, -280, 0, nullptr, 0, PlayerActionCheckBranchRunningStrafe),
 };
-const panimmove_s player_move_dash_left = {7, player_move_frames_dash_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_dash_left = PMove(player_move_frames_dash_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_dash_right_go[] = {
     PFM(1452, PlayerMoveFunc, 0, 280, 0, PlayerActionFootstep, 3, PlayerActionCheckBranchRunningStrafe),
 };
-const panimmove_s player_move_dash_right_go = {1, player_move_frames_dash_right_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_dash_right_go = PMove(player_move_frames_dash_right_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_dash_right[] = {
     PFM(1453, PlayerMoveFunc, 0, 280, 0, PlayerActionFootstep, 3, PlayerActionCheckBranchRunningStrafe),
@@ -2028,7 +2029,7 @@ static const panimframe_s player_move_frames_dash_right[] = {
     PFM(1458, PlayerMoveFunc, 0, 280, 0, nullptr, 0, PlayerActionCheckBranchRunningStrafe),
     PFM(1459, PlayerMoveFunc, 0, 280, 0, nullptr, 0, PlayerActionCheckBranchRunningStrafe),
 };
-const panimmove_s player_move_dash_right = {7, player_move_frames_dash_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_dash_right = PMove(player_move_frames_dash_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkb_strafe_left[] = {
     PFM(1460, PlayerMoveFunc, -245, -150, 0, PlayerActionFootstep, 2, PlayerActionCheckWalkBackUnStrafe),
@@ -2038,7 +2039,7 @@ static const panimframe_s player_move_frames_walkb_strafe_left[] = {
     PFM(1464, PlayerMoveFunc, -217, -150, 0, nullptr, 0, PlayerActionCheckWalkBackUnStrafe),
     PFM(1465, PlayerMoveFunc, -210, -150, 0, nullptr, 0, PlayerActionCheckWalkBackUnStrafe),
 };
-const panimmove_s player_move_walkb_strafe_left = {6, player_move_frames_walkb_strafe_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkb_strafe_left = PMove(player_move_frames_walkb_strafe_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_walkb_strafe_right[] = {
     PFM(1466, PlayerMoveFunc, -245, 150, 0, PlayerActionFootstep, 2, PlayerActionCheckWalkBackUnStrafe),
@@ -2048,7 +2049,7 @@ static const panimframe_s player_move_frames_walkb_strafe_right[] = {
     PFM(1470, PlayerMoveFunc, -217, 150, 0, nullptr, 0, PlayerActionCheckWalkBackUnStrafe),
     PFM(1471, PlayerMoveFunc, -210, 150, 0, nullptr, 0, PlayerActionCheckWalkBackUnStrafe),
 };
-const panimmove_s player_move_walkb_strafe_right = {6, player_move_frames_walkb_strafe_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_walkb_strafe_right = PMove(player_move_frames_walkb_strafe_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_overhang[] = {
     PFM(1472, PlayerPullupHeight, 46, 0, 0, PlayerActionClimbStartSound),
@@ -2067,7 +2068,7 @@ static const panimframe_s player_move_frames_overhang[] = {
     PFM(1485, PlayerPullupHeight, -40, 0, 0),
     PFM(1486, PlayerPullupHeight, -48, 2, 0, PlayerActionClimbFinishSound),
 };
-const panimmove_s player_move_overhang = {15, player_move_frames_overhang, PlayerAnimLowerUpdate};
+const panimmove_s player_move_overhang = PMove(player_move_frames_overhang, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_death_b[] = {
     PF(1487), PF(1488), PF(1489), PF(1490), PF(1491), PF(1492), PF(1493),
@@ -2076,7 +2077,7 @@ static const panimframe_s player_move_frames_death_b[] = {
     PF(1508), PF(1509), PF(1510), PF(1511), PF(1512), PF(1513), PF(1514),
     PF(1515), PF(1516), PF(1517), PF(1518), PF(1519), PF(1520), PF(1521, nullptr, 0, PlayerSetDead),
 };
-const panimmove_s player_move_death_b = {35, player_move_frames_death_b, PlayerAnimLowerUpdate};
+const panimmove_s player_move_death_b = PMove(player_move_frames_death_b, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_death_fly_forward[] = {
     PF(1522),
@@ -2093,7 +2094,7 @@ static const panimframe_s player_move_frames_death_fly_forward[] = {
     PF(1533),
     PF(1534, nullptr, 0, PlayerSetDead),
 };
-const panimmove_s player_move_death_fly_forward = {13, player_move_frames_death_fly_forward, PlayerAnimLowerUpdate};
+const panimmove_s player_move_death_fly_forward = PMove(player_move_frames_death_fly_forward, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_death_fly_back[] = {
     PF(1535),
@@ -2110,7 +2111,7 @@ static const panimframe_s player_move_frames_death_fly_back[] = {
     PF(1546),
     PF(1547, nullptr, 0, PlayerSetDead),
 };
-const panimmove_s player_move_death_fly_back = {13, player_move_frames_death_fly_back, PlayerAnimLowerUpdate};
+const panimmove_s player_move_death_fly_back = PMove(player_move_frames_death_fly_back, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_death_choke[] = {
     PF(1548), PF(1549), PF(1550), PF(1551), PF(1552), PF(1553), PF(1554),
@@ -2119,7 +2120,7 @@ static const panimframe_s player_move_frames_death_choke[] = {
     PF(1569), PF(1570), PF(1571), PF(1572), PF(1573), PF(1574), PF(1575),
     PF(1576), PF(1577), PF(1578), PF(1579), PF(1580), PF(1581), PF(1582, nullptr, 0, PlayerSetDead),
 };
-const panimmove_s player_move_death_choke = {35, player_move_frames_death_choke, PlayerAnimLowerUpdate};
+const panimmove_s player_move_death_choke = PMove(player_move_frames_death_choke, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_idle_lookback[] = {
     PF(1583, nullptr, 0, PlayerAnimLowerIdle), PF(1584, nullptr, 0, PlayerAnimLowerIdle),
@@ -2138,7 +2139,7 @@ static const panimframe_s player_move_frames_idle_lookback[] = {
     PF(1609, nullptr, 0, PlayerAnimLowerIdle), PF(1610, nullptr, 0, PlayerAnimLowerIdle),
     PF(1611, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_idle_lookback = {29, player_move_frames_idle_lookback, PlayerAnimLowerUpdate};
+const panimmove_s player_move_idle_lookback = PMove(player_move_frames_idle_lookback, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_idle_scratch_ass[] = {
     PF(1612, nullptr, 0, PlayerAnimLowerIdle),
@@ -2167,7 +2168,7 @@ static const panimframe_s player_move_frames_idle_scratch_ass[] = {
     PF(1635, nullptr, 0, PlayerAnimLowerIdle),
     PF(1636, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_idle_scratch_ass = {25, player_move_frames_idle_scratch_ass, PlayerAnimLowerUpdate};
+const panimmove_s player_move_idle_scratch_ass = PMove(player_move_frames_idle_scratch_ass, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_idle_wipe_brow[] = {
     PF(1637, nullptr, 0, PlayerAnimLowerIdle), PF(1638, nullptr, 0, PlayerAnimLowerIdle),
@@ -2181,7 +2182,7 @@ static const panimframe_s player_move_frames_idle_wipe_brow[] = {
     PF(1653, nullptr, 0, PlayerAnimLowerIdle), PF(1654, nullptr, 0, PlayerAnimLowerIdle),
     PF(1655, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_idle_wipe_brow = {19, player_move_frames_idle_wipe_brow, PlayerAnimLowerUpdate};
+const panimmove_s player_move_idle_wipe_brow = PMove(player_move_frames_idle_wipe_brow, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creepb_strafe_left[] = {
     PFM(1656, PlayerMoveFunc, -81.2f, -81.2f, 0, nullptr, 0, PlayerActionCheckCreepBackUnStrafe),
@@ -2197,7 +2198,7 @@ static const panimframe_s player_move_frames_creepb_strafe_left[] = {
     PFM(1666, PlayerMoveFunc, -120.7f, -120.7f, 0, nullptr, 0, PlayerActionCheckCreepBackUnStrafe),
     PFM(1667, PlayerMoveFunc, -124.6f, -124.6f, 0, nullptr, 0, PlayerActionCheckCreepBackUnStrafe),
 };
-const panimmove_s player_move_creepb_strafe_left = {12, player_move_frames_creepb_strafe_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creepb_strafe_left = PMove(player_move_frames_creepb_strafe_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creepb_strafe_right[] = {
     PFM(1668, PlayerMoveFunc, -81.2f, 81.2f, 0, nullptr, 0, PlayerActionCheckCreepBackUnStrafe),
@@ -2213,7 +2214,8 @@ static const panimframe_s player_move_frames_creepb_strafe_right[] = {
     PFM(1678, PlayerMoveFunc, -120.7f, 120.7f, 0, nullptr, 0, PlayerActionCheckCreepBackUnStrafe),
     PFM(1679, PlayerMoveFunc, -124.6f, 124.6f, 0, nullptr, 0, PlayerActionCheckCreepBackUnStrafe),
 };
-const panimmove_s player_move_creepb_strafe_right = {12, player_move_frames_creepb_strafe_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creepb_strafe_right = PMove(player_move_frames_creepb_strafe_right,
+                                                          PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creep_strafe_left[] = {
     PFM(1680, PlayerMoveFunc, 81.2f, -81.2f, 0, nullptr, 0, PlayerActionCheckCreepUnStrafe),
@@ -2229,7 +2231,7 @@ static const panimframe_s player_move_frames_creep_strafe_left[] = {
     PFM(1690, PlayerMoveFunc, 121.9f, -121.9f, 0, nullptr, 0, PlayerActionCheckCreepUnStrafe),
     PFM(1691, PlayerMoveFunc, 126, -126, 0, nullptr, 0, PlayerActionCheckCreepUnStrafe),
 };
-const panimmove_s player_move_creep_strafe_left = {12, player_move_frames_creep_strafe_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creep_strafe_left = PMove(player_move_frames_creep_strafe_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_creep_strafe_right[] = {
     PFM(1692, PlayerMoveFunc, 81.2f, 81.2f, 0, nullptr, 0, PlayerActionCheckCreepUnStrafe),
@@ -2245,7 +2247,7 @@ static const panimframe_s player_move_frames_creep_strafe_right[] = {
     PFM(1702, PlayerMoveFunc, 121.9f, 121.9f, 0, nullptr, 0, PlayerActionCheckCreepUnStrafe),
     PFM(1703, PlayerMoveFunc, 126, 126, 0, nullptr, 0, PlayerActionCheckCreepUnStrafe),
 };
-const panimmove_s player_move_creep_strafe_right = {12, player_move_frames_creep_strafe_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_creep_strafe_right = PMove(player_move_frames_creep_strafe_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouch_creep_forward[] = {
     PFM(1704, PlayerMoveFunc, 60, 0, 0),
@@ -2253,8 +2255,8 @@ static const panimframe_s player_move_frames_crouch_creep_forward[] = {
     PFM(1706, PlayerMoveFunc, 60, 0, 0),
     PFM(1707, PlayerMoveFunc, 60, 0, 0),
 };
-const panimmove_s player_move_crouch_creep_forward = {4, player_move_frames_crouch_creep_forward,
-                                                      PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouch_creep_forward = PMove(player_move_frames_crouch_creep_forward,
+                                                           PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouch_creep_back[] = {
     PFM(1708, PlayerMoveFunc, -60, 0, 0),
@@ -2262,7 +2264,7 @@ static const panimframe_s player_move_frames_crouch_creep_back[] = {
     PFM(1710, PlayerMoveFunc, -60, 0, 0),
     PFM(1711, PlayerMoveFunc, -60, 0, 0),
 };
-const panimmove_s player_move_crouch_creep_back = {4, player_move_frames_crouch_creep_back, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouch_creep_back = PMove(player_move_frames_crouch_creep_back, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouch_creep_left[] = {
     PFM(1712, PlayerMoveFunc, 0, -60, 0),
@@ -2270,7 +2272,7 @@ static const panimframe_s player_move_frames_crouch_creep_left[] = {
     PFM(1714, PlayerMoveFunc, 0, -60, 0),
     PFM(1715, PlayerMoveFunc, 0, -60, 0),
 };
-const panimmove_s player_move_crouch_creep_left = {4, player_move_frames_crouch_creep_left, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouch_creep_left = PMove(player_move_frames_crouch_creep_left, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_crouch_creep_right[] = {
     PFM(1716, PlayerMoveFunc, 0, 60, 0),
@@ -2278,7 +2280,7 @@ static const panimframe_s player_move_frames_crouch_creep_right[] = {
     PFM(1718, PlayerMoveFunc, 0, 60, 0),
     PFM(1719, PlayerMoveFunc, 0, 60, 0),
 };
-const panimmove_s player_move_crouch_creep_right = {4, player_move_frames_crouch_creep_right, PlayerAnimLowerUpdate};
+const panimmove_s player_move_crouch_creep_right = PMove(player_move_frames_crouch_creep_right, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_swim_fast_go[] = {
     PFM(1720, PlayerSwimMoveFunc, 64, 0, 0),
@@ -2286,7 +2288,7 @@ static const panimframe_s player_move_frames_swim_fast_go[] = {
     PFM(1722, PlayerSwimMoveFunc, 181.3f, 0, 0),
     PFM(1723, PlayerSwimMoveFunc, 240, 0, 0),
 };
-const panimmove_s player_move_swim_fast_go = {4, player_move_frames_swim_fast_go, PlayerAnimLowerUpdate};
+const panimmove_s player_move_swim_fast_go = PMove(player_move_frames_swim_fast_go, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_swim_fast[] = {
     PFM(1724, PlayerSwimMoveFunc, 240, 0, 0),
@@ -2297,17 +2299,17 @@ static const panimframe_s player_move_frames_swim_fast[] = {
     PFM(1729, PlayerSwimMoveFunc, 240, 0, 0),
     PFM(1730, PlayerSwimMoveFunc, 240, 0, 0),
 };
-const panimmove_s player_move_swim_fast = {7, player_move_frames_swim_fast, PlayerAnimLowerUpdate};
+const panimmove_s player_move_swim_fast = PMove(player_move_frames_swim_fast, PlayerAnimLowerUpdate);
 
 static const panimframe_s player_move_frames_jumpuploop[] = {
     PFM(1731, PlayerMoveALittle, 10, 0, 0, PlayerActionCheckGrab, 0, PlayerMoveAdd),
 };
-const panimmove_s player_move_jumpuploop = {1, player_move_frames_jumpuploop, nullptr};
+const panimmove_s player_move_jumpuploop = PMove(player_move_frames_jumpuploop, nullptr);
 
 static const panimframe_s player_move_frames_fallwalkloop[] = {
     PF(1732, PlayerActionCheckFallingGrab),
 };
-const panimmove_s player_move_fallwalkloop = {1, player_move_frames_fallwalkloop, nullptr};
+const panimmove_s player_move_fallwalkloop = PMove(player_move_frames_fallwalkloop, nullptr);
 
 static const panimframe_s player_move_frames_sswimidle[] = {
     PF(1733, PlayerActionSwimIdleSound, 0, PlayerAnimLowerIdle),
@@ -2326,7 +2328,7 @@ static const panimframe_s player_move_frames_sswimidle[] = {
     PF(1746, nullptr, 0, PlayerAnimLowerIdle),
     PF(1747, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_sswimidle = {15, player_move_frames_sswimidle, nullptr};
+const panimmove_s player_move_sswimidle = PMove(player_move_frames_sswimidle, nullptr);
 
 static const panimframe_s player_move_frames_idle_under[] = {
     PF(1748, nullptr, 0, PlayerAnimLowerIdle), PF(1749, nullptr, 0, PlayerAnimLowerIdle),
@@ -2340,12 +2342,12 @@ static const panimframe_s player_move_frames_idle_under[] = {
     PF(1764, nullptr, 0, PlayerAnimLowerIdle), PF(1765, nullptr, 0, PlayerAnimLowerIdle),
     PF(1766, nullptr, 0, PlayerAnimLowerIdle), PF(1767, nullptr, 0, PlayerAnimLowerIdle),
 };
-const panimmove_s player_move_idle_under = {20, player_move_frames_idle_under, nullptr};
+const panimmove_s player_move_idle_under = PMove(player_move_frames_idle_under, nullptr);
 
 static const panimframe_s chickenp_move_frames_dummy[] = {
     PF(1768),
 };
-const panimmove_s chickenp_move_dummy = {1, chickenp_move_frames_dummy, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_dummy = PMove(chickenp_move_frames_dummy, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_stand[] = {
     PF(1769, PlayerChickenCluck, 0, ChickenBranchidle),
@@ -2355,7 +2357,7 @@ static const panimframe_s chickenp_move_frames_stand[] = {
     PF(1773, nullptr, 0, ChickenBranchidle),
     PF(1774, nullptr, 0, ChickenBranchidle),
 };
-const panimmove_s chickenp_move_stand = {6, chickenp_move_frames_stand, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_stand = PMove(chickenp_move_frames_stand, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_stand1[] = {
     PF(1775, PlayerChickenCluck, 0, ChickenBranchidle),
@@ -2388,7 +2390,7 @@ static const panimframe_s chickenp_move_frames_stand1[] = {
     PF(1802, nullptr, 0, ChickenBranchidle),
     PF(1803, nullptr, 0, ChickenBranchidle),
 };
-const panimmove_s chickenp_move_stand1 = {29, chickenp_move_frames_stand1, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_stand1 = PMove(chickenp_move_frames_stand1, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_stand2[] = {
     PF(1804, PlayerChickenCluck, 0, ChickenBranchidle),
@@ -2411,7 +2413,7 @@ static const panimframe_s chickenp_move_frames_stand2[] = {
     PF(1821, nullptr, 0, ChickenBranchidle),
     PF(1822, nullptr, 0, ChickenBranchidle),
 };
-const panimmove_s chickenp_move_stand2 = {19, chickenp_move_frames_stand2, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_stand2 = PMove(chickenp_move_frames_stand2, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_run[] = {
     PFM(1823, PlayerMoveFunc, 300, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
@@ -2421,7 +2423,7 @@ static const panimframe_s chickenp_move_frames_run[] = {
     PFM(1827, PlayerMoveFunc, 300, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1828, PlayerMoveFunc, 300, 0, 0, ChickenStepSound, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_run = {6, chickenp_move_frames_run, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_run = PMove(chickenp_move_frames_run, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_walk[] = {
     PFM(1829, PlayerMoveFunc, 240, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
@@ -2433,7 +2435,7 @@ static const panimframe_s chickenp_move_frames_walk[] = {
     PFM(1835, PlayerMoveFunc, 240, 0, 0, ChickenStepSound, 0, PlayerAnimLowerUpdate),
     PFM(1836, PlayerMoveFunc, 240, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_walk = {8, chickenp_move_frames_walk, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_walk = PMove(chickenp_move_frames_walk, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_runb[] = {
     PFM(1837, PlayerMoveFunc, -300, 0, 0, ChickenStepSound, 0, PlayerAnimLowerUpdate),
@@ -2443,7 +2445,7 @@ static const panimframe_s chickenp_move_frames_runb[] = {
     PFM(1841, PlayerMoveFunc, -300, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1842, PlayerMoveFunc, -300, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_runb = {6, chickenp_move_frames_runb, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_runb = PMove(chickenp_move_frames_runb, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_back[] = {
     PFM(1843, PlayerMoveFunc, -240, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
@@ -2455,13 +2457,13 @@ static const panimframe_s chickenp_move_frames_back[] = {
     PFM(1849, PlayerMoveFunc, -240, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1850, PlayerMoveFunc, -240, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_back = {8, chickenp_move_frames_back, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_back = PMove(chickenp_move_frames_back, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_bite[] = {
     PF(1851), PF(1852), PF(1853), PF(1854), PF(1855), PF(1856),
     PF(1857), PF(1858), PF(1859), PF(1860), PF(1861), PF(1862),
 };
-const panimmove_s chickenp_move_bite = {12, chickenp_move_frames_bite, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_bite = PMove(chickenp_move_frames_bite, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_strafel[] = {
     PFM(1863, PlayerMoveFunc, 0, -185, 0, nullptr, 0, PlayerAnimLowerUpdate),
@@ -2471,7 +2473,7 @@ static const panimframe_s chickenp_move_frames_strafel[] = {
     PFM(1867, PlayerMoveFunc, 0, -185, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1868, PlayerMoveFunc, 0, -185, 0, ChickenStepSound, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_strafel = {6, chickenp_move_frames_strafel, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_strafel = PMove(chickenp_move_frames_strafel, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_strafer[] = {
     PFM(1869, PlayerMoveFunc, 0, 185, 0, nullptr, 0, PlayerAnimLowerUpdate),
@@ -2481,22 +2483,22 @@ static const panimframe_s chickenp_move_frames_strafer[] = {
     PFM(1873, PlayerMoveFunc, 0, 185, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1874, PlayerMoveFunc, 0, 185, 0, ChickenStepSound, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_strafer = {6, chickenp_move_frames_strafer, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_strafer = PMove(chickenp_move_frames_strafer, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_jump_loop[] = {
     PF(1875, nullptr, 0, PlayerChickenCheckFlap),
 };
-const panimmove_s chickenp_move_jump_loop = {1, chickenp_move_frames_jump_loop, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_jump_loop = PMove(chickenp_move_frames_jump_loop, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_jump_flap[] = {
     PF(1876, nullptr, 0, PlayerChickenFlap),
 };
-const panimmove_s chickenp_move_jump_flap = {1, chickenp_move_frames_jump_flap, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_jump_flap = PMove(chickenp_move_frames_jump_flap, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_attack[] = {
     PF(1877), PF(1878), PF(1879), PF(1880), PF(1881, nullptr, 0, PlayerChickenBite), PF(1882),
 };
-const panimmove_s chickenp_move_attack = {6, chickenp_move_frames_attack, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_attack = PMove(chickenp_move_frames_attack, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_runattack[] = {
     PFM(1883, PlayerMoveFunc, 300, 0, 0, nullptr, 0, PlayerChickenBite),
@@ -2506,53 +2508,53 @@ static const panimframe_s chickenp_move_frames_runattack[] = {
     PFM(1887, PlayerMoveFunc, 300, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1888, PlayerMoveFunc, 300, 0, 0, ChickenStepSound, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_runattack = {6, chickenp_move_frames_runattack, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_runattack = PMove(chickenp_move_frames_runattack, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_swim_idle[] = {
     PF(1889, nullptr, 0, PlayerAnimLowerUpdate), PF(1890, nullptr, 0, PlayerAnimLowerUpdate),
     PF(1891, nullptr, 0, PlayerAnimLowerUpdate), PF(1892, nullptr, 0, PlayerAnimLowerUpdate),
     PF(1893, nullptr, 0, PlayerAnimLowerUpdate), PF(1894, nullptr, 0, PlayerAnimLowerUpdate),
 };
-const panimmove_s chickenp_move_swim_idle = {6, chickenp_move_frames_swim_idle, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_swim_idle = PMove(chickenp_move_frames_swim_idle, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_swim[] = {
     PFM(1895, PlayerMoveFunc, 75, 0, 0),
     PFM(1896, PlayerMoveFunc, 150, 0, 0, nullptr, 0, PlayerAnimLowerUpdate),
     PFM(1897, PlayerMoveFunc, 300, 0, 0),
 };
-const panimmove_s chickenp_move_swim = {3, chickenp_move_frames_swim, PlayerAnimLowerUpdate};
+const panimmove_s chickenp_move_swim = PMove(chickenp_move_frames_swim, PlayerAnimLowerUpdate);
 
 static const panimframe_s chickenp_move_frames_jump[] = {
     PF(1898),
     PF(1899),
     PF(1900),
 };
-const panimmove_s chickenp_move_jump = {3, chickenp_move_frames_jump, PlayerChickenJump};
+const panimmove_s chickenp_move_jump = PMove(chickenp_move_frames_jump, PlayerChickenJump);
 
 static const panimframe_s chickenp_move_frames_wjump[] = {
     PFM(1901, PlayerMoveFunc, 120, 0, 0),
     PFM(1902, PlayerMoveFunc, 240, 0, 0),
     PFM(1903, PlayerMoveFunc, 480, 0, 0),
 };
-const panimmove_s chickenp_move_wjump = {3, chickenp_move_frames_wjump, PlayerChickenJump};
+const panimmove_s chickenp_move_wjump = PMove(chickenp_move_frames_wjump, PlayerChickenJump);
 
 static const panimframe_s chickenp_move_frames_rjump[] = {
     PFM(1904, PlayerMoveFunc, 150, 0, 0),
     PFM(1905, PlayerMoveFunc, 300, 0, 0),
     PFM(1906, PlayerMoveFunc, 600, 0, 0),
 };
-const panimmove_s chickenp_move_rjump = {3, chickenp_move_frames_rjump, PlayerChickenJump};
+const panimmove_s chickenp_move_rjump = PMove(chickenp_move_frames_rjump, PlayerChickenJump);
 
 static const panimframe_s chickenp_move_frames_wjumpb[] = {
     PF(1907),
     PF(1908),
     PF(1909),
 };
-const panimmove_s chickenp_move_wjumpb = {3, chickenp_move_frames_wjumpb, PlayerChickenJump};
+const panimmove_s chickenp_move_wjumpb = PMove(chickenp_move_frames_wjumpb, PlayerChickenJump);
 
 static const panimframe_s chickenp_move_frames_rjumpb[] = {
     PFM(1910, PlayerMoveFunc, -600, 0, 0),
     PFM(1911, PlayerMoveFunc, -300, 0, 0),
     PFM(1912, PlayerMoveFunc, -150, 0, 0),
 };
-const panimmove_s chickenp_move_rjumpb = {3, chickenp_move_frames_rjumpb, PlayerChickenJump};
+const panimmove_s chickenp_move_rjumpb = PMove(chickenp_move_frames_rjumpb, PlayerChickenJump);

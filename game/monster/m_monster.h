@@ -7,9 +7,11 @@
 // files under kinds/, one row of the class table
 // (game/framework/g_classes.cpp) and its forged model and sounds
 // (tools/forge/kinds/). Its moves are constant data, one F() row per frame
-// and one Move() per move, listed by animation id:
+// (a run of frames played in order one FrameRun(), runs and rows joined one
+// Frames()) and one Move() per move, listed by animation id:
 //
 //     const animframe_s rat_frames_run2[] = {F(164, rat_ai_run, 10, ratchatter), F(165, rat_ai_run, 10)};
+//     constexpr auto    rat_frames_death1 = Frames(F(18, ai_move, 0, ratdeathsqueal), FrameRun<13>(F(19, ai_move)));
 //     const animmove_s  rat_move_run2 = Move(rat_frames_run2, rat_runorder);
 //     const MoveName    rat_moves[NUM_ANIMS] = {..., {"rat_move_run2", &rat_move_run2}, ...};
 //     const classfiles_s rat_files(RAT_MODEL, rat_moves, RatSoundNames);
