@@ -1,7 +1,7 @@
 // Hiding the level outside a scene while a cinematic runs: the players'
 // bodies and lasting spells leave the stage, and the players' timed powers
 // stand still until the scene gives play back.
-#include "game/g_local.h"
+#include "game/framework/g_cinematic.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

@@ -4,7 +4,7 @@
 // spawn function is null has no code yet; maps that place it are told the
 // class is unknown. The world's own classes (objects, lights, triggers,
 // movers) list their names in the spawn table of g_spawn.cpp.
-#include "game/g_local.h"
+#include "game/framework/g_class.h"
 #include "game/monster/kinds/c_aldwin.h"
 #include "game/monster/kinds/c_aldwin2.h"
 #include "game/monster/kinds/c_aldwin3.h"
@@ -47,6 +47,7 @@
 #include "game/monster/kinds/m_tbeast.h"
 #include "game/monster/kinds/m_tcheckrik.h"
 #include "game/monster/m_character.h"
+#include "game/world/g_entities.h"
 #include "game/world/g_world.h"
 
 namespace {

@@ -2,10 +2,16 @@
 // skill scaling, armour, knock-back, fire, blood, the health loss, hit
 // locations and dismembering, then the death report or the pain. Arguments
 // come from game code; missing directions, points and normals get defaults.
-#include "game/g_local.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_cmds.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/materials.h"
 #include "qcommon/msg_effects.h"
 
 #include <algorithm>

@@ -2,8 +2,16 @@
 // falls off with distance, the death report that hands a dying entity to its
 // class, the reward a killed creature may leave for its player, and whom a
 // hurt creature turns on.
-#include "game/g_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
+#include "game/world/g_items.h"
 #include "qcommon/fx_ids.h"
 
 #include <algorithm>

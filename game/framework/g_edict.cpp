@@ -1,5 +1,9 @@
 // Entity slots: how a slot is initialised, handed out, freed and reused.
-#include "game/g_local.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_skeletons.h"
 #include "game/save/g_callback_list.h"
 
 #include <cstring>

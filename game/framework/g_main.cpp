@@ -1,11 +1,14 @@
 // The game module's entry, start and stop, its console variables, the
 // level-message table and the game frame with its think rules, burning and
 // the deathmatch rules.
-#include "game/g_local.h"
+#include "game/framework/g_main.h"
+#include "game/framework/g_cmds.h"
+#include "game/framework/g_svcmds.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
 #include "game/save/g_save.h"
+#include "game/world/g_items.h"
 #include "game/world/g_world.h"
 #include "qcommon/fx_ids.h"
 #include "script/script.h"

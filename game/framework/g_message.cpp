@@ -1,7 +1,12 @@
 // Entity messages: posting onto an entity's queue, processing the queue in
 // the frame, the standard handler with its class statics and the default
 // receivers.
-#include "game/g_local.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <cstring>

@@ -1,7 +1,10 @@
 // The projectile mover: messages and think, then one straight move without
 // gravity, touches on impact, a velocity clipped on what was hit and landing
 // on floors. A touch may free either entity; every step after one checks.
-#include "game/g_local.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <algorithm>

@@ -2,7 +2,11 @@
 // or clip on the plane hit) and the slide mover (gravity and friction split
 // along the ground plane, four bumps against up to four planes), and the
 // collision report both give: callbacks, knock-back and impact damage.
-#include "game/g_local.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <algorithm>

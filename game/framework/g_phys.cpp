@@ -3,7 +3,10 @@
 // services every mover shares: gravity, the ground test, spin friction,
 // trigger touches after a move and the water-entry splash. Trusts the
 // entity's own numbers; a kind outside the table is a game error.
-#include "game/g_local.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_records.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

@@ -2,7 +2,11 @@
 // shove what is in the way and, when something cannot move, put the whole
 // team's frame back and report the blocker. The scripted orbit steers its
 // entity round its owner and then pushes like the others.
-#include "game/g_local.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <algorithm>

@@ -2,7 +2,10 @@
 // linking it by the skeleton type's builder, freeing a skeleton, joint
 // targets and angles, advancing joints toward their targets; and the game's
 // resource-manager start and release.
-#include "game/g_local.h"
+#include "game/framework/g_skeletons.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_records.h"
 
 gamejoint_s g_skeletalJoints[MAX_ARRAYED_SKELETAL_JOINTS];
 jointnode_s g_jointNodes[MAX_ARRAYED_JOINT_NODES];

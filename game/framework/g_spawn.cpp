@@ -1,12 +1,14 @@
 // Building a level from the map's entity string: the field table that drives
 // map parsing (and saving and scripts), the spawn table with class ids, the
 // spawn temporaries, mover groups and the world entity's spawn function.
-#include "game/g_local.h"
+#include "game/framework/g_spawn.h"
 #include "game/monster/kinds/m_riruravave.h"
 #include "game/monster/kinds/m_ssithra.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_player.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
+#include "game/world/g_items.h"
 #include "game/world/g_world.h"
 #include "script/script.h"
 

@@ -3,7 +3,8 @@
 // the user folder, where "exec" finds it. Filter texts come from the console
 // and addresses from the network; both are read digit by digit, never trusted
 // to be well formed.
-#include "game/g_local.h"
+#include "game/framework/g_svcmds.h"
+#include "game/framework/g_records.h"
 #include "qcommon/files.h"  // listip.cfg is written whole
 
 #include <cctype>

@@ -2,7 +2,14 @@
 // random targets, firing targets, move directions, the trigger-touch pass and
 // clearing a spawn spot; then aiming, the players in view, knock-back,
 // animations, hit locations and decals.
-#include "game/g_local.h"
+#include "game/framework/g_utils.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_cmds.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"
 

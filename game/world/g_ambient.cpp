@@ -3,7 +3,11 @@
 // ambient style from the map indexes its region's table and is refused
 // outside it; a camera's viewer counts never drop below zero, because a
 // non-zero count keeps the player from taking damage.
-#include "game/g_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -4,10 +4,10 @@
 // pieces; the server only names them. Counts and materials come from maps and
 // callers: every table index is range-checked and every count clamped to a
 // byte here.
-#include "game/g_local.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_game_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

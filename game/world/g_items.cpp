@@ -3,7 +3,7 @@
 // inventory they fill, items dropped at run time and respawning in
 // deathmatch. Trusts the library's table (pe) for the rows; without it no
 // entity is an item.
-#include "game/g_local.h"
+#include "game/world/g_items.h"
 #include "game/spells/spl_local.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

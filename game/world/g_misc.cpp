@@ -2,8 +2,8 @@
 // creatures, walls and falling objects that appear on use, the item spitter,
 // the checkpoint that moves the player start, and the reflection test the
 // spells and creatures share.
-#include "game/g_local.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -2,9 +2,9 @@
 // trigger brush whose touch starts the player's teleport fade; its glowing
 // pad is a second entity that carries the persistent effect, freed whenever
 // the teleporter is switched off so that switching never leaks entities.
-#include "game/g_local.h"
 #include "game/player/p_game_local.h"
 #include "game/spells/spl_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"
