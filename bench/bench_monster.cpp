@@ -156,7 +156,7 @@ crowd_scene_s &CrowdScene(int crowd)
     // No server keeps configstrings or sends sounds here.
     gi.modelindex = gi.soundindex = gi.imageindex = [](const char *) { return 1; };
     gi.configstring = [](int, const char *) {};
-    gi.sound = [](edict_s *, int, int, float, float, float) {};
+    gi.sound = [](edict_s *, chan_t, int, float, float, float) {};
     // The world is solid ground, which walkers need to stand on.
     ge->SpawnEntities("svbench", "{\n\"classname\" \"worldspawn\"\n}\n", "", false);
     ge->ConstructEntities();

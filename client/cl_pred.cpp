@@ -63,7 +63,7 @@ bool Replaying() { return pi.repredicting != 0; }
 
 float *EventSlot(float *table, int id) { return id >= 0 && id < MAX_SOUND_EVENTS ? &table[id] : nullptr; }
 
-void CL_Sound(byte event, const vec3_t, int channel, const char *name, float vol, float attn, float timeofs)
+void CL_Sound(byte event, const vec3_t, chan_t channel, const char *name, float vol, float attn, float timeofs)
 {
     if (Replaying() || !name)
         return;

@@ -446,7 +446,7 @@ void FXLightningHit(clentity_s *owner, int type, int flags, const vec3_t origin)
     byte colour[4];
     FX_Colour(light, colour);
     flash->dlight = CE_DLight_new(colour, 75, 0);
-    FX_PlaySound("weapons/HellHit.wav", origin, 1.0f, 1, -1, 1);
+    FX_PlaySound("weapons/HellHit.wav", origin, 1.0f, 1, -1, CHAN_WEAPON);
     for (int i = 0; i < 25; i++) {
         client_particle_s *p = NewParticle(uint32_t(sprite), WHITE, 500);
         if (!p)

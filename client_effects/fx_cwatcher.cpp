@@ -226,12 +226,12 @@ void ImpactSub(clentity_s *, int type, int flags, const vec3_t origin, const vec
 }  // namespace
 
 // The sub-types by byte; the impact alone stands without its owner.
-const fx_kind_row_s CWSubtypes[NUM_CW_EFFECTS] = {
-    {GlowSub, FX_OWNER_PASSING, "glow"},       // FX_CW_GLOW
-    {ImpactSub, FX_OWNER_OPTIONAL, "impact"},  // FX_CW_IMPACT
-    {Beam, FX_OWNER_NEEDED, "beam"},           // FX_CW_BEAM
-    {FlashSub, FX_OWNER_NEEDED, "flash"},      // FX_CW_FLASH
-};
+constexpr std::array<fx_kind_row_s, NUM_CW_EFFECTS> CWSubtypes = FX_KindsById<NUM_CW_EFFECTS>({
+    FX_Kind(FX_CW_GLOW, GlowSub, FX_OWNER_PASSING, "glow"),
+    FX_Kind(FX_CW_IMPACT, ImpactSub, FX_OWNER_OPTIONAL, "impact"),
+    FX_Kind(FX_CW_BEAM, Beam, FX_OWNER_NEEDED, "beam"),
+    FX_Kind(FX_CW_FLASH, FlashSub, FX_OWNER_NEEDED, "flash"),
+});
 
 void PreCacheCWModels()
 {

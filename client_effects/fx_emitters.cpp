@@ -115,7 +115,7 @@ int FXSoundThink(client_entity_s *self, clentity_s *owner)
         }
     const bool at_origin = VectorCompare(self->origin, vec3_origin) != 0;
     FX_PlaySound(name, self->origin, WordF(self, AMBIENT_VOLUME), at_origin ? 0 : int(WordF(self, AMBIENT_ATTENUATION)),
-                 OwnerNumber(owner), 1);
+                 OwnerNumber(owner), CHAN_WEAPON);
     return 1;
 }
 

@@ -145,7 +145,7 @@ void FXFlyingFistExplode(clentity_s *owner, int type, int flags, const vec3_t or
         if (last) {
             // The last stays at the impact with the light and the sound.
             FX_PlaySound(powered ? "weapons/FireballPowerImpact.wav" : "weapons/FlyingFistImpact.wav", puff->r.origin,
-                         small ? 0.75f : 1.0f, 1, -1, 1);
+                         small ? 0.75f : 1.0f, 1, -1, CHAN_WEAPON);
             puff->dlight = CE_DLight_new(colour, intensity, -50);
             VectorClear(puff->velocity);
         }

@@ -30,7 +30,7 @@ void HellboltExplode(const vec3_t origin, const vec3_t n)
     byte c[4];
     Colour(0xff3060ff, c);
     holder->dlight = CE_DLight_new(c, 150, -200);
-    FX_PlaySound("weapons/HellHit.wav", holder->r.origin, 1.0f, 1, -1, 1);
+    FX_PlaySound("weapons/HellHit.wav", holder->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
     AddEffect(nullptr, holder);
     for (int i = 0; i < 8; i++) {
         client_particle_s *p = ClientParticle_new(SPARK_SPRITE, c, 500);

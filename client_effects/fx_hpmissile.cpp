@@ -582,28 +582,26 @@ void PriestessFirstSeenInit(client_entity_s *self, clentity_s *owner)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The sub-type table: a null spawner is a byte with no recipe.
+// The sub-type table: a byte no row names, or a null spawner, has no recipe.
 
 // clang-format off
-const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS] = {
-    {FXHPHomingSmall, FX_OWNER_PASSING, "homing missile"},
-    {FXHPHomingThin, FX_OWNER_PASSING, "thin homing missile"},
-    {FXHPBugs, FX_OWNER_PASSING, "bug missile"},
-    {FXHPRays, FX_OWNER_OPTIONAL, "light rays"},
-    {FXHPLightning, FX_OWNER_OPTIONAL, "lightning bolts"},
-    {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "missile explosion"},
-    {FXHPMissileExplodeSub, FX_OWNER_NEEDED, "zap explosion"},
-    {FXHPBugExplodeSub, FX_OWNER_NEEDED, "bug explosion"},
-    {nullptr, FX_OWNER_OPTIONAL, nullptr},
-    {nullptr, FX_OWNER_OPTIONAL, nullptr},
-    {FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"},
-    {FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"},
-    {FXHPGlows, FX_OWNER_OPTIONAL, "glow fountain"},
-    {FXHPFlare, FX_OWNER_OPTIONAL, "great flare"},
-    {FXHPNothing, FX_OWNER_OPTIONAL, "nothing"},
-    {FXHPTeleportOut, FX_OWNER_OPTIONAL, "teleport out"},
-    {FXHPTeleportIn, FX_OWNER_OPTIONAL, "teleport in"},
-};
+constexpr std::array<fx_kind_row_s, NUM_HP_MISSILE_EFFECTS> HPMissileSubtypes = FX_KindsById<NUM_HP_MISSILE_EFFECTS>({
+    FX_Kind(FX_HP_HOMING, FXHPHomingSmall, FX_OWNER_PASSING, "homing missile"),
+    FX_Kind(FX_HP_HOMING_THIN, FXHPHomingThin, FX_OWNER_PASSING, "thin homing missile"),
+    FX_Kind(FX_HP_BUGS, FXHPBugs, FX_OWNER_PASSING, "bug missile"),
+    FX_Kind(FX_HP_RAYS, FXHPRays, FX_OWNER_OPTIONAL, "light rays"),
+    FX_Kind(FX_HP_LIGHTNING, FXHPLightning, FX_OWNER_OPTIONAL, "lightning bolts"),
+    FX_Kind(FX_HP_MISSILE_EXPLODE, FXHPMissileExplodeSub, FX_OWNER_NEEDED, "missile explosion"),
+    FX_Kind(FX_HP_ZAP_EXPLODE, FXHPMissileExplodeSub, FX_OWNER_NEEDED, "zap explosion"),
+    FX_Kind(FX_HP_BUG_EXPLODE, FXHPBugExplodeSub, FX_OWNER_NEEDED, "bug explosion"),
+    FX_Kind(FX_HP_HALOS, FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"),
+    FX_Kind(FX_HP_HALOS2, FXHPHalos, FX_OWNER_OPTIONAL, "halo fountain"),
+    FX_Kind(FX_HP_GLOWS, FXHPGlows, FX_OWNER_OPTIONAL, "glow fountain"),
+    FX_Kind(FX_HP_FLARE, FXHPFlare, FX_OWNER_OPTIONAL, "great flare"),
+    FX_Kind(FX_HP_NOTHING, FXHPNothing, FX_OWNER_OPTIONAL, "nothing"),
+    FX_Kind(FX_HP_TELEPORT_OUT, FXHPTeleportOut, FX_OWNER_OPTIONAL, "teleport out"),
+    FX_Kind(FX_HP_TELEPORT_IN, FXHPTeleportIn, FX_OWNER_OPTIONAL, "teleport in"),
+});
 // clang-format on
 
 void PreCacheHPMissile()

@@ -448,7 +448,7 @@ void SpearHit(int type, int flags, const vec3_t origin, const vec3_t vec, bool h
             VectorClear(p->velocity);
             if (!homing)
                 p->dlight = CE_DLight_new(hit_colour, 150, 0);
-            FX_PlaySound("weapons/HellHit.wav", p->r.origin, 1.0f, 1, -1, 1);
+            FX_PlaySound("weapons/HellHit.wav", p->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
         }
         AddEffect(nullptr, p);
     }
@@ -594,18 +594,18 @@ void Spear2Kind(clentity_s *owner, int type, int flags, const vec3_t origin, con
 }  // namespace
 
 // Every kind but the three impacts draws on or follows its owner.
-const fx_kind_row_s InsectSubtypes[NUM_I_EFFECTS] = {
-    {SwordKind, FX_OWNER_NEEDED, "sword trail"},               // FX_I_SWORD
-    {FXISpear, FX_OWNER_PASSING, "spear"},                     // FX_I_SPEAR
-    {FXISpMslHit, FX_OWNER_OPTIONAL, "spear impact"},          // FX_I_SP_MSL_HIT
-    {GlobeKind, FX_OWNER_PASSING, "globe"},                    // FX_I_GLOBE
-    {GlowKind, FX_OWNER_PASSING, "globe sparks"},              // FX_I_GLOW
-    {StaffKind, FX_OWNER_PASSING, "staff bolt"},               // FX_I_STAFF
-    {FXInsectStaffExplode, FX_OWNER_OPTIONAL, "staff burst"},  // FX_I_ST_MSL_HIT
-    {ReadyRefsKind, FX_OWNER_NEEDED, "reference holder"},      // FX_I_READY_REFS
-    {Spear2Kind, FX_OWNER_PASSING, "homing spear"},            // FX_I_SPEAR2
-    {FXISpMslHit2, FX_OWNER_OPTIONAL, "homing spear impact"},  // FX_I_SP_MSL_HIT2
-};
+constexpr std::array<fx_kind_row_s, NUM_I_EFFECTS> InsectSubtypes = FX_KindsById<NUM_I_EFFECTS>({
+    FX_Kind(FX_I_SWORD, SwordKind, FX_OWNER_NEEDED, "sword trail"),
+    FX_Kind(FX_I_SPEAR, FXISpear, FX_OWNER_PASSING, "spear"),
+    FX_Kind(FX_I_SP_MSL_HIT, FXISpMslHit, FX_OWNER_OPTIONAL, "spear impact"),
+    FX_Kind(FX_I_GLOBE, GlobeKind, FX_OWNER_PASSING, "globe"),
+    FX_Kind(FX_I_GLOW, GlowKind, FX_OWNER_PASSING, "globe sparks"),
+    FX_Kind(FX_I_STAFF, StaffKind, FX_OWNER_PASSING, "staff bolt"),
+    FX_Kind(FX_I_ST_MSL_HIT, FXInsectStaffExplode, FX_OWNER_OPTIONAL, "staff burst"),
+    FX_Kind(FX_I_READY_REFS, ReadyRefsKind, FX_OWNER_NEEDED, "reference holder"),
+    FX_Kind(FX_I_SPEAR2, Spear2Kind, FX_OWNER_PASSING, "homing spear"),
+    FX_Kind(FX_I_SP_MSL_HIT2, FXISpMslHit2, FX_OWNER_OPTIONAL, "homing spear impact"),
+});
 
 void PreCacheIEffects()
 {

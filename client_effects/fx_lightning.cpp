@@ -316,7 +316,7 @@ void FXPowerLightning(clentity_s *owner, int type, int flags, const vec3_t origi
     if (fxi.Activate_Screen_Shake)
         fxi.Activate_Screen_Shake(4.0f, 500.0f, float(CL().time), 7);
     if (flags & FXF_OPTION3)
-        FX_PlaySound("weapons/LightningPower.wav", target, 1.0f, 1, -1, 1);
+        FX_PlaySound("weapons/LightningPower.wav", target, 1.0f, 1, -1, CHAN_WEAPON);
 }
 
 void FXLightningShield(clentity_s *owner, int type, int flags, const vec3_t origin)

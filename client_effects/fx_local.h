@@ -16,6 +16,7 @@ struct LERPedReferences_s;
 struct trace_s;
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -147,6 +148,30 @@ struct fx_kind_row_s {
     const char *name;
 };
 
+// A kinds' table is written as rows that name their kind byte, in any order;
+// each is placed at its byte when compiled, and a byte out of range or named
+// twice stops the build. A byte no row names shows nothing.
+struct fx_kind_at_s {
+    int           kind;
+    fx_kind_row_s row;
+};
+constexpr fx_kind_at_s FX_Kind(int kind, fx_kind_t spawn, fx_owner_e owner, const char *name)
+{
+    return {kind, {spawn, owner, name}};
+}
+template <int N, std::size_t M> consteval std::array<fx_kind_row_s, N> FX_KindsById(const fx_kind_at_s (&rows)[M])
+{
+    std::array<fx_kind_row_s, N> table{};
+    std::array<bool, N>          named{};
+    for (const fx_kind_at_s &r : rows) {
+        if (r.kind < 0 || r.kind >= N || named[r.kind])
+            throw "a kind byte out of range or named twice";
+        named[r.kind] = true;
+        table[r.kind] = r.row;
+    }
+    return table;
+}
+
 // One row of the effect table, at index `id`. The format is the stream's
 // own (msg_effects.h), null for none; `name` is the spawner's, for messages.
 // A dispatcher's row names its kinds, which have their own owner rules.
@@ -164,13 +189,13 @@ struct fx_spawner_row_s {
 extern const std::array<fx_spawner_row_s, NUM_FX> clientEffectSpawners;
 
 // The dispatchers' kinds, in their families' files.
-extern const fx_kind_row_s HPMissileSubtypes[NUM_HP_MISSILE_EFFECTS];
-extern const fx_kind_row_s InsectSubtypes[NUM_I_EFFECTS];
-extern const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS];
-extern const fx_kind_row_s TBSubtypes[NUM_TB_EFFECTS];
-extern const fx_kind_row_s SsithraArrowSubtypes[NUM_SA_EFFECTS];
-extern const fx_kind_row_s PESpellSubtypes[NUM_PE_EFFECTS];
-extern const fx_kind_row_s CWSubtypes[NUM_CW_EFFECTS];
+extern const std::array<fx_kind_row_s, NUM_HP_MISSILE_EFFECTS> HPMissileSubtypes;
+extern const std::array<fx_kind_row_s, NUM_I_EFFECTS>          InsectSubtypes;
+extern const std::array<fx_kind_row_s, NUM_M_EFFECTS>          MEffectsSubtypes;
+extern const std::array<fx_kind_row_s, NUM_TB_EFFECTS>         TBSubtypes;
+extern const std::array<fx_kind_row_s, NUM_SA_EFFECTS>         SsithraArrowSubtypes;
+extern const std::array<fx_kind_row_s, NUM_PE_EFFECTS>         PESpellSubtypes;
+extern const std::array<fx_kind_row_s, NUM_CW_EFFECTS>         CWSubtypes;
 // Starts kind `kind` (in range) of dispatcher row `row` under the kind's
 // owner rule; false, with a developer line, when it needs an owner it lacks.
 bool FX_StartKind(const fx_spawner_row_s &row, int kind, clentity_s *owner, int flags, const vec3_t origin,
@@ -350,9 +375,9 @@ void FX_ForgetDecal(const client_entity_s *self);
 // when the client has no world, colour words (red in the low byte) and float
 // values kept in the words of effect_data.
 void FX_PlaySound(const char *name, const vec3_t at, float volume = 1.0f, int attenuation = 3, int entnum = -1,
-                  int channel = 0);
+                  chan_t channel = CHAN_AUTO);
 void FX_PlayOneOf(const char *pattern, char first, char last, const vec3_t at, float volume = 1.0f, int attenuation = 3,
-                  int entnum = -1, int channel = 0);
+                  int entnum = -1, chan_t channel = CHAN_AUTO);
 void FX_Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
               trace_s *out);
 // A message shown only with "developer" set, for refused effects.

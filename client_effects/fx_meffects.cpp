@@ -404,27 +404,27 @@ void FXMorkTrackingMissile(clentity_s *owner, int, int, const vec3_t origin, con
 model_s *MEffectsModels[NUM_MEFFECTS_MODELS];
 
 // clang-format off
-const fx_kind_row_s MEffectsSubtypes[NUM_M_EFFECTS] = {
-    {FXMBeam, FX_OWNER_PASSING, "beam"},
-    {FXMorkMissileExplode, FX_OWNER_NEEDED, "FXMorkMissileExplode"},
-    {FXImpFireBall, FX_OWNER_PASSING, "imp fireball"},
-    {FXImpFireBallExplode, FX_OWNER_NEEDED, "ImpFireBallExplode"},
-    {FXCWStarsSub, FX_OWNER_PASSING, "FXCWStars"},
-    {FXBuoySub, FX_OWNER_NEEDED, "FXBuoy"},  // it counts its buoy's routes; without one it would last for ever
-    {FXBuoyPathSub, FX_OWNER_OPTIONAL, "FXBuoyPath"},
-    {FXMMoBlurSub, FX_OWNER_NEEDED, "FXMMoBlur"},
-    {FXAssDaggerSub, FX_OWNER_PASSING, "FXAssDagger"},
-    {FXUnderWaterWakeSub, FX_OWNER_NEEDED, "FXUnderWaterWake"},
-    {FXQuakeRingSub, FX_OWNER_OPTIONAL, "FXQuakeRing"},
-    {FXGroundAttackSub, FX_OWNER_OPTIONAL, "FXGroundAttack"},
-    {FXMorkBeam2, FX_OWNER_PASSING, "FXMorkBeam2"},
-    {FXMorkMissile, FX_OWNER_PASSING, "FXMorkMissile"},
-    {FXMorkMissileHit, FX_OWNER_OPTIONAL, "FXMorkMissileHit"},
-    {FXMorkTrackingMissile, FX_OWNER_PASSING, "FXMorkTrackingMissile"},
-    {FXMSsithraExplodeSub, FX_OWNER_OPTIONAL, "FXMSsithraExplode"},
-    {FXMSsithraArrowSub, FX_OWNER_PASSING, "FXMSsithraArrow"},
-    {FXMSsithraArrowChargeSub, FX_OWNER_OPTIONAL, "FXMSsithraArrowCharge"},
-};
+constexpr std::array<fx_kind_row_s, NUM_M_EFFECTS> MEffectsSubtypes = FX_KindsById<NUM_M_EFFECTS>({
+    FX_Kind(FX_M_BEAM, FXMBeam, FX_OWNER_PASSING, "beam"),
+    FX_Kind(FX_M_MORK_MISSILE_EXPLODE, FXMorkMissileExplode, FX_OWNER_NEEDED, "FXMorkMissileExplode"),
+    FX_Kind(FX_M_IMP_FIREBALL, FXImpFireBall, FX_OWNER_PASSING, "imp fireball"),
+    FX_Kind(FX_M_IMP_FIREBALL_EXPLODE, FXImpFireBallExplode, FX_OWNER_NEEDED, "ImpFireBallExplode"),
+    FX_Kind(FX_M_CW_STARS, FXCWStarsSub, FX_OWNER_PASSING, "FXCWStars"),
+    FX_Kind(FX_M_BUOY, FXBuoySub, FX_OWNER_NEEDED, "FXBuoy"),  // it counts its buoy's routes; without one it would last for ever
+    FX_Kind(FX_M_BUOY_PATH, FXBuoyPathSub, FX_OWNER_OPTIONAL, "FXBuoyPath"),
+    FX_Kind(FX_M_MOBLUR, FXMMoBlurSub, FX_OWNER_NEEDED, "FXMMoBlur"),
+    FX_Kind(FX_M_ASS_DAGGER, FXAssDaggerSub, FX_OWNER_PASSING, "FXAssDagger"),
+    FX_Kind(FX_M_UNDERWATER_WAKE, FXUnderWaterWakeSub, FX_OWNER_NEEDED, "FXUnderWaterWake"),
+    FX_Kind(FX_M_QUAKE_RING, FXQuakeRingSub, FX_OWNER_OPTIONAL, "FXQuakeRing"),
+    FX_Kind(FX_M_GROUND_ATTACK, FXGroundAttackSub, FX_OWNER_OPTIONAL, "FXGroundAttack"),
+    FX_Kind(FX_M_MORK_BEAM, FXMorkBeam2, FX_OWNER_PASSING, "FXMorkBeam2"),
+    FX_Kind(FX_M_MORK_MISSILE, FXMorkMissile, FX_OWNER_PASSING, "FXMorkMissile"),
+    FX_Kind(FX_M_MORK_MISSILE_HIT, FXMorkMissileHit, FX_OWNER_OPTIONAL, "FXMorkMissileHit"),
+    FX_Kind(FX_M_MORK_TRACKING_MISSILE, FXMorkTrackingMissile, FX_OWNER_PASSING, "FXMorkTrackingMissile"),
+    FX_Kind(FX_M_MSSITHRA_EXPLODE, FXMSsithraExplodeSub, FX_OWNER_OPTIONAL, "FXMSsithraExplode"),
+    FX_Kind(FX_M_MSSITHRA_ARROW, FXMSsithraArrowSub, FX_OWNER_PASSING, "FXMSsithraArrow"),
+    FX_Kind(FX_M_MSSITHRA_ARROW_CHARGE, FXMSsithraArrowChargeSub, FX_OWNER_OPTIONAL, "FXMSsithraArrowCharge"),
+});
 // clang-format on
 
 void MSetLine(client_entity_s *e, const vec3_t start, const vec3_t end)

@@ -147,7 +147,7 @@ void FXMorphMissile(clentity_s *owner, int type, int flags, const vec3_t origin)
     if (!egg)
         return;
     AddEffect(owner, egg);
-    FX_PlaySound("weapons/OvumFire.wav", egg->r.origin, 1.0f, 1, -1, 1);
+    FX_PlaySound("weapons/OvumFire.wav", egg->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
 }
 
 void FXMorphMissile_initial(clentity_s *owner, int type, int flags, const vec3_t origin)
@@ -164,7 +164,7 @@ void FXMorphMissile_initial(clentity_s *owner, int type, int flags, const vec3_t
         AddEffect(carrier, last);
     }
     if (last)
-        FX_PlaySound("weapons/OvumFire.wav", last->r.origin, 1.0f, 1, -1, 1);
+        FX_PlaySound("weapons/OvumFire.wav", last->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
     if (fxcv.detail->value < 2)
         return;
     client_entity_s *flash = ClientEntity_new(type, uint32_t(flags), origin, nullptr, 800);

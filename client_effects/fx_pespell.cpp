@@ -107,7 +107,7 @@ void Ball(clentity_s *owner, int type, int flags, const vec3_t origin, const vec
         e->dlight = CE_DLight_new(ball.light, 120, 0);
     e->update = PESpellTrailUpdate;
     AddEffect(owner, e);
-    FX_PlaySound(ball.sound, e->r.origin, 1.0f, 1, -1, 1);
+    FX_PlaySound(ball.sound, e->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
 }
 
 // Pieces flung from the point, the last one standing with the light and
@@ -143,7 +143,7 @@ void Burst(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
         if (last) {
             VectorClear(p->velocity);
             p->dlight = CE_DLight_new(burst.light, 150, 0);
-            FX_PlaySound(burst.sound, p->r.origin, 1.0f, 1, -1, 1);
+            FX_PlaySound(burst.sound, p->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
         }
         AddEffect(nullptr, p);
     }
@@ -178,14 +178,14 @@ void StarKind(clentity_s *owner, int type, int flags, const vec3_t origin, const
 
 // A ball and the guard's star ride the spell's entity and end with it; a
 // ball without one would fly for ever.
-const fx_kind_row_s PESpellSubtypes[NUM_PE_EFFECTS] = {
-    {BallKind, FX_OWNER_PASSING, "ball"},             // FX_PE_BALL
-    {BurstKind, FX_OWNER_OPTIONAL, "burst"},          // FX_PE_BURST
-    {Ball2Kind, FX_OWNER_PASSING, "second ball"},     // FX_PE_BALL2
-    {Burst2Kind, FX_OWNER_OPTIONAL, "second burst"},  // FX_PE_BURST2
-    {StarKind, FX_OWNER_PASSING, "guard's star"},     // FX_PE_STAR
-    {Burst3Kind, FX_OWNER_OPTIONAL, "third burst"},   // FX_PE_BURST3
-};
+constexpr std::array<fx_kind_row_s, NUM_PE_EFFECTS> PESpellSubtypes = FX_KindsById<NUM_PE_EFFECTS>({
+    FX_Kind(FX_PE_BALL, BallKind, FX_OWNER_PASSING, "ball"),
+    FX_Kind(FX_PE_BURST, BurstKind, FX_OWNER_OPTIONAL, "burst"),
+    FX_Kind(FX_PE_BALL2, Ball2Kind, FX_OWNER_PASSING, "second ball"),
+    FX_Kind(FX_PE_BURST2, Burst2Kind, FX_OWNER_OPTIONAL, "second burst"),
+    FX_Kind(FX_PE_STAR, StarKind, FX_OWNER_PASSING, "guard's star"),
+    FX_Kind(FX_PE_BURST3, Burst3Kind, FX_OWNER_OPTIONAL, "third burst"),
+});
 
 void PrecachePESpell()
 {

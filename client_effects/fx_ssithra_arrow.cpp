@@ -151,7 +151,7 @@ void Boom(int type, int flags, const vec3_t origin, const vec3_t dir, int kind)
         if (last) {
             VectorClear(p->velocity);
             p->dlight = CE_DLight_new(boom.light, boom.intensity, 0);
-            FX_PlaySound(boom.sound, p->r.origin, 1.0f, 1, -1, 1);
+            FX_PlaySound(boom.sound, p->r.origin, 1.0f, 1, -1, CHAN_WEAPON);
         }
         AddEffect(nullptr, p);
     }
@@ -182,12 +182,12 @@ void PowerBoomKind(clentity_s *, int type, int flags, const vec3_t origin, const
 }  // namespace
 
 // An arrow in flight rides its entity's list, which it ends with.
-const fx_kind_row_s SsithraArrowSubtypes[NUM_SA_EFFECTS] = {
-    {ArrowKind, FX_OWNER_PASSING, "arrow"},              // FX_SA_ARROW
-    {PowerArrowKind, FX_OWNER_PASSING, "power arrow"},   // FX_SA_POWER_ARROW
-    {BoomKind, FX_OWNER_OPTIONAL, "impact"},             // FX_SA_BOOM
-    {PowerBoomKind, FX_OWNER_OPTIONAL, "power impact"},  // FX_SA_POWER_BOOM
-};
+constexpr std::array<fx_kind_row_s, NUM_SA_EFFECTS> SsithraArrowSubtypes = FX_KindsById<NUM_SA_EFFECTS>({
+    FX_Kind(FX_SA_ARROW, ArrowKind, FX_OWNER_PASSING, "arrow"),
+    FX_Kind(FX_SA_POWER_ARROW, PowerArrowKind, FX_OWNER_PASSING, "power arrow"),
+    FX_Kind(FX_SA_BOOM, BoomKind, FX_OWNER_OPTIONAL, "impact"),
+    FX_Kind(FX_SA_POWER_BOOM, PowerBoomKind, FX_OWNER_OPTIONAL, "power impact"),
+});
 
 void PrecacheSsithraArrow()
 {

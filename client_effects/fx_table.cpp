@@ -69,13 +69,13 @@ constexpr fx_spawner_row_s Row(int id, fx_spawner_t spawn, void (*precache)(), c
 }
 
 // A dispatcher's row: its kinds carry the owner rules.
-template <int N>
+template <std::size_t N>
 constexpr fx_spawner_row_s Kinds(int id, fx_spawner_t spawn, void (*precache)(), const char *name,
-                                 const fx_kind_row_s (&kinds)[N])
+                                 const std::array<fx_kind_row_s, N> &kinds)
 {
     fx_spawner_row_s row = Row(id, spawn, precache, name);
-    row.kinds = kinds;
-    row.num_kinds = N;
+    row.kinds = kinds.data();
+    row.num_kinds = int(N);
     return row;
 }
 

@@ -47,10 +47,10 @@ void DustKind(clentity_s *, int type, int flags, const vec3_t origin, const vec3
 }  // namespace
 
 // The snort shows nothing.
-const fx_kind_row_s TBSubtypes[NUM_TB_EFFECTS] = {
-    {DustKind, FX_OWNER_OPTIONAL, "dust"},  // FX_TB_DUST
-    {nullptr, FX_OWNER_OPTIONAL, "snort"},  // FX_TB_SNORT
-};
+constexpr std::array<fx_kind_row_s, NUM_TB_EFFECTS> TBSubtypes = FX_KindsById<NUM_TB_EFFECTS>({
+    FX_Kind(FX_TB_DUST, DustKind, FX_OWNER_OPTIONAL, "dust"),
+    FX_Kind(FX_TB_SNORT, nullptr, FX_OWNER_OPTIONAL, "snort"),
+});
 
 void PreCacheTB() { TBDustModel = FX_Model("sprites/fx/tbdust.sp2"); }
 

@@ -37,7 +37,7 @@ void FXTPortSmoke(clentity_s *, int type, int flags, const vec3_t origin)
     AddEffect(nullptr, holder);
 
     const smoke_detail_s &d = ForDetail(fxcv.detail->value);
-    FX_PlaySound("monsters/assassin/smoke.wav", origin, 1.0f, 1, -1, 1);
+    FX_PlaySound("monsters/assassin/smoke.wav", origin, 1.0f, 1, -1, CHAN_WEAPON);
     for (int i = 0, n = irand(d.count_lo, d.count_hi); i < n; i++) {
         client_particle_s *p = ClientParticle_new(PFL_NEARFAR_CULL | 36, holder->r.color, d.duration);
         if (!p)

@@ -50,7 +50,7 @@ void Trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_
 
 }  // namespace
 
-void FX_PlaySound(const char *name, const vec3_t at, float volume, int attenuation, int entnum, int channel)
+void FX_PlaySound(const char *name, const vec3_t at, float volume, int attenuation, int entnum, chan_t channel)
 {
     if (!fxi.S_RegisterSound || !fxi.S_StartSound)
         return;
@@ -59,7 +59,7 @@ void FX_PlaySound(const char *name, const vec3_t at, float volume, int attenuati
 }
 
 void FX_PlayOneOf(const char *pattern, char first, char last, const vec3_t at, float volume, int attenuation,
-                  int entnum, int channel)
+                  int entnum, chan_t channel)
 {
     char name[MAX_QPATH];
     Com_sprintf(name, sizeof(name), pattern, char(irand(first, last)));

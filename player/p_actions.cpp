@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, float vol, float attn)
+void PlayerSound(playerinfo_s *pi, byte event, const char *name, chan_t channel, float vol, float attn)
 {
     if (pi->on_client) {
         if (pi->cl_sound && !pi->repredicting)
@@ -236,11 +236,12 @@ static const char *OneOrTwo() { return irand(0, 1) ? "1.wav" : "2.wav"; }
 
 void PlayerActionFootstep(playerinfo_s *pi, float value)
 {
-    int k = static_cast<int>(value), channel = 6;
+    int    k = static_cast<int>(value);
+    chan_t channel = CHAN_FOOTSTEP;
     if (k == 4 && !pi->ground_ent)
         return;
     if (k >= 5) {
-        channel = 5;
+        channel = CHAN_FOOTSTEP_ALT;
         k -= 5;
     }
     if (k <= 0)
@@ -283,7 +284,7 @@ void PlayerActionSwimSound(playerinfo_s *pi, float value)
     default:
         return;
     }
-    PlayerSound(pi, 16, name, 0, 0.6f, 1.0f);
+    PlayerSound(pi, 16, name, CHAN_AUTO, 0.6f, 1.0f);
 }
 
 void PlayerActionSwim(playerinfo_s *pi, float value)
@@ -295,32 +296,41 @@ void PlayerActionSwim(playerinfo_s *pi, float value)
     PlayerEffect(pi, false, 9, FX_WATER_ENTRY_SPLASH, 0, at, "bd", 32, up);
 }
 
-void PlayerActionSwimIdleSound(playerinfo_s *pi, float) { PlayerSound(pi, 15, "player/swim idle.wav", 2, 0.4f, 1.0f); }
-void PlayerActionClimbWallSound(playerinfo_s *pi, float) { PlayerSound(pi, 18, "player/pullup 1.wav", 2, 1.0f, 1.0f); }
+void PlayerActionSwimIdleSound(playerinfo_s *pi, float)
+{
+    PlayerSound(pi, 15, "player/swim idle.wav", CHAN_VOICE, 0.4f, 1.0f);
+}
+void PlayerActionClimbWallSound(playerinfo_s *pi, float)
+{
+    PlayerSound(pi, 18, "player/pullup 1.wav", CHAN_VOICE, 1.0f, 1.0f);
+}
 void PlayerActionClimbFinishSound(playerinfo_s *pi, float)
 {
-    PlayerSound(pi, 19, "player/pullup 2.wav", 2, 1.0f, 1.0f);
+    PlayerSound(pi, 19, "player/pullup 2.wav", CHAN_VOICE, 1.0f, 1.0f);
 }
-void PlayerActionBowReadySound(playerinfo_s *pi, float) { PlayerSound(pi, 20, "weapons/bowdraw2.Wav", 1, 1.0f, 1.0f); }
+void PlayerActionBowReadySound(playerinfo_s *pi, float)
+{
+    PlayerSound(pi, 20, "weapons/bowdraw2.Wav", CHAN_WEAPON, 1.0f, 1.0f);
+}
 
 void PlayerActionVaultSound(playerinfo_s *pi, float)
 {
     const char *material = GetClientGroundSurfaceMaterialName(pi);
     if (material)
-        PlayerSound(pi, 21, (std::string("player/") + material + "vault.wav").c_str(), 1, 1.0f, 1.0f);
+        PlayerSound(pi, 21, (std::string("player/") + material + "vault.wav").c_str(), CHAN_WEAPON, 1.0f, 1.0f);
 }
 
 void PlayerActionClimbStartSound(playerinfo_s *pi, float)
 {
     if (irand(0, 4) == 0)
-        PlayerSound(pi, 29, "*grab.wav", 2, 0.75f, 1.0f);
+        PlayerSound(pi, 29, "*grab.wav", CHAN_VOICE, 0.75f, 1.0f);
 }
 
-void PlayerPlaySlide(playerinfo_s *pi) { PlayerSound(pi, 30, "player/slope.wav", 2, 0.75f, 1.0f); }
-void PlayFly(playerinfo_s *pi) { PlayerSound(pi, 22, "player/idle buzz.wav", 4, 1.0f, 1.0f); }
-void PlaySlap(playerinfo_s *pi) { PlayerSound(pi, 23, "player/idle slap.wav", 4, 1.0f, 1.0f); }
-void PlayScratch(playerinfo_s *pi) { PlayerSound(pi, 25, "player/scratch.wav", 4, 1.0f, 1.0f); }
-void PlaySigh(playerinfo_s *pi) { PlayerSound(pi, 24, "*phew.wav", 4, 0.75f, 1.0f); }
+void PlayerPlaySlide(playerinfo_s *pi) { PlayerSound(pi, 30, "player/slope.wav", CHAN_VOICE, 0.75f, 1.0f); }
+void PlayFly(playerinfo_s *pi) { PlayerSound(pi, 22, "player/idle buzz.wav", CHAN_BODY, 1.0f, 1.0f); }
+void PlaySlap(playerinfo_s *pi) { PlayerSound(pi, 23, "player/idle slap.wav", CHAN_BODY, 1.0f, 1.0f); }
+void PlayScratch(playerinfo_s *pi) { PlayerSound(pi, 25, "player/scratch.wav", CHAN_BODY, 1.0f, 1.0f); }
+void PlaySigh(playerinfo_s *pi) { PlayerSound(pi, 24, "*phew.wav", CHAN_BODY, 0.75f, 1.0f); }
 
 // The idle fidgets' frames play them.
 void PlayerActionFly(playerinfo_s *pi, float) { PlayFly(pi); }

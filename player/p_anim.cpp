@@ -227,7 +227,7 @@ void PlayerAnimReset(playerinfo_s *pi)
 void PlayerInterruptAction(playerinfo_s *pi)
 {
     TurnOffPlayerEffects(pi);
-    PlayerSound(pi, 31, "misc/null.wav", 1, 1.0f, 1.0f);
+    PlayerSound(pi, 31, "misc/null.wav", CHAN_WEAPON, 1.0f, 1.0f);
     const item_s *w = pi->persistent.weapon;
     if (w && w->tag == 4 && pi->upper_seq == ASEQ_WRRBOW_HOLD && pi->act_red_rain_bow)
         pi->act_red_rain_bow(pi, 0);
@@ -364,7 +364,7 @@ static bool WallAndSlide(playerinfo_s *pi)
             pi->cmd_flags[CMD_BACK]) {
             pi->move_up += 225;
             PlayerAnimSetLowerSeq(pi, ASEQ_JUMPFLIPB);
-            PlayerSound(pi, 38, "*offwall.wav", 2, 0.75f, 1.0f);
+            PlayerSound(pi, 38, "*offwall.wav", CHAN_VOICE, 0.75f, 1.0f);
             return true;
         }
         float d = std::fabs(pi->ideal_yaw - pi->angles[YAW]);
@@ -382,7 +382,7 @@ static bool WallAndSlide(playerinfo_s *pi)
         if (pi->cmd_flags[CMD_BACK]) {
             pi->move_up += 225;
             PlayerAnimSetLowerSeq(pi, ASEQ_JUMPFLIPB);
-            PlayerSound(pi, 39, "*offwall.wav", 2, 0.75f, 1.0f);
+            PlayerSound(pi, 39, "*offwall.wav", CHAN_VOICE, 0.75f, 1.0f);
         } else if (PlayerSeqData2[l].wall_seq) {
             PlayerAnimSetLowerSeq(pi, PlayerSeqData2[l].wall_seq);
         }
@@ -411,7 +411,7 @@ static void RopeUpdate(playerinfo_s *pi)
         return;
     if (pi->g_check_rope_grab(pi, 0)) {
         pi->player_flags |= PLAYER_FLAG_ONROPE;
-        PlayerSound(pi, 37, "player/ropegrab.wav", 2, 0.75f, 1.0f);
+        PlayerSound(pi, 37, "player/ropegrab.wav", CHAN_VOICE, 0.75f, 1.0f);
         PlayerAnimSetLowerSeq(pi, ASEQ_CLIMB_ON);
     }
 }

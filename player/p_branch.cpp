@@ -158,7 +158,7 @@ bool PlayerRopeGrab(playerinfo_s *pi, byte event, bool on_rope)
     if (on_rope)
         pi->player_flags |= PLAYER_FLAG_ONROPE;
     if (event)
-        PlayerSound(pi, event, "player/ropegrab.wav", 2, 0.75f, 1.0f);
+        PlayerSound(pi, event, "player/ropegrab.wav", CHAN_VOICE, 0.75f, 1.0f);
     return true;
 }
 

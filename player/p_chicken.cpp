@@ -104,7 +104,7 @@ void PlayerChickenJump(playerinfo_s *pi)
                                               "monsters/chicken/jump3.wav"};
         static const char *const super[] = {"monsters/superchicken/jump1.wav", "monsters/superchicken/jump2.wav",
                                             "monsters/superchicken/jump3.wav"};
-        PlayerSound(pi, EVENT_CHICKEN_JUMP, (Super(pi) ? super : chicken)[r], 1, 1.0f, 1.0f);
+        PlayerSound(pi, EVENT_CHICKEN_JUMP, (Super(pi) ? super : chicken)[r], CHAN_WEAPON, 1.0f, 1.0f);
     }
 }
 
@@ -125,15 +125,15 @@ void PlayerChickenCluck(playerinfo_s *pi, float x)
     const bool  first = irand(0, 1) != 0;
     const char *name = Super(pi) ? (first ? "monsters/superchicken/cluck1.wav" : "monsters/superchicken/cluck2.wav")
                                  : (first ? "monsters/chicken/cluck1.wav" : "monsters/chicken/cluck2.wav");
-    PlayerSound(pi, EVENT_CHICKEN_CLUCK, name, 1, 1.0f, 1.0f);
+    PlayerSound(pi, EVENT_CHICKEN_CLUCK, name, CHAN_WEAPON, 1.0f, 1.0f);
 }
 
 void ChickenStepSound(playerinfo_s *pi, float)
 {
     if (!Super(pi))
         return;
-    PlayerSound(pi, EVENT_CHICKEN_STEP, irand(0, 1) ? "monsters/tbeast/step1.wav" : "monsters/tbeast/step2.wav", 1,
-                1.0f, 1.0f);
+    PlayerSound(pi, EVENT_CHICKEN_STEP, irand(0, 1) ? "monsters/tbeast/step1.wav" : "monsters/tbeast/step2.wav",
+                CHAN_WEAPON, 1.0f, 1.0f);
 }
 
 void PlayerChickenBite(playerinfo_s *pi)

@@ -150,7 +150,7 @@ void PlayerEffect(playerinfo_s *pi, bool owned, byte event, int type, int flags,
 }
 
 // p_actions.cpp: move functions, jumps, crouch and the sound actions
-void PlayerSound(playerinfo_s *pi, byte event, const char *name, int channel, float vol, float attn);
+void PlayerSound(playerinfo_s *pi, byte event, const char *name, chan_t channel, float vol, float attn);
 void PlayerRemoveEffects(playerinfo_s *pi, byte event, int type);
 void PlayerMoveFunc(playerinfo_s *pi, float fwd, float right, float up);
 void PlayerMoveUpperFunc(playerinfo_s *pi, float fwd, float right, float up);

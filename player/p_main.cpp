@@ -103,7 +103,7 @@ void PlayerUpdate(playerinfo_s *pi)
                 if (pi->act_defensive)
                     pi->act_defensive(pi);
             } else {
-                PlayerSound(pi, 50, "*nomana.wav", 2, 0.75f, 1.0f);
+                PlayerSound(pi, 50, "*nomana.wav", CHAN_VOICE, 0.75f, 1.0f);
             }
         }
         pi->held_buttons &= ~BUTTON_DEFEND;
@@ -226,10 +226,10 @@ void PlayerIntLand(playerinfo_s *pi, float speed)
         const char *material = GetClientGroundSurfaceMaterialName(pi);
         if (sound && material) {
             std::string name = own_name ? sound : std::string("player/") + material + sound;
-            PlayerSound(pi, 51, name.c_str(), 2, 1.0f, 1.0f);
+            PlayerSound(pi, 51, name.c_str(), CHAN_VOICE, 1.0f, 1.0f);
         }
         if (cry)
-            PlayerSound(pi, 52, "*fall.wav", 5, 1.0f, 1.0f);
+            PlayerSound(pi, 52, "*fall.wav", CHAN_FOOTSTEP_ALT, 1.0f, 1.0f);
     }
     pi->player_flags &= ~PLAYER_FLAG_FALLING;
     if (pi->water_level == 0)

@@ -36,7 +36,7 @@ void SpellChangeLook(playerinfo_s *pi, byte sound_event, byte fx_event, int kind
 {
     vec3_t at, right;
     HandPoint(pi, at, right);
-    PlayerSound(pi, sound_event, "Weapons/SpellChange.wav", 1, 1.0f, 1.0f);
+    PlayerSound(pi, sound_event, "Weapons/SpellChange.wav", CHAN_WEAPON, 1.0f, 1.0f);
     PlayerEffect(pi, false, fx_event, FX_SPELL_CHANGE, 0, at, "db", right, static_cast<byte>(kind));
 }
 
@@ -249,7 +249,7 @@ static void StaffGlow(playerinfo_s *pi, int x, bool start)
     static const char *const unready[] = {"weapons/Staff Unready.wav", "weapons/Staff2Unready.wav",
                                           "weapons/Staff3Unready.wav", "weapons/Staff Unready.wav"};
     int                      row = x == 4 ? 0 : (level >= 1 && level <= 3 ? level - 1 : 3);
-    PlayerSound(pi, static_cast<byte>((start ? 5 : 9) + row), (start ? ready : unready)[row], 1, 1.0f, 1.0f);
+    PlayerSound(pi, static_cast<byte>((start ? 5 : 9) + row), (start ? ready : unready)[row], CHAN_WEAPON, 1.0f, 1.0f);
     PlayerEffect(pi, true, start ? 7 : 8, start ? FX_STAFF_CREATE : FX_STAFF_REMOVE, flags, pi->origin, "");
 }
 
@@ -285,5 +285,5 @@ void PlayerActionSwordTrailStart(playerinfo_s *pi, float x)
                                          "weapons/stafftwirl_3.wav"};
     static const char *const swings[] = {"weapons/staffswing.wav", "weapons/staffswing_2.wav",
                                          "weapons/staffswing_3.wav"};
-    PlayerSound(pi, 13, (twirl ? twirls : swings)[level - 1], 1, 1.0f, 1.0f);
+    PlayerSound(pi, 13, (twirl ? twirls : swings)[level - 1], CHAN_WEAPON, 1.0f, 1.0f);
 }

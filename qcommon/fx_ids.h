@@ -206,6 +206,7 @@ constexpr int FX_HP_HALOS = 10;             // a fountain of halos for 4 s
 constexpr int FX_HP_HALOS2 = 11;
 constexpr int FX_HP_GLOWS = 12;             // a fountain of glows for 2 s
 constexpr int FX_HP_FLARE = 13;             // the great flare with flash and shake
+constexpr int FX_HP_NOTHING = 14;           // read, and shows nothing
 constexpr int FX_HP_TELEPORT_OUT = 15;      // the rising column at the start of a teleport
 constexpr int FX_HP_TELEPORT_IN = 16;       // the column at its end
 constexpr int NUM_HP_MISSILE_EFFECTS = 17;

@@ -101,10 +101,10 @@ struct game_import_s {
     void (*msgvar_centerprintf)(edict_s *ent, short msg, int vari);
     void (*msgdual_centerprintf)(edict_s *ent, short msg1, short msg2);
     void (*captionprintf)(edict_s *ent, short msg);
-    void (*sound)(edict_s *ent, int channel, int soundindex, float volume, float attenuation, float timeofs);
-    void (*soundevent)(byte EventId, float leveltime, edict_s *ent, int channel, int soundindex, float volume,
+    void (*sound)(edict_s *ent, chan_t channel, int soundindex, float volume, float attenuation, float timeofs);
+    void (*soundevent)(byte EventId, float leveltime, edict_s *ent, chan_t channel, int soundindex, float volume,
                        float attenuation, float timeofs);
-    void (*positioned_sound)(const vec3_t origin, edict_s *ent, int channel, int soundindex, float volume,
+    void (*positioned_sound)(const vec3_t origin, edict_s *ent, chan_t channel, int soundindex, float volume,
                              float attenuation, float timeofs);
     void (*configstring)(int num, const char *string);
     void (*error)(const char *fmt, ...);  // a drop: it never returns

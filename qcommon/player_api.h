@@ -6,6 +6,7 @@
 
 #include "entity_state.h"
 #include "q_shared.h"
+#include "snd_channels.h"
 
 // Player sequence numbers the library, the game and the client name.
 enum {
@@ -241,7 +242,7 @@ struct clientpers_s {
 // server slots only when on_client is 0, the client ones only when it is 1.
 struct playerinfo_s {
     // Client slots.
-    void (*cl_sound)(byte event, const vec3_t origin, int channel, const char *name, float vol, float attn,
+    void (*cl_sound)(byte event, const vec3_t origin, chan_t channel, const char *name, float vol, float attn,
                      float timeofs);
     void (*cl_trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, int mask, int flags,
                      trace_s *out);
@@ -249,7 +250,7 @@ struct playerinfo_s {
     void (*cl_remove_effects)(byte event, void *owner, int type);
     // Server slots.
     int (*g_looping_sound)(edict_s *ent, int sound);
-    void (*g_sound_event)(byte event, float leveltime, edict_s *ent, int channel, int sound, float vol, float attn,
+    void (*g_sound_event)(byte event, float leveltime, edict_s *ent, chan_t channel, int sound, float vol, float attn,
                           float timeofs);
     void (*g_trace)(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, edict_s *skip, int mask,
                     trace_s *out);

@@ -28,7 +28,7 @@ constexpr std::array<int, NUM_ANIM_TYPES> msg_animtype = MakeAnimTypes();
 
 struct CinematicSound_s {
     edict_s *ent;
-    int      channel;
+    chan_t   channel;
 };
 CinematicSound_s CinematicSound[MAX_CINEMATIC_SOUNDS];
 int              CinematicSound_cnt;
@@ -318,7 +318,7 @@ void CScript::HandlePlaySound()
     int      flags = ReadByte();
     VarPtr   name = Pop("PlaySound");
     float    time_offset = (flags & 16) ? Pop("PlaySound")->GetFloatValue() : 0.0f;
-    int      channel = (flags & 8) ? Pop("PlaySound")->GetIntValue() : CHAN_VOICE;
+    chan_t   channel = (flags & 8) ? static_cast<chan_t>(Pop("PlaySound")->GetIntValue()) : CHAN_VOICE;
     float    attenuation = (flags & 4) ? Pop("PlaySound")->GetFloatValue() : 1.0f;
     float    volume = (flags & 2) ? Pop("PlaySound")->GetFloatValue() : 1.0f;
     edict_s *ent = (flags & 1) ? Pop("PlaySound")->GetEdictValue() : nullptr;

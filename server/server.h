@@ -260,12 +260,12 @@ void SV_BroadcastCaption(int printlevel, short stringid);
 void SV_BroadcastObituary(int printlevel, short stringid, short client1, short client2);
 void SV_BroadcastCommand(const char *fmt, ...) PRINTF_LIKE(1, 2);
 void SV_Multicast(const vec3_t origin, int to);
-void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume, float attenuation,
-                   float timeofs);
-void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edict_s *entity, int channel,
+void SV_StartSound(const vec3_t origin, edict_s *entity, chan_t channel, int soundindex, float volume,
+                   float attenuation, float timeofs);
+void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edict_s *entity, chan_t channel,
                         int soundindex, float volume, float attenuation, float timeofs);
-void PF_StartSound(edict_s *entity, int channel, int soundindex, float volume, float attenuation, float timeofs);
-void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex, float volume,
+void PF_StartSound(edict_s *entity, chan_t channel, int soundindex, float volume, float attenuation, float timeofs);
+void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, chan_t channel, int soundindex, float volume,
                         float attenuation, float timeofs);
 void SV_SendClientMessages(qboolean send_snapshots);
 

@@ -239,7 +239,7 @@ void PF_Unicast(edict_s *ent, qboolean reliable)
     SZ_Clear(&sv.multicast);
 }
 
-void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edict_s *entity, int channel,
+void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edict_s *entity, chan_t channel,
                         int soundindex, float volume, float attenuation, float timeofs)
 {
     if (volume < 0 || volume > 1.0f)
@@ -253,9 +253,9 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
         Com_Error(ERR_DROP, "SV_StartSound: no entity");
     int  ent = NUM_FOR_EDICT(entity);
     bool use_phs = true;
-    if (channel & 8) {
+    if (channel & CHAN_NO_PHS_ADD) {
         use_phs = false;
-        channel &= 7;
+        channel = static_cast<chan_t>(channel & CHAN_WIRE_MASK);
     }
 
     int flags = 8;
@@ -295,26 +295,26 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
         MSG_WriteByte(&sv.multicast, static_cast<int>(attenuation));
     if (flags & 16)
         MSG_WriteByte(&sv.multicast, static_cast<int>(timeofs * 1000));
-    MSG_WriteShort(&sv.multicast, (ent << 3) | (channel & 7));
+    MSG_WriteShort(&sv.multicast, (ent << 3) | (channel & CHAN_WIRE_MASK));
     MSG_WritePos(&sv.multicast, where);
 
     if (attenuation == 0)
         use_phs = false;
     int to;
-    if (channel & 16)
+    if (channel & CHAN_RELIABLE)
         to = use_phs ? MULTICAST_PHS_R : MULTICAST_ALL_R;
     else
         to = use_phs ? MULTICAST_PHS : MULTICAST_ALL;
     SV_Multicast_SND(where, to, flag_pos);
 }
 
-void SV_StartSound(const vec3_t origin, edict_s *entity, int channel, int soundindex, float volume, float attenuation,
-                   float timeofs)
+void SV_StartSound(const vec3_t origin, edict_s *entity, chan_t channel, int soundindex, float volume,
+                   float attenuation, float timeofs)
 {
     SV_StartSoundEvent(0, 0, origin, entity, channel, soundindex, volume, attenuation, timeofs);
 }
 
-void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int channel, int soundindex, float volume,
+void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, chan_t channel, int soundindex, float volume,
                         float attenuation, float timeofs)
 {
     if (!entity || soundindex == -1)
@@ -326,7 +326,7 @@ void PF_StartSoundEvent(byte EventId, float leveltime, edict_s *entity, int chan
         SV_StartSoundEvent(EventId, leveltime, nullptr, entity, channel, soundindex, volume, attenuation, timeofs);
 }
 
-void PF_StartSound(edict_s *entity, int channel, int soundindex, float volume, float attenuation, float timeofs)
+void PF_StartSound(edict_s *entity, chan_t channel, int soundindex, float volume, float attenuation, float timeofs)
 {
     PF_StartSoundEvent(0, 0, entity, channel, soundindex, volume, attenuation, timeofs);
 }

@@ -26,7 +26,7 @@ template <typename F> void EachSpell(const char *classname, edict_s *owner, F &&
     }
 }
 
-void Silence(edict_s *e, int channel) { gi.sound(e, channel, gi.soundindex("misc/null.wav"), 1, 1, 0); }
+void Silence(edict_s *e, chan_t channel) { gi.sound(e, channel, gi.soundindex("misc/null.wav"), 1, 1, 0); }
 
 template <typename F> void EachPlayer(F &&act)
 {

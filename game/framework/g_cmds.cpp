@@ -587,7 +587,7 @@ static void QuickCast(edict_s *ent, item_s *item)
         pi.defence_ammo_index = p.defence && p.defence->ammo ? RowIndex(ByName(p.defence->ammo)) : 0;
         pi.defence_cooldown_end = pi.level_time + 0.5f;
     } else {
-        gi.sound(ent, 2, SexedSoundIndex(ent, "nomana"), 0.75f, ATTN_NORM, 0);
+        gi.sound(ent, CHAN_VOICE, SexedSoundIndex(ent, "nomana"), 0.75f, ATTN_NORM, 0);
     }
     p.defence = p.last_defence;
     p.last_defence = item;

@@ -25,7 +25,7 @@ void Dev(const char *fmt, const char *a, const float *pos, const char *b = "")
     gi.dprintf(fmt, a ? a : "", vtos(pos), b);
 }
 
-void PlaySound(edict_s *self, const char *name) { gi.sound(self, 4, gi.soundindex(name), 1.0f, 1.0f, 0); }
+void PlaySound(edict_s *self, const char *name) { gi.sound(self, CHAN_BODY, gi.soundindex(name), 1.0f, 1.0f, 0); }
 
 void WorldDamage(edict_s *self, int damage, int dflags, int mod)
 {

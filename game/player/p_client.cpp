@@ -311,7 +311,7 @@ qboolean ClientConnect(edict_s *ent, char *userinfo)
 
 static void AnnounceArrival(edict_s *ent)
 {
-    gi.sound(ent, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+    gi.sound(ent, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
     gi.CreateEffect(ent, FX_PLAYER_TELEPORT_IN, CEF_OWNERS_ORIGIN, ent->entstate.origin, "");
     gi.Obituary(PRINT_HIGH, GM_ENTERED, static_cast<short>(G_EntityNumber(ent)), 0);
 }
@@ -365,7 +365,7 @@ void ClientDisconnect(edict_s *ent)
         return;
     gameclient_s *cl = ent->client;
     gi.Obituary(PRINT_HIGH, GM_LEFT, static_cast<short>(G_EntityNumber(ent)), 0);
-    gi.sound(ent, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+    gi.sound(ent, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
     gi.CreateEffect(ent, FX_PLAYER_TELEPORT_OUT, CEF_OWNERS_ORIGIN, ent->entstate.origin, "");
 
     if (ent->leader_fx > 0) {

@@ -243,7 +243,7 @@ void FallDead(edict_s *self, edict_s *inflictor, edict_s *attacker)
         }
         if (pe && pe->PlayerAnimSetLowerSeq)
             pe->PlayerAnimSetLowerSeq(&pi, seq);
-        gi.sound(self, 4, SexedSoundIndex(self, sound), 1, ATTN_NORM, 0);
+        gi.sound(self, CHAN_BODY, SexedSoundIndex(self, sound), 1, ATTN_NORM, 0);
     }
     if (pe && pe->PlayerAnimSetUpperSeq)
         pe->PlayerAnimSetUpperSeq(&pi, 0);
@@ -589,10 +589,10 @@ void player_die(edict_s *self, edict_s *inflictor, edict_s *attacker, int, const
     for (int fx : {FX_SHADOW, FX_WATER_PARTICLES, FX_CROSSHAIR})
         gi.RemoveEffects(self, fx);
     PlayerKillShrineFX(self);
-    gi.sound(self, 1, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
+    gi.sound(self, CHAN_WEAPON, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
 
     if (self->health < -40 && !IsChickenPlayer(self)) {
-        gi.sound(self, 4, SexedSoundIndex(self, "gib"), 1, ATTN_NORM, 0);
+        gi.sound(self, CHAN_BODY, SexedSoundIndex(self, "gib"), 1, ATTN_NORM, 0);
         player_make_gib(self, attacker);
         self->entstate.modelindex = 0;
         self->server_flags |= SVF_ALWAYS_SEND;
@@ -622,7 +622,7 @@ void player_die_callback(edict_s *self, edict_s *inflictor, edict_s *attacker, i
 
 void player_body_die(edict_s *body, edict_s *, edict_s *, int, vec3_t)
 {
-    gi.sound(body, 4, gi.soundindex("misc/fleshbreak.wav"), 1, ATTN_NORM, 0);
+    gi.sound(body, CHAN_BODY, gi.soundindex("misc/fleshbreak.wav"), 1, ATTN_NORM, 0);
     const vec3_t box = {body->box_min[0], body->box_min[1], -30};
     FleshDebris(body, box);
     gi.unlinkentity(body);

@@ -153,8 +153,8 @@ static void G_PlayerActionChickenBite(playerinfo_s *pi)
     bool        bit = tr.ent && tr.ent != g_edicts && tr.ent->takedamage;
     if (bit)
         T_Damage(tr.ent, player, player, f, tr.endpos, tr.plane.normal, super ? 500 : 1, 0, DMGF_NO_ARMOR, MOD_CHICKEN);
-    gi.sound(player, 1, gi.soundindex((std::string(folder) + (bit ? "bite" : "peck") + sound).c_str()), 1, ATTN_NORM,
-             0);
+    gi.sound(player, CHAN_WEAPON, gi.soundindex((std::string(folder) + (bit ? "bite" : "peck") + sound).c_str()), 1,
+             ATTN_NORM, 0);
 }
 
 // A vault into an enemy kicks it: damage by a quarter of the speed, thrown
@@ -171,7 +171,7 @@ static void G_PlayerVaultKick(playerinfo_s *pi)
     if (tr.fraction >= 1 || tr.startsolid || tr.allsolid || !hit || hit == g_edicts || !hit->takedamage)
         return;
     const float k = VectorLength(player->velocity) * 0.25f;
-    gi.sound(player, 1, gi.soundindex("monsters/plagueElf/hamhit.wav"), 1, ATTN_NORM, 0);
+    gi.sound(player, CHAN_WEAPON, gi.soundindex("monsters/plagueElf/hamhit.wav"), 1, ATTN_NORM, 0);
     T_Damage(hit, player, player, f, tr.endpos, tr.plane.normal, static_cast<int>(k), static_cast<int>(2 * k), 0,
              MOD_VAULT_KICK);
     VectorMA(hit->velocity, static_cast<float>(irand(300, 500)), f, hit->velocity);

@@ -55,10 +55,11 @@ void PlayerClimbSound(playerinfo_s *pi, const char *name)
         return;
     if (pi->on_client) {
         if (pi->cl_sound)
-            pi->cl_sound(SND_ROPE_EVENT, pi->origin, 2, name, 0.75f, ATTN_NORM, 0);
+            pi->cl_sound(SND_ROPE_EVENT, pi->origin, CHAN_VOICE, name, 0.75f, ATTN_NORM, 0);
         return;
     }
-    pi->g_sound_event(SND_ROPE_EVENT, pi->level_time, pi->self_ent, 2, pi->g_sound_index(name), 0.75f, ATTN_NORM, 0);
+    pi->g_sound_event(SND_ROPE_EVENT, pi->level_time, pi->self_ent, CHAN_VOICE, pi->g_sound_index(name), 0.75f,
+                      ATTN_NORM, 0);
 }
 
 const char *SwingSound(playerinfo_s *pi) { return G_irand(pi, 0, 1) ? "player/ropefro.wav" : "player/ropeto.wav"; }

@@ -335,7 +335,7 @@ void respawn(edict_s *ent)
     gi.CreatePersistantEffect(ent, FX_REMOVE_EFFECTS, CEF_OWNERS_ORIGIN | CEF_BROADCAST, nullptr, "s", 0);
     ent->client->complete_reset = deathmatch->value ? 1 : 0;
     PutClientInServer(ent);
-    gi.sound(ent, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+    gi.sound(ent, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
     gi.CreateEffect(ent, FX_PLAYER_TELEPORT_IN, CEF_OWNERS_ORIGIN, ent->entstate.origin, "");
     ent->client->ps.pmove.move_time = 50;
 }

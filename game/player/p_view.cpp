@@ -15,7 +15,7 @@ constexpr int CMD_FLAG_BUOY_INFO = 4;
 static edict_s      *current_player;
 static gameclient_s *current_client;
 
-static void PlayerSoundAt(edict_s *ent, int channel, const char *name, float attn)
+static void PlayerSoundAt(edict_s *ent, chan_t channel, const char *name, float attn)
 {
     gi.sound(ent, channel, gi.soundindex(name), 1, attn, 0);
 }
@@ -45,13 +45,13 @@ void P_WorldEffects()
     if (!old && now) {
         ent->hurt_time = level.time - 1;
         if (lava) {
-            PlayerSoundAt(ent, 4, "player/inlava.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "player/inlava.wav", 1);
             ent->entity_flags |= 0x200;
         } else if (slime) {
-            PlayerSoundAt(ent, 4, "player/muckin.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "player/muckin.wav", 1);
             ent->entity_flags |= 0x1000;
         } else {
-            PlayerSoundAt(ent, 4, "player/Water Enter.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "player/Water Enter.wav", 1);
         }
         ent->entity_flags |= 0x8;
         VectorCopy(ent->entstate.origin, pi.water_entry);
@@ -59,13 +59,13 @@ void P_WorldEffects()
         gi.CreateEffect(nullptr, FX_WATER_ENTRY_SPLASH, 0x40, pi.water_entry, "bd", 224, up);
     } else if (old && !now) {
         if (ent->entity_flags & 0x200) {
-            PlayerSoundAt(ent, 4, "player/inlava.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "player/inlava.wav", 1);
             ent->entity_flags &= ~0x200u;
         } else if (ent->entity_flags & 0x1000) {
-            PlayerSoundAt(ent, 4, "player/muckexit.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "player/muckexit.wav", 1);
             ent->entity_flags &= ~0x1000u;
         } else {
-            PlayerSoundAt(ent, 4, "player/Water Exit.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "player/Water Exit.wav", 1);
         }
         ent->entity_flags &= ~0x8u;
         pi.water_entry[0] = ent->entstate.origin[0];
@@ -86,9 +86,9 @@ void P_WorldEffects()
 
     if (old == 3 && now != 3) {
         if (LevelTimePassed(ent->air_until))
-            PlayerSoundAt(ent, 4, irand(0, 1) ? "*gasp2.wav" : "*gasp1.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, irand(0, 1) ? "*gasp2.wav" : "*gasp1.wav", 1);
         else if (ent->air_until - level.time < 11)
-            PlayerSoundAt(ent, 4, "*waterresurface.wav", 1);
+            PlayerSoundAt(ent, CHAN_BODY, "*waterresurface.wav", 1);
     }
     if (now != 3) {
         ent->dmg = 2;
@@ -96,7 +96,7 @@ void P_WorldEffects()
     } else {
         if (slime) {
             ent->dmg = 25;
-            PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
+            PlayerSoundAt(ent, CHAN_VOICE, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
             ent->pain_time = level.time;
             Drown(ent, 25, 30);
         } else if (!LevelTimePassed(ent->air_until + pi.lung_time)) {
@@ -109,18 +109,18 @@ void P_WorldEffects()
         } else if (LevelTimeReached(cl->next_drown_time) && ent->health > 0) {
             cl->next_drown_time = level.time + 1;
             ent->dmg = ent->dmg + 2 > 15 ? 15 : ent->dmg + 2;
-            PlayerSoundAt(ent, 2, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
+            PlayerSoundAt(ent, CHAN_VOICE, irand(0, 1) ? "*drowning2.wav" : "*drowning1.wav", 1);
             ent->pain_time = level.time;
             Drown(ent, ent->dmg, 29);
         }
         if (old != 3)
-            PlayerSoundAt(ent, 2, "player/underwater.wav", 2);
+            PlayerSoundAt(ent, CHAN_VOICE, "player/underwater.wav", 2);
         if (std::fmod(level.time, 4.0f) == 0)
-            PlayerSoundAt(ent, 4, "player/underwater.wav", 2);
+            PlayerSoundAt(ent, CHAN_BODY, "player/underwater.wav", 2);
     }
     if (now && lava) {
         if (ent->health > 0 && LevelTimeReached(ent->pain_time)) {
-            PlayerSoundAt(ent, 2, "player/lavadamage.wav", 1);
+            PlayerSoundAt(ent, CHAN_VOICE, "player/lavadamage.wav", 1);
             ent->pain_time = level.time + 1;
         }
         vec3_t zero = {0, 0, 0};

@@ -67,7 +67,7 @@ void WeaponThink_Blast(edict_s *player)
         VectorCopy(tr.endpos, start);
     SpellCastBlast(player, start, cl->aimangles);
     ChargeCurrentWeapon(player);
-    SpellSound(player, 1, "weapons/BlastFire.wav");
+    SpellSound(player, CHAN_WEAPON, "weapons/BlastFire.wav");
 }
 
 // Callbacks a saved game may name.

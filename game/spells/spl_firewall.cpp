@@ -73,7 +73,7 @@ void Scorch(edict_s *wave, edict_s *e)
         worm->think_time = level.time + 1.0f;
         gi.linkentity(worm);
     }
-    SpellSound(wave, 1, "weapons/FirewallDamage.wav");
+    SpellSound(wave, CHAN_WEAPON, "weapons/FirewallDamage.wav");
 }
 
 void WaveThink(edict_s *wave)
@@ -200,14 +200,14 @@ void SpellCastWall(edict_s *caster, const vec3_t start, const vec3_t aim_angles)
             VectorMA(start, side, right, position);
             Launch(caster, CreateWave(kWall, position, aim_angles, caster, WAVE_SLIDES, level.time, side));
         }
-        SpellSound(caster, 1, "weapons/FirewallPowerCast.wav");
+        SpellSound(caster, CHAN_WEAPON, "weapons/FirewallPowerCast.wav");
         return;
     }
     VectorCopy(start, position);
     position[2] += 16;
     VectorMA(position, 24, forward, position);
     Launch(caster, CreateWave(kBlast, position, aim_angles, caster, WAVE_SLIDES, level.time, 0));
-    SpellSound(caster, 1, "weapons/FirewallCast.wav");
+    SpellSound(caster, CHAN_WEAPON, "weapons/FirewallCast.wav");
 }
 
 void WeaponThink_Firewall(edict_s *player)

@@ -196,10 +196,10 @@ void SpellCastFlyingFist(edict_s *caster, const vec3_t start, const vec3_t aim_a
     if (powered) {
         flags |= FXF_OPTION2;
         fist->health = 1;
-        gi.sound(caster, 1, gi.soundindex("weapons/FireballPowerCast.wav"), weak ? 0.5f : 1.0f, ATTN_NORM, 0);
+        gi.sound(caster, CHAN_WEAPON, gi.soundindex("weapons/FireballPowerCast.wav"), weak ? 0.5f : 1.0f, ATTN_NORM, 0);
     } else {
-        gi.sound(caster, 1, gi.soundindex(weak ? "weapons/FireballNoMana.wav" : "weapons/FlyingFistCast.wav"), 1.0f,
-                 ATTN_NORM, 0);
+        gi.sound(caster, CHAN_WEAPON, gi.soundindex(weak ? "weapons/FireballNoMana.wav" : "weapons/FlyingFistCast.wav"),
+                 1.0f, ATTN_NORM, 0);
     }
     CreateFlyingFist(fist);
     fist->reflections_left = 8;

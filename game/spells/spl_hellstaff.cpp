@@ -93,11 +93,11 @@ void HellboltTouch(edict_s *bolt, edict_s *other, plane_s *plane, surface_s *sur
 // Rapid shots alternate between two channels so one never cuts the last off.
 void PlayToggled(edict_s *caster, const char *sound)
 {
-    int channel = 1;
+    chan_t channel = CHAN_WEAPON;
     if (caster->client) {
         int &flags = caster->client->playerinfo.player_flags;
         if (flags & PLAYER_FLAG_ALT_CHANNEL) {
-            channel = 7;
+            channel = CHAN_WEAPON_ALT;
             flags &= ~PLAYER_FLAG_ALT_CHANNEL;
         } else {
             flags |= PLAYER_FLAG_ALT_CHANNEL;

@@ -66,7 +66,7 @@ inline bool SpellPowered(const edict_s *caster)
 {
     return caster && caster->client && level.time < caster->client->playerinfo.powerup_end;
 }
-inline void SpellSound(edict_s *ent, int channel, const char *name, float volume = 1)
+inline void SpellSound(edict_s *ent, chan_t channel, const char *name, float volume = 1)
 {
     gi.sound(ent, channel, gi.soundindex(name), volume, ATTN_NORM, 0);
 }

@@ -23,7 +23,7 @@ constexpr float MACE_SCALE_START = 0.03f, MACE_SCALE_FULL = 0.17f, MACE_LIFE = 5
 // `dead_state`.
 void Explode(edict_s *ball)
 {
-    SpellSound(ball, 1, "weapons/MaceBallDeath.wav", 2);
+    SpellSound(ball, CHAN_WEAPON, "weapons/MaceBallDeath.wav", 2);
     gi.CreateEffect(nullptr, FX_MACEBALL_EXPLODE, 0, ball->entstate.origin, "d", ball->velocity);
     G_SetToFree(ball);
 }
@@ -93,7 +93,7 @@ void MaceballBounce(edict_s *ball, trace_s *trace)
         ball->dead_state = 1;
         return;
     }
-    SpellSound(ball, 1, "weapons/MaceBallBounce.wav");
+    SpellSound(ball, CHAN_WEAPON, "weapons/MaceBallBounce.wav");
     vec3_t at;
     GetCollisionPoint(ball->velocity, ball->entstate.origin, ball->box_max[0], at);
     gi.CreateEffect(nullptr, FX_MACEBALL_BOUNCE, 0, at, "d", trace->plane.normal);
@@ -174,7 +174,7 @@ void SpellCastMaceball(edict_s *caster, const vec3_t start, const vec3_t aim_ang
         VectorCopy(tr.endpos, ball->misc_vector);
         gi.linkentity(ball);
     }
-    SpellSound(caster, 1, "weapons/MaceBallCast.wav");
+    SpellSound(caster, CHAN_WEAPON, "weapons/MaceBallCast.wav");
 }
 
 // The mace item: the maceball while powered, at twice the cost; else the

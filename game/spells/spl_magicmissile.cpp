@@ -72,7 +72,7 @@ void MagicMissileTouch(edict_s *missile, edict_s *other, plane_s *plane, surface
     if (plane && IsDecalApplicable(missile, other, missile->entstate.origin, surface, plane->normal, plane_dir))
         flags |= FXF_OPTION1;
     gi.CreateEffect(missile, FX_MAGIC_MISSILE_EXPLODE, flags, missile->entstate.origin, "d", missile->move_dir);
-    SpellSound(missile, 1, "weapons/MagicMissileHit.wav", 2);
+    SpellSound(missile, CHAN_WEAPON, "weapons/MagicMissileHit.wav", 2);
     G_SetToFree(missile);
 }
 
@@ -145,7 +145,7 @@ void WeaponThink_MagicMissileSpread(edict_s *player, int n)
     SpellCastMagicMissile(player, start, angles, forward);
     ChargeWeaponCost(&cl->playerinfo, 1);
     if (n == -1)
-        SpellSound(player, 1, "weapons/MagicMissileSpreadFire.wav");
+        SpellSound(player, CHAN_WEAPON, "weapons/MagicMissileSpreadFire.wav");
 }
 
 // Callbacks a saved game may name.

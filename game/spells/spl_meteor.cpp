@@ -70,7 +70,7 @@ void Burst(edict_s *meteor, int flags)
         VectorScale(meteor->move_dir, -1, back);
         gi.CreateEffect(nullptr, FX_METEOR_EXPLODE, FXF_TO_ALL | ((flags & 2) ? FXF_OPTION1 : 0),
                         meteor->entstate.origin, "d", back);
-        gi.sound(meteor, 4, gi.soundindex("weapons/MeteorBarrierImpact.wav"), 2, ATTN_NORM, 0);
+        gi.sound(meteor, CHAN_BODY, gi.soundindex("weapons/MeteorBarrierImpact.wav"), 2, ATTN_NORM, 0);
     }
     LeaveOrbit(meteor);
     edict_s *caster = meteor->owner;
@@ -112,7 +112,7 @@ void OrbitThink(edict_s *meteor)
                 MeteorImpact(meteor, &tr);
                 return;
             }
-            gi.sound(meteor, 4, gi.soundindex("weapons/MeteorBarrierSeek.wav"), 1, ATTN_NORM, 0);
+            gi.sound(meteor, CHAN_BODY, gi.soundindex("weapons/MeteorBarrierSeek.wav"), 1, ATTN_NORM, 0);
             gi.CreateEffect(meteor, FX_METEOR_TRAVEL, FXF_AT_OWNER | FXF_TO_ALL, nullptr, "");
             LeaveOrbit(meteor);
             return;
@@ -310,7 +310,7 @@ void SpellCastMeteorBarrier(edict_s *caster, const vec3_t start)
     }
     if (!made)
         return;
-    SpellSound(caster, 1, "weapons/MeteorBarrierCast.wav");
+    SpellSound(caster, CHAN_WEAPON, "weapons/MeteorBarrierCast.wav");
     SetMeteorSound(caster);
 }
 

@@ -98,7 +98,7 @@ void MorphMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface_s
         bool resists = (other->entity_flags & FL_SUPER_CHICKEN) ||
                        (deathmatch->value && TeamsOn() && arrow->owner && OnSameTeam(other, arrow->owner));
         if (resists) {
-            gi.sound(other, 1, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
+            gi.sound(other, CHAN_WEAPON, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
             Burst(arrow, arrow->move_dir);
             return;
         }
@@ -112,8 +112,8 @@ void MorphMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface_s
         other->enemy = arrow->owner;
         gi.CreateEffect(other, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER | FXF_OPTION1, nullptr, "");
     }
-    gi.sound(other, 2, gi.soundindex("weapons/crow.wav"), 1, deathmatch->value ? 0.0f : ATTN_NORM, 0);
-    gi.sound(other, 1, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
+    gi.sound(other, CHAN_VOICE, gi.soundindex("weapons/crow.wav"), 1, deathmatch->value ? 0.0f : ATTN_NORM, 0);
+    gi.sound(other, CHAN_WEAPON, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
     Burst(arrow, arrow->move_dir);
 }
 
@@ -134,7 +134,7 @@ void StartPlayerFade(edict_s *player)
     player->entstate.render_flags |= RF_FADING;
     VectorClear(cl->tele_dest);
     gi.CreateEffect(player, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER | FXF_OPTION1, nullptr, "");
-    gi.sound(player, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+    gi.sound(player, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
 }
 
 bool Fading(const edict_s *player)
@@ -363,7 +363,7 @@ void MorphFadeOut(edict_s *self)
     chicken->oldthink = chicken->think;
     chicken->think = G_CB(MorphFadeIn);
     gi.CreateEffect(chicken, FX_PLAYER_TELEPORT_IN, FXF_AT_OWNER | FXF_OPTION1, nullptr, "");
-    gi.sound(chicken, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+    gi.sound(chicken, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
     MorphKeepOriginal(self, chicken);
 }
 

@@ -78,7 +78,7 @@ void PhoenixMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface
         PhoenixMissileReflect(arrow, other, v);
         return;
     }
-    gi.sound(arrow, 1, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
+    gi.sound(arrow, CHAN_WEAPON, gi.soundindex("misc/null.wav"), 1, ATTN_NORM, 0);
     arrow->enemy = other && other->takedamage ? other : nullptr;
     const bool powered = arrow->health != 0;
     if (powered)
@@ -115,8 +115,8 @@ void SpellCastPhoenix(edict_s *caster, const vec3_t start, const vec3_t aim_angl
     StartTravelSound(arrow);
 
     bool powered = SpellPowered(caster);
-    gi.sound(caster, 1, gi.soundindex(powered ? "weapons/PhoenixPowerFire.wav" : "weapons/PhoenixFire.wav"), 1,
-             ATTN_NORM, 0);
+    gi.sound(caster, CHAN_WEAPON, gi.soundindex(powered ? "weapons/PhoenixPowerFire.wav" : "weapons/PhoenixFire.wav"),
+             1, ATTN_NORM, 0);
     arrow->health = powered ? 1 : 0;
     caster->entstate.loop_sound = 0;
 

@@ -116,7 +116,7 @@ void StormLightning(edict_s *storm)
         bool reflects = EntReflecting(target, true, true);
         if (powered) {
             gi.CreateEffect(nullptr, FX_POWER_LIGHTNING, 0, start, "vb", end, 40);
-            gi.sound(target, 1, gi.soundindex("weapons/LightningPower.wav"), 1, ATTN_NORM, 0);
+            gi.sound(target, CHAN_WEAPON, gi.soundindex("weapons/LightningPower.wav"), 1, ATTN_NORM, 0);
             if (!reflects) {
                 float d = static_cast<float>(irand(30, 45));
                 T_DamageRadiusFromLoc(end, storm, storm->owner, storm->owner, 100, d, d * 0.25f, DMGF_SPELL,
@@ -124,7 +124,7 @@ void StormLightning(edict_s *storm)
             }
         } else {
             gi.CreateEffect(nullptr, FX_LIGHTNING, FXF_OPTION1, start, "vbb", end, 6, 0);
-            gi.sound(target, 1, gi.soundindex("weapons/Lightning.wav"), 1, ATTN_NORM, 0);
+            gi.sound(target, CHAN_WEAPON, gi.soundindex("weapons/Lightning.wav"), 1, ATTN_NORM, 0);
             gi.CreateEffect(target, FX_LIGHTNING_HIT, FXF_AT_OWNER | FXF_OPTION2, nullptr, "t", dir);
             if (!reflects)
                 T_Damage(target, storm, storm->owner, dir, end, vec3_origin, irand(20, 30), 0, DMGF_SPELL,
@@ -136,13 +136,13 @@ void StormLightning(edict_s *storm)
     RandomPoint(storm->entstate.origin, r, bottom, end);
     if (powered) {
         gi.CreateEffect(nullptr, FX_POWER_LIGHTNING, 0, start, "vb", end, 40);
-        gi.sound(storm, 1, gi.soundindex("weapons/LightningPower.wav"), 2, ATTN_NORM, 0);
+        gi.sound(storm, CHAN_WEAPON, gi.soundindex("weapons/LightningPower.wav"), 2, ATTN_NORM, 0);
         float d = static_cast<float>(irand(30, 45));
         T_DamageRadiusFromLoc(end, storm, storm->owner, storm->owner, 100, d, d * 0.25f, DMGF_SPELL,
                               MOD_RED_RAIN_POWER);
     } else {
         gi.CreateEffect(nullptr, FX_LIGHTNING, FXF_OPTION1, start, "vbb", end, 6, 0);
-        gi.sound(storm, 1, gi.soundindex("weapons/Lightning.wav"), 2, ATTN_NORM, 0);
+        gi.sound(storm, CHAN_WEAPON, gi.soundindex("weapons/Lightning.wav"), 2, ATTN_NORM, 0);
     }
 }
 
@@ -263,8 +263,8 @@ void SpellCastRedRain(edict_s *caster, const vec3_t start, const vec3_t aim_angl
     G_LinkMissile(arrow);
 
     gi.RemoveEffects(caster, FX_RED_RAIN_GLOW);
-    gi.sound(caster, 1, gi.soundindex(powered ? "weapons/RedRainPowerFire.wav" : "weapons/RedRainFire.wav"), 1,
-             ATTN_NORM, 0);
+    gi.sound(caster, CHAN_WEAPON, gi.soundindex(powered ? "weapons/RedRainPowerFire.wav" : "weapons/RedRainFire.wav"),
+             1, ATTN_NORM, 0);
     caster->entstate.loop_sound = 0;
 
     trace_s tr;

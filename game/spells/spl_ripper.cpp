@@ -41,7 +41,7 @@ void RipperBallThink(edict_s *ball)
                 gi.CreateEffect(nullptr, FX_BLOOD, e->materialtype == 11 ? FXF_OPTION3 : 0, ball->misc_vector, "ub",
                                 spray, 20);
             }
-            SpellSound(ball, 1, "weapons/RipperDamage.wav");
+            SpellSound(ball, CHAN_WEAPON, "weapons/RipperDamage.wav");
         }
         if (tr.contents & 0x3)
             break;
@@ -97,7 +97,7 @@ void Burst(edict_s *caster, edict_s *hit, const vec3_t start, const vec3_t at, c
         G_LinkMissile(ball);
         numbers[i] = static_cast<short>(G_EntityNumber(ball));
     }
-    SpellSound(ball, 1, "weapons/RipperImpact.wav");
+    SpellSound(ball, CHAN_WEAPON, "weapons/RipperImpact.wav");
     gi.CreateEffect(ball, FX_RIPPER_EXPLODE, FXF_AT_OWNER, nullptr, "vbssssssss", start, yaw, numbers[0], numbers[1],
                     numbers[2], numbers[3], numbers[4], numbers[5], numbers[6], numbers[7]);
 }
@@ -107,7 +107,7 @@ void Burst(edict_s *caster, edict_s *hit, const vec3_t start, const vec3_t at, c
 void SpellCastRipper(edict_s *caster, const vec3_t start, const vec3_t aim_angles)
 {
     static const vec3_t mins = {-12, -12, -12}, maxs = {12, 12, 12};
-    SpellSound(caster, 1, "weapons/RipperFire.wav");
+    SpellSound(caster, CHAN_WEAPON, "weapons/RipperFire.wav");
     trace_s tr;
     gi.trace(caster->entstate.origin, mins, maxs, start, caster, 0x2010003, &tr);
     if (tr.startsolid || tr.fraction < 0.99f) {

@@ -41,7 +41,7 @@ void SpellCastShield(edict_s *caster)
     caster->client->playerinfo.shield_end = level.time + SHIELD_TIME;
     caster->persistent_fx = std::max(0, gi.CreatePersistantEffect(caster, FX_LIGHTNING_SHIELD,
                                                                   FXF_AT_OWNER | FXF_TO_ALL, nullptr, ""));
-    SpellSound(caster, 1, "weapons/Shield.wav");
+    SpellSound(caster, CHAN_WEAPON, "weapons/Shield.wav");
     caster->entstate.loop_sound = static_cast<byte>(gi.soundindex("weapons/ShieldIdle.wav"));
     caster->entstate.loop_sound_data = 249;
 }
@@ -65,7 +65,7 @@ void SpellLightningShieldAttack(edict_s *caster)
         T_Damage(e, caster, caster, dir, vec3_origin, vec3_origin, irand(15, 20), 0, 0x80, MOD_SHIELD);
         gi.CreateEffect(nullptr, FX_LIGHTNING, 0, caster->entstate.origin, "vbb", e->entstate.origin, 8, 0);
         gi.CreateEffect(e, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", dir);
-        SpellSound(caster, 1, "weapons/ShieldAttack.wav", 2);
+        SpellSound(caster, CHAN_WEAPON, "weapons/ShieldAttack.wav", 2);
     }
 }
 

@@ -122,7 +122,7 @@ void SphereTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface_s *sur
     AlertMonsters(sphere, sphere->owner, 3.0f, false);
     VectorMA(sphere->entstate.origin, -8, sphere->move_dir, sphere->entstate.origin);
     gi.CreateEffect(sphere, FX_SPHERE_PLAYER_EXPLODE, FXF_AT_OWNER, nullptr, "db", sphere->move_dir, sphere->count);
-    SpellSound(sphere, 1, "weapons/SphereImpact.wav", 2);
+    SpellSound(sphere, CHAN_WEAPON, "weapons/SphereImpact.wav", 2);
     G_SetToFree(sphere);
     if (other && other != g_edicts && other->takedamage) {
         T_Damage(other, sphere, shell->owner, sphere->velocity, sphere->entstate.origin, vec3_origin, 100, 0, 0,
@@ -171,7 +171,7 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
         sphere->think = G_CB(SphereWatcherFlyThink);
         sphere->think_time = level.time + 0.1f;
     }
-    SpellSound(sphere, 1, "weapons/SphereFire.wav");
+    SpellSound(sphere, CHAN_WEAPON, "weapons/SphereFire.wav");
     G_LinkMissile(sphere);
     // Without a caster to pass, the trace must still pass over the sphere itself.
     gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, sphere->entstate.origin, caster ? caster : sphere,
@@ -261,7 +261,7 @@ void ReleasePowered(edict_s *sphere, edict_s *caster, const vec3_t aim_angles)
         BeamThink(beam);
     }
     if (caster)
-        SpellSound(caster, 1, "weapons/SpherePowerFire.wav");
+        SpellSound(caster, CHAN_WEAPON, "weapons/SpherePowerFire.wav");
     G_SetToFree(sphere);
 }
 
@@ -354,7 +354,7 @@ void SphereWatcherTouch(edict_s *sphere, edict_s *other, plane_s *plane, surface
         flags |= FXF_OPTION1;
     gi.CreateEffect(sphere, FX_SPHERE_EXPLODE, flags, nullptr, "db", sphere->move_dir,
                     static_cast<int>(sphere->entstate.scale * 7.5f));
-    SpellSound(sphere, 1, "weapons/SphereImpact.wav", 2);
+    SpellSound(sphere, CHAN_WEAPON, "weapons/SphereImpact.wav", 2);
     G_SetToFree(sphere);
 }
 

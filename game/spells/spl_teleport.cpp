@@ -112,7 +112,7 @@ void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, in
     pi.flags |= static_cast<int>(FL_TELEPORTING);
     SetColour(player, 255);
     gi.CreateEffect(player, FX_PLAYER_TELEPORT_OUT, FXF_AT_OWNER | (fx_option << 5), nullptr, "");
-    SpellSound(player, 2, "weapons/teleport.wav");
+    SpellSound(player, CHAN_VOICE, "weapons/teleport.wav");
 }
 
 void SpellCastTeleport(edict_s *caster)

@@ -29,7 +29,7 @@ void SpellCastPowerup(edict_s *caster)
         pi.effects |= EF_POWERUP;
         gi.CreateEffect(caster, FX_TOME_OF_POWER, FXF_AT_OWNER, nullptr, "");
     }
-    SpellSound(caster, 3, "items/shrine5.wav");
+    SpellSound(caster, CHAN_ITEM, "items/shrine5.wav");
 }
 
 // Callbacks a saved game may name.

@@ -52,7 +52,7 @@ void TornadoThink(edict_s *tornado)
         vec3_t end = {tornado->entstate.origin[0] + dir[0] * r, tornado->entstate.origin[1] + dir[1] * r,
                       tornado->entstate.origin[2] + 100};
         gi.CreateEffect(nullptr, FX_LIGHTNING, 0, tornado->entstate.origin, "vbb", end, 6, 0);
-        SpellSound(tornado, 1, "weapons/Lightning.wav");
+        SpellSound(tornado, CHAN_WEAPON, "weapons/Lightning.wav");
         tornado->time = level.time + flrand(0.2f, 1.0f);
     }
     tornado->think_time = level.time + 0.1f;

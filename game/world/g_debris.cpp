@@ -89,7 +89,7 @@ void SpawnDebris(edict_s *self, float size, const vec3_t spot)
         self->materialtype = MAT_POTTERY;
 
     if (const char *sound = DebrisSound[self->materialtype])
-        gi.sound(self, 2, gi.soundindex(sound), 2.0f, ATTN_NORM, 0);
+        gi.sound(self, CHAN_VOICE, gi.soundindex(sound), 2.0f, ATTN_NORM, 0);
 }
 
 void BecomeDebris(edict_s *self)
@@ -175,7 +175,7 @@ void ThrowBodyPart(edict_s *self, const vec3_t offset, int node_mask, int damage
 {
     if (damage) {
         damage = std::min(damage, 255);
-        gi.sound(self, 2, gi.soundindex("misc/fleshbreak.wav"), 1, ATTN_NORM, 0);
+        gi.sound(self, CHAN_VOICE, gi.soundindex("misc/fleshbreak.wav"), 1, ATTN_NORM, 0);
     }
     vec3_t spot;
     BodyPartSpot(self, offset, spot);

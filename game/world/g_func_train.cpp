@@ -58,7 +58,7 @@ static void train_wait(edict_s *self)
     edict_s *corner = self->target_entity;
     if (corner) {
         if (corner->mover.travel_sound)
-            gi.sound(corner, 2, corner->mover.travel_sound, 1, ATTN_NORM, 0);
+            gi.sound(corner, CHAN_VOICE, corner->mover.travel_sound, 1, ATTN_NORM, 0);
         if (corner->pathtarget) {
             char *saved = corner->target;
             corner->target = corner->pathtarget;
@@ -96,7 +96,7 @@ static void train_wait(edict_s *self)
 static void train_anim(edict_s *self)
 {
     if (self->entstate.frame == 0 && self->mover.travel_sound)
-        gi.sound(self, 2, self->mover.travel_sound, 1, ATTN_NORM, 0);
+        gi.sound(self, CHAN_VOICE, self->mover.travel_sound, 1, ATTN_NORM, 0);
     if (self->entstate.frame + 1 >= self->count) {
         train_next(self);
         return;
@@ -109,7 +109,7 @@ static void train_anim(edict_s *self)
 static void train_animbackwards(edict_s *self)
 {
     if (self->entstate.frame + 1 == self->count && self->mover.travel_sound)
-        gi.sound(self, 2, self->mover.travel_sound, 1, ATTN_NORM, 0);
+        gi.sound(self, CHAN_VOICE, self->mover.travel_sound, 1, ATTN_NORM, 0);
     if (self->entstate.frame <= 0) {
         train_next(self);
         return;

@@ -480,7 +480,7 @@ void Touch_Item(edict_s *ent, edict_s *other, plane_s *, surface_s *)
     if (!item->pickup(ent, other))
         return;
     if (item->pickup_sound)
-        gi.sound(other, 3, gi.soundindex(item->pickup_sound), 1, 1, 0);
+        gi.sound(other, CHAN_ITEM, gi.soundindex(item->pickup_sound), 1, 1, 0);
     gi.CreateEffect(nullptr, FX_PICKUP, 0, ent->entstate.origin, "");
     G_UseTargets(ent, other);
 

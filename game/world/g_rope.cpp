@@ -278,7 +278,7 @@ void ChickenBump(edict_s *chicken, edict_s *end, edict_s *struck, const trace_s 
         float until;
         if (m >= 200 && !struck->dead_state && pi.lower_seq != ASEQ_KNOCK_DOWN && InFront(chicken, struck)) {
             if (level.time - chicken_sound_time >= 3.0f || level.time < chicken_sound_time) {
-                gi.sound(struck, 4, gi.soundindex("monsters/pssithra/land.wav"), 1, ATTN_NORM, 0);
+                gi.sound(struck, CHAN_BODY, gi.soundindex("monsters/pssithra/land.wav"), 1, ATTN_NORM, 0);
                 chicken_sound_time = level.time;
             }
             if (pe && pe->PlayerAnimSetLowerSeq && pe->PlayerAnimSetUpperSeq) {

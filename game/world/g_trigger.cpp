@@ -334,7 +334,7 @@ static void RemoveWorldCopy(const item_s *item)
     if (!copy)
         return;
     if (item->pickup_sound)
-        gi.sound(copy, 3, gi.soundindex(item->pickup_sound), 1, 1, 0);
+        gi.sound(copy, CHAN_ITEM, gi.soundindex(item->pickup_sound), 1, 1, 0);
     gi.CreateEffect(nullptr, FX_PICKUP, 0, copy->entstate.origin, "");
     copy->solid = SOLID_NOT;
     gi.RemoveEffects(copy, 0);
@@ -366,7 +366,7 @@ static void trigger_key_use(edict_s *self, edict_s *other, edict_s *activator)
                 e->client->playerinfo.persistent.inventory[index] = 0;
         }
     }
-    gi.sound(self, 0, gi.soundindex("player/useobject.wav"), 1, 2, 0);
+    gi.sound(self, CHAN_AUTO, gi.soundindex("player/useobject.wav"), 1, 2, 0);
     G_UseTargets(self, activator);
     self->use = nullptr;  // a lock opens once
     if (other && other != self && !(other->spawnflags & USEPUZZLE_STAYS)) {

@@ -122,7 +122,7 @@ inline game_import_s MakeImports()
     gi_.levelmsg_centerprintf = [](edict_s *, short msg) {
         Record().centerprints.push_back("level " + std::to_string(msg));
     };
-    gi_.sound = [](edict_s *, int, int, float, float, float) {};
+    gi_.sound = [](edict_s *, chan_t, int, float, float, float) {};
     gi_.imageindex = [](const char *) { return 0; };
     gi_.modelindex = [](const char *) { return 1; };
     gi_.soundindex = [](const char *) { return 1; };

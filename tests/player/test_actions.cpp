@@ -82,7 +82,7 @@ int SoundIndex(const char *name)
     return static_cast<int>(indexed.size()) - 1;
 }
 
-void SoundEvent(byte event, float, edict_s *, int channel, int sound, float, float, float)
+void SoundEvent(byte event, float, edict_s *, chan_t channel, int sound, float, float, float)
 {
     heard.push_back({event, channel, indexed[static_cast<size_t>(sound)]});
 }

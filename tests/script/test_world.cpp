@@ -67,9 +67,9 @@ protected:
             Log().captions.push_back(std::to_string(G_EntityNumber(e)) + " " + std::to_string(n));
         };
         gi.soundindex = [](const char *) { return 1; };
-        gi.sound = [](edict_s *e, int ch, int, float, float att, float) {
+        gi.sound = [](edict_s *e, chan_t ch, int, float, float att, float) {
             char text[64];
-            snprintf(text, sizeof(text), "%d ch%d att%g", G_EntityNumber(e), ch, att);
+            snprintf(text, sizeof(text), "%d ch%d att%g", G_EntityNumber(e), static_cast<int>(ch), att);
             Log().sounds.push_back(text);
         };
         Cvar_Set("sv_cinematicfreeze", "0");

@@ -50,7 +50,7 @@ void RunOrHold(edict_s *self) { SetAnim(self, (self->spawnflags & ASF_FIXED) ? A
 
 void assassin_sound(edict_s *self, float channel, float slot, float attenuation)
 {
-    PlaySlot(self, static_cast<int>(slot), static_cast<int>(channel), attenuation);
+    PlaySlot(self, static_cast<int>(slot), static_cast<chan_t>(channel), attenuation);
 }
 
 void assassingrowl(edict_s *self)
@@ -920,7 +920,7 @@ void assassin_random_attack(edict_s *self)
     }
 }
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     if (!resources || slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;

@@ -138,7 +138,7 @@ inline float &CrouchIdleTime(edict_s *self) { return self->touch_time; }
 inline float *TeleportDest(edict_s *self) { return self->misc_vector; }
 inline float *SpawnPosition(edict_s *self) { return self->mover.start_origin; }
 
-void         PlaySlot(edict_s *self, int slot, int channel = CHAN_AUTO, float attenuation = ATTN_NORM);
+void         PlaySlot(edict_s *self, int slot, chan_t channel = CHAN_AUTO, float attenuation = ATTN_NORM);
 bool         Cloaked(const edict_s *self);
 bool         CanTeleportOnSkill(const edict_s *self);  // skill above 0, or the map allows it
 bool         Fading(const edict_s *self);              // cloaking already

@@ -42,7 +42,7 @@ constexpr const char *kSoundFiles[NUM_SOUNDS] = {
 };
 classresource_s *resources;  // this level's, from chicken_files
 
-void Sound(edict_s *self, int channel, int slot, float attenuation = ATTN_NORM)
+void Sound(edict_s *self, chan_t channel, int slot, float attenuation = ATTN_NORM)
 {
     if (slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;
@@ -51,7 +51,7 @@ void Sound(edict_s *self, int channel, int slot, float attenuation = ATTN_NORM)
 
 void chickenSound(edict_s *self, float channel, float slot, float attenuation)
 {
-    Sound(self, static_cast<int>(channel), static_cast<int>(slot), attenuation);
+    Sound(self, static_cast<chan_t>(channel), static_cast<int>(slot), attenuation);
 }
 
 void Post(edict_s *self, int msg) { QPostMessage(self, msg, PRI_DIRECTIVE, nullptr); }
@@ -87,7 +87,7 @@ void chicken_bite(edict_s *self)
     vec3_t              at;
     VectorGetOffsetOrigin(ahead, self->entstate.origin, self->entstate.angles[YAW], at);
     T_Damage(enemy, self, self, vec3_origin, at, vec3_origin, 1, 0, 0, MOD_CREATURE);
-    Sound(self, 2, irand(0, 1) ? SND_BITE2 : SND_BITE1);
+    Sound(self, CHAN_VOICE, irand(0, 1) ? SND_BITE2 : SND_BITE1);
 }
 
 // Past its attack and its odd look round or peck: the rest of its moods.
@@ -212,26 +212,26 @@ void chicken_attack(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_ATTACK); }
 
 void chicken_jump(edict_s *self, qmessage_s *)
 {
-    Sound(self, 2, irand(0, 2) == 0 ? SND_JUMP1 : (irand(0, 1) ? SND_JUMP3 : SND_JUMP2));
+    Sound(self, CHAN_VOICE, irand(0, 2) == 0 ? SND_JUMP1 : (irand(0, 1) ? SND_JUMP3 : SND_JUMP2));
     SetAnim(self, ANIM_JUMP);
 }
 
 void chicken_cluck(edict_s *self, qmessage_s *)
 {
-    Sound(self, 2, irand(0, 1) ? SND_CLUCK2 : SND_CLUCK1);
+    Sound(self, CHAN_VOICE, irand(0, 1) ? SND_CLUCK2 : SND_CLUCK1);
     SetAnim(self, ANIM_CLUCK);
 }
 
 void chicken_eat(edict_s *self, qmessage_s *)
 {
-    Sound(self, 2, irand(0, 1) ? SND_PECK2 : SND_PECK1);
+    Sound(self, CHAN_VOICE, irand(0, 1) ? SND_PECK2 : SND_PECK1);
     SetAnim(self, ANIM_EAT);
 }
 
 void chicken_death(edict_s *self, qmessage_s *)
 {
     self->msgHandler = G_CB(DeadMsgHandler);
-    Sound(self, 4, SND_DIE);
+    Sound(self, CHAN_BODY, SND_DIE);
     self->dead_state = 2;
     gi.CreateEffect(self, FX_CHICKEN_EXPLODE, FXF_AT_OWNER, nullptr, "");
     if (self->morph_original && self->morph_original->in_use)
@@ -272,7 +272,7 @@ void MorphChickenOut(edict_s *self)
         VectorCopy(self->box_max, back->box_max);
         back->physics_flags |= PHF_RESIZE_BOX;
         gi.linkentity(back);
-        gi.sound(back, 1, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
+        gi.sound(back, CHAN_WEAPON, gi.soundindex("weapons/teleport.wav"), 1, ATTN_NORM, 0);
         gi.CreateEffect(back, FX_PLAYER_TELEPORT_IN, FXF_AT_OWNER, nullptr, "");
     }
     G_FreeEdict(self);

@@ -62,7 +62,7 @@ constexpr float       REACH = 640;  // of the beam and of the path corner search
 
 classresource_s *resources;
 
-void Sound(edict_s *self, int slot, int channel, float volume = 1, float attenuation = ATTN_NORM)
+void Sound(edict_s *self, int slot, chan_t channel, float volume = 1, float attenuation = ATTN_NORM)
 {
     gi.sound(self, channel, resources->sounds[slot], volume, attenuation, 0);
 }

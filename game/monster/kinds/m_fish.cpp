@@ -88,7 +88,7 @@ void Classify(edict_s *self)
     self->gravity_scale = self->water_depth ? 0.0f : 1.0f;
 }
 
-void FishSound(edict_s *self, int which, int channel, float volume = 1, float attenuation = ATTN_NORM)
+void FishSound(edict_s *self, int which, chan_t channel, float volume = 1, float attenuation = ATTN_NORM)
 {
     gi.sound(self, channel, fish_resources->sounds[which], volume, attenuation, 0);
 }

@@ -97,7 +97,7 @@ enum {
 
 classresource_s *gk_resources;
 
-void GkSound(edict_s *self, int which, int channel, float attenuation = ATTN_NORM)
+void GkSound(edict_s *self, int which, chan_t channel, float attenuation = ATTN_NORM)
 {
     gi.sound(self, channel, gk_resources->sounds[which], 1, attenuation, 0);
 }
@@ -111,7 +111,7 @@ void gkrokonSound(edict_s *self, float channel, float which, float attenuation)
 {
     const int slot = static_cast<int>(which);
     if (slot >= 0 && slot < NUM_SOUNDS)
-        gi.sound(self, static_cast<int>(channel), gk_resources->sounds[slot], 1, attenuation, 0);
+        gi.sound(self, static_cast<chan_t>(channel), gk_resources->sounds[slot], 1, attenuation, 0);
 }
 
 void gkrokonRandomWalkSound(edict_s *self)
@@ -323,7 +323,7 @@ void GkrokonSpoo(edict_s *self)
 
 constexpr animframe_s Stand(int frame, think_t think = nullptr) { return F(frame, beetle_ai_stand, 0, think); }
 constexpr animframe_s Run(int frame, float dist, think_t think = nullptr) { return F(frame, ai_run, dist, think); }
-constexpr animframe_s Sound(int frame, int channel, int which, frameaction_t action = nullptr, float value = 0,
+constexpr animframe_s Sound(int frame, chan_t channel, int which, frameaction_t action = nullptr, float value = 0,
                             think_t think = nullptr)
 {
     return FM(frame, gkrokonSound, static_cast<float>(channel), static_cast<float>(which), ATTN_NORM, action, value,

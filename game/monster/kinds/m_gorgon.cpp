@@ -801,7 +801,7 @@ void gorgon_check_mood(edict_s *self, qmessage_s *msg)
 // ---------------------------------------------------------------------------
 // Shared by the gorgon's files
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     if (!resources || slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;

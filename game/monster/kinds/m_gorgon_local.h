@@ -108,7 +108,7 @@ inline float &InWater(edict_s *self) { return self->wait; }
 inline edict_s *&HeldToy(edict_s *self) { return self->monsterinfo.misc_entity; }
 inline float    &HeldToyStamp(edict_s *self) { return self->delay; }
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation = ATTN_NORM);
 
 // Deeds of frames the movement file calls.
 void gorgonCheckMood(edict_s *self);

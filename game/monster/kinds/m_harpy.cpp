@@ -16,7 +16,7 @@ namespace harpy {
 
 classresource_s *resources;
 
-void HarpySound(edict_s *self, int which, int channel)
+void HarpySound(edict_s *self, int which, chan_t channel)
 {
     gi.sound(self, channel, resources->sounds[which], 1, ATTN_NORM, 0);
 }

@@ -55,7 +55,7 @@ constexpr unsigned SF_CIRCLING = 0x8;
 
 extern classresource_s *resources;
 
-void HarpySound(edict_s *self, int which, int channel);
+void HarpySound(edict_s *self, int which, chan_t channel);
 bool Diving(const edict_s *self);
 void TurnToward(edict_s *self, const vec3_t spot);
 

@@ -581,7 +581,7 @@ void priestess_death(edict_s *self, qmessage_s *)
 
 }  // namespace
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }

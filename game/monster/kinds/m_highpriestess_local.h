@@ -82,7 +82,7 @@ inline float &ProjSpeed(edict_s *e) { return e->speed; }
 inline float &ProjLifetime(edict_s *e) { return e->monsterinfo.misc_timer; }
 inline float &ProjSlowdown(edict_s *e) { return e->monsterinfo.misc_float; }
 
-void PlaySlot(edict_s *self, int slot, int channel = CHAN_AUTO, float attenuation = ATTN_NORM);
+void PlaySlot(edict_s *self, int slot, chan_t channel = CHAN_AUTO, float attenuation = ATTN_NORM);
 // The hand her zap and barrage come from.
 void HandPoint(const edict_s *self, vec3_t out);
 

@@ -66,7 +66,7 @@ constexpr float    BANK_LIMIT = 65;
 
 classresource_s *imp_resources;
 
-void ImpSound(edict_s *self, int which, int channel)
+void ImpSound(edict_s *self, int which, chan_t channel)
 {
     gi.sound(self, channel, imp_resources->sounds[which], 1, ATTN_NORM, 0);
 }

@@ -66,7 +66,7 @@ constexpr int   LIFEBAR_FILL_STEP = 50;
 
 classresource_s *resources;
 
-void Sound(edict_s *self, int slot, int channel, float volume = 1)
+void Sound(edict_s *self, int slot, chan_t channel, float volume = 1)
 {
     if (resources)
         gi.sound(self, channel, resources->sounds[slot], volume, ATTN_NORM, 0);

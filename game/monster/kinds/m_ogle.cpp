@@ -608,7 +608,7 @@ void SetUpWork(edict_s *self)
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-void Play(edict_s *self, int slot, int channel, float volume, float attenuation)
+void Play(edict_s *self, int slot, chan_t channel, float volume, float attenuation)
 {
     if (!resources || slot < 0 || slot >= NUM_SOUNDS)
         return;

@@ -110,7 +110,7 @@ constexpr int OF_SCENE = 0x2000;
 
 extern classresource_s *resources;  // the class's, once its statics are set up
 
-void Play(edict_s *self, int slot, int channel, float volume = 1, float attenuation = ATTN_NORM);
+void Play(edict_s *self, int slot, chan_t channel, float volume = 1, float attenuation = ATTN_NORM);
 // Members of one gang share a target; an ogle without one is alone.
 bool SameGang(const edict_s *a, const edict_s *b);
 

@@ -54,7 +54,7 @@ void ogle_sing(edict_s *self)
     mi.misc_count = (mi.misc_count + 1) % SONG_STEPS;
 }
 
-void WipeBrow(edict_s *self, int channel) { Play(self, SND_WIPEBROW, channel, 1, ATTN_IDLE); }
+void WipeBrow(edict_s *self, chan_t channel) { Play(self, SND_WIPEBROW, channel, 1, ATTN_IDLE); }
 
 // Where a tool strikes the rock, ahead of the ogle by its work.
 struct toolblow_s {

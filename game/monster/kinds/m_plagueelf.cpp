@@ -723,7 +723,7 @@ void plagueElf_c_gib(edict_s *self, qmessage_s *)
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     if (slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;

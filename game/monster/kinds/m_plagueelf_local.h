@@ -107,7 +107,7 @@ constexpr const char *INVISIBLE_GUARD_CLASS = "monster_palace_plague_guard_invis
 
 extern classresource_s *resources;  // the class's, once its statics are set up
 
-void PlaySlot(edict_s *self, int slot, int channel = CHAN_VOICE, float attenuation = ATTN_NORM);
+void PlaySlot(edict_s *self, int slot, chan_t channel = CHAN_VOICE, float attenuation = ATTN_NORM);
 bool IsClass(const edict_s *self, const char *classname);
 
 void plagueElf_pause(edict_s *self);

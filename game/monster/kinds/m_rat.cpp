@@ -75,7 +75,7 @@ constexpr int DMGF_BITE = 0x10000;  // no armour stops a bite or a crush
 
 classresource_s *rat_resources;  // this level's, from rat_files
 
-void RatSound(edict_s *self, int which, float attenuation = ATTN_NORM, int channel = CHAN_WEAPON)
+void RatSound(edict_s *self, int which, float attenuation = ATTN_NORM, chan_t channel = CHAN_WEAPON)
 {
     gi.sound(self, channel, rat_resources->sounds[which], 1, attenuation, 0);
 }

@@ -784,7 +784,7 @@ void riruravave_resist_death(edict_s *self, edict_s *, edict_s *, int, vec3_t)
 
 }  // namespace
 
-void Sound(edict_s *self, int slot, int channel, float attenuation)
+void Sound(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
 }

@@ -48,7 +48,7 @@ constexpr const char *BEAM_CLASS = "M_Beam";
 constexpr float       BALL_SPEED = 600, HELD_SPEED = 400;
 
 // His sound in `slot` on `channel`; taunts are heard everywhere.
-void Sound(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
+void Sound(edict_s *self, int slot, chan_t channel, float attenuation = ATTN_NORM);
 
 // The latest lightning ball or held missile he made, while it still flies:
 // a freed or reused slot is never taken for it.

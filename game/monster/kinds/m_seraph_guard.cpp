@@ -96,7 +96,7 @@ constexpr float    SKILL_THIRD = 0.33333334f;
 
 classresource_s *resources;
 
-void Play(edict_s *self, int slot, int channel)
+void Play(edict_s *self, int slot, chan_t channel)
 {
     if (resources && slot >= 0 && slot < NUM_SOUNDS)
         gi.sound(self, channel, resources->sounds[slot], 1, ATTN_NORM, 0);

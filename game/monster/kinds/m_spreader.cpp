@@ -653,7 +653,7 @@ void spreader_death(edict_s *self, qmessage_s *msg)
     PlaySlot(self, SND_DEATH, CHAN_BODY, ATTN_NORM);
 }
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     if (!resources || slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
         return;

@@ -81,7 +81,7 @@ inline float &LoopSoundTime(edict_s *self) { return self->monsterinfo.misc_timer
 inline float &ShoveTime(edict_s *self) { return self->monsterinfo.misc_float; }
 inline float *FallVelocity(edict_s *self) { return self->misc_vector; }
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation);
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation);
 
 // m_spreader.cpp
 void spreader_pause(edict_s *self);

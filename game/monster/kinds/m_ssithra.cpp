@@ -16,7 +16,7 @@ namespace ssithra {
 
 classresource_s *resources;
 
-void Sound(edict_s *self, int slot, int channel, float attenuation)
+void Sound(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     if (resources && slot >= 0 && slot < NUM_SOUNDS)
         gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
@@ -59,7 +59,7 @@ void ssithraSound(edict_s *self, float slot, float channel, float attenuation)
     if (s == SND_SWIM && irand(0, 10) < 5)
         s = SND_SWIM2;
     const float a = attenuation == 0 ? ATTN_NORM : attenuation == -1 ? ATTN_NONE : attenuation;
-    Sound(self, s, static_cast<int>(channel), a);
+    Sound(self, s, static_cast<chan_t>(channel), a);
 }
 
 // Bends the direction in which the creature checks what lies in front of it.

@@ -119,7 +119,7 @@ extern classresource_s *resources;
 
 inline bool Fixed(const edict_s *self) { return self->spawnflags & SSF_FIXED; }
 // Plays a sound slot at volume 1.
-void Sound(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
+void Sound(edict_s *self, int slot, chan_t channel, float attenuation = ATTN_NORM);
 
 // m_ssithra.cpp
 bool SsithraCheckMood(edict_s *self);

@@ -345,7 +345,7 @@ void tbeast_go_charge(edict_s *self, edict_s *, edict_s *activator)
 // ---------------------------------------------------------------------------
 // What the beast's files share
 
-void Sound(edict_s *ent, int slot, int channel, float attenuation)
+void Sound(edict_s *ent, int slot, chan_t channel, float attenuation)
 {
     if (slot < 0 || slot >= NUM_SOUNDS || !resources || !resources->sounds[slot])
         return;

@@ -90,7 +90,7 @@ enum { HOLD_NONE, HOLD_JAWS, HOLD_THROWN };
 extern classresource_s   *resources;     // this level's, from tbeast_files
 extern const classfiles_s tbeast_files;  // the model, the moves by anim id, the sounds by slot
 
-void Sound(edict_s *ent, int slot, int channel, float attenuation = ATTN_NORM);  // the beast's slot, played on `ent`
+void Sound(edict_s *ent, int slot, chan_t channel, float attenuation = ATTN_NORM);  // the beast's slot, played on `ent`
 
 // The foot index of the displayed frame, -1 none; the two foot points of
 // an index (first and second table) and the mouth.

@@ -64,7 +64,7 @@ bool FleeTheBeast(edict_s *self)
 
 void insect_sound(edict_s *self, float channel, float slot, float attenuation)
 {
-    PlaySlot(self, static_cast<int>(slot), static_cast<int>(channel), attenuation);
+    PlaySlot(self, static_cast<int>(slot), static_cast<chan_t>(channel), attenuation);
 }
 
 void insectgrowl(edict_s *self)
@@ -843,7 +843,7 @@ void ReadyRefs(edict_s *self)
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-void PlaySlot(edict_s *self, int slot, int channel, float attenuation)
+void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
     if (slot < 0 || slot >= NUM_SOUNDS || !resources || !resources->sounds[slot])
         return;

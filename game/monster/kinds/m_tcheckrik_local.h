@@ -103,7 +103,7 @@ constexpr int MALE_MASS = 300, FEMALE_MASS = 250;
 extern classresource_s *resources;  // the class's, once its statics are set up
 
 inline bool Male(const edict_s *self) { return self->mass == MALE_MASS; }
-void        PlaySlot(edict_s *self, int slot, int channel, float attenuation = ATTN_NORM);
+void        PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation = ATTN_NORM);
 
 // The globe's release word: 0 while the female's globe charges, 1 once let go.
 float &GlobeRelease(edict_s *self);

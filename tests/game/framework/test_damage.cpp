@@ -17,7 +17,7 @@ protected:
     {
         StartGame(std::move(extra));
         gi.soundindex = [](const char *) { return 1; };
-        gi.sound = [](edict_s *, int, int, float, float, float) {};
+        gi.sound = [](edict_s *, chan_t, int, float, float, float) {};
     }
 
     edict_s *Player()

@@ -78,7 +78,7 @@ TEST_F(GameFrame, TimersSetAFrameAheadComeDueAtTheNextFrameHoweverLongTheLevelHa
 {
     StartGame();
     gi.soundindex = [](const char *) { return 1; };
-    gi.sound = [](edict_s *, int, int, float, float, float) {};
+    gi.sound = [](edict_s *, chan_t, int, float, float, float) {};
     constexpr int FRAMES = 200;
     for (int start_frame : {10, 80, 1000, 36000, 360000}) {
         SCOPED_TRACE("level time " + std::to_string(start_frame / 10) + " s");

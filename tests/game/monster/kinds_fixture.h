@@ -32,7 +32,7 @@ protected:
     {
         StartCreatureLevel(std::move(extra));
         played.clear();
-        gi.sound = [](edict_s *ent, int, int index, float, float, float) {
+        gi.sound = [](edict_s *ent, chan_t, int index, float, float, float) {
             played.emplace_back(ent, SoundName(index));
         };
     }

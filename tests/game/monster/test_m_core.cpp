@@ -23,7 +23,7 @@ protected:
         StartGame(Args());
         gi.modelindex = [](const char *) { return 1; };
         gi.soundindex = [](const char *) { return 1; };
-        gi.sound = [](edict_s *, int, int, float, float, float) {};
+        gi.sound = [](edict_s *, chan_t, int, float, float, float) {};
         gi.RemoveEffects = [](edict_s *, int) {};
     }
 

@@ -142,7 +142,7 @@ TEST_F(MorphTest, TheChickensStepAsksForAnEmptySlotAndPlaysNothing)
 {
     StartCoop();
     Played().clear();
-    gi.sound = [](edict_s *, int channel, int index, float, float, float) {
+    gi.sound = [](edict_s *, chan_t channel, int index, float, float, float) {
         Played().push_back(std::to_string(channel) + ":" + std::to_string(index));
     };
     edict_s *hen = WithName("hen");

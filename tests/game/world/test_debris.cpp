@@ -52,7 +52,7 @@ protected:
             registered.emplace_back(name);
             return static_cast<int>(registered.size());
         };
-        gi.sound = [](edict_s *, int, int index, float, float, float) { sounds.push_back(registered[index - 1]); };
+        gi.sound = [](edict_s *, chan_t, int index, float, float, float) { sounds.push_back(registered[index - 1]); };
     }
 
     static void Clear()

@@ -279,7 +279,7 @@ TEST_F(MoverCoreTest, ALightRampRefusesMalformedRampsAndStylesOutsideTheTable)
 TEST_F(MoverCoreTest, AnEarthquakeLiftsPlayersByTheirMassAndLeavesMasslessOnesDown)
 {
     imports.soundindex = [](const char *) { return 3; };
-    imports.positioned_sound = [](const vec3_t, edict_s *, int, int, float, float, float) {};
+    imports.positioned_sound = [](const vec3_t, edict_s *, chan_t, int, float, float, float) {};
     gi = imports;
 
     edict_s *quake = G_Spawn();

@@ -278,7 +278,7 @@ TEST_F(ObjectTest, TheDyingElfCriesOutAsItDiesAndBreaks)
     edict_s *elf = Named("obj_dying_elf");
     ASSERT_NE(elf, nullptr);
     g_sounds.clear();
-    gi.sound = [](edict_s *, int, int index, float, float, float) { g_sounds.push_back(index); };
+    gi.sound = [](edict_s *, chan_t, int index, float, float, float) { g_sounds.push_back(index); };
     const vec3_t up = {0, 0, 1};
     T_Damage(elf, g_edicts, g_edicts, up, elf->entstate.origin, up, 1000, 0, 0, 0);
     Frames(1);

@@ -200,7 +200,7 @@ std::vector<sung_s> sung;
 TEST_F(OgleTest, AGangSingsWithOneLeadAndEveryMemberInTheChorus)
 {
     StartMine({"+set", "singing_ogles", "1"});
-    gi.sound = [](edict_s *ent, int, int index, float volume, float, float) {
+    gi.sound = [](edict_s *ent, chan_t, int index, float volume, float, float) {
         sung.push_back({ent, SoundName(index), volume});
     };
     sung.clear();
