@@ -288,6 +288,41 @@ trace_s MG_AirMove(edict_s *self, const vec3_t point, float dist)
     return tr;
 }
 
+void MG_FlyPush(edict_s *self, float forward, float right, float up)
+{
+    vec3_t f, r, u;
+    AngleVectors(self->entstate.angles, f, r, u);
+    VectorMA(self->velocity, forward, f, self->velocity);
+    VectorMA(self->velocity, right, r, self->velocity);
+    VectorMA(self->velocity, up, u, self->velocity);
+    if (self->groundentity)
+        self->velocity[2] += 32;
+}
+
+void MG_LevelOut(edict_s *self, bool snap_back)
+{
+    float      &pitch = self->entstate.angles[PITCH], &roll = self->entstate.angles[ROLL];
+    const float p = self->move_dir[PITCH], r = self->move_dir[ROLL];
+    if (p > 0) {
+        pitch -= p / 2;
+        if (pitch < 2)
+            pitch = 0;
+    } else {
+        pitch += p / 2;
+        if (snap_back && pitch > 2)
+            pitch = 0;
+    }
+    if (r > 0) {
+        roll -= r / 2;
+        if (roll < 2)
+            roll = 0;
+    } else {
+        roll += r / 15;
+        if (snap_back && roll > 2)
+            roll = 0;
+    }
+}
+
 float MG_ChangeWhichYaw(edict_s *self, qboolean ideal)
 {
     const float current = anglemod(self->entstate.angles[YAW]);

@@ -166,13 +166,7 @@ void harpy_ai_fly(edict_s *self, float f, float r, float u)
         SetAnim(self, ANIM_HOVER1);
         return;
     }
-    vec3_t forward, right, up;
-    AngleVectors(self->entstate.angles, forward, right, up);
-    VectorMA(self->velocity, f, forward, self->velocity);
-    VectorMA(self->velocity, r, right, self->velocity);
-    VectorMA(self->velocity, u, up, self->velocity);
-    if (self->groundentity)
-        self->velocity[2] += 32;
+    MG_FlyPush(self, f, r, u);
 }
 
 void harpy_ai_hover(edict_s *self, float)

@@ -179,13 +179,7 @@ void imp_ai_fly(edict_s *self, float forward_push, float right_push, float up_pu
     }
     if (self->spawnflags & SF_NO_PUSH)
         return;
-    vec3_t f, r, u;
-    AngleVectors(self->entstate.angles, f, r, u);
-    VectorMA(self->velocity, forward_push, f, self->velocity);
-    VectorMA(self->velocity, right_push, r, self->velocity);
-    VectorMA(self->velocity, up_push, u, self->velocity);
-    if (self->groundentity)
-        self->velocity[2] += 32;
+    MG_FlyPush(self, forward_push, right_push, up_push);
 }
 
 void imp_ai_hover(edict_s *self, float)
@@ -547,25 +541,7 @@ void imp_ai_pirch(edict_s *self, float)
         SetAnim(self, ANIM_TAKEOFF);
 }
 
-void imp_fix_angles(edict_s *self)
-{
-    float      &pitch = self->entstate.angles[PITCH], &roll = self->entstate.angles[ROLL];
-    const float p = self->move_dir[PITCH], r = self->move_dir[ROLL];
-    if (p > 0) {
-        pitch -= p / 2;
-        if (pitch < 2)
-            pitch = 0;
-    } else {
-        pitch += p / 2;
-    }
-    if (r > 0) {
-        roll -= r / 2;
-        if (roll < 2)
-            roll = 0;
-    } else {
-        roll += r / 15;
-    }
-}
+void imp_fix_angles(edict_s *self) { MG_LevelOut(self, false); }
 
 void SetDeadBox(edict_s *self)
 {
