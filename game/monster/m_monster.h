@@ -428,9 +428,13 @@ void MG_FlyPush(edict_s *self, float forward, float right, float up);
 // A flier fallen dead eases its pitch and roll back toward level by the
 // tilt its flight left in move_dir (a roll to the left by fifteenths);
 // `snap_back` also levels a tilt that swings past level the other way.
-void     MG_LevelOut(edict_s *self, bool snap_back);
-float    MG_ChangeWhichYaw(edict_s *self, qboolean ideal);  // toward ideal_yaw, else best_move_yaw
-float    MG_ChangeYaw(edict_s *self);
+void MG_LevelOut(edict_s *self, bool snap_back);
+// A flier's way to a clear line at its enemy at `target`: `dist` off along
+// each of `axes` in turn, either way (the first at random); the axes are
+// turned about in place as it tries them. The way found is left in `out`.
+bool  MG_ClearSideToEnemy(edict_s *self, const vec3_t target, float *const axes[3], float dist, int mask, vec3_t out);
+float MG_ChangeWhichYaw(edict_s *self, qboolean ideal);  // toward ideal_yaw, else best_move_yaw
+float MG_ChangeYaw(edict_s *self);
 qboolean MG_GetGoalPos(edict_s *self, vec3_t out);
 qboolean MG_GetTargOrg(edict_s *self, vec3_t out);
 float    MG_FaceGoal(edict_s *self, qboolean turn);

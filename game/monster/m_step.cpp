@@ -323,6 +323,27 @@ void MG_LevelOut(edict_s *self, bool snap_back)
     }
 }
 
+bool MG_ClearSideToEnemy(edict_s *self, const vec3_t target, float *const axes[3], float dist, int mask, vec3_t out)
+{
+    for (int i = 0; i < 3; i++) {
+        float *axis = axes[i];
+        if (irand(0, 1))
+            VectorScale(axis, -1, axis);
+        for (int side = 0; side < 2; side++) {
+            vec3_t from;
+            VectorMA(self->entstate.origin, dist, axis, from);
+            trace_s tr;
+            gi.trace(from, self->box_min, self->box_max, target, self, mask, &tr);
+            if (tr.ent && tr.ent == self->enemy) {
+                VectorCopy(axis, out);
+                return true;
+            }
+            VectorScale(axis, -1, axis);
+        }
+    }
+    return false;
+}
+
 float MG_ChangeWhichYaw(edict_s *self, qboolean ideal)
 {
     const float current = anglemod(self->entstate.angles[YAW]);

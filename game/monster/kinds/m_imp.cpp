@@ -242,22 +242,8 @@ void move_imp_fly(edict_s *self)
 bool imp_check_directions(edict_s *self, const vec3_t goal, vec3_t forward, vec3_t right, vec3_t up, float dist,
                           vec3_t out)
 {
-    float *axes[3] = {forward, right, up};
-    for (float *axis : axes) {
-        if (irand(0, 1))
-            VectorScale(axis, -1, axis);
-        for (int side = 0; side < 2; side++) {
-            vec3_t from;
-            VectorMA(self->entstate.origin, dist, axis, from);
-            const trace_s tr = BoxTrace(self, from, goal);
-            if (tr.ent && tr.ent == self->enemy) {
-                VectorCopy(axis, out);
-                return true;
-            }
-            VectorScale(axis, -1, axis);
-        }
-    }
-    return false;
+    float *const axes[3] = {forward, right, up};
+    return MG_ClearSideToEnemy(self, goal, axes, dist, MASK_IMP_PATH, out);
 }
 
 bool imp_check_swoop(edict_s *self, const vec3_t goal)

@@ -788,3 +788,34 @@ TEST_F(MonsterCoreTest, AHurledBodyFliesOnAlongTheBlowFacingWhereItCameFrom)
     EXPECT_NEAR(e->ideal_yaw, 90, 0.01f);
     EXPECT_NEAR(e->velocity[1], -300, 0.01f);
 }
+
+// A flier finds the one side, of its axes either way, from which its enemy
+// is in clear line, and none where there is none.
+TEST_F(MonsterCoreTest, AFlierFindsTheSideFromWhichItsEnemyIsInClearLine)
+{
+    static edict_s *enemy;
+    static float    open_x;  // the x from which a trace reaches the enemy
+    static int      traced_mask;
+    gi.trace = [](const vec3_t from, const vec3_t, const vec3_t, const vec3_t, edict_s *, int mask, trace_s *tr) {
+        *tr = {};
+        tr->fraction = 0.5f;
+        tr->ent = std::fabs(from[0] - open_x) < 0.01f ? enemy : nullptr;
+        traced_mask = mask;
+    };
+    edict_s *f = Creature();
+    enemy = Creature(500, 0);
+    f->enemy = enemy;
+    for (float open : {-64.0f, 64.0f}) {
+        SCOPED_TRACE(open);
+        open_x = open;
+        vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
+        float *const axes[3] = {first, second, third};
+        ASSERT_TRUE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+        EXPECT_FLOAT_EQ(out[0], open / 64);
+        EXPECT_EQ(traced_mask, 0x600003b);
+    }
+    open_x = 1000;
+    vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
+    float *const axes[3] = {first, second, third};
+    EXPECT_FALSE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+}
