@@ -301,6 +301,18 @@ bool M_HurledLanding(edict_s *self, int launch, int land, float elasticity, trac
     return true;
 }
 
+void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max)
+{
+    vec3_t d, back;
+    VectorCopy(along, d);
+    VectorNormalize(d);
+    VectorScale(d, -1, back);
+    self->ideal_yaw = vectoyaw(back);
+    self->yaw_speed = turn;
+    VectorScale(d, speed, self->velocity);
+    self->velocity[2] = static_cast<float>(irand(rise_min, rise_max));
+}
+
 void M_jump(edict_s *self)
 {
     edict_s *goal = self->goalentity;

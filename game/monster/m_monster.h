@@ -499,6 +499,9 @@ void M_EndDeath(edict_s *self);
 // it plays `land` or `launch` already. True when ground was under it.
 constexpr float HURLED_GROUND_REACH = 48;
 bool            M_HurledLanding(edict_s *self, int launch, int land, float elasticity, trace_s *tr);
+// The hurl itself, along the blow's way `along`: at `speed`, up by
+// `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
+void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
 // Where a blow to a dead body lands instead, off its head and torso (the
 // kind's own rule): the other half of the limb struck, or else anywhere.
 int   M_DeadBodyLocation(int location);

@@ -589,15 +589,10 @@ void seraph_guard_death(edict_s *self, qmessage_s *msg)
     if (self->health < -10) {
         seraph_guard_dropweapon(self);
         SetAnim(self, ANIM_DEATH2_GO);
-        vec3_t d = {0, 0, 0}, back;
+        vec3_t d = {0, 0, 0};
         if (inflictor)
             VectorCopy(inflictor->velocity, d);
-        VectorNormalize(d);
-        VectorScale(d, -1, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 24;
-        VectorScale(d, 300, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 200));
+        M_HurlBack(self, d, 24, 300, 150, 200);
     } else {
         SetAnim(self, ANIM_DEATH1);
     }

@@ -627,16 +627,9 @@ void seraph_death(edict_s *self, qmessage_s *msg)
     if (self->health < -10) {
         seraph_dropweapon(self);
         SetAnim(self, ANIM_DEATH2_GO);
-        vec3_t dir, back;
-        VectorCopy(self->velocity, dir);
-        VectorNormalize(dir);
-        VectorScale(dir, -1, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 24;
         self->elasticity = 1.2f;
         self->friction = 0.8f;
-        VectorScale(dir, 300, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 200));
+        M_HurlBack(self, self->velocity, 24, 300, 150, 200);
     } else {
         SetAnim(self, ANIM_DEATH1);
     }

@@ -627,15 +627,7 @@ void spreader_death(edict_s *self, qmessage_s *msg)
         VectorClear(self->added_velocity);
         // Thrown away from what killed it; without one (the crash), along
         // its own way.
-        vec3_t d;
-        VectorCopy(inflictor ? inflictor->velocity : self->velocity, d);
-        VectorNormalize(d);
-        vec3_t back;
-        VectorNegate(d, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 16;
-        VectorScale(d, 300, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 250));
+        M_HurlBack(self, inflictor ? inflictor->velocity : self->velocity, 16, 300, 150, 250);
     } else {
         SetAnim(self, ANIM_DEATH2);
     }

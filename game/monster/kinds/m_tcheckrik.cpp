@@ -700,15 +700,7 @@ void insect_death(edict_s *self, qmessage_s *)
     // Thrown back by the blow, turning to face where it came from.
     SetAnim(self, ANIM_KNOCK1_GO);
     VectorClear(self->added_velocity);
-    vec3_t d, back;
-    VectorCopy(self->velocity, d);
-    VectorNormalize(d);
-    VectorScale(d, -1, back);
-    self->ideal_yaw = vectoyaw(back);
-    self->yaw_speed = 16;
-    self->velocity[0] = d[0] * 300;
-    self->velocity[1] = d[1] * 300;
-    self->velocity[2] = static_cast<float>(irand(150, 250));
+    M_HurlBack(self, self->velocity, 16, 300, 150, 250);
 }
 
 void insect_backpedal(edict_s *self, qmessage_s *)

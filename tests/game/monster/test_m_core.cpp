@@ -7,6 +7,7 @@
 #include <climits>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -750,4 +751,40 @@ TEST_F(MonsterCoreTest, AShotFacesItsFlightAndOneStuckBurstsAMomentLater)
     bursts = 0;
     shot->think(shot);
     EXPECT_EQ(bursts, 1);
+}
+
+// Hurled by its death, a body flies on along the blow at its speed and up
+// within its rise, turning at its rate to face where the blow came from.
+TEST_F(MonsterCoreTest, AHurledBodyFliesOnAlongTheBlowFacingWhereItCameFrom)
+{
+    struct Case {
+        const char *what;
+        vec3_t      along;
+        float       turn, speed;
+        int         rise_min, rise_max;
+        float       yaw, vx, vy;
+    } cases[] = {
+        {"a blow from the west", {50, 0, 10}, 24, 300, 150, 200, 180, 300 * 50 / std::sqrt(2600.0f), 0},
+        {"a blow from the south", {0, 20, 0}, 16, 250, 150, 250, 270, 0, 250},
+        {"no blow: it only rises", {0, 0, 0}, 48, 300, 150, 200, 0, 0, 0},
+    };
+    edict_s *e = Creature();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 10; i++) {
+            VectorSet(e->velocity, 1, 2, 3);
+            M_HurlBack(e, c.along, c.turn, c.speed, c.rise_min, c.rise_max);
+            EXPECT_NEAR(e->ideal_yaw, c.yaw, 0.01f);
+            EXPECT_EQ(e->yaw_speed, c.turn);
+            EXPECT_NEAR(e->velocity[0], c.vx, 0.01f);
+            EXPECT_NEAR(e->velocity[1], c.vy, 0.01f);
+            EXPECT_GE(e->velocity[2], c.rise_min);
+            EXPECT_LE(e->velocity[2], c.rise_max);
+        }
+    }
+    // Its own flight may be the way: it is read before it changes.
+    VectorSet(e->velocity, 0, -40, 0);
+    M_HurlBack(e, e->velocity, 16, 300, 150, 250);
+    EXPECT_NEAR(e->ideal_yaw, 90, 0.01f);
+    EXPECT_NEAR(e->velocity[1], -300, 0.01f);
 }
