@@ -1,5 +1,6 @@
-// The game module's declarations, one header per family; a file may include
-// only the families it uses (a creature kind needs only monster/m_monster.h).
+// Every family of the game module's declarations at once, for the tests that
+// drive the whole game; the game's own files include only the families they
+// use (a creature kind needs only monster/m_monster.h).
 #pragma once
 
 #include "game/framework/g_alloc.h"

@@ -3,6 +3,7 @@
 // entity is freed the entry is dropped, so a slot handed to a new entity
 // never receives the old one's completion.
 #include "sc_local.h"
+#include "game/framework/g_records.h"
 #include "game/save/g_callback_list.h"
 
 #include <cfloat>

@@ -3,6 +3,8 @@
 // a conversion; integer members narrower than an int are read and written
 // at their own width.
 #include "sc_local.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
 
 #include <cstring>
 

@@ -4,6 +4,7 @@
 // entity number outside the entity array or a slot number outside the 100
 // slots is a script error.
 #include "sc_local.h"
+#include "game/framework/g_records.h"
 #include "qcommon/bytes.h"
 
 #include <cstdarg>

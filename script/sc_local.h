@@ -3,7 +3,6 @@
 #pragma once
 
 #include "script.h"
-#include "game/g_local.h"
 
 #include <string_view>
 

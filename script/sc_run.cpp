@@ -4,6 +4,10 @@
 // rather than stalling the frame. Values popped by a statement are owned by
 // it, so an error part way through frees them.
 #include "sc_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 
 #include <cmath>
 #include <cstdio>

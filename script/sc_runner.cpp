@@ -2,6 +2,10 @@
 // runner owns nothing: its script lives in the script list, which outlives
 // the entity's slot and is emptied when a level starts.
 #include "sc_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <cstdio>

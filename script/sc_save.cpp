@@ -4,6 +4,7 @@
 // id, slot, length and position is checked, and a block that does not hold
 // together is refused whole before anything running is replaced.
 #include "sc_local.h"
+#include "game/framework/g_records.h"
 #include "qcommon/bytes.h"
 
 #include <cstdarg>

@@ -3,6 +3,7 @@
 // integer arithmetic wraps at 32 bits, and the two integer divisions that
 // have no result are script errors rather than a crash of the game.
 #include "sc_local.h"
+#include "game/framework/g_records.h"
 
 #include <climits>
 #include <cmath>

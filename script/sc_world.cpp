@@ -3,6 +3,7 @@
 // sounds, scene animations and the player's view. Every operand is a popped
 // value owned here; only a signal value passes on to its signaler.
 #include "sc_local.h"
+#include "game/framework/g_cinematic.h"
 #include "game/monster/m_character.h"
 #include "game/world/g_world.h"
 

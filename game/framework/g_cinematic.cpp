@@ -2,9 +2,12 @@
 // bodies and lasting spells leave the stage, and the players' timed powers
 // stand still until the scene gives play back.
 #include "game/framework/g_cinematic.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_records.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
+#include "qcommon/snd_channels.h"
 
 #include <cstring>
 

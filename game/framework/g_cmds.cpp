@@ -4,9 +4,11 @@
 // texts are cut and cleaned before they reach other players or a log, and
 // every cheat, creature-wide ones included, needs "cheats" in any
 // multiplayer game.
+#include "game/framework/g_cmds.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_game_local.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_items.h"
 
 #include <algorithm>
 #include <cstdlib>

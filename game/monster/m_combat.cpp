@@ -283,6 +283,36 @@ void M_EndDeath(edict_s *self)
     gi.linkentity(self);
 }
 
+bool M_HurledLanding(edict_s *self, int launch, int land, float elasticity, trace_s *tr)
+{
+    M_ChangeYaw(self);
+    vec3_t below;
+    VectorCopy(self->entstate.origin, below);
+    below[2] -= HURLED_GROUND_REACH;
+    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, MASK_MONSTERSOLID, tr);
+    // A trace that ends inside a solid also starts in one.
+    if (tr->fraction >= 1 && !tr->startsolid)
+        return false;
+    if (self->anim_id != land && self->anim_id != launch) {
+        self->elasticity = elasticity;
+        self->friction = 0.5f;
+        SetAnim(self, land);
+    }
+    return true;
+}
+
+void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max)
+{
+    vec3_t d, back;
+    VectorCopy(along, d);
+    VectorNormalize(d);
+    VectorScale(d, -1, back);
+    self->ideal_yaw = vectoyaw(back);
+    self->yaw_speed = turn;
+    VectorScale(d, speed, self->velocity);
+    self->velocity[2] = static_cast<float>(irand(rise_min, rise_max));
+}
+
 void M_jump(edict_s *self)
 {
     edict_s *goal = self->goalentity;

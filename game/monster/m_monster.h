@@ -423,8 +423,18 @@ trace_s  MG_WalkMove(edict_s *self, float yaw, float dist);
 qboolean MG_BoolWalkMove(edict_s *self, float yaw, float dist);
 qboolean MG_TestMove(edict_s *self, float yaw, float dist);  // a trial step: nothing moves
 trace_s  MG_AirMove(edict_s *self, const vec3_t point, float dist);
-float    MG_ChangeWhichYaw(edict_s *self, qboolean ideal);  // toward ideal_yaw, else best_move_yaw
-float    MG_ChangeYaw(edict_s *self);
+// A winged flier's push along its own axes; one on the ground lifts off too.
+void MG_FlyPush(edict_s *self, float forward, float right, float up);
+// A flier fallen dead eases its pitch and roll back toward level by the
+// tilt its flight left in move_dir (a roll to the left by fifteenths);
+// `snap_back` also levels a tilt that swings past level the other way.
+void MG_LevelOut(edict_s *self, bool snap_back);
+// A flier's way to a clear line at its enemy at `target`: `dist` off along
+// each of `axes` in turn, either way (the first at random); the axes are
+// turned about in place as it tries them. The way found is left in `out`.
+bool  MG_ClearSideToEnemy(edict_s *self, const vec3_t target, float *const axes[3], float dist, int mask, vec3_t out);
+float MG_ChangeWhichYaw(edict_s *self, qboolean ideal);  // toward ideal_yaw, else best_move_yaw
+float MG_ChangeYaw(edict_s *self);
 qboolean MG_GetGoalPos(edict_s *self, vec3_t out);
 qboolean MG_GetTargOrg(edict_s *self, vec3_t out);
 float    MG_FaceGoal(edict_s *self, qboolean turn);
@@ -487,6 +497,15 @@ void     M_StartDeath(edict_s *self);
 // at exactly -80 is not burst at once, or its fall would never be seen.
 void M_StartDeathKeepingBody(edict_s *self);
 void M_EndDeath(edict_s *self);
+// A body hurled back by its death, at each frame of its flight: it turns,
+// and once ground lies within HURLED_GROUND_REACH below it (the trace down is
+// left in `tr`) it lands with a bounce of `elasticity`, playing `land` unless
+// it plays `land` or `launch` already. True when ground was under it.
+constexpr float HURLED_GROUND_REACH = 48;
+bool            M_HurledLanding(edict_s *self, int launch, int land, float elasticity, trace_s *tr);
+// The hurl itself, along the blow's way `along`: at `speed`, up by
+// `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
+void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
 // Where a blow to a dead body lands instead, off its head and torso (the
 // kind's own rule): the other half of the limb struck, or else anywhere.
 int   M_DeadBodyLocation(int location);
@@ -552,3 +571,10 @@ struct projectilereflect_s {
     projectilereflect_s(const char *classname, projreflect_t reflect);
 };
 projreflect_t M_ProjectileReflect(const char *classname);  // null when no kind registered it
+
+// A shot's model lying along its own y axis turned the way it flies; some
+// kinds' arrows also tilt their pitch the other way.
+void projectile_face_flight(edict_s *self, bool negate_pitch);
+// A shot stuck where it struck: it stops, shows `stuck_flag`, touches no
+// more and bursts by `burst` half a second to a second and a half later.
+void projectile_stick(edict_s *self, unsigned stuck_flag, thinkcb_t burst);

@@ -78,4 +78,21 @@ projreflect_t M_ProjectileReflect(const char *classname)
 }
 
 // Callbacks a saved game may name.
+void projectile_face_flight(edict_s *self, bool negate_pitch)
+{
+    vectoangles(self->velocity, self->entstate.angles);
+    if (negate_pitch)
+        self->entstate.angles[PITCH] = anglemod(-self->entstate.angles[PITCH]);
+    self->entstate.angles[YAW] += 90;
+}
+
+void projectile_stick(edict_s *self, unsigned stuck_flag, thinkcb_t burst)
+{
+    VectorClear(self->velocity);
+    self->entstate.effect_flags |= stuck_flag;
+    self->touch = nullptr;
+    self->think = burst;
+    self->think_time = level.time + flrand(0.5f, 1.5f);
+}
+
 G_CALLBACKS(m_projectile, G_CALLBACK(projectile_homethink));

@@ -288,6 +288,62 @@ trace_s MG_AirMove(edict_s *self, const vec3_t point, float dist)
     return tr;
 }
 
+void MG_FlyPush(edict_s *self, float forward, float right, float up)
+{
+    vec3_t f, r, u;
+    AngleVectors(self->entstate.angles, f, r, u);
+    VectorMA(self->velocity, forward, f, self->velocity);
+    VectorMA(self->velocity, right, r, self->velocity);
+    VectorMA(self->velocity, up, u, self->velocity);
+    if (self->groundentity)
+        self->velocity[2] += 32;
+}
+
+void MG_LevelOut(edict_s *self, bool snap_back)
+{
+    float      &pitch = self->entstate.angles[PITCH], &roll = self->entstate.angles[ROLL];
+    const float p = self->move_dir[PITCH], r = self->move_dir[ROLL];
+    if (p > 0) {
+        pitch -= p / 2;
+        if (pitch < 2)
+            pitch = 0;
+    } else {
+        pitch += p / 2;
+        if (snap_back && pitch > 2)
+            pitch = 0;
+    }
+    if (r > 0) {
+        roll -= r / 2;
+        if (roll < 2)
+            roll = 0;
+    } else {
+        roll += r / 15;
+        if (snap_back && roll > 2)
+            roll = 0;
+    }
+}
+
+bool MG_ClearSideToEnemy(edict_s *self, const vec3_t target, float *const axes[3], float dist, int mask, vec3_t out)
+{
+    for (int i = 0; i < 3; i++) {
+        float *axis = axes[i];
+        if (irand(0, 1))
+            VectorScale(axis, -1, axis);
+        for (int side = 0; side < 2; side++) {
+            vec3_t from;
+            VectorMA(self->entstate.origin, dist, axis, from);
+            trace_s tr;
+            gi.trace(from, self->box_min, self->box_max, target, self, mask, &tr);
+            if (tr.ent && tr.ent == self->enemy) {
+                VectorCopy(axis, out);
+                return true;
+            }
+            VectorScale(axis, -1, axis);
+        }
+    }
+    return false;
+}
+
 float MG_ChangeWhichYaw(edict_s *self, qboolean ideal)
 {
     const float current = anglemod(self->entstate.angles[YAW]);

@@ -4,6 +4,8 @@
 // User info comes from the client: every value is checked or bounded here;
 // the "ip" key is the server's, written from the address it recorded.
 #include "p_game_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_svcmds.h"
 #include "game/save/g_callback_list.h"
 #include "game/spells/spl_local.h"
 #include "game/world/g_world.h"  // the level's objectives

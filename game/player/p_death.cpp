@@ -5,10 +5,16 @@
 // client.
 #include "p_game_local.h"
 #include "p_obituary.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
 #include "qcommon/dmflags.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
+#include "qcommon/snd_channels.h"
 
 #include <algorithm>
 #include <cmath>

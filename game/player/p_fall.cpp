@@ -2,6 +2,7 @@
 // damage, hurting the player and, in multiplayer, whatever it lands on.
 // Trusts the library to call it only on the server with the fall's amount.
 #include "p_game_local.h"
+#include "game/framework/g_combat.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "p_player.h"
-#include "game/g_local.h"
+#include "game/framework/g_records.h"
 #include "qcommon/fx_ids.h"
 
 // p_info.cpp

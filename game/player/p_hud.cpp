@@ -3,6 +3,10 @@
 // Trusts the player library's item table (pe) when it is loaded; without it
 // only the item-free statistics are written.
 #include "p_game_local.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // around every library call, the deterministic random number, and the game
 // hooks the library reaches.
 #include "p_game_local.h"
+#include "game/framework/g_cmds.h"
 #include "game/spells/spl_local.h"
 
 #include "game/monster/m_monster.h"

@@ -3,6 +3,7 @@
 // grip entity keeps the distance down the rope; three pushes each have a
 // two-second timer on it.
 #include "p_game_local.h"
+#include "game/world/g_entities.h"
 
 #include "game/save/g_callback_list.h"
 #include <cmath>

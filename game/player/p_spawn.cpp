@@ -3,7 +3,15 @@
 // record, the effects a fresh player carries, the coop level items, the
 // deathmatch leader mark, respawning, and the queue of bodies left behind.
 #include "p_game_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
+#include "game/world/g_entities.h"
+#include "qcommon/snd_channels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,6 +5,10 @@
 // The command comes from the client; its values only choose flags and
 // angles, and the movement code bounds what they do.
 #include "p_game_local.h"
+#include "game/framework/g_main.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/save/g_callback_list.h"
 #include "qcommon/pmove.h"
 

@@ -2,7 +2,10 @@
 // instant rays from the hands. No entity exists; the clients draw the rays
 // from the aim and the five lengths the effect carries.
 #include "spl_local.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -2,6 +2,8 @@
 // spaced by a half-second cool-down; a defence that has run dry falls back
 // to the ring of repulsion when the player owns one.
 #include "spl_local.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
 #include "game/player/p_game_local.h"
 
 #include "game/save/g_callback_list.h"

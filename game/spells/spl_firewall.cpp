@@ -4,7 +4,12 @@
 // later. Waves glance along floors and ceilings up to three times; a damage
 // stamp lets each wave, and each slide, burn an entity once.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -3,8 +3,15 @@
 // a reflected shot. The fist has no time or range limit: it lives until its
 // touch runs, and after its first frame only its client effect is seen.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/snd_channels.h"
 
 #include "game/save/g_callback_list.h"
 #include <cmath>

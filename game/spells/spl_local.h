@@ -3,9 +3,12 @@
 // weapon and defence thinks call.
 #pragma once
 
-#include "game/g_local.h"
+#include "game/framework/g_edict.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
+#include "qcommon/snd_channels.h"
 
 #include <vector>
 

@@ -3,7 +3,12 @@
 // toward a target after each floor bounce and is spent on the first player
 // or creature it strikes. It bursts at the latest ten seconds after the cast.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

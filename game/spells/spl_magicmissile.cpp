@@ -2,7 +2,13 @@
 // each pick a target in a narrow cone at the cast and fly straight at it.
 // Darts pass through one another; splash damage is for deathmatch only.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -4,8 +4,14 @@
 // bits of his record say which meteors still circle; a meteor whose caster
 // died or left bursts at its next think.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/snd_channels.h"
 
 #include "game/save/g_callback_list.h"
 #include <algorithm>

@@ -4,7 +4,9 @@
 // creature is kept out of the world with all its map keys while its chicken
 // runs, so what it was comes back whole and is counted once.
 #include "spl_local.h"
+#include "game/framework/g_cmds.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/monster/m_monster.h"

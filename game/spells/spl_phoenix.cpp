@@ -2,8 +2,15 @@
 // where it strikes, larger and stronger when powered. After its first frame
 // the arrow is carried to clients only by its travel sound and effect.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_phys.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/snd_channels.h"
 
 #include "game/save/g_callback_list.h"
 

@@ -3,8 +3,14 @@
 // what stands in it four times a second and throws lightning at what is
 // near. A caster keeps at most four storms: a fifth ends the oldest.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/snd_channels.h"
 
 #include "game/save/g_callback_list.h"
 

@@ -3,6 +3,7 @@
 // projectiles in its way. The ring never moves and is never sent; the
 // clients draw it from the caster's effect.
 #include "spl_local.h"
+#include "game/framework/g_cmds.h"
 #include "game/monster/m_monster.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"

@@ -3,7 +3,12 @@
 // through creatures on the path they flew since their last think and vanish
 // at the first wall; reflecting targets only go unhurt.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -3,7 +3,12 @@
 // deathmatch, within 96 units. The player library runs the strikes every
 // frame while the shield lasts and ends it through the stop hook.
 #include "spl_local.h"
+#include "game/framework/g_cmds.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

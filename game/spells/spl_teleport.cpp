@@ -3,6 +3,11 @@
 // point, and fades in there. The far clip the move widens for the view is
 // put back when the fade ends.
 #include "spl_local.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
 
 #include "game/save/g_callback_list.h"

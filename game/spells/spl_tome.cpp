@@ -1,6 +1,7 @@
 // The tome of power: thirty seconds of powered spells. Every spell reads the
 // powered state at its cast from the caster's record.
 #include "spl_local.h"
+#include "game/framework/g_records.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
 

@@ -3,7 +3,15 @@
 // hurt and throws lightning round itself. It fizzles when dropped near a
 // player start, so nobody can camp a spawn point with it.
 #include "spl_local.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_message.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
+#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -2,8 +2,13 @@
 // the staff's sweep traced along the blade, and the spell casts with their
 // launch point and cost. They run on the server only.
 #include "spl_local.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_skeletons.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/snd_channels.h"
 
 #include "game/save/g_callback_list.h"
 #include <algorithm>

@@ -4,6 +4,9 @@
 // deathmatch. Trusts the library's table (pe) for the rows; without it no
 // entity is an item.
 #include "game/world/g_items.h"
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_utils.h"
 #include "game/spells/spl_local.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"

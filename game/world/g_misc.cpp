@@ -2,8 +2,14 @@
 // creatures, walls and falling objects that appear on use, the item spitter,
 // the checkpoint that moves the player start, and the reflection test the
 // spells and creatures share.
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
 #include "game/world/g_entities.h"
+#include "game/world/g_items.h"
 #include "qcommon/fx_ids.h"
 
 #include "game/save/g_callback_list.h"

@@ -4,8 +4,10 @@
 // knocks players over and answers the right blows in the right order.
 #include "g_obj.h"
 #include "g_rope_messages.h"
+#include "game/framework/g_alloc.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/materials.h"
 
 #include "game/save/g_callback_list.h"
 #include "qcommon/msg_effects.h"

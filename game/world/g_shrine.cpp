@@ -4,8 +4,14 @@
 // ball and, in deathmatch or when the map asks, re-arm after a delay. The
 // blessing's values live in the player's record; its look comes either at
 // once or from the kneeling animation's action.
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_combat.h"
+#include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
+#include "qcommon/snd_channels.h"
 
 #include "game/save/g_callback_list.h"
 #include "qcommon/dmflags.h"

@@ -2,6 +2,10 @@
 // trigger brush whose touch starts the player's teleport fade; its glowing
 // pad is a second entity that carries the persistent effect, freed whenever
 // the teleporter is switched off so that switching never leaks entities.
+#include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
+#include "game/framework/g_spawn.h"
+#include "game/framework/g_utils.h"
 #include "game/player/p_game_local.h"
 #include "game/spells/spl_local.h"
 #include "game/world/g_entities.h"

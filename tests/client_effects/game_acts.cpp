@@ -1,6 +1,7 @@
 // What the running-game effect tests ask of the in-process game. The client tests include the client's
 // headers, which the game's cannot share.
 #include "game_acts.h"
+#include "game/framework/g_alloc.h"
 #include "game/spells/spl_local.h"
 
 #include <cstring>

@@ -54,11 +54,11 @@ const names_t kSharedCode = {"qcommon/q_shared.cpp",       "qcommon/q_math.cpp",
                              "qcommon/resourcemanager.cpp"};
 
 // What every part of the game may include: the core, the framework's
-// headers, the header of every family, the saved games' and the callback
-// registry's.
+// headers, the world's entity and item families, the saved games' and the
+// callback registry's. A part includes the families it uses, never all of
+// them at once through g_local.h.
 const names_t kGameBase = {"qcommon/",
                            "game/game.h",
-                           "game/g_local.h",
                            "game/framework/",
                            "game/world/g_entities.h",
                            "game/world/g_items.h",
@@ -588,7 +588,9 @@ TEST(Layering, EveryFormOfIncludeThatLeavesItsRowIsFound)
         {"the server taking the game's internals", "server/a.cpp", "#include \"game/g_local.h\"\n", true},
         {"the server taking the records it shares with the game", "server/a.cpp",
          "#include \"game/framework/g_edict.h\"\n", false},
-        {"the creature framework taking the game's header", "game/monster/a.cpp", "#include \"game/g_local.h\"\n",
+        {"the creature framework taking every family at once", "game/monster/a.cpp", "#include \"game/g_local.h\"\n",
+         true},
+        {"the creature framework taking one family", "game/monster/a.cpp", "#include \"game/framework/g_edict.h\"\n",
          false},
         {"the world taking the creature framework", "game/world/a.cpp", "#include \"game/monster/m_monster.h\"\n",
          false},

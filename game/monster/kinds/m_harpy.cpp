@@ -160,29 +160,7 @@ void SetDeadBox(edict_s *self)
     VectorSet(self->box_max, 16, 16, 12);
 }
 
-void harpy_fix_angles(edict_s *self)
-{
-    float      &pitch = self->entstate.angles[PITCH], &roll = self->entstate.angles[ROLL];
-    const float p = self->move_dir[PITCH], r = self->move_dir[ROLL];
-    if (p > 0) {
-        pitch -= p / 2;
-        if (pitch < 2)
-            pitch = 0;
-    } else {
-        pitch += p / 2;
-        if (pitch > 2)
-            pitch = 0;
-    }
-    if (r > 0) {
-        roll -= r / 2;
-        if (roll < 2)
-            roll = 0;
-    } else {
-        roll += r / 15;
-        if (roll > 2)
-            roll = 0;
-    }
-}
+void harpy_fix_angles(edict_s *self) { MG_LevelOut(self, true); }
 
 void harpy_dead(edict_s *self)
 {

@@ -102,21 +102,8 @@ bool harpy_check_move(edict_s *self, float dist)
 bool harpy_check_directions(edict_s *self, const vec3_t target, vec3_t forward, vec3_t right, vec3_t up, float dist,
                             vec3_t out)
 {
-    float *axes[3] = {right, up, forward};
-    for (float *axis : axes) {
-        if (irand(0, 1))
-            VectorScale(axis, -1, axis);
-        for (int side = 0; side < 2; side++) {
-            vec3_t from;
-            VectorMA(self->entstate.origin, dist, axis, from);
-            if (ReachesEnemy(self, BoxTrace(self, from, target))) {
-                VectorCopy(axis, out);
-                return true;
-            }
-            VectorScale(axis, -1, axis);
-        }
-    }
-    return false;
+    float *const axes[3] = {right, up, forward};
+    return MG_ClearSideToEnemy(self, target, axes, dist, MASK_HARPY_PATH, out);
 }
 
 bool harpy_check_swoop(edict_s *self, const vec3_t target)
@@ -166,13 +153,7 @@ void harpy_ai_fly(edict_s *self, float f, float r, float u)
         SetAnim(self, ANIM_HOVER1);
         return;
     }
-    vec3_t forward, right, up;
-    AngleVectors(self->entstate.angles, forward, right, up);
-    VectorMA(self->velocity, f, forward, self->velocity);
-    VectorMA(self->velocity, r, right, self->velocity);
-    VectorMA(self->velocity, u, up, self->velocity);
-    if (self->groundentity)
-        self->velocity[2] += 32;
+    MG_FlyPush(self, f, r, u);
 }
 
 void harpy_ai_hover(edict_s *self, float)

@@ -179,13 +179,7 @@ void imp_ai_fly(edict_s *self, float forward_push, float right_push, float up_pu
     }
     if (self->spawnflags & SF_NO_PUSH)
         return;
-    vec3_t f, r, u;
-    AngleVectors(self->entstate.angles, f, r, u);
-    VectorMA(self->velocity, forward_push, f, self->velocity);
-    VectorMA(self->velocity, right_push, r, self->velocity);
-    VectorMA(self->velocity, up_push, u, self->velocity);
-    if (self->groundentity)
-        self->velocity[2] += 32;
+    MG_FlyPush(self, forward_push, right_push, up_push);
 }
 
 void imp_ai_hover(edict_s *self, float)
@@ -248,22 +242,8 @@ void move_imp_fly(edict_s *self)
 bool imp_check_directions(edict_s *self, const vec3_t goal, vec3_t forward, vec3_t right, vec3_t up, float dist,
                           vec3_t out)
 {
-    float *axes[3] = {forward, right, up};
-    for (float *axis : axes) {
-        if (irand(0, 1))
-            VectorScale(axis, -1, axis);
-        for (int side = 0; side < 2; side++) {
-            vec3_t from;
-            VectorMA(self->entstate.origin, dist, axis, from);
-            const trace_s tr = BoxTrace(self, from, goal);
-            if (tr.ent && tr.ent == self->enemy) {
-                VectorCopy(axis, out);
-                return true;
-            }
-            VectorScale(axis, -1, axis);
-        }
-    }
-    return false;
+    float *const axes[3] = {forward, right, up};
+    return MG_ClearSideToEnemy(self, goal, axes, dist, MASK_IMP_PATH, out);
 }
 
 bool imp_check_swoop(edict_s *self, const vec3_t goal)
@@ -547,25 +527,7 @@ void imp_ai_pirch(edict_s *self, float)
         SetAnim(self, ANIM_TAKEOFF);
 }
 
-void imp_fix_angles(edict_s *self)
-{
-    float      &pitch = self->entstate.angles[PITCH], &roll = self->entstate.angles[ROLL];
-    const float p = self->move_dir[PITCH], r = self->move_dir[ROLL];
-    if (p > 0) {
-        pitch -= p / 2;
-        if (pitch < 2)
-            pitch = 0;
-    } else {
-        pitch += p / 2;
-    }
-    if (r > 0) {
-        roll -= r / 2;
-        if (roll < 2)
-            roll = 0;
-    } else {
-        roll += r / 15;
-    }
-}
+void imp_fix_angles(edict_s *self) { MG_LevelOut(self, false); }
 
 void SetDeadBox(edict_s *self)
 {

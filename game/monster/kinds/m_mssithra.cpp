@@ -177,12 +177,6 @@ void create_ssithra_arrow(edict_s *arrow)
     arrow->think_time = level.time + ARROW_LIFE;
 }
 
-void ArrowAngles(edict_s *arrow)
-{
-    vectoangles(arrow->velocity, arrow->entstate.angles);
-    arrow->entstate.angles[YAW] += 90;
-}
-
 // A turned-back arrow is a new one that still counts as the ssithra's, so
 // its burst spares the ssithra.
 void MssithraAlphaArrowReflect(edict_s *self, const vec3_t velocity)
@@ -196,7 +190,7 @@ void MssithraAlphaArrowReflect(edict_s *self, const vec3_t velocity)
     arrow->think = G_CB(G_FreeEdict);
     VectorCopy(velocity, arrow->velocity);
     VectorNormalize2(velocity, arrow->move_dir);
-    ArrowAngles(arrow);
+    projectile_face_flight(arrow, false);
     arrow->reflections_left = self->reflections_left - 1;
     arrow->ring_repel_time = self->ring_repel_time;
     G_LinkMissile(arrow);
@@ -224,12 +218,8 @@ void mssithraAlphaArrowTouch(edict_s *self, edict_s *other, plane_s *plane, surf
     }
     // Stuck where it struck, it bursts a moment later with less force.
     gi.sound(self, CHAN_WEAPON, resources ? resources->sounds[SND_ARROW_STICK] : 0, 0.5f, ATTN_NORM, 0);
-    VectorClear(self->velocity);
-    self->entstate.effect_flags |= EF_MARROW_STUCK;
     self->dmg = irand(8, 16);
-    self->touch = nullptr;
-    self->think = G_CB(mssithra_missile_explode);
-    self->think_time = level.time + flrand(0.5f, 1.5f);
+    projectile_stick(self, EF_MARROW_STUCK, G_CB(mssithra_missile_explode));
 }
 
 // A fan of three from one launch point at one aim point; the fan closes as
@@ -270,7 +260,7 @@ void mssithraArrow(edict_s *self)
         VectorNormalize(dir);
         VectorScale(dir, ARROW_SPEED, arrow->velocity);
         VectorCopy(dir, arrow->move_dir);
-        ArrowAngles(arrow);
+        projectile_face_flight(arrow, false);
         arrow->owner = self;
         arrow->enemy = enemy;
         G_LinkMissile(arrow);

@@ -647,13 +647,7 @@ void plagueElf_death(edict_s *self, qmessage_s *msg)
         vec3_t dir = {0, 0, 0};
         if (inflictor)
             VectorCopy(inflictor->velocity, dir);
-        VectorNormalize(dir);
-        vec3_t back;
-        VectorScale(dir, -1, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 48;
-        VectorScale(dir, 250, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 200));
+        M_HurlBack(self, dir, 48, 250, 150, 200);
         return;
     }
     static constexpr int by_count[] = {ANIM_DIE1, ANIM_DIE1, ANIM_DIE2, ANIM_DIE3, ANIM_DIE4};

@@ -589,15 +589,10 @@ void seraph_guard_death(edict_s *self, qmessage_s *msg)
     if (self->health < -10) {
         seraph_guard_dropweapon(self);
         SetAnim(self, ANIM_DEATH2_GO);
-        vec3_t d = {0, 0, 0}, back;
+        vec3_t d = {0, 0, 0};
         if (inflictor)
             VectorCopy(inflictor->velocity, d);
-        VectorNormalize(d);
-        VectorScale(d, -1, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 24;
-        VectorScale(d, 300, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 200));
+        M_HurlBack(self, d, 24, 300, 150, 200);
     } else {
         SetAnim(self, ANIM_DEATH1);
     }
@@ -606,18 +601,8 @@ void seraph_guard_death(edict_s *self, qmessage_s *msg)
 
 void seraph_guard_check_land(edict_s *self)
 {
-    M_ChangeYaw(self);
-    vec3_t end;
-    VectorCopy(self->entstate.origin, end);
-    end[2] -= 48;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_MONSTERSOLID, &tr);
-    if ((tr.fraction < 1 || tr.startsolid || tr.allsolid) && !InAnim(self, ANIM_DEATH2_END) &&
-        !InAnim(self, ANIM_DEATH2_GO)) {
-        self->friction = 0.5f;
-        self->elasticity = 1.25f;
-        SetAnim(self, ANIM_DEATH2_END);
-    }
+    M_HurledLanding(self, ANIM_DEATH2_GO, ANIM_DEATH2_END, 1.25f, &tr);
 }
 
 void seraph_guard_death_loop(edict_s *self) { SetAnim(self, ANIM_DEATH2_LOOP); }

@@ -112,7 +112,6 @@ constexpr float OVERSEE_RADIUS = 1000;
 constexpr float DISCIPLINE_REACH = 72;  // near enough to yell at the idler
 constexpr int   DMGF_LASH = 0x40;       // marks the whip's blows
 constexpr int   DMGF_WHIP = DMGF_HEAVY_KNOCKBACK | DMGF_LASH;
-constexpr int   MASK_LAND = MASK_MONSTERSOLID;
 
 classresource_s *resources;
 
@@ -628,16 +627,9 @@ void seraph_death(edict_s *self, qmessage_s *msg)
     if (self->health < -10) {
         seraph_dropweapon(self);
         SetAnim(self, ANIM_DEATH2_GO);
-        vec3_t dir, back;
-        VectorCopy(self->velocity, dir);
-        VectorNormalize(dir);
-        VectorScale(dir, -1, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 24;
         self->elasticity = 1.2f;
         self->friction = 0.8f;
-        VectorScale(dir, 300, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 200));
+        M_HurlBack(self, self->velocity, 24, 300, 150, 200);
     } else {
         SetAnim(self, ANIM_DEATH1);
     }
@@ -646,18 +638,8 @@ void seraph_death(edict_s *self, qmessage_s *msg)
 
 void seraph_check_land(edict_s *self)
 {
-    M_ChangeYaw(self);
-    vec3_t end;
-    VectorCopy(self->entstate.origin, end);
-    end[2] -= 48;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_LAND, &tr);
-    if ((tr.fraction < 1 || tr.startsolid || tr.allsolid) && !InAnim(self, ANIM_DEATH2_END) &&
-        !InAnim(self, ANIM_DEATH2_GO)) {
-        self->elasticity = 1.25f;
-        self->friction = 0.5f;
-        SetAnim(self, ANIM_DEATH2_END);
-    }
+    M_HurledLanding(self, ANIM_DEATH2_GO, ANIM_DEATH2_END, 1.25f, &tr);
 }
 
 void seraph_death_loop(edict_s *self) { SetAnim(self, ANIM_DEATH2_LOOP); }

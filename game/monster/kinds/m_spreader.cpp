@@ -131,29 +131,18 @@ void spreader_duckpause(edict_s *self)
 
 void spreader_flyback_loop(edict_s *self) { SetAnim(self, ANIM_DEATH1_LOOP); }
 
+// Over open ground it leaves a trail of blood.
 void spreader_flyback_move(edict_s *self)
 {
-    M_ChangeYaw(self);
-    vec3_t below;
-    VectorCopy(self->entstate.origin, below);
-    below[2] -= 48;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, MASK_MONSTERSOLID, &tr);
-    if (tr.fraction < 1 && !tr.startsolid) {
-        vec3_t at;
-        VectorCopy(tr.endpos, at);
-        at[0] += flrand(-4, 4);
-        at[1] += flrand(-4, 4);
-        at[2] += self->box_min[2];
-        gi.CreateEffect(nullptr, FX_BLOOD_TRAIL, irand(0, 1) == 1 ? FXF_OPTION1 : 0, at, "d", tr.plane.normal);
-    } else if (!tr.startsolid) {
+    if (!M_HurledLanding(self, ANIM_DEATH1_GO, ANIM_DEATH1_END, 1.1f, &tr) || tr.startsolid)
         return;
-    }
-    if (PlayingAnim(self, ANIM_DEATH1_END) || PlayingAnim(self, ANIM_DEATH1_GO))
-        return;
-    self->elasticity = 1.1f;
-    self->friction = 0.5f;
-    SetAnim(self, ANIM_DEATH1_END);
+    vec3_t at;
+    VectorCopy(tr.endpos, at);
+    at[0] += flrand(-4, 4);
+    at[1] += flrand(-4, 4);
+    at[2] += self->box_min[2];
+    gi.CreateEffect(nullptr, FX_BLOOD_TRAIL, irand(0, 1) == 1 ? FXF_OPTION1 : 0, at, "d", tr.plane.normal);
 }
 
 // The corpse; one thrown back may leak a cloud from its tank.
@@ -638,15 +627,7 @@ void spreader_death(edict_s *self, qmessage_s *msg)
         VectorClear(self->added_velocity);
         // Thrown away from what killed it; without one (the crash), along
         // its own way.
-        vec3_t d;
-        VectorCopy(inflictor ? inflictor->velocity : self->velocity, d);
-        VectorNormalize(d);
-        vec3_t back;
-        VectorNegate(d, back);
-        self->ideal_yaw = vectoyaw(back);
-        self->yaw_speed = 16;
-        VectorScale(d, 300, self->velocity);
-        self->velocity[2] = static_cast<float>(irand(150, 250));
+        M_HurlBack(self, inflictor ? inflictor->velocity : self->velocity, 16, 300, 150, 250);
     } else {
         SetAnim(self, ANIM_DEATH2);
     }

@@ -34,15 +34,6 @@ void HitEffect(const edict_s *arrow, int flags)
     gi.CreateEffect(nullptr, FX_M_EFFECTS, flags, arrow->entstate.origin, "bv", FX_M_MSSITHRA_EXPLODE, arrow->move_dir);
 }
 
-// Angles of an arrow's model, which lies along its own y axis.
-void ArrowAngles(edict_s *arrow, bool negate_pitch)
-{
-    vectoangles(arrow->velocity, arrow->entstate.angles);
-    if (negate_pitch)
-        arrow->entstate.angles[PITCH] = anglemod(-arrow->entstate.angles[PITCH]);
-    arrow->entstate.angles[YAW] += 90;
-}
-
 void create_ssith_arrow(edict_s *arrow)
 {
     arrow->classname = const_cast<char *>(ARROW_CLASS);
@@ -76,7 +67,7 @@ void make_arrow_reflect(edict_s *old, edict_s *arrow)
     arrow->think_time = old->think_time;
     arrow->think = G_CB(G_FreeEdict);
     Create_rand_relect_vect(old->velocity, arrow->velocity);
-    ArrowAngles(arrow, false);
+    projectile_face_flight(arrow, false);
     VectorScale(arrow->velocity, REFLECT_SPEED, arrow->velocity);
     G_LinkMissile(arrow);
 }
@@ -117,11 +108,7 @@ void ssithraDuckArrowTouch(edict_s *self, edict_s *other, plane_s *plane, surfac
         ssithraArrowExplode(self);
         return;
     }
-    VectorClear(self->velocity);
-    self->entstate.effect_flags |= EF_ARROW_STUCK;
-    self->touch = nullptr;
-    self->think = G_CB(ssithraArrowExplode);
-    self->think_time = level.time + flrand(0.5f, 1.5f);
+    projectile_stick(self, EF_ARROW_STUCK, G_CB(ssithraArrowExplode));
 }
 
 // Where an arrow leaves the bow, and the way it flies: the facing, or the
@@ -156,7 +143,7 @@ edict_s *Launch(edict_s *self, const vec3_t start, float speed, touchcb_t touch)
     Aim(self, start, speed, dir);
     VectorScale(dir, speed, arrow->velocity);
     VectorNormalize2(arrow->velocity, arrow->move_dir);
-    ArrowAngles(arrow, true);
+    projectile_face_flight(arrow, true);
     return arrow;
 }
 
@@ -389,7 +376,7 @@ void ssithraPanicArrow(edict_s *self)
     AngleVectors(angles, dir, nullptr, nullptr);
     VectorMA(self->entstate.origin, 12, dir, arrow->entstate.origin);
     VectorScale(dir, ARROW_SPEED, arrow->velocity);
-    ArrowAngles(arrow, false);
+    projectile_face_flight(arrow, false);
     VectorNormalize2(arrow->velocity, arrow->move_dir);
     gi.CreateEffect(arrow, FX_SSITHRA_ARROW, FXF_AT_OWNER, nullptr, "bv", 0, arrow->velocity);
     G_LinkMissile(arrow);

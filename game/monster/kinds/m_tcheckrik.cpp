@@ -32,7 +32,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 // The blade's box, traced along the cut.
 const vec3_t    TC_WPN_MINS = {-2, -2, -1}, TC_WPN_MAXS = {2, 2, 1};
 constexpr int   MASK_CUT = 0x6020003;
-constexpr int   MASK_LANDING = MASK_MONSTERSOLID;
 constexpr float BEAST_NEAR = 250;
 
 bool Fixed(const edict_s *self) { return self->spawnflags & MSF_FIXED; }
@@ -286,17 +285,8 @@ void insect_flyback_loop(edict_s *self) { SetAnim(self, ANIM_KNOCK1_LOOP); }
 
 void insect_flyback_move(edict_s *self)
 {
-    M_ChangeYaw(self);
-    vec3_t end;
-    VectorCopy(self->entstate.origin, end);
-    end[2] -= 48;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_LANDING, &tr);
-    if ((tr.fraction < 1 || tr.startsolid) && self->anim_id != ANIM_KNOCK1_END && self->anim_id != ANIM_KNOCK1_GO) {
-        self->elasticity = 1.1f;
-        self->friction = 0.5f;
-        SetAnim(self, ANIM_KNOCK1_END);
-    }
+    M_HurledLanding(self, ANIM_KNOCK1_GO, ANIM_KNOCK1_END, 1.1f, &tr);
 }
 
 void CorpseDone(edict_s *self)
@@ -710,15 +700,7 @@ void insect_death(edict_s *self, qmessage_s *)
     // Thrown back by the blow, turning to face where it came from.
     SetAnim(self, ANIM_KNOCK1_GO);
     VectorClear(self->added_velocity);
-    vec3_t d, back;
-    VectorCopy(self->velocity, d);
-    VectorNormalize(d);
-    VectorScale(d, -1, back);
-    self->ideal_yaw = vectoyaw(back);
-    self->yaw_speed = 16;
-    self->velocity[0] = d[0] * 300;
-    self->velocity[1] = d[1] * 300;
-    self->velocity[2] = static_cast<float>(irand(150, 250));
+    M_HurlBack(self, self->velocity, 16, 300, 150, 250);
 }
 
 void insect_backpedal(edict_s *self, qmessage_s *)

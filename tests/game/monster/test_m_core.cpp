@@ -7,6 +7,7 @@
 #include <climits>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -609,4 +610,212 @@ TEST_F(MonsterCoreTest, WithoutAMoodACreatureSeeksATargetAndRunsAtOrStrikesIt)
         G_FreeEdict(e);
     }
     hooks.find_target = saved;
+}
+
+// A body hurled back by its death turns as it flies, and once ground lies
+// within reach below it lands with its bounce, but never over a launch or a
+// landing already playing.
+TEST_F(MonsterCoreTest, AHurledBodyLandsOnceGroundIsWithinReachBelowIt)
+{
+    static trace_s answer;
+    static vec3_t  traced_to;
+    static int     traced_mask;
+    gi.trace = [](const vec3_t, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int mask, trace_s *tr) {
+        *tr = answer;
+        VectorCopy(end, traced_to);
+        traced_mask = mask;
+    };
+    constexpr int LAUNCH = tc::ANIM_RUN, FLIGHT = tc::ANIM_MELEE, LAND = tc::ANIM_DEATH;
+    struct Case {
+        const char *what;
+        float       fraction;
+        bool        startsolid;
+        int         playing;
+        bool        ground;
+        int         after;
+    };
+    const Case cases[] = {
+        {"in the open it flies on", 1, false, FLIGHT, false, FLIGHT},
+        {"over ground it lands", 0.5f, false, FLIGHT, true, LAND},
+        {"inside a solid it lands", 1, true, FLIGHT, true, LAND},
+        {"still launching, it does not", 0.5f, false, LAUNCH, true, LAUNCH},
+        {"landing already, it plays on", 0.5f, false, LAND, true, LAND},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature(0, 0);
+        SetAnim(e, c.playing);
+        e->elasticity = 0;
+        e->friction = 1;
+        e->entstate.angles[YAW] = 0;
+        e->ideal_yaw = 90;
+        e->yaw_speed = 20;
+        answer = {};
+        answer.fraction = c.fraction;
+        answer.startsolid = c.startsolid;
+        trace_s tr;
+        EXPECT_EQ(M_HurledLanding(e, LAUNCH, LAND, 1.25f, &tr), c.ground);
+        EXPECT_EQ(tr.fraction, c.fraction) << "the trace is the caller's";
+        EXPECT_EQ(traced_mask, MASK_MONSTERSOLID);
+        EXPECT_FLOAT_EQ(traced_to[2], e->entstate.origin[2] - HURLED_GROUND_REACH);
+        EXPECT_NEAR(e->entstate.angles[YAW], 20, 0.01f) << "it turns on its way";
+        EXPECT_EQ(e->anim_id, c.after);
+        const bool landed = c.after == LAND && c.playing != LAND;
+        EXPECT_EQ(e->elasticity, landed ? 1.25f : 0);
+        EXPECT_EQ(e->friction, landed ? 0.5f : 1);
+        G_FreeEdict(e);
+    }
+}
+
+// A flier is pushed along its own axes, and off the ground as well.
+TEST_F(MonsterCoreTest, AFlierIsPushedAlongItsOwnAxesAndLiftsOffTheGround)
+{
+    edict_s *f = Creature();
+    struct Case {
+        const char *what;
+        float       yaw, forward, right, up;
+        bool        grounded;
+        vec3_t      velocity;
+    } cases[] = {
+        {"forward, facing east", 0, 10, 0, 0, false, {10, 0, 0}},
+        {"forward, facing north", 90, 10, 0, 0, false, {0, 10, 0}},
+        {"to its right, facing east", 0, 0, 5, 0, false, {0, -5, 0}},
+        {"up", 0, 0, 0, 7, false, {0, 0, 7}},
+        {"off the ground", 0, 10, 0, 0, true, {10, 0, 32}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorSet(f->entstate.angles, 0, c.yaw, 0);
+        VectorClear(f->velocity);
+        f->groundentity = c.grounded ? g_edicts : nullptr;
+        MG_FlyPush(f, c.forward, c.right, c.up);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(f->velocity[i], c.velocity[i], 0.001f) << i;
+    }
+}
+
+// A fallen flier levels out by halves of the tilt its flight left, a roll
+// to the left by fifteenths; snapping back, a tilt past level is levelled.
+TEST_F(MonsterCoreTest, AFallenFlierLevelsOutByTheTiltItsFlightLeft)
+{
+    edict_s *f = Creature();
+    struct Case {
+        const char *what;
+        float       tilt_pitch, tilt_roll, pitch, roll;
+        bool        snap_back;
+        float       pitch_after, roll_after;
+    } cases[] = {
+        {"nosed down: halves back", 20, 20, 30, 30, false, 20, 20},
+        {"near level: level", 20, 20, 11, 11, false, 0, 0},
+        {"nosed up: halves back", -20, -30, -30, -30, false, -40, -32},
+        {"past level the other way: stays", -20, -30, 14, 6, false, 4, 4},
+        {"past level the other way, snapping: level", -20, -30, 14, 6, true, 0, 0},
+        {"a little past, snapping: stays", -20, -30, 11, 3.5f, true, 1, 1.5f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorSet(f->move_dir, c.tilt_pitch, 0, c.tilt_roll);
+        VectorSet(f->entstate.angles, c.pitch, 0, c.roll);
+        MG_LevelOut(f, c.snap_back);
+        EXPECT_FLOAT_EQ(f->entstate.angles[PITCH], c.pitch_after);
+        EXPECT_FLOAT_EQ(f->entstate.angles[ROLL], c.roll_after);
+    }
+}
+
+static int  bursts;
+static void CountBurst(edict_s *) { bursts++; }
+
+// A shot's model faces its flight a quarter turn on, its pitch turned about
+// where asked; stuck, it stops, shows its mark and bursts a moment later.
+TEST_F(MonsterCoreTest, AShotFacesItsFlightAndOneStuckBurstsAMomentLater)
+{
+    edict_s *shot = G_Spawn();
+    VectorSet(shot->velocity, 0, 100, 100);  // north and up at 45 degrees
+    projectile_face_flight(shot, false);
+    EXPECT_NEAR(shot->entstate.angles[YAW], 180, 0.01f);
+    const float pitch = shot->entstate.angles[PITCH];
+    projectile_face_flight(shot, true);
+    EXPECT_NEAR(shot->entstate.angles[PITCH], anglemod(-pitch), 0.01f);
+    EXPECT_NEAR(shot->entstate.angles[YAW], 180, 0.01f);
+
+    shot->touch = G_CB(M_Touch);
+    shot->entstate.effect_flags = EF_ON_FIRE;
+    for (int i = 0; i < 20; i++) {
+        projectile_stick(shot, EF_ARROW_STUCK, G_CB(CountBurst));
+        EXPECT_TRUE(VectorCompare(shot->velocity, vec3_origin));
+        EXPECT_EQ(shot->entstate.effect_flags, EF_ON_FIRE | EF_ARROW_STUCK);
+        EXPECT_FALSE(shot->touch);
+        EXPECT_GE(shot->think_time, level.time + 0.5f);
+        EXPECT_LE(shot->think_time, level.time + 1.5f);
+    }
+    bursts = 0;
+    shot->think(shot);
+    EXPECT_EQ(bursts, 1);
+}
+
+// Hurled by its death, a body flies on along the blow at its speed and up
+// within its rise, turning at its rate to face where the blow came from.
+TEST_F(MonsterCoreTest, AHurledBodyFliesOnAlongTheBlowFacingWhereItCameFrom)
+{
+    struct Case {
+        const char *what;
+        vec3_t      along;
+        float       turn, speed;
+        int         rise_min, rise_max;
+        float       yaw, vx, vy;
+    } cases[] = {
+        {"a blow from the west", {50, 0, 10}, 24, 300, 150, 200, 180, 300 * 50 / std::sqrt(2600.0f), 0},
+        {"a blow from the south", {0, 20, 0}, 16, 250, 150, 250, 270, 0, 250},
+        {"no blow: it only rises", {0, 0, 0}, 48, 300, 150, 200, 0, 0, 0},
+    };
+    edict_s *e = Creature();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 10; i++) {
+            VectorSet(e->velocity, 1, 2, 3);
+            M_HurlBack(e, c.along, c.turn, c.speed, c.rise_min, c.rise_max);
+            EXPECT_NEAR(e->ideal_yaw, c.yaw, 0.01f);
+            EXPECT_EQ(e->yaw_speed, c.turn);
+            EXPECT_NEAR(e->velocity[0], c.vx, 0.01f);
+            EXPECT_NEAR(e->velocity[1], c.vy, 0.01f);
+            EXPECT_GE(e->velocity[2], c.rise_min);
+            EXPECT_LE(e->velocity[2], c.rise_max);
+        }
+    }
+    // Its own flight may be the way: it is read before it changes.
+    VectorSet(e->velocity, 0, -40, 0);
+    M_HurlBack(e, e->velocity, 16, 300, 150, 250);
+    EXPECT_NEAR(e->ideal_yaw, 90, 0.01f);
+    EXPECT_NEAR(e->velocity[1], -300, 0.01f);
+}
+
+// A flier finds the one side, of its axes either way, from which its enemy
+// is in clear line, and none where there is none.
+TEST_F(MonsterCoreTest, AFlierFindsTheSideFromWhichItsEnemyIsInClearLine)
+{
+    static edict_s *enemy;
+    static float    open_x;  // the x from which a trace reaches the enemy
+    static int      traced_mask;
+    gi.trace = [](const vec3_t from, const vec3_t, const vec3_t, const vec3_t, edict_s *, int mask, trace_s *tr) {
+        *tr = {};
+        tr->fraction = 0.5f;
+        tr->ent = std::fabs(from[0] - open_x) < 0.01f ? enemy : nullptr;
+        traced_mask = mask;
+    };
+    edict_s *f = Creature();
+    enemy = Creature(500, 0);
+    f->enemy = enemy;
+    for (float open : {-64.0f, 64.0f}) {
+        SCOPED_TRACE(open);
+        open_x = open;
+        vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
+        float *const axes[3] = {first, second, third};
+        ASSERT_TRUE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+        EXPECT_FLOAT_EQ(out[0], open / 64);
+        EXPECT_EQ(traced_mask, 0x600003b);
+    }
+    open_x = 1000;
+    vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
+    float *const axes[3] = {first, second, third};
+    EXPECT_FALSE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
 }
