@@ -5,6 +5,7 @@
 #include "g_obj.h"
 #include "g_rope_messages.h"
 #include "game/framework/g_alloc.h"
+#include "game/framework/g_class.h"
 #include "game/player/p_game_local.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/materials.h"
