@@ -5,6 +5,7 @@
 // its slot with its touch, think and course.
 #include "game/monster/kinds_fixture.h"
 #include "game/save/g_callback_list.h"
+#include "support/shots_in_flight.h"
 
 #include <set>
 #include <string>
@@ -14,32 +15,7 @@ namespace {
 
 using nvtest::KindsTest;
 
-struct shot_s {
-    int         slot;
-    std::string classname;
-    touch_t     touch;
-    think_t     think;
-    float       think_time;
-    vec3_t      origin, velocity;
-    int         owner;
-};
-
-// Every entity in use spawned since `since`, but `maker`.
-std::vector<shot_s> MadeSince(float since, const edict_s *maker)
-{
-    std::vector<shot_s> out;
-    for (int i = game.max_clients + 1; i < globals.entity_count; i++) {
-        const edict_s *e = &g_edicts[i];
-        if (!e->in_use || e == maker || e->spawn_time < since)
-            continue;
-        shot_s s{i, e->classname ? e->classname : "", e->touch, e->think, e->think_time, {}, {}, -1};
-        VectorCopy(e->entstate.origin, s.origin);
-        VectorCopy(e->velocity, s.velocity);
-        s.owner = e->owner ? G_EntityNumber(e->owner) : -1;
-        out.push_back(s);
-    }
-    return out;
-}
+using nvtest::shot_s;
 
 TEST_F(KindsTest, EveryCreatureKindSavesAndLoadsWithItsShotsInFlight)
 {
@@ -67,7 +43,7 @@ TEST_F(KindsTest, EveryCreatureKindSavesAndLoadsWithItsShotsInFlight)
             for (int frame = 0; frame < 80; frame++) {
                 Frames(1);
                 player->health = 100000;  // the fight goes on for as long as the test needs
-                const std::vector<shot_s> made = MadeSince(since, EDICT_NUM(slot));
+                const std::vector<shot_s> made = nvtest::ShotsMadeSince(since, EDICT_NUM(slot));
                 if (made.empty())
                     continue;
                 {
@@ -79,18 +55,7 @@ TEST_F(KindsTest, EveryCreatureKindSavesAndLoadsWithItsShotsInFlight)
                 loaded = true;
                 shooters.insert(kind.classname);
                 ASSERT_TRUE(ge->ReadLevel(path.c_str())) << "frame " << frame;
-                for (const shot_s &s : made) {
-                    SCOPED_TRACE(s.classname + " in slot " + std::to_string(s.slot));
-                    const edict_s *shot = EDICT_NUM(s.slot);
-                    ASSERT_TRUE(shot->in_use) << "not loaded";
-                    EXPECT_EQ(shot->classname ? shot->classname : "", s.classname);
-                    EXPECT_EQ(shot->touch, s.touch);
-                    EXPECT_EQ(shot->think, s.think);
-                    EXPECT_FLOAT_EQ(shot->think_time, s.think_time);
-                    EXPECT_TRUE(VectorCompare(shot->entstate.origin, s.origin));
-                    EXPECT_TRUE(VectorCompare(shot->velocity, s.velocity));
-                    EXPECT_EQ(shot->owner ? G_EntityNumber(shot->owner) : -1, s.owner);
-                }
+                nvtest::ExpectShotsBack(made);
             }
             for (int i = game.max_clients + 1; i < globals.entity_count; i++)
                 if (g_edicts[i].in_use && g_edicts[i].spawn_time >= since)

@@ -5,6 +5,7 @@
 // was, with its touch and think, and flies on.
 #include "game/save/g_callback_list.h"
 #include "server/protocol_fixture.h"
+#include "support/shots_in_flight.h"
 
 #include <cstring>
 #include <set>
@@ -15,16 +16,7 @@ namespace {
 
 using testclient::Client;
 
-// What an entity is, as far as a load must give it back.
-struct shot_s {
-    int         slot;
-    std::string classname;
-    touch_t     touch;
-    think_t     think;
-    float       think_time;
-    vec3_t      origin, velocity;
-    int         owner;
-};
+using nvtest::shot_s;
 
 class FlightSaveTest : public nvtest::ProtocolTest {
 protected:
@@ -41,23 +33,6 @@ protected:
     }
 
     static edict_s *Player() { return EDICT_NUM(1); }
-
-    // What the shot made: every entity in use spawned since `since`.
-    static std::vector<shot_s> MadeSince(float since)
-    {
-        std::vector<shot_s> out;
-        for (int i = game.max_clients + 1; i < globals.entity_count; i++) {
-            const edict_s *e = &g_edicts[i];
-            if (!e->in_use || e->spawn_time < since)
-                continue;
-            shot_s s{i, e->classname ? e->classname : "", e->touch, e->think, e->think_time, {}, {}, -1};
-            VectorCopy(e->entstate.origin, s.origin);
-            VectorCopy(e->velocity, s.velocity);
-            s.owner = e->owner ? G_EntityNumber(e->owner) : -1;
-            out.push_back(s);
-        }
-        return out;
-    }
 
     // Loaded as "load" loads it: the game file, then the level started
     // again from its file.
@@ -109,7 +84,7 @@ TEST_F(FlightSaveTest, EveryWeaponAndSpellOfThePlayerSavesAndLoadsWithItsShotInF
                     c.cmd.buttons = 0;
                 Frames(1, {&c});
                 Player()->health = 100;
-                const std::vector<shot_s> made = MadeSince(fired);
+                const std::vector<shot_s> made = nvtest::ShotsMadeSince(fired);
                 {
                     nvtest::Capture cap;
                     ASSERT_TRUE(ge->WriteLevel(scratch.c_str())) << "frame " << frame << ": " << cap.Text();
@@ -120,18 +95,7 @@ TEST_F(FlightSaveTest, EveryWeaponAndSpellOfThePlayerSavesAndLoadsWithItsShotInF
                 loaded = true;
                 ASSERT_TRUE(SV_WriteLevelFile() && SV_WriteServerFile(false)) << "frame " << frame;
                 Load();
-                for (const shot_s &s : made) {
-                    SCOPED_TRACE(s.classname + " in slot " + std::to_string(s.slot));
-                    const edict_s *e = EDICT_NUM(s.slot);
-                    ASSERT_TRUE(e->in_use) << "not loaded";
-                    EXPECT_EQ(e->classname ? e->classname : "", s.classname);
-                    EXPECT_EQ(e->touch, s.touch);
-                    EXPECT_EQ(e->think, s.think);
-                    EXPECT_FLOAT_EQ(e->think_time, s.think_time);
-                    EXPECT_TRUE(VectorCompare(e->entstate.origin, s.origin));
-                    EXPECT_TRUE(VectorCompare(e->velocity, s.velocity));
-                    EXPECT_EQ(e->owner ? G_EntityNumber(e->owner) : -1, s.owner);
-                }
+                nvtest::ExpectShotsBack(made);
                 ge->RunFrame();
                 for (const shot_s &s : made) {
                     const edict_s *e = EDICT_NUM(s.slot);
