@@ -143,15 +143,9 @@ bool         Cloaked(const edict_s *self);
 bool         CanTeleportOnSkill(const edict_s *self);  // skill above 0, or the map allows it
 bool         Fading(const edict_s *self);              // cloaking already
 bool         Decloaking(const edict_s *self);          // reappearing already
-inline float PointDistance(const vec3_t a, const vec3_t b)
-{
-    vec3_t d;
-    VectorSubtract(a, b, d);
-    return VectorLength(d);
-}
 inline float OriginDistance(const edict_s *a, const edict_s *b)
 {
-    return PointDistance(a->entstate.origin, b->entstate.origin);
+    return VectorSeparation(a->entstate.origin, b->entstate.origin);
 }
 
 // m_assassin.cpp

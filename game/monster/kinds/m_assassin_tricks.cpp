@@ -381,7 +381,7 @@ void assassinThrowDagger(edict_s *self, float side)
     vectoangles(dagger->velocity, dagger->entstate.angles);
     dagger->entstate.angles[PITCH] = -90;
     // About three turns on the way to the target, however far it stands.
-    const float to_aim = std::max(16.0f, PointDistance(start, aim));
+    const float to_aim = std::max(16.0f, VectorSeparation(start, aim));
     dagger->angle_velocity[PITCH] = -(1110 + flrand(-10, 10)) / (0.002f * to_aim);
     LaunchDagger(dagger);
 }

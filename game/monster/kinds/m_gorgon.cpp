@@ -34,8 +34,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 constexpr int   BITE_FLAGS = 0x40;
 constexpr float ROAR_RADIUS = 500;
 
-float Scale(const edict_s *self) { return self->entstate.scale ? self->entstate.scale : 1; }
-
 void MouthPoint(const edict_s *self, const vec3_t forward, vec3_t out)
 {
     vec3_t up;

@@ -97,6 +97,8 @@ constexpr unsigned WET_SERVER_FLAGS = SVF_NO_IMPACT | SVF_NO_IMPACT_DAMAGE;  // 
 
 extern classresource_s *resources;
 
+inline float Scale(const edict_s *self) { return self->entstate.scale ? self->entstate.scale : 1; }  // 0 is 1
+
 // Fields the gorgon keeps its own state in.
 inline int   &WokenByRoar(edict_s *self) { return self->monsterinfo.misc_flag; }
 inline float &SingleRoarUsed(edict_s *self) { return self->monsterinfo.misc_float; }

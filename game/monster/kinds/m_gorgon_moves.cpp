@@ -20,15 +20,6 @@ constexpr int   JUMP_PROBE_MASK = 0x202003b;
 constexpr float JUMP_REACH = 400;
 constexpr int   SPLASH_SIZE = 224;
 
-float Scale(const edict_s *self) { return self->entstate.scale ? self->entstate.scale : 1; }
-
-float Distance(const vec3_t a, const vec3_t b)
-{
-    vec3_t d;
-    VectorSubtract(a, b, d);
-    return VectorLength(d);
-}
-
 bool SwimMove(const edict_s *self)
 {
     return PlayingAnim(self, ANIM_SWIM) || PlayingAnim(self, ANIM_SWIM_BITE_A) || PlayingAnim(self, ANIM_SWIM_BITE_B);
@@ -100,7 +91,7 @@ bool PlanJump(edict_s *self, const vec3_t targ, vec3_t velocity)
 void gorgon_jump(edict_s *self)
 {
     vec3_t targ;
-    if (MG_GetTargOrg(self, targ) && Distance(targ, self->entstate.origin) <= JUMP_REACH) {
+    if (MG_GetTargOrg(self, targ) && VectorSeparation(targ, self->entstate.origin) <= JUMP_REACH) {
         vec3_t velocity;
         if (PlanJump(self, targ, velocity))
             VectorCopy(velocity, self->velocity);
@@ -303,7 +294,7 @@ void gorgon_check_snatch(edict_s *self, float f, float r, float u)
     gi.trace(mouth, vec3_origin, vec3_origin, end, self, MASK_MELEE_LINE, &tr);
 
     edict_s *victim = self->enemy;
-    if (victim && victim->health > 0 && Distance(victim->entstate.origin, tr.endpos) <= reach) {
+    if (victim && victim->health > 0 && VectorSeparation(victim->entstate.origin, tr.endpos) <= reach) {
         victim->entity_flags |= FL_FLY;
         if (victim->movetype > 9)  // never true: the physics kinds end at 8
             victim->movetype = PHYSICSTYPE_FLY;
@@ -653,27 +644,8 @@ const animframe_s gorgon_frames_catch[] = {
     F(167, nullptr, 0, gorgon_anger_sound),
 };
 const animframe_s gorgon_frames_miss[] = {F(61, nullptr, 0, gorgon_miss_sound), F(60), F(59), F(58)};
-const animframe_s gorgon_frames_slip[] = {
-    F(20, gorgonSlide, -200),
-    F(31),
-    F(32),
-    F(33),
-    F(34),
-    F(35),
-    F(36),
-    F(37),
-    F(38),
-    F(21, nullptr, 0, gorgondeath1_slip),
-    F(22, nullptr, 0, gorgondeath1_slip),
-    F(23, nullptr, 0, gorgondeath1_slip),
-    F(24, nullptr, 0, gorgondeath1_slip),
-    F(25, nullptr, 0, gorgondeath1_slip),
-    F(26, gorgonRoll, -60),
-    F(27, gorgonRoll, -120),
-    F(28, gorgonRoll, -180),
-    F(29, gorgonRoll, -240),
-    F(30, gorgonRoll, -300, gorgonLerpOff),
-    F(68, gorgonRoll, 0),
+// Both slips end getting up the same way.
+constexpr animframe_s gorgon_frames_slip_rise[] = {
     F(70, nullptr, 0, gorgonLerpOn),
     F(71),
     F(72),
@@ -691,34 +663,14 @@ const animframe_s gorgon_frames_slip[] = {
     F(59),
     F(58, gorgonSlide, 0),
 };
-const animframe_s gorgon_frames_slip_pain[] = {
-    F(22, gorgonSlide, -200, gorgondeath1_slip),
-    F(23, nullptr, 0, gorgondeath1_slip),
-    F(24, nullptr, 0, gorgondeath1_slip),
-    F(25, nullptr, 0, gorgondeath1_slip),
-    F(240),
-    F(241),
-    F(242),
-    F(243),
-    F(244, nullptr, 0, gorgonLerpOff),
-    F(68),
-    F(70, nullptr, 0, gorgonLerpOn),
-    F(71),
-    F(72),
-    F(73),
-    F(74),
-    F(75),
-    F(77),
-    F(78),
-    F(80),
-    F(82),
-    F(85),
-    F(88),
-    F(61),
-    F(60, nullptr, 0, gorgon_anger_sound),
-    F(59),
-    F(58, gorgonSlide, 0),
-};
+constexpr auto gorgon_frames_slip = Frames(F(20, gorgonSlide, -200), FrameRun<8>(F(31)),
+                                           FrameRun<5>(F(21, nullptr, 0, gorgondeath1_slip)), F(26, gorgonRoll, -60),
+                                           F(27, gorgonRoll, -120), F(28, gorgonRoll, -180), F(29, gorgonRoll, -240),
+                                           F(30, gorgonRoll, -300, gorgonLerpOff), F(68, gorgonRoll, 0),
+                                           gorgon_frames_slip_rise);
+constexpr auto gorgon_frames_slip_pain = Frames(F(22, gorgonSlide, -200, gorgondeath1_slip),
+                                                FrameRun<3>(F(23, nullptr, 0, gorgondeath1_slip)), FrameRun<4>(F(240)),
+                                                F(244, nullptr, 0, gorgonLerpOff), F(68), gorgon_frames_slip_rise);
 
 }  // namespace
 
@@ -785,7 +737,7 @@ qboolean gorgon_check_jump(edict_s *self)
 {
     vec3_t targ;
     if (irand(0, 100) > self->monsterinfo.jump_chance || !MG_GetTargOrg(self, targ) || !infront_pos(self, targ) ||
-        Distance(targ, self->entstate.origin) > JUMP_REACH)
+        VectorSeparation(targ, self->entstate.origin) > JUMP_REACH)
         return 0;
     return PlanJump(self, targ, self->move_dir) ? 1 : 0;
 }

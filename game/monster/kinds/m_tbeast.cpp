@@ -226,7 +226,7 @@ void tbeast_melee(edict_s *self, qmessage_s *)
     edict_s *enemy = self->enemy;
     vec3_t   mouth;
     MouthPoint(self, mouth);
-    const float d = PointDistance(mouth, enemy->entstate.origin);
+    const float d = VectorSeparation(mouth, enemy->entstate.origin);
     if ((d > 250 || skill->value == 0) && !LevelTimeReached(self->monsterinfo.attack_finished)) {
         if (skill->value > 0 || flrand(0, 1) >= 0.9f)
             SetAnim(self, ANIM_ROAR);
@@ -589,7 +589,7 @@ void tbeast_chomp(edict_s *self, float f, float r, float u)
         return;
     vec3_t mouth;
     BodyPoint(self, f, r, u, mouth);
-    const float d = PointDistance(mouth, enemy->entstate.origin);
+    const float d = VectorSeparation(mouth, enemy->entstate.origin);
     if (d > 128)
         return;
     if (d > 64) {

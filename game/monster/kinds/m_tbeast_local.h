@@ -100,15 +100,9 @@ void        FootPoints(const edict_s *self, int index, vec3_t first, vec3_t seco
 void        MouthPoint(const edict_s *self, vec3_t out);
 // origin + forward x (f - 64) + right x r + up x (u - 32), the frame of the
 // bite and snatch offsets.
-void         BodyPoint(const edict_s *self, float f, float r, float u, vec3_t out);
-bool         Charging(const edict_s *self);
-void         YawVectors(const edict_s *self, vec3_t forward, vec3_t right, vec3_t up);  // of the yaw alone
-inline float PointDistance(const vec3_t a, const vec3_t b)
-{
-    vec3_t d;
-    VectorSubtract(a, b, d);
-    return VectorLength(d);
-}
+void BodyPoint(const edict_s *self, float f, float r, float u, vec3_t out);
+bool Charging(const edict_s *self);
+void YawVectors(const edict_s *self, vec3_t forward, vec3_t right, vec3_t up);  // of the yaw alone
 bool IsTcheckrik(const edict_s *e);
 bool KnockedDown(const edict_s *player);
 

@@ -408,7 +408,7 @@ void tbeast_check_snatch(edict_s *self, float f, float r, float u)
     vec3_t mouth;
     BodyPoint(self, f, r, u, mouth);
     edict_s *victim = nullptr;
-    if (PointDistance(enemy->entstate.origin, mouth) < 64 && enemy->health >= flrand(0, 50)) {
+    if (VectorSeparation(enemy->entstate.origin, mouth) < 64 && enemy->health >= flrand(0, 50)) {
         victim = enemy;
     } else {
         std::vector<edict_s *> near;
@@ -841,7 +841,7 @@ edict_s *check_hit_beast(const vec3_t start, vec3_t end)
         return nullptr;
     for (edict_s *beast = G_Find(nullptr, FOFS(classname), BEAST_CLASS); beast;
          beast = G_Find(beast, FOFS(classname), BEAST_CLASS)) {
-        if (PointDistance(start, beast->entstate.origin) - 128 > length)
+        if (VectorSeparation(start, beast->entstate.origin) - 128 > length)
             continue;
         for (int k = 1; 16.0f * static_cast<float>(k) < length; k++) {
             vec3_t point, d;
@@ -865,10 +865,10 @@ void HitBeastOnLine(const vec3_t from, const vec3_t start, const vec3_t end, con
     edict_s *beast = check_hit_beast(from, stop);
     if (!beast || beast == ignore)
         return;
-    const float whole = PointDistance(start, end);
+    const float whole = VectorSeparation(start, end);
     tr.ent = beast;
     VectorCopy(stop, tr.endpos);
-    tr.fraction = whole > 0 ? std::min(1.0f, PointDistance(start, stop) / whole) : 0;
+    tr.fraction = whole > 0 ? std::min(1.0f, VectorSeparation(start, stop) / whole) : 0;
 }
 
 // Callbacks a saved game may name.

@@ -3,6 +3,7 @@
 // the move registry, melee hits, the frame driver's end test, death, and
 // receivers that must not read what a sender did not pack.
 #include "game/game_fixture.h"
+#include "game/monster/m_character.h"
 #include "qcommon/fx_ids.h"
 #include "support/test_creature.h"
 #include <climits>
@@ -924,4 +925,73 @@ TEST_F(MonsterCoreTest, AFlierFindsTheSideFromWhichItsEnemyIsInClearLine)
     vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
     float *const axes[3] = {first, second, third};
     EXPECT_FALSE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+}
+
+namespace scene {
+int  deeds, deed_id, anim_at_deed;
+void Deed(edict_s *self, int msg_id)
+{
+    deeds++;
+    deed_id = msg_id;
+    anim_at_deed = self->anim_id;
+}
+constexpr c_msg_s kMsgs[] = {{SCENE_IDLE, tc::ANIM_RUN, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+                             {SCENE_LEAVE, tc::ANIM_MELEE, 0}};
+void              Named(edict_s *self, qmessage_s *msg)
+{
+    C_StartSceneMove(self, msg, {kMsgs, tc::ANIM_DEATH, C_FLAG_DISTANCE, "test_c_anims", Deed});
+}
+void Quiet(edict_s *self, qmessage_s *msg)
+{
+    C_StartSceneMove(self, msg, {kMsgs, tc::ANIM_STAND, C_FLAG_HOLD, nullptr, nullptr});
+}
+}  // namespace scene
+
+// A scene message starts the move its row names with the row's flags alone,
+// after the class's own deed; one the class does not list starts the
+// fallback, said aloud when the class gives a name to say it under.
+TEST_F(MonsterCoreTest, ASceneMessageStartsItsRowsMoveAndAnUnlistedOneTheFallback)
+{
+    struct Case {
+        const char  *what;
+        msghandler_t receiver;
+        int          msg, anim, flags;
+        int          deed;  // the message the deed saw, -1 none
+        const char  *printed;
+    };
+    const Case cases[] = {
+        {"a listed message", scene::Named, SCENE_IDLE, tc::ANIM_RUN, C_FLAG_REPEAT | C_FLAG_NO_IDLE, SCENE_IDLE, ""},
+        {"a row without flags", scene::Named, SCENE_LEAVE, tc::ANIM_MELEE, 0, SCENE_LEAVE, ""},
+        {"an unlisted one", scene::Named, SCENE_DEATH1, tc::ANIM_DEATH, C_FLAG_DISTANCE, -1,
+         "test_c_anims: invalid MSG_C\n"},
+        {"an unlisted one, quietly", scene::Quiet, SCENE_DEATH1, tc::ANIM_STAND, C_FLAG_HOLD, -1, ""},
+        {"a listed one without a deed", scene::Quiet, SCENE_IDLE, tc::ANIM_RUN, C_FLAG_REPEAT | C_FLAG_NO_IDLE, -1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature();
+        ClearMessageQueue(e);
+        e->entstate.angles[YAW] = 10;
+        e->anim_id = -1;
+        e->monsterinfo.c_flags = C_FLAG_HOLD | C_FLAG_DISTANCE;
+        classStatics[tc::CID_TEST].msgReceivers[c.msg] = c.receiver;
+        scene::deeds = 0;
+        scene::deed_id = scene::anim_at_deed = -2;
+        nvtest::Capture printed;
+        QPostMessage(e, c.msg, PRI_DIRECTIVE, "iiige", 40, 90, 3, nullptr, nullptr);
+        ProcessMessages(e);
+        EXPECT_EQ(printed.Text(), c.printed);
+        EXPECT_EQ(e->anim_id, c.anim);
+        EXPECT_EQ(e->monsterinfo.c_flags, c.flags);
+        EXPECT_EQ(scene::deeds, c.deed < 0 ? 0 : 1);
+        if (c.deed >= 0) {
+            EXPECT_EQ(scene::deed_id, c.deed);
+            EXPECT_EQ(scene::anim_at_deed, -1) << "the deed comes before the move starts";
+        }
+        // the message's walk, turn and repeat count are read first
+        EXPECT_EQ(e->monsterinfo.c_dist, 40);
+        EXPECT_EQ(e->monsterinfo.c_repeat, 3);
+        EXPECT_NEAR(e->ideal_yaw, 100, 0.01f);
+        G_FreeEdict(e);
+    }
 }
