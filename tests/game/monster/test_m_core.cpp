@@ -829,6 +829,81 @@ TEST_F(MonsterCoreTest, AFallenFlierLevelsOutByTheTiltItsFlightLeft)
     }
 }
 
+// A flier banks into a turn wider than its yaw speed by a quarter of what
+// is left (taken positive with its enemy behind it) and eases a quarter of
+// its roll away once the turn is done; its roll stops at the limit on both
+// sides, or only on the side it rolls toward.
+TEST_F(MonsterCoreTest, AFlierBanksIntoItsTurnAtItsEnemyUpToItsLimit)
+{
+    struct Case {
+        const char *what;
+        float       enemy_yaw, roll;
+        bankclamp_t clamp;
+        float       yaw_after, roll_after;
+    } cases[] = {
+        {"a turn to the left", 80, 0, BANK_CLAMP_BOTH_SIDES, 10, 17.5f},
+        {"a turn to the right", -80, 0, BANK_CLAMP_BOTH_SIDES, 350, -17.5f},
+        {"an enemy behind on the right", 190, 0, BANK_CLAMP_BOTH_SIDES, 350, 40},
+        {"an enemy ahead: the roll eases", 5, 40, BANK_CLAMP_BOTH_SIDES, 5, 30},
+        {"past the limit it is rolled to", 80, 60, BANK_CLAMP_TURN_SIDE, 10, 65},
+        {"past the limit it is rolled to, both sides", 80, 60, BANK_CLAMP_BOTH_SIDES, 10, 65},
+        {"past the other limit, both sides", 80, -90, BANK_CLAMP_BOTH_SIDES, 10, -65},
+        {"past the other limit, turn side only", 80, -90, BANK_CLAMP_TURN_SIDE, 10, -72.5f},
+    };
+    edict_s *f = Creature(), *enemy = G_Spawn();
+    f->enemy = enemy;
+    f->yaw_speed = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const float a = c.enemy_yaw * static_cast<float>(M_PI) / 180;
+        VectorSet(enemy->entstate.origin, 300 * std::cos(a), 300 * std::sin(a), 24);
+        VectorSet(f->entstate.origin, 0, 0, 24);
+        VectorSet(f->entstate.angles, 0, 0, c.roll);
+        MG_BankToEnemy(f, 65, c.clamp);
+        EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), c.yaw_after, 0.01f);
+        EXPECT_NEAR(f->entstate.angles[ROLL], c.roll_after, 0.01f);
+    }
+    f->enemy = nullptr;
+    MG_BankToEnemy(f, 65, BANK_CLAMP_BOTH_SIDES);
+    EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), 10, 0.01f) << "without an enemy nothing turns";
+}
+
+// A spawn's own ranges stand; the ones it left unset come from its class's
+// row, and a class id off the table reads the first row.
+TEST_F(MonsterCoreTest, UnsetAttackRangesComeFromTheClassRow)
+{
+    struct Case {
+        const char *what;
+        int         class_id;
+        float       melee;
+        int         jump, wakeup;
+    } cases[] = {
+        {"all unset", CID_IMP, 0, 0, 0},
+        {"its own melee range", CID_IMP, 7, 0, 0},
+        {"its own jump chance and wake-up distance", CID_HARPY, 0, 3, 500},
+        {"a class off the table", NUM_CLASSIDS + 4, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = G_Spawn();
+        e->class_id = c.class_id;
+        e->monsterinfo.melee_range = c.melee;
+        e->monsterinfo.jump_chance = c.jump;
+        e->monsterinfo.wakeup_distance = c.wakeup;
+        MG_ClassRanges(e);
+        const int             row = c.class_id < NUM_CLASSIDS ? c.class_id : 0;
+        const attackranges_s &r = AttackRangesForClass[static_cast<size_t>(row)];
+        const monsterinfo_s  &mi = e->monsterinfo;
+        EXPECT_EQ(mi.melee_range, c.melee ? c.melee : r.melee);
+        EXPECT_EQ(mi.missile_range, r.missile);
+        EXPECT_EQ(mi.min_missile_range, r.min_missile);
+        EXPECT_EQ(mi.bypass_missile_chance, r.bypass_chance);
+        EXPECT_EQ(mi.jump_chance, c.jump ? c.jump : JumpChanceForClass[static_cast<size_t>(row)]);
+        EXPECT_EQ(mi.wakeup_distance, c.wakeup ? c.wakeup : DEFAULT_WAKEUP_DISTANCE);
+        G_FreeEdict(e);
+    }
+}
+
 static int  bursts;
 static void CountBurst(edict_s *) { bursts++; }
 
