@@ -56,6 +56,29 @@ void SetBox(edict_s *self, const float *mins, const float *maxs)
     VectorCopy(maxs, self->intent_max);
 }
 
+// The start-up both kinds of character share, up to the moods; false when
+// the creature start refused it.
+bool CharacterStart(edict_s *self, int classId, const float *mins, const float *maxs)
+{
+    self->class_id = classId;
+    if (classStatics[classId].resInfo)
+        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
+    if (!monster_start(self))
+        return false;
+    CharacterCommon(self);
+    SetBox(self, mins, maxs);
+    self->eye_height = static_cast<int>(maxs[2] * 0.8f);
+    CharacterTail(self);
+    return true;
+}
+
+void CharacterMoods(edict_s *self)
+{
+    MG_InitMoods(self);
+    VectorClear(self->velocity);
+    self->monsterinfo.c_mode = 1;
+}
+
 }  // namespace
 
 void ai_c_readmessage(edict_s *self, qmessage_s *msg)
@@ -121,35 +144,17 @@ void ai_c_cycleend(edict_s *self)
 
 void c_aldwin_init(edict_s *self, int classId)
 {
-    self->class_id = classId;
-    if (classStatics[classId].resInfo)
-        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
-    if (!monster_start(self))
+    if (!CharacterStart(self, classId, c_mins, c_maxs))
         return;
-    CharacterCommon(self);
-    SetBox(self, c_mins, c_maxs);
-    self->eye_height = static_cast<int>(c_maxs[2] * 0.8f);
-    CharacterTail(self);
-    MG_InitMoods(self);
-    VectorClear(self->velocity);
-    self->monsterinfo.c_mode = 1;
+    CharacterMoods(self);
 }
 
 void c_character_init(edict_s *self, int classId)
 {
-    self->class_id = classId;
-    if (classStatics[classId].resInfo)
-        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
-    if (!monster_start(self))
+    if (!CharacterStart(self, classId, self->box_min, self->box_max))
         return;
-    CharacterCommon(self);
-    SetBox(self, self->box_min, self->box_max);
-    self->eye_height = static_cast<int>(self->box_max[2] * 0.8f);
-    CharacterTail(self);
     BboxYawAndScale(self);
-    MG_InitMoods(self);
-    VectorClear(self->velocity);
-    self->monsterinfo.c_mode = 1;
+    CharacterMoods(self);
     QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
 }
 
