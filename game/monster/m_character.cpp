@@ -38,7 +38,7 @@ void CharacterTail(edict_s *self)
     self->clip_mask = MASK_MONSTERSOLID;
     self->count = self->entstate.modelindex;  // what makes a hidden character visible again
     self->takedamage = 0;
-    if (self->spawnflags & 0x1) {  // starts hidden
+    if (self->spawnflags & CSF_HIDDEN) {
         self->entstate.modelindex = 0;
         self->solid = SOLID_NOT;
         self->movetype = PHYSICSTYPE_NONE;
