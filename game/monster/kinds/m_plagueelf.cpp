@@ -117,22 +117,14 @@ void pelf_check_too_close(edict_s *self)
         Crazy(self);
 }
 
-// The knocked-back body flies until it meets the ground, then lands.
+// The knocked-back body flies until it meets the ground, then lands. Only
+// its own three moves call this, so the one it can land from is the loop.
 void pelf_land_check(edict_s *self)
 {
     if (self->entstate.frame == 151)
         MG_NoBlocking(self);
-    M_ChangeYaw(self);
-    vec3_t below;
-    VectorCopy(self->entstate.origin, below);
-    below[2] -= 48;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, MASK_MONSTERSOLID, &tr);
-    if ((tr.fraction < 1 || tr.startsolid) && self->anim_id == ANIM_KDEATH_LOOP) {
-        self->elasticity = 1.25f;
-        self->friction = 0.5f;
-        SetAnim(self, ANIM_KDEATH_END);
-    }
+    M_HurledLanding(self, ANIM_KDEATH_GO, ANIM_KDEATH_END, 1.25f, &tr);
 }
 
 void pelf_kdeath_cry(edict_s *self)

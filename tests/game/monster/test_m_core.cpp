@@ -4,11 +4,13 @@
 // receivers that must not read what a sender did not pack.
 #include "game/game_fixture.h"
 #include "game/monster/m_character.h"
+#include "qcommon/fx_ids.h"
 #include "support/test_creature.h"
 #include <climits>
 
 #include <array>
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -388,6 +390,110 @@ TEST(DeadBodyLocation, ALimbsHalvesTradePlacesAndTheRestLandsAnywhere)
     }
 }
 
+// The spot of a part along the creature's own axes, and a cut limb's spot:
+// beside the body, a third of the way up its box, whatever its pitch.
+TEST_F(MonsterCoreTest, APartsSpotFollowsTheCreaturesOwnAxes)
+{
+    struct Case {
+        const char *what;
+        float       pitch, yaw, roll;
+        float       forward, right, up;
+        vec3_t      along, limb;  // limb: 10 to the right of a body 60 high
+    } cases[] = {
+        {"facing east", 0, 0, 0, 8, 5, 12, {8, -5, 12}, {0, -10, 18}},
+        {"facing north", 0, 90, 0, 8, 5, 12, {5, 8, 12}, {10, 0, 18}},
+        {"facing west", 0, 180, 0, 6, -6, -6, {-6, -6, -6}, {0, 10, 18}},
+        {"rolled onto its right side", 0, 0, 90, 0, 5, 12, {0, -12, -5}, {0, 0, 8}},
+        {"pitched nose down", 90, 0, 0, 8, 0, 12, {12, 0, -8}, {0, -10, 18}},
+    };
+    edict_s *e = Creature();
+    e->box_max[2] = 60;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorSet(e->entstate.angles, c.pitch, c.yaw, c.roll);
+        vec3_t along, limb;
+        M_AlongOwnAxes(e, c.forward, c.right, c.up, along);
+        M_LimbSpot(e, 10, limb);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(along[i], c.along[i], 1e-4f) << "axis " << i;
+            EXPECT_NEAR(limb[i], c.limb[i], 1e-4f) << "axis " << i;
+        }
+    }
+}
+
+TEST_F(MonsterCoreTest, ANodeIsCutAwayOnceAndItsBitJoinsTheMask)
+{
+    edict_s *e = Creature();
+    int      mask = 0;
+    EXPECT_TRUE(M_ThrowNode(e, 3, mask));
+    EXPECT_FALSE(M_NodeShown(e, 3));
+    EXPECT_EQ(mask, M_NodeBit(3));
+    EXPECT_FALSE(M_ThrowNode(e, 3, mask)) << "a node already gone is not thrown again";
+    EXPECT_TRUE(M_ThrowNode(e, 5, mask));
+    EXPECT_EQ(mask, M_NodeBit(3) | M_NodeBit(5));
+    EXPECT_TRUE(M_NodeShown(e, 4));
+}
+
+struct sentpart_s {
+    int    type;
+    vec3_t at;
+    int    first, second;  // the first two numbers it carries
+};
+std::vector<sentpart_s> sent_parts;
+
+int CaptureParts(edict_s *, int type, int, const vec3_t at, const char *format, ...)
+{
+    sentpart_s p{type, {at[0], at[1], at[2]}, -1, -1};
+    va_list    args;
+    va_start(args, format);
+    if (format && (format[0] == 's' || format[0] == 'b'))
+        p.first = va_arg(args, int);
+    if (format && format[0] && (format[1] == 's' || format[1] == 'b'))
+        p.second = va_arg(args, int);
+    va_end(args);
+    sent_parts.push_back(p);
+    return 0;
+}
+
+// The head flies off from its height with a spray at the same spot; the
+// cut kills a living body and leaves a dead one's health as it was.
+TEST_F(MonsterCoreTest, ASeveredHeadFliesOffFromItsHeightAndTheCutKills)
+{
+    struct Case {
+        const char *what;
+        int         health;
+        float       height;
+        bool        dies;
+    } cases[] = {
+        {"a living body", 200, 18, true},
+        {"one at its last point", 1, 24, true},
+        {"a corpse", -30, 18, false},
+    };
+    gi.CreateEffect = CaptureParts;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature(40, 0);
+        e->materialtype = MAT_FLESH;
+        e->health = c.health;
+        sent_parts.clear();
+        const int mask = M_NodeBit(2) | M_NodeBit(5);
+        M_SeverHead(e, mask, c.height, 30);
+
+        ASSERT_GE(sent_parts.size(), 2u);
+        EXPECT_EQ(sent_parts[0].type, FX_BODY_PART);
+        EXPECT_EQ(sent_parts[0].second, mask);
+        EXPECT_TRUE(sent_parts[1].type == FX_FLESH_DEBRIS || sent_parts[1].type == FX_DEBRIS);
+        for (const sentpart_s &p : {sent_parts[0], sent_parts[1]}) {
+            EXPECT_FLOAT_EQ(p.at[0], e->entstate.origin[0]);
+            EXPECT_FLOAT_EQ(p.at[2], e->entstate.origin[2] + c.height);
+        }
+        if (c.dies)
+            EXPECT_LE(e->health, 0);
+        else
+            EXPECT_EQ(e->health, c.health);
+    }
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
@@ -720,6 +826,81 @@ TEST_F(MonsterCoreTest, AFallenFlierLevelsOutByTheTiltItsFlightLeft)
         MG_LevelOut(f, c.snap_back);
         EXPECT_FLOAT_EQ(f->entstate.angles[PITCH], c.pitch_after);
         EXPECT_FLOAT_EQ(f->entstate.angles[ROLL], c.roll_after);
+    }
+}
+
+// A flier banks into a turn wider than its yaw speed by a quarter of what
+// is left (taken positive with its enemy behind it) and eases a quarter of
+// its roll away once the turn is done; its roll stops at the limit on both
+// sides, or only on the side it rolls toward.
+TEST_F(MonsterCoreTest, AFlierBanksIntoItsTurnAtItsEnemyUpToItsLimit)
+{
+    struct Case {
+        const char *what;
+        float       enemy_yaw, roll;
+        bankclamp_t clamp;
+        float       yaw_after, roll_after;
+    } cases[] = {
+        {"a turn to the left", 80, 0, BANK_CLAMP_BOTH_SIDES, 10, 17.5f},
+        {"a turn to the right", -80, 0, BANK_CLAMP_BOTH_SIDES, 350, -17.5f},
+        {"an enemy behind on the right", 190, 0, BANK_CLAMP_BOTH_SIDES, 350, 40},
+        {"an enemy ahead: the roll eases", 5, 40, BANK_CLAMP_BOTH_SIDES, 5, 30},
+        {"past the limit it is rolled to", 80, 60, BANK_CLAMP_TURN_SIDE, 10, 65},
+        {"past the limit it is rolled to, both sides", 80, 60, BANK_CLAMP_BOTH_SIDES, 10, 65},
+        {"past the other limit, both sides", 80, -90, BANK_CLAMP_BOTH_SIDES, 10, -65},
+        {"past the other limit, turn side only", 80, -90, BANK_CLAMP_TURN_SIDE, 10, -72.5f},
+    };
+    edict_s *f = Creature(), *enemy = G_Spawn();
+    f->enemy = enemy;
+    f->yaw_speed = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const float a = c.enemy_yaw * static_cast<float>(M_PI) / 180;
+        VectorSet(enemy->entstate.origin, 300 * std::cos(a), 300 * std::sin(a), 24);
+        VectorSet(f->entstate.origin, 0, 0, 24);
+        VectorSet(f->entstate.angles, 0, 0, c.roll);
+        MG_BankToEnemy(f, 65, c.clamp);
+        EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), c.yaw_after, 0.01f);
+        EXPECT_NEAR(f->entstate.angles[ROLL], c.roll_after, 0.01f);
+    }
+    f->enemy = nullptr;
+    MG_BankToEnemy(f, 65, BANK_CLAMP_BOTH_SIDES);
+    EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), 10, 0.01f) << "without an enemy nothing turns";
+}
+
+// A spawn's own ranges stand; the ones it left unset come from its class's
+// row, and a class id off the table reads the first row.
+TEST_F(MonsterCoreTest, UnsetAttackRangesComeFromTheClassRow)
+{
+    struct Case {
+        const char *what;
+        int         class_id;
+        float       melee;
+        int         jump, wakeup;
+    } cases[] = {
+        {"all unset", CID_IMP, 0, 0, 0},
+        {"its own melee range", CID_IMP, 7, 0, 0},
+        {"its own jump chance and wake-up distance", CID_HARPY, 0, 3, 500},
+        {"a class off the table", NUM_CLASSIDS + 4, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = G_Spawn();
+        e->class_id = c.class_id;
+        e->monsterinfo.melee_range = c.melee;
+        e->monsterinfo.jump_chance = c.jump;
+        e->monsterinfo.wakeup_distance = c.wakeup;
+        MG_ClassRanges(e);
+        const int             row = c.class_id < NUM_CLASSIDS ? c.class_id : 0;
+        const attackranges_s &r = AttackRangesForClass[static_cast<size_t>(row)];
+        const monsterinfo_s  &mi = e->monsterinfo;
+        EXPECT_EQ(mi.melee_range, c.melee ? c.melee : r.melee);
+        EXPECT_EQ(mi.missile_range, r.missile);
+        EXPECT_EQ(mi.min_missile_range, r.min_missile);
+        EXPECT_EQ(mi.bypass_missile_chance, r.bypass_chance);
+        EXPECT_EQ(mi.jump_chance, c.jump ? c.jump : JumpChanceForClass[static_cast<size_t>(row)]);
+        EXPECT_EQ(mi.wakeup_distance, c.wakeup ? c.wakeup : DEFAULT_WAKEUP_DISTANCE);
+        G_FreeEdict(e);
     }
 }
 
