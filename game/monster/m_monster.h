@@ -74,7 +74,7 @@ constexpr animframe_s FM(int frame, framemove_t move, float a, float b, float c,
 }
 // A run of N frames on from the first row's model frame, every row as the
 // first but for its frame; most moves play their model frames in order, a
-// few every other one or backward:
+// few every other one, backward or held on one (step 0):
 //     constexpr auto rat_frames_eat = FrameRun<10>(F(100, ai_eat));
 template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s first, int step = 1)
 {
