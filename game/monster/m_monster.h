@@ -519,6 +519,19 @@ void  M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 void M_ShowLifeMeter(edict_s *self, int value, int max);
 
 // ---------------------------------------------------------------------------
+// A victim held in the jaws (m_jaws.cpp)
+
+// Turns a held victim as the catch drew its `count`: 1 and 2 pitch it up or
+// down a quarter turn, 3 and 4 roll it, anything else leaves it.
+void M_TwistHeld(edict_s *victim);
+// Throws it up out of the jaws at 500, no longer flying, spinning at random.
+void M_TossHeld(edict_s *victim);
+// A catch frame's lunge: up by `lift`, stepping back 100 while on the
+// ground; -1, the last frame, lifts nothing and clears `count`, the kind's
+// mark of a gore already struck.
+void M_GoreLunge(edict_s *self, float lift);
+
+// ---------------------------------------------------------------------------
 // Mesh nodes: the parts of a kind's model that a wound reskins and a blow
 // cuts away (entstate.mesh_nodes, by the kind's node numbers).
 
