@@ -236,7 +236,7 @@ int categorize_range(const edict_s *self, const edict_s *other, float d)
     }
     if (d < 80 && d < reach + 25)
         return RANGE_MELEE;
-    const float wake = self->monsterinfo.wakeup_distance ? self->monsterinfo.wakeup_distance : 1000;
+    const float wake = self->monsterinfo.wakeup_distance ? self->monsterinfo.wakeup_distance : DEFAULT_WAKEUP_DISTANCE;
     return d < 500 ? RANGE_NEAR : d < wake ? RANGE_MID : RANGE_FAR;
 }
 

@@ -196,25 +196,32 @@ void c_anims(edict_s *self, qmessage_s *msg)
     const c_class_s *c = C_FindClass(self->class_id);
     if (!c)
         return;
-    monsterinfo_s &mi = self->monsterinfo;
-    ai_c_readmessage(self, msg);
-    mi.c_flags = 0;
-    for (const c_msg_s &m : c->msgs) {
-        if (m.id != msg->id)
-            continue;
-        mi.c_flags |= m.flags;
-        if (c->message)
-            c->message(self, m.id);
-        SetAnim(self, m.move);
-        return;
-    }
-    if (c->says_invalid)
-        gi.cprintf(nullptr, PRINT_HIGH, "%s: invalid MSG_C\n", c->receiver);
-    mi.c_flags |= c->fallback_flags;
-    SetAnim(self, c->fallback_move);
+    C_StartSceneMove(self, msg,
+                     {c->msgs, c->fallback_move, c->fallback_flags, c->says_invalid ? c->receiver : nullptr,
+                      c->message});
 }
 
 }  // namespace
+
+void C_StartSceneMove(edict_s *self, qmessage_s *msg, const c_scene_s &scene)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    ai_c_readmessage(self, msg);
+    mi.c_flags = 0;
+    for (const c_msg_s &m : scene.msgs) {
+        if (m.id != msg->id)
+            continue;
+        mi.c_flags |= m.flags;
+        if (scene.message)
+            scene.message(self, m.id);
+        SetAnim(self, m.move);
+        return;
+    }
+    if (scene.receiver)
+        gi.cprintf(nullptr, PRINT_HIGH, "%s: invalid MSG_C\n", scene.receiver);
+    mi.c_flags |= scene.fallback_flags;
+    SetAnim(self, scene.fallback_move);
+}
 
 void C_InitClass(const c_class_s &c)
 {

@@ -33,12 +33,24 @@ constexpr animframe_s CF(int frame, float step = 0, think_t think = nullptr)
 // Scene messages a class's own code answers.
 constexpr int SCENE_ACTION1 = 44;  // the first of the actions, as GMSG_SCRIPT_FIRST
 constexpr int SCENE_DEATH1 = 68, SCENE_DEATH2 = 69, SCENE_GIB = 72, SCENE_IDLE = 73;
+constexpr int SCENE_LEAVE = 92;  // the scene lets a creature go back to its own mind
 
 // A scene message a class answers: the move it starts and the scene flags.
 struct c_msg_s {
     int id, move, flags;
 };
 enum c_start_t { C_ALDWIN, C_CHARACTER };
+
+// How a class answers scene messages: the moves they start, the move and
+// flags for one it does not know, and its own deed as one of the moves starts.
+struct c_scene_s {
+    std::span<const c_msg_s> msgs;
+    int                      fallback_move, fallback_flags;
+    const char              *receiver;  // named in the invalid-message line, null to say nothing
+    void (*message)(edict_s *self, int msg_id);
+};
+// Reads the scene message's parameters and starts the move it names.
+void C_StartSceneMove(edict_s *self, qmessage_s *msg, const c_scene_s &scene);
 
 // A scene character's class as constant data, one per kind file under
 // kinds/: its spawn settings, its files (model, moves by animation id, the

@@ -306,7 +306,7 @@ void monster_start_go(edict_s *self)
         mi.ai_mood_flags |= MOODF_PREDICT;
 
     if (!mi.wakeup_distance)
-        mi.wakeup_distance = 1000;
+        mi.wakeup_distance = DEFAULT_WAKEUP_DISTANCE;
     vec3_t size;
     VectorSubtract(self->box_max, self->box_min, size);
     if (VectorLength(size) < 32)

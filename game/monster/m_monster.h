@@ -242,6 +242,12 @@ qboolean MG_GoToRandomBuoy(edict_s *self);
 void MG_InitMoods(edict_s *self);
 void MG_GenericMoodSet(edict_s *self);
 void MG_BuoysSeen();  // a level with buoys switches navigation back on
+
+// The attack ranges, jump chance and wake-up distance of its class, where
+// the spawn left them unset; MG_InitMoods does this too.
+constexpr float DEFAULT_WAKEUP_DISTANCE = 1000;
+void            MG_ClassRanges(edict_s *self);
+
 // The halves the mood and the run-time navigation share.
 bool MG_TargetAndFlight(edict_s *self, bool valid);  // false: fixed in place without a target
 bool MG_FleeOrWander(edict_s *self);                 // true when it decided
@@ -425,6 +431,12 @@ qboolean MG_TestMove(edict_s *self, float yaw, float dist);  // a trial step: no
 trace_s  MG_AirMove(edict_s *self, const vec3_t point, float dist);
 // A winged flier's push along its own axes; one on the ground lifts off too.
 void MG_FlyPush(edict_s *self, float forward, float right, float up);
+// A flier's bank at its enemy: it turns toward it and, while the turn left
+// is wider than its yaw speed, rolls by a quarter of it (taken positive when
+// the enemy is behind it); a finished turn eases a quarter of the roll away.
+// The roll stops at `limit` on both sides, or only on the side it rolls to.
+enum bankclamp_t { BANK_CLAMP_BOTH_SIDES, BANK_CLAMP_TURN_SIDE };
+void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
 // A flier fallen dead eases its pitch and roll back toward level by the
 // tilt its flight left in move_dir (a roll to the left by fifteenths);
 // `snap_back` also levels a tilt that swings past level the other way.

@@ -122,18 +122,11 @@ bool MG_TargetAndFlight(edict_s *self, bool valid)
     return true;
 }
 
-void MG_InitMoods(edict_s *self)
+void MG_ClassRanges(edict_s *self)
 {
     monsterinfo_s        &mi = self->monsterinfo;
     const int             cid = self->class_id >= 0 && self->class_id < NUM_CLASSIDS ? self->class_id : 0;
     const attackranges_s &r = AttackRangesForClass[static_cast<size_t>(cid)];
-    mi.buoy_mode = 0;
-    if (!mi.mintel)
-        mi.mintel = MaxBuoysForClass[static_cast<size_t>(cid)];
-    mi.mood_think = G_CB(MG_GenericMoodSet);
-    mi.mood_time = level.time + 0.1f;
-    if (mi.mood_time <= 0)
-        mi.mood_time = 0.1f;
     if (!mi.melee_range)
         mi.melee_range = r.melee;
     if (!mi.missile_range)
@@ -145,7 +138,21 @@ void MG_InitMoods(edict_s *self)
     if (!mi.jump_chance)
         mi.jump_chance = JumpChanceForClass[static_cast<size_t>(cid)];
     if (!mi.wakeup_distance)
-        mi.wakeup_distance = 1000;
+        mi.wakeup_distance = DEFAULT_WAKEUP_DISTANCE;
+}
+
+void MG_InitMoods(edict_s *self)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    const int      cid = self->class_id >= 0 && self->class_id < NUM_CLASSIDS ? self->class_id : 0;
+    mi.buoy_mode = 0;
+    if (!mi.mintel)
+        mi.mintel = MaxBuoysForClass[static_cast<size_t>(cid)];
+    mi.mood_think = G_CB(MG_GenericMoodSet);
+    mi.mood_time = level.time + 0.1f;
+    if (mi.mood_time <= 0)
+        mi.mood_time = 0.1f;
+    MG_ClassRanges(self);
     if (mi.mintel)
         mi.aiflags |= AIF_USEBUOYS;
     if (skill->value == 0) {

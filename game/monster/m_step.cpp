@@ -299,6 +299,34 @@ void MG_FlyPush(edict_s *self, float forward, float right, float up)
         self->velocity[2] += 32;
 }
 
+void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp)
+{
+    if (!self->enemy)
+        return;
+    vec3_t forward, to, d;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, to);
+    VectorNormalize(to);
+    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, d);
+    self->ideal_yaw = vectoyaw(d);
+    M_ChangeYaw(self);
+    // The short way round: a turn across north banks no harder than any other.
+    float turn = anglemod(self->ideal_yaw - self->entstate.angles[YAW]);
+    if (turn > 180)
+        turn -= 360;
+    float &roll = self->entstate.angles[ROLL];
+    if (std::fabs(turn) <= self->yaw_speed) {
+        roll *= 0.75f;
+        return;
+    }
+    const float change = (DotProduct(forward, to) < 0 ? std::fabs(turn) : turn) * 0.25f;
+    roll += change;
+    if (clamp == BANK_CLAMP_BOTH_SIDES)
+        roll = std::clamp(roll, -limit, limit);
+    else
+        roll = change <= 0 ? std::max(roll, -limit) : std::min(roll, limit);
+}
+
 void MG_LevelOut(edict_s *self, bool snap_back)
 {
     float      &pitch = self->entstate.angles[PITCH], &roll = self->entstate.angles[ROLL];

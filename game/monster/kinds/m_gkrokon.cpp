@@ -4,6 +4,7 @@
 // buoys; its receivers and one end-of-move function take every decision.
 // Its spit is an entity of its own that bursts on what it meets.
 #include "m_gkrokon.h"
+#include "m_gkrokon_local.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "game/world/g_entities.h"
@@ -12,35 +13,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace gkrokon;
 
-enum GkrokonAnim {
-    ANIM_STAND1,
-    ANIM_STAND2,
-    ANIM_STAND3,
-    ANIM_STAND4,
-    ANIM_CROUCH1,
-    ANIM_CROUCH2,
-    ANIM_CROUCH3,
-    ANIM_WALK1,
-    ANIM_RUN1,
-    ANIM_RUN2,
-    ANIM_JUMP1,
-    ANIM_FORCED_JUMP,
-    ANIM_MELEE1,
-    ANIM_MELEE2,
-    ANIM_MISSILE1,
-    ANIM_EAT1,
-    ANIM_EAT2,
-    ANIM_EAT3,
-    ANIM_PAIN1,
-    ANIM_DEATH1,
-    ANIM_HOP1,
-    ANIM_RUNAWAY,
-    ANIM_MISSILE2,
-    ANIM_DELAY,
-    NUM_ANIMS
-};
+namespace {
 
 enum GkrokonSound {
     SND_PAIN1,
@@ -74,26 +49,10 @@ constexpr const char *GkrokonSoundNames[NUM_SOUNDS] = {
 };
 constexpr const char *SPOO_BURST_SOUND = "monsters/rat/gib.wav";
 
-constexpr unsigned SF_EATING = 0x4;
-constexpr unsigned SF_STAND1 = 0x20000;  // stands in Stand1 rather than Stand3
-constexpr int      MASK_SPOO = MASK_MELEE_LINE;
-constexpr int      DMGF_SPOO_SPLASH = DMGF_NO_KNOCKBACK | DMGF_SPARE_ATTACKER;
-constexpr int      SPOO_REFLECTIONS = 8;
-constexpr float    SPOO_SPEED = 450, SPOO_REFLECT_SPEED = 225;
-
-// Mesh nodes of its figure. Node 2 carries the jaws and mandibles: without
-// it the beetle can no longer attack.
-enum {
-    NODE_BODY,
-    NODE_JAWS = 2,
-    NODE_MANDIBLE = 3,
-    NODE_ARM_LEFT = 8,
-    NODE_ARM_RIGHT = 9,
-    NODE_SHELL = 10,
-    NODE_LEG_LEFT = 11,
-    NODE_LEG_RIGHT = 12,
-    NODE_HEAD = 13,
-};
+constexpr int   MASK_SPOO = MASK_MELEE_LINE;
+constexpr int   DMGF_SPOO_SPLASH = DMGF_NO_KNOCKBACK | DMGF_SPARE_ATTACKER;
+constexpr int   SPOO_REFLECTIONS = 8;
+constexpr float SPOO_SPEED = 450, SPOO_REFLECT_SPEED = 225;
 
 classresource_s *gk_resources;
 

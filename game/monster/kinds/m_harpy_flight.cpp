@@ -120,28 +120,7 @@ bool harpy_check_swoop(edict_s *self, const vec3_t target)
 }
 
 // The bank: it rolls into a turn and levels out once the turn is done.
-void harpy_ai_glide(edict_s *self, float, float, float)
-{
-    if (!self->enemy)
-        return;
-    vec3_t forward, dir;
-    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, dir);
-    VectorNormalize(dir);
-    TurnToward(self, self->enemy->entstate.origin);
-    // The short way round: a turn across north banks no harder than any other.
-    float delta = anglemod(self->ideal_yaw - self->entstate.angles[YAW]);
-    if (delta > 180)
-        delta -= 360;
-    float &roll = self->entstate.angles[ROLL];
-    if (std::fabs(delta) <= self->yaw_speed) {
-        roll *= 0.75f;
-        return;
-    }
-    const float change = DotProduct(forward, dir) >= 0 ? delta / 4 : std::fabs(delta / 4);
-    roll += change;
-    roll = change <= 0 ? std::max(roll, -BANK_LIMIT) : std::min(roll, BANK_LIMIT);
-}
+void harpy_ai_glide(edict_s *self, float, float, float) { MG_BankToEnemy(self, BANK_LIMIT, BANK_CLAMP_TURN_SIDE); }
 
 void harpy_ai_fly(edict_s *self, float f, float r, float u)
 {

@@ -146,26 +146,7 @@ void imp_death_noise(edict_s *self) { ImpSound(self, SND_DIE, CHAN_VOICE); }
 // ---------------------------------------------------------------------------
 // Flight
 
-void imp_ai_glide(edict_s *self)
-{
-    if (!self->enemy)
-        return;
-    vec3_t forward, d;
-    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, d);
-    VectorNormalize(d);
-    TurnToEnemy(self);
-    float left = anglemod(self->ideal_yaw - self->entstate.angles[YAW]);
-    if (left > 180)
-        left -= 360;
-    float &roll = self->entstate.angles[ROLL];
-    if (std::fabs(left) <= self->yaw_speed) {
-        roll *= 0.75f;
-        return;
-    }
-    roll += (DotProduct(forward, d) < 0 ? std::fabs(left) : left) * 0.25f;
-    roll = std::clamp(roll, -BANK_LIMIT, BANK_LIMIT);
-}
+void imp_ai_glide(edict_s *self) { MG_BankToEnemy(self, BANK_LIMIT, BANK_CLAMP_BOTH_SIDES); }
 
 void imp_ai_fly(edict_s *self, float forward_push, float right_push, float up_push)
 {
@@ -866,19 +847,7 @@ void SP_monster_imp(edict_s *self)
         SetAnim(self, ANIM_PERCH);
     else
         M_Order(self, GMSG_STAND);
-    const attackranges_s &ranges = AttackRangesForClass[CID_IMP];
-    if (!mi.melee_range)
-        mi.melee_range = ranges.melee;
-    if (!mi.missile_range)
-        mi.missile_range = ranges.missile;
-    if (!mi.min_missile_range)
-        mi.min_missile_range = ranges.min_missile;
-    if (!mi.bypass_missile_chance)
-        mi.bypass_missile_chance = ranges.bypass_chance;
-    if (!mi.jump_chance)
-        mi.jump_chance = JumpChanceForClass[CID_IMP];
-    if (!mi.wakeup_distance)
-        mi.wakeup_distance = 1000;
+    MG_ClassRanges(self);
 }
 
 // Callbacks a saved game may name.

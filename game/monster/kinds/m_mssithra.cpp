@@ -4,6 +4,7 @@
 // while it has an enemy. The messages that would make it run start a volley
 // instead; it never walks toward its enemy.
 #include "m_mssithra.h"
+#include "m_mssithra_local.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "game/world/g_entities.h"
@@ -12,26 +13,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace mssithra;
 
-enum Anim {
-    ANIM_CLAW1,
-    ANIM_DEATH1,
-    ANIM_IDLE1,
-    ANIM_JUMP1,
-    ANIM_FJUMP,
-    ANIM_ROAR,
-    ANIM_SHOOTA1,
-    ANIM_SHOOTB1,
-    ANIM_WALK1,
-    ANIM_BACKPEDAL1,
-    ANIM_RUN1,
-    ANIM_DELAY,
-    ANIM_SHOOT1_TRANS,
-    ANIM_SHOOT1_LOOP,
-    ANIM_SHOOT1_DETRANS,
-    NUM_ANIMS
-};
+namespace {
 
 enum Sound {
     SND_PAIN1,

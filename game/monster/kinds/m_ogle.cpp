@@ -435,13 +435,7 @@ void ogle_death_pain(edict_s *self, qmessage_s *msg)
 // ---------------------------------------------------------------------------
 // Scene animations
 
-struct sceneanim_s {
-    int msg, anim, flags;
-};
-
-constexpr int SCENE_LEAVE = 92;
-
-constexpr sceneanim_s SceneAnims[] = {
+constexpr c_msg_s SceneAnims[] = {
     {44, ANIM_C_ACTION1, C_FLAG_REPEAT},
     {45, ANIM_C_ACTION1 + 1, C_FLAG_REPEAT},
     {46, ANIM_C_ACTION1 + 2, C_FLAG_REPEAT},
@@ -489,23 +483,15 @@ constexpr sceneanim_s SceneAnims[] = {
 constexpr int SceneIds[] = {44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 64, 65,  66,  68,  69,
                             73, 74, 75, 76, 77, 78, 80, 81, 82, 92, 93, 94, 95, 96, 97, 98, 100, 101, 102, 103};
 
+void ogle_leave_scene(edict_s *self, int msg_id)
+{
+    if (msg_id == SCENE_LEAVE)
+        self->monsterinfo.c_mode = 0;
+}
+
 void ogle_c_anims(edict_s *self, qmessage_s *msg)
 {
-    ai_c_readmessage(self, msg);
-    monsterinfo_s &mi = self->monsterinfo;
-    mi.c_flags = 0;
-    for (const sceneanim_s &s : SceneAnims) {
-        if (s.msg != msg->id)
-            continue;
-        mi.c_flags = s.flags;
-        if (s.msg == SCENE_LEAVE)
-            mi.c_mode = 0;
-        SetAnim(self, s.anim);
-        return;
-    }
-    gi.cprintf(nullptr, 2, "ogle_c_anims: invalid MSG_C\n");
-    mi.c_flags = C_FLAG_DISTANCE;
-    SetAnim(self, ANIM_C_IDLE1);
+    C_StartSceneMove(self, msg, {SceneAnims, ANIM_C_IDLE1, C_FLAG_DISTANCE, "ogle_c_anims", ogle_leave_scene});
 }
 
 // ---------------------------------------------------------------------------

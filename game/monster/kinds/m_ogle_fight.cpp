@@ -6,6 +6,8 @@
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
+#include <span>
+
 namespace ogle {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr int   OVERSEER_TOO_HURT = 125;  // below this its ogles fall on it
 bool Alive(const edict_s *e) { return e && e->in_use && e->health > 0; }
 
 // Throws the listed nodes still shown as one part, from beside the body.
-void ThrowParts(edict_s *self, std::initializer_list<int> nodes, float right, int damage)
+void ThrowParts(edict_s *self, std::span<const int> nodes, float right, int damage)
 {
     int mask = 0;
     for (int n : nodes)
@@ -154,6 +156,25 @@ void ogle_celebrate(edict_s *self)
     }
 }
 
+// Each arm from the shoulder down, with what it holds.
+constexpr int SpikeArm[] = {NODE_SPIKEARM_UPPER, NODE_SPIKEARM_LOWER, NODE_SPIKE};
+constexpr int ToolArm[] = {NODE_TOOLARM_UPPER, NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART, NODE_PICK};
+
+// A blow above or below an arm's elbow marks the piece it strikes, or cuts it
+// off with all below it. Returns whether it came off.
+bool StrikeArm(edict_s *self, std::span<const int> arm, bool upper, float right, int damage, bool may_cut)
+{
+    const std::span<const int> from = arm.subspan(upper ? 0 : 1);
+    if (!M_NodeShown(self, from[0]))
+        return false;
+    if (!may_cut) {
+        M_MarkNodeDamaged(self, from[0]);
+        return false;
+    }
+    ThrowParts(self, from, right, damage);
+    return true;
+}
+
 void ogle_dismember(edict_s *self, int damage, int location)
 {
     const bool may_cut = location & HL_SEVERING;
@@ -176,37 +197,14 @@ void ogle_dismember(edict_s *self, int damage, int location)
         M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
         break;
     case hl_ArmUpperLeft:
-    case hl_ArmLowerLeft: {
-        const int node = location == hl_ArmUpperLeft ? NODE_SPIKEARM_UPPER : NODE_SPIKEARM_LOWER;
-        if (!M_NodeShown(self, node))
-            break;
-        if (!may_cut) {
-            M_MarkNodeDamaged(self, node);
-            break;
-        }
-        if (location == hl_ArmUpperLeft)
-            ThrowParts(self, {NODE_SPIKEARM_UPPER, NODE_SPIKEARM_LOWER, NODE_SPIKE}, -8, damage);
-        else
-            ThrowParts(self, {NODE_SPIKEARM_LOWER, NODE_SPIKE}, -8, damage);
+    case hl_ArmLowerLeft:
+        StrikeArm(self, SpikeArm, location == hl_ArmUpperLeft, -8, damage, may_cut);
         break;
-    }
     case hl_ArmUpperRight:
-    case hl_ArmLowerRight: {
-        const int node = location == hl_ArmUpperRight ? NODE_TOOLARM_UPPER : NODE_TOOLARM_LOWER;
-        if (!M_NodeShown(self, node))
-            break;
-        if (!may_cut) {
-            M_MarkNodeDamaged(self, node);
-            break;
-        }
-        if (location == hl_ArmUpperRight)
-            ThrowParts(self, {NODE_TOOLARM_UPPER, NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART, NODE_PICK}, 8,
-                       damage);
-        else
-            ThrowParts(self, {NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART, NODE_PICK}, 8, damage);
-        mi.aiflags |= AIF_COWARD | AIF_NOMELEE;
+    case hl_ArmLowerRight:
+        if (StrikeArm(self, ToolArm, location == hl_ArmUpperRight, 8, damage, may_cut))
+            mi.aiflags |= AIF_COWARD | AIF_NOMELEE;
         break;
-    }
     default:
         break;
     }

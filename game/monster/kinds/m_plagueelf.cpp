@@ -59,8 +59,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 };
 
 constexpr const char *MODEL = "models/monsters/plaguelf/tris.fm";
-constexpr int         SCENE_LEAVE = 92;
-constexpr int         C_MOVE = 1, C_REPEAT = 2, C_END = 4, C_LOOP = 8;
 
 bool Stationary(const edict_s *self) { return self->spawnflags & PSF_STATIONARY; }
 bool Fleeing(const edict_s *self) { return self->monsterinfo.aiflags & (AIF_FLEEING | AIF_COWARD); }
@@ -119,22 +117,14 @@ void pelf_check_too_close(edict_s *self)
         Crazy(self);
 }
 
-// The knocked-back body flies until it meets the ground, then lands.
+// The knocked-back body flies until it meets the ground, then lands. Only
+// its own three moves call this, so the one it can land from is the loop.
 void pelf_land_check(edict_s *self)
 {
     if (self->entstate.frame == 151)
         MG_NoBlocking(self);
-    M_ChangeYaw(self);
-    vec3_t below;
-    VectorCopy(self->entstate.origin, below);
-    below[2] -= 48;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, MASK_MONSTERSOLID, &tr);
-    if ((tr.fraction < 1 || tr.startsolid) && self->anim_id == ANIM_KDEATH_LOOP) {
-        self->elasticity = 1.25f;
-        self->friction = 0.5f;
-        SetAnim(self, ANIM_KDEATH_END);
-    }
+    M_HurledLanding(self, ANIM_KDEATH_GO, ANIM_KDEATH_END, 1.25f, &tr);
 }
 
 void pelf_kdeath_cry(edict_s *self)
@@ -669,40 +659,31 @@ void pelf_check_mood(edict_s *self, qmessage_s *msg)
     plagueElf_pause(self);
 }
 
-struct sceneanim_s {
-    int msg, anim, flags;
+constexpr c_msg_s SceneAnims[] = {
+    {64, ANIM_C_ATTACK1, C_FLAG_DISTANCE}, {65, ANIM_C_ATTACK2, C_FLAG_REPEAT},
+    {66, ANIM_C_ATTACK3, C_FLAG_REPEAT},   {68, ANIM_C_DEATH1, C_FLAG_HOLD},
+    {69, ANIM_C_DEATH2, C_FLAG_HOLD},      {70, ANIM_C_DEATH3, C_FLAG_HOLD},
+    {71, ANIM_C_DEATH4, C_FLAG_HOLD},      {SCENE_IDLE, ANIM_C_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {74, ANIM_C_IDLE2, C_FLAG_REPEAT},     {75, ANIM_C_IDLE3, C_FLAG_REPEAT},
+    {80, ANIM_C_PAIN1, C_FLAG_REPEAT},     {89, ANIM_C_RUN, C_FLAG_DISTANCE},
+    {SCENE_LEAVE, ANIM_RUN1, 0},           {100, ANIM_C_WALK, C_FLAG_DISTANCE},
+    {101, ANIM_C_WALK2, C_FLAG_DISTANCE},  {106, ANIM_C_ATTACK4, C_FLAG_REPEAT},
 };
-constexpr sceneanim_s SceneAnims[] = {
-    {64, ANIM_C_ATTACK1, C_MOVE},   {65, ANIM_C_ATTACK2, C_REPEAT},
-    {66, ANIM_C_ATTACK3, C_REPEAT}, {68, ANIM_C_DEATH1, C_END},
-    {69, ANIM_C_DEATH2, C_END},     {70, ANIM_C_DEATH3, C_END},
-    {71, ANIM_C_DEATH4, C_END},     {SCENE_IDLE, ANIM_C_IDLE1, C_REPEAT | C_LOOP},
-    {74, ANIM_C_IDLE2, C_REPEAT},   {75, ANIM_C_IDLE3, C_REPEAT},
-    {80, ANIM_C_PAIN1, C_REPEAT},   {89, ANIM_C_RUN, C_MOVE},
-    {SCENE_LEAVE, ANIM_RUN1, 0},    {100, ANIM_C_WALK, C_MOVE},
-    {101, ANIM_C_WALK2, C_MOVE},    {106, ANIM_C_ATTACK4, C_REPEAT},
-};
+
+// Let go by its scene, it turns on the scene's target.
+void pelf_leave_scene(edict_s *self, int msg_id)
+{
+    if (msg_id != SCENE_LEAVE)
+        return;
+    monsterinfo_s &mi = self->monsterinfo;
+    self->enemy = mi.c_target;
+    mi.c_mode = 0;
+    FoundTarget(self, true);
+}
 
 void plagueElf_c_anims(edict_s *self, qmessage_s *msg)
 {
-    ai_c_readmessage(self, msg);
-    monsterinfo_s &mi = self->monsterinfo;
-    mi.c_flags = 0;
-    for (const sceneanim_s &s : SceneAnims) {
-        if (s.msg != msg->id)
-            continue;
-        mi.c_flags = s.flags;
-        if (s.msg == SCENE_LEAVE) {
-            self->enemy = mi.c_target;
-            mi.c_mode = 0;
-            FoundTarget(self, true);
-        }
-        SetAnim(self, s.anim);
-        return;
-    }
-    gi.cprintf(nullptr, 2, "plagueElf_c_anims: invalid MSG_C\n");
-    mi.c_flags = C_MOVE;
-    SetAnim(self, ANIM_C_IDLE1);
+    C_StartSceneMove(self, msg, {SceneAnims, ANIM_C_IDLE1, C_FLAG_DISTANCE, "plagueElf_c_anims", pelf_leave_scene});
 }
 
 void plagueElf_c_gib(edict_s *self, qmessage_s *)
@@ -758,8 +739,8 @@ void PlagueElfStaticsInit()
     r[GMSG_CHECK_MOOD] = pelf_check_mood;
     r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
     r[GMSG_DEATH_PAIN] = plagueElf_dead_pain;
-    for (const sceneanim_s &s : SceneAnims)
-        r[s.msg] = plagueElf_c_anims;
+    for (const c_msg_s &s : SceneAnims)
+        r[s.id] = plagueElf_c_anims;
     r[SCENE_GIB] = plagueElf_c_gib;
 
     classStatics[CID_PLAGUEELF].resInfo = resources = M_ClassResources(CID_PLAGUEELF, plagueElf_files);

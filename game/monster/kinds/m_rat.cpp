@@ -3,40 +3,16 @@
 // leaps at its enemy, flees when hurt and is crushed by what lands on it.
 // Its own end functions choose the next move; it uses no buoys and no mood.
 #include "m_rat.h"
+#include "m_rat_local.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace {
+using namespace rat;
 
-enum RatAnim {
-    ANIM_EAT1,
-    ANIM_EAT2,
-    ANIM_EAT3,
-    ANIM_STAND1,
-    ANIM_STAND2,
-    ANIM_STAND3,
-    ANIM_STAND4,
-    ANIM_STAND5,
-    ANIM_STAND6,
-    ANIM_STAND7,
-    ANIM_STAND8,
-    ANIM_WATCH1,
-    ANIM_WATCH2,
-    ANIM_WALK1,
-    ANIM_RUN1,
-    ANIM_RUN2,
-    ANIM_RUN3,
-    ANIM_MELEE1,
-    ANIM_MELEE2,
-    ANIM_MELEE3,
-    ANIM_PAIN1,
-    ANIM_DEATH1,
-    ANIM_DEATH2,
-    NUM_ANIMS
-};
+namespace {
 
 enum RatSound {
     SND_BITEHIT,
@@ -530,7 +506,7 @@ void RatFirstOrder(edict_s *self)
     self->eye_height = static_cast<int>(self->entstate.scale * 0.5f * self->box_max[2]);
     // Both eat: without the flag the start-up's own stand order would
     // stop a rat before its first bite.
-    if (self->spawnflags & 0x4) {
+    if (self->spawnflags & SF_EATING) {
         self->monsterinfo.aiflags |= AIF_EATING;
         if (!self->monsterinfo.wakeup_distance)
             self->monsterinfo.wakeup_distance = 300;

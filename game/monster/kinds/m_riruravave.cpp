@@ -16,27 +16,6 @@ namespace riruravave {
 
 namespace {
 
-enum Anim {
-    ANIM_FLOAT,
-    ANIM_HURTIDLE,
-    ANIM_ATTACK1,
-    ANIM_ATTACK2,
-    ANIM_ATTACK2B,
-    ANIM_ATTACK3,
-    ANIM_DEF1,
-    ANIM_DEF2,
-    ANIM_WALK,
-    ANIM_FLY,
-    ANIM_GETUP,
-    ANIM_RETORT,
-    ANIM_FALL,
-    ANIM_GLIDE,
-    ANIM_GROUND_ATTACK,
-    ANIM_TRACKING_ATTACK1,
-    ANIM_ATTACK4,
-    NUM_ANIMS
-};
-
 // Phases (misc_phase).
 enum {
     PHASE_WAITING = 0,  // not yet engaged

@@ -8,6 +8,27 @@
 
 namespace riruravave {
 
+enum Anim {
+    ANIM_FLOAT,
+    ANIM_HURTIDLE,
+    ANIM_ATTACK1,
+    ANIM_ATTACK2,
+    ANIM_ATTACK2B,
+    ANIM_ATTACK3,
+    ANIM_DEF1,
+    ANIM_DEF2,
+    ANIM_WALK,
+    ANIM_FLY,
+    ANIM_GETUP,
+    ANIM_RETORT,
+    ANIM_FALL,
+    ANIM_GLIDE,
+    ANIM_GROUND_ATTACK,
+    ANIM_TRACKING_ATTACK1,
+    ANIM_ATTACK4,
+    NUM_ANIMS
+};
+
 enum Sound {
     SND_QUAKE,
     SND_BEAM,

@@ -3,6 +3,7 @@
 // the move registry, melee hits, the frame driver's end test, death, and
 // receivers that must not read what a sender did not pack.
 #include "game/game_fixture.h"
+#include "game/monster/m_character.h"
 #include "support/test_creature.h"
 #include <climits>
 
@@ -786,6 +787,81 @@ TEST_F(MonsterCoreTest, AFallenFlierLevelsOutByTheTiltItsFlightLeft)
     }
 }
 
+// A flier banks into a turn wider than its yaw speed by a quarter of what
+// is left (taken positive with its enemy behind it) and eases a quarter of
+// its roll away once the turn is done; its roll stops at the limit on both
+// sides, or only on the side it rolls toward.
+TEST_F(MonsterCoreTest, AFlierBanksIntoItsTurnAtItsEnemyUpToItsLimit)
+{
+    struct Case {
+        const char *what;
+        float       enemy_yaw, roll;
+        bankclamp_t clamp;
+        float       yaw_after, roll_after;
+    } cases[] = {
+        {"a turn to the left", 80, 0, BANK_CLAMP_BOTH_SIDES, 10, 17.5f},
+        {"a turn to the right", -80, 0, BANK_CLAMP_BOTH_SIDES, 350, -17.5f},
+        {"an enemy behind on the right", 190, 0, BANK_CLAMP_BOTH_SIDES, 350, 40},
+        {"an enemy ahead: the roll eases", 5, 40, BANK_CLAMP_BOTH_SIDES, 5, 30},
+        {"past the limit it is rolled to", 80, 60, BANK_CLAMP_TURN_SIDE, 10, 65},
+        {"past the limit it is rolled to, both sides", 80, 60, BANK_CLAMP_BOTH_SIDES, 10, 65},
+        {"past the other limit, both sides", 80, -90, BANK_CLAMP_BOTH_SIDES, 10, -65},
+        {"past the other limit, turn side only", 80, -90, BANK_CLAMP_TURN_SIDE, 10, -72.5f},
+    };
+    edict_s *f = Creature(), *enemy = G_Spawn();
+    f->enemy = enemy;
+    f->yaw_speed = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const float a = c.enemy_yaw * static_cast<float>(M_PI) / 180;
+        VectorSet(enemy->entstate.origin, 300 * std::cos(a), 300 * std::sin(a), 24);
+        VectorSet(f->entstate.origin, 0, 0, 24);
+        VectorSet(f->entstate.angles, 0, 0, c.roll);
+        MG_BankToEnemy(f, 65, c.clamp);
+        EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), c.yaw_after, 0.01f);
+        EXPECT_NEAR(f->entstate.angles[ROLL], c.roll_after, 0.01f);
+    }
+    f->enemy = nullptr;
+    MG_BankToEnemy(f, 65, BANK_CLAMP_BOTH_SIDES);
+    EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), 10, 0.01f) << "without an enemy nothing turns";
+}
+
+// A spawn's own ranges stand; the ones it left unset come from its class's
+// row, and a class id off the table reads the first row.
+TEST_F(MonsterCoreTest, UnsetAttackRangesComeFromTheClassRow)
+{
+    struct Case {
+        const char *what;
+        int         class_id;
+        float       melee;
+        int         jump, wakeup;
+    } cases[] = {
+        {"all unset", CID_IMP, 0, 0, 0},
+        {"its own melee range", CID_IMP, 7, 0, 0},
+        {"its own jump chance and wake-up distance", CID_HARPY, 0, 3, 500},
+        {"a class off the table", NUM_CLASSIDS + 4, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = G_Spawn();
+        e->class_id = c.class_id;
+        e->monsterinfo.melee_range = c.melee;
+        e->monsterinfo.jump_chance = c.jump;
+        e->monsterinfo.wakeup_distance = c.wakeup;
+        MG_ClassRanges(e);
+        const int             row = c.class_id < NUM_CLASSIDS ? c.class_id : 0;
+        const attackranges_s &r = AttackRangesForClass[static_cast<size_t>(row)];
+        const monsterinfo_s  &mi = e->monsterinfo;
+        EXPECT_EQ(mi.melee_range, c.melee ? c.melee : r.melee);
+        EXPECT_EQ(mi.missile_range, r.missile);
+        EXPECT_EQ(mi.min_missile_range, r.min_missile);
+        EXPECT_EQ(mi.bypass_missile_chance, r.bypass_chance);
+        EXPECT_EQ(mi.jump_chance, c.jump ? c.jump : JumpChanceForClass[static_cast<size_t>(row)]);
+        EXPECT_EQ(mi.wakeup_distance, c.wakeup ? c.wakeup : DEFAULT_WAKEUP_DISTANCE);
+        G_FreeEdict(e);
+    }
+}
+
 static int  bursts;
 static void CountBurst(edict_s *) { bursts++; }
 
@@ -882,4 +958,73 @@ TEST_F(MonsterCoreTest, AFlierFindsTheSideFromWhichItsEnemyIsInClearLine)
     vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
     float *const axes[3] = {first, second, third};
     EXPECT_FALSE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+}
+
+namespace scene {
+int  deeds, deed_id, anim_at_deed;
+void Deed(edict_s *self, int msg_id)
+{
+    deeds++;
+    deed_id = msg_id;
+    anim_at_deed = self->anim_id;
+}
+constexpr c_msg_s kMsgs[] = {{SCENE_IDLE, tc::ANIM_RUN, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+                             {SCENE_LEAVE, tc::ANIM_MELEE, 0}};
+void              Named(edict_s *self, qmessage_s *msg)
+{
+    C_StartSceneMove(self, msg, {kMsgs, tc::ANIM_DEATH, C_FLAG_DISTANCE, "test_c_anims", Deed});
+}
+void Quiet(edict_s *self, qmessage_s *msg)
+{
+    C_StartSceneMove(self, msg, {kMsgs, tc::ANIM_STAND, C_FLAG_HOLD, nullptr, nullptr});
+}
+}  // namespace scene
+
+// A scene message starts the move its row names with the row's flags alone,
+// after the class's own deed; one the class does not list starts the
+// fallback, said aloud when the class gives a name to say it under.
+TEST_F(MonsterCoreTest, ASceneMessageStartsItsRowsMoveAndAnUnlistedOneTheFallback)
+{
+    struct Case {
+        const char  *what;
+        msghandler_t receiver;
+        int          msg, anim, flags;
+        int          deed;  // the message the deed saw, -1 none
+        const char  *printed;
+    };
+    const Case cases[] = {
+        {"a listed message", scene::Named, SCENE_IDLE, tc::ANIM_RUN, C_FLAG_REPEAT | C_FLAG_NO_IDLE, SCENE_IDLE, ""},
+        {"a row without flags", scene::Named, SCENE_LEAVE, tc::ANIM_MELEE, 0, SCENE_LEAVE, ""},
+        {"an unlisted one", scene::Named, SCENE_DEATH1, tc::ANIM_DEATH, C_FLAG_DISTANCE, -1,
+         "test_c_anims: invalid MSG_C\n"},
+        {"an unlisted one, quietly", scene::Quiet, SCENE_DEATH1, tc::ANIM_STAND, C_FLAG_HOLD, -1, ""},
+        {"a listed one without a deed", scene::Quiet, SCENE_IDLE, tc::ANIM_RUN, C_FLAG_REPEAT | C_FLAG_NO_IDLE, -1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature();
+        ClearMessageQueue(e);
+        e->entstate.angles[YAW] = 10;
+        e->anim_id = -1;
+        e->monsterinfo.c_flags = C_FLAG_HOLD | C_FLAG_DISTANCE;
+        classStatics[tc::CID_TEST].msgReceivers[c.msg] = c.receiver;
+        scene::deeds = 0;
+        scene::deed_id = scene::anim_at_deed = -2;
+        nvtest::Capture printed;
+        QPostMessage(e, c.msg, PRI_DIRECTIVE, "iiige", 40, 90, 3, nullptr, nullptr);
+        ProcessMessages(e);
+        EXPECT_EQ(printed.Text(), c.printed);
+        EXPECT_EQ(e->anim_id, c.anim);
+        EXPECT_EQ(e->monsterinfo.c_flags, c.flags);
+        EXPECT_EQ(scene::deeds, c.deed < 0 ? 0 : 1);
+        if (c.deed >= 0) {
+            EXPECT_EQ(scene::deed_id, c.deed);
+            EXPECT_EQ(scene::anim_at_deed, -1) << "the deed comes before the move starts";
+        }
+        // the message's walk, turn and repeat count are read first
+        EXPECT_EQ(e->monsterinfo.c_dist, 40);
+        EXPECT_EQ(e->monsterinfo.c_repeat, 3);
+        EXPECT_NEAR(e->ideal_yaw, 100, 0.01f);
+        G_FreeEdict(e);
+    }
 }

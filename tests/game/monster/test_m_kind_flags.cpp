@@ -3,6 +3,7 @@
 // same other flags), and the one thing the flag is for observed in both.
 #include "game/monster/kind_rows.h"
 #include "game/monster/kinds/m_assassin_local.h"
+#include "game/monster/kinds/m_gkrokon_local.h"
 #include "game/monster/kinds/m_gorgon_local.h"
 #include "game/monster/kinds/m_harpy_local.h"
 #include "game/monster/kinds/m_ogle_local.h"
@@ -25,7 +26,6 @@ using T = KindRowsTest;
 // The animation ids of the kinds whose files keep them to themselves, by
 // the numbers of their move tables.
 enum { IMP_FLY1 = 1, IMP_HOVER1 = 3, IMP_PERCH = 11 };
-enum { GK_STAND1 = 0, GK_STAND3 = 2, GK_EAT1 = 15, GK_EAT3 = 17, GK_DELAY = 23 };
 enum { GD_DELAY = 15 };
 
 struct FlagRow {
@@ -268,18 +268,18 @@ const FlagRow Rows[] = {
      }, 0, 1},
 
     // The gkrokon
-    {"monster_gkrokon", 0x4, "it starts eating", T::FLOOR, [](T &, edict_s *g) {
-        return Is((g->monsterinfo.aiflags & AIF_EATING) && g->anim_id >= GK_EAT1 && g->anim_id <= GK_EAT3);
+    {"monster_gkrokon", gkrokon::SF_EATING, "it starts eating", T::FLOOR, [](T &, edict_s *g) {
+        return Is((g->monsterinfo.aiflags & AIF_EATING) && g->anim_id >= gkrokon::ANIM_EAT1 && g->anim_id <= gkrokon::ANIM_EAT3);
      }, 0, 1},
-    {"monster_gkrokon", 0x80, "a stationary one never scuttles away", T::FLOOR, [](T &t, edict_s *g) {
+    {"monster_gkrokon", MSF_FIXED, "a stationary one never scuttles away", T::FLOOR, [](T &t, edict_s *g) {
         T::Face(g, t.Enemy(200, 0));
         T::Order(g, GMSG_FALLBACK);
-        return Is(g->anim_id == GK_DELAY);
+        return Is(g->anim_id == gkrokon::ANIM_DELAY);
      }, 0, 1},
-    {"monster_gkrokon", 0x20000, "it stands in its first stand", T::FLOOR, [](T &, edict_s *g) {
+    {"monster_gkrokon", gkrokon::SF_STAND1, "it stands in its first stand", T::FLOOR, [](T &, edict_s *g) {
         T::Order(g, GMSG_STAND);
         return static_cast<float>(g->anim_id);
-     }, GK_STAND3, GK_STAND1},
+     }, gkrokon::ANIM_STAND3, gkrokon::ANIM_STAND1},
 
     // The plague elf and the palace guards
     {"monster_plagueElf", plagueelf::PSF_WANDER, "the map's wander flag becomes the wander flag", T::FLOOR,

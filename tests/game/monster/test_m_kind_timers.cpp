@@ -4,11 +4,14 @@
 // that sets it.
 #include "game/monster/kind_rows.h"
 #include "game/monster/kinds/m_assassin_local.h"
+#include "game/monster/kinds/m_gkrokon_local.h"
 #include "game/monster/kinds/m_gorgon_local.h"
 #include "game/monster/kinds/m_harpy_local.h"
 #include "game/monster/kinds/m_highpriestess_local.h"
+#include "game/monster/kinds/m_mssithra_local.h"
 #include "game/monster/kinds/m_ogle_local.h"
 #include "game/monster/kinds/m_plagueelf_local.h"
+#include "game/monster/kinds/m_riruravave_local.h"
 #include "game/monster/kinds/m_spreader_local.h"
 #include "game/monster/kinds/m_ssithra_local.h"
 #include "game/monster/kinds/m_tbeast_local.h"
@@ -27,10 +30,7 @@ using T = KindRowsTest;
 // the numbers of their move tables.
 enum { IMP_HOVER1 = 3 };
 enum { FISH_DEATH = 10 };
-enum { GK_MISSILE1 = 14, GK_MISSILE2 = 22 };
 enum { EL_ATTACK = 15 };
-enum { RIR_TRACKING = 15 };
-enum { MS_SHOOTA1 = 6 };
 enum { OV_FJUMP = 14 };
 enum { GD_MELEE = 6, GD_FJUMP = 2, GD_MISSILE = 14 };
 
@@ -360,7 +360,7 @@ const TimerRow Rows[] = {
     // The gkrokon
     {"monster_gkrokon", "its next spit 0.5 to 3 s after one", T::FLOOR, [](T &t, edict_s *g) {
         T::Face(g, t.Enemy(200, 0));
-        T::AtFrame(g, GK_MISSILE1, 4);
+        T::AtFrame(g, gkrokon::ANIM_MISSILE1, 4);
         return g->monsterinfo.misc_timer - level.time;
      }, 0.5f, 3},
     {"monster_gkrokon", "its next feint 5 s after one", T::FLOOR, [](T &t, edict_s *g) {
@@ -368,7 +368,7 @@ const TimerRow Rows[] = {
         t.Until([&] {
             g->monsterinfo.attack_finished = 0;
             T::Order(g, GMSG_FALLBACK);
-        }, [&] { return g->anim_id == GK_MISSILE2; });
+        }, [&] { return g->anim_id == gkrokon::ANIM_MISSILE2; });
         return g->monsterinfo.attack_finished - level.time;
      }, 5, 5},
     {"monster_gkrokon", "hurt, it may flee for 15 s", T::FLOOR, [](T &t, edict_s *g) {
@@ -418,14 +418,14 @@ const TimerRow Rows[] = {
      }, 2, 2},
     {"monster_riruravave", "a tracking missile steers for 10 s", T::FLOOR, [](T &t, edict_s *r) {
         T::Face(r, t.Enemy(400, 0));
-        T::AtFrame(r, RIR_TRACKING, 3);
+        T::AtFrame(r, riruravave::ANIM_TRACKING_ATTACK1, 3);
         edict_s *m = MadeBy(r, "Riruravave_Tracking_Missile");
         return m ? m->monsterinfo.attack_finished - level.time : -1;
      }, 10, 10},
     {"monster_riruravave", "a tracking missile turns on its target 1.5 to 3 s after launch", T::FLOOR,
      [](T &t, edict_s *r) {
         T::Face(r, t.Enemy(400, 0));
-        T::AtFrame(r, RIR_TRACKING, 3);
+        T::AtFrame(r, riruravave::ANIM_TRACKING_ATTACK1, 3);
         edict_s *m = MadeBy(r, "Riruravave_Tracking_Missile");
         return m ? m->think_time - level.time : -1;
      }, 1.5f, 3},
@@ -484,7 +484,7 @@ const TimerRow Rows[] = {
     {"monster_mssithra", "a volley holds the next 0.4 s", T::FLOOR, [](T &t, edict_s *s) {
         Ahead(t, s, 400);
         s->monsterinfo.attack_finished = 0;
-        T::AtFrame(s, MS_SHOOTA1, 8);
+        T::AtFrame(s, mssithra::ANIM_SHOOTA1, 8);
         return s->monsterinfo.attack_finished - level.time;
      }, 0.4f, 0.4f},
     {"monster_mssithra", "its life bar is redrawn every 0.05 s", T::FLOOR, [](T &t, edict_s *s) {

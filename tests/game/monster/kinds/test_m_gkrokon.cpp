@@ -2,6 +2,7 @@
 // spit from range and its bite up close, the scuttle away while it may not
 // spit, its wounds (what a blow damages, what it throws off, and the blow
 // that kills), and its deaths by how far its health fell.
+#include "game/monster/kinds/m_gkrokon_local.h"
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
@@ -10,19 +11,7 @@
 namespace {
 
 using nvtest::KindsTest;
-
-enum {
-    GK_STAND1 = 0,
-    GK_STAND2 = 1,
-    GK_STAND3 = 2,
-    GK_MISSILE1 = 14,
-    GK_EAT1 = 15,
-    GK_EAT3 = 17,
-    GK_DEATH1 = 19,
-    GK_RUNAWAY = 21,
-    GK_MISSILE2 = 22,
-};
-enum { NODE_JAWS = 2, NODE_MANDIBLE = 3, NODE_ARM_RIGHT = 9, NODE_LEG_LEFT = 11, NODE_HEAD = 13 };
+using namespace gkrokon;
 
 bool Hidden(const edict_s *e, int node) { return e->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
 bool Wounded(const edict_s *e, int node) { return e->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
@@ -45,9 +34,9 @@ TEST_F(KindsTest, AGkrokonSpawnsWithItsHealthBoxRangesAndFirstMove)
         unsigned    flags;
         int         first_min, first_max;
     } rows[] = {
-        {"standing", 0, GK_STAND3, GK_STAND3},
-        {"eating", 0x4, GK_EAT1, GK_EAT3},
-        {"in its first stand", 0x20000, GK_STAND1, GK_STAND1},
+        {"standing", 0, ANIM_STAND3, ANIM_STAND3},
+        {"eating", SF_EATING, ANIM_EAT1, ANIM_EAT3},
+        {"in its first stand", SF_STAND1, ANIM_STAND1, ANIM_STAND1},
     };
     float y = -300;
     for (const row_s &r : rows) {
@@ -142,12 +131,12 @@ TEST_F(KindsTest, AGkrokonThatMayNotSpitYetScuttlesAwayBackwards)
         g->enemy = p;
         g->monsterinfo.misc_timer = level.time + 100;
         g->monsterinfo.attack_finished = 0;
-        SetAnim(g, GK_STAND3);
+        SetAnim(g, ANIM_STAND3);
         QPostMessage(g, GMSG_MISSILE, PRI_DIRECTIVE, nullptr);
         ProcessMessages(g);
-        runaway += g->anim_id == GK_RUNAWAY;
-        feint += g->anim_id == GK_MISSILE2;
-        spit += g->anim_id == GK_MISSILE1;
+        runaway += g->anim_id == ANIM_RUNAWAY;
+        feint += g->anim_id == ANIM_MISSILE2;
+        spit += g->anim_id == ANIM_MISSILE1;
     }
     EXPECT_GT(runaway, 50);
     EXPECT_GT(feint, 0);
@@ -158,9 +147,9 @@ TEST_F(KindsTest, AGkrokonThatMayNotSpitYetScuttlesAwayBackwards)
     gi.linkentity(g);
     g->monsterinfo.aiflags &= ~(AIF_FLEEING | AIF_COWARD);
     g->monsterinfo.ai_mood_flags = 0;
-    SetAnim(g, GK_RUNAWAY);
+    SetAnim(g, ANIM_RUNAWAY);
     const float before = g->entstate.origin[0];
-    for (int i = 0; i < 7 && g->anim_id == GK_RUNAWAY; i++)
+    for (int i = 0; i < 7 && g->anim_id == ANIM_RUNAWAY; i++)
         G_RunFrame();
     EXPECT_LT(g->entstate.origin[0], before - 20) << "it backed away from the player";
     EXPECT_GT(Played(g, "monsters/beetle/flee.wav"), 0);
@@ -249,7 +238,7 @@ TEST_F(KindsTest, AGkrokonDiesBreaksUpOrBurstsByHowFarItsHealthFell)
             EXPECT_EQ(g->entstate.modelindex, 0);
             continue;
         }
-        EXPECT_EQ(g->anim_id, GK_DEATH1);
+        EXPECT_EQ(g->anim_id, ANIM_DEATH1);
         EXPECT_EQ(Played(g, "monsters/beetle/death.wav"), 1);
         int marked = 0;
         for (int node = 1; node < 14; node++)

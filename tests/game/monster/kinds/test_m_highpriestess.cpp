@@ -3,6 +3,7 @@
 // staff strike's and each spell's damage; the homing missile on a moving
 // client, the slowing insect bolts, the zap that needs a clear line, and the
 // teleport to the nearest marked corner or back where she stood.
+#include "game/monster/kinds/m_highpriestess_local.h"
 #include "game/monster/kinds_fixture.h"
 #include "qcommon/fx_ids.h"
 
@@ -14,38 +15,10 @@
 
 namespace {
 
-enum {
-    HP_STAND1 = 0,
-    HP_ATTACK1_GO = 1,
-    HP_ATTACK2 = 4,
-    HP_BACKUP = 5,
-    HP_DEATH = 6,
-    HP_PAIN = 9,
-    HP_SHIELD_GO = 12,
-    HP_SHIELD_END = 13,
-    HP_DODGE_LEFT = 14,
-    HP_DODGE_RIGHT = 15,
-    HP_WALK = 16,
-    HP_JUMP_BACK = 18,
-    HP_JUMP_RIGHT = 19,
-    HP_JUMP_LEFT = 20,
-    HP_JUMP_POUNCE = 21,
-    HP_POUNCE_ATTACK = 22,
-    HP_ATTACK3_GO = 23,
-    HP_ATTACK3_LOOP = 24,
-    HP_ATTACK3_END = 25,
-    HP_JUMP_ATTACK = 26,
-};
-enum { KIND_HOMING, KIND_BUGS, KIND_ZAP, KIND_BALL };
+using namespace priestess;
 
 constexpr const char *SOUNDS = "monsters/highpriestess/";
 constexpr const char *MISSILE = "HPriestess_Missile";
-
-// Where she keeps her memory.
-int   &LastChoice(edict_s *e) { return e->monsterinfo.misc_state; }
-int   &BarrageKind(edict_s *e) { return e->monsterinfo.misc_phase; }
-float &VolleyCount(edict_s *e) { return e->monsterinfo.misc_timer; }
-float &BarrageTime(edict_s *e) { return e->monsterinfo.jump_time; }
 
 // The spell effects sent, by sub-type.
 std::map<int, int> hp_effects;
@@ -83,7 +56,7 @@ protected:
     // One decision of hers, as the end of her pain move makes it.
     int Decide()
     {
-        SetAnim(priestess, HP_PAIN);
+        SetAnim(priestess, ANIM_PAIN);
         priestess->monsterinfo.currframeindex = 4;
         priestess->monsterinfo.nextframeindex = -1;
         M_MoveFrame(priestess);
@@ -96,7 +69,7 @@ protected:
     {
         player->entity_flags |= FL_NOTARGET;
         priestess->enemy = nullptr;
-        SetAnim(priestess, HP_STAND1);
+        SetAnim(priestess, ANIM_STAND1);
     }
 
     static int Missiles()
@@ -120,8 +93,8 @@ protected:
     {
         priestess->enemy = player;
         player->entity_flags &= ~FL_NOTARGET;
-        SetAnim(priestess, HP_ATTACK3_LOOP);
-        BarrageKind(priestess) = kind;
+        SetAnim(priestess, ANIM_ATTACK3_LOOP);
+        LastBarrage(priestess) = kind;
         VolleyCount(priestess) = 0;
         priestess->monsterinfo.misc_timer2 = 0;
         priestess->monsterinfo.attack_ready_time = level.time + seconds;
@@ -173,7 +146,7 @@ TEST_F(PriestessTest, SheSpawnsByEitherNameAsABossWithHerStaffAndHerMeterFills)
     // She dies with her meter at 0 of 0, and is gone after her fall.
     priestess->monsterinfo.aiflags &= ~AIF_HELD;
     Hurt(priestess, priestess->health + 10);
-    EXPECT_EQ(priestess->anim_id, HP_DEATH);
+    EXPECT_EQ(priestess->anim_id, ANIM_DEATH);
     EXPECT_EQ(priestess->msgHandler, DeadMsgHandler);
     EXPECT_EQ(priestess->takedamage, 0);
     Frames(1);
@@ -199,21 +172,21 @@ TEST_F(PriestessTest, HerDecisionsFollowDistanceSightAndMemory)
          {400, -300, 24},
          true,
          0,
-         {HP_ATTACK3_GO, HP_JUMP_POUNCE, HP_SHIELD_GO, HP_JUMP_RIGHT, HP_JUMP_LEFT},
-         {HP_ATTACK3_GO, HP_JUMP_POUNCE}},
+         {ANIM_ATTACK3_GO, ANIM_JUMP_POUNCE, ANIM_SHIELD_GO, ANIM_JUMP_RIGHT, ANIM_JUMP_LEFT},
+         {ANIM_ATTACK3_GO, ANIM_JUMP_POUNCE}},
         {"near enough to leap at, no barrage",
          {200, -300, 24},
          false,
          0,
-         {HP_ATTACK1_GO, HP_JUMP_ATTACK, HP_SHIELD_GO, HP_JUMP_RIGHT, HP_JUMP_LEFT},
-         {HP_ATTACK1_GO, HP_JUMP_ATTACK}},
+         {ANIM_ATTACK1_GO, ANIM_JUMP_ATTACK, ANIM_SHIELD_GO, ANIM_JUMP_RIGHT, ANIM_JUMP_LEFT},
+         {ANIM_ATTACK1_GO, ANIM_JUMP_ATTACK}},
         {"a volley last, no barrage",
          {200, -300, 24},
          false,
-         3,
-         {HP_JUMP_ATTACK, HP_SHIELD_GO, HP_JUMP_RIGHT, HP_JUMP_LEFT},
-         {HP_JUMP_ATTACK}},
-        {"close by", {40, -300, 24}, true, 0, {HP_ATTACK2, HP_BACKUP, HP_JUMP_BACK}, {HP_ATTACK2, HP_BACKUP}},
+         CHOICE_VOLLEY,
+         {ANIM_JUMP_ATTACK, ANIM_SHIELD_GO, ANIM_JUMP_RIGHT, ANIM_JUMP_LEFT},
+         {ANIM_JUMP_ATTACK}},
+        {"close by", {40, -300, 24}, true, 0, {ANIM_ATTACK2, ANIM_BACKUP, ANIM_JUMP_BACK}, {ANIM_ATTACK2, ANIM_BACKUP}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,8 +204,8 @@ TEST_F(PriestessTest, HerDecisionsFollowDistanceSightAndMemory)
             const int anim = Decide();
             seen[anim]++;
             EXPECT_TRUE(c.allowed.count(anim)) << "chose " << anim;
-            if (anim == HP_ATTACK1_GO) {
-                EXPECT_EQ(LastChoice(priestess), 3);
+            if (anim == ANIM_ATTACK1_GO) {
+                EXPECT_EQ(LastChoice(priestess), CHOICE_VOLLEY);
                 EXPECT_FLOAT_EQ(VolleyCount(priestess), 2);
             }
         }
@@ -249,25 +222,30 @@ TEST_F(PriestessTest, HerDecisionsFollowDistanceSightAndMemory)
         VectorCopy(at, priestess->entstate.origin);
         priestess->entstate.origin[2] = 36;
         gi.linkentity(priestess);
-        teleports += Decide() == HP_SHIELD_GO;
+        teleports += Decide() == ANIM_SHIELD_GO;
     }
     EXPECT_GT(teleports, 200 * 70 / 100);
 
     // Side jumps go right and left in turn.
     VectorCopy(far_at, player->entstate.origin);
     gi.linkentity(player);
-    int last_jump = -1, jumps = 0;
+    int        last_jump = -1, jumps = 0;
+    const auto ChoiceAfter = [](int jump) {
+        return jump == ANIM_JUMP_RIGHT  ? CHOICE_JUMP_RIGHT
+               : jump == ANIM_JUMP_LEFT ? CHOICE_JUMP_LEFT
+                                        : CHOICE_JUMP_ATTACK;
+    };
     for (int i = 0; i < 300; i++) {
         BarrageTime(priestess) = level.time + 100;
         priestess->monsterinfo.attack_ready_time = level.time + 100;
-        if (LastChoice(priestess) != 5 && LastChoice(priestess) != 6)
-            LastChoice(priestess) = last_jump == HP_JUMP_RIGHT ? 5 : last_jump == HP_JUMP_LEFT ? 6 : 4;
+        if (LastChoice(priestess) != CHOICE_JUMP_RIGHT && LastChoice(priestess) != CHOICE_JUMP_LEFT)
+            LastChoice(priestess) = ChoiceAfter(last_jump);
         VectorCopy(at, priestess->entstate.origin);
         priestess->entstate.origin[2] = 36;
         gi.linkentity(priestess);
         const int anim = Decide();
-        if (anim != HP_JUMP_RIGHT && anim != HP_JUMP_LEFT) {
-            LastChoice(priestess) = last_jump == HP_JUMP_RIGHT ? 5 : last_jump == HP_JUMP_LEFT ? 6 : 4;
+        if (anim != ANIM_JUMP_RIGHT && anim != ANIM_JUMP_LEFT) {
+            LastChoice(priestess) = ChoiceAfter(last_jump);
             continue;
         }
         if (last_jump >= 0) {
@@ -282,7 +260,7 @@ TEST_F(PriestessTest, HerDecisionsFollowDistanceSightAndMemory)
     player->health = 0;
     priestess->enemy = nullptr;
     player->entity_flags |= FL_NOTARGET;
-    EXPECT_EQ(Decide(), HP_STAND1);
+    EXPECT_EQ(Decide(), ANIM_STAND1);
 }
 
 TEST_F(PriestessTest, HerVolleyThrowsTwoOrThreeBallsThreeTimesAndEachHurtsForTwoToFour)
@@ -290,18 +268,18 @@ TEST_F(PriestessTest, HerVolleyThrowsTwoOrThreeBallsThreeTimesAndEachHurtsForTwo
     const vec3_t at = {-300, 0, 0}, player_at = {-100, 0, 24};
     Begin(at, player_at);
     player->health = 1000;
-    SetAnim(priestess, HP_ATTACK1_GO);
+    SetAnim(priestess, ANIM_ATTACK1_GO);
     VolleyCount(priestess) = 2;
     std::vector<int> volleys;
     int              thrown = 0;
-    for (int n = 0; n < 40 && priestess->anim_id == HP_ATTACK1_GO; n++) {
+    for (int n = 0; n < 40 && priestess->anim_id == ANIM_ATTACK1_GO; n++) {
         const int before = Played(priestess, std::string(SOUNDS) + "3ballatk.wav");
         G_RunFrame();
         if (const int now = Played(priestess, std::string(SOUNDS) + "3ballatk.wav"); now > before)
             volleys.push_back(now - before);
         thrown = Played(priestess, std::string(SOUNDS) + "3ballatk.wav");
     }
-    EXPECT_NE(priestess->anim_id, HP_ATTACK1_GO) << "she decided anew";
+    EXPECT_NE(priestess->anim_id, ANIM_ATTACK1_GO) << "she decided anew";
     ASSERT_EQ(volleys.size(), 3u);
     for (int v : volleys) {
         EXPECT_GE(v, 2);
@@ -325,9 +303,9 @@ TEST_F(PriestessTest, EachStaffStrikeHurtsByItsFrame)
         int                              anim, frames;
         std::vector<std::pair<int, int>> damage;  // each strike's model frame and damage, in order
     } cases[] = {
-        {"staff attack", HP_ATTACK2, 19, {{23, 16}, {29, 8}}},
-        {"pounce strike", HP_POUNCE_ATTACK, 9, {{29, 8}}},
-        {"jump attack, from on high", HP_JUMP_ATTACK, 14, {{265, 8}}},
+        {"staff attack", ANIM_ATTACK2, 19, {{23, 16}, {29, 8}}},
+        {"pounce strike", ANIM_POUNCE_ATTACK, 9, {{29, 8}}},
+        {"jump attack, from on high", ANIM_JUMP_ATTACK, 14, {{265, 8}}},
     };
     const vec3_t at = {0, 0, 0}, player_at = {60, 0, 24};
     Begin(at, player_at);
@@ -374,8 +352,8 @@ TEST_F(PriestessTest, EachStaffStrikeHurtsByItsFrame)
         gi.linkentity(priestess);
         played.clear();
         ProcessMessages(priestess);
-        SetAnim(priestess, HP_STAND1);
-        SetAnim(priestess, HP_ATTACK2);
+        SetAnim(priestess, ANIM_STAND1);
+        SetAnim(priestess, ANIM_ATTACK2);
         Frames(19);
         EXPECT_EQ(Played(priestess, w.sound), 2);
     }
@@ -383,7 +361,7 @@ TEST_F(PriestessTest, EachStaffStrikeHurtsByItsFrame)
     VectorSet(priestess->entstate.origin, 0, 0, 36);
     gi.linkentity(priestess);
     ProcessMessages(priestess);
-    SetAnim(priestess, HP_JUMP_ATTACK);
+    SetAnim(priestess, ANIM_JUMP_ATTACK);
     Frames(14);
     EXPECT_TRUE(priestess->in_use);
     EXPECT_NEAR(priestess->entstate.origin[0], 0, 1);
@@ -400,8 +378,8 @@ TEST_F(PriestessTest, EachSpellHurtsByItsKind)
         int         lo, hi;
         const char *hit_sound;
     } cases[] = {
-        {"homing missile", KIND_HOMING, 3, 5, "homhit.wav"},
-        {"insect bolt", KIND_BUGS, 8, 16, "bughit.wav"},
+        {"homing missile", PROJ_HOMING, 3, 5, "homhit.wav"},
+        {"insect bolt", PROJ_BUGS, 8, 16, "bughit.wav"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -432,7 +410,7 @@ TEST_F(PriestessTest, EachSpellHurtsByItsKind)
     gi.CreateEffect = RecordEffect;
     player->health = 1000;
     hp_effects.clear();
-    Barrage(KIND_ZAP, 0.3f);
+    Barrage(PROJ_ZAP, 0.3f);
     EXPECT_GE(1000 - player->health, 2);
     EXPECT_LE(1000 - player->health, 4);
     EXPECT_EQ(hp_effects[FX_HP_LIGHTNING], 1);
@@ -443,7 +421,7 @@ TEST_F(PriestessTest, EachSpellHurtsByItsKind)
     gi.linkentity(player);
     player->health = 1000;
     hp_effects.clear();
-    Barrage(KIND_ZAP, 0.3f);
+    Barrage(PROJ_ZAP, 0.3f);
     EXPECT_EQ(player->health, 1000) << "the pillar took it";
     EXPECT_EQ(hp_effects[FX_HP_LIGHTNING], 1) << "the beam is drawn all the same";
     gi.CreateEffect = saved;
@@ -458,7 +436,7 @@ TEST_F(PriestessTest, AHomingMissileCurvesOntoAMovingClientAndFliesStraightOnOnc
         VectorCopy(player_at, player->entstate.origin);
         gi.linkentity(player);
         player->health = 1000;
-        Barrage(KIND_HOMING);
+        Barrage(PROJ_HOMING);
         Calm();
         edict_s *missile = Newest();
         ASSERT_NE(missile, nullptr);
@@ -485,7 +463,7 @@ TEST_F(PriestessTest, AHomingMissileCurvesOntoAMovingClientAndFliesStraightOnOnc
         VectorCopy(player_at, player->entstate.origin);
         gi.linkentity(player);
         played.clear();
-        Barrage(KIND_HOMING);
+        Barrage(PROJ_HOMING);
         Calm();
         edict_s *missile = Newest();
         ASSERT_NE(missile, nullptr);
@@ -512,7 +490,7 @@ TEST_F(PriestessTest, InsectBoltsSlowAsTheyFlyAndBurstWhenShot)
 {
     const vec3_t at = {-300, 0, 0}, player_at = {200, 0, 24};
     Begin(at, player_at);
-    Barrage(KIND_BUGS);
+    Barrage(PROJ_BUGS);
     Calm();
     edict_s *bolt = Newest();
     ASSERT_NE(bolt, nullptr);
@@ -550,17 +528,17 @@ TEST_F(PriestessTest, ABarrageNeverRepeatsTheLastKind)
     Begin(at, player_at);
     std::map<int, int> kinds;
     for (int i = 0; i < 60; i++) {
-        const int last = BarrageKind(priestess);
-        SetAnim(priestess, HP_ATTACK3_GO);
+        const int last = LastBarrage(priestess);
+        SetAnim(priestess, ANIM_ATTACK3_GO);
         priestess->monsterinfo.currframeindex = 10;
         priestess->monsterinfo.nextframeindex = -1;
         M_MoveFrame(priestess);  // the wind-up's end chooses
-        EXPECT_EQ(priestess->anim_id, HP_ATTACK3_LOOP);
-        EXPECT_NE(BarrageKind(priestess), last);
-        kinds[BarrageKind(priestess)]++;
+        EXPECT_EQ(priestess->anim_id, ANIM_ATTACK3_LOOP);
+        EXPECT_NE(LastBarrage(priestess), last);
+        kinds[LastBarrage(priestess)]++;
         EXPECT_FLOAT_EQ(BarrageTime(priestess), level.time + 10);
         EXPECT_FLOAT_EQ(priestess->monsterinfo.attack_ready_time,
-                        level.time + (BarrageKind(priestess) == KIND_BUGS ? 2 : 4));
+                        level.time + (LastBarrage(priestess) == PROJ_BUGS ? 2 : 4));
     }
     EXPECT_EQ(kinds.size(), 3u);
     Calm();
@@ -608,8 +586,8 @@ TEST_F(PriestessTest, SheTeleportsToTheNearestValidCornerOrComesBackWhereSheStoo
         VectorSet(priestess->entstate.origin, at[0], at[1], 36);
         gi.linkentity(priestess);
         played.clear();
-        SetAnim(priestess, HP_SHIELD_GO);
-        int n = FramesUntil([&] { return priestess->anim_id == HP_SHIELD_END; }, 20);
+        SetAnim(priestess, ANIM_SHIELD_GO);
+        int n = FramesUntil([&] { return priestess->anim_id == ANIM_SHIELD_END; }, 20);
         EXPECT_LT(n, 20);
         EXPECT_EQ(priestess->takedamage, 0) << "untouchable while away";
         EXPECT_EQ(Played(priestess, std::string(SOUNDS) + "tpotout.wav"), 1);
@@ -617,7 +595,7 @@ TEST_F(PriestessTest, SheTeleportsToTheNearestValidCornerOrComesBackWhereSheStoo
         EXPECT_NEAR(priestess->entstate.origin[1], c.y, 0.5f);
         EXPECT_NEAR(priestess->entstate.origin[2], 36, 0.5f) << "on the floor";
         EXPECT_EQ(G_Find(nullptr, FOFS(classname), "priestess_blocker"), nullptr) << "the blocker went";
-        FramesUntil([&] { return priestess->anim_id != HP_SHIELD_END; }, 12);
+        FramesUntil([&] { return priestess->anim_id != ANIM_SHIELD_END; }, 12);
         EXPECT_EQ(priestess->takedamage, 2);
         EXPECT_EQ(priestess->entstate.color[3], 255);
         EXPECT_FALSE(priestess->entstate.render_flags & RF_TEXTURE_ALPHA);
@@ -632,7 +610,7 @@ TEST_F(PriestessTest, SheFeelsPainOnlyOutsideHerBarrageAndFadeAndDodgesWithoutMo
     // Worn down, she would mostly show her pain; not during her barrage
     // and her fade.
     priestess->monsterinfo.awake = true;
-    for (int anim : {HP_ATTACK3_GO, HP_ATTACK3_LOOP, HP_SHIELD_GO}) {
+    for (int anim : {ANIM_ATTACK3_GO, ANIM_ATTACK3_LOOP, ANIM_SHIELD_GO}) {
         SCOPED_TRACE(anim);
         for (int i = 0; i < 10; i++) {
             SetAnim(priestess, anim);
@@ -646,7 +624,7 @@ TEST_F(PriestessTest, SheFeelsPainOnlyOutsideHerBarrageAndFadeAndDodgesWithoutMo
     priestess->health = priestess->health_max;
     // A first blow, taken while she has no enemy, always shows (and she
     // turns on her attacker at once).
-    SetAnim(priestess, HP_WALK);
+    SetAnim(priestess, ANIM_WALK);
     priestess->enemy = nullptr;
     priestess->pain_time = 0;
     played.clear();
@@ -655,11 +633,11 @@ TEST_F(PriestessTest, SheFeelsPainOnlyOutsideHerBarrageAndFadeAndDodgesWithoutMo
     // Worn down and walking, she soon shows it.
     int pains = 0;
     for (int i = 0; i < 20; i++) {
-        SetAnim(priestess, HP_WALK);
+        SetAnim(priestess, ANIM_WALK);
         priestess->pain_time = 0;
         priestess->health = 100;
         Hurt(priestess, 1, DMGF_NO_KNOCKBACK, player);
-        pains += priestess->anim_id == HP_PAIN;
+        pains += priestess->anim_id == ANIM_PAIN;
     }
     EXPECT_GT(pains, 0);
     priestess->health = priestess->health_max;
@@ -679,7 +657,7 @@ TEST_F(PriestessTest, SheFeelsPainOnlyOutsideHerBarrageAndFadeAndDodgesWithoutMo
         EXPECT_NEAR(priestess->entstate.origin[0], before[0], 0.01f);
         EXPECT_NEAR(priestess->entstate.origin[1], before[1], 0.01f);
     }
-    EXPECT_EQ(dodges, (std::set<int>{HP_DODGE_LEFT, HP_DODGE_RIGHT}));
+    EXPECT_EQ(dodges, (std::set<int>{ANIM_DODGE_LEFT, ANIM_DODGE_RIGHT}));
 }
 
 }  // namespace

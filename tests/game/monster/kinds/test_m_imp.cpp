@@ -84,7 +84,7 @@ TEST_F(ImpTest, AnImpSpawnsFlyingWithItsHealthRangesAndFirstMove)
     EXPECT_FLOAT_EQ(imp->monsterinfo.missile_range, 1024);
     EXPECT_FLOAT_EQ(imp->monsterinfo.min_missile_range, 32);
     EXPECT_EQ(imp->monsterinfo.bypass_missile_chance, 20);
-    EXPECT_FLOAT_EQ(imp->monsterinfo.wakeup_distance, 1000);
+    EXPECT_FLOAT_EQ(imp->monsterinfo.wakeup_distance, DEFAULT_WAKEUP_DISTANCE);
     Frames(2);
     EXPECT_EQ(imp->anim_id, IMP_HOVER1);
 

@@ -3,6 +3,7 @@
 // knock-down, the life meter that fills and then follows its health, that
 // it never walks toward its enemy, a reflected arrow still its own, and its
 // death.
+#include "game/monster/kinds/m_mssithra_local.h"
 #include "game/monster/kinds_fixture.h"
 
 #include <algorithm>
@@ -13,8 +14,7 @@
 namespace {
 
 using nvtest::KindsTest;
-
-constexpr int ANIM_CLAW1 = 0, ANIM_DEATH1 = 1;
+using enum mssithra::Anim;
 
 std::vector<edict_s *> Arrows()
 {

@@ -3,9 +3,11 @@
 // tool's damage, spells, pain, the deaths by the map's count and by how far
 // the health fell, the cutting off of parts, the voices, and the invisible
 // guard's fading.
+#include "game/monster/kinds/m_plagueelf_local.h"
 #include "game/monster/kinds_fixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -183,6 +185,31 @@ TEST_F(KindsTest, APlagueElfDiesByItsMapCountOrIsThrownBackOrBurstsByItsHealth)
         }
         G_FreeEdict(elf);
     }
+}
+
+// Thrown back, the body flies in its loop until ground is near below it,
+// then lands once with its bounce; neither the throw nor the landing
+// starts the landing again.
+TEST_F(KindsTest, AThrownBackElfLandsFromItsFlightOnceWithItsBounce)
+{
+    using namespace plagueelf;
+    StartKindsLevel();
+    const vec3_t at = {0, 0, 8};
+    edict_s     *elf = Kind("monster_plagueElf", at);
+    Frames(2);
+    Hurt(elf, elf->health + 11, DMGF_NO_KNOCKBACK | DMGF_NO_BLOOD);
+    ASSERT_EQ(elf->anim_id, ANIM_KDEATH_GO);
+    std::vector<int> anims = {elf->anim_id};
+    for (int i = 0; i < 60; i++) {
+        Frames(1);
+        if (elf->anim_id != anims.back())
+            anims.push_back(elf->anim_id);
+        if (elf->anim_id == ANIM_KDEATH_GO)
+            EXPECT_NE(elf->elasticity, 1.25f) << "no landing during the throw";
+    }
+    EXPECT_EQ(anims, (std::vector<int>{ANIM_KDEATH_GO, ANIM_KDEATH_LOOP, ANIM_KDEATH_END}));
+    EXPECT_FLOAT_EQ(elf->elasticity, 1.25f);
+    EXPECT_FLOAT_EQ(elf->friction, 0.5f);
 }
 
 TEST_F(KindsTest, AHurtElfCriesInPainOnlyOnceASecond)

@@ -2,6 +2,7 @@
 // spawns; waking, running at the player and biting for their damage; being
 // crushed from above; pain and flight; the death moves and the gibbing by how
 // far below zero the health fell.
+#include "game/monster/kinds/m_rat_local.h"
 #include "game/monster/kinds_fixture.h"
 
 #include <cmath>
@@ -10,8 +11,7 @@
 namespace {
 
 using nvtest::KindsTest;
-
-enum { RAT_PAIN = 20, RAT_DEATH1 = 21, RAT_DEATH2 = 22, RAT_MELEE2 = 18, RAT_RUN1 = 14 };
+using namespace rat;
 
 TEST_F(KindsTest, RatsSpawnWithTheirHealthBoxAndFirstOrder)
 {
@@ -26,9 +26,9 @@ TEST_F(KindsTest, RatsSpawnWithTheirHealthBoxAndFirstOrder)
         float       want_scale;
         int         first_anim_min, first_anim_max;  // the idle it starts in
     } rows[] = {
-        {"rat", nullptr, "monster_rat", 0, 0, 10, 10, 1, 3, 10},
-        {"eating rat", nullptr, "monster_rat", 4, 0, 10, 10, 1, 0, 2},
-        {"giant rat", nullptr, "monster_rat_giant", 0, 1.5f, 40, 20, 2, 3, 10},
+        {"rat", nullptr, "monster_rat", 0, 0, 10, 10, 1, ANIM_STAND1, ANIM_STAND8},
+        {"eating rat", nullptr, "monster_rat", 4, 0, 10, 10, 1, ANIM_EAT1, ANIM_EAT3},
+        {"giant rat", nullptr, "monster_rat_giant", 0, 1.5f, 40, 20, 2, ANIM_STAND1, ANIM_STAND8},
     };
     float y = -300;
     for (const row_s &r : rows) {
@@ -155,7 +155,7 @@ TEST_F(KindsTest, AHurtRatSquealsAndSometimesFleesAndAGiantRatNever)
         rat->health = 1000;
         rat->pain_time = 0;
         Hurt(rat, 1);
-        EXPECT_EQ(rat->anim_id, RAT_PAIN);
+        EXPECT_EQ(rat->anim_id, ANIM_PAIN1);
         if (rat->monsterinfo.aiflags & AIF_FLEEING) {
             fled++;
             EXPECT_GE(rat->monsterinfo.flee_until, level.time + 3);
@@ -185,7 +185,7 @@ TEST_F(KindsTest, AKilledRatDiesByHowFarItsHealthFellOrBursts)
         int  health_after;
         int  anim;  // -1 gibbed
         bool cry;
-    } rows[] = {{-5, RAT_DEATH2, true}, {-19, RAT_DEATH2, true}, {-40, -1, false}, {-90, -1, false}};
+    } rows[] = {{-5, ANIM_DEATH2, true}, {-19, ANIM_DEATH2, true}, {-40, -1, false}, {-90, -1, false}};
     for (const row_s &r : rows) {
         SCOPED_TRACE(r.health_after);
         const vec3_t at = {0, 0, 8};
@@ -219,7 +219,7 @@ TEST_F(KindsTest, ARatLeapsAtAnEnemyAHundredUnitsAheadAndRunsAtOneCloser)
     struct row_s {
         float dist;
         int   anim;
-    } rows[] = {{100, RAT_MELEE2}, {40, RAT_RUN1}};
+    } rows[] = {{100, ANIM_MELEE2}, {40, ANIM_RUN1}};
     for (const row_s &r : rows) {
         SCOPED_TRACE(r.dist);
         const vec3_t at = {-200, 0, 8}, player_at = {-200 + r.dist, 0, 24};

@@ -4,6 +4,7 @@
 // a meter that refills from empty, the lying times and the barrier that
 // drops meanwhile, his long-range choices, the damage of each of his shots,
 // and the reflected shots that fly on at their own speed.
+#include "game/monster/kinds/m_riruravave_local.h"
 #include "game/monster/kinds_fixture.h"
 #include "qcommon/fx_ids.h"
 
@@ -14,26 +15,7 @@
 namespace {
 
 using nvtest::KindsTest;
-
-enum {
-    RR_FLOAT,
-    RR_HURTIDLE,
-    RR_ATTACK1,
-    RR_ATTACK2,
-    RR_ATTACK2B,
-    RR_ATTACK3,
-    RR_DEF1,
-    RR_DEF2,
-    RR_WALK,
-    RR_FLY,
-    RR_GETUP,
-    RR_RETORT,
-    RR_FALL,
-    RR_GLIDE,
-    RR_GROUND_ATTACK,
-    RR_TRACKING_ATTACK1,
-    RR_ATTACK4,
-};
+using enum riruravave::Anim;
 
 const animmove_s *Move(int anim) { return classStatics[CID_RIRURAVAVE].resInfo->animations[anim]; }
 
@@ -111,7 +93,7 @@ TEST_F(RiruravaveTest, HeTauntsInHisFixedOrderAndTeleportsRoundHisEnemyBetween)
     for (int n = 0; n < 500 && r->monsterinfo.misc_phase < 5; n++) {
         const int anim = r->anim_id;
         G_RunFrame();
-        if (r->anim_id == RR_ATTACK2 && anim != RR_ATTACK2) {
+        if (r->anim_id == ANIM_ATTACK2 && anim != ANIM_ATTACK2) {
             teleports++;
             EXPECT_GE(vhlen(r->entstate.origin, p->entstate.origin), 128) << "teleport " << teleports;
             EXPECT_EQ(r->solid, SOLID_BBOX);
@@ -151,14 +133,14 @@ TEST_F(RiruravaveTest, AnOrderThatCutsAnOpeningTeleportShortLeavesHimTauntingOn)
         r->enemy = p;
         r->monsterinfo.misc_phase = 5;
         r->monsterinfo.jump_time = level.time;  // the teleport is due
-        FramesUntil([&] { return r->anim_id == RR_ATTACK2; }, 10);
-        ASSERT_EQ(r->anim_id, RR_ATTACK2) << "the teleport attack";
+        FramesUntil([&] { return r->anim_id == ANIM_ATTACK2; }, 10);
+        ASSERT_EQ(r->anim_id, ANIM_ATTACK2) << "the teleport attack";
         Frames(3);
         QPostMessage(r, c.order, PRI_DIRECTIVE, nullptr);
-        FramesUntil([&] { return r->anim_id != RR_ATTACK2; }, 10);
-        ASSERT_NE(r->anim_id, RR_ATTACK2) << "the order cut the attack short";
+        FramesUntil([&] { return r->anim_id != ANIM_ATTACK2; }, 10);
+        ASSERT_NE(r->anim_id, ANIM_ATTACK2) << "the order cut the attack short";
 
-        const int n = FramesUntil([&] { return r->anim_id == RR_ATTACK2 && r->solid == SOLID_BBOX; }, 100);
+        const int n = FramesUntil([&] { return r->anim_id == ANIM_ATTACK2 && r->solid == SOLID_BBOX; }, 100);
         EXPECT_LT(n, 100) << "he teleports again, seen and solid (alpha " << int(r->entstate.color[3]) << ", taunt at "
                           << r->monsterinfo.voice_response_time << ", teleport at " << r->monsterinfo.jump_time << ")";
         G_FreeEdict(r);
@@ -182,7 +164,7 @@ TEST_F(RiruravaveTest, HisPostThinkGoesOnAfterATeleportAndAfterAFallWithoutABarr
     r->monsterinfo.misc_phase = 2;
     r->monsterinfo.jump_time = level.time;  // the teleport is due
     postthink(r);
-    EXPECT_EQ(r->anim_id, RR_ATTACK2) << "the teleport attack";
+    EXPECT_EQ(r->anim_id, ANIM_ATTACK2) << "the teleport attack";
     EXPECT_EQ(r->monsterinfo.post_think, postthink);
     EXPECT_GT(r->monsterinfo.post_think_time, level.time) << "rescheduled";
     const int n = FramesUntil([&] { return r->monsterinfo.misc_phase == 3; }, 100);
@@ -194,7 +176,7 @@ TEST_F(RiruravaveTest, HisPostThinkGoesOnAfterATeleportAndAfterAFallWithoutABarr
     FramesUntil([&] { return r->monsterinfo.misc_phase == 7; }, 60);
     EXPECT_EQ(r->monsterinfo.misc_phase, 7) << "he lies down without a barrier";
     EXPECT_GT(r->monsterinfo.post_think_time, level.time);
-    const int rise = FramesUntil([&] { return r->anim_id == RR_GETUP; }, 100);
+    const int rise = FramesUntil([&] { return r->anim_id == ANIM_GETUP; }, 100);
     EXPECT_LT(rise, 100) << "and rises";
 }
 
@@ -241,7 +223,7 @@ TEST_F(RiruravaveTest, AKillLaughLeavesHimFightingAndRisingFromHisNextFall)
     EXPECT_EQ(r->monsterinfo.misc_phase, 7) << "he lies his time";
     Frames(2);
     EXPECT_EQ(b->count, 0) << "with the barrier down";
-    EXPECT_LT(FramesUntil([&] { return r->anim_id == RR_GETUP; }, 120), 120) << "and rises";
+    EXPECT_LT(FramesUntil([&] { return r->anim_id == ANIM_GETUP; }, 120), 120) << "and rises";
 }
 
 // Each time his health runs out he falls, lies helpless, and rises with a
@@ -259,7 +241,7 @@ TEST_F(RiruravaveTest, HeFallsLiesAndRisesWithALifeMeterRefilledFromEmpty)
     const int full = MonsterHealth(2500);
     EXPECT_EQ(r->health, full);
     EXPECT_EQ(r->health_max, full);
-    EXPECT_EQ(r->anim_id, RR_FALL);
+    EXPECT_EQ(r->anim_id, ANIM_FALL);
     EXPECT_EQ(r->takedamage, 0) << "helpless";
     EXPECT_EQ(r->monsterinfo.misc_count, 1);
     EXPECT_GT(Played(r, "monsters/mork/fall.wav"), 0);
@@ -283,12 +265,12 @@ TEST_F(RiruravaveTest, HeFallsLiesAndRisesWithALifeMeterRefilledFromEmpty)
     EXPECT_EQ(meter[4], r->health * 100 / full);
 
     std::vector<int> anims = {r->anim_id};
-    for (int i = 0; i < 200 && anims.back() != RR_WALK; i++) {
+    for (int i = 0; i < 200 && anims.back() != ANIM_WALK; i++) {
         G_RunFrame();
         if (r->anim_id != anims.back())
             anims.push_back(r->anim_id);
     }
-    EXPECT_EQ(anims, (std::vector<int>{RR_HURTIDLE, RR_GETUP, RR_RETORT, RR_WALK}));
+    EXPECT_EQ(anims, (std::vector<int>{ANIM_HURTIDLE, ANIM_GETUP, ANIM_RETORT, ANIM_WALK}));
     EXPECT_GT(Played(r, "monsters/mork/revive.wav"), 0);
     EXPECT_EQ(r->msgHandler, DefaultMsgHandler);
 }
@@ -442,15 +424,15 @@ TEST_F(RiruravaveTest, HisLongRangeAttacksNeverRepeatAndTheBallsWaitForHisSecond
         r->monsterinfo.misc_count = rises;
         std::vector<int> chosen;
         for (int i = 0; i < 400; i++) {
-            SetAnim(r, RR_FLOAT);
+            SetAnim(r, ANIM_FLOAT);
             r->monsterinfo.misc_phase = 7;
             missile(r, nullptr);
-            const int kind = r->monsterinfo.misc_phase == 8      ? 0
-                             : r->anim_id == RR_TRACKING_ATTACK1 ? 1
-                             : r->anim_id == RR_ATTACK2B         ? 2
-                             : r->anim_id == RR_ATTACK3          ? 3
-                             : r->anim_id == RR_ATTACK4          ? 4
-                                                                 : -1;
+            const int kind = r->monsterinfo.misc_phase == 8        ? 0
+                             : r->anim_id == ANIM_TRACKING_ATTACK1 ? 1
+                             : r->anim_id == ANIM_ATTACK2B         ? 2
+                             : r->anim_id == ANIM_ATTACK3          ? 3
+                             : r->anim_id == ANIM_ATTACK4          ? 4
+                                                                   : -1;
             if (kind >= 0)
                 chosen.push_back(kind);
         }
@@ -477,12 +459,12 @@ TEST_F(RiruravaveTest, EachOfHisShotsStrikesForItsDamage)
         int         least, most;  // above the shot's own dmg when `plus_dmg`
         bool        plus_dmg;
     } rows[] = {
-        {"lightning ball", RR_ATTACK4, 8, 3, 5, false},
-        {"held missile", RR_ATTACK3, 2, 40, 40, false},
-        {"tracking missile", RR_TRACKING_ATTACK1, 3, 4, 8, false},
-        {"taunt shot", RR_ATTACK2, 12, 4, 8, false},
-        {"beam", RR_ATTACK2B, 7, 2, 5, true},
-        {"low beam", RR_GROUND_ATTACK, 7, 2, 5, true},
+        {"lightning ball", ANIM_ATTACK4, 8, 3, 5, false},
+        {"held missile", ANIM_ATTACK3, 2, 40, 40, false},
+        {"tracking missile", ANIM_TRACKING_ATTACK1, 3, 4, 8, false},
+        {"taunt shot", ANIM_ATTACK2, 12, 4, 8, false},
+        {"beam", ANIM_ATTACK2B, 7, 2, 5, true},
+        {"low beam", ANIM_GROUND_ATTACK, 7, 2, 5, true},
     };
     for (const row_s &row : rows) {
         SCOPED_TRACE(row.what);
@@ -526,9 +508,9 @@ TEST_F(RiruravaveTest, HisLightningBallsAndMissilesZapWhatPassesNearThem)
         int         least, most;
         int         skill;
     } rows[] = {
-        {"ball at 60", RR_ATTACK4, 8, 60, 2, 2, 1},          {"ball at 80", RR_ATTACK4, 8, 80, 0, 0, 1},
-        {"missile at 140", RR_ATTACK3, 2, 140, 2, 4, 1},     {"missile at 160", RR_ATTACK3, 2, 160, 0, 0, 1},
-        {"missile at skill 0", RR_ATTACK3, 2, 140, 1, 2, 0},  // a player takes half at skill 0
+        {"ball at 60", ANIM_ATTACK4, 8, 60, 2, 2, 1},          {"ball at 80", ANIM_ATTACK4, 8, 80, 0, 0, 1},
+        {"missile at 140", ANIM_ATTACK3, 2, 140, 2, 4, 1},     {"missile at 160", ANIM_ATTACK3, 2, 160, 0, 0, 1},
+        {"missile at skill 0", ANIM_ATTACK3, 2, 140, 1, 2, 0},  // a player takes half at skill 0
     };
     for (const row_s &row : rows) {
         SCOPED_TRACE(row.what);
@@ -536,7 +518,7 @@ TEST_F(RiruravaveTest, HisLightningBallsAndMissilesZapWhatPassesNearThem)
         Move(row.anim)->frame[row.frame].thinkfunc(r);
         edict_s *shot = Shot(r);
         ASSERT_NE(shot, nullptr);
-        if (row.anim == RR_ATTACK3) {  // let go as he would at the throw
+        if (row.anim == ANIM_ATTACK3) {  // let go as he would at the throw
             r->entstate.frame = 44;
             shot->think(shot);
             r->entstate.frame = 0;
@@ -551,7 +533,7 @@ TEST_F(RiruravaveTest, HisLightningBallsAndMissilesZapWhatPassesNearThem)
         const int took = health - p->health;
         EXPECT_GE(took, row.least);
         EXPECT_LE(took, row.most);
-        if (row.anim == RR_ATTACK3) {
+        if (row.anim == ANIM_ATTACK3) {
             EXPECT_NEAR(VectorLength(shot->velocity), row.skill ? 300 : 800, 1) << "faster at skill 0";
         }
         G_FreeEdict(shot);
@@ -573,13 +555,13 @@ TEST_F(RiruravaveTest, ReflectedBallsAndMissilesFlyOnAtTheirSpeed)
         const char *what;
         int         anim, frame;
         float       speed;
-    } rows[] = {{"lightning ball", RR_ATTACK4, 8, 600}, {"held missile", RR_ATTACK3, 2, 400}};
+    } rows[] = {{"lightning ball", ANIM_ATTACK4, 8, 600}, {"held missile", ANIM_ATTACK3, 2, 400}};
     for (const row_s &row : rows) {
         SCOPED_TRACE(row.what);
         Move(row.anim)->frame[row.frame].thinkfunc(r);
         edict_s *shot = Shot(r);
         ASSERT_NE(shot, nullptr);
-        if (row.anim == RR_ATTACK3) {
+        if (row.anim == ANIM_ATTACK3) {
             r->entstate.frame = 44;
             shot->think(shot);
         }
@@ -598,7 +580,7 @@ TEST_F(RiruravaveTest, ReflectedBallsAndMissilesFlyOnAtTheirSpeed)
     }
     p->client->playerinfo.reflect_end = 0;
 
-    const animframe_s &f = Move(RR_TRACKING_ATTACK1)->frame[3];
+    const animframe_s &f = Move(ANIM_TRACKING_ATTACK1)->frame[3];
     f.movefunc(r, f.var1, f.var2, f.var3);
     edict_s *missile = Shot(r);
     ASSERT_NE(missile, nullptr);
@@ -620,14 +602,14 @@ TEST_F(RiruravaveTest, AFallThrowsHisHeldMissileButNeverASlotSinceReused)
     const vec3_t player_at = {300, 0, 24};
     edict_s     *p = Target(player_at);
     r->enemy = p;
-    Move(RR_ATTACK3)->frame[2].thinkfunc(r);
+    Move(ANIM_ATTACK3)->frame[2].thinkfunc(r);
     edict_s *held = Shot(r);
     ASSERT_NE(held, nullptr);
     Fell(r);
     EXPECT_NEAR(VectorLength(held->velocity), 400, 1) << "thrown";
 
     r->monsterinfo.misc_phase = 7;
-    Move(RR_ATTACK3)->frame[2].thinkfunc(r);
+    Move(ANIM_ATTACK3)->frame[2].thinkfunc(r);
     held = Shot(r, held);
     ASSERT_NE(held, nullptr);
     G_FreeEdict(held);

@@ -2,8 +2,10 @@
 // give it, the link to its overseer and the links refused, the blows of its
 // tools with a player beside it, its rests, its gang's song, turning on an
 // overseer grown weak and the body kept at the edge of bursting.
+#include "game/monster/kinds/m_ogle_local.h"
 #include "game/monster/kinds_fixture.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -26,7 +28,9 @@ enum {
     OGLE_REST4 = 20,
     OGLE_DEATH2 = 38,
 };
-enum { NODE_SPIKE = 3, NODE_PICK = 4, NODE_HAMMER = 11 };
+using ogle::NODE_HAMMER;
+using ogle::NODE_PICK;
+using ogle::NODE_SPIKE;
 
 bool Shown(const edict_s *e, int node) { return !(e->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
 
@@ -307,6 +311,72 @@ TEST_F(OgleTest, APusherRollsItsCartUntilTheWallStopsIt)
         << "the wall stops the cart";
     EXPECT_GT(Played(pusher, "monsters/ogle/wipebrow"), 0);
     EXPECT_LT(cart->entstate.origin[0], 512);
+}
+
+// A blow to an arm marks the piece it strikes; one that may cut takes the
+// piece off with all below it, and without its tool arm the ogle is a coward
+// that no longer strikes. Legs and body are only ever marked.
+TEST_F(OgleTest, ACuttingBlowTakesAnArmOffFromWhereItStrikesAndAWeakerOneMarksIt)
+{
+    using namespace ogle;
+    StartMine();
+    constexpr int CUT = HL_SEVERING;
+    struct row_s {
+        const char      *what;
+        int              first, location;  // first: a blow before, 0 none
+        std::vector<int> gone, marked;
+        bool             coward;
+    };
+    const row_s rows[] = {
+        {"the spike arm above the elbow",
+         0,
+         hl_ArmUpperLeft | CUT,
+         {NODE_SPIKEARM_UPPER, NODE_SPIKEARM_LOWER, NODE_SPIKE},
+         {},
+         false},
+        {"the spike arm below it", 0, hl_ArmLowerLeft | CUT, {NODE_SPIKEARM_LOWER, NODE_SPIKE}, {}, false},
+        {"the spike arm, not cutting", 0, hl_ArmUpperLeft, {}, {NODE_SPIKEARM_UPPER}, false},
+        {"the tool arm above the elbow",
+         0,
+         hl_ArmUpperRight | CUT,
+         {NODE_TOOLARM_UPPER, NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART},
+         {},
+         true},
+        {"the tool arm below it",
+         0,
+         hl_ArmLowerRight | CUT,
+         {NODE_TOOLARM_LOWER, NODE_HAMMER, NODE_TOOLPART},
+         {},
+         true},
+        {"the tool arm, not cutting", 0, hl_ArmLowerRight, {}, {NODE_TOOLARM_LOWER}, false},
+        {"a piece already gone", hl_ArmLowerLeft | CUT, hl_ArmLowerLeft, {NODE_SPIKEARM_LOWER, NODE_SPIKE}, {}, false},
+        {"a leg", 0, hl_LegLowerLeft | CUT, {}, {NODE_LEG_LEFT}, false},
+        {"the other leg", 0, hl_LegUpperRight | CUT, {}, {NODE_LEG_RIGHT}, false},
+        {"the head marks the body", 0, hl_Head | CUT, {}, {NODE_BODY}, false},
+        {"no place", 0, hl_NonSpecific | CUT, {}, {}, false},
+        {"a place it has no piece at", 0, hl_WingedPoints | CUT, {}, {}, false},
+    };
+    const auto in = [](const std::vector<int> &v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+    for (const row_s &r : rows) {
+        SCOPED_TRACE(r.what);
+        const vec3_t at = {0, 0, 32};
+        edict_s     *o = Ogle(at, OF_SPIKE);
+        ASSERT_NE(o, nullptr);
+        bool shown[NODE_TOOLPART + 1];
+        for (int n = NODE_BODY; n <= NODE_TOOLPART; n++)
+            shown[n] = Shown(o, n);
+        if (r.first)
+            o->monsterinfo.dismember(o, 5000, r.first);
+        o->monsterinfo.dismember(o, 5000, r.location);
+        for (int n = NODE_BODY; n <= NODE_TOOLPART; n++) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Shown(o, n), shown[n] && !in(r.gone, n));
+            EXPECT_EQ((o->entstate.mesh_nodes[n].flags & MESH_NODE_OWN_SKIN) != 0, in(r.marked, n));
+        }
+        EXPECT_EQ((o->monsterinfo.aiflags & AIF_COWARD) != 0, r.coward);
+        EXPECT_EQ((o->monsterinfo.aiflags & AIF_NOMELEE) != 0, r.coward);
+        G_FreeEdict(o);
+    }
 }
 
 }  // namespace
