@@ -566,6 +566,17 @@ inline void M_MarkNodeDamaged(edict_s *self, int node)
     self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
 }
 
+// Cutting parts away (m_wounds.cpp). An offset from the origin given along
+// the creature's own axes, in the world's; where a cut limb flies from,
+// `right` along its side and a third of the way up its box.
+void M_AlongOwnAxes(const edict_s *self, float forward, float right, float up, vec3_t out);
+void M_LimbSpot(const edict_s *self, float right, vec3_t out);
+// Hides a node still shown and adds its bit to `mask`; false when it was gone.
+bool M_ThrowNode(edict_s *self, int node, int &mask);
+// The parts in `mask` thrown off from `height` above the origin with a spray
+// of debris; a living body dies of the cut.
+void M_SeverHead(edict_s *self, int mask, float height, int damage);
+
 // ---------------------------------------------------------------------------
 // A mine's work gang: what both the ogle and the seraph overlord who drives
 // it read and write of an ogle.

@@ -19,25 +19,6 @@ constexpr float SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 
 // Hit locations, after the cutting bit is taken off.
 
-// An offset from the origin given along the elf's own axes, in the world's.
-void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
-{
-    vec3_t f, r, u;
-    AngleVectors(self->entstate.angles, f, r, u);
-    VectorScale(f, forward, out);
-    VectorMA(out, right, r, out);
-    VectorMA(out, up, u, out);
-}
-
-// A severed limb's spot: a third of the way up and beside the body.
-void LimbOffset(const edict_s *self, float right, vec3_t out)
-{
-    vec3_t r;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, right, out);
-    out[2] += self->box_max[2] * 0.3f;
-}
-
 void Place(const edict_s *self, const vec3_t offset, vec3_t out)
 {
     vec3_t f, r, u;
@@ -288,7 +269,7 @@ void plagueElf_dropweapon(edict_s *self)
     if (!M_NodeShown(self, NODE_HANDLE))
         return;
     vec3_t local;
-    Offset(self, 5, 8, -6, local);
+    M_AlongOwnAxes(self, 5, 8, -6, local);
 
     const int  threshold = self->health <= 0 || !M_NodeShown(self, NODE_RIGHTARM) ? 0 : 3;
     const bool dead = self->health <= 0;
@@ -401,7 +382,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             plagueElf_dropweapon(self);
         if (may_cut && test(0.75f)) {
             vec3_t offset;
-            LimbOffset(self, -10, offset);
+            M_LimbSpot(self, -10, offset);
             M_HideNode(self, NODE_LEFTARM);
             plagueElf_chicken(self, 6, 8, flrand(7, 15));
             pelf_dismember_sound(self);
@@ -415,7 +396,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
     case hl_ArmLowerRight:
         if (may_cut && test(0.75f)) {
             vec3_t offset;
-            LimbOffset(self, 10, offset);
+            M_LimbSpot(self, 10, offset);
             M_HideNode(self, NODE_RIGHTARM);
             plagueElf_dropweapon(self);
             pelf_dismember_sound(self);
@@ -435,7 +416,7 @@ void plagueElf_dismember(edict_s *self, int damage, int location)
             M_MarkNodeDamaged(self, node);
         } else {
             vec3_t offset;
-            LimbOffset(self, -10, offset);
+            M_LimbSpot(self, -10, offset);
             M_HideNode(self, node);
             ThrowOff(self, offset, M_NodeBit(node), damage);
             cut = true;

@@ -643,27 +643,16 @@ void seraph_guard_check_mood(edict_s *self, qmessage_s *msg)
 // ---------------------------------------------------------------------------
 // Wounds
 
-bool canthrownode_sg(edict_s *self, int node, int &mask)
-{
-    if (!M_NodeShown(self, node))
-        return false;
-    M_HideNode(self, node);
-    mask |= M_NodeBit(node);
-    return true;
-}
-
 // Flies off from beside the body, a third of the way up.
 void ThrowArm(edict_s *self, int node, int with, float right, int damage)
 {
     int mask = 0;
-    if (!canthrownode_sg(self, node, mask))
+    if (!M_ThrowNode(self, node, mask))
         return;
     if (with)
-        canthrownode_sg(self, with, mask);
-    vec3_t r, offset;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, right, offset);
-    offset[2] += self->box_max[2] * 0.3f;
+        M_ThrowNode(self, with, mask);
+    vec3_t offset;
+    M_LimbSpot(self, right, offset);
     seraph_guard_dropweapon(self);
     ThrowBodyPart(self, offset, mask, damage, 0);
 }
@@ -691,16 +680,8 @@ void seraph_guard_dismember(edict_s *self, int damage, int location)
         if (melee && Roll(self, d * 0.3f)) {
             seraph_guard_dropweapon(self);
             int mask = 0;
-            canthrownode_sg(self, NODE_HEAD, mask);
-            const vec3_t up = {0, 0, 18};
-            ThrowBodyPart(self, up, mask, d, 0);
-            vec3_t spot;
-            VectorAdd(self->entstate.origin, up, spot);
-            SprayDebris(self, spot, 8);
-            if (self->health > 0) {
-                self->health = 1;
-                T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
-            }
+            M_ThrowNode(self, NODE_HEAD, mask);
+            M_SeverHead(self, mask, 18, d);
             return;
         }
         M_MarkNodeDamaged(self, NODE_HEAD);

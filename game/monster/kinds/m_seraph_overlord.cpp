@@ -123,16 +123,6 @@ void Play(edict_s *self, int slot, chan_t channel)
 
 bool InAnim(const edict_s *self, int anim) { return self->anim_id == anim; }
 
-// An offset from the origin along the overlord's own axes, in the world's.
-void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
-{
-    vec3_t f, r, u;
-    AngleVectors(self->entstate.angles, f, r, u);
-    VectorScale(f, forward, out);
-    VectorMA(out, right, r, out);
-    VectorMA(out, up, u, out);
-}
-
 bool Disciplining(const edict_s *self)
 {
     return self->enemy && self->enemy->class_id == CID_OGLE && (self->monsterinfo.ai_mood_flags & SMF_DISCIPLINE);
@@ -601,7 +591,7 @@ void seraph_dropweapon(edict_s *self)
     if (!M_NodeShown(self, NODE_WHIP))
         return;
     vec3_t offset;
-    Offset(self, 8, 5, 12, offset);
+    M_AlongOwnAxes(self, 8, 5, 12, offset);
     ThrowWeapon(self, offset, M_NodeBit(NODE_WHIP), 0, 0);
     M_HideNode(self, NODE_WHIP);
 }
@@ -689,10 +679,8 @@ qboolean seraphAlerted(edict_s *self, alertent_s *alert, edict_s *enemy)
 void ThrowLimb(edict_s *self, int node, float right, int damage)
 {
     M_HideNode(self, node);
-    vec3_t r, offset;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, right, offset);
-    offset[2] += self->box_max[2] * 0.3f;
+    vec3_t offset;
+    M_LimbSpot(self, right, offset);
     ThrowBodyPart(self, offset, M_NodeBit(node), damage, 0);
 }
 
@@ -714,15 +702,7 @@ void seraph_dismember(edict_s *self, int damage, int location)
         if (may_cut && Roll(self, d * 0.3f)) {
             seraph_dropweapon(self);
             M_HideNode(self, NODE_HEAD);
-            const vec3_t up = {0, 0, 18};
-            ThrowBodyPart(self, up, M_NodeBit(NODE_HEAD), static_cast<int>(d), 0);
-            vec3_t spot;
-            VectorAdd(self->entstate.origin, up, spot);
-            SprayDebris(self, spot, 8);
-            if (self->health > 0) {
-                self->health = 1;
-                T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
-            }
+            M_SeverHead(self, M_NodeBit(NODE_HEAD), 18, static_cast<int>(d));
             return;
         }
         M_MarkNodeDamaged(self, NODE_HEAD);

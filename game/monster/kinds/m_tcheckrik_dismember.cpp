@@ -8,42 +8,13 @@ namespace tcheckrik {
 
 namespace {
 
-// Hides the node and adds its bit, unless it is gone already.
-bool canthrownode_tc(edict_s *self, int node, int *mask)
-{
-    if (!M_NodeShown(self, node))
-        return false;
-    M_HideNode(self, node);
-    *mask |= M_NodeBit(node);
-    return true;
-}
-
-// An offset from the origin given along the insect's own axes.
-void Offset(const edict_s *self, float forward, float right, float up, vec3_t out)
-{
-    vec3_t f, r, u;
-    AngleVectors(self->entstate.angles, f, r, u);
-    VectorScale(f, forward, out);
-    VectorMA(out, right, r, out);
-    VectorMA(out, up, u, out);
-}
-
-// A limb's spot: a third of the way up, beside the body.
-void LimbOffset(const edict_s *self, vec3_t out)
-{
-    vec3_t r;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, -10, out);
-    out[2] += self->box_max[2] * 0.3f;
-}
-
 void ThrowLimb(edict_s *self, int node, int damage)
 {
     int mask = 0;
-    if (!canthrownode_tc(self, node, &mask))
+    if (!M_ThrowNode(self, node, mask))
         return;
     vec3_t offset;
-    LimbOffset(self, offset);
+    M_LimbSpot(self, -10, offset);
     ThrowBodyPart(self, offset, mask, damage, 0);
 }
 
@@ -62,16 +33,8 @@ void Sever(edict_s *self, int damage)
 {
     int mask = 0;
     for (int n : {NODE_HEAD, NODE_CROWN, NODE_MASK, NODE_MANDIBLES})
-        canthrownode_tc(self, n, &mask);
-    const vec3_t offset = {0, 0, 24};
-    ThrowBodyPart(self, offset, mask, damage, 0);
-    vec3_t at;
-    VectorAdd(self->entstate.origin, offset, at);
-    SprayDebris(self, at, 8);
-    if (self->health > 0) {
-        self->health = 1;
-        T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
-    }
+        M_ThrowNode(self, n, mask);
+    M_SeverHead(self, mask, 24, damage);
 }
 
 // A male's lower arm: thrown off by a cutting blow, else marked, and the
@@ -104,7 +67,7 @@ void insect_dropweapon(edict_s *self, int which)
         if (!M_NodeShown(self, w.node))
             continue;
         vec3_t offset;
-        Offset(self, w.forward, w.right, w.up, offset);
+        M_AlongOwnAxes(self, w.forward, w.right, w.up, offset);
         ThrowWeapon(self, offset, w.bit, 0, 0);
         M_HideNode(self, w.node);
         if (w.also_hidden >= 0)

@@ -4,11 +4,13 @@
 // receivers that must not read what a sender did not pack.
 #include "game/game_fixture.h"
 #include "game/monster/m_character.h"
+#include "qcommon/fx_ids.h"
 #include "support/test_creature.h"
 #include <climits>
 
 #include <array>
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -449,6 +451,110 @@ TEST(DeadBodyLocation, ALimbsHalvesTradePlacesAndTheRestLandsAnywhere)
             ASSERT_GE(at, hl_Head) << HitLocName[struck];
             ASSERT_LE(at, hl_LegLowerRight) << HitLocName[struck];
         }
+    }
+}
+
+// The spot of a part along the creature's own axes, and a cut limb's spot:
+// beside the body, a third of the way up its box, whatever its pitch.
+TEST_F(MonsterCoreTest, APartsSpotFollowsTheCreaturesOwnAxes)
+{
+    struct Case {
+        const char *what;
+        float       pitch, yaw, roll;
+        float       forward, right, up;
+        vec3_t      along, limb;  // limb: 10 to the right of a body 60 high
+    } cases[] = {
+        {"facing east", 0, 0, 0, 8, 5, 12, {8, -5, 12}, {0, -10, 18}},
+        {"facing north", 0, 90, 0, 8, 5, 12, {5, 8, 12}, {10, 0, 18}},
+        {"facing west", 0, 180, 0, 6, -6, -6, {-6, -6, -6}, {0, 10, 18}},
+        {"rolled onto its right side", 0, 0, 90, 0, 5, 12, {0, -12, -5}, {0, 0, 8}},
+        {"pitched nose down", 90, 0, 0, 8, 0, 12, {12, 0, -8}, {0, -10, 18}},
+    };
+    edict_s *e = Creature();
+    e->box_max[2] = 60;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorSet(e->entstate.angles, c.pitch, c.yaw, c.roll);
+        vec3_t along, limb;
+        M_AlongOwnAxes(e, c.forward, c.right, c.up, along);
+        M_LimbSpot(e, 10, limb);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(along[i], c.along[i], 1e-4f) << "axis " << i;
+            EXPECT_NEAR(limb[i], c.limb[i], 1e-4f) << "axis " << i;
+        }
+    }
+}
+
+TEST_F(MonsterCoreTest, ANodeIsCutAwayOnceAndItsBitJoinsTheMask)
+{
+    edict_s *e = Creature();
+    int      mask = 0;
+    EXPECT_TRUE(M_ThrowNode(e, 3, mask));
+    EXPECT_FALSE(M_NodeShown(e, 3));
+    EXPECT_EQ(mask, M_NodeBit(3));
+    EXPECT_FALSE(M_ThrowNode(e, 3, mask)) << "a node already gone is not thrown again";
+    EXPECT_TRUE(M_ThrowNode(e, 5, mask));
+    EXPECT_EQ(mask, M_NodeBit(3) | M_NodeBit(5));
+    EXPECT_TRUE(M_NodeShown(e, 4));
+}
+
+struct sentpart_s {
+    int    type;
+    vec3_t at;
+    int    first, second;  // the first two numbers it carries
+};
+std::vector<sentpart_s> sent_parts;
+
+int CaptureParts(edict_s *, int type, int, const vec3_t at, const char *format, ...)
+{
+    sentpart_s p{type, {at[0], at[1], at[2]}, -1, -1};
+    va_list    args;
+    va_start(args, format);
+    if (format && (format[0] == 's' || format[0] == 'b'))
+        p.first = va_arg(args, int);
+    if (format && format[0] && (format[1] == 's' || format[1] == 'b'))
+        p.second = va_arg(args, int);
+    va_end(args);
+    sent_parts.push_back(p);
+    return 0;
+}
+
+// The head flies off from its height with a spray at the same spot; the
+// cut kills a living body and leaves a dead one's health as it was.
+TEST_F(MonsterCoreTest, ASeveredHeadFliesOffFromItsHeightAndTheCutKills)
+{
+    struct Case {
+        const char *what;
+        int         health;
+        float       height;
+        bool        dies;
+    } cases[] = {
+        {"a living body", 200, 18, true},
+        {"one at its last point", 1, 24, true},
+        {"a corpse", -30, 18, false},
+    };
+    gi.CreateEffect = CaptureParts;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature(40, 0);
+        e->materialtype = MAT_FLESH;
+        e->health = c.health;
+        sent_parts.clear();
+        const int mask = M_NodeBit(2) | M_NodeBit(5);
+        M_SeverHead(e, mask, c.height, 30);
+
+        ASSERT_GE(sent_parts.size(), 2u);
+        EXPECT_EQ(sent_parts[0].type, FX_BODY_PART);
+        EXPECT_EQ(sent_parts[0].second, mask);
+        EXPECT_TRUE(sent_parts[1].type == FX_FLESH_DEBRIS || sent_parts[1].type == FX_DEBRIS);
+        for (const sentpart_s &p : {sent_parts[0], sent_parts[1]}) {
+            EXPECT_FLOAT_EQ(p.at[0], e->entstate.origin[0]);
+            EXPECT_FLOAT_EQ(p.at[2], e->entstate.origin[2] + c.height);
+        }
+        if (c.dies)
+            EXPECT_LE(e->health, 0);
+        else
+            EXPECT_EQ(e->health, c.health);
     }
 }
 
