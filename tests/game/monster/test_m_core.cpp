@@ -204,6 +204,70 @@ TEST_F(MonsterCoreTest, AMeleeStrikeAtAWallHitsTheAttackerItself)
     }
 }
 
+TEST_F(MonsterCoreTest, AHeldVictimTurnsAQuarterByItsCountAndOnlyThen)
+{
+    struct Case {
+        int   count;
+        float pitch, roll;
+    } cases[] = {{0, 10, 30}, {1, 100, 30}, {2, 280, 30}, {3, 10, 120}, {4, 10, 300}, {5, 10, 30}};
+    edict_s *victim = G_Spawn();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << k.count);
+        victim->count = k.count;
+        VectorSet(victim->entstate.angles, 10, 20, 30);
+        M_TwistHeld(victim);
+        EXPECT_NEAR(victim->entstate.angles[PITCH], k.pitch, 0.01f);  // angles are kept in 16-bit steps
+        EXPECT_FLOAT_EQ(victim->entstate.angles[YAW], 20);
+        EXPECT_NEAR(victim->entstate.angles[ROLL], k.roll, 0.01f);
+    }
+}
+
+TEST_F(MonsterCoreTest, ATossedVictimFliesStraightUpSpinningAndNoLongerFlies)
+{
+    edict_s *victim = G_Spawn();
+    victim->entity_flags = FL_FLY | FL_AMPHIBIAN;
+    victim->movetype = PHYSICSTYPE_FLY;
+    VectorSet(victim->velocity, 40, -30, 0);
+    M_TossHeld(victim);
+    EXPECT_EQ(victim->entity_flags, FL_AMPHIBIAN);
+    EXPECT_EQ(victim->movetype, PHYSICSTYPE_FLY) << "its physics stay as the hold left them";
+    EXPECT_FLOAT_EQ(victim->velocity[0], 0);
+    EXPECT_FLOAT_EQ(victim->velocity[1], 0);
+    EXPECT_FLOAT_EQ(victim->velocity[2], 500);
+    for (float spin : victim->angle_velocity) {
+        EXPECT_LE(std::fabs(spin), 300);
+    }
+    EXPECT_GT(VectorLength(victim->angle_velocity), 0);
+}
+
+TEST_F(MonsterCoreTest, ACatchLungesUpAndBackOffTheGroundAndItsLastFrameClearsTheStrike)
+{
+    struct Case {
+        const char *what;
+        float       lift, yaw;
+        bool        ground;
+        vec3_t      velocity;
+        int         count;
+    } cases[] = {
+        {"a lunge in the air", 150, 0, false, {5, 0, 160}, 1},
+        {"a lunge off the ground facing east", 150, 0, true, {-95, 0, 160}, 1},
+        {"a lunge off the ground facing north", 0, 90, true, {5, -100, 10}, 1},
+        {"the last frame", -1, 0, true, {5, 0, 10}, 0},
+    };
+    edict_s *c = Creature();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        VectorSet(c->velocity, 5, 0, 10);
+        VectorSet(c->entstate.angles, 0, k.yaw, 0);
+        c->groundentity = k.ground ? g_edicts : nullptr;
+        c->count = 1;
+        M_GoreLunge(c, k.lift);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(c->velocity[i], k.velocity[i], 0.001f) << "axis " << i;
+        EXPECT_EQ(c->count, k.count);
+    }
+}
+
 TEST_F(MonsterCoreTest, AOneFrameMovePlaysItsFrameThenEndsOnTheNextThink)
 {
     static int               ends;
@@ -611,6 +675,44 @@ TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZe
     EXPECT_EQ(game.clients[1].ps.stats[STAT_LIFEBAR], 20);
     EXPECT_EQ(game.clients[2].ps.stats[STAT_LIFEBAR], 0);
     EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
+}
+
+static int  mood_thinks;
+static void CountMoodThink(edict_s *) { mood_thinks++; }
+
+// Held in place and waiting with an enemy, a creature leaves its buoys and
+// faces its goal before its mood thinks; otherwise only its mood thinks.
+TEST_F(MonsterCoreTest, AHeldCreatureWaitingWithAnEnemyFacesItBeforeItsMoodThinks)
+{
+    struct Case {
+        const char *what;
+        bool        held_waiting, enemy, faces;
+    };
+    const Case cases[] = {
+        {"held and waiting, with an enemy", true, true, true},
+        {"held and waiting alone", true, false, false},
+        {"free or busy, with an enemy", false, true, false},
+    };
+    edict_s *target = Creature(200, 200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s       *e = Creature();
+        monsterinfo_s &mi = e->monsterinfo;
+        e->enemy = c.enemy ? target : nullptr;
+        e->goalentity = nullptr;
+        mi.buoy_mode = 1;
+        mi.current_buoy = -1;  // no buoy: with its buoys it has no goal to face
+        e->ideal_yaw = 0;
+        mi.mood_think = G_CB(CountMoodThink);
+        mood_thinks = 0;
+        M_ThinkMood(e, c.held_waiting);
+        EXPECT_EQ(mi.buoy_mode, c.faces ? 0 : 1);
+        EXPECT_NEAR(e->ideal_yaw, c.faces ? 45 : 0, 0.01f);
+        EXPECT_EQ(mood_thinks, 1);
+        mi.mood_think = nullptr;
+        M_ThinkMood(e, c.held_waiting);  // a kind without a mood think
+        G_FreeEdict(e);
+    }
 }
 
 // A kind's row turns its mood into an order or an animation; an empty step,
