@@ -3,6 +3,7 @@
 // message with its check byte. It trusts the key code's numbers and times
 // only as far as the arithmetic below keeps them bounded.
 #include "cl_local.h"
+#include "qcommon/pmove_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,9 +31,7 @@ constexpr int   MOVE_BUFFER = 128;
 constexpr float CATCH_UP_DEGREES = 66;
 constexpr float SNAP_DEGREES = 5;
 constexpr float QUICK_TURN_SECONDS = 0.5f;
-constexpr int   PMF_STANDING = 0x01;  // movement flags the angle regimes follow
-constexpr int   PMF_NO_YAW = 0x80;
-constexpr int   SWIM_SURFACE = 0x01 | 0x02;
+constexpr int   SWIM_SURFACE = SWIMF_SURFACE | SWIMF_DIVING;
 
 // The button bits are the movement command's, from qcommon/player_api.h.
 

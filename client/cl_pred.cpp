@@ -26,7 +26,6 @@ predictinfo_s cl_predresults;
 namespace {
 
 constexpr int FX_FLAG_NO_POSITION = 0x1;
-constexpr int CHICKEN_FLAGS = 0x8000 | 0x20000;
 
 struct predictor_s {
     pmove_state_s last_state;
@@ -193,7 +192,7 @@ void CL_LoadPredictRecord(const playerstate_s &ps)
     pi.cinematic_freeze = ps.cinematic_freeze;
     int target = static_cast<short>(ps.view_word);
     pi.aim_target = target >= 1 && target < MAX_NETWORKABLE_EDICTS ? &cl_entities[target].current : nullptr;
-    bool chicken = (ps.entity_flags & CHICKEN_FLAGS) != 0;
+    bool chicken = (ps.entity_flags & FL_MORPHED) != 0;
     SetHalf(ps.upper_sequence, ps.upper_frame, true, chicken);
     SetHalf(ps.lower_sequence, ps.lower_frame, false, chicken);
     // The player's own entity, as its entity delta left it.
@@ -317,11 +316,13 @@ void CL_DoPrediction()
     int last = current - 1;
     for (int s = ack + 1; s < current; s++) {
         usercmd_s cmd = cl.cmds[s & (CMD_BACKUP - 1)];
-        if (!(pi.flags & 0x10) || pm.state.move_kind != 0) {
+        // God mode's bit, where the game tests PLAYER_FLAG_LOCKMOVE (the same
+        // bit of the player flags) before it stops the yaw.
+        if (!(pi.flags & FL_NO_DAMAGE) || pm.state.move_kind != PM_NORMAL) {
             pi.angles[YAW] += static_cast<short>(cmd.angles[YAW] - pred.last_angles[YAW]) * SHORT2DEG;
-            pm.state.move_flags &= ~0x80;
+            pm.state.move_flags &= ~PMF_NO_YAW;
         } else {
-            pm.state.move_flags |= 0x80;
+            pm.state.move_flags |= PMF_NO_YAW;
         }
         for (int i = 0; i < 3; i++)
             pred.last_angles[i] = cmd.angles[i];
@@ -335,7 +336,7 @@ void CL_DoPrediction()
         // As on the server: a box the last move shrank at a ledge grows
         // back toward the full size, or the two boxes part on every step.
         vec3_t intent_min, intent_max;
-        if (!(pi.flags & CHICKEN_FLAGS) && !(pi.player_flags & PLAYER_FLAG_LOWBOX)) {
+        if (!(pi.flags & FL_MORPHED) && !(pi.player_flags & PLAYER_FLAG_LOWBOX)) {
             VectorCopy(PLAYER_BOX_MIN, intent_min);
             VectorCopy(PLAYER_BOX_MAX, intent_max);
             pm.intent_min = intent_min;
@@ -343,8 +344,8 @@ void CL_DoPrediction()
         } else {
             pm.intent_min = pm.intent_max = nullptr;
         }
-        pm.speed_boost = (pi.effects & 0x80000) != 0;
-        pm.high_speed = (pi.effects & 0x100000) != 0;
+        pm.speed_boost = (pi.effects & EF_SPEED) != 0;
+        pm.high_speed = (pi.effects & EF_TORNADO_LIFT) != 0;
         pm.water_height = pi.water_height;
         pm.swim_height = 15.0f;
         pm.water_contents = pi.water_type;
@@ -361,7 +362,7 @@ void CL_DoPrediction()
         VectorCopy(pi.velocity, keep_velocity);
         pm.full_origin = pi.origin;
         pm.full_velocity = pi.velocity;
-        bool hold = (pm.state.move_flags & 0x40) != 0;
+        bool hold = (pm.state.move_flags & PMF_HOLD) != 0;
         // the server's entity hooks take edicts; the client's traces name
         // entity states, so they stay unset for this move
         auto steppable = pm_entity_steppable;
@@ -386,16 +387,16 @@ void CL_DoPrediction()
         pi.pm_flags = pm.state.move_flags;
         pi.w_flags = pm.state.swim_flags;
         float pitch = 0;
-        if (pm.state.swim_flags & (0x4 | 0x8))
+        if (pm.state.swim_flags & (SWIMF_NO_DIVE | SWIMF_UNDER))
             pitch = pm.view_angles[PITCH] > 180 ? -(pm.view_angles[PITCH] - 360) : -pm.view_angles[PITCH];
         VectorCopy(cl_predresults.curr_angles, cl_predresults.prev_angles);
         VectorSet(cl_predresults.curr_angles, pitch, pm.view_angles[YAW], pm.view_angles[ROLL]);
         pi.player_flags = pi.water_level ? (pi.player_flags | PLAYER_FLAG_WATER)
                                          : (pi.player_flags & ~PLAYER_FLAG_WATER);
         pi.player_flags &= ~(PLAYER_FLAG_COLLIDE | PLAYER_FLAG_SLIDE);
-        if (pm.state.move_events & 0x1)
+        if (pm.state.move_events & PMEV_FACING_WALL)
             pi.player_flags |= PLAYER_FLAG_COLLIDE;
-        if (pm.state.move_events & 0x2) {
+        if (pm.state.move_events & PMEV_STEEP_SLIDE) {
             pi.player_flags |= PLAYER_FLAG_SLIDE;
             const float *n = pm.ground_plane.normal;
             if (n[0] || n[1] || n[2]) {
@@ -403,7 +404,7 @@ void CL_DoPrediction()
                 vectoangles(n, a);
                 pi.ideal_yaw = a[YAW];
             }
-        } else if (pm.state.swim_flags & 0x2) {
+        } else if (pm.state.swim_flags & SWIMF_DIVING) {
             pi.player_flags |= PLAYER_FLAG_DIVE;
         }
         pi.prev_buttons = pi.buttons;

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-void SV_WipeSavegame(const char *savename);  // the server's slot wipe
-
 namespace {
 
 constexpr int  MAIN_ITEMS = 7;

@@ -39,10 +39,11 @@ void PlayerAnimSetLowerSeq(playerinfo_s *pi, int seq)
         pi->viewheight = static_cast<float>(PlayerSeqData2[seq].view_height);
     pi->player_flags = (pi->player_flags & ~0xffff) | (row.flags & 0xffff);
 
-    pi->flags = row.switch1 ? (pi->flags | 0x1) : (pi->flags & ~0x1);
-    pi->pm_flags = (pi->player_flags & PLAYER_FLAG_STAND) ? (pi->pm_flags | 0x1) : (pi->pm_flags & ~0x1);
+    pi->flags = row.switch1 ? (pi->flags | FL_FLY) : (pi->flags & ~FL_FLY);
+    pi->pm_flags = (pi->player_flags & PLAYER_FLAG_STAND) ? (pi->pm_flags | PMF_STANDING)
+                                                          : (pi->pm_flags & ~PMF_STANDING);
     if (!pi->on_client)
-        pi->pm_flags = row.switch2 ? (pi->pm_flags | 0x40) : (pi->pm_flags & ~0x40);
+        pi->pm_flags = row.switch2 ? (pi->pm_flags | PMF_HOLD) : (pi->pm_flags & ~PMF_HOLD);
 }
 
 void PlayerAnimSetUpperSeq(playerinfo_s *pi, int seq)
@@ -170,9 +171,9 @@ void PlayerAnimSetVault(playerinfo_s *pi, int seq)
     PlayerAnimSetLowerSeq(pi, seq);
     pi->move_fwd = pi->move_side = pi->move_up = 0;
     VectorClear(pi->velocity);
-    pi->flags |= 0x2000 | 0x1;
+    pi->flags |= FL_FROZEN | FL_FLY;
     pi->player_flags = (pi->player_flags & ~0xffff) | (PlayerSeqData[ASEQ_VAULT_LOW].flags & 0xffff);
-    pi->pm_flags |= 0x40;
+    pi->pm_flags |= PMF_HOLD;
     if (pi->water_level > 1)
         pi->water_level = 1;
 }
@@ -187,8 +188,8 @@ static void StartMove(playerinfo_s *pi, int lower_seq)
 
 static void FinishReset(playerinfo_s *pi)
 {
-    pi->effects |= 0x08;
-    pi->effects &= ~(0x1000 | 0x2000 | 0x8000);
+    pi->effects |= EF_SECOND_FRAME;
+    pi->effects &= ~(EF_ON_FIRE | EF_HANDS_BURN | EF_CORPSE);
     PlayerSetHandFX(pi, 0, -1);
     clientpers_s &p = pi->persistent;
     if (p.ready_kind == WEAPON_READY_NONE)
@@ -325,14 +326,14 @@ static void ComputeJointAngles(playerinfo_s *pi)
     float pitch = ClampHalfPi((pi->angles[PITCH] - pi->aim_angles[PITCH]) * D2R);
     if (pi->w_flags) {
         pi->joint_aim_pitch = pitch < 0 ? pitch * 2 / 3 : pitch / 3;
-        if (pi->w_flags & (0x04 | 0x08)) {
+        if (pi->w_flags & (SWIMF_NO_DIVE | SWIMF_UNDER)) {
             pi->joint_aim_head_only = 1;
             pi->joint_aim_pitch = -pi->joint_aim_pitch;
         }
         return;
     }
     pi->joint_aim_pitch = pitch / 3;
-    if (!(pi->pm_flags & 0x01)) {
+    if (!(pi->pm_flags & PMF_STANDING)) {
         pi->joint_aim_head_only = 1;
         return;
     }
@@ -435,7 +436,7 @@ void AnimUpdateFrame(playerinfo_s *pi)
 
     if ((pi->player_flags & PLAYER_FLAG_DIVE) && (pi->cmd_flags[CMD_FWD] || pi->cmd_flags[CMD_CROUCH])) {
         pi->player_flags &= ~PLAYER_FLAG_DIVE;
-        pi->w_flags = (pi->w_flags | 0x04) & ~(0x01 | 0x02);
+        pi->w_flags = (pi->w_flags | SWIMF_NO_DIVE) & ~(SWIMF_SURFACE | SWIMF_DIVING);
         PlayerAnimSetLowerSeq(pi, ASEQ_DIVE);
     }
     RopeUpdate(pi);
@@ -445,7 +446,7 @@ void AnimUpdateFrame(playerinfo_s *pi)
     if (pi->dead_state == 0 && !IsChicken(pi) && WallAndSlide(pi))
         return;
 
-    if (pi->cmd_flags[CMD_JUMP] && !IsChicken(pi) && !(pi->water_type & 0x10)) {
+    if (pi->cmd_flags[CMD_JUMP] && !IsChicken(pi) && !(pi->water_type & CONTENTS_SLIME)) {
         int l = pi->lower_seq;
         if (l == ASEQ_STAND)
             PlayerAnimSetLowerSeq(pi, BranchLwrStanding(pi));

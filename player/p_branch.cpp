@@ -198,7 +198,7 @@ int BranchLwrStanding(playerinfo_s *pi)
     if (Cmd(pi, CMD_ACTION)) {
         if (pi->upper_idle && PlayerActionCheckPushLever(pi)) {
             pi->target = nullptr;
-            return (pi->mesh_nodes[12].flags & 0x10) ? 61 : 62;
+            return (pi->mesh_nodes[12].flags & MESH_NODE_HIDDEN) ? 61 : 62;
         }
         if (pi->upper_idle && PlayerActionCheckPushButton(pi)) {
             pi->target = nullptr;

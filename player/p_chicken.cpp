@@ -14,7 +14,7 @@ constexpr int CSEQ_RUN = 72, CSEQ_RUNATTACK = 73, CSEQ_WALK = 75, CSEQ_BACK = 80
 constexpr byte EVENT_CHICKEN_STEP = 46, EVENT_CHICKEN_CLUCK = 48, EVENT_CHICKEN_JUMP = 49;
 constexpr byte EVENT_FEATHERS_FLAP = 13, EVENT_FEATHERS_FLAP_AGAIN = 14;
 
-bool Super(const playerinfo_s *pi) { return (pi->flags & 0x20000) != 0; }
+bool Super(const playerinfo_s *pi) { return (pi->flags & FL_SUPER_CHICKEN) != 0; }
 
 int IdleChoice(playerinfo_s *pi)
 {

@@ -114,7 +114,7 @@ void Weapon_Ready(playerinfo_s *pi, item_s *item)
     pi->weapon_ammo_index = GetItemIndex(FindItem(item->ammo));
 }
 
-static bool CannotTakeUp(const playerinfo_s *pi) { return (pi->w_flags & 0x01) || pi->water_level > 1; }
+static bool CannotTakeUp(const playerinfo_s *pi) { return (pi->w_flags & SWIMF_SURFACE) || pi->water_level > 1; }
 
 void Weapon_EquipSwordStaff(playerinfo_s *pi, item_s *item)
 {

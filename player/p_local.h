@@ -39,7 +39,7 @@ extern const playerseqdata_s  PlayerChickenData[NUM_PLAYER_SEQS];
 extern const playerseqdata2_s PlayerSeqData2[NUM_PLAYER_SEQS];
 extern const int              PlayerAnimWeaponSwitchSeq[6 * 6];
 
-inline bool IsChicken(const playerinfo_s *pi) { return (pi->flags & (0x8000 | 0x20000)) != 0; }
+inline bool IsChicken(const playerinfo_s *pi) { return (pi->flags & FL_MORPHED) != 0; }
 
 // What the branches and the frame checks ask of the record.
 inline bool Cmd(const playerinfo_s *pi, int flag) { return pi->cmd_flags[flag] != 0; }

@@ -119,7 +119,7 @@ void PlayerActionSpellSphereRelease(playerinfo_s *pi, float x)
     pi->sphere_charge = 0;
 }
 
-void PlayerActionTrailEnd(playerinfo_s *pi, float) { pi->effects &= ~0x2000; }
+void PlayerActionTrailEnd(playerinfo_s *pi, float) { pi->effects &= ~EF_HANDS_BURN; }
 
 static void BowTrailStart(playerinfo_s *pi, int kind, const char *sound)
 {

@@ -110,6 +110,32 @@ constexpr uint32_t RF_GHOST = RF_ALPHA_FROM_LIGHT;   // a player hidden by the g
 constexpr uint32_t RF_CHICKEN = RF_REFERENCES_OFF;   // a player in the chicken form has no hands
 constexpr uint32_t RF_CLOAKED = RF_TEXTURE_ALPHA;    // a cloaked assassin, drawn by its faded colour
 
+// Entity flags (`entity_flags`): the game's, which the player state carries
+// to the player library and client prediction.
+constexpr unsigned FL_FLY = 0x1;
+constexpr unsigned FL_SWIM = 0x2;
+constexpr unsigned FL_SUSPENDED = 0x4;
+constexpr unsigned FL_INWATER = 0x8;
+constexpr unsigned FL_NO_DAMAGE = 0x10;  // god mode
+constexpr unsigned FL_NOTARGET = 0x20;
+constexpr unsigned FL_FLOOR_BOUNCE = 0x20;  // a mace ball bounces off the floor
+constexpr unsigned FL_IMMUNE_SLIME = 0x40;
+constexpr unsigned FL_IMMUNE_LAVA = 0x80;
+constexpr unsigned FL_PARTIALGROUND = 0x100;  // no ground found under all of it
+constexpr unsigned FL_INLAVA = 0x200;
+constexpr unsigned FL_TEAMSLAVE = 0x400;
+constexpr unsigned FL_NO_KNOCKBACK = 0x800;
+constexpr unsigned FL_WEAK_SHOT = 0x800;  // a spell cast with less mana than it costs
+constexpr unsigned FL_INSLIME = 0x1000;
+constexpr unsigned FL_FROZEN = 0x2000;       // held still: a morph's fade, a vault
+constexpr unsigned FL_TELEPORTING = 0x2000;  // held still through a teleport
+constexpr unsigned FL_CORPSE = 0x4000;       // a creature's finished corpse
+constexpr unsigned FL_CHICKEN = 0x8000;
+constexpr unsigned FL_AMPHIBIAN = 0x10000;  // wades: may step into liquid
+constexpr unsigned FL_SUPER_CHICKEN = 0x20000;
+constexpr unsigned FL_MORPHED = FL_CHICKEN | FL_SUPER_CHICKEN;
+constexpr unsigned FL_RESPAWN = 0x80000000u;
+
 // An entity's state as the server sends it and the client keeps it.
 struct entstate_s {
     short            entity_number;

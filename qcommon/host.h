@@ -12,6 +12,8 @@ void SV_Frame(int msec);
 // `reads_sockets` when a packet on its sockets would be read at once.
 int  SV_MsecUntilDue(qboolean *reads_sockets);
 void SV_Shutdown(const char *finalmsg, qboolean reconnect);
+// Removes a save slot's files; the client's load page wipes a slot it finds broken.
+void SV_WipeSavegame(const char *savename);
 
 // Sound module interface
 void SND_Load();

@@ -15,10 +15,14 @@ enum {
     PM_FROZEN2 = 5,
 };
 
-// move_flags (0x40 and 0x80 belong to the game and the client)
+// move_flags (0x01, 0x40 and 0x80 belong to the game, the player library and
+// the client; the movement keeps them)
+constexpr int PMF_STANDING = 0x01;  // the lower sequence stands: the body turns with the aim
 constexpr int PMF_ON_GROUND = 0x04;
 constexpr int PMF_TIME_LAND = 0x08;    // landing pause: no jump until the timer runs out
 constexpr int PMF_TIME_FROZEN = 0x10;  // frozen pause: view yaw only
+constexpr int PMF_HOLD = 0x40;         // an animation or a teleport places the player: the move is thrown away
+constexpr int PMF_NO_YAW = 0x80;       // the command's yaw does not turn the player
 
 // swim_flags
 constexpr int SWIMF_SURFACE = 0x01;  // swimming at the surface

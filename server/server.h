@@ -227,7 +227,6 @@ void     SV_SpawnServer(const char *server, const char *spawnpoint, int serverst
                         qboolean loadgame);
 void     SV_CreateBaseline();
 qboolean SV_CheckForSavegame();
-void     SV_WipeSavegame(const char *savename);
 
 // Saved-game slots under "<user folder>/save/": the work slot "current" and
 // the named ones. Each answers false, with its message printed, on failure.

@@ -39,30 +39,8 @@ constexpr unsigned SVF_BURNING = 0x4000;             // a burning prop or fire f
 constexpr unsigned SVF_STEP_OFF_EDGES = 0x20000;     // steps off edges without a ground test
 constexpr unsigned SVF_ALLOW_AUTO_TARGET = 0x40000;  // spells aim at it though it is no creature (a larva)
 
-// Entity flags (`entity_flags`).
-constexpr unsigned FL_FLY = 0x1;
-constexpr unsigned FL_SWIM = 0x2;
-constexpr unsigned FL_SUSPENDED = 0x4;
-constexpr unsigned FL_INWATER = 0x8;
-constexpr unsigned FL_NO_DAMAGE = 0x10;  // god mode
-constexpr unsigned FL_NOTARGET = 0x20;
-constexpr unsigned FL_FLOOR_BOUNCE = 0x20;  // a mace ball bounces off the floor
-constexpr unsigned FL_IMMUNE_SLIME = 0x40;
-constexpr unsigned FL_IMMUNE_LAVA = 0x80;
-constexpr unsigned FL_PARTIALGROUND = 0x100;  // no ground found under all of it
-constexpr unsigned FL_INLAVA = 0x200;
-constexpr unsigned FL_TEAMSLAVE = 0x400;
-constexpr unsigned FL_NO_KNOCKBACK = 0x800;
-constexpr unsigned FL_WEAK_SHOT = 0x800;  // a spell cast with less mana than it costs
-constexpr unsigned FL_INSLIME = 0x1000;
-constexpr unsigned FL_FROZEN = 0x2000;       // held still through a morph's fade
-constexpr unsigned FL_TELEPORTING = 0x2000;  // held still through a teleport
-constexpr unsigned FL_CORPSE = 0x4000;       // a creature's finished corpse
-constexpr unsigned FL_CHICKEN = 0x8000;
-constexpr unsigned FL_AMPHIBIAN = 0x10000;  // wades: may step into liquid
-constexpr unsigned FL_SUPER_CHICKEN = 0x20000;
-constexpr unsigned FL_MORPHED = FL_CHICKEN | FL_SUPER_CHICKEN;
-constexpr unsigned FL_RESPAWN = 0x80000000u;
+// The entity flags (FL_) are in qcommon/entity_state.h: the player library and
+// client prediction read them too.
 
 typedef void (*think_t)(edict_s *self);
 typedef void (*touch_t)(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);

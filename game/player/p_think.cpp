@@ -59,9 +59,9 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
         ent->team_chain = nullptr;
 
     if ((pi.player_flags & PLAYER_FLAG_LOCKMOVE) && cl->ps.pmove.move_kind == PM_NORMAL) {
-        cl->ps.pmove.move_flags |= 0x80;
+        cl->ps.pmove.move_flags |= PMF_NO_YAW;
     } else {
-        cl->ps.pmove.move_flags &= ~0x80;
+        cl->ps.pmove.move_flags &= ~PMF_NO_YAW;
         pi.turn_delta += static_cast<short>(ucmd->angles[YAW] - cl->oldcmdangles[YAW]) * SHORT2DEG;
     }
     for (int i = 0; i < 3; i++)
@@ -98,7 +98,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
     pm.speed_boost = !LevelTimeReached(pi.speed_end);
     pm.high_speed = (pi.effects & EF_TORNADO_LIFT) != 0;
 
-    if ((pi.player_flags & (PLAYER_FLAG_USE_ENT_POS | PLAYER_FLAG_ANIMVEL)) && !(pm.state.move_flags & 0x40)) {
+    if ((pi.player_flags & (PLAYER_FLAG_USE_ENT_POS | PLAYER_FLAG_ANIMVEL)) && !(pm.state.move_flags & PMF_HOLD)) {
         pi.player_flags &= ~PLAYER_FLAG_ANIMVEL;
         VectorCopy(ent->entstate.origin, pi.origin);
         VectorCopy(ent->velocity, pi.velocity);
@@ -163,7 +163,7 @@ void g_ClientThink(edict_s *ent, usercmd_s *ucmd)
     pi.ground_plane = pm.ground_plane;
     pi.ground_contents = pm.ground_contents;
 
-    if (!(pm.state.move_flags & 0x40)) {
+    if (!(pm.state.move_flags & PMF_HOLD)) {
         pi.player_flags &= ~PLAYER_FLAG_USE_ENT_POS;
         VectorCopy(pi.origin, ent->entstate.origin);
         VectorCopy(pi.velocity, ent->velocity);

@@ -256,7 +256,7 @@ void ClientEndServerFrame(edict_s *ent)
 
     if (pi.dead_state == 0) {
         float pitch = 0;
-        if (cl->ps.pmove.swim_flags & (0x4 | 0x8)) {
+        if (cl->ps.pmove.swim_flags & (SWIMF_NO_DIVE | SWIMF_UNDER)) {
             pitch = cl->v_angle[PITCH] > 180 ? cl->v_angle[PITCH] - 360 : cl->v_angle[PITCH];
             pitch = -pitch;
         }

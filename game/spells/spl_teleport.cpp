@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kTeleporting = 0x10000, kMorphing = 0x20000, kTeleportMoved = 0x10000000;
-constexpr int PMF_TELEPORT = 0x40;
 
 void SetColour(edict_s *player, int alpha)
 {
@@ -64,8 +63,8 @@ void CleanUpTeleport(edict_s *player)
     player->entity_flags &= ~FL_TELEPORTING;
     pi.flags &= ~static_cast<int>(FL_TELEPORTING);
     pi.player_flags &= ~kTeleporting;
-    pi.pm_flags &= ~PMF_TELEPORT;
-    cl->ps.pmove.move_flags &= static_cast<byte>(~PMF_TELEPORT);
+    pi.pm_flags &= ~PMF_HOLD;
+    cl->ps.pmove.move_flags &= static_cast<byte>(~PMF_HOLD);
     SetColour(player, 255);
     cl->protect_until = level.time - 1;
     if (cl->teleport_far_clip > 0)
@@ -100,8 +99,8 @@ void StartTeleport(edict_s *player, const vec3_t origin, const vec3_t angles, in
     VectorCopy(origin, cl->tele_dest);
     VectorCopy(angles, cl->teleport_angles);
     pi.player_flags |= kTeleporting;
-    pi.pm_flags |= PMF_TELEPORT;
-    cl->ps.pmove.move_flags |= PMF_TELEPORT;
+    pi.pm_flags |= PMF_HOLD;
+    cl->ps.pmove.move_flags |= PMF_HOLD;
     cl->tele_count = 5;
     cl->protect_until = level.time + 10;
     cl->teleport_fx_option = fx_option;

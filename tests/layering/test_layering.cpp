@@ -830,12 +830,14 @@ struct constantfamily_s {
 constexpr constantfamily_s kConstantHomes[] = {
     {"CID_", "game/framework/g_class.h"},     {"CHAN_", "qcommon/snd_channels.h"},
     {"ATTN_", "qcommon/snd_channels.h"},      {"SVF_", "game/framework/g_edict.h"},
-    {"FL_", "game/framework/g_edict.h"},      {"EF_", "qcommon/entity_state.h"},
+    {"FL_", "qcommon/entity_state.h"},        {"EF_", "qcommon/entity_state.h"},
     {"RF_", "qcommon/entity_state.h"},        {"MAT_", "qcommon/materials.h"},
     {"FXF_", "qcommon/msg_effects.h"},        {"ASEQ_", "qcommon/player_api.h"},
     {"PLAYER_FLAG_", "qcommon/player_api.h"}, {"DF_", "qcommon/dmflags.h"},
     {"AIF_", "game/framework/g_edict.h"},     {"AI_", "game/framework/g_edict.h"},
     {"MOODF_", "game/monster/m_monster.h"},   {"AMF_", "game/monster/m_monster.h"},
+    {"PMF_", "qcommon/pmove_state.h"},        {"SWIMF_", "qcommon/pmove_state.h"},
+    {"PMEV_", "qcommon/pmove_state.h"},
 };
 
 // The creature's flag words, whose bits once had two names each: a bit has

@@ -159,7 +159,7 @@ TEST_F(TeleportTest, AToucherFadesOutMovesToTheDestinationFacingItsWayAndFadesIn
     EXPECT_TRUE(cl->playerinfo.player_flags & PLAYER_FLAG_BLOCKED) << "the fade runs";
     EXPECT_FALSE(CanTeleport(player)) << "no second teleport during the fade";
     EXPECT_EQ(VectorLength(player->velocity), 0) << "stopped";
-    EXPECT_TRUE(cl->ps.pmove.move_flags & 0x40) << "held";
+    EXPECT_TRUE(cl->ps.pmove.move_flags & PMF_HOLD) << "held";
     EXPECT_FLOAT_EQ(cl->protect_until, level.time + 10);
 
     std::vector<int> alpha;
@@ -178,7 +178,7 @@ TEST_F(TeleportTest, AToucherFadesOutMovesToTheDestinationFacingItsWayAndFadesIn
     }
     EXPECT_EQ(alpha, (std::vector<int>{204, 153, 102, 51, 0, 0, 63, 126, 189, 252, 255}));
     EXPECT_FALSE(cl->playerinfo.player_flags & PLAYER_FLAG_BLOCKED) << "done";
-    EXPECT_FALSE(cl->ps.pmove.move_flags & 0x40);
+    EXPECT_FALSE(cl->ps.pmove.move_flags & PMF_HOLD);
     EXPECT_TRUE(CanTeleport(player));
     EXPECT_LT(cl->protect_until, level.time);
     EXPECT_EQ(G_HandleTeleport(&cl->playerinfo), 0) << "nothing runs now";
