@@ -74,7 +74,7 @@ constexpr animframe_s FM(int frame, framemove_t move, float a, float b, float c,
 }
 // A run of N frames on from the first row's model frame, every row as the
 // first but for its frame; most moves play their model frames in order, a
-// few every other one or backward:
+// few every other one, backward or held on one (step 0):
 //     constexpr auto rat_frames_eat = FrameRun<10>(F(100, ai_eat));
 template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s first, int step = 1)
 {
@@ -289,6 +289,10 @@ bool M_FollowMood(edict_s *self, const moodorders_s &row, bool held = false);
 // No mood yet: look for a target, then run at it, or strike it when it is
 // within `reach` and the creature is not fleeing.
 void M_SeekTarget(edict_s *self, float reach);
+// Before a kind reads its mood: one held in place and waiting (as the kind
+// knows it, `held_waiting`) with an enemy leaves its buoys and turns to face
+// its goal; then its mood thinks.
+void M_ThinkMood(edict_s *self, bool held_waiting);
 
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)
@@ -437,6 +441,21 @@ void MG_FlyPush(edict_s *self, float forward, float right, float up);
 // The roll stops at `limit` on both sides, or only on the side it rolls to.
 enum bankclamp_t { BANK_CLAMP_BOTH_SIDES, BANK_CLAMP_TURN_SIDE };
 void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
+// Fliers (m_flier.cpp). The shots of its enemy's within reach whose flight
+// runs against its bearing to the enemy by more than `dot` (a cosine): for
+// each, with `coin` a coin is drawn first and heads skips it, then `pick`
+// sets the dodge from the flier's right and up. True when any was picked.
+using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
+bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
+void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
+// A flier's death blow: unless held, gravity and the step take it with its
+// dead box, and false says it bursts (health below `debris_health`); else
+// only the dead handler answers it. Its tilt is kept for MG_LevelOut.
+bool MG_FallDead(edict_s *self, float dead_height, int debris_health);
+// A flier falling out of the sky, each frame: true once it is on the ground,
+// the ground is within `reach` below (0: not looked for) or the time `until`
+// is past; a puff of dust then rises and the kind plays its death.
+bool MG_Tumble(edict_s *self, float dead_height, float reach, float until);
 // A flier fallen dead eases its pitch and roll back toward level by the
 // tilt its flight left in move_dir (a roll to the left by fifteenths);
 // `snap_back` also levels a tilt that swings past level the other way.
@@ -544,6 +563,19 @@ void  M_Touch(edict_s *self, edict_s *other, plane_s *plane, surface_s *surf);
 // Every client's boss meter: width, height, bar and background pictures and
 // the percent, five statistics from STAT_LIFEBAR; 0 of 0 hides it.
 void M_ShowLifeMeter(edict_s *self, int value, int max);
+
+// ---------------------------------------------------------------------------
+// A victim held in the jaws (m_jaws.cpp)
+
+// Turns a held victim as the catch drew its `count`: 1 and 2 pitch it up or
+// down a quarter turn, 3 and 4 roll it, anything else leaves it.
+void M_TwistHeld(edict_s *victim);
+// Throws it up out of the jaws at 500, no longer flying, spinning at random.
+void M_TossHeld(edict_s *victim);
+// A catch frame's lunge: up by `lift`, stepping back 100 while on the
+// ground; -1, the last frame, lifts nothing and clears `count`, the kind's
+// mark of a gore already struck.
+void M_GoreLunge(edict_s *self, float lift);
 
 // ---------------------------------------------------------------------------
 // Mesh nodes: the parts of a kind's model that a wound reskins and a blow

@@ -317,20 +317,10 @@ const animframe_s assassin_frames_newdaggerb[] = {
     F(187, mg_ai_charge),
     FM(188, assassinCheckLoop, 4, 0, 0, mg_ai_charge),
 };
-const animframe_s assassin_frames_backflip[] = {
-    F(45),
-    F(46),
-    F(47),
-    F(48),
-    F(49),
-    FM(50, assassinGoJump, -150, 400, 0),
-    FM(51, assassin_sound, CHAN_ITEM, SND_FLIP, 1),
-    F(52),
-    F(53),
-    F(54),
-    F(55),
-    F(56),
-};
+// The evading backflip is the backflip without its crouch.
+constexpr auto assassin_frames_evade_backflip =
+    Frames(FM(50, assassinGoJump, -150, 400, 0), FM(51, assassin_sound, CHAN_ITEM, SND_FLIP, 1), FrameRun<5>(F(52)));
+constexpr auto    assassin_frames_backflip = Frames(FrameRun<5>(F(45)), assassin_frames_evade_backflip);
 const animframe_s assassin_frames_frontflip[] = {
     F(113),
     F(114),
@@ -402,15 +392,6 @@ const animframe_s assassin_frames_uncrouch[] = {
 const animframe_s assassin_frames_evade_jump[] = {
     FM(135, assassinGoJump, 100, 400, 0, nullptr, 0, assassingrowl), F(136), F(137), F(138), F(139),
 };
-const animframe_s assassin_frames_evade_backflip[] = {
-    FM(50, assassinGoJump, -150, 400, 0),
-    FM(51, assassin_sound, CHAN_ITEM, SND_FLIP, 1),
-    F(52),
-    F(53),
-    F(54),
-    F(55),
-    F(56),
-};
 const animframe_s assassin_frames_evade_frontflip[] = {
     FM(118, assassinGoJump, 150, 400, 0),
     FM(119, assassin_sound, CHAN_ITEM, SND_FLIP, 1),
@@ -429,32 +410,12 @@ const animframe_s assassin_frames_land[] = {
     F(144),
     FM(145, assassinCrouchedCheckAttack, 2, 0, 0, nullptr, 0, assassinUndoCrouched),
 };
-const animframe_s assassin_frames_forcedjump[] = {
-    F(129),
-    F(130),
-    F(131),
-    F(132),
-    F(133),
-    F(134),
-    FM(135, assassin_sound, CHAN_VOICE, SND_JUMP, 1, nullptr, 0, MG_ApplyJump),
-    FM(136, MG_InAirMove, 50, 0, 0),
-    FM(137, MG_InAirMove, 50, 0, 0),
-    FM(138, MG_InAirMove, 50, 0, 0),
-    FM(139, MG_InAirMove, 50, 0, 0),
-};
-const animframe_s assassin_frames_fjump[] = {
-    F(129),
-    F(130),
-    F(131),
-    F(132),
-    F(133),
-    F(134),
-    FM(135, assassin_sound, CHAN_VOICE, SND_JUMP, 1, nullptr, 0, MG_ApplyJump),
-    F(136),
-    F(137),
-    F(138),
-    F(139),
-};
+// The decided jumps crouch and push off alike.
+constexpr auto assassin_frames_push_off = Frames(FrameRun<6>(F(129)), FM(135, assassin_sound, CHAN_VOICE, SND_JUMP, 1,
+                                                                         nullptr, 0, MG_ApplyJump));
+constexpr auto assassin_frames_forcedjump = Frames(assassin_frames_push_off,
+                                                   FrameRun<4>(FM(136, MG_InAirMove, 50, 0, 0)));
+constexpr auto assassin_frames_fjump = Frames(assassin_frames_push_off, FrameRun<4>(F(136)));
 const animframe_s assassin_frames_bfinair[] = {
     F(57, MG_CheckLanded, ANIM_BFLAND),
 };

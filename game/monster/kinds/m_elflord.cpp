@@ -459,105 +459,24 @@ const animframe_s elflord_frames_soa_loop[] = {
 const animframe_s elflord_frames_soa_end[] = {
     F(0),
 };
-const animframe_s elflord_frames_ls[] = {
-    F(15),
-    F(16),
-    F(17),
-    F(18),
-    F(19),
-    F(20),
-    F(21),
-    F(22),
-    F(23),
-    F(24),
-    F(25),
-    F(26),
-    F(27),
-    F(28),
-    F(29),
-    F(30, nullptr, 0, elflord_StartBeam),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(30, nullptr, 0, elflord_track),
-    F(31, nullptr, 0, elflord_FixAngles),
-    F(32, nullptr, 0, elflord_FixAngles),
-    F(33, nullptr, 0, elflord_EndBeam),
-    F(34),
-};
+// The beam holds one frame while it swings.
+constexpr auto    elflord_frames_ls = Frames(FrameRun<15>(F(15)), F(30, nullptr, 0, elflord_StartBeam),
+                                             FrameRun<30>(F(30, nullptr, 0, elflord_track), 0),
+                                             F(31, nullptr, 0, elflord_FixAngles), F(32, nullptr, 0, elflord_FixAngles),
+                                             F(33, nullptr, 0, elflord_EndBeam), F(34));
 constexpr auto    elflord_frames_pain = FrameRun<7>(F(125));
 const animframe_s elflord_frames_death_btrans[] = {
     F(49), F(50), F(51), F(52), F(53), F(54, nullptr, 0, elflord_finish_death),
 };
-constexpr auto    elflord_frames_death_loop = FrameRun<10>(F(55));
-constexpr auto    elflord_frames_shield = FrameRun<23>(F(133));
-constexpr auto    elflord_frames_attack = Frames(FrameRun<11>(F(156, ai_charge2)), F(167, ai_charge2, 0, elford_Attack),
-                                                 FrameRun<4>(F(168, ai_charge2)));
-constexpr auto    elflord_frames_move = FrameRun<24>(F(101, elflord_decell, 0.8, elflord_face));
-constexpr auto    elflord_frames_wait = FrameRun<24>(F(101));
-const animframe_s elflord_frames_come_to_life[] = {
-    F(0),
-    F(1),
-    F(2),
-    F(3),
-    F(4),
-    F(5),
-    F(6),
-    F(7),
-    F(8),
-    F(9),
-    F(10),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(11, nullptr, 0, elflord_SlideMeter),
-    F(12),
-    F(13),
-    F(14),
-};
+constexpr auto elflord_frames_death_loop = FrameRun<10>(F(55));
+constexpr auto elflord_frames_shield = FrameRun<23>(F(133));
+constexpr auto elflord_frames_attack = Frames(FrameRun<11>(F(156, ai_charge2)), F(167, ai_charge2, 0, elford_Attack),
+                                              FrameRun<4>(F(168, ai_charge2)));
+constexpr auto elflord_frames_move = FrameRun<24>(F(101, elflord_decell, 0.8, elflord_face));
+constexpr auto elflord_frames_wait = FrameRun<24>(F(101));
+// The rise holds one frame while the meter fills.
+constexpr auto elflord_frames_come_to_life =
+    Frames(FrameRun<11>(F(0)), FrameRun<21>(F(11, nullptr, 0, elflord_SlideMeter), 0), FrameRun<3>(F(12)));
 
 const animmove_s elflord_move_idle = Move(elflord_frames_idle, nullptr);
 const animmove_s elflord_move_run = Move(elflord_frames_run, nullptr);

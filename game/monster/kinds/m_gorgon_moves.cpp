@@ -340,22 +340,7 @@ void gorgon_toy_ofs(edict_s *self, float f, float r, float u)
     VectorSubtract(toy->entstate.origin, self->entstate.origin, v);
     VectorSet(facing, -v[0], -v[1], -0.1f * v[2]);
     vectoangles(facing, toy->entstate.angles);
-    switch (toy->count) {
-    case 1:
-        toy->entstate.angles[PITCH] = anglemod(toy->entstate.angles[PITCH] + 90);
-        break;
-    case 2:
-        toy->entstate.angles[PITCH] = anglemod(toy->entstate.angles[PITCH] - 90);
-        break;
-    case 3:
-        toy->entstate.angles[ROLL] = anglemod(toy->entstate.angles[ROLL] + 90);
-        break;
-    case 4:
-        toy->entstate.angles[ROLL] = anglemod(toy->entstate.angles[ROLL] - 90);
-        break;
-    default:
-        break;
-    }
+    M_TwistHeld(toy);
     VectorClear(toy->velocity);
     VectorClear(toy->angle_velocity);
     gi.linkentity(toy);
@@ -371,11 +356,7 @@ void gorgon_throw_toy(edict_s *self)
     edict_s *toy = Toy(self);
     if (!toy)
         return;
-    toy->entity_flags &= ~FL_FLY;
-    VectorSet(toy->velocity, 0, 0, 500);
-    if (toy->movetype > 9)  // never true, as at the catch
-        toy->movetype = PHYSICSTYPE_STEP;
-    VectorRandomCopy(vec3_origin, toy->angle_velocity, 300);
+    M_TossHeld(toy);
     toy->groundentity = nullptr;
     if (!toy->client)
         QPostMessage(toy, GMSG_DEATH, PRI_DIRECTIVE, nullptr);
@@ -405,16 +386,7 @@ void gorgon_ready_catch(edict_s *self)
 
 void gorgon_gore_toy(edict_s *self, float dist)
 {
-    if (dist == -1) {
-        self->count = 0;
-    } else {
-        self->velocity[2] += dist;
-        if (self->groundentity) {
-            vec3_t forward;
-            AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-            VectorMA(self->velocity, -100, forward, self->velocity);
-        }
-    }
+    M_GoreLunge(self, dist);
     edict_s *toy = Toy(self);
     if (!toy || toy->health < 0 || self->count)
         return;

@@ -455,22 +455,7 @@ void tbeast_toy_ofs(edict_s *self, float f, float r, float u)
     VectorSubtract(self->entstate.origin, victim->entstate.origin, to_beast);
     to_beast[2] *= 0.1f;
     vectoangles(to_beast, victim->entstate.angles);
-    switch (victim->count) {
-    case 1:
-        victim->entstate.angles[PITCH] = anglemod(victim->entstate.angles[PITCH] + 90);
-        break;
-    case 2:
-        victim->entstate.angles[PITCH] = anglemod(victim->entstate.angles[PITCH] - 90);
-        break;
-    case 3:
-        victim->entstate.angles[ROLL] = anglemod(victim->entstate.angles[ROLL] + 90);
-        break;
-    case 4:
-        victim->entstate.angles[ROLL] = anglemod(victim->entstate.angles[ROLL] - 90);
-        break;
-    default:
-        break;
-    }
+    M_TwistHeld(victim);
     VectorClear(victim->velocity);
     VectorClear(victim->angle_velocity);
     PlayerFollowsEntity(victim);
@@ -517,11 +502,7 @@ void tbeast_throw_toy(edict_s *self)
     edict_s *victim = Victim(self);
     if (!victim || !InJaws(self))
         return;
-    victim->entity_flags &= ~FL_FLY;
-    VectorSet(victim->velocity, 0, 0, 500);
-    if (victim->movetype > 9)
-        victim->movetype = PHYSICSTYPE_STEP;
-    VectorRandomCopy(vec3_origin, victim->angle_velocity, 300);
+    M_TossHeld(victim);
     self->monsterinfo.misc_phase = HOLD_THROWN;
     PlayerFollowsEntity(victim);
     if (victim->classname && strcmp(victim->classname, "player") != 0)
@@ -550,16 +531,7 @@ void tbeast_ready_catch(edict_s *self)
 
 void tbeast_gore_toy(edict_s *self, float lift)
 {
-    if (lift == -1) {
-        self->count = 0;
-    } else {
-        self->velocity[2] += lift;
-        if (self->groundentity) {
-            vec3_t forward;
-            AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-            VectorMA(self->velocity, -100, forward, self->velocity);
-        }
-    }
+    M_GoreLunge(self, lift);
     edict_s *victim = Victim(self);
     if (!victim || victim->health < 0 || self->count)
         return;
