@@ -187,6 +187,7 @@ constexpr int   MASK_MONSTERSOLID = 0x2020003;
 constexpr int   MASK_MELEE_LINE = 0x6000003;
 constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
+constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr float STEPSIZE = 18;
 constexpr int   MOD_CREATURE = 40;  // every creature attack
 
