@@ -38,7 +38,7 @@ void CharacterTail(edict_s *self)
     self->clip_mask = MASK_MONSTERSOLID;
     self->count = self->entstate.modelindex;  // what makes a hidden character visible again
     self->takedamage = 0;
-    if (self->spawnflags & 0x1) {  // starts hidden
+    if (self->spawnflags & CSF_HIDDEN) {
         self->entstate.modelindex = 0;
         self->solid = SOLID_NOT;
         self->movetype = PHYSICSTYPE_NONE;
@@ -54,6 +54,29 @@ void SetBox(edict_s *self, const float *mins, const float *maxs)
     VectorCopy(maxs, self->box_max);
     VectorCopy(mins, self->intent_min);
     VectorCopy(maxs, self->intent_max);
+}
+
+// The start-up both kinds of character share, up to the moods; false when
+// the creature start refused it.
+bool CharacterStart(edict_s *self, int classId, const float *mins, const float *maxs)
+{
+    self->class_id = classId;
+    if (classStatics[classId].resInfo)
+        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
+    if (!monster_start(self))
+        return false;
+    CharacterCommon(self);
+    SetBox(self, mins, maxs);
+    self->eye_height = static_cast<int>(maxs[2] * 0.8f);
+    CharacterTail(self);
+    return true;
+}
+
+void CharacterMoods(edict_s *self)
+{
+    MG_InitMoods(self);
+    VectorClear(self->velocity);
+    self->monsterinfo.c_mode = 1;
 }
 
 }  // namespace
@@ -121,35 +144,17 @@ void ai_c_cycleend(edict_s *self)
 
 void c_aldwin_init(edict_s *self, int classId)
 {
-    self->class_id = classId;
-    if (classStatics[classId].resInfo)
-        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
-    if (!monster_start(self))
+    if (!CharacterStart(self, classId, c_mins, c_maxs))
         return;
-    CharacterCommon(self);
-    SetBox(self, c_mins, c_maxs);
-    self->eye_height = static_cast<int>(c_maxs[2] * 0.8f);
-    CharacterTail(self);
-    MG_InitMoods(self);
-    VectorClear(self->velocity);
-    self->monsterinfo.c_mode = 1;
+    CharacterMoods(self);
 }
 
 void c_character_init(edict_s *self, int classId)
 {
-    self->class_id = classId;
-    if (classStatics[classId].resInfo)
-        self->entstate.modelindex = static_cast<byte>(classStatics[classId].resInfo->modelindex);
-    if (!monster_start(self))
+    if (!CharacterStart(self, classId, self->box_min, self->box_max))
         return;
-    CharacterCommon(self);
-    SetBox(self, self->box_min, self->box_max);
-    self->eye_height = static_cast<int>(self->box_max[2] * 0.8f);
-    CharacterTail(self);
     BboxYawAndScale(self);
-    MG_InitMoods(self);
-    VectorClear(self->velocity);
-    self->monsterinfo.c_mode = 1;
+    CharacterMoods(self);
     QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
 }
 

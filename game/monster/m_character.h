@@ -14,6 +14,8 @@ constexpr int C_FLAG_REPEAT = 0x2;    // done once the repeat count has run out
 constexpr int C_FLAG_HOLD = 0x4;      // hold the last frame and stop thinking
 constexpr int C_FLAG_NO_IDLE = 0x8;   // without a callback, do not fall back to idle
 
+constexpr unsigned CSF_HIDDEN = 0x1;  // map flag: the character starts hidden
+
 void ai_c_readmessage(edict_s *self, qmessage_s *msg);
 void ai_c_move(edict_s *self, float dist, float, float);
 void ai_c_cycleend(edict_s *self);
@@ -30,10 +32,20 @@ constexpr animframe_s CF(int frame, float step = 0, think_t think = nullptr)
     return FM(frame, ai_c_move, step, 0, 0, nullptr, 0, think);
 }
 
-// Scene messages a class's own code answers.
-constexpr int SCENE_ACTION1 = 44;  // the first of the actions, as GMSG_SCRIPT_FIRST
-constexpr int SCENE_DEATH1 = 68, SCENE_DEATH2 = 69, SCENE_GIB = 72, SCENE_IDLE = 73;
+// Scene messages: the script's animation n posts GMSG_SCRIPT_FIRST + n.
+constexpr int SCENE_ACTION1 = 44, SCENE_ACTION2 = 45, SCENE_ACTION3 = 46, SCENE_ACTION4 = 47, SCENE_ACTION5 = 48,
+              SCENE_ACTION6 = 49, SCENE_ACTION7 = 50, SCENE_ACTION8 = 51, SCENE_ACTION9 = 52, SCENE_ACTION10 = 53,
+              SCENE_ACTION11 = 54, SCENE_ACTION12 = 55, SCENE_ACTION13 = 56, SCENE_ACTION14 = 57, SCENE_ACTION15 = 58,
+              SCENE_ACTION16 = 59, SCENE_ACTION17 = 60, SCENE_ACTION18 = 61, SCENE_ACTION19 = 62, SCENE_ACTION20 = 63;
+constexpr int SCENE_BACKPEDAL1 = 67, SCENE_DEATH1 = 68, SCENE_DEATH2 = 69, SCENE_GIB = 72;
+constexpr int SCENE_IDLE = 73;  // the first idle, where a finished move falls back to
+constexpr int SCENE_IDLE2 = 74, SCENE_IDLE3 = 75, SCENE_IDLE4 = 76, SCENE_IDLE5 = 77;
+constexpr int SCENE_PIVOT_LEFT_GO = 83, SCENE_PIVOT_LEFT = 84, SCENE_PIVOT_LEFT_STOP = 85;
+constexpr int SCENE_PIVOT_RIGHT_GO = 86, SCENE_PIVOT_RIGHT = 87, SCENE_PIVOT_RIGHT_STOP = 88;
 constexpr int SCENE_LEAVE = 92;  // the scene lets a creature go back to its own mind
+constexpr int SCENE_WALK_START = 99, SCENE_WALK1 = 100, SCENE_WALK2 = 101, SCENE_WALK3 = 102;
+constexpr int SCENE_WALK_STOP1 = 104, SCENE_WALK_STOP2 = 105;
+static_assert(SCENE_ACTION1 == GMSG_SCRIPT_FIRST);
 
 // A scene message a class answers: the move it starts and the scene flags.
 struct c_msg_s {

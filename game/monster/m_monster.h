@@ -290,6 +290,10 @@ bool M_FollowMood(edict_s *self, const moodorders_s &row, bool held = false);
 // No mood yet: look for a target, then run at it, or strike it when it is
 // within `reach` and the creature is not fleeing.
 void M_SeekTarget(edict_s *self, float reach);
+// Before a kind reads its mood: one held in place and waiting (as the kind
+// knows it, `held_waiting`) with an enemy leaves its buoys and turns to face
+// its goal; then its mood thinks.
+void M_ThinkMood(edict_s *self, bool held_waiting);
 
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)

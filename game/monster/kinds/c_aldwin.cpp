@@ -57,8 +57,32 @@ const animmove_s aldwin_move_c_pivotrightgo = Move(aldwin_frames_pivotrightgo, a
 const animmove_s aldwin_move_c_pivotright = Move(aldwin_frames_pivotright, ai_c_cycleend);
 const animmove_s aldwin_move_c_pivotrightstop = Move(aldwin_frames_pivotrightstop, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_STRAFELEFT,
+    ANIM_STRAFERIGHT,
+    ANIM_WALKSTART,
+    ANIM_WALK1,
+    ANIM_WALK2,
+    ANIM_WALKSTOP1,
+    ANIM_WALKSTOP2,
+    ANIM_PIVOTLEFTGO,
+    ANIM_PIVOTLEFT,
+    ANIM_PIVOTLEFTSTOP,
+    ANIM_PIVOTRIGHTGO,
+    ANIM_PIVOTRIGHT,
+    ANIM_PIVOTRIGHTSTOP,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName aldwin_moves[] = {
+const MoveName aldwin_moves[NUM_ANIMS] = {
     {"aldwin_move_c_action1", &aldwin_move_c_action1},
     {"aldwin_move_c_action2", &aldwin_move_c_action2},
     {"aldwin_move_c_action3", &aldwin_move_c_action3},
@@ -82,23 +106,37 @@ const MoveName aldwin_moves[] = {
 const classfiles_s aldwin_files("models/player/victim_scene/tris.fm", aldwin_moves);
 
 const c_msg_s aldwin_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},  {47, 3, 0x2},  {73, 4, 0xA},
-    {74, 5, 0x2},  {83, 13, 0x2}, {84, 14, 0x1}, {85, 15, 0x2}, {86, 16, 0x2},
-    {87, 17, 0x1}, {88, 18, 0x2}, {99, 8, 0x2},  {100, 9, 0x1}, {101, 10, 0x1},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},
+    {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},
+    {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},
+    {SCENE_PIVOT_LEFT_GO, ANIM_PIVOTLEFTGO, C_FLAG_REPEAT},
+    {SCENE_PIVOT_LEFT, ANIM_PIVOTLEFT, C_FLAG_DISTANCE},
+    {SCENE_PIVOT_LEFT_STOP, ANIM_PIVOTLEFTSTOP, C_FLAG_REPEAT},
+    {SCENE_PIVOT_RIGHT_GO, ANIM_PIVOTRIGHTGO, C_FLAG_REPEAT},
+    {SCENE_PIVOT_RIGHT, ANIM_PIVOTRIGHT, C_FLAG_DISTANCE},
+    {SCENE_PIVOT_RIGHT_STOP, ANIM_PIVOTRIGHTSTOP, C_FLAG_REPEAT},
+    {SCENE_WALK_START, ANIM_WALKSTART, C_FLAG_REPEAT},
+    {SCENE_WALK1, ANIM_WALK1, C_FLAG_DISTANCE},
+    {SCENE_WALK2, ANIM_WALK2, C_FLAG_DISTANCE},
 };
 
-const c_class_s aldwin_class = {"character_aldwin1",
-                                CID_ALDWIN,
-                                C_ALDWIN,
-                                {-16, -16, -34},
-                                {16, 16, 25},
-                                0,
-                                "aldwin_c_anims",
-                                &aldwin_files,
-                                aldwin_msgs,
-                                4,
-                                0x1,
-                                false};
+const c_class_s aldwin_class = {
+    .classname = "character_aldwin1",
+    .class_id = CID_ALDWIN,
+    .start = C_ALDWIN,
+    .mins = {-16, -16, -34},
+    .maxs = {16, 16, 25},
+    .scale = 0,
+    .receiver = "aldwin_c_anims",
+    .files = &aldwin_files,
+    .msgs = aldwin_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

@@ -60,8 +60,28 @@ const animmove_s aldwin2_move_c_pivotrightgo = Move(aldwin2_frames_pivotrightgo,
 const animmove_s aldwin2_move_c_pivotright = Move(aldwin2_frames_pivotright, ai_c_cycleend);
 const animmove_s aldwin2_move_c_pivotrightstop = Move(aldwin2_frames_pivotrightstop, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    ANIM_WALKSTART,
+    ANIM_WALK1,
+    ANIM_WALK2,
+    ANIM_WALKSTOP1,
+    ANIM_WALKSTOP2,
+    ANIM_PIVOTLEFTGO,
+    ANIM_PIVOTLEFT,
+    ANIM_PIVOTLEFTSTOP,
+    ANIM_PIVOTRIGHTGO,
+    ANIM_PIVOTRIGHT,
+    ANIM_PIVOTRIGHTSTOP,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName aldwin2_moves[] = {
+const MoveName aldwin2_moves[NUM_ANIMS] = {
     {"aldwin2_move_c_action1", &aldwin2_move_c_action1},
     {"aldwin2_move_c_idle1", &aldwin2_move_c_idle1},
     {"aldwin2_move_c_idle2", &aldwin2_move_c_idle2},
@@ -81,25 +101,39 @@ const MoveName aldwin2_moves[] = {
 const classfiles_s aldwin2_files("models/player/watcher_scene/tris.fm", aldwin2_moves);
 
 const c_msg_s aldwin2_msgs[] = {
-    {44, 0, 0x2},  {73, 1, 0xA},  {74, 2, 0xA},  {75, 3, 0xA},  {83, 9, 0x2},
-    {84, 10, 0x1}, {85, 11, 0x2}, {86, 12, 0x2}, {87, 13, 0x1}, {88, 14, 0x2},
-    {99, 4, 0x2},  {100, 5, 0x1}, {101, 6, 0x1}, {104, 7, 0x2}, {105, 8, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},
+    {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_PIVOT_LEFT_GO, ANIM_PIVOTLEFTGO, C_FLAG_REPEAT},
+    {SCENE_PIVOT_LEFT, ANIM_PIVOTLEFT, C_FLAG_DISTANCE},
+    {SCENE_PIVOT_LEFT_STOP, ANIM_PIVOTLEFTSTOP, C_FLAG_REPEAT},
+    {SCENE_PIVOT_RIGHT_GO, ANIM_PIVOTRIGHTGO, C_FLAG_REPEAT},
+    {SCENE_PIVOT_RIGHT, ANIM_PIVOTRIGHT, C_FLAG_DISTANCE},
+    {SCENE_PIVOT_RIGHT_STOP, ANIM_PIVOTRIGHTSTOP, C_FLAG_REPEAT},
+    {SCENE_WALK_START, ANIM_WALKSTART, C_FLAG_REPEAT},
+    {SCENE_WALK1, ANIM_WALK1, C_FLAG_DISTANCE},
+    {SCENE_WALK2, ANIM_WALK2, C_FLAG_DISTANCE},
+    {SCENE_WALK_STOP1, ANIM_WALKSTOP1, C_FLAG_REPEAT},
+    {SCENE_WALK_STOP2, ANIM_WALKSTOP2, C_FLAG_REPEAT},
 };
 
-const c_class_s aldwin2_class = {"character_aldwin2",
-                                 CID_ALDWIN2,
-                                 C_ALDWIN,
-                                 {-16, -16, -34},
-                                 {16, 16, 25},
-                                 0,
-                                 "aldwin2_c_anims",
-                                 &aldwin2_files,
-                                 aldwin2_msgs,
-                                 1,
-                                 0x1,
-                                 false,
-                                 aldwin2_message,
-                                 nullptr};
+const c_class_s aldwin2_class = {
+    .classname = "character_aldwin2",
+    .class_id = CID_ALDWIN2,
+    .start = C_ALDWIN,
+    .mins = {-16, -16, -34},
+    .maxs = {16, 16, 25},
+    .scale = 0,
+    .receiver = "aldwin2_c_anims",
+    .files = &aldwin2_files,
+    .msgs = aldwin2_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+    .message = aldwin2_message,
+    .spawned = nullptr,
+};
 
 }  // namespace
 

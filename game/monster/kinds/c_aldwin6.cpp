@@ -45,8 +45,29 @@ const animmove_s aldwin6_move_c_idle3 = Move(aldwin6_frames_idle3, ai_c_cycleend
 const animmove_s aldwin6_move_c_idle4 = Move(aldwin6_frames_idle4, ai_c_cycleend);
 const animmove_s aldwin6_move_c_idle5 = Move(aldwin6_frames_idle5, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_ACTION8,
+    ANIM_ACTION9,
+    ANIM_ACTION10,
+    ANIM_ACTION11,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    ANIM_IDLE4,
+    ANIM_IDLE5,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName aldwin6_moves[] = {
+const MoveName aldwin6_moves[NUM_ANIMS] = {
     {"aldwin6_move_c_action1", &aldwin6_move_c_action1},   {"aldwin6_move_c_action2", &aldwin6_move_c_action2},
     {"aldwin6_move_c_action3", &aldwin6_move_c_action3},   {"aldwin6_move_c_action4", &aldwin6_move_c_action4},
     {"aldwin6_move_c_action5", &aldwin6_move_c_action5},   {"aldwin6_move_c_action6", &aldwin6_move_c_action6},
@@ -59,23 +80,30 @@ const MoveName aldwin6_moves[] = {
 const classfiles_s aldwin6_files("models/player/sewer_scene/tris.fm", aldwin6_moves);
 
 const c_msg_s aldwin6_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},  {47, 3, 0x2},  {48, 4, 0x2},  {49, 5, 0x2},
-    {50, 6, 0x2},  {51, 7, 0x2},  {52, 8, 0x2},  {53, 9, 0x2},  {54, 10, 0x2}, {73, 11, 0xA},
-    {74, 12, 0x2}, {75, 13, 0x2}, {76, 14, 0x2}, {77, 15, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},   {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},   {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT},   {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT},   {SCENE_ACTION8, ANIM_ACTION8, C_FLAG_REPEAT},
+    {SCENE_ACTION9, ANIM_ACTION9, C_FLAG_REPEAT},   {SCENE_ACTION10, ANIM_ACTION10, C_FLAG_REPEAT},
+    {SCENE_ACTION11, ANIM_ACTION11, C_FLAG_REPEAT}, {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},       {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT},
+    {SCENE_IDLE4, ANIM_IDLE4, C_FLAG_REPEAT},       {SCENE_IDLE5, ANIM_IDLE5, C_FLAG_REPEAT},
 };
 
-const c_class_s aldwin6_class = {"character_aldwin6",
-                                 CID_ALDWIN6,
-                                 C_ALDWIN,
-                                 {-16, -16, -34},
-                                 {16, 16, 25},
-                                 0,
-                                 "aldwin6_c_anims",
-                                 &aldwin6_files,
-                                 aldwin6_msgs,
-                                 11,
-                                 0x1,
-                                 false};
+const c_class_s aldwin6_class = {
+    .classname = "character_aldwin6",
+    .class_id = CID_ALDWIN6,
+    .start = C_ALDWIN,
+    .mins = {-16, -16, -34},
+    .maxs = {16, 16, 25},
+    .scale = 0,
+    .receiver = "aldwin6_c_anims",
+    .files = &aldwin6_files,
+    .msgs = aldwin6_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

@@ -53,8 +53,30 @@ const animmove_s aldwin7_move_c_pivotrightgo = Move(aldwin7_frames_pivotrightgo,
 const animmove_s aldwin7_move_c_pivotright = Move(aldwin7_frames_pivotright, ai_c_cycleend);
 const animmove_s aldwin7_move_c_pivotrightstop = Move(aldwin7_frames_pivotrightstop, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    ANIM_WALKSTART,
+    ANIM_WALK1,
+    ANIM_WALK2,
+    ANIM_WALKSTOP1,
+    ANIM_WALKSTOP2,
+    ANIM_PIVOTLEFTGO,
+    ANIM_PIVOTLEFT,
+    ANIM_PIVOTLEFTSTOP,
+    ANIM_PIVOTRIGHTGO,
+    ANIM_PIVOTRIGHT,
+    ANIM_PIVOTRIGHTSTOP,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName aldwin7_moves[] = {
+const MoveName aldwin7_moves[NUM_ANIMS] = {
     {"aldwin7_move_c_action1", &aldwin7_move_c_action1},
     {"aldwin7_move_c_action2", &aldwin7_move_c_action2},
     {"aldwin7_move_c_action3", &aldwin7_move_c_action3},
@@ -76,23 +98,39 @@ const MoveName aldwin7_moves[] = {
 const classfiles_s aldwin7_files("models/player/riruravave_scene/tris.fm", aldwin7_moves);
 
 const c_msg_s aldwin7_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},  {73, 3, 0xA},  {74, 4, 0xA},   {75, 5, 0xA},
-    {83, 11, 0x2}, {84, 12, 0x1}, {85, 13, 0x2}, {86, 14, 0x2}, {87, 15, 0x1},  {88, 16, 0x2},
-    {99, 6, 0x2},  {100, 7, 0x1}, {101, 8, 0x1}, {104, 9, 0x2}, {105, 10, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},
+    {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},
+    {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_PIVOT_LEFT_GO, ANIM_PIVOTLEFTGO, C_FLAG_REPEAT},
+    {SCENE_PIVOT_LEFT, ANIM_PIVOTLEFT, C_FLAG_DISTANCE},
+    {SCENE_PIVOT_LEFT_STOP, ANIM_PIVOTLEFTSTOP, C_FLAG_REPEAT},
+    {SCENE_PIVOT_RIGHT_GO, ANIM_PIVOTRIGHTGO, C_FLAG_REPEAT},
+    {SCENE_PIVOT_RIGHT, ANIM_PIVOTRIGHT, C_FLAG_DISTANCE},
+    {SCENE_PIVOT_RIGHT_STOP, ANIM_PIVOTRIGHTSTOP, C_FLAG_REPEAT},
+    {SCENE_WALK_START, ANIM_WALKSTART, C_FLAG_REPEAT},
+    {SCENE_WALK1, ANIM_WALK1, C_FLAG_DISTANCE},
+    {SCENE_WALK2, ANIM_WALK2, C_FLAG_DISTANCE},
+    {SCENE_WALK_STOP1, ANIM_WALKSTOP1, C_FLAG_REPEAT},
+    {SCENE_WALK_STOP2, ANIM_WALKSTOP2, C_FLAG_REPEAT},
 };
 
-const c_class_s aldwin7_class = {"character_aldwin7",
-                                 CID_ALDWIN7,
-                                 C_ALDWIN,
-                                 {-16, -16, -34},
-                                 {16, 16, 25},
-                                 0,
-                                 "aldwin7_c_anims",
-                                 &aldwin7_files,
-                                 aldwin7_msgs,
-                                 3,
-                                 0x1,
-                                 false};
+const c_class_s aldwin7_class = {
+    .classname = "character_aldwin7",
+    .class_id = CID_ALDWIN7,
+    .start = C_ALDWIN,
+    .mins = {-16, -16, -34},
+    .maxs = {16, 16, 25},
+    .scale = 0,
+    .receiver = "aldwin7_c_anims",
+    .files = &aldwin7_files,
+    .msgs = aldwin7_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

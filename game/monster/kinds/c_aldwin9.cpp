@@ -50,8 +50,29 @@ const animmove_s aldwin9_move_c_idle3 = Move(aldwin9_frames_idle3, ai_c_cycleend
 const animmove_s aldwin9_move_c_walk1 = Move(aldwin9_frames_walk1, ai_c_cycleend);
 const animmove_s aldwin9_move_c_walk2 = Move(aldwin9_frames_walk2, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_ACTION8,
+    ANIM_ACTION9,
+    ANIM_ACTION10,
+    ANIM_ACTION11,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    ANIM_WALK1,
+    ANIM_WALK2,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName aldwin9_moves[] = {
+const MoveName aldwin9_moves[NUM_ANIMS] = {
     {"aldwin9_move_c_action1", &aldwin9_move_c_action1},   {"aldwin9_move_c_action2", &aldwin9_move_c_action2},
     {"aldwin9_move_c_action3", &aldwin9_move_c_action3},   {"aldwin9_move_c_action4", &aldwin9_move_c_action4},
     {"aldwin9_move_c_action5", &aldwin9_move_c_action5},   {"aldwin9_move_c_action6", &aldwin9_move_c_action6},
@@ -64,25 +85,32 @@ const MoveName aldwin9_moves[] = {
 const classfiles_s aldwin9_files("models/player/t'chekrikscene/tris.fm", aldwin9_moves);
 
 const c_msg_s aldwin9_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},   {47, 3, 0x2},   {48, 4, 0x2},  {49, 5, 0x2},
-    {50, 6, 0x2},  {51, 7, 0x2},  {52, 8, 0x2},   {53, 9, 0x2},   {54, 10, 0x1}, {73, 11, 0xA},
-    {74, 12, 0x2}, {75, 13, 0x2}, {100, 14, 0x1}, {101, 15, 0x1},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},     {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},     {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT},     {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT},     {SCENE_ACTION8, ANIM_ACTION8, C_FLAG_REPEAT},
+    {SCENE_ACTION9, ANIM_ACTION9, C_FLAG_REPEAT},     {SCENE_ACTION10, ANIM_ACTION10, C_FLAG_REPEAT},
+    {SCENE_ACTION11, ANIM_ACTION11, C_FLAG_DISTANCE}, {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},         {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT},
+    {SCENE_WALK1, ANIM_WALK1, C_FLAG_DISTANCE},       {SCENE_WALK2, ANIM_WALK2, C_FLAG_DISTANCE},
 };
 
-const c_class_s aldwin9_class = {"character_aldwin9",
-                                 CID_ALDWIN9,
-                                 C_ALDWIN,
-                                 {-16, -16, -34},
-                                 {16, 16, 25},
-                                 0,
-                                 "aldwin9_c_anims",
-                                 &aldwin9_files,
-                                 aldwin9_msgs,
-                                 11,
-                                 0x1,
-                                 false,
-                                 nullptr,
-                                 aldwin9_spawned};
+const c_class_s aldwin9_class = {
+    .classname = "character_aldwin9",
+    .class_id = CID_ALDWIN9,
+    .start = C_ALDWIN,
+    .mins = {-16, -16, -34},
+    .maxs = {16, 16, 25},
+    .scale = 0,
+    .receiver = "aldwin9_c_anims",
+    .files = &aldwin9_files,
+    .msgs = aldwin9_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+    .message = nullptr,
+    .spawned = aldwin9_spawned,
+};
 
 }  // namespace
 

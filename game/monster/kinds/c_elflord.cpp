@@ -78,8 +78,11 @@ const animmove_s Elflord_move_c_death2 = Move(Elflord_frames_death2, ai_c_cyclee
 const animmove_s Elflord_move_c_idle1 = Move(Elflord_frames_idle1, ai_c_cycleend);
 const animmove_s Elflord_move_c_idle2 = Move(Elflord_frames_idle2, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum { ANIM_ACTION1, ANIM_ACTION2, ANIM_DEATH1, ANIM_DEATH2, ANIM_IDLE1, ANIM_IDLE2, NUM_ANIMS };
+
 // The moves by animation id, each saved under its name.
-const MoveName Elflord_moves[] = {
+const MoveName Elflord_moves[NUM_ANIMS] = {
     {"Elflord_move_c_action1", &Elflord_move_c_action1}, {"Elflord_move_c_action2", &Elflord_move_c_action2},
     {"Elflord_move_c_death1", &Elflord_move_c_death1},   {"Elflord_move_c_death2", &Elflord_move_c_death2},
     {"Elflord_move_c_idle1", &Elflord_move_c_idle1},     {"Elflord_move_c_idle2", &Elflord_move_c_idle2},
@@ -87,23 +90,30 @@ const MoveName Elflord_moves[] = {
 const classfiles_s Elflord_files("models/monsters/elflord/cinematic/tris.fm", Elflord_moves);
 
 const c_msg_s Elflord_msgs[] = {
-    {44, 0, 0x2}, {45, 1, 0x2}, {68, 2, 0x2}, {69, 3, 0x2}, {73, 4, 0xA}, {74, 5, 0xA},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},
+    {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_DEATH1, ANIM_DEATH1, C_FLAG_REPEAT},
+    {SCENE_DEATH2, ANIM_DEATH2, C_FLAG_REPEAT},
+    {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
 };
 
-const c_class_s Elflord_class = {"character_elflord",
-                                 CID_C_ELFLORD,
-                                 C_CHARACTER,
-                                 {-24, -24, -78},
-                                 {24, 24, 16},
-                                 0,
-                                 "Elflord_c_anims",
-                                 &Elflord_files,
-                                 Elflord_msgs,
-                                 4,
-                                 0x1,
-                                 true,
-                                 Elflord_message,
-                                 Elflord_spawned};
+const c_class_s Elflord_class = {
+    .classname = "character_elflord",
+    .class_id = CID_C_ELFLORD,
+    .start = C_CHARACTER,
+    .mins = {-24, -24, -78},
+    .maxs = {24, 24, 16},
+    .scale = 0,
+    .receiver = "Elflord_c_anims",
+    .files = &Elflord_files,
+    .msgs = Elflord_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = true,
+    .message = Elflord_message,
+    .spawned = Elflord_spawned,
+};
 
 }  // namespace
 

@@ -61,8 +61,33 @@ const animmove_s priestess_move_c_idle1 = Move(priestess_frames_idle1, ai_c_cycl
 const animmove_s priestess_move_c_idle2 = Move(priestess_frames_idle2, ai_c_cycleend);
 const animmove_s priestess_move_c_walk1 = Move(priestess_frames_walk1, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_ACTION8,
+    ANIM_ACTION9,
+    ANIM_ACTION10,
+    ANIM_ACTION11,
+    ANIM_ACTION12,
+    ANIM_ACTION13,
+    ANIM_ACTION14,
+    ANIM_ACTION15,
+    ANIM_ACTION16,
+    ANIM_BACKPEDAL1,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_WALK1,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName priestess_moves[] = {
+const MoveName priestess_moves[NUM_ANIMS] = {
     {"priestess_move_c_action1", &priestess_move_c_action1},
     {"priestess_move_c_action2", &priestess_move_c_action2},
     {"priestess_move_c_action3", &priestess_move_c_action3},
@@ -87,23 +112,32 @@ const MoveName priestess_moves[] = {
 const classfiles_s priestess_files("models/monsters/highpriestess/cinematic/tris.fm", priestess_moves);
 
 const c_msg_s priestess_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},  {47, 3, 0x2},  {48, 4, 0x2},  {49, 5, 0x2},   {50, 6, 0x2},
-    {51, 7, 0x2},  {52, 8, 0x2},  {53, 9, 0x2},  {54, 10, 0x2}, {55, 11, 0x2}, {56, 12, 0x2},  {57, 13, 0x2},
-    {58, 14, 0x2}, {59, 15, 0x2}, {67, 16, 0x2}, {73, 17, 0xA}, {74, 18, 0x2}, {100, 19, 0x1},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},       {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},       {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT},       {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT},       {SCENE_ACTION8, ANIM_ACTION8, C_FLAG_REPEAT},
+    {SCENE_ACTION9, ANIM_ACTION9, C_FLAG_REPEAT},       {SCENE_ACTION10, ANIM_ACTION10, C_FLAG_REPEAT},
+    {SCENE_ACTION11, ANIM_ACTION11, C_FLAG_REPEAT},     {SCENE_ACTION12, ANIM_ACTION12, C_FLAG_REPEAT},
+    {SCENE_ACTION13, ANIM_ACTION13, C_FLAG_REPEAT},     {SCENE_ACTION14, ANIM_ACTION14, C_FLAG_REPEAT},
+    {SCENE_ACTION15, ANIM_ACTION15, C_FLAG_REPEAT},     {SCENE_ACTION16, ANIM_ACTION16, C_FLAG_REPEAT},
+    {SCENE_BACKPEDAL1, ANIM_BACKPEDAL1, C_FLAG_REPEAT}, {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},           {SCENE_WALK1, ANIM_WALK1, C_FLAG_DISTANCE},
 };
 
-const c_class_s priestess_class = {"character_highpriestess",
-                                   CID_C_HIGHPRIESTESS,
-                                   C_CHARACTER,
-                                   {-16, -16, -32},
-                                   {16, 16, 32},
-                                   0,
-                                   "priestess_c_anims",
-                                   &priestess_files,
-                                   priestess_msgs,
-                                   17,
-                                   0x1,
-                                   false};
+const c_class_s priestess_class = {
+    .classname = "character_highpriestess",
+    .class_id = CID_C_HIGHPRIESTESS,
+    .start = C_CHARACTER,
+    .mins = {-16, -16, -32},
+    .maxs = {16, 16, 32},
+    .scale = 0,
+    .receiver = "priestess_c_anims",
+    .files = &priestess_files,
+    .msgs = priestess_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

@@ -74,8 +74,21 @@ const animmove_s priestess2_move_c_action6 = Move(priestess2_frames_action6, ai_
 const animmove_s priestess2_move_c_action7 = Move(priestess2_frames_action7, ai_c_cycleend);
 const animmove_s priestess2_move_c_idle1 = Move(priestess2_frames_idle1, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_IDLE1,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName priestess2_moves[] = {
+const MoveName priestess2_moves[NUM_ANIMS] = {
     {"priestess2_move_c_action1", &priestess2_move_c_action1},
     {"priestess2_move_c_action2", &priestess2_move_c_action2},
     {"priestess2_move_c_action3", &priestess2_move_c_action3},
@@ -88,21 +101,26 @@ const MoveName priestess2_moves[] = {
 const classfiles_s priestess2_files("models/monsters/highpriestess/pod_scene/tris.fm", priestess2_moves);
 
 const c_msg_s priestess2_msgs[] = {
-    {44, 0, 0x2}, {45, 1, 0x2}, {46, 2, 0x2}, {47, 3, 0x2}, {48, 4, 0x2}, {49, 5, 0x2}, {50, 6, 0x2}, {73, 7, 0xA},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT}, {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT}, {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT}, {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT}, {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
 };
 
-const c_class_s priestess2_class = {"character_highpriestess2",
-                                    CID_C_HIGHPRIESTESS2,
-                                    C_CHARACTER,
-                                    {-16, -16, -38},
-                                    {16, 16, 38},
-                                    0,
-                                    "priestess2_c_anims",
-                                    &priestess2_files,
-                                    priestess2_msgs,
-                                    7,
-                                    0x1,
-                                    false};
+const c_class_s priestess2_class = {
+    .classname = "character_highpriestess2",
+    .class_id = CID_C_HIGHPRIESTESS2,
+    .start = C_CHARACTER,
+    .mins = {-16, -16, -38},
+    .maxs = {16, 16, 38},
+    .scale = 0,
+    .receiver = "priestess2_c_anims",
+    .files = &priestess2_files,
+    .msgs = priestess2_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

@@ -31,8 +31,11 @@ const animmove_s riruravave_move_c_idle2 = Move(riruravave_frames_idle2, ai_c_cy
 const animmove_s riruravave_move_c_idle3 = Move(riruravave_frames_idle3, ai_c_cycleend);
 const animmove_s riruravave_move_c_idle4 = Move(riruravave_frames_idle4, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum { ANIM_ACTION1, ANIM_ACTION2, ANIM_ACTION3, ANIM_IDLE1, ANIM_IDLE2, ANIM_IDLE3, ANIM_IDLE4, NUM_ANIMS };
+
 // The moves by animation id, each saved under its name.
-const MoveName riruravave_moves[] = {
+const MoveName riruravave_moves[NUM_ANIMS] = {
     {"riruravave_move_c_action1", &riruravave_move_c_action1},
     {"riruravave_move_c_action2", &riruravave_move_c_action2},
     {"riruravave_move_c_action3", &riruravave_move_c_action3},
@@ -44,21 +47,26 @@ const MoveName riruravave_moves[] = {
 const classfiles_s riruravave_files("models/monsters/riruravave/cinematic/tris.fm", riruravave_moves);
 
 const c_msg_s riruravave_msgs[] = {
-    {44, 0, 0x2}, {45, 1, 0x2}, {46, 2, 0x2}, {73, 3, 0xA}, {74, 4, 0x2}, {75, 5, 0x2}, {76, 6, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT}, {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT}, {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},     {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT},
+    {SCENE_IDLE4, ANIM_IDLE4, C_FLAG_REPEAT},
 };
 
-const c_class_s riruravave_class = {"character_riruravave",
-                                    CID_C_RIRURAVAVE,
-                                    C_CHARACTER,
-                                    {-24, -24, -46},
-                                    {24, 24, 46},
-                                    0,
-                                    "riruravave_c_anims",
-                                    &riruravave_files,
-                                    riruravave_msgs,
-                                    3,
-                                    0x1,
-                                    false};
+const c_class_s riruravave_class = {
+    .classname = "character_riruravave",
+    .class_id = CID_C_RIRURAVAVE,
+    .start = C_CHARACTER,
+    .mins = {-24, -24, -46},
+    .maxs = {24, 24, 46},
+    .scale = 0,
+    .receiver = "riruravave_c_anims",
+    .files = &riruravave_files,
+    .msgs = riruravave_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

@@ -35,8 +35,27 @@ const animmove_s scout_move_c_idle1 = Move(scout_frames_idle1, ai_c_cycleend);
 const animmove_s scout_move_c_idle2 = Move(scout_frames_idle2, ai_c_cycleend);
 const animmove_s scout_move_c_idle3 = Move(scout_frames_idle3, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_ACTION8,
+    ANIM_ACTION9,
+    ANIM_ACTION10,
+    ANIM_DEATH1,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName scout_moves[] = {
+const MoveName scout_moves[NUM_ANIMS] = {
     {"scout_move_c_action1", &scout_move_c_action1}, {"scout_move_c_action2", &scout_move_c_action2},
     {"scout_move_c_action3", &scout_move_c_action3}, {"scout_move_c_action4", &scout_move_c_action4},
     {"scout_move_c_action5", &scout_move_c_action5}, {"scout_move_c_action6", &scout_move_c_action6},
@@ -49,22 +68,29 @@ const char *const  scout_sounds[] = {"monsters/plagueElf/pain1.wav"};
 const classfiles_s scout_files("models/monsters/ssithra/scout_scene/tris.fm", scout_moves, scout_sounds);
 
 const c_msg_s scout_msgs[] = {
-    {44, 0, 0x2}, {45, 1, 0x2}, {46, 2, 0x2}, {47, 3, 0x2},  {48, 4, 0x2},  {49, 5, 0x2},  {50, 6, 0x2},
-    {51, 7, 0x2}, {52, 8, 0x2}, {53, 9, 0x2}, {68, 10, 0x4}, {73, 11, 0xA}, {74, 12, 0x2}, {75, 13, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT}, {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT}, {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT}, {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT}, {SCENE_ACTION8, ANIM_ACTION8, C_FLAG_REPEAT},
+    {SCENE_ACTION9, ANIM_ACTION9, C_FLAG_REPEAT}, {SCENE_ACTION10, ANIM_ACTION10, C_FLAG_REPEAT},
+    {SCENE_DEATH1, ANIM_DEATH1, C_FLAG_HOLD},     {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},     {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT},
 };
 
-const c_class_s scout_class = {"character_ssithra_scout",
-                               CID_C_SSITHRA_SCOUT,
-                               C_CHARACTER,
-                               {-26, -16, -13},
-                               {26, 16, 13},
-                               0,
-                               "scout_c_anims",
-                               &scout_files,
-                               scout_msgs,
-                               11,
-                               0x1,
-                               true};
+const c_class_s scout_class = {
+    .classname = "character_ssithra_scout",
+    .class_id = CID_C_SSITHRA_SCOUT,
+    .start = C_CHARACTER,
+    .mins = {-26, -16, -13},
+    .maxs = {26, 16, 13},
+    .scale = 0,
+    .receiver = "scout_c_anims",
+    .files = &scout_files,
+    .msgs = scout_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = true,
+};
 
 }  // namespace
 

@@ -19,8 +19,11 @@ const animmove_s victimSsithra_move_c_action4 = Move(victimSsithra_frames_action
 const animmove_s victimSsithra_move_c_action5 = Move(victimSsithra_frames_action5, ai_c_cycleend);
 const animmove_s victimSsithra_move_c_action6 = Move(victimSsithra_frames_action6, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum { ANIM_ACTION1, ANIM_ACTION2, ANIM_ACTION3, ANIM_ACTION4, ANIM_ACTION5, ANIM_ACTION6, NUM_ANIMS };
+
 // The moves by animation id, each saved under its name.
-const MoveName victimSsithra_moves[] = {
+const MoveName victimSsithra_moves[NUM_ANIMS] = {
     {"victimSsithra_move_c_action1", &victimSsithra_move_c_action1},
     {"victimSsithra_move_c_action2", &victimSsithra_move_c_action2},
     {"victimSsithra_move_c_action3", &victimSsithra_move_c_action3},
@@ -33,21 +36,29 @@ const classfiles_s victimSsithra_files("models/monsters/Ssithra/cinematics/tris.
                                        victimSsithra_sounds);
 
 const c_msg_s victimSsithra_msgs[] = {
-    {44, 0, 0x2}, {45, 1, 0x2}, {46, 2, 0x2}, {47, 3, 0x2}, {48, 4, 0x2}, {49, 5, 0x4}, {73, 0, 0xA},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},
+    {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},
+    {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT},
+    {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_HOLD},
+    {SCENE_IDLE, ANIM_ACTION1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
 };
 
-const c_class_s victimSsithra_class = {"character_ssithra_victim",
-                                       CID_C_SSITHRA_VICTIM,
-                                       C_CHARACTER,
-                                       {-40, -16, -2},
-                                       {40, 16, 2},
-                                       0,
-                                       "victimSsithra_c_anims",
-                                       &victimSsithra_files,
-                                       victimSsithra_msgs,
-                                       0,
-                                       0x2,
-                                       true};
+const c_class_s victimSsithra_class = {
+    .classname = "character_ssithra_victim",
+    .class_id = CID_C_SSITHRA_VICTIM,
+    .start = C_CHARACTER,
+    .mins = {-40, -16, -2},
+    .maxs = {40, 16, 2},
+    .scale = 0,
+    .receiver = "victimSsithra_c_anims",
+    .files = &victimSsithra_files,
+    .msgs = victimSsithra_msgs,
+    .fallback_move = ANIM_ACTION1,
+    .fallback_flags = C_FLAG_REPEAT,
+    .says_invalid = true,
+};
 
 }  // namespace
 

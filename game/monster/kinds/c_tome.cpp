@@ -15,20 +15,35 @@ const animframe_s tome_frames_idle2[] = {
 const animmove_s tome_move_c_idle1 = Move(tome_frames_idle1, ai_c_cycleend);
 const animmove_s tome_move_c_idle2 = Move(tome_frames_idle2, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum { ANIM_IDLE1, ANIM_IDLE2, NUM_ANIMS };
+
 // The moves by animation id, each saved under its name.
-const MoveName tome_moves[] = {
+const MoveName tome_moves[NUM_ANIMS] = {
     {"tome_move_c_idle1", &tome_move_c_idle1},
     {"tome_move_c_idle2", &tome_move_c_idle2},
 };
 const classfiles_s tome_files("models/spells/book/tris.fm", tome_moves);
 
 const c_msg_s tome_msgs[] = {
-    {73, 0, 0xA},
-    {74, 1, 0x2},
+    {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},
 };
 
-const c_class_s tome_class = {"character_tome", CID_C_TOME, C_CHARACTER, {-4, -8, -12}, {4, 8, 12}, 0, "tome_c_anims",
-                              &tome_files,      tome_msgs,  0,           0x1,           false};
+const c_class_s tome_class = {
+    .classname = "character_tome",
+    .class_id = CID_C_TOME,
+    .start = C_CHARACTER,
+    .mins = {-4, -8, -12},
+    .maxs = {4, 8, 12},
+    .scale = 0,
+    .receiver = "tome_c_anims",
+    .files = &tome_files,
+    .msgs = tome_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

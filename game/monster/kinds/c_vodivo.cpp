@@ -72,8 +72,29 @@ const animmove_s vodivo_move_c_idle1 = Move(vodivo_frames_idle1, ai_c_cycleend);
 const animmove_s vodivo_move_c_idle2 = Move(vodivo_frames_idle2, ai_c_cycleend);
 const animmove_s vodivo_move_c_idle3 = Move(vodivo_frames_idle3, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_ACTION8,
+    ANIM_ACTION9,
+    ANIM_ACTION10,
+    ANIM_ACTION11,
+    ANIM_ACTION12,
+    ANIM_DEATH1,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName vodivo_moves[] = {
+const MoveName vodivo_moves[NUM_ANIMS] = {
     {"vodivo_move_c_action1", &vodivo_move_c_action1},   {"vodivo_move_c_action2", &vodivo_move_c_action2},
     {"vodivo_move_c_action3", &vodivo_move_c_action3},   {"vodivo_move_c_action4", &vodivo_move_c_action4},
     {"vodivo_move_c_action5", &vodivo_move_c_action5},   {"vodivo_move_c_action6", &vodivo_move_c_action6},
@@ -87,25 +108,32 @@ const char *const  vodivo_sounds[] = {"monsters/plagueElf/pain1.wav"};
 const classfiles_s vodivo_files("models/monsters/plaguelf/vodivo/tris.fm", vodivo_moves, vodivo_sounds);
 
 const c_msg_s vodivo_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},  {47, 3, 0x2},  {48, 4, 0x2},  {49, 5, 0x2},
-    {50, 6, 0x2},  {51, 7, 0x2},  {52, 8, 0x2},  {53, 9, 0x2},  {54, 10, 0x2}, {55, 11, 0x2},
-    {68, 12, 0x4}, {73, 13, 0xA}, {74, 14, 0x2}, {75, 15, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},   {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},   {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT},   {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT},   {SCENE_ACTION8, ANIM_ACTION8, C_FLAG_REPEAT},
+    {SCENE_ACTION9, ANIM_ACTION9, C_FLAG_REPEAT},   {SCENE_ACTION10, ANIM_ACTION10, C_FLAG_REPEAT},
+    {SCENE_ACTION11, ANIM_ACTION11, C_FLAG_REPEAT}, {SCENE_ACTION12, ANIM_ACTION12, C_FLAG_REPEAT},
+    {SCENE_DEATH1, ANIM_DEATH1, C_FLAG_HOLD},       {SCENE_IDLE, ANIM_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},       {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT},
 };
 
-const c_class_s vodivo_class = {"character_vodivo",
-                                CID_C_VODIVO,
-                                C_CHARACTER,
-                                {-16, -16, -32},
-                                {16, 16, 32},
-                                0,
-                                "Vodivo_c_anims",
-                                &vodivo_files,
-                                vodivo_msgs,
-                                13,
-                                0x1,
-                                true,
-                                vodivo_message,
-                                vodivo_spawned};
+const c_class_s vodivo_class = {
+    .classname = "character_vodivo",
+    .class_id = CID_C_VODIVO,
+    .start = C_CHARACTER,
+    .mins = {-16, -16, -32},
+    .maxs = {16, 16, 32},
+    .scale = 0,
+    .receiver = "Vodivo_c_anims",
+    .files = &vodivo_files,
+    .msgs = vodivo_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = true,
+    .message = vodivo_message,
+    .spawned = vodivo_spawned,
+};
 
 }  // namespace
 

@@ -59,8 +59,34 @@ const animmove_s zerorad1_move_c_walkstart = Move(zerorad1_frames_walkstart, ai_
 const animmove_s zerorad1_move_c_walk1 = Move(zerorad1_frames_walk1, ai_c_cycleend);
 const animmove_s zerorad1_move_c_walkstop1 = Move(zerorad1_frames_walkstop1, ai_c_cycleend);
 
+// Animation ids, in the order of the move table.
+enum {
+    ANIM_ACTION1,
+    ANIM_ACTION2,
+    ANIM_ACTION3,
+    ANIM_ACTION4,
+    ANIM_ACTION5,
+    ANIM_ACTION6,
+    ANIM_ACTION7,
+    ANIM_ACTION8,
+    ANIM_ACTION9,
+    ANIM_ACTION10,
+    ANIM_ACTION11,
+    ANIM_ACTION12,
+    ANIM_ACTION13,
+    ANIM_IDLE1,
+    ANIM_IDLE2,
+    ANIM_IDLE3,
+    ANIM_IDLE4,
+    ANIM_IDLE5,
+    ANIM_WALKSTART,
+    ANIM_WALK1,
+    ANIM_WALKSTOP1,
+    NUM_ANIMS
+};
+
 // The moves by animation id, each saved under its name.
-const MoveName zerorad1_moves[] = {
+const MoveName zerorad1_moves[NUM_ANIMS] = {
     {"zerorad1_move_c_action1", &zerorad1_move_c_action1},     {"zerorad1_move_c_action2", &zerorad1_move_c_action2},
     {"zerorad1_move_c_action3", &zerorad1_move_c_action3},     {"zerorad1_move_c_action4", &zerorad1_move_c_action4},
     {"zerorad1_move_c_action5", &zerorad1_move_c_action5},     {"zerorad1_move_c_action6", &zerorad1_move_c_action6},
@@ -76,23 +102,33 @@ const MoveName zerorad1_moves[] = {
 const classfiles_s zerorad1_files("models/monsters/zerorad/standing/tris.fm", zerorad1_moves);
 
 const c_msg_s zerorad1_msgs[] = {
-    {44, 0, 0x2},  {45, 1, 0x2},  {46, 2, 0x2},  {47, 3, 0x2},  {48, 4, 0x2},  {49, 5, 0x2},   {50, 6, 0x2},
-    {51, 7, 0x2},  {52, 8, 0x2},  {53, 9, 0x2},  {54, 10, 0x2}, {55, 11, 0x2}, {56, 12, 0x2},  {73, 15, 0xA},
-    {74, 14, 0x2}, {75, 15, 0xA}, {76, 16, 0x2}, {77, 17, 0x2}, {99, 18, 0x2}, {100, 19, 0x2}, {104, 20, 0x2},
+    {SCENE_ACTION1, ANIM_ACTION1, C_FLAG_REPEAT},      {SCENE_ACTION2, ANIM_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_ACTION3, C_FLAG_REPEAT},      {SCENE_ACTION4, ANIM_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ACTION5, ANIM_ACTION5, C_FLAG_REPEAT},      {SCENE_ACTION6, ANIM_ACTION6, C_FLAG_REPEAT},
+    {SCENE_ACTION7, ANIM_ACTION7, C_FLAG_REPEAT},      {SCENE_ACTION8, ANIM_ACTION8, C_FLAG_REPEAT},
+    {SCENE_ACTION9, ANIM_ACTION9, C_FLAG_REPEAT},      {SCENE_ACTION10, ANIM_ACTION10, C_FLAG_REPEAT},
+    {SCENE_ACTION11, ANIM_ACTION11, C_FLAG_REPEAT},    {SCENE_ACTION12, ANIM_ACTION12, C_FLAG_REPEAT},
+    {SCENE_ACTION13, ANIM_ACTION13, C_FLAG_REPEAT},    {SCENE_IDLE, ANIM_IDLE3, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_IDLE2, C_FLAG_REPEAT},          {SCENE_IDLE3, ANIM_IDLE3, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE4, ANIM_IDLE4, C_FLAG_REPEAT},          {SCENE_IDLE5, ANIM_IDLE5, C_FLAG_REPEAT},
+    {SCENE_WALK_START, ANIM_WALKSTART, C_FLAG_REPEAT}, {SCENE_WALK1, ANIM_WALK1, C_FLAG_REPEAT},
+    {SCENE_WALK_STOP1, ANIM_WALKSTOP1, C_FLAG_REPEAT},
 };
 
-const c_class_s zerorad1_class = {"character_zerorad1",
-                                  CID_C_ZERORAD1,
-                                  C_CHARACTER,
-                                  {-10, -10, -20},
-                                  {10, 10, 20},
-                                  1.2,
-                                  "zerorad1_c_anims",
-                                  &zerorad1_files,
-                                  zerorad1_msgs,
-                                  13,
-                                  0x1,
-                                  false};
+const c_class_s zerorad1_class = {
+    .classname = "character_zerorad1",
+    .class_id = CID_C_ZERORAD1,
+    .start = C_CHARACTER,
+    .mins = {-10, -10, -20},
+    .maxs = {10, 10, 20},
+    .scale = 1.2,
+    .receiver = "zerorad1_c_anims",
+    .files = &zerorad1_files,
+    .msgs = zerorad1_msgs,
+    .fallback_move = ANIM_IDLE1,
+    .fallback_flags = C_FLAG_DISTANCE,
+    .says_invalid = false,
+};
 
 }  // namespace
 

@@ -677,6 +677,44 @@ TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZe
     EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
 }
 
+static int  mood_thinks;
+static void CountMoodThink(edict_s *) { mood_thinks++; }
+
+// Held in place and waiting with an enemy, a creature leaves its buoys and
+// faces its goal before its mood thinks; otherwise only its mood thinks.
+TEST_F(MonsterCoreTest, AHeldCreatureWaitingWithAnEnemyFacesItBeforeItsMoodThinks)
+{
+    struct Case {
+        const char *what;
+        bool        held_waiting, enemy, faces;
+    };
+    const Case cases[] = {
+        {"held and waiting, with an enemy", true, true, true},
+        {"held and waiting alone", true, false, false},
+        {"free or busy, with an enemy", false, true, false},
+    };
+    edict_s *target = Creature(200, 200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s       *e = Creature();
+        monsterinfo_s &mi = e->monsterinfo;
+        e->enemy = c.enemy ? target : nullptr;
+        e->goalentity = nullptr;
+        mi.buoy_mode = 1;
+        mi.current_buoy = -1;  // no buoy: with its buoys it has no goal to face
+        e->ideal_yaw = 0;
+        mi.mood_think = G_CB(CountMoodThink);
+        mood_thinks = 0;
+        M_ThinkMood(e, c.held_waiting);
+        EXPECT_EQ(mi.buoy_mode, c.faces ? 0 : 1);
+        EXPECT_NEAR(e->ideal_yaw, c.faces ? 45 : 0, 0.01f);
+        EXPECT_EQ(mood_thinks, 1);
+        mi.mood_think = nullptr;
+        M_ThinkMood(e, c.held_waiting);  // a kind without a mood think
+        G_FreeEdict(e);
+    }
+}
+
 // A kind's row turns its mood into an order or an animation; an empty step,
 // or a mood the row has no step for, is left to the kind.
 TEST_F(MonsterCoreTest, AMoodRowTurnsTheMoodIntoItsOrderOrAnimation)

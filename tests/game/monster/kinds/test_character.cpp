@@ -12,6 +12,8 @@ namespace {
 int  callbacks;
 void Callback(edict_s *) { callbacks++; }
 
+const animmove_s *MoveOf(const edict_s *e) { return classStatics[e->class_id].resInfo->animations[e->anim_id]; }
+
 class CharacterTest : public nvtest::CreatureTest {
 protected:
     void SetUp() override
@@ -21,10 +23,11 @@ protected:
         callbacks = 0;
     }
 
-    edict_s *Character(const char *classname, float x = 0, float y = 0)
+    edict_s *Character(const char *classname, float x = 0, float y = 0, unsigned spawnflags = 0)
     {
         edict_s *e = G_Spawn();
         e->classname = const_cast<char *>(classname);
+        e->spawnflags = spawnflags;
         VectorSet(e->entstate.origin, x, y, 40);
         SP_character(e);
         Frames(3);  // start-up, drop to the floor, the idle
@@ -80,7 +83,7 @@ TEST_F(CharacterTest, AWalkEndsWhenItsDistanceIsWalkedAndCallsTheScriptBack)
         edict_s *e = Character("character_aldwin1");
         vec3_t   start;
         VectorCopy(e->entstate.origin, start);
-        Post(e, 100, c.dist, c.turn, 0);  // walk1
+        Post(e, SCENE_WALK1, c.dist, c.turn, 0);
         int n = FramesUntil([] { return callbacks > 0; }, 100);
         EXPECT_LT(n, 100) << "the walk never ended";
         vec3_t d;
@@ -99,7 +102,7 @@ TEST_F(CharacterTest, ARepeatCountPlaysTheMoveThatManyTimes)
         SCOPED_TRACE(repeat);
         callbacks = 0;
         edict_s *e = Character("character_aldwin1");
-        Post(e, 44, 0, 0, repeat);  // action1: 4 frames, flag 0x2
+        Post(e, SCENE_ACTION1, 0, 0, repeat);  // 4 frames, played again while the count lasts
         int n = FramesUntil([] { return callbacks > 0; }, 100);
         EXPECT_NEAR(n, 4 * std::max(repeat, 1), 1);
         G_FreeEdict(e);
@@ -109,9 +112,9 @@ TEST_F(CharacterTest, ARepeatCountPlaysTheMoveThatManyTimes)
 TEST_F(CharacterTest, FinishedWithoutACallbackACharacterFallsIntoItsIdle)
 {
     edict_s *e = Character("character_aldwin1");
-    Post(e, 44, 0, 0, 0, false);
+    Post(e, SCENE_ACTION1, 0, 0, 0, false);
     Frames(8);
-    EXPECT_EQ(e->anim_id, 4) << "idle1";
+    EXPECT_EQ(MoveOf(e), M_MoveByName("aldwin_move_c_idle1"));
     int frame = e->entstate.frame;
     EXPECT_GE(frame, 0);
     EXPECT_LE(frame, 22);
@@ -123,10 +126,33 @@ TEST_F(CharacterTest, CharactersStartInTheirOwnIdle)
     EXPECT_EQ(z->entstate.frame, 821) << "idle3 holds frame 821";
     EXPECT_EQ(z->entstate.scale, 1.2f);
     edict_s *v = Character("character_ssithra_victim", 200, 0);
-    EXPECT_EQ(v->anim_id, 0) << "action1 loops";
+    EXPECT_EQ(MoveOf(v), M_MoveByName("victimSsithra_move_c_action1")) << "its first action loops";
     EXPECT_LE(v->entstate.frame, 19);
     edict_s *lord = Character("character_elflord", -200, 0);
     EXPECT_EQ(lord->entstate.scale, 2.0f);
+}
+
+TEST_F(CharacterTest, AHiddenCharacterStartsUnseenAndUntouchableWithItsModelKeptToComeBack)
+{
+    struct {
+        const char *classname;
+        unsigned    flags;
+        bool        hidden;
+    } cases[] = {
+        {"character_aldwin1", 0, false},
+        {"character_aldwin1", CSF_HIDDEN, true},
+        {"character_tome", CSF_HIDDEN, true},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::string(c.classname) + (c.hidden ? " hidden" : ""));
+        edict_s *e = Character(c.classname, 0, 0, c.flags);
+        ASSERT_TRUE(e->in_use);
+        EXPECT_NE(e->count, 0) << "the model to show again";
+        EXPECT_EQ(e->entstate.modelindex, c.hidden ? 0 : e->count);
+        EXPECT_EQ(e->solid, c.hidden ? SOLID_NOT : SOLID_BBOX);
+        EXPECT_EQ(e->movetype, c.hidden ? PHYSICSTYPE_NONE : PHYSICSTYPE_STEP);
+        G_FreeEdict(e);
+    }
 }
 
 TEST_F(CharacterTest, TheTeleportingDoubleVanishesAtTheEndOfItsActionAndComesBackWalking)
@@ -134,10 +160,10 @@ TEST_F(CharacterTest, TheTeleportingDoubleVanishesAtTheEndOfItsActionAndComesBac
     edict_s *e = Character("character_aldwin3");
     int      model = e->entstate.modelindex;
     ASSERT_NE(model, 0);
-    Post(e, 59, 0, 0, 0);  // action16: 149 frames
+    Post(e, SCENE_ACTION16, 0, 0, 0);  // 149 frames
     FramesUntil([] { return callbacks > 0; }, 200);
     EXPECT_EQ(e->entstate.modelindex, 0);
-    Post(e, 102, 0, 0, 0);  // walk3
+    Post(e, SCENE_WALK3, 0, 0, 0);
     Frames(3);
     EXPECT_EQ(e->entstate.modelindex, model);
 }
