@@ -185,9 +185,9 @@ enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
 
 constexpr int   MASK_MONSTERSOLID = 0x2020003;
 constexpr int   MASK_MELEE_LINE = 0x6000003;
+constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
-constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr float STEPSIZE = 18;
 constexpr int   MOD_CREATURE = 40;  // every creature attack
 

@@ -153,8 +153,11 @@ const animframe_s tbeast_frames_walkrt[] = {
 };
 // Both jumps fly alike once off the ground.
 constexpr auto tbeast_frames_flight = Frames(FrameRun<3>(F(148)), FrameRun<5>(F(151, nullptr, 0, tbeast_check_landed)));
-constexpr auto tbeast_frames_jump = Frames(F(141, nullptr, 0, tbeast_growl), FrameRun<5>(F(142)), FM(147, tbeast_leap, 250, 0, 400, nullptr, 0, nullptr), tbeast_frames_flight);
-constexpr auto tbeast_frames_forced_jump = Frames(FrameRun<6>(F(141)), F(147, nullptr, 0, tbeast_apply_jump), tbeast_frames_flight);
+constexpr auto tbeast_frames_jump = Frames(F(141, nullptr, 0, tbeast_growl), FrameRun<5>(F(142)),
+                                           FM(147, tbeast_leap, 250, 0, 400, nullptr, 0, nullptr),
+                                           tbeast_frames_flight);
+constexpr auto tbeast_frames_forced_jump = Frames(FrameRun<6>(F(141)), F(147, nullptr, 0, tbeast_apply_jump),
+                                                  tbeast_frames_flight);
 const animframe_s tbeast_frames_inair[] = {
     F(156, nullptr, 0, tbeast_check_landed),
 };
@@ -416,7 +419,8 @@ const animmove_s tbeast_move_forced_jump = Move(tbeast_frames_forced_jump, tbeas
 const animmove_s tbeast_move_inair = Move(tbeast_frames_inair, nullptr);
 const animmove_s tbeast_move_land = Move(tbeast_frames_land, tbeast_pause);
 const animmove_s tbeast_move_ginair = Move(tbeast_frames_ginair, nullptr);
-const animmove_s tbeast_move_gland = Move(tbeast_frames_land, tbeast_done_gore);  // the same landing, after a gore in the air
+// The same landing, after a gore in the air.
+const animmove_s tbeast_move_gland = Move(tbeast_frames_land, tbeast_done_gore);
 const animmove_s tbeast_move_stand = Move(tbeast_frames_stand, tbeast_standorder);
 const animmove_s tbeast_move_delay = Move(tbeast_frames_delay, tbeast_pause);
 const animmove_s tbeast_move_die = Move(tbeast_frames_die, tbeast_dead);
