@@ -300,6 +300,10 @@ bool M_FollowMood(edict_s *self, const moodorders_s &row, bool held = false);
 // No mood yet: look for a target, then run at it, or strike it when it is
 // within `reach` and the creature is not fleeing.
 void M_SeekTarget(edict_s *self, float reach);
+// Before a kind reads its mood: one held in place and waiting (as the kind
+// knows it, `held_waiting`) with an enemy leaves its buoys and turns to face
+// its goal; then its mood thinks.
+void M_ThinkMood(edict_s *self, bool held_waiting);
 
 // ---------------------------------------------------------------------------
 // Buoy following at run time (m_pathfind.cpp)
@@ -448,6 +452,21 @@ void MG_FlyPush(edict_s *self, float forward, float right, float up);
 // The roll stops at `limit` on both sides, or only on the side it rolls to.
 enum bankclamp_t { BANK_CLAMP_BOTH_SIDES, BANK_CLAMP_TURN_SIDE };
 void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
+// Fliers (m_flier.cpp). The shots of its enemy's within reach whose flight
+// runs against its bearing to the enemy by more than `dot` (a cosine): for
+// each, with `coin` a coin is drawn first and heads skips it, then `pick`
+// sets the dodge from the flier's right and up. True when any was picked.
+using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
+bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
+void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
+// A flier's death blow: unless held, gravity and the step take it with its
+// dead box, and false says it bursts (health below `debris_health`); else
+// only the dead handler answers it. Its tilt is kept for MG_LevelOut.
+bool MG_FallDead(edict_s *self, float dead_height, int debris_health);
+// A flier falling out of the sky, each frame: true once it is on the ground,
+// the ground is within `reach` below (0: not looked for) or the time `until`
+// is past; a puff of dust then rises and the kind plays its death.
+bool MG_Tumble(edict_s *self, float dead_height, float reach, float until);
 // A flier fallen dead eases its pitch and roll back toward level by the
 // tilt its flight left in move_dir (a roll to the left by fifteenths);
 // `snap_back` also levels a tilt that swings past level the other way.

@@ -341,6 +341,17 @@ bool M_FollowMood(edict_s *self, const moodorders_s &row, bool held)
     return true;
 }
 
+void M_ThinkMood(edict_s *self, bool held_waiting)
+{
+    monsterinfo_s &mi = self->monsterinfo;
+    if (held_waiting && self->enemy) {
+        mi.buoy_mode = 0;
+        MG_FaceGoal(self, true);
+    }
+    if (mi.mood_think)
+        mi.mood_think(self);
+}
+
 void M_SeekTarget(edict_s *self, float reach)
 {
     FindTarget(self);

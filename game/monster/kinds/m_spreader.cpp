@@ -581,12 +581,7 @@ void spreader_pause(edict_s *self)
         !PlayingAnim(self, ANIM_DUCKSTILL))
         spreader_check_uncrouch(self);
     const bool fixed = Fixed(self);
-    if (fixed && PlayingAnim(self, ANIM_DELAY) && self->enemy) {
-        mi.buoy_mode = 0;
-        MG_FaceGoal(self, true);
-    }
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, fixed && PlayingAnim(self, ANIM_DELAY));
     if (!M_FollowMood(self, kMoodOrders, fixed))
         mi.ai_mood = MOOD_STAND;
 }

@@ -43,6 +43,18 @@ void ThrowArm(edict_s *self, int node, float side, int damage)
     ThrowBodyPart(self, offset, bits, damage, 0);
 }
 
+// A blow may cut an arm off, by its weight against the health left, or
+// marks it; one already gone takes nothing.
+void StrikeArm(edict_s *self, int node, float side, int damage, bool may_cut)
+{
+    if (!M_NodeShown(self, node))
+        return;
+    if (may_cut && Roll(self, damage * 0.75f))
+        ThrowArm(self, node, side, damage);
+    else
+        M_MarkNodeDamaged(self, node);
+}
+
 void SprayPoint(edict_s *self, vec3_t out)
 {
     vec3_t forward;
@@ -193,22 +205,11 @@ void spreader_dismember(edict_s *self, int damage, int location)
     }
     case hl_ArmUpperLeft:
     case hl_ArmLowerLeft:
-        if (!M_NodeShown(self, NODE_LARM))
-            break;
-        damage = Heavier(self, NODE_LARM, damage);
-        if (may_cut && Roll(self, damage * 0.75f))
-            ThrowArm(self, NODE_LARM, -10, damage);
-        else
-            M_MarkNodeDamaged(self, NODE_LARM);
+        StrikeArm(self, NODE_LARM, -10, Heavier(self, NODE_LARM, damage), may_cut);
         break;
     case hl_ArmUpperRight:
     case hl_ArmLowerRight:
-        if (!M_NodeShown(self, NODE_RARM))
-            break;
-        if (may_cut && Roll(self, damage * 0.75f))
-            ThrowArm(self, NODE_RARM, 10, damage);
-        else
-            M_MarkNodeDamaged(self, NODE_RARM);
+        StrikeArm(self, NODE_RARM, 10, damage, may_cut);
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:

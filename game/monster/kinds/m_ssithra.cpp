@@ -370,16 +370,10 @@ constexpr moodorders_s kMoodOrders{
 
 bool SsithraCheckMood(edict_s *self)
 {
-    monsterinfo_s &mi = self->monsterinfo;
-    if (Fixed(self) && InAnim(self, ANIM_DELAY) && self->enemy) {
-        mi.buoy_mode = 0;
-        MG_FaceGoal(self, true);
-    }
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, Fixed(self) && InAnim(self, ANIM_DELAY));
     if (M_FollowMood(self, kMoodOrders, Fixed(self)))
         return true;
-    switch (mi.ai_mood) {
+    switch (self->monsterinfo.ai_mood) {
     case MOOD_STAND:
         ssithra_decide_stand(self);
         return true;
