@@ -505,6 +505,9 @@ void     MG_CheckEvade(edict_s *self);      // GMSG_EVADE "eif" per threatening 
 void     MG_CheckLanded(edict_s *self, float anim);
 void     MG_InAirMove(edict_s *self, float forward, float up, float right);
 void     MG_ApplyJump(edict_s *self);
+// Off along the jump's velocity: `jump_velocity` keeps only its way, and the
+// landing is awaited `impact_after` seconds on.
+void M_LaunchJump(edict_s *self, float impact_after);
 
 // ---------------------------------------------------------------------------
 // Corpse settling and sight (m_corpse.cpp)
@@ -527,6 +530,14 @@ edict_s *M_CheckMeleeLineHit(edict_s *self, const vec3_t start, const vec3_t end
 float    M_DistanceToTarget(const edict_s *self, const edict_s *target);
 qboolean M_ValidOldEnemy(edict_s *self);
 qboolean M_ValidTarget(edict_s *self, edict_s *target);
+// Without a valid target the creature is ordered to stand; true when it was.
+inline bool M_StandWithoutTarget(edict_s *self)
+{
+    if (M_ValidTarget(self, self->enemy))
+        return false;
+    M_Order(self, GMSG_STAND);
+    return true;
+}
 qboolean M_PredictTargetEvasion(const edict_s *self, const edict_s *target, const vec3_t selfvel,
                                 const vec3_t targetvel, float reach, float tenths);
 void     M_PredictTargetPosition(const edict_s *target, const vec3_t vel, float tenths, vec3_t out);
@@ -548,6 +559,10 @@ bool            M_HurledLanding(edict_s *self, int launch, int land, float elast
 // The hurl itself, along the blow's way `along`: at `speed`, up by
 // `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
 void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
+// A creature backing away from a fight it cannot win, at each frame: `dist`
+// straight back; blocked, one time in a thousand it turns coward and runs
+// with `run`.
+void M_BackAway(edict_s *self, float dist, int run);
 // Where a blow to a dead body lands instead, off its head and torso (the
 // kind's own rule): the other half of the limb struck, or else anywhere.
 int   M_DeadBodyLocation(int location);

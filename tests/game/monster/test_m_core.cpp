@@ -615,6 +615,81 @@ TEST_F(MonsterCoreTest, ASeveredHeadFliesOffFromItsHeightAndTheCutKills)
     }
 }
 
+// Backing away it steps straight back; held where it is, it stays, and
+// once in a long while turns coward and runs.
+TEST_F(MonsterCoreTest, ABackingCreatureStepsStraightBackAndHeldNowAndThenTurnsToRun)
+{
+    edict_s *e = Creature();
+    e->entity_flags |= FL_FLY;
+    e->entstate.angles[YAW] = 90;
+    const float y = e->entstate.origin[1];
+    M_BackAway(e, 12, tc::ANIM_RUN);
+    EXPECT_NEAR(e->entstate.origin[1], y - 12, 1e-3f);
+    EXPECT_FALSE(e->monsterinfo.aiflags & AIF_COWARD);
+
+    e->monsterinfo.aiflags |= AIF_HELD;
+    e->anim_id = tc::ANIM_STAND;
+    int frames = 0;
+    for (; frames < 100000 && !(e->monsterinfo.aiflags & AIF_COWARD); frames++) {
+        ASSERT_EQ(e->anim_id, tc::ANIM_STAND) << "it ran before it turned coward";
+        M_BackAway(e, 12, tc::ANIM_RUN);
+    }
+    EXPECT_TRUE(e->monsterinfo.aiflags & AIF_COWARD);
+    EXPECT_GT(frames, 1) << "a coward at the first blocked step";
+    EXPECT_EQ(e->anim_id, tc::ANIM_RUN);
+    EXPECT_NEAR(e->entstate.origin[1], y - 12, 1e-3f) << "held, it never moved";
+}
+
+TEST_F(MonsterCoreTest, AJumpLeavesAtItsVelocityAndAwaitsTheLandingAfterItsDelay)
+{
+    edict_s *e = Creature();
+    level.time = 10;
+    for (float after : {0.5f, 0.75f}) {
+        SCOPED_TRACE(after);
+        VectorSet(e->monsterinfo.jump_velocity, 0, 300, 400);
+        M_LaunchJump(e, after);
+        EXPECT_FLOAT_EQ(e->velocity[1], 300);
+        EXPECT_FLOAT_EQ(e->velocity[2], 400);
+        EXPECT_FLOAT_EQ(e->monsterinfo.jump_velocity[1], 0.6f);
+        EXPECT_FLOAT_EQ(e->monsterinfo.jump_velocity[2], 0.8f);
+        EXPECT_FLOAT_EQ(e->monsterinfo.impact_time, 10 + after);
+    }
+    e->monsterinfo.aiflags |= AIF_JUMPING;
+    MG_ApplyJump(e);
+    EXPECT_FLOAT_EQ(e->monsterinfo.impact_time, 10.5f);
+    EXPECT_FALSE(e->monsterinfo.aiflags & AIF_JUMPING) << "the framework's own jump is done jumping";
+}
+
+TEST_F(MonsterCoreTest, WithoutAValidTargetACreatureIsOrderedToStand)
+{
+    struct Case {
+        const char *what;
+        int         enemy_health;  // 0: no enemy
+        bool        stands;
+    } cases[] = {
+        {"no enemy", 0, true},
+        {"a dead enemy", -5, true},
+        {"a living enemy", 50, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature(), *enemy = c.enemy_health ? Creature(100, 0) : nullptr;
+        if (enemy)
+            enemy->health = c.enemy_health;
+        e->enemy = enemy;
+        ClearMessageQueue(e);
+        EXPECT_EQ(M_StandWithoutTarget(e), c.stands);
+        const std::vector<queuedmsg_s> queued = G_QueuedMessages(e);
+        ASSERT_EQ(queued.size(), c.stands ? 1u : 0u);
+        if (c.stands) {
+            EXPECT_EQ(queued[0].id, GMSG_STAND);
+        }
+        G_FreeEdict(e);
+        if (enemy)
+            G_FreeEdict(enemy);
+    }
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
