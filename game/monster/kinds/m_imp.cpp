@@ -4,9 +4,9 @@
 // enemy throws at it, and dives at an enemy well below it, striking on
 // impact and climbing away. Its frames steer it; it uses no buoys or moods.
 #include "m_imp.h"
+#include "game/framework/g_combat.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
