@@ -16,9 +16,11 @@
 //     const MoveName    rat_moves[NUM_ANIMS] = {..., {"rat_move_run2", &rat_move_run2}, ...};
 //     const classfiles_s rat_files(RAT_MODEL, rat_moves, RatSoundNames);
 //
-// and its statics initialiser takes them as the class's resources:
+// and its statics initialiser takes them as the class's resources, with the
+// receivers of its messages as one constant row a message:
 //
-//     classStatics[CID_RAT].resInfo = M_ClassResources(CID_RAT, rat_files);
+//     const msgreceiver_s rat_receivers[] = {{GMSG_STAND, rat_stand}, ..., {GMSG_DEATH, rat_death}};
+//     rat_resources = M_ClassStatics(CID_RAT, rat_receivers, rat_files);
 #pragma once
 
 // The game's families a creature works with: not the frame, the commands,
@@ -137,6 +139,15 @@ struct classfiles_s {
 // The class's resources from its files, registered with this level (the
 // model and every sound): what its statics initialiser hands the class.
 classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
+// A message a kind answers and the receiver that answers it.
+struct msgreceiver_s {
+    int          msg;
+    msghandler_t receiver;
+};
+// A kind's statics from its constant rows: each listed message's receiver
+// (a message out of range is passed over) and the resources from its files,
+// which it returns; null for a class id out of range.
+classresource_s *M_ClassStatics(int class_id, std::span<const msgreceiver_s> receivers, const classfiles_s &files);
 
 // ---------------------------------------------------------------------------
 // Flags
@@ -185,6 +196,7 @@ enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
 
 constexpr int   MASK_MONSTERSOLID = 0x2020003;
 constexpr int   MASK_MELEE_LINE = 0x6000003;
+constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
 constexpr float STEPSIZE = 18;
@@ -447,6 +459,10 @@ void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
 // sets the dodge from the flier's right and up. True when any was picked.
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
+// A flier's pain: true when it flinches. A forced blow always does, another
+// two times in eleven once its last flinch is two seconds behind it
+// (`at_the_mark`: a blow at that very moment comes after it).
+bool MG_Flinches(edict_s *self, int force, bool at_the_mark);
 void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
 // A flier's death blow: unless held, gravity and the step take it with its
 // dead box, and false says it bursts (health below `debris_health`); else
