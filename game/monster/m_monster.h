@@ -684,3 +684,9 @@ void projectile_face_flight(edict_s *self, bool negate_pitch);
 // A shot stuck where it struck: it stops, shows `stuck_flag`, touches no
 // more and bursts by `burst` half a second to a second and a half later.
 void projectile_stick(edict_s *self, unsigned stuck_flag, thinkcb_t burst);
+
+// A shot its caster holds on to (a globe, a sphere): owned by the caster,
+// at its enemy, and knowing it by its spawn time, so that the caster's slot
+// taken by another entity is not taken for the caster.
+void     M_HoldShot(edict_s *shot, edict_s *caster);
+edict_s *M_ShotCaster(const edict_s *shot);  // null once the caster is gone

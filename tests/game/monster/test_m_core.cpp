@@ -690,6 +690,41 @@ TEST_F(MonsterCoreTest, WithoutAValidTargetACreatureIsOrderedToStand)
     }
 }
 
+// A held shot knows its caster only while the caster's slot still holds
+// the one that cast it.
+TEST_F(MonsterCoreTest, AHeldShotKnowsItsCasterUntilTheCastersSlotIsGoneOrTakenAgain)
+{
+    struct Case {
+        const char *what;
+        bool        freed, respawned;
+        bool        known;
+    } cases[] = {
+        {"the caster as it was", false, false, true},
+        {"the caster gone", true, false, false},
+        {"its slot spawned again", false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *caster = Creature(), *enemy = Creature(100, 0), *shot = G_Spawn();
+        caster->spawn_time = 3;
+        caster->enemy = enemy;
+        M_HoldShot(shot, caster);
+        EXPECT_EQ(shot->owner, caster);
+        EXPECT_EQ(shot->enemy, enemy);
+        if (c.freed)
+            caster->in_use = 0;
+        if (c.respawned)
+            caster->spawn_time = 7;
+        EXPECT_EQ(M_ShotCaster(shot), c.known ? caster : nullptr);
+        G_FreeEdict(shot);
+        G_FreeEdict(enemy);
+        if (caster->in_use)
+            G_FreeEdict(caster);
+    }
+    edict_s *loose = G_Spawn();
+    EXPECT_EQ(M_ShotCaster(loose), nullptr) << "a shot nobody holds";
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
