@@ -463,6 +463,10 @@ void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
 // sets the dodge from the flier's right and up. True when any was picked.
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
+// A flier's pain: true when it flinches. A forced blow always does, another
+// two times in eleven once its last flinch is two seconds behind it
+// (`at_the_mark`: a blow at that very moment comes after it).
+bool MG_Flinches(edict_s *self, int force, bool at_the_mark);
 void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
 // A flier's death blow: unless held, gravity and the step take it with its
 // dead box, and false says it bursts (health below `debris_health`); else
