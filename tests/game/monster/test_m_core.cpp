@@ -1190,6 +1190,42 @@ TEST_F(MonsterCoreTest, AFlierDodgesOnlyItsEnemysShotsFlyingAtIt)
     EXPECT_LT(picks, 150) << "and lets some by";
 }
 
+// A forced blow always makes a flier flinch; another only now and then (two
+// times in eleven), and never before two seconds have passed since the last
+// flinch, that very moment counting as past for some kinds.
+TEST_F(MonsterCoreTest, AFlierFlinchesAtAForcedBlowAndNowAndThenOnceItsLastFlinchIsPast)
+{
+    struct Case {
+        const char *what;
+        int         force;
+        float       last_ends_in;
+        bool        at_the_mark;
+        int         least, most;  // of 220 blows
+    } cases[] = {
+        {"a forced blow, too soon", 1, 1, false, 220, 220},
+        {"a blow too soon", 0, 1, true, 0, 0},
+        {"a blow long after", 0, -5, false, 15, 70},
+        {"a blow at the mark, counted as past", 0, 0, true, 15, 70},
+        {"a blow at the mark, not counted", 0, 0, false, 0, 0},
+    };
+    edict_s *f = Creature();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int flinches = 0;
+        for (int i = 0; i < 220; i++) {
+            f->monsterinfo.misc_timer2 = level.time + c.last_ends_in;
+            if (MG_Flinches(f, c.force, c.at_the_mark)) {
+                flinches++;
+                EXPECT_FLOAT_EQ(f->monsterinfo.misc_timer2, level.time + 2);
+            } else {
+                EXPECT_FLOAT_EQ(f->monsterinfo.misc_timer2, level.time + c.last_ends_in);
+            }
+        }
+        EXPECT_GE(flinches, c.least);
+        EXPECT_LE(flinches, c.most);
+    }
+}
+
 static int dust_puffs;
 static int CountDust(edict_s *, int type, int, const vec3_t, const char *, ...)
 {
