@@ -92,6 +92,11 @@ void HitBeastOnLine(const vec3_t from, const vec3_t start, const vec3_t end, con
 // it clears, or once the caster is gone.
 void SpellCastCreatureSphere(edict_s *caster, const vec3_t start, const vec3_t aim_angles);
 
+// Whether a spell that strikes the entity is turned back (g_misc.cpp): a
+// creature that reflects, a player in the reflection blessing or, by chance,
+// in gold armour.
+qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
+
 // Debris and the material table (g_debris.cpp).
 extern const char *const DebrisSound[NUM_MAT];
 // The map's material, or `fallback` (with a message) for one outside the table.

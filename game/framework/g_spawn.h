@@ -78,6 +78,10 @@ const spawn_s           *G_FindSpawn(const char *classname);  // null: no row na
 bool G_IsCreatureClass(const char *classname);
 // Copies every key a map can set (but the class name, origin and angles).
 void G_CopyMapKeys(const edict_s *from, edict_s *to);
+// Makes the entity a world object (g_obj.cpp): the health, mass and material
+// the map did not give, its box turned and scaled as its model is, pushed by
+// what stands on it unless spawn flag 8 holds it still.
+void ObjectInit(edict_s *self, int health, int mass, int material, int solid);
 // The morph (spl_morph.cpp): a player's change, the creatures' fades, and the
 // creature a morphed chicken turns back into.
 void     MorphPlayerToChicken(edict_s *player);

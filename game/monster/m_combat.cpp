@@ -320,6 +320,16 @@ void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int 
     self->velocity[2] = static_cast<float>(irand(rise_min, rise_max));
 }
 
+void M_BackAway(edict_s *self, float dist, int run)
+{
+    if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
+        return;
+    if (irand(0, 1000) == 0) {
+        self->monsterinfo.aiflags |= AIF_COWARD;
+        SetAnim(self, run);
+    }
+}
+
 void M_jump(edict_s *self)
 {
     edict_s *goal = self->goalentity;

@@ -286,13 +286,18 @@ void MG_InAirMove(edict_s *self, float fwd, float up_speed, float rgt)
     VectorMA(self->velocity, rgt, right, self->velocity);
 }
 
-void MG_ApplyJump(edict_s *self)
+void M_LaunchJump(edict_s *self, float impact_after)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    mi.impact_time = level.time + 0.5f;
+    mi.impact_time = level.time + impact_after;
     VectorCopy(mi.jump_velocity, self->velocity);
     VectorNormalize(mi.jump_velocity);
-    mi.aiflags &= ~AIF_JUMPING;
+}
+
+void MG_ApplyJump(edict_s *self)
+{
+    M_LaunchJump(self, 0.5f);
+    self->monsterinfo.aiflags &= ~AIF_JUMPING;
 }
 
 // Callbacks a saved game may name.

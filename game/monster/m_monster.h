@@ -441,6 +441,21 @@ void MG_FlyPush(edict_s *self, float forward, float right, float up);
 // The roll stops at `limit` on both sides, or only on the side it rolls to.
 enum bankclamp_t { BANK_CLAMP_BOTH_SIDES, BANK_CLAMP_TURN_SIDE };
 void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
+// Fliers (m_flier.cpp). The shots of its enemy's within reach whose flight
+// runs against its bearing to the enemy by more than `dot` (a cosine): for
+// each, with `coin` a coin is drawn first and heads skips it, then `pick`
+// sets the dodge from the flier's right and up. True when any was picked.
+using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
+bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
+void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
+// A flier's death blow: unless held, gravity and the step take it with its
+// dead box, and false says it bursts (health below `debris_health`); else
+// only the dead handler answers it. Its tilt is kept for MG_LevelOut.
+bool MG_FallDead(edict_s *self, float dead_height, int debris_health);
+// A flier falling out of the sky, each frame: true once it is on the ground,
+// the ground is within `reach` below (0: not looked for) or the time `until`
+// is past; a puff of dust then rises and the kind plays its death.
+bool MG_Tumble(edict_s *self, float dead_height, float reach, float until);
 // A flier fallen dead eases its pitch and roll back toward level by the
 // tilt its flight left in move_dir (a roll to the left by fifteenths);
 // `snap_back` also levels a tilt that swings past level the other way.
@@ -479,6 +494,9 @@ void     MG_CheckEvade(edict_s *self);      // GMSG_EVADE "eif" per threatening 
 void     MG_CheckLanded(edict_s *self, float anim);
 void     MG_InAirMove(edict_s *self, float forward, float up, float right);
 void     MG_ApplyJump(edict_s *self);
+// Off along the jump's velocity: `jump_velocity` keeps only its way, and the
+// landing is awaited `impact_after` seconds on.
+void M_LaunchJump(edict_s *self, float impact_after);
 
 // ---------------------------------------------------------------------------
 // Corpse settling and sight (m_corpse.cpp)
@@ -501,6 +519,14 @@ edict_s *M_CheckMeleeLineHit(edict_s *self, const vec3_t start, const vec3_t end
 float    M_DistanceToTarget(const edict_s *self, const edict_s *target);
 qboolean M_ValidOldEnemy(edict_s *self);
 qboolean M_ValidTarget(edict_s *self, edict_s *target);
+// Without a valid target the creature is ordered to stand; true when it was.
+inline bool M_StandWithoutTarget(edict_s *self)
+{
+    if (M_ValidTarget(self, self->enemy))
+        return false;
+    M_Order(self, GMSG_STAND);
+    return true;
+}
 qboolean M_PredictTargetEvasion(const edict_s *self, const edict_s *target, const vec3_t selfvel,
                                 const vec3_t targetvel, float reach, float tenths);
 void     M_PredictTargetPosition(const edict_s *target, const vec3_t vel, float tenths, vec3_t out);
@@ -530,6 +556,10 @@ struct pain_s {
     int      forced = 0, damage = 0, location = 0;
 };
 pain_s M_ReadPain(qmessage_s *msg);
+// A creature backing away from a fight it cannot win, at each frame: `dist`
+// straight back; blocked, one time in a thousand it turns coward and runs
+// with `run`.
+void M_BackAway(edict_s *self, float dist, int run);
 // Where a blow to a dead body lands instead, off its head and torso (the
 // kind's own rule): the other half of the limb struck, or else anywhere.
 int   M_DeadBodyLocation(int location);

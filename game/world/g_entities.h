@@ -3,25 +3,25 @@
 // entities.
 #pragma once
 
+#include "game/framework/g_combat.h"  // EntReflecting, which the creatures ask too
 #include "game/framework/g_message.h"
 #include "game/framework/g_records.h"
+#include "game/framework/g_spawn.h"  // ObjectInit, which the creatures use too
 
 // World objects (g_obj.cpp, g_obj_use.cpp), breakable brushes and
 // environment emitters (g_breakable.cpp).
-void ObjectInit(edict_s *self, int health, int mass, int material, int solid);
 // Turns the box by the entity's angles, as its model is turned, and scales it.
-void     BboxYawAndScale(edict_s *self);
-void     SpawnClientAnim(edict_s *self, byte kind, const char *sound);
-void     DefaultObjectDieHandler(edict_s *self, qmessage_s *msg);
-void     ObjectStaticsInit();
-void     LeverStaticsInit();
-void     BBrushStaticsInit();
-void     SP_object(edict_s *self);  // every class of the object table
-void     SP_breakable_brush(edict_s *self);
-void     SP_env_dust(edict_s *self);
-void     SP_env_muck(edict_s *self);
-void     SP_env_smoke(edict_s *self);
-qboolean EntReflecting(edict_s *ent, qboolean checkmonster, qboolean checkplayer);
+void BboxYawAndScale(edict_s *self);
+void SpawnClientAnim(edict_s *self, byte kind, const char *sound);
+void DefaultObjectDieHandler(edict_s *self, qmessage_s *msg);
+void ObjectStaticsInit();
+void LeverStaticsInit();
+void BBrushStaticsInit();
+void SP_object(edict_s *self);  // every class of the object table
+void SP_breakable_brush(edict_s *self);
+void SP_env_dust(edict_s *self);
+void SP_env_muck(edict_s *self);
+void SP_env_smoke(edict_s *self);
 
 // Lights, fixtures and fires (g_light.cpp).
 void SP_light(edict_s *self);

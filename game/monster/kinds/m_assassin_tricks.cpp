@@ -5,8 +5,8 @@
 // pre-think that also watches for danger and decides when to reappear.
 // Every spot the assassin moves to is checked for room at the moment it goes.
 #include "m_assassin_local.h"
+#include "game/framework/g_combat.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/qfiles.h"

@@ -2,9 +2,9 @@
 // map may place one ("monster_bee"); no spawner style makes one. It is a
 // plain prop.
 #include "m_bee.h"
+#include "game/framework/g_spawn.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // Its spit is an entity of its own that bursts on what it meets.
 #include "m_gkrokon.h"
 #include "m_gkrokon_local.h"
+#include "game/framework/g_combat.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

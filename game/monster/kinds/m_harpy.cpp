@@ -6,8 +6,6 @@
 #include "m_harpy.h"
 #include "game/monster/kinds/m_harpy_local.h"
 #include "game/save/g_callback_list.h"
-#include "qcommon/fx_ids.h"
-#include "qcommon/msg_effects.h"
 #include "qcommon/player_api.h"
 
 #include <cmath>
@@ -49,6 +47,8 @@ constexpr int   BEHEAD_HEALTH = 20;   // a victim weaker than this loses its hea
 constexpr int   DEBRIS_HEALTH = -39;  // below it the body bursts
 constexpr int   CUT_FRAME = 107;
 constexpr float TUMBLE_TIME = 2;
+constexpr float TUMBLE_GROUND_REACH = 32;  // a tumble ends this near the ground
+constexpr float DEAD_HEIGHT = 12;
 
 // ---------------------------------------------------------------------------
 // Sounds of frames
@@ -154,35 +154,19 @@ void harpy_blocked(edict_s *self, trace_s *trace)
 // ---------------------------------------------------------------------------
 // Falling and death
 
-void SetDeadBox(edict_s *self)
-{
-    VectorSet(self->box_min, -16, -16, 0);
-    VectorSet(self->box_max, 16, 16, 12);
-}
-
 void harpy_fix_angles(edict_s *self) { MG_LevelOut(self, true); }
 
 void harpy_dead(edict_s *self)
 {
-    SetDeadBox(self);
+    MG_FlierDeadBox(self, DEAD_HEIGHT);
     M_EndDeath(self);
 }
 
 // It falls until the ground is near or its time runs out, then dies there.
 void move_harpy_tumble(edict_s *self)
 {
-    self->gravity_scale = 1;
-    SetDeadBox(self);
-    self->movetype = PHYSICSTYPE_STEP;
-    vec3_t below;
-    VectorCopy(self->entstate.origin, below);
-    below[2] -= 32;
-    trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, MASK_MONSTERSOLID, &tr);
-    if (!self->groundentity && tr.fraction >= 1 && !tr.startsolid && !tr.allsolid &&
-        level.time <= self->monsterinfo.jump_time)
+    if (!MG_Tumble(self, DEAD_HEIGHT, TUMBLE_GROUND_REACH, self->monsterinfo.jump_time))
         return;
-    gi.CreateEffect(self, FX_DUST_PUFF_ON_GROUND, FXF_AT_OWNER, nullptr, "");
     VectorCopy(self->entstate.angles, self->move_dir);
     harpy_death_noise(self);
     SetAnim(self, ANIM_DIE1);
@@ -471,22 +455,14 @@ void harpy_pain(edict_s *self, qmessage_s *msg)
 
 void harpy_die(edict_s *self, qmessage_s *)
 {
-    if (!(self->monsterinfo.aiflags & AIF_HELD)) {
-        self->gravity_scale = 1;
-        self->elasticity = 1.1f;
-        SetDeadBox(self);
-        self->movetype = PHYSICSTYPE_STEP;
-        if (self->health < DEBRIS_HEALTH) {
-            HarpySound(self, SND_GIB, CHAN_BODY);
-            BecomeDebris(self);
-            gi.linkentity(self);
-            return;
-        }
-        self->msgHandler = G_CB(DeadMsgHandler);
-        if (irand(0, 1))
-            self->server_flags &= ~SVF_NO_IMPACT;
+    if (!MG_FallDead(self, DEAD_HEIGHT, DEBRIS_HEALTH)) {
+        HarpySound(self, SND_GIB, CHAN_BODY);
+        BecomeDebris(self);
+        gi.linkentity(self);
+        return;
     }
-    VectorCopy(self->entstate.angles, self->move_dir);  // what the death frames level out
+    if (!(self->monsterinfo.aiflags & AIF_HELD) && irand(0, 1))
+        self->server_flags &= ~SVF_NO_IMPACT;
     SetAnim(self, ANIM_DIE1);
 }
 

@@ -34,18 +34,8 @@ void RandomDrift(edict_s *self)
     VectorCopy(drift, self->velocity);
 }
 
-// Whether `what` is a shot of its enemy's coming at it straighter than `dot`.
-bool Incoming(const edict_s *self, const edict_s *what, const vec3_t to_enemy, float dot)
-{
-    if (what->owner != self->enemy || what == self->enemy)
-        return false;
-    vec3_t v;
-    VectorCopy(what->velocity, v);
-    return VectorNormalize(v) != 0 && DotProduct(v, to_enemy) < dot;
-}
-
 // A side step along its right (either way), away from a wall within 100.
-void DodgeFrom(edict_s *self, const vec3_t right, vec3_t dodge)
+void DodgeFrom(edict_s *self, const vec3_t right, const vec3_t, vec3_t dodge)
 {
     VectorScale(right, irand(0, 1) ? 1.0f : -1.0f, dodge);
     vec3_t end;
@@ -164,17 +154,8 @@ void harpy_check_dodge(edict_s *self)
 {
     if (!self->enemy)
         return;
-    vec3_t right, to_enemy, dodge = {0, 0, 0};
-    AngleVectors(self->entstate.angles, nullptr, right, nullptr);
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, to_enemy);
-    VectorNormalize(to_enemy);
-    bool set = false;
-    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, 1024)) != nullptr;) {
-        if (!Incoming(self, e, to_enemy, -0.85f) || irand(0, 1))
-            continue;
-        DodgeFrom(self, right, dodge);
-        set = true;
-    }
+    vec3_t         dodge = {0, 0, 0};
+    const bool     set = MG_DodgeShots(self, -0.85f, true, DodgeFrom, dodge);
     monsterinfo_s &mi = self->monsterinfo;
     if (set && level.time > mi.misc_timer) {
         VectorMA(self->velocity, flrand(300, 500), dodge, self->velocity);
@@ -220,17 +201,8 @@ void move_harpy_hover(edict_s *self)
         return;
     }
 
-    vec3_t to_enemy, dodge = {0, 0, 0};
-    VectorSubtract(goal, self->entstate.origin, to_enemy);
-    VectorNormalize(to_enemy);
-    bool set = false;
-    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, 1024)) != nullptr;) {
-        if (!Incoming(self, e, to_enemy, -0.6f))
-            continue;
-        DodgeFrom(self, right, dodge);
-        set = true;
-    }
-    if (set) {
+    vec3_t dodge = {0, 0, 0};
+    if (MG_DodgeShots(self, -0.6f, false, DodgeFrom, dodge)) {
         VectorMA(self->velocity, static_cast<float>(irand(300, 500)), dodge, self->velocity);
         return;
     }

@@ -5,8 +5,8 @@
 // come off a reflecting target as a copy.
 #include "m_highpriestess_local.h"
 
+#include "game/framework/g_combat.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -4,9 +4,9 @@
 // enemy throws at it, and dives at an enemy well below it, striking on
 // impact and climbing away. Its frames steer it; it uses no buoys or moods.
 #include "m_imp.h"
+#include "game/framework/g_combat.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
@@ -63,6 +63,8 @@ constexpr float    FIREBALL_SPEED = 666;
 constexpr int      DMGF_FIREBALL = DMGF_NO_KNOCKBACK | DMGF_SPELL;
 constexpr int      CONTENTS_LIQUID_FIZZLE = CONTENTS_SLIME | CONTENTS_WATER;
 constexpr float    BANK_LIMIT = 65;
+constexpr float    DEAD_HEIGHT = 16;
+constexpr int      DEBRIS_HEALTH = -39;  // below it the body bursts
 
 classresource_s *imp_resources;
 
@@ -122,18 +124,27 @@ bool TestSide(edict_s *self, vec3_t dir)
     return false;
 }
 
-// Whether `what` is a shot of its enemy's heading at it, straighter than `dot`.
-bool Incoming(const edict_s *self, const edict_s *what, float dot)
+// A side step along its right (either way), turned about when the way is
+// cut short.
+void SideStep(edict_s *self, const vec3_t right, const vec3_t, vec3_t dodge)
 {
-    if (what->owner != self->enemy || what == self->enemy)
-        return false;
-    vec3_t v, to;
-    VectorCopy(what->velocity, v);
-    if (VectorNormalize(v) == 0)
-        return false;
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, to);
-    VectorNormalize(to);
-    return DotProduct(v, to) < dot;
+    VectorScale(right, irand(0, 1) ? 1 : -1, dodge);
+    TestSide(self, dodge);
+}
+
+// Up or down half the time, else a side step; from a roof or floor within
+// 100 it steps aside, untested.
+void UpOrSideStep(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge)
+{
+    if (!irand(0, 1)) {
+        SideStep(self, right, up, dodge);
+        return;
+    }
+    VectorScale(up, irand(0, 1) ? 1 : -1, dodge);
+    vec3_t end;
+    VectorMA(self->entstate.origin, 100, dodge, end);
+    if (BoxTrace(self, self->entstate.origin, end).fraction < 1)
+        VectorScale(right, irand(0, 1) ? 1 : -1, dodge);
 }
 
 // ---------------------------------------------------------------------------
@@ -178,24 +189,8 @@ void imp_check_dodge(edict_s *self)
 {
     if (!self->enemy || (self->spawnflags & SF_NO_PUSH))
         return;
-    vec3_t forward, right, up, dodge = {0, 0, 0};
-    AngleVectors(self->entstate.angles, forward, right, up);
-    bool picked = false;
-    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, 1024)) != nullptr;) {
-        if (!Incoming(self, e, -0.85f) || irand(0, 1))
-            continue;
-        picked = true;
-        if (irand(0, 1)) {
-            VectorScale(up, irand(0, 1) ? 1 : -1, dodge);
-            vec3_t end;
-            VectorMA(self->entstate.origin, 100, dodge, end);
-            if (BoxTrace(self, self->entstate.origin, end).fraction < 1)
-                VectorScale(right, irand(0, 1) ? 1 : -1, dodge);
-        } else {
-            VectorScale(right, irand(0, 1) ? 1 : -1, dodge);
-            TestSide(self, dodge);
-        }
-    }
+    vec3_t         dodge = {0, 0, 0};
+    const bool     picked = MG_DodgeShots(self, -0.85f, true, UpOrSideStep, dodge);
     monsterinfo_s &mi = self->monsterinfo;
     if (picked && level.time >= mi.misc_timer) {
         if (self->anim_id != ANIM_FIREBALL) {
@@ -275,15 +270,7 @@ void move_imp_hover(edict_s *self)
     }
 
     vec3_t dodge = {0, 0, 0};
-    bool   found = false;
-    for (edict_s *e = nullptr; (e = findradius(e, self->entstate.origin, 1024)) != nullptr;) {
-        if (!Incoming(self, e, -0.6f))
-            continue;
-        found = true;
-        VectorScale(right, irand(0, 1) ? 1 : -1, dodge);
-        TestSide(self, dodge);
-    }
-    if (found) {
+    if (MG_DodgeShots(self, -0.6f, false, SideStep, dodge)) {
         VectorMA(self->velocity, static_cast<float>(irand(300, 500)), dodge, self->velocity);
         return;
     }
@@ -510,33 +497,23 @@ void imp_ai_pirch(edict_s *self, float)
 
 void imp_fix_angles(edict_s *self) { MG_LevelOut(self, false); }
 
-void SetDeadBox(edict_s *self)
-{
-    VectorSet(self->box_min, -16, -16, 0);
-    VectorSet(self->box_max, 16, 16, 16);
-}
-
 void imp_dead(edict_s *self)
 {
-    SetDeadBox(self);
+    MG_FlierDeadBox(self, DEAD_HEIGHT);
     M_EndDeath(self);
 }
 
 // Never started: a tumbling imp falls until it lands or its time runs out.
 void move_imp_tumble(edict_s *self)
 {
-    self->gravity_scale = 1;
-    self->movetype = PHYSICSTYPE_STEP;
-    SetDeadBox(self);
     if (VectorCompare(self->angle_velocity, vec3_origin)) {
         const vec3_t spin = {flrand(-180, 180), flrand(-180, 180), flrand(-180, 180)};
         VectorCopy(spin, self->angle_velocity);
     }
-    if (self->groundentity || level.time > self->monsterinfo.misc_timer2) {
-        gi.CreateEffect(self, FX_DUST_PUFF_ON_GROUND, FXF_AT_OWNER, nullptr, "");
-        imp_death_noise(self);
-        SetAnim(self, ANIM_DIE1);
-    }
+    if (!MG_Tumble(self, DEAD_HEIGHT, 0, self->monsterinfo.misc_timer2))
+        return;
+    imp_death_noise(self);
+    SetAnim(self, ANIM_DIE1);
 }
 
 void imp_pause(edict_s *self)
@@ -779,24 +756,16 @@ void imp_pain(edict_s *self, qmessage_s *msg)
 
 void imp_die(edict_s *self, qmessage_s *)
 {
-    if (!(self->monsterinfo.aiflags & AIF_HELD)) {
-        self->gravity_scale = 1;
-        self->elasticity = 1.1f;
-        SetDeadBox(self);
-        self->movetype = PHYSICSTYPE_STEP;
-        if (self->health < -39) {
-            BecomeDebris(self);
-            return;
-        }
-        self->msgHandler = G_CB(DeadMsgHandler);
+    if (!MG_FallDead(self, DEAD_HEIGHT, DEBRIS_HEALTH)) {
+        BecomeDebris(self);
+        return;
     }
-    VectorCopy(self->entstate.angles, self->move_dir);  // what the death frames level out
     SetAnim(self, ANIM_DIE1);
 }
 
 void imp_death_pain(edict_s *self, qmessage_s *)
 {
-    if (self->health < -39)
+    if (self->health < DEBRIS_HEALTH)
         BecomeDebris(self);
 }
 

@@ -5,9 +5,9 @@
 // instead; it never walks toward its enemy.
 #include "m_mssithra.h"
 #include "m_mssithra_local.h"
+#include "game/framework/g_combat.h"
 #include "game/monster/m_monster.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 

@@ -2,8 +2,8 @@
 // losing the tool, fear, and the cutting off of head, arms, legs and upper
 // body by heavy blows.
 #include "m_plagueelf_local.h"
+#include "game/framework/g_combat.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

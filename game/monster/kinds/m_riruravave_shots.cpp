@@ -3,8 +3,8 @@
 // barrier that stings the player and drops while he lies down.
 #include "m_riruravave.h"
 #include "m_riruravave_local.h"
+#include "game/framework/g_combat.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

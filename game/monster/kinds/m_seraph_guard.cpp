@@ -275,10 +275,8 @@ void seraph_guard_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND)
 void seraph_guard_run(edict_s *self, qmessage_s *)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (mi.ai_mood == MOOD_FLEE || mi.attack_ready_time > level.time || (mi.aiflags & AIF_NOMELEE)) {
         SetAnim(self, ANIM_RUN);
         return;
@@ -313,10 +311,8 @@ void seraph_guard_melee(edict_s *self, qmessage_s *)
     monsterinfo_s &mi = self->monsterinfo;
     if (InAnim(self, ANIM_MELEE) || InAnim(self, ANIM_MELEE2))
         return;
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (mi.ai_mood == MOOD_FLEE) {
         SetAnim(self, ANIM_BACKUP);
         return;
@@ -343,10 +339,8 @@ void seraph_guard_melee(edict_s *self, qmessage_s *)
 void seraph_guard_missile(edict_s *self, qmessage_s *)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (mi.ai_mood == MOOD_FLEE) {
         SetAnim(self, ANIM_BACKUP);
         return;
@@ -361,10 +355,8 @@ void seraph_guard_missile(edict_s *self, qmessage_s *)
 
 void seraph_guard_checkpoke(edict_s *self)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (M_DistanceToTarget(self, self->enemy) >= 120)
         return;
     if (StaysInReach(self, 2, 150)) {
@@ -388,11 +380,23 @@ void KnockDown(edict_s *self, edict_s *hit)
         KnockDownPlayer(hit);
 }
 
-// The unit vector along a swing in the guard's own frame.
-void SwingNormal(const vec3_t start, const vec3_t end, vec3_t out)
+float Scale(const edict_s *self) { return self->entstate.scale ? self->entstate.scale : 1; }
+
+// A blow along a line in the guard's own frame, grown with its scale: what
+// it hits (null a miss, which sounds), the unit vector along it, the way it
+// struck and the trace.
+edict_s *Swing(edict_s *self, const vec3_t from, const vec3_t to, vec3_t normal, vec3_t dir, trace_s &tr)
 {
-    VectorSubtract(end, start, out);
-    VectorNormalize(out);
+    vec3_t start, end;
+    VectorScale(from, Scale(self), start);
+    VectorScale(to, Scale(self), end);
+    VectorSubtract(end, start, normal);
+    VectorNormalize(normal);
+    const vec3_t mins = {-4, -4, -4}, maxs = {4, 4, 4};
+    edict_s     *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
+    if (!hit)
+        Play(self, SND_ATTACK_MISS, CHAN_WEAPON);
+    return hit;
 }
 
 void seraph_guard_strike(edict_s *self, float base, float, float)
@@ -411,18 +415,12 @@ void seraph_guard_strike(edict_s *self, float base, float, float)
     static constexpr swing_s plain = {{32, -16, 64}, {72, 16, -8}, false};
     const swing_s           &swing = InAnim(self, ANIM_MELEE2) ? heavy : InAnim(self, ANIM_MELEE3) ? sweep : plain;
 
-    const float scale = self->entstate.scale ? self->entstate.scale : 1;
-    vec3_t      start, end, normal, dir;
-    VectorScale(swing.start, scale, start);
-    VectorScale(swing.end, scale, end);
-    SwingNormal(start, end, normal);
-    const vec3_t mins = {-4, -4, -4}, maxs = {4, 4, 4};
-    trace_s      tr;
-    edict_s     *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
-    if (!hit) {
-        Play(self, SND_ATTACK_MISS, CHAN_WEAPON);
+    const float scale = Scale(self);
+    vec3_t      normal, dir;
+    trace_s     tr;
+    edict_s    *hit = Swing(self, swing.start, swing.end, normal, dir, tr);
+    if (!hit)
         return;
-    }
     if (hit == self) {
         gi.CreateEffect(nullptr, FX_WALL_SPARKS, FXF_OPTION1, tr.endpos, "d", dir);
         Play(self, SND_HIT_WALL, CHAN_WEAPON);
@@ -527,24 +525,17 @@ void seraph_guard_fire(edict_s *self)
         guard_beam(self);
         return;
     }
-    const float  scale = self->entstate.scale ? self->entstate.scale : 1;
     const vec3_t poke_start = {12, -18, 24}, poke_end = {88, -4, -16};
-    vec3_t       start, end, normal, dir;
-    VectorScale(poke_start, scale, start);
-    VectorScale(poke_end, scale, end);
-    SwingNormal(start, end, normal);
-    const vec3_t mins = {-4, -4, -4}, maxs = {4, 4, 4};
+    vec3_t       normal, dir;
     trace_s      tr;
-    edict_s     *hit = M_CheckMeleeLineHit(self, start, end, mins, maxs, &tr, dir);
-    if (!hit) {
-        Play(self, SND_ATTACK_MISS, CHAN_WEAPON);
+    edict_s     *hit = Swing(self, poke_start, poke_end, normal, dir, tr);
+    if (!hit)
         return;
-    }
     if (hit == self) {
         Play(self, SND_BAM, CHAN_WEAPON);
         return;
     }
-    const int damage = static_cast<int>((Skill() + 1) * scale * 15 * SKILL_THIRD);
+    const int damage = static_cast<int>((Skill() + 1) * Scale(self) * 15 * SKILL_THIRD);
     T_Damage(hit, self, self, dir, tr.endpos, normal, damage, damage * 20, DMGF_HEAVY_KNOCKBACK, MOD_CREATURE);
     Play(self, SND_HIT_WALL, CHAN_WEAPON);
     KnockDown(self, hit);
@@ -614,23 +605,9 @@ void seraph_guard_death_pain(edict_s *self, qmessage_s *)
         BecomeDebris(self);
 }
 
-void seraph_guard_back(edict_s *self, float dist)
-{
-    if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
-        return;
-    if (irand(0, 1000) == 0) {
-        self->monsterinfo.aiflags |= AIF_COWARD;
-        SetAnim(self, ANIM_RUN);
-    }
-}
+void seraph_guard_back(edict_s *self, float dist) { M_BackAway(self, dist, ANIM_RUN); }
 
-void seraphGuardApplyJump(edict_s *self)
-{
-    monsterinfo_s &mi = self->monsterinfo;
-    VectorCopy(mi.jump_velocity, self->velocity);
-    VectorNormalize(mi.jump_velocity);
-    mi.impact_time = level.time + 0.75f;
-}
+void seraphGuardApplyJump(edict_s *self) { M_LaunchJump(self, 0.75f); }
 
 void ser_grd_SightSound(edict_s *self, qmessage_s *) { Play(self, irand(SND_SIGHT1, SND_SIGHT4), CHAN_VOICE); }
 

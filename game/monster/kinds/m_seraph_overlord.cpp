@@ -472,23 +472,9 @@ void seraph_pause(edict_s *self)
 
 void seraph2idle(edict_s *self) { SetAnim(self, ANIM_STAND1); }
 
-void seraphApplyJump(edict_s *self)
-{
-    monsterinfo_s &mi = self->monsterinfo;
-    mi.impact_time = level.time + 0.75f;
-    VectorCopy(mi.jump_velocity, self->velocity);
-    VectorNormalize(mi.jump_velocity);
-}
+void seraphApplyJump(edict_s *self) { M_LaunchJump(self, 0.75f); }
 
-void seraph_back(edict_s *self, float dist)
-{
-    if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))
-        return;
-    if (irand(0, 1000) == 0) {
-        self->monsterinfo.aiflags |= AIF_COWARD;
-        SetAnim(self, ANIM_RUN1);
-    }
-}
+void seraph_back(edict_s *self, float dist) { M_BackAway(self, dist, ANIM_RUN1); }
 
 void seraph_strike(edict_s *self, float damage, float, float)
 {
@@ -522,10 +508,8 @@ void seraph_stand(edict_s *self, qmessage_s *)
 
 void seraph_run(edict_s *self, qmessage_s *)
 {
-    if (M_ValidTarget(self, self->enemy))
+    if (!M_StandWithoutTarget(self))
         SetAnim(self, ANIM_RUN1);
-    else
-        M_Order(self, GMSG_STAND);
 }
 
 void seraph_melee(edict_s *self, qmessage_s *)
@@ -536,10 +520,8 @@ void seraph_melee(edict_s *self, qmessage_s *)
     if (self->enemy && self->enemy->classname && !strcmp(self->enemy->classname, "monster_ogle") &&
         (mi.ai_mood_flags & SMF_DISCIPLINE))
         return;
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (mi.aiflags & AIF_NOMELEE) {
         SetAnim(self, ANIM_BACKUP);
         return;

@@ -6,8 +6,8 @@
 // its body have files of their own.
 #include "m_ssithra.h"
 #include "m_ssithra_local.h"
+#include "game/framework/g_spawn.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // away and lunging, and ducking or jumping aside when warned of a
 // projectile; the arrows' hits, reflections and the heavy arrow's blast.
 #include "m_ssithra_local.h"
+#include "game/framework/g_combat.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
 
 #include <cmath>

@@ -58,6 +58,16 @@ bool FleeTheBeast(edict_s *self)
     return true;
 }
 
+// A male strikes with `anim`, unless a near beast that has turned on him
+// sends him running.
+void MaleAttack(edict_s *self, int anim)
+{
+    if (FleeTheBeast(self))
+        M_Order(self, GMSG_RUN);
+    else
+        SetAnim(self, anim);
+}
+
 // ---------------------------------------------------------------------------
 // Sounds of frames
 
@@ -600,10 +610,8 @@ void insect_walk(edict_s *self, qmessage_s *) { SetAnim(self, Fixed(self) ? ANIM
 
 void insect_run(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     edict_s *beast = self->enemy;
     if (BeastEnemy(self) && beast->enemy != self && M_DistanceToTarget(self, beast) < BEAST_NEAR) {
         self->monsterinfo.aiflags |= AIF_FLEEING;
@@ -624,15 +632,10 @@ void insect_jump(edict_s *self, qmessage_s *)
 
 void insect_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (Male(self)) {
-        if (FleeTheBeast(self))
-            M_Order(self, GMSG_RUN);
-        else
-            SetAnim(self, ANIM_SWORD);
+        MaleAttack(self, ANIM_SWORD);
         return;
     }
     const bool may = !(self->monsterinfo.aiflags & AIF_NOMELEE) || Fixed(self);
@@ -641,15 +644,10 @@ void insect_melee(edict_s *self, qmessage_s *)
 
 void insect_missile(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (Male(self)) {
-        if (FleeTheBeast(self))
-            M_Order(self, GMSG_RUN);
-        else
-            SetAnim(self, ANIM_SPEAR);
+        MaleAttack(self, ANIM_SPEAR);
         return;
     }
     SetAnim(self, (self->spawnflags & TSF_SPECIAL) ? ANIM_SPELL2 : ANIM_SPELL);
@@ -705,10 +703,8 @@ void insect_death(edict_s *self, qmessage_s *)
 
 void insect_backpedal(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_BACK);
 }
 

@@ -89,9 +89,9 @@ enum Node {
 
 // The weapons insect_dropweapon throws, by the bits of their nodes.
 constexpr int WEAPON_ANY = 0;
-constexpr int WEAPON_SPEAR = 0x40;
-constexpr int WEAPON_BLADE = 0x100;
-constexpr int WEAPON_STAFF = 0x200;
+constexpr int WEAPON_SPEAR = M_NodeBit(NODE_SPEAR);
+constexpr int WEAPON_BLADE = M_NodeBit(NODE_BLADE);
+constexpr int WEAPON_STAFF = M_NodeBit(NODE_STAFF);
 
 constexpr unsigned TSF_WANDER = 0x4;    // a map's flag; becomes MSF_WANDER
 constexpr unsigned TSF_SCENE = 0x8;     // a male starts in a scene; a female keeps her facing while she casts

@@ -3,8 +3,8 @@
 // straight, in a fan or homing. Bolts and spears are turned back by what
 // reflects, vanish into the sky and leave their bursts where they hit.
 #include "m_tcheckrik_local.h"
+#include "game/framework/g_combat.h"
 #include "game/save/g_callback_list.h"
-#include "game/world/g_entities.h"
 
 #include <cmath>
 

@@ -558,6 +558,81 @@ TEST_F(MonsterCoreTest, ASeveredHeadFliesOffFromItsHeightAndTheCutKills)
     }
 }
 
+// Backing away it steps straight back; held where it is, it stays, and
+// once in a long while turns coward and runs.
+TEST_F(MonsterCoreTest, ABackingCreatureStepsStraightBackAndHeldNowAndThenTurnsToRun)
+{
+    edict_s *e = Creature();
+    e->entity_flags |= FL_FLY;
+    e->entstate.angles[YAW] = 90;
+    const float y = e->entstate.origin[1];
+    M_BackAway(e, 12, tc::ANIM_RUN);
+    EXPECT_NEAR(e->entstate.origin[1], y - 12, 1e-3f);
+    EXPECT_FALSE(e->monsterinfo.aiflags & AIF_COWARD);
+
+    e->monsterinfo.aiflags |= AIF_HELD;
+    e->anim_id = tc::ANIM_STAND;
+    int frames = 0;
+    for (; frames < 100000 && !(e->monsterinfo.aiflags & AIF_COWARD); frames++) {
+        ASSERT_EQ(e->anim_id, tc::ANIM_STAND) << "it ran before it turned coward";
+        M_BackAway(e, 12, tc::ANIM_RUN);
+    }
+    EXPECT_TRUE(e->monsterinfo.aiflags & AIF_COWARD);
+    EXPECT_GT(frames, 1) << "a coward at the first blocked step";
+    EXPECT_EQ(e->anim_id, tc::ANIM_RUN);
+    EXPECT_NEAR(e->entstate.origin[1], y - 12, 1e-3f) << "held, it never moved";
+}
+
+TEST_F(MonsterCoreTest, AJumpLeavesAtItsVelocityAndAwaitsTheLandingAfterItsDelay)
+{
+    edict_s *e = Creature();
+    level.time = 10;
+    for (float after : {0.5f, 0.75f}) {
+        SCOPED_TRACE(after);
+        VectorSet(e->monsterinfo.jump_velocity, 0, 300, 400);
+        M_LaunchJump(e, after);
+        EXPECT_FLOAT_EQ(e->velocity[1], 300);
+        EXPECT_FLOAT_EQ(e->velocity[2], 400);
+        EXPECT_FLOAT_EQ(e->monsterinfo.jump_velocity[1], 0.6f);
+        EXPECT_FLOAT_EQ(e->monsterinfo.jump_velocity[2], 0.8f);
+        EXPECT_FLOAT_EQ(e->monsterinfo.impact_time, 10 + after);
+    }
+    e->monsterinfo.aiflags |= AIF_JUMPING;
+    MG_ApplyJump(e);
+    EXPECT_FLOAT_EQ(e->monsterinfo.impact_time, 10.5f);
+    EXPECT_FALSE(e->monsterinfo.aiflags & AIF_JUMPING) << "the framework's own jump is done jumping";
+}
+
+TEST_F(MonsterCoreTest, WithoutAValidTargetACreatureIsOrderedToStand)
+{
+    struct Case {
+        const char *what;
+        int         enemy_health;  // 0: no enemy
+        bool        stands;
+    } cases[] = {
+        {"no enemy", 0, true},
+        {"a dead enemy", -5, true},
+        {"a living enemy", 50, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = Creature(), *enemy = c.enemy_health ? Creature(100, 0) : nullptr;
+        if (enemy)
+            enemy->health = c.enemy_health;
+        e->enemy = enemy;
+        ClearMessageQueue(e);
+        EXPECT_EQ(M_StandWithoutTarget(e), c.stands);
+        const std::vector<queuedmsg_s> queued = G_QueuedMessages(e);
+        ASSERT_EQ(queued.size(), c.stands ? 1u : 0u);
+        if (c.stands) {
+            EXPECT_EQ(queued[0].id, GMSG_STAND);
+        }
+        G_FreeEdict(e);
+        if (enemy)
+            G_FreeEdict(enemy);
+    }
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
@@ -992,6 +1067,168 @@ TEST_F(MonsterCoreTest, AFlierBanksIntoItsTurnAtItsEnemyUpToItsLimit)
     f->enemy = nullptr;
     MG_BankToEnemy(f, 65, BANK_CLAMP_BOTH_SIDES);
     EXPECT_NEAR(anglemod(f->entstate.angles[YAW]), 10, 0.01f) << "without an enemy nothing turns";
+}
+
+static int  picks;
+static void PickRight(edict_s *, const vec3_t right, const vec3_t up, vec3_t dodge)
+{
+    picks++;
+    VectorAdd(right, up, dodge);
+}
+
+// A flier dodges its enemy's shots that fly at it more straightly than its
+// cosine asks, and only those; drawing a coin, it lets some of them by.
+TEST_F(MonsterCoreTest, AFlierDodgesOnlyItsEnemysShotsFlyingAtIt)
+{
+    edict_s *f = Creature(), *enemy = Creature(500, 0), *stranger = Creature(-500, 0);
+    f->enemy = enemy;
+    VectorClear(f->entstate.angles);
+    struct Case {
+        const char *what;
+        bool        enemys;
+        vec3_t      velocity;
+        float       dot;
+        bool        picked;
+    } cases[] = {
+        {"a shot straight at it", true, {-300, 0, 0}, -0.85f, true},
+        {"a shot across its way", true, {0, 300, 0}, -0.85f, false},
+        {"a shot away from it", true, {300, 0, 0}, -0.85f, false},
+        {"a shot at rest", true, {0, 0, 0}, -0.85f, false},
+        {"a stranger's shot straight at it", false, {-300, 0, 0}, -0.85f, false},
+        {"a shot coming in at an angle, strict", true, {-300, -300, 0}, -0.85f, false},
+        {"a shot coming in at an angle, loose", true, {-300, -300, 0}, -0.6f, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *shot = G_Spawn();
+        shot->solid = SOLID_BBOX;
+        VectorSet(shot->box_min, -1, -1, -1);
+        VectorSet(shot->box_max, 1, 1, 1);
+        VectorSet(shot->entstate.origin, 200, 0, 24);
+        VectorCopy(c.velocity, shot->velocity);
+        shot->owner = c.enemys ? enemy : stranger;
+        gi.linkentity(shot);
+        picks = 0;
+        vec3_t dodge = {0, 0, 0};
+        EXPECT_EQ(MG_DodgeShots(f, c.dot, false, PickRight, dodge), c.picked);
+        EXPECT_EQ(picks, c.picked ? 1 : 0);
+        const vec3_t right_and_up = {0, -1, 1};  // its right and up, facing east
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(dodge[i], c.picked ? right_and_up[i] : 0, 0.001f) << i;
+        G_FreeEdict(shot);
+    }
+    edict_s *shot = G_Spawn();
+    shot->solid = SOLID_BBOX;
+    VectorSet(shot->entstate.origin, 200, 0, 24);
+    VectorSet(shot->velocity, -300, 0, 0);
+    shot->owner = enemy;
+    gi.linkentity(shot);
+    picks = 0;
+    for (int i = 0; i < 200; i++) {
+        vec3_t dodge;
+        MG_DodgeShots(f, -0.85f, true, PickRight, dodge);
+    }
+    EXPECT_GT(picks, 50) << "the coin takes some";
+    EXPECT_LT(picks, 150) << "and lets some by";
+}
+
+static int dust_puffs;
+static int CountDust(edict_s *, int type, int, const vec3_t, const char *, ...)
+{
+    if (type == FX_DUST_PUFF_ON_GROUND)
+        dust_puffs++;
+    return 0;
+}
+
+// A flier's death blow hands it to gravity with its dead box, or says it
+// bursts; held, it keeps its flight and only keeps its tilt.
+TEST_F(MonsterCoreTest, AFlierStruckDeadFallsWithItsDeadBoxOrBursts)
+{
+    struct Case {
+        const char *what;
+        bool        held;
+        int         health;
+        bool        falls, handed_to_gravity;
+    } cases[] = {
+        {"killed", false, -10, true, true},
+        {"killed hard", false, -50, false, true},
+        {"killed while held", true, -10, true, false},
+        {"killed hard while held", true, -50, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *f = Creature();
+        f->gravity_scale = 0;
+        f->movetype = PHYSICSTYPE_FLY;
+        f->monsterinfo.aiflags = c.held ? AIF_HELD : 0;
+        f->health = c.health;
+        VectorSet(f->entstate.angles, 10, 20, 30);
+        VectorClear(f->move_dir);
+        f->msgHandler = G_CB(DefaultMsgHandler);
+        EXPECT_EQ(MG_FallDead(f, 12, -39), c.falls);
+        EXPECT_EQ(f->gravity_scale, c.handed_to_gravity ? 1 : 0);
+        EXPECT_EQ(f->movetype, c.handed_to_gravity ? PHYSICSTYPE_STEP : PHYSICSTYPE_FLY);
+        if (c.handed_to_gravity) {
+            EXPECT_FLOAT_EQ(f->elasticity, 1.1f);
+            EXPECT_FLOAT_EQ(f->box_min[0], -16);
+            EXPECT_FLOAT_EQ(f->box_min[2], 0);
+            EXPECT_FLOAT_EQ(f->box_max[1], 16);
+            EXPECT_FLOAT_EQ(f->box_max[2], 12);
+        }
+        const bool dead_handler = f->msgHandler == G_CB(DeadMsgHandler);
+        EXPECT_EQ(dead_handler, c.falls && c.handed_to_gravity);
+        EXPECT_FLOAT_EQ(f->move_dir[ROLL], c.falls ? 30 : 0) << "its tilt is kept for levelling out";
+        G_FreeEdict(f);
+    }
+}
+
+// A tumbling flier falls until it is on the ground, the ground is within
+// its reach below or its time is up; then a puff of dust rises.
+TEST_F(MonsterCoreTest, ATumblingFlierComesDownOnGroundNearGroundOrInTime)
+{
+    static trace_s answer;
+    static int     traces;
+    static float   traced_z;
+    gi.trace = [](const vec3_t, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int, trace_s *tr) {
+        *tr = answer;
+        traces++;
+        traced_z = end[2];
+    };
+    gi.CreateEffect = CountDust;
+    struct Case {
+        const char *what;
+        bool        on_ground;
+        float       fraction;
+        bool        startsolid;
+        float       reach, time_left;
+        bool        down;
+    } cases[] = {
+        {"in open air, in time", false, 1, false, 32, 1, false},
+        {"on the ground", true, 1, false, 32, 1, true},
+        {"ground within reach", false, 0.5f, false, 32, 1, true},
+        {"inside a solid", false, 1, true, 32, 1, true},
+        {"its time is up", false, 1, false, 32, -1, true},
+        {"ground below, not looked for", false, 0.5f, false, 0, 1, false},
+        {"not looked for, its time is up", false, 0.5f, false, 0, -1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *f = Creature();
+        f->groundentity = c.on_ground ? g_edicts : nullptr;
+        answer = {};
+        answer.fraction = c.fraction;
+        answer.startsolid = c.startsolid;
+        traces = dust_puffs = 0;
+        EXPECT_EQ(MG_Tumble(f, 16, c.reach, level.time + c.time_left), c.down);
+        EXPECT_EQ(dust_puffs, c.down ? 1 : 0);
+        EXPECT_EQ(traces, c.reach > 0 ? 1 : 0);
+        if (c.reach > 0)
+            EXPECT_FLOAT_EQ(traced_z, f->entstate.origin[2] - c.reach);
+        EXPECT_EQ(f->gravity_scale, 1);
+        EXPECT_EQ(f->movetype, PHYSICSTYPE_STEP);
+        EXPECT_FLOAT_EQ(f->box_max[2], 16);
+        G_FreeEdict(f);
+    }
 }
 
 // A spawn's own ranges stand; the ones it left unset come from its class's
