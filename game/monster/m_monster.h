@@ -16,9 +16,11 @@
 //     const MoveName    rat_moves[NUM_ANIMS] = {..., {"rat_move_run2", &rat_move_run2}, ...};
 //     const classfiles_s rat_files(RAT_MODEL, rat_moves, RatSoundNames);
 //
-// and its statics initialiser takes them as the class's resources:
+// and its statics initialiser takes them as the class's resources, with the
+// receivers of its messages as one constant row a message:
 //
-//     classStatics[CID_RAT].resInfo = M_ClassResources(CID_RAT, rat_files);
+//     const msgreceiver_s rat_receivers[] = {{GMSG_STAND, rat_stand}, ..., {GMSG_DEATH, rat_death}};
+//     rat_resources = M_ClassStatics(CID_RAT, rat_receivers, rat_files);
 #pragma once
 
 // The game's families a creature works with: not the frame, the commands,
@@ -137,6 +139,15 @@ struct classfiles_s {
 // The class's resources from its files, registered with this level (the
 // model and every sound): what its statics initialiser hands the class.
 classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
+// A message a kind answers and the receiver that answers it.
+struct msgreceiver_s {
+    int          msg;
+    msghandler_t receiver;
+};
+// A kind's statics from its constant rows: each listed message's receiver
+// (a message out of range is passed over) and the resources from its files,
+// which it returns; null for a class id out of range.
+classresource_s *M_ClassStatics(int class_id, std::span<const msgreceiver_s> receivers, const classfiles_s &files);
 
 // ---------------------------------------------------------------------------
 // Flags

@@ -93,3 +93,13 @@ classresource_s *M_ClassResources(int class_id, const classfiles_s &files)
     s.res.sounds = s.sounds.data();
     return &s.res;
 }
+
+classresource_s *M_ClassStatics(int class_id, std::span<const msgreceiver_s> receivers, const classfiles_s &files)
+{
+    if (class_id < 0 || class_id >= NUM_CLASSIDS)
+        return nullptr;
+    for (const msgreceiver_s &r : receivers)
+        if (r.msg >= 0 && r.msg < NUM_MESSAGES)
+            classStatics[class_id].msgReceivers[r.msg] = r.receiver;
+    return classStatics[class_id].resInfo = M_ClassResources(class_id, files);
+}

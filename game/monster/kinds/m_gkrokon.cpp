@@ -660,24 +660,27 @@ void beetle_dead_pain(edict_s *self, qmessage_s *msg)
         MG_parse_dismember_msg(self, msg);
 }
 
+// The messages it answers.
+const msgreceiver_s gkrokon_receivers[] = {
+    {GMSG_STAND, beetle_stand},
+    {GMSG_RUN, beetle_run},
+    {GMSG_MELEE, beetle_missile},
+    {GMSG_MISSILE, beetle_missile},
+    {GMSG_EAT, beetle_eat},
+    {GMSG_PAIN, beetle_pain},
+    {GMSG_DEATH, beetle_death},
+    {GMSG_FALLBACK, beetle_skitter},
+    {GMSG_CHECK_MOOD, beetle_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_DEATH_PAIN, beetle_dead_pain},
+};
+
 }  // namespace
 
 void GkrokonStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_GKROKON].msgReceivers;
-    r[GMSG_STAND] = beetle_stand;
-    r[GMSG_RUN] = beetle_run;
-    r[GMSG_MELEE] = beetle_missile;
-    r[GMSG_MISSILE] = beetle_missile;
-    r[GMSG_EAT] = beetle_eat;
-    r[GMSG_PAIN] = beetle_pain;
-    r[GMSG_DEATH] = beetle_death;
-    r[GMSG_FALLBACK] = beetle_skitter;
-    r[GMSG_CHECK_MOOD] = beetle_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_DEATH_PAIN] = beetle_dead_pain;
     classStatics[CID_GKROKON].hooks.head_node = NODE_HEAD;
-    classStatics[CID_GKROKON].resInfo = gk_resources = M_ClassResources(CID_GKROKON, gkrokon_files);
+    gk_resources = M_ClassStatics(CID_GKROKON, gkrokon_receivers, gkrokon_files);
 }
 
 void SP_monster_gkrokon(edict_s *self)

@@ -599,17 +599,13 @@ void HandPoint(const edict_s *self, vec3_t out)
 
 using namespace priestess;
 
-void HighPriestessStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_HIGHPRIESTESS].msgReceivers;
-    r[GMSG_STAND] = priestess_stand;
-    r[GMSG_RUN] = priestess_run;
-    r[GMSG_MISSILE] = priestess_missile;
-    r[GMSG_PAIN] = priestess_pain;
-    r[GMSG_DEATH] = priestess_death;
-    r[GMSG_EVADE] = priestess_evade;
-    classStatics[CID_HIGHPRIESTESS].resInfo = resources = M_ClassResources(CID_HIGHPRIESTESS, priestess_files);
-}
+// Tshe messages she answers.
+const msgreceiver_s priestess_receivers[] = {
+    {GMSG_STAND, priestess_stand}, {GMSG_RUN, priestess_run},     {GMSG_MISSILE, priestess_missile},
+    {GMSG_PAIN, priestess_pain},   {GMSG_DEATH, priestess_death}, {GMSG_EVADE, priestess_evade},
+};
+
+void HighPriestessStaticsInit() { resources = M_ClassStatics(CID_HIGHPRIESTESS, priestess_receivers, priestess_files); }
 
 void SP_monster_high_priestess(edict_s *self)
 {

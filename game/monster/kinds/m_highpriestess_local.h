@@ -66,8 +66,8 @@ enum { CHOICE_VOLLEY = 3, CHOICE_JUMP_ATTACK = 4, CHOICE_JUMP_RIGHT = 5, CHOICE_
 enum { PROJ_HOMING, PROJ_BUGS, PROJ_ZAP, PROJ_BALL };
 
 constexpr int MASK_PRIESTESS = MASK_MONSTERSOLID;  // her box and her projectiles'
-constexpr int DMGF_PRIESTESS_STAFF = 0x100;
-constexpr int DMGF_PRIESTESS_SPELL = 0x82;  // spell, no knock-back
+constexpr int DMGF_PRIESTESS_STAFF = DMGF_MELEE;
+constexpr int DMGF_PRIESTESS_SPELL = DMGF_SPELL | DMGF_NO_KNOCKBACK;
 
 // Her timers and memory in the creature record.
 inline int   &LastChoice(edict_s *e) { return e->monsterinfo.misc_state; }

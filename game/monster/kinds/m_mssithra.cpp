@@ -392,19 +392,15 @@ void mssithra_postthink(edict_s *self)
     M_ShowLifeMeter(self, self->health, self->health_max);
 }
 
+// The messages it answers.
+const msgreceiver_s mssithra_receivers[] = {
+    {GMSG_STAND, mssithra_stand},     {GMSG_RUN, mssithra_missile}, {GMSG_MELEE, mssithra_melee},
+    {GMSG_MISSILE, mssithra_missile}, {GMSG_PAIN, mssithra_pain},   {GMSG_DEATH, mssithra_death},
+};
+
 }  // namespace
 
-void MssithraStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_MSSITHRA].msgReceivers;
-    r[GMSG_STAND] = mssithra_stand;
-    r[GMSG_RUN] = mssithra_missile;
-    r[GMSG_MELEE] = mssithra_melee;
-    r[GMSG_MISSILE] = mssithra_missile;
-    r[GMSG_PAIN] = mssithra_pain;
-    r[GMSG_DEATH] = mssithra_death;
-    classStatics[CID_MSSITHRA].resInfo = resources = M_ClassResources(CID_MSSITHRA, mssithra_files);
-}
+void MssithraStaticsInit() { resources = M_ClassStatics(CID_MSSITHRA, mssithra_receivers, mssithra_files); }
 
 void SP_monster_mssithra(edict_s *self)
 {

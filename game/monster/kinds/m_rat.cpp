@@ -47,7 +47,7 @@ constexpr const char *RatSoundNames[NUM_SOUNDS] = {
     "monsters/rat/gib.wav",
 };
 
-constexpr int DMGF_BITE = 0x10000;  // no armour stops a bite or a crush
+constexpr int DMGF_BITE = DMGF_NO_ARMOR;  // no armour stops a bite or a crush
 
 classresource_s *rat_resources;  // this level's, from rat_files
 
@@ -516,24 +516,18 @@ void RatFirstOrder(edict_s *self)
     }
 }
 
+// The messages it answers.
+const msgreceiver_s rat_receivers[] = {
+    {GMSG_STAND, rat_stand}, {GMSG_WALK, rat_walk},
+    {GMSG_RUN, rat_run},     {GMSG_JUMP, [](edict_s *self, qmessage_s *) { M_jump(self); }},
+    {GMSG_MELEE, rat_melee}, {GMSG_WATCH, rat_watch},
+    {GMSG_EAT, rat_eat},     {GMSG_PAIN, rat_pain},
+    {GMSG_DEATH, rat_death}, {GMSG_DEATH_PAIN, rat_dead_pain},
+};
+
 }  // namespace
 
-void RatStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_RAT].msgReceivers;
-    r[GMSG_STAND] = rat_stand;
-    r[GMSG_WALK] = rat_walk;
-    r[GMSG_RUN] = rat_run;
-    r[GMSG_JUMP] = [](edict_s *self, qmessage_s *) { M_jump(self); };
-    r[GMSG_MELEE] = rat_melee;
-    r[GMSG_WATCH] = rat_watch;
-    r[GMSG_EAT] = rat_eat;
-    r[GMSG_PAIN] = rat_pain;
-    r[GMSG_DEATH] = rat_death;
-    r[GMSG_DEATH_PAIN] = rat_dead_pain;
-
-    classStatics[CID_RAT].resInfo = rat_resources = M_ClassResources(CID_RAT, rat_files);
-}
+void RatStaticsInit() { rat_resources = M_ClassStatics(CID_RAT, rat_receivers, rat_files); }
 
 void SP_monster_rat(edict_s *self)
 {

@@ -794,17 +794,13 @@ void SetBarrier(edict_s *self, edict_s *barrier) { self->target_entity = barrier
 
 using namespace riruravave;
 
-void riruravaveStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_RIRURAVAVE].msgReceivers;
-    r[GMSG_STAND] = riruravave_stand;
-    r[GMSG_RUN] = riruravave_run;
-    r[GMSG_MELEE] = riruravave_melee;
-    r[GMSG_MISSILE] = riruravave_missile;
-    r[GMSG_DEATH] = riruravave_death;
-    r[GMSG_EVADE] = riruravave_evade;
-    classStatics[CID_RIRURAVAVE].resInfo = resources = M_ClassResources(CID_RIRURAVAVE, riruravave_files);
-}
+// The messages he answers.
+const msgreceiver_s riruravave_receivers[] = {
+    {GMSG_STAND, riruravave_stand},     {GMSG_RUN, riruravave_run},     {GMSG_MELEE, riruravave_melee},
+    {GMSG_MISSILE, riruravave_missile}, {GMSG_DEATH, riruravave_death}, {GMSG_EVADE, riruravave_evade},
+};
+
+void riruravaveStaticsInit() { resources = M_ClassStatics(CID_RIRURAVAVE, riruravave_receivers, riruravave_files); }
 
 void SP_monster_riruravave(edict_s *self)
 {

@@ -20,7 +20,6 @@ constexpr int   DMGF_ZAP = DMGF_SPELL;
 constexpr int   MOD_LIGHTNING_ZAP = 26;  // a lightning shield's or ball's zap
 constexpr float TRACKING_LIFE = 10, TRACKING_TOP_WEIGHT = 4, TRACKING_TOP_SPEED = 1000;
 constexpr float BEAM_SPEED = 1250;
-constexpr int   HP_MISSILE_BURST = 5;  // the priestess missile's kind that bursts
 constexpr int   STAFF_STRIKE_SPARKS = 2;
 
 const char *const BEAM_SOUND = "monsters/seraph/guard/spell.wav";
@@ -48,7 +47,7 @@ void riruravave_shot_expire(edict_s *self) { G_FreeEdict(self); }
 
 void Burst(edict_s *shot)
 {
-    gi.CreateEffect(shot, FX_HP_MISSILE, FXF_AT_OWNER, shot->entstate.origin, "vb", vec3_origin, HP_MISSILE_BURST);
+    gi.CreateEffect(shot, FX_HP_MISSILE, FXF_AT_OWNER, shot->entstate.origin, "vb", vec3_origin, FX_HP_MISSILE_EXPLODE);
 }
 
 void riruravave_proj1_blocked(edict_s *self, trace_s *trace);

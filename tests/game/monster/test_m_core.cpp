@@ -187,6 +187,63 @@ TEST_F(MonsterCoreTest, MovesAreFoundAgainByTheirNames)
     EXPECT_EQ(M_MoveName(&other), nullptr);
 }
 
+namespace statics {
+void Before(edict_s *, qmessage_s *) {}
+void Stand(edict_s *, qmessage_s *) {}
+void Run(edict_s *, qmessage_s *) {}
+}  // namespace statics
+
+TEST_F(MonsterCoreTest, AKindsStaticsTakeEachListedReceiverByItsMessageAndItsResources)
+{
+    using statics::Before;
+    using statics::Run;
+    using statics::Stand;
+    struct Case {
+        const char                *what;
+        int                        class_id;
+        std::vector<msgreceiver_s> rows;
+        msghandler_t               stand, run, pain;  // after, where every one was Before
+        bool                       resources;
+    };
+    const Case cases[] = {
+        {"each row by its message", tc::CID_TEST, {{GMSG_STAND, Stand}, {GMSG_RUN, Run}}, Stand, Run, Before, true},
+        {"two rows for one message, the later",
+         tc::CID_TEST,
+         {{GMSG_STAND, Stand}, {GMSG_STAND, Run}},
+         Run,
+         Before,
+         Before,
+         true},
+        {"a row may clear a receiver", tc::CID_TEST, {{GMSG_PAIN, nullptr}}, Before, Before, nullptr, true},
+        {"messages out of range passed over",
+         tc::CID_TEST,
+         {{-1, Stand}, {NUM_MESSAGES, Stand}},
+         Before,
+         Before,
+         Before,
+         true},
+        {"a class out of range", NUM_CLASSIDS, {{GMSG_STAND, Stand}}, Before, Before, Before, false},
+    };
+    const classstatics_s kept = classStatics[tc::CID_TEST];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msghandler_t *r = classStatics[tc::CID_TEST].msgReceivers;
+        r[GMSG_STAND] = r[GMSG_RUN] = r[GMSG_PAIN] = Before;
+        classStatics[tc::CID_TEST].resInfo = nullptr;
+        classresource_s *res = M_ClassStatics(c.class_id, c.rows, tc::files);
+        EXPECT_EQ(r[GMSG_STAND], c.stand);
+        EXPECT_EQ(r[GMSG_RUN], c.run);
+        EXPECT_EQ(r[GMSG_PAIN], c.pain);
+        EXPECT_EQ(res != nullptr, c.resources);
+        EXPECT_EQ(classStatics[tc::CID_TEST].resInfo, res);
+        if (res) {
+            EXPECT_EQ(res->numAnims, tc::NUM_ANIMS);
+            EXPECT_EQ(res->animations[tc::ANIM_RUN], &tc::move_run);
+        }
+    }
+    classStatics[tc::CID_TEST] = kept;
+}
+
 TEST_F(MonsterCoreTest, AMeleeStrikeAtAWallHitsTheAttackerItself)
 {
     edict_s *c = Creature(), *victim = G_Spawn();
