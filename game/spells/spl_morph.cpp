@@ -299,7 +299,7 @@ void reset_morph_to_elf(edict_s *player)
     player->die = G_CB(player_die_callback);
     SetFlags(player, 0, FL_TEAMSLAVE | FL_CHICKEN | FL_SUPER_CHICKEN);
     player->air_until = level.time + 20;
-    player->entstate.effect_flags = static_cast<unsigned>(pi.effects = 0x12c);
+    player->entstate.effect_flags = static_cast<unsigned>(pi.effects = EF_CREATURE | EF_PLAYER_MODEL | EF_PLAYER_PARTS);
     player->entstate.frame = 0;
     pi.frame = 0;
     player->entstate.skinnum = 0;

@@ -51,7 +51,7 @@ playerstate_s MakeState(int i)
           &ps.armour_kind, &ps.dead_state, &ps.deathmatch_flags, &ps.ground_surface_flags})
         *v = r.Int();
     if (r.Below(2))
-        ps.entity_flags |= 0x8000;  // the chicken's tables
+        ps.entity_flags |= FL_CHICKEN;  // the chicken's tables
     ps.upper_sequence = r.Below(300);
     ps.lower_sequence = r.Below(300);
     ps.upper_frame = r.Below(60);

@@ -1005,9 +1005,10 @@ TEST(Layering, ASecondDefinitionOfASharedNumberIsFoundInEveryForm)
 // a class id where an entity's class is set or compared and where a class's
 // statics are indexed, a sound channel where a number would be cast to one,
 // a deathmatch flag where the flags are tested, and a bit of an entity's
-// flag words where it is set, cleared or tested, a material and a player
-// sequence where they are set or compared. A record a codec carries
-// holds any bits, and no flags at all is 0.
+// flag words where it is set, cleared or tested, the same on the player
+// library's copies of them and on the movement flags it shares with the game
+// and the client, a material and a player sequence where they are set or
+// compared. A record a codec carries holds any bits, and no flags at all is 0.
 // String literals and comments are left out of the reading.
 struct rawform_s {
     const char *family;
@@ -1025,7 +1026,13 @@ const std::vector<rawform_s> &RawForms()
         {"deathmatch flag", std::regex(R"(\bdm_?flags\b(?:->value\))?\s*[&|]\s*\(?\s*(?:0x)?[0-9])")},
         {"entity flag",
          std::regex(
-             R"((?:->|\bentstate\.|\bcurrent\.)(?:effect_flags|render_flags|server_flags|entity_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
+             R"((?:->|\bentstate\.|\bcurrent\.|\bps\.)(?:effect_flags|render_flags|server_flags|entity_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
+        {"entity flag",
+         std::regex(
+             R"(\b(?:pi|playerinfo|cl_predictinfo)(?:->|\.)(?:flags|effects|render_flags)\s*(?:\|=|&=|==|!=|=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
+        {"movement flag",
+         std::regex(
+             R"((?:\bpi(?:->|\.)(?:pm_flags|w_flags)|\b(?:state|pmove)\.(?:move_flags|swim_flags|move_events))\s*(?:\|=|&=|==|!=|&|\|)\s*~?\(?\s*(?:0x[0-9a-fA-F]+|[1-9][0-9]*))")},
         {"material", std::regex(R"(\bmaterialtype\s*(?:==|!=|=)\s*[1-9])")},
         {"player sequence", std::regex(R"(\b(?:upper_seq|lower_seq|player_sequence)\s*(?:==|!=|=)\s*[1-9])")},
     };
@@ -1099,6 +1106,21 @@ TEST(Layering, ARawNumberWhereANameBelongsIsFoundInEveryForm)
         {"a server flag by number", "    EXPECT_TRUE(g->server_flags & 0x20);\n", true},
         {"an entity flag in a list by number", "    ent->entity_flags &= ~(0x4u | FL_FLY);\n", true},
         {"a render flag by number", "    ent->entstate.render_flags |= 0x2;\n", true},
+        {"the library's entity flags by number", "    bool super = (pi->flags & 0x20000) != 0;\n", true},
+        {"the library's effect flags cleared by number", "    pi->effects &= ~(0x1000 | EF_HANDS_BURN);\n", true},
+        {"the library's effect flags set by number", "    pi.effects = 0x80000;\n", true},
+        {"the game's copy of the library's flags by number", "    if (ent->client->playerinfo.flags & 0x8000)\n", true},
+        {"a player state's entity flags by number", "    ps.entity_flags |= 0x8000;\n", true},
+        {"the library's movement flags by number", "    pi->pm_flags |= 0x40;\n", true},
+        {"the library's swim flags by number", "    if (pi->w_flags & (0x04 | SWIMF_UNDER))\n", true},
+        {"a movement state's flags by number", "    bool hold = (pm.state.move_flags & 0x40) != 0;\n", true},
+        {"a player state's movement flags by number", "    cl->ps.pmove.move_flags &= ~0x80;\n", true},
+        {"a movement state's events by number", "    if (pm.state.move_events & 0x1)\n", true},
+        {"the library's flags by name", "    pi->flags |= FL_FROZEN | FL_FLY;\n", false},
+        {"the library's movement flags by name", "    pi->pm_flags = row.switch2 ? (pi->pm_flags | PMF_HOLD) : 0;\n",
+         false},
+        {"a movement record the codec carries", "    p.pmove.move_flags = 0x44;\n", false},
+        {"another record's flags", "    if (row.flags & 0xffff)\n", false},
         {"a material by number", "    body->materialtype = 10;\n", true},
         {"a material compared by number", "    return e->materialtype == 11 ? FXF_OPTION3 : 0;\n", true},
         {"a player sequence by number", "    bool flip = pi->lower_seq == 206;\n", true},

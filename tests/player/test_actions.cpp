@@ -449,7 +449,7 @@ TEST_F(PlayerActions, AfterAForwardFlipTheLowCeilingKeepsThePlayerDown)
 
 TEST_F(PlayerActions, JumpsPushByTheirFramesNumbers)
 {
-    pi.effects = 0x80000;  // the speed shrine
+    pi.effects = EF_SPEED;  // the speed shrine
     PlayerJumpMoveForce(&pi, 250, 0, 0);
     EXPECT_NEAR(pi.velocity[0], 412.5f, 0.01f);
     pi.effects = 0;
@@ -524,13 +524,13 @@ TEST_F(PlayerActions, OneHandEffectAtATimeGoesOnAndOffWithItsEvent)
     for (const case_s &c : cases) {
         SCOPED_TRACE(c.kind);
         SetUp();
-        pi.effects = 0x2000;
+        pi.effects = EF_HANDS_BURN;
         PlayerSetHandFX(&pi, c.kind, 0);
         ASSERT_EQ(effects.size(), 1u);
         EXPECT_EQ(effects[0].event, c.on_event);
         EXPECT_EQ(effects[0].type, c.type);
         EXPECT_EQ(pi.persistent.hand_fx_kind, c.kind);
-        pi.effects |= 0x1;
+        pi.effects |= EF_SPIN;  // any bit: the effects are put out only while one is on
         TurnOffPlayerEffects(&pi);
         ASSERT_EQ(effects.size(), 2u);
         EXPECT_TRUE(effects[1].remove);
@@ -539,7 +539,7 @@ TEST_F(PlayerActions, OneHandEffectAtATimeGoesOnAndOffWithItsEvent)
         EXPECT_EQ(pi.persistent.hand_fx_kind, 0);
     }
     SetUp();
-    pi.effects = 0x2000;
+    pi.effects = EF_HANDS_BURN;
     PlayerSetHandFX(&pi, 0, 0);
     EXPECT_TRUE(effects.empty());
     EXPECT_EQ(pi.effects, 0) << "kind 0 only clears the hand-effect bit";
