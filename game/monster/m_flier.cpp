@@ -9,6 +9,7 @@ namespace {
 
 constexpr float DODGE_RADIUS = 1024;
 constexpr float FLIER_DEAD_HALF_WIDTH = 16;
+constexpr float FLINCH_DEBOUNCE = 2;
 
 // Whether `what` is a shot of its enemy's whose flight runs against the
 // bearing to its enemy by more than `dot` (a cosine, near -1 straight at it).
@@ -37,6 +38,16 @@ bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t
         picked = true;
     }
     return picked;
+}
+
+bool MG_Flinches(edict_s *self, int force, bool at_the_mark)
+{
+    monsterinfo_s &mi = self->monsterinfo;  // misc_timer2: when the next flinch may come
+    const bool     too_soon = at_the_mark ? level.time < mi.misc_timer2 : level.time <= mi.misc_timer2;
+    if (!force && (irand(0, 10) > 1 || too_soon))
+        return false;
+    mi.misc_timer2 = level.time + FLINCH_DEBOUNCE;
+    return true;
 }
 
 void MG_FlierDeadBox(edict_s *self, float height)

@@ -163,7 +163,7 @@ qboolean MG_ExtraCheckJump(edict_s *self)
         VectorCopy(tr.endpos, down);
         down[2] -= 1024;
         trace_s fall;
-        gi.trace(tr.endpos, self->box_min, maxs, down, self, 0x7fffffff, &fall);
+        gi.trace(tr.endpos, self->box_min, maxs, down, self, MASK_ALL, &fall);
         if (fall.allsolid || fall.startsolid || fall.fraction == 1.0f)
             return false;
         if (!(fall.contents & CONTENTS_SOLID) && fall.ent != self->enemy)
@@ -208,7 +208,7 @@ qboolean MG_ExtraCheckJump(edict_s *self)
     vec3_t over;
     VectorMA(top, 64, forward, over);
     over[2] -= 24;
-    gi.trace(top, self->box_min, self->box_max, over, self, 0x7fffffff, &tr);
+    gi.trace(top, self->box_min, self->box_max, over, self, MASK_ALL, &tr);
     if (tr.allsolid || tr.startsolid || tr.fraction < 0.1f)
         return false;
     vec3_t dir;

@@ -196,6 +196,7 @@ enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
 
 constexpr int   MASK_MONSTERSOLID = 0x2020003;
 constexpr int   MASK_MELEE_LINE = 0x6000003;
+constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
 constexpr float STEPSIZE = 18;
@@ -458,6 +459,10 @@ void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
 // sets the dodge from the flier's right and up. True when any was picked.
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
+// A flier's pain: true when it flinches. A forced blow always does, another
+// two times in eleven once its last flinch is two seconds behind it
+// (`at_the_mark`: a blow at that very moment comes after it).
+bool MG_Flinches(edict_s *self, int force, bool at_the_mark);
 void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
 // A flier's death blow: unless held, gravity and the step take it with its
 // dead box, and false says it bursts (health below `debris_health`); else
@@ -559,6 +564,14 @@ bool            M_HurledLanding(edict_s *self, int launch, int land, float elast
 // The hurl itself, along the blow's way `along`: at `speed`, up by
 // `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
 void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
+// A creature's pain message as the damage code posts it: what was hurt (for
+// the assassin, what hurt it), who by, whether the pain is forced on it (it
+// had no enemy yet), the damage taken and where the blow struck.
+struct pain_s {
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      forced = 0, damage = 0, location = 0;
+};
+pain_s M_ReadPain(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.
@@ -659,3 +672,9 @@ void projectile_face_flight(edict_s *self, bool negate_pitch);
 // A shot stuck where it struck: it stops, shows `stuck_flag`, touches no
 // more and bursts by `burst` half a second to a second and a half later.
 void projectile_stick(edict_s *self, unsigned stuck_flag, thinkcb_t burst);
+
+// A shot its caster holds on to (a globe, a sphere): owned by the caster,
+// at its enemy, and knowing it by its spawn time, so that the caster's slot
+// taken by another entity is not taken for the caster.
+void     M_HoldShot(edict_s *shot, edict_s *caster);
+edict_s *M_ShotCaster(const edict_s *shot);  // null once the caster is gone

@@ -24,7 +24,6 @@ constexpr const char *SPOT_CLASS = "assassin_spot";
 constexpr float       DAGGER_SPEED = 500, DAGGER_REFLECT_SPEED = 250, DAGGER_LIFE = 3;
 constexpr int         DAGGER_REFLECTIONS = 8;
 constexpr int         MASK_DAGGER = MASK_MELEE_LINE;
-constexpr unsigned    SURF_SKY = 0x4;
 constexpr float       SPOT_LIFE = 2;
 constexpr float       CLOAK_RGB = 50, CLOAK_ALPHA = 150;
 

@@ -46,15 +46,6 @@ bool ClassIs(const edict_s *e, std::initializer_list<const char *> names)
     return false;
 }
 
-// A limb's spot: 30% of the box top above the origin, beside the body.
-void LimbOffset(const edict_s *self, float right, vec3_t out)
-{
-    vec3_t r;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, right, out);
-    out[2] += self->box_max[2] * 0.3f;
-}
-
 void Finish(edict_s *self)
 {
     if (self->health <= 0)
@@ -63,14 +54,14 @@ void Finish(edict_s *self)
     T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
 }
 
-// Head and torso go with blood and take the life with them.
-void ThrowTrunk(edict_s *self, int bits, int damage, float up, int debris, int torso)
+// The torso goes with blood and takes the life with it, as the head does.
+void ThrowTorso(edict_s *self, int bits, int damage)
 {
-    const vec3_t offset = {0, 0, up};
-    ThrowBodyPart(self, offset, bits, damage, torso);
+    const vec3_t offset = {0, 0, 12};
+    ThrowBodyPart(self, offset, bits, damage, 1);
     vec3_t at;
     VectorAdd(self->entstate.origin, offset, at);
-    SprayDebris(self, at, debris);
+    SprayDebris(self, at, 12);
     Finish(self);
 }
 
@@ -79,7 +70,7 @@ void ThrowLimb(edict_s *self, int bits, int damage, float right)
     if (!bits)
         return;
     vec3_t offset;
-    LimbOffset(self, right, offset);
+    M_LimbSpot(self, right, offset);
     ThrowBodyPart(self, offset, bits, damage, 0);
 }
 
@@ -105,15 +96,6 @@ int ThrowingArm(int hl)
     return hl;
 }
 
-bool canthrownode_as(edict_s *self, int node, int &bits)
-{
-    if (!M_NodeShown(self, node))
-        return false;
-    M_HideNode(self, node);
-    bits |= M_NodeBit(node);
-    return true;
-}
-
 struct limbcut_s {
     int   location, node;
     bool  heavy;  // a damaged node takes half as much again
@@ -134,36 +116,36 @@ void CutOff(edict_s *self, const limbcut_s &c, int damage)
     int bits = 0;
     switch (c.location) {
     case hl_Head:
-        canthrownode_as(self, NODE_HEAD, bits);
-        ThrowTrunk(self, bits, damage, 18, 8, 0);
+        M_ThrowNode(self, NODE_HEAD, bits);
+        M_SeverHead(self, bits, 18, damage);
         break;
     case hl_TorsoFront:
     case hl_TorsoBack:
         for (int n : {NODE_TORSOFRONT, NODE_TORSOBACK, NODE_HEAD, NODE_R4ARM, NODE_L4ARM, NODE_KNIFES, NODE_LUPPERARM,
                       NODE_RUPPERARM})
-            canthrownode_as(self, n, bits);
+            M_ThrowNode(self, n, bits);
         assassin_dropweapon(self, BIT_LKNIFE | BIT_RKNIFE);
-        ThrowTrunk(self, bits, damage, 12, 12, 1);
+        ThrowTorso(self, bits, damage);
         break;
     case hl_ArmUpperLeft:
-        canthrownode_as(self, NODE_L4ARM, bits);
-        canthrownode_as(self, NODE_LUPPERARM, bits);
+        M_ThrowNode(self, NODE_L4ARM, bits);
+        M_ThrowNode(self, NODE_LUPPERARM, bits);
         assassin_dropweapon(self, BIT_LKNIFE);
         ThrowLimb(self, bits, damage, -10);
         break;
     case hl_ArmLowerLeft:
-        canthrownode_as(self, NODE_L4ARM, bits);
+        M_ThrowNode(self, NODE_L4ARM, bits);
         assassin_dropweapon(self, BIT_LKNIFE);
         ThrowLimb(self, bits, damage, -10);
         break;
     case hl_ArmUpperRight:
-        canthrownode_as(self, NODE_R4ARM, bits);
-        canthrownode_as(self, NODE_RUPPERARM, bits);
+        M_ThrowNode(self, NODE_R4ARM, bits);
+        M_ThrowNode(self, NODE_RUPPERARM, bits);
         assassin_dropweapon(self, BIT_RKNIFE);
         ThrowLimb(self, bits, damage, 10);
         break;
     case hl_ArmLowerRight:
-        canthrownode_as(self, NODE_R4ARM, bits);
+        M_ThrowNode(self, NODE_R4ARM, bits);
         assassin_dropweapon(self, BIT_RKNIFE);
         ThrowLimb(self, bits, damage, 10);
         break;
@@ -193,8 +175,8 @@ void Leg(edict_s *self, int hl, int damage)
             return;
         int bits = 0;
         if (l.lower)
-            canthrownode_as(self, l.lower, bits);
-        canthrownode_as(self, l.node, bits);
+            M_ThrowNode(self, l.lower, bits);
+        M_ThrowNode(self, l.node, bits);
         ThrowLimb(self, bits, damage, -10);
         return;
     }

@@ -16,7 +16,7 @@ namespace gorgon {
 
 namespace {
 
-constexpr int   JUMP_PROBE_MASK = 0x202003b;
+constexpr int   JUMP_PROBE_MASK = MASK_MONSTERSOLID | MASK_LIQUID;
 constexpr float JUMP_REACH = 400;
 constexpr int   SPLASH_SIZE = 224;
 
@@ -38,6 +38,17 @@ edict_s *Toy(edict_s *self)
     if (!v || !v->in_use || v->spawn_time != HeldToyStamp(self) || v->health <= 0)
         return nullptr;
     return v;
+}
+
+// A victim gone from the jaws (freed, its slot reused, or dead) ends the
+// snatch; false when the jaws held nothing.
+bool LostToy(edict_s *self)
+{
+    if (!HeldToy(self))
+        return false;
+    gorgon_release_toy(self);
+    gorgon_done_gore(self);
+    return true;
 }
 
 void Splash(edict_s *self, int flags)
@@ -321,10 +332,7 @@ void gorgon_toy_ofs(edict_s *self, float f, float r, float u)
 {
     edict_s *toy = Toy(self);
     if (!toy) {
-        if (HeldToy(self)) {
-            gorgon_release_toy(self);
-            gorgon_done_gore(self);
-        }
+        LostToy(self);
         return;
     }
     const float scale = Scale(self);
@@ -366,12 +374,8 @@ void gorgon_ready_catch(edict_s *self)
 {
     edict_s *toy = Toy(self);
     if (!toy) {
-        if (HeldToy(self)) {
-            gorgon_release_toy(self);
-            gorgon_done_gore(self);
-            return;
-        }
-        SetAnim(self, ANIM_CATCH);
+        if (!LostToy(self))
+            SetAnim(self, ANIM_CATCH);
         return;
     }
     const float reach = std::max(25.6f * Scale(self), 48.0f);

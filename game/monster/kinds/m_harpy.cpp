@@ -442,14 +442,12 @@ void harpy_pain(edict_s *self, qmessage_s *msg)
         SetAnim(self, ANIM_TAKEOFF);
         return;
     }
-    monsterinfo_s &mi = self->monsterinfo;  // misc_timer2: the next pain
-    if (!force && (irand(0, 10) > 1 || level.time <= mi.misc_timer2))
+    if (!MG_Flinches(self, force, false))
         return;
     if (irand(0, 1) == 0)
         harpy_pain2_noise(self);
     else
         harpy_pain1_noise(self);
-    mi.misc_timer2 = level.time + 2;
     SetAnim(self, ANIM_PAIN1);
 }
 

@@ -747,10 +747,8 @@ void imp_pain(edict_s *self, qmessage_s *msg)
         SetAnim(self, ANIM_TAKEOFF);
         return;
     }
-    monsterinfo_s &mi = self->monsterinfo;  // misc_timer2: the pain debounce
-    if (!force && (irand(0, 10) > 1 || level.time < mi.misc_timer2))
+    if (!MG_Flinches(self, force, true))
         return;
-    mi.misc_timer2 = level.time + 2;
     SetAnim(self, self->anim_id == ANIM_DIVE_GO || self->anim_id == ANIM_DIVE_LOOP ? ANIM_DIVE_END : ANIM_PAIN1);
 }
 

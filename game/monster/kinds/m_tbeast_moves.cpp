@@ -151,40 +151,13 @@ const animframe_s tbeast_frames_walkrt[] = {
     F(317, tbeast_run_think, 16),
     F(318, tbeast_run_think, 24),
 };
-const animframe_s tbeast_frames_jump[] = {
-    F(141, nullptr, 0, tbeast_growl),
-    F(142),
-    F(143),
-    F(144),
-    F(145),
-    F(146),
-    FM(147, tbeast_leap, 250, 0, 400, nullptr, 0, nullptr),
-    F(148),
-    F(149),
-    F(150),
-    F(151, nullptr, 0, tbeast_check_landed),
-    F(152, nullptr, 0, tbeast_check_landed),
-    F(153, nullptr, 0, tbeast_check_landed),
-    F(154, nullptr, 0, tbeast_check_landed),
-    F(155, nullptr, 0, tbeast_check_landed),
-};
-const animframe_s tbeast_frames_forced_jump[] = {
-    F(141),
-    F(142),
-    F(143),
-    F(144),
-    F(145),
-    F(146),
-    F(147, nullptr, 0, tbeast_apply_jump),
-    F(148),
-    F(149),
-    F(150),
-    F(151, nullptr, 0, tbeast_check_landed),
-    F(152, nullptr, 0, tbeast_check_landed),
-    F(153, nullptr, 0, tbeast_check_landed),
-    F(154, nullptr, 0, tbeast_check_landed),
-    F(155, nullptr, 0, tbeast_check_landed),
-};
+// Both jumps fly alike once off the ground.
+constexpr auto tbeast_frames_flight = Frames(FrameRun<3>(F(148)), FrameRun<5>(F(151, nullptr, 0, tbeast_check_landed)));
+constexpr auto tbeast_frames_jump = Frames(F(141, nullptr, 0, tbeast_growl), FrameRun<5>(F(142)),
+                                           FM(147, tbeast_leap, 250, 0, 400, nullptr, 0, nullptr),
+                                           tbeast_frames_flight);
+constexpr auto tbeast_frames_forced_jump = Frames(FrameRun<6>(F(141)), F(147, nullptr, 0, tbeast_apply_jump),
+                                                  tbeast_frames_flight);
 const animframe_s tbeast_frames_inair[] = {
     F(156, nullptr, 0, tbeast_check_landed),
 };
@@ -193,9 +166,6 @@ const animframe_s tbeast_frames_land[] = {
 };
 const animframe_s tbeast_frames_ginair[] = {
     F(156, nullptr, 0, tbeast_gcheck_landed),
-};
-const animframe_s tbeast_frames_gland[] = {
-    F(157, nullptr, 0, tbeast_land), F(158), F(159, nullptr, 0, tbeast_snort), F(160), F(161), F(162), F(163),
 };
 const animframe_s tbeast_frames_stand[] = {
     F(233, ai_stand), F(234, ai_stand), F(235, ai_stand, 0, tbeast_snort),
@@ -449,7 +419,8 @@ const animmove_s tbeast_move_forced_jump = Move(tbeast_frames_forced_jump, tbeas
 const animmove_s tbeast_move_inair = Move(tbeast_frames_inair, nullptr);
 const animmove_s tbeast_move_land = Move(tbeast_frames_land, tbeast_pause);
 const animmove_s tbeast_move_ginair = Move(tbeast_frames_ginair, nullptr);
-const animmove_s tbeast_move_gland = Move(tbeast_frames_gland, tbeast_done_gore);
+// The same landing, after a gore in the air.
+const animmove_s tbeast_move_gland = Move(tbeast_frames_land, tbeast_done_gore);
 const animmove_s tbeast_move_stand = Move(tbeast_frames_stand, tbeast_standorder);
 const animmove_s tbeast_move_delay = Move(tbeast_frames_delay, tbeast_pause);
 const animmove_s tbeast_move_die = Move(tbeast_frames_die, tbeast_dead);

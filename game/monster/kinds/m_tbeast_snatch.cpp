@@ -22,7 +22,6 @@ constexpr int      MAX_CONTACTS = 1024;
 constexpr int      INSECT_BLOOD = FXF_OPTION3;
 constexpr int      INSECT_GORE = FXF_OPTION2 | FXF_OPTION3;
 constexpr unsigned HELD_FLEW = 0x100;  // misc_state: the victim flew before the hold
-constexpr int      MASK_ALL = 0x7fffffff;
 constexpr int      MASK_BODY = MASK_MONSTERSOLID;
 constexpr float    NEXT_FRAME = FRAMETIME / 2;  // a post-think runs once its time has passed: again next frame
 
