@@ -366,6 +366,7 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
+void     M_StartHealth(edict_s *self, int base);  // the map's health, else base; grown, and full
 void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
 void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
 void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
@@ -568,6 +569,14 @@ bool            M_HurledLanding(edict_s *self, int launch, int land, float elast
 // The hurl itself, along the blow's way `along`: at `speed`, up by
 // `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
 void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
+// A creature's pain message as the damage code posts it: what was hurt (for
+// the assassin, what hurt it), who by, whether the pain is forced on it (it
+// had no enemy yet), the damage taken and where the blow struck.
+struct pain_s {
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      forced = 0, damage = 0, location = 0;
+};
+pain_s M_ReadPain(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.
@@ -668,3 +677,9 @@ void projectile_face_flight(edict_s *self, bool negate_pitch);
 // A shot stuck where it struck: it stops, shows `stuck_flag`, touches no
 // more and bursts by `burst` half a second to a second and a half later.
 void projectile_stick(edict_s *self, unsigned stuck_flag, thinkcb_t burst);
+
+// A shot its caster holds on to (a globe, a sphere): owned by the caster,
+// at its enemy, and knowing it by its spawn time, so that the caster's slot
+// taken by another entity is not taken for the caster.
+void     M_HoldShot(edict_s *shot, edict_s *caster);
+edict_s *M_ShotCaster(const edict_s *shot);  // null once the caster is gone

@@ -96,3 +96,16 @@ void projectile_stick(edict_s *self, unsigned stuck_flag, thinkcb_t burst)
 }
 
 G_CALLBACKS(m_projectile, G_CALLBACK(projectile_homethink));
+
+void M_HoldShot(edict_s *shot, edict_s *caster)
+{
+    shot->owner = caster;
+    shot->caster_spawn_time = caster->spawn_time;
+    shot->enemy = caster->enemy;
+}
+
+edict_s *M_ShotCaster(const edict_s *shot)
+{
+    edict_s *caster = shot->owner;
+    return caster && caster->in_use && caster->spawn_time == shot->caster_spawn_time ? caster : nullptr;
+}

@@ -11,6 +11,7 @@
 #include "game/framework/g_phys.h"
 #include "game/framework/g_records.h"
 #include "game/framework/g_utils.h"
+#include "game/monster/m_monster.h"  // a shot held by its caster
 #include "game/player/p_game_local.h"
 #include "game/world/g_entities.h"
 #include "qcommon/fx_ids.h"
@@ -27,19 +28,15 @@ constexpr float SPHERE_SPEED = 600, BEAM_RANGE = 2048, BEAM_DRIFT = 320;
 // The caster while the handle still names him, else none.
 edict_s *Caster(const edict_s *sphere)
 {
-    edict_s *c = sphere->owner;
-    if (!c || !c->in_use || !c->client || c->spawn_time != sphere->caster_spawn_time)
-        return nullptr;
-    return c;
+    edict_s *c = M_ShotCaster(sphere);
+    return c && c->client ? c : nullptr;
 }
 
 // A creature caster while the handle still names it, else none.
 edict_s *CreatureCaster(const edict_s *sphere)
 {
-    edict_s *c = sphere->owner;
-    if (!c || !c->in_use || c->client || c->spawn_time != sphere->caster_spawn_time)
-        return nullptr;
-    return c;
+    edict_s *c = M_ShotCaster(sphere);
+    return c && !c->client ? c : nullptr;
 }
 
 bool StillCharging(edict_s *caster)
@@ -408,9 +405,7 @@ void SpellCastCreatureSphere(edict_s *caster, const vec3_t start, const vec3_t a
     sphere->count = 0;
     sphere->solid = SOLID_NOT;
     sphere->dmg = 0;
-    sphere->owner = caster;
-    sphere->caster_spawn_time = caster->spawn_time;
-    sphere->enemy = caster->enemy;
+    M_HoldShot(sphere, caster);
     sphere->reflections_left = 8;
     sphere->think = G_CB(SphereWatcherGrowThink);
     gi.linkentity(sphere);
@@ -434,9 +429,7 @@ void SpellCastSphereOfAnnihilation(edict_s *caster, const vec3_t aim_angles)
     sphere->count = 0;
     sphere->solid = SOLID_NOT;
     sphere->dmg = 0;
-    sphere->owner = caster;
-    sphere->caster_spawn_time = caster->spawn_time;
-    sphere->enemy = caster->enemy;
+    M_HoldShot(sphere, caster);
     sphere->reflections_left = 8;
     sphere->think = SpellPowered(caster) ? G_CB(SpherePoweredGrowThink) : G_CB(SphereGrowThink);
     gi.linkentity(sphere);

@@ -727,10 +727,7 @@ void insect_dead_pain(edict_s *self, qmessage_s *msg)
     }
 }
 
-struct sceneanim_s {
-    int msg, anim, flags;
-};
-constexpr sceneanim_s SceneAnims[] = {
+constexpr c_msg_s SceneAnims[] = {
     {44, ANIM_C_ACTION1, C_FLAG_REPEAT},
     {45, ANIM_C_ACTION2, C_FLAG_REPEAT},
     {46, ANIM_C_ACTION3, C_FLAG_REPEAT},
@@ -750,19 +747,7 @@ constexpr sceneanim_s SceneAnims[] = {
 
 void insect_c_anims(edict_s *self, qmessage_s *msg)
 {
-    ai_c_readmessage(self, msg);
-    monsterinfo_s &mi = self->monsterinfo;
-    mi.c_flags = 0;
-    for (const sceneanim_s &s : SceneAnims) {
-        if (s.msg != msg->id)
-            continue;
-        mi.c_flags = s.flags;
-        SetAnim(self, s.anim);
-        return;
-    }
-    gi.cprintf(nullptr, PRINT_HIGH, "insect_c_anims: invalid MSG_C\n");
-    mi.c_flags = C_FLAG_DISTANCE;
-    SetAnim(self, ANIM_C_IDLE1);
+    C_StartSceneMove(self, msg, {SceneAnims, ANIM_C_IDLE1, C_FLAG_DISTANCE, "insect_c_anims", nullptr});
 }
 
 // ---------------------------------------------------------------------------
@@ -856,8 +841,8 @@ void TcheckrikStaticsInit()
     r[GMSG_CHECK_MOOD] = insect_check_mood;
     r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
     r[GMSG_DEATH_PAIN] = insect_dead_pain;
-    for (const sceneanim_s &s : SceneAnims)
-        r[s.msg] = insect_c_anims;
+    for (const c_msg_s &s : SceneAnims)
+        r[s.id] = insect_c_anims;
 
     classStatics[CID_TCHECKRIK].resInfo = resources = M_ClassResources(CID_TCHECKRIK, insect_files);
 }

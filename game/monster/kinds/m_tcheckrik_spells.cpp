@@ -116,17 +116,9 @@ void InsectStaffTouch(edict_s *self, edict_s *other, plane_s *plane, surface_s *
 // ---------------------------------------------------------------------------
 // The globe
 
-// The globe's caster while it is the one that cast it: a slot reused by
-// another entity is not taken for her.
-edict_s *GlobeCaster(const edict_s *globe)
-{
-    edict_s *caster = globe->owner;
-    return caster && caster->in_use && caster->spawn_time == globe->caster_spawn_time ? caster : nullptr;
-}
-
 void GlobeThink(edict_s *self)
 {
-    edict_s *caster = GlobeCaster(self);
+    edict_s *caster = M_ShotCaster(self);
     if (!caster || (caster->entstate.effect_flags & EF_NO_GLOBE)) {
         gi.RemoveEffects(self, 0);
         G_FreeEdict(self);
@@ -280,9 +272,7 @@ void SpellCastGlobeOfOuchiness(edict_s *caster, const vec3_t, const vec3_t angle
     globe->entstate.effect_flags |= EF_INSECT_GLOBE;
     VectorSet(globe->angle_velocity, 0, 100, 100);
     globe->dmg = 0;
-    globe->owner = caster;
-    globe->caster_spawn_time = caster->spawn_time;
-    globe->enemy = caster->enemy;
+    M_HoldShot(globe, caster);
     globe->count = 0;
     globe->think = G_CB(GlobeThink);
     globe->think_time = level.time + FRAMETIME;

@@ -100,6 +100,31 @@ TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
     }
 }
 
+TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
+{
+    struct Case {
+        const char *what;
+        int         map_health, base, skill, slots, expected;
+    } cases[] = {
+        {"none on the map: the kind's", 0, 75, 1, 1, 75},
+        {"the kind's, grown", 0, 100, 2, 4, 262},
+        {"the map's over the kind's", 40, 75, 3, 1, 80},
+        {"a negative one from the map is kept", -10, 75, 1, 1, -10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Cvar_ForceSet("skill", std::to_string(c.skill).c_str());
+        game.max_clients = c.slots;
+        edict_s *e = G_Spawn();
+        e->health = c.map_health;
+        e->health_max = 1;
+        M_StartHealth(e, c.base);
+        EXPECT_EQ(e->health, c.expected);
+        EXPECT_EQ(e->health_max, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
@@ -731,6 +756,41 @@ TEST_F(MonsterCoreTest, WithoutAValidTargetACreatureIsOrderedToStand)
     }
 }
 
+// A held shot knows its caster only while the caster's slot still holds
+// the one that cast it.
+TEST_F(MonsterCoreTest, AHeldShotKnowsItsCasterUntilTheCastersSlotIsGoneOrTakenAgain)
+{
+    struct Case {
+        const char *what;
+        bool        freed, respawned;
+        bool        known;
+    } cases[] = {
+        {"the caster as it was", false, false, true},
+        {"the caster gone", true, false, false},
+        {"its slot spawned again", false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *caster = Creature(), *enemy = Creature(100, 0), *shot = G_Spawn();
+        caster->spawn_time = 3;
+        caster->enemy = enemy;
+        M_HoldShot(shot, caster);
+        EXPECT_EQ(shot->owner, caster);
+        EXPECT_EQ(shot->enemy, enemy);
+        if (c.freed)
+            caster->in_use = 0;
+        if (c.respawned)
+            caster->spawn_time = 7;
+        EXPECT_EQ(M_ShotCaster(shot), c.known ? caster : nullptr);
+        G_FreeEdict(shot);
+        G_FreeEdict(enemy);
+        if (caster->in_use)
+            G_FreeEdict(caster);
+    }
+    edict_s *loose = G_Spawn();
+    EXPECT_EQ(M_ShotCaster(loose), nullptr) << "a shot nobody holds";
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
@@ -848,6 +908,30 @@ TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZe
     EXPECT_EQ(game.clients[1].ps.stats[STAT_LIFEBAR], 20);
     EXPECT_EQ(game.clients[2].ps.stats[STAT_LIFEBAR], 0);
     EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
+}
+
+static pain_s read_pain;
+static void   ReadPain(edict_s *, qmessage_s *msg) { read_pain = M_ReadPain(msg); }
+
+// A pain message, packed as the damage code packs it, reads back field by
+// field: what was hurt, who by, whether the pain is forced, the damage taken
+// and where the blow struck.
+TEST_F(MonsterCoreTest, APainMessageReadsBackWhatWasHurtWhoByAndHowMuch)
+{
+    classStatics[tc::CID_TEST].msgReceivers[GMSG_PAIN] = ReadPain;
+    edict_s *e = Creature(), *attacker = Creature(300, 0);
+    ClearMessageQueue(e);
+    for (const int forced : {0, 1}) {
+        SCOPED_TRACE(forced);
+        read_pain = {};
+        QPostMessage(e, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", e, attacker, forced, 7, hl_ArmLowerLeft);
+        ProcessMessages(e);
+        EXPECT_EQ(read_pain.target, e);
+        EXPECT_EQ(read_pain.attacker, attacker);
+        EXPECT_EQ(read_pain.forced, forced);
+        EXPECT_EQ(read_pain.damage, 7);
+        EXPECT_EQ(read_pain.location, hl_ArmLowerLeft);
+    }
 }
 
 static int  mood_thinks;
