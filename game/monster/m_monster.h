@@ -139,6 +139,10 @@ struct classfiles_s {
 // The class's resources from its files, registered with this level (the
 // model and every sound): what its statics initialiser hands the class.
 classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
+// Plays the sound of `slot` from a class's resources on `ent`; nothing while
+// the resources are not set up, for a slot past them or one that names no file.
+void M_ClassSound(edict_s *ent, const classresource_s *res, int slot, chan_t channel, float volume = 1,
+                  float attenuation = ATTN_NORM);
 // A message a kind answers and the receiver that answers it.
 struct msgreceiver_s {
     int          msg;
@@ -362,6 +366,7 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
+void     M_StartHealth(edict_s *self, int base);  // the map's health, else base; grown, and full
 void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
 void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
 void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
@@ -584,6 +589,14 @@ bool            M_HurledLanding(edict_s *self, int launch, int land, float elast
 // The hurl itself, along the blow's way `along`: at `speed`, up by
 // `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
 void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
+// A creature's pain message as the damage code posts it: what was hurt (for
+// the assassin, what hurt it), who by, whether the pain is forced on it (it
+// had no enemy yet), the damage taken and where the blow struck.
+struct pain_s {
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      forced = 0, damage = 0, location = 0;
+};
+pain_s M_ReadPain(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.

@@ -100,6 +100,31 @@ TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
     }
 }
 
+TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
+{
+    struct Case {
+        const char *what;
+        int         map_health, base, skill, slots, expected;
+    } cases[] = {
+        {"none on the map: the kind's", 0, 75, 1, 1, 75},
+        {"the kind's, grown", 0, 100, 2, 4, 262},
+        {"the map's over the kind's", 40, 75, 3, 1, 80},
+        {"a negative one from the map is kept", -10, 75, 1, 1, -10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Cvar_ForceSet("skill", std::to_string(c.skill).c_str());
+        game.max_clients = c.slots;
+        edict_s *e = G_Spawn();
+        e->health = c.map_health;
+        e->health_max = 1;
+        M_StartHealth(e, c.base);
+        EXPECT_EQ(e->health, c.expected);
+        EXPECT_EQ(e->health_max, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
@@ -322,6 +347,47 @@ TEST_F(MonsterCoreTest, ACatchLungesUpAndBackOffTheGroundAndItsLastFrameClearsTh
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(c->velocity[i], k.velocity[i], 0.001f) << "axis " << i;
         EXPECT_EQ(c->count, k.count);
+    }
+}
+
+TEST_F(MonsterCoreTest, AClassSoundPlaysOnlyASlotThatNamesASoundOfLoadedResources)
+{
+    struct played_s {
+        edict_s *ent;
+        chan_t   channel;
+        int      index;
+        float    volume, attenuation;
+    };
+    static std::vector<played_s> played;
+    gi.sound = [](edict_s *ent, chan_t channel, int index, float volume, float attenuation, float) {
+        played.push_back({ent, channel, index, volume, attenuation});
+    };
+    int                   sounds[] = {7, 0, 9};
+    const classresource_s res{0, nullptr, 0, 3, sounds};
+    struct Case {
+        const char            *what;
+        const classresource_s *res;
+        int                    slot, index;  // index 0: nothing plays
+    } cases[] = {
+        {"a named slot", &res, 2, 9},          {"the first slot", &res, 0, 7},
+        {"a slot naming no file", &res, 1, 0}, {"a slot before the first", &res, -1, 0},
+        {"a slot past the last", &res, 3, 0},  {"resources not set up", nullptr, 0, 0},
+    };
+    edict_s *e = G_Spawn();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        played.clear();
+        M_ClassSound(e, k.res, k.slot, CHAN_WEAPON, 0.5f, ATTN_IDLE);
+        if (!k.index) {
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].ent, e);
+        EXPECT_EQ(played[0].channel, CHAN_WEAPON);
+        EXPECT_EQ(played[0].index, k.index);
+        EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+        EXPECT_FLOAT_EQ(played[0].attenuation, ATTN_IDLE);
     }
 }
 
@@ -842,6 +908,30 @@ TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZe
     EXPECT_EQ(game.clients[1].ps.stats[STAT_LIFEBAR], 20);
     EXPECT_EQ(game.clients[2].ps.stats[STAT_LIFEBAR], 0);
     EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
+}
+
+static pain_s read_pain;
+static void   ReadPain(edict_s *, qmessage_s *msg) { read_pain = M_ReadPain(msg); }
+
+// A pain message, packed as the damage code packs it, reads back field by
+// field: what was hurt, who by, whether the pain is forced, the damage taken
+// and where the blow struck.
+TEST_F(MonsterCoreTest, APainMessageReadsBackWhatWasHurtWhoByAndHowMuch)
+{
+    classStatics[tc::CID_TEST].msgReceivers[GMSG_PAIN] = ReadPain;
+    edict_s *e = Creature(), *attacker = Creature(300, 0);
+    ClearMessageQueue(e);
+    for (const int forced : {0, 1}) {
+        SCOPED_TRACE(forced);
+        read_pain = {};
+        QPostMessage(e, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", e, attacker, forced, 7, hl_ArmLowerLeft);
+        ProcessMessages(e);
+        EXPECT_EQ(read_pain.target, e);
+        EXPECT_EQ(read_pain.attacker, attacker);
+        EXPECT_EQ(read_pain.forced, forced);
+        EXPECT_EQ(read_pain.damage, 7);
+        EXPECT_EQ(read_pain.location, hl_ArmLowerLeft);
+    }
 }
 
 static int  mood_thinks;
