@@ -482,6 +482,9 @@ bool MG_FlyToClearLine(edict_s *self, const vec3_t goal, const int axis_order[3]
 // the bearing to a seen enemy.
 enum perchwatch_t { PERCH_UNSEEN, PERCH_WATCHING, PERCH_DISTURBED };
 perchwatch_t MG_PerchWatch(edict_s *self, vec3_t to_enemy);
+// A side step along its right, either way at random, turned about when the
+// way is not open for 100.
+void MG_SideStep(edict_s *self, const vec3_t right, flieropen_t open, vec3_t dodge);
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
 // A flier's pain: true when it flinches. A forced blow always does, another
