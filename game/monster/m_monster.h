@@ -139,6 +139,10 @@ struct classfiles_s {
 // The class's resources from its files, registered with this level (the
 // model and every sound): what its statics initialiser hands the class.
 classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
+// Plays the sound of `slot` from a class's resources on `ent`; nothing while
+// the resources are not set up, for a slot past them or one that names no file.
+void M_ClassSound(edict_s *ent, const classresource_s *res, int slot, chan_t channel, float volume = 1,
+                  float attenuation = ATTN_NORM);
 // A message a kind answers and the receiver that answers it.
 struct msgreceiver_s {
     int          msg;

@@ -350,6 +350,47 @@ TEST_F(MonsterCoreTest, ACatchLungesUpAndBackOffTheGroundAndItsLastFrameClearsTh
     }
 }
 
+TEST_F(MonsterCoreTest, AClassSoundPlaysOnlyASlotThatNamesASoundOfLoadedResources)
+{
+    struct played_s {
+        edict_s *ent;
+        chan_t   channel;
+        int      index;
+        float    volume, attenuation;
+    };
+    static std::vector<played_s> played;
+    gi.sound = [](edict_s *ent, chan_t channel, int index, float volume, float attenuation, float) {
+        played.push_back({ent, channel, index, volume, attenuation});
+    };
+    int                   sounds[] = {7, 0, 9};
+    const classresource_s res{0, nullptr, 0, 3, sounds};
+    struct Case {
+        const char            *what;
+        const classresource_s *res;
+        int                    slot, index;  // index 0: nothing plays
+    } cases[] = {
+        {"a named slot", &res, 2, 9},          {"the first slot", &res, 0, 7},
+        {"a slot naming no file", &res, 1, 0}, {"a slot before the first", &res, -1, 0},
+        {"a slot past the last", &res, 3, 0},  {"resources not set up", nullptr, 0, 0},
+    };
+    edict_s *e = G_Spawn();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        played.clear();
+        M_ClassSound(e, k.res, k.slot, CHAN_WEAPON, 0.5f, ATTN_IDLE);
+        if (!k.index) {
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].ent, e);
+        EXPECT_EQ(played[0].channel, CHAN_WEAPON);
+        EXPECT_EQ(played[0].index, k.index);
+        EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+        EXPECT_FLOAT_EQ(played[0].attenuation, ATTN_IDLE);
+    }
+}
+
 TEST_F(MonsterCoreTest, AOneFrameMovePlaysItsFrameThenEndsOnTheNextThink)
 {
     static int               ends;
