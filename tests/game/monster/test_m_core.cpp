@@ -100,6 +100,31 @@ TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
     }
 }
 
+TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
+{
+    struct Case {
+        const char *what;
+        int         map_health, base, skill, slots, expected;
+    } cases[] = {
+        {"none on the map: the kind's", 0, 75, 1, 1, 75},
+        {"the kind's, grown", 0, 100, 2, 4, 262},
+        {"the map's over the kind's", 40, 75, 3, 1, 80},
+        {"a negative one from the map is kept", -10, 75, 1, 1, -10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Cvar_ForceSet("skill", std::to_string(c.skill).c_str());
+        game.max_clients = c.slots;
+        edict_s *e = G_Spawn();
+        e->health = c.map_health;
+        e->health_max = 1;
+        M_StartHealth(e, c.base);
+        EXPECT_EQ(e->health, c.expected);
+        EXPECT_EQ(e->health_max, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
