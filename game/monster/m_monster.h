@@ -338,6 +338,12 @@ extern const std::array<int, NUM_CLASSIDS>             JumpChanceForClass;
 extern const std::array<monstershadow_s, NUM_CLASSIDS> G_MonsterShadow;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMinsForClass;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
+// The box of the creature's class row.
+inline void M_ClassBox(edict_s *self)
+{
+    VectorCopy(STDMinsForClass[self->class_id], self->box_min);
+    VectorCopy(STDMaxsForClass[self->class_id], self->box_max);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up and frame driver (m_frame.cpp)
@@ -362,12 +368,15 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
-void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
-void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
-void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
-void     monster_triggered_start(edict_s *self);
-void     monster_triggered_spawn_use(edict_s *self, edict_s *other, edict_s *activator);
-void     monster_triggered_spawn(edict_s *self);
+// A spawning creature's health: the map's, else the kind's `health`, grown
+// by MonsterHealth, and full.
+void M_StartHealth(edict_s *self, int health);
+void DeadMsgHandler(edict_s *self, qmessage_s *msg);
+void DyingMsgHandler(edict_s *self, qmessage_s *msg);
+void monster_use(edict_s *self, edict_s *other, edict_s *activator);
+void monster_triggered_start(edict_s *self);
+void monster_triggered_spawn_use(edict_s *self, edict_s *other, edict_s *activator);
+void monster_triggered_spawn(edict_s *self);
 // Set by the "nextmonsterframe" cheat: with "freezemonsters" on, the
 // creatures run this one frame.
 extern int MonsterAdvanceFrame;
@@ -614,6 +623,12 @@ inline void M_MarkNodeDamaged(edict_s *self, int node)
 {
     self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
     self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
+}
+// Marks a node wounded unless it is already: it keeps the skin of its first wound.
+inline void M_WoundNode(edict_s *self, int node)
+{
+    if (!M_NodeDamaged(self, node))
+        M_MarkNodeDamaged(self, node);
 }
 
 // Cutting parts away (m_wounds.cpp). An offset from the origin given along
