@@ -6,6 +6,7 @@
 #include "cl_local.h"
 #include "console.h"
 #include "menu.h"
+#include "qcommon/dmflags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -305,21 +306,21 @@ struct dmflag_s {
     bool        yes_is_clear;
 };
 constexpr dmflag_s kDMFlags[] = {
-    {"m_item_weaponsstay", "Weapons Stay", 0x0001, false},
-    {"m_item_allowpowerup", "Allow Shrines", 0x0002, true},
-    {"m_item_shrinechaos", "All Shrines Chaos", 0x0020, false},
-    {"m_item_allowhealth", "Allow Health", 0x0008, true},
-    {"m_item_offensive_spell", "Offensive Weapons", 0x2000, false},
-    {"m_item_defensive_spell", "Defensive Spells", 0x4000, true},
-    {"m_item_infinitemana", "Infinite Mana", 0x0800, false},
-    {"m_item_nonames", "No Names", 0x0004, false},
-    {"m_item_forcerespawn", "Force Respawn", 0x0080, false},
-    {"m_item_allowexit", "Allow Exit", 0x0400, false},
-    {"m_item_samemap", "Same Map", 0x0040, false},
-    {"m_item_leader", "Show Leader", 0x0010, false},
-    {"m_item_teamplay", "Team Play", 0x0100 | 0x0200, false},
-    {"m_item_friendlyfire", "Friendly Fire", 0x1000, false},
-    {"m_item_dismember", "Dismemberment", 0x8000, false},
+    {"m_item_weaponsstay", "Weapons Stay", DF_WEAPONS_STAY, false},
+    {"m_item_allowpowerup", "Allow Shrines", DF_NO_SHRINES, true},
+    {"m_item_shrinechaos", "All Shrines Chaos", DF_ALL_CHAOS, false},
+    {"m_item_allowhealth", "Allow Health", DF_NO_HEALTH, true},
+    {"m_item_offensive_spell", "Offensive Weapons", DF_BLADE_ONLY, false},
+    {"m_item_defensive_spell", "Defensive Spells", DF_NO_DEFENSIVE, true},
+    {"m_item_infinitemana", "Infinite Mana", DF_INFINITE_MANA, false},
+    {"m_item_nonames", "No Names", DF_NO_PIV, false},
+    {"m_item_forcerespawn", "Force Respawn", DF_FORCE_RESPAWN, false},
+    {"m_item_allowexit", "Allow Exit", DF_ALLOW_EXIT, false},
+    {"m_item_samemap", "Same Map", DF_SAME_LEVEL, false},
+    {"m_item_leader", "Show Leader", DF_SHOW_LEADER, false},
+    {"m_item_teamplay", "Team Play", DF_TEAMPLAY, false},
+    {"m_item_friendlyfire", "Friendly Fire", DF_HURT_FRIENDS, false},
+    {"m_item_dismember", "Dismemberment", DF_DISMEMBER, false},
 };
 constexpr int NUM_DMFLAGS = static_cast<int>(std::size(kDMFlags));
 constexpr int TEAMPLAY_ROW = 12;
@@ -335,8 +336,8 @@ void DMFlag_Changed(menuitem_s *item)
     const dmflag_s &f = kDMFlags[item->index];
     int             choice = Choice(item);
     if (item->index == TEAMPLAY_ROW) {
-        flags &= ~(0x0100 | 0x0200);
-        flags |= choice == 1 ? 0x0100 : choice == 2 ? 0x0200 : 0;
+        flags &= ~DF_TEAMPLAY;
+        flags |= choice == 1 ? DF_SKINTEAMS : choice == 2 ? DF_MODELTEAMS : 0;
     } else if ((choice == 1) != f.yes_is_clear) {
         flags |= f.bit;
     } else {
@@ -356,7 +357,7 @@ void M_Menu_DMOptions_f()
         const dmflag_s &f = kDMFlags[i];
         int             current;
         if (i == TEAMPLAY_ROW)
-            current = flags & 0x0100 ? 1 : flags & 0x0200 ? 2 : 0;
+            current = flags & DF_SKINTEAMS ? 1 : flags & DF_MODELTEAMS ? 2 : 0;
         else
             current = ((flags & f.bit) != 0) != f.yes_is_clear;
         InitSpin(dm_items[i], 20 * i, dm_labels[i], f.label, i == TEAMPLAY_ROW ? teamplay_names : yesno, current,

@@ -363,7 +363,7 @@ client_entity_s *FXDebris_Throw(const vec3_t origin, int m, const vec3_t dir, fl
         }
     }
     if (flags & FXF_OPTION3)
-        e->r.flags |= 0x2;
+        e->r.flags |= RF_REFLECTION;
     AddEffect(nullptr, e);
     return e;
 }

@@ -301,6 +301,13 @@ bool M_HurledLanding(edict_s *self, int launch, int land, float elasticity, trac
     return true;
 }
 
+pain_s M_ReadPain(qmessage_s *msg)
+{
+    pain_s p;
+    ParseMsgParms(msg, "eeiii", &p.target, &p.attacker, &p.forced, &p.damage, &p.location);
+    return p;
+}
+
 void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max)
 {
     vec3_t d, back;

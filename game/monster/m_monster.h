@@ -573,6 +573,14 @@ bool            M_HurledLanding(edict_s *self, int launch, int land, float elast
 // The hurl itself, along the blow's way `along`: at `speed`, up by
 // `rise_min` to `rise_max`, turning at `turn` to face where the blow came from.
 void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int rise_min, int rise_max);
+// A creature's pain message as the damage code posts it: what was hurt (for
+// the assassin, what hurt it), who by, whether the pain is forced on it (it
+// had no enemy yet), the damage taken and where the blow struck.
+struct pain_s {
+    edict_s *target = nullptr, *attacker = nullptr;
+    int      forced = 0, damage = 0, location = 0;
+};
+pain_s M_ReadPain(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.

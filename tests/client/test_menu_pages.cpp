@@ -4,6 +4,7 @@
 // join page finding a real server by its "info" reply and joining it.
 #include "menu_fixture.h"
 #include "client/cl_hud.h"
+#include "qcommon/dmflags.h"
 #include "ref_soft/rw_local.h"
 #include "support/udp_peer.h"
 #include "tools/forge/forge.h"
@@ -271,6 +272,38 @@ TEST_F(MenuPages, WithDmflags0TheFlagsPageShowsOnlyTheClearMeansYesFlagsAsYes)
         if (l.find(" : ") != std::string::npos && l.substr(l.find(" : ") + 4) == "Yes")
             yes.push_back(l.substr(0, l.find(" : ")));
     EXPECT_EQ(yes, (std::vector<std::string>{"Allow Shrines", "Allow Health", "Defensive Spells"}));
+}
+
+// Team play is one row over two bits: each choice sets its own bit and
+// clears the other, and the row shows whichever bit is set.
+TEST_F(MenuPages, TheTeamPlayRowSetsOneOfItsTwoBitsAndKeepsTheOthers)
+{
+    const struct {
+        int         presses;  // Right on the row from "disabled"
+        int         bits;
+        const char *shown;
+    } cases[] = {{1, DF_SKINTEAMS, "by skin"}, {2, DF_MODELTEAMS, "by model"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Cvar_SetValue("dmflags", static_cast<float>(DF_WEAPONS_STAY | DF_TEAMPLAY));
+        Open("menu_dmoptions");
+        ASSERT_TRUE(CursorTo("Team Play"));
+        EXPECT_NE(Selected().find("by skin"), std::string::npos) << "both bits read as the first choice";
+        M_ForceMenuOff();
+
+        Cvar_SetValue("dmflags", static_cast<float>(DF_WEAPONS_STAY));
+        Open("menu_dmoptions");
+        ASSERT_TRUE(CursorTo("Team Play"));
+        for (int i = 0; i < c.presses; i++)
+            Press(K_RIGHTARROW);
+        EXPECT_EQ(static_cast<int>(Cvar_VariableValue("dmflags")), DF_WEAPONS_STAY | c.bits);
+        M_ForceMenuOff();
+
+        Open("menu_dmoptions");
+        ASSERT_TRUE(CursorTo("Team Play"));
+        EXPECT_NE(Selected().find(c.shown), std::string::npos) << Selected();
+        M_ForceMenuOff();
+    }
 }
 
 // The video page changes its variables as it goes and restarts the video on

@@ -380,9 +380,7 @@ void ogle_melee(edict_s *self, qmessage_s *)
 
 void ogle_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      knock = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &knock, &damage, &location);
+    const edict_s *attacker = M_ReadPain(msg).attacker;
     self->monsterinfo.mood_think = G_CB(ogle_mood_think);
     if (!attacker || infront(self, attacker)) {
         const int r = irand(0, 100);

@@ -592,12 +592,10 @@ void plagueElf_missile(edict_s *self, qmessage_s *)
 
 void plagueElf_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    const pain_s pain = M_ReadPain(msg);
     pelf_init_phase_in(self);
     monsterinfo_s &mi = self->monsterinfo;
-    if (!Fleeing(self) && !force && static_cast<float>(damage) < flrand(0, static_cast<float>(self->health)))
+    if (!Fleeing(self) && !pain.forced && static_cast<float>(pain.damage) < flrand(0, static_cast<float>(self->health)))
         return;
     if (level.time < self->burn_time)
         mi.aiflags |= AIF_COWARD;

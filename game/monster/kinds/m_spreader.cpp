@@ -534,10 +534,7 @@ void spreader_evade(edict_s *self, qmessage_s *msg)
 
 void spreader_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *inflictor = nullptr, *attacker = nullptr;
-    int      forced = 0, damage = 0, hl = 0;
-    ParseMsgParms(msg, "eeiii", &inflictor, &attacker, &forced, &damage, &hl);
-    if (!forced) {
+    if (!M_ReadPain(msg).forced) {
         if (flrand(0, static_cast<float>(self->health_max + 50)) <= static_cast<float>(self->health))
             return;
         if (irand(0, 2) == 0)

@@ -286,12 +286,10 @@ void CutMiddle(edict_s *self, int damage, bool sever, int *mask)
 
 void ssithra_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      first_hit = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &first_hit, &damage, &location);
+    const bool forced = M_ReadPain(msg).forced;
     if (self->dead_state == 2 || self->health <= 0)
         return;
-    if (!first_hit) {
+    if (!forced) {
         const bool may = self->pain_time == 0 || (irand(0, 10) > 4 && self->groundentity);
         if (!may || !LevelTimeReached(self->pain_time))
             return;

@@ -891,6 +891,30 @@ TEST_F(LifeMeterTest, ALifeMeterReachesEveryClientSlotBelowMaxclientsAndZeroOfZe
     EXPECT_EQ(game.clients[3].ps.stats[STAT_LIFEBAR + 4], 0);
 }
 
+static pain_s read_pain;
+static void   ReadPain(edict_s *, qmessage_s *msg) { read_pain = M_ReadPain(msg); }
+
+// A pain message, packed as the damage code packs it, reads back field by
+// field: what was hurt, who by, whether the pain is forced, the damage taken
+// and where the blow struck.
+TEST_F(MonsterCoreTest, APainMessageReadsBackWhatWasHurtWhoByAndHowMuch)
+{
+    classStatics[tc::CID_TEST].msgReceivers[GMSG_PAIN] = ReadPain;
+    edict_s *e = Creature(), *attacker = Creature(300, 0);
+    ClearMessageQueue(e);
+    for (const int forced : {0, 1}) {
+        SCOPED_TRACE(forced);
+        read_pain = {};
+        QPostMessage(e, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", e, attacker, forced, 7, hl_ArmLowerLeft);
+        ProcessMessages(e);
+        EXPECT_EQ(read_pain.target, e);
+        EXPECT_EQ(read_pain.attacker, attacker);
+        EXPECT_EQ(read_pain.forced, forced);
+        EXPECT_EQ(read_pain.damage, 7);
+        EXPECT_EQ(read_pain.location, hl_ArmLowerLeft);
+    }
+}
+
 static int  mood_thinks;
 static void CountMoodThink(edict_s *) { mood_thinks++; }
 
