@@ -810,10 +810,7 @@ void SP_monster_riruravave(edict_s *self)
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_RIRURAVAVE;
     self->classname = const_cast<char *>(CLASSNAME);
-    if (!self->health)
-        self->health = 100;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 100);
     self->yaw_speed = 24;
     self->delay = 0;
     VectorSet(self->box_min, -24, -24, -48);
