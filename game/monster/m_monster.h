@@ -354,6 +354,12 @@ extern const std::array<int, NUM_CLASSIDS>             JumpChanceForClass;
 extern const std::array<monstershadow_s, NUM_CLASSIDS> G_MonsterShadow;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMinsForClass;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
+// The box of the creature's class row.
+inline void M_ClassBox(edict_s *self)
+{
+    VectorCopy(STDMinsForClass[self->class_id], self->box_min);
+    VectorCopy(STDMaxsForClass[self->class_id], self->box_max);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up and frame driver (m_frame.cpp)
@@ -662,6 +668,12 @@ inline void M_MarkNodeDamaged(edict_s *self, int node)
 {
     self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
     self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
+}
+// Marks a node wounded unless it is already: it keeps the skin of its first wound.
+inline void M_WoundNode(edict_s *self, int node)
+{
+    if (!M_NodeDamaged(self, node))
+        M_MarkNodeDamaged(self, node);
 }
 
 // Cutting parts away (m_wounds.cpp). An offset from the origin given along

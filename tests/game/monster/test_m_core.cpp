@@ -802,6 +802,33 @@ TEST_F(MonsterCoreTest, AHeldShotKnowsItsCasterUntilTheCastersSlotIsGoneOrTakenA
     EXPECT_EQ(M_ShotCaster(loose), nullptr) << "a shot nobody holds";
 }
 
+// A node's first wound sets its skin; later ones leave it, even after the
+// creature's own skin changed.
+TEST_F(MonsterCoreTest, ANodeKeepsTheSkinOfItsFirstWound)
+{
+    edict_s *e = Creature();
+    e->entstate.skinnum = 2;
+    M_WoundNode(e, 4);
+    EXPECT_TRUE(M_NodeDamaged(e, 4));
+    EXPECT_EQ(e->entstate.mesh_nodes[4].skin, 3);
+    e->entstate.skinnum = 5;
+    M_WoundNode(e, 4);
+    EXPECT_EQ(e->entstate.mesh_nodes[4].skin, 3);
+    EXPECT_FALSE(M_NodeDamaged(e, 5));
+}
+
+TEST_F(MonsterCoreTest, ACreatureTakesTheBoxOfItsClassRow)
+{
+    edict_s *e = G_Spawn();
+    e->class_id = CID_SERAPH_GUARD;
+    M_ClassBox(e);
+    const float mins[3] = {-24, -24, -34}, maxs[3] = {24, 24, 34};  // the guard's row
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(e->box_min[i], mins[i]) << "axis " << i;
+        EXPECT_EQ(e->box_max[i], maxs[i]) << "axis " << i;
+    }
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
