@@ -87,6 +87,18 @@ template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s fi
     }
     return run;
 }
+// Another move's rows played over another stretch of the model, from model
+// frame `first` on, one frame a row, each row keeping its deeds:
+//     constexpr auto tbeast_frames_walkleft = FramesFrom(tbeast_frames_walk, 283);
+template <size_t N> constexpr std::array<animframe_s, N> FramesFrom(const animframe_s (&rows)[N], int first)
+{
+    std::array<animframe_s, N> from{};
+    for (size_t i = 0; i < N; i++) {
+        from[i] = rows[i];
+        from[i].framenum = first + static_cast<int>(i);
+    }
+    return from;
+}
 // A move's frames from pieces in order, each a row or a run of rows:
 //     constexpr auto mother_frames_stand = Frames(F(0, nullptr, 0, mother_growl), FrameRun<60>(F(1)));
 template <class T> constexpr size_t  kFrameRows = 1;

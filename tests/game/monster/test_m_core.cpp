@@ -454,12 +454,16 @@ TEST(FrameRows, RunsStepTheirFramesAndPiecesJoinInOrder)
     static constexpr auto        every_other = FrameRun<4>(F(62), 2);
     static constexpr auto        joined = Frames(F(5), FrameRun<3>(F(10)), FrameRun<2>(F(9), -1), F(1));
     static constexpr auto        joined_plain = Frames(two, F(1));
+    static constexpr auto        held = FrameRun<3>(F(7), 0);
+    static constexpr auto        moved = FramesFrom(two, 50);
     const Case                   cases[] = {
                           {"a plain run", {10, 11, 12}, up},
                           {"a backward run", {9, 8}, down},
                           {"every other frame", {62, 64, 66, 68}, every_other},
                           {"rows and runs joined", {5, 10, 11, 12, 9, 8, 1}, joined},
                           {"a plain array joined", {30, 31, 1}, joined_plain},
+                          {"one frame held", {7, 7, 7}, held},
+                          {"rows played from another frame", {50, 51}, moved},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -473,6 +477,13 @@ TEST(FrameRows, RunsStepTheirFramesAndPiecesJoinInOrder)
     constexpr auto    marked = Frames(FrameRun<2>(F(0)), F(2, nullptr, 0, deed));
     EXPECT_EQ(marked[1].thinkfunc, nullptr);
     EXPECT_EQ(marked[2].thinkfunc, deed);
+    // So does a row played from another frame.
+    static constexpr animframe_s walk[] = {F(3, ai_walk, 8), F(9, nullptr, 0, deed)};
+    constexpr auto               walk_on = FramesFrom(walk, 40);
+    EXPECT_EQ(walk_on[0].actionfunc, ai_walk);
+    EXPECT_FLOAT_EQ(walk_on[0].var4, 8);
+    EXPECT_EQ(walk_on[1].framenum, 41);
+    EXPECT_EQ(walk_on[1].thinkfunc, deed);
 }
 
 TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame)
