@@ -5,11 +5,30 @@
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr float DODGE_RADIUS = 1024;
 constexpr float FLIER_DEAD_HALF_WIDTH = 16;
 constexpr float FLINCH_DEBOUNCE = 2;
+constexpr float PERCH_ALARM_DISTANCE = 150;  // an enemy nearer than this drives a percher off
+constexpr float SWOOP_MIN_DROP = 128;        // an enemy less far below is not dived at
+constexpr float CLEAR_LINE_OFFSET = 128;
+
+trace_s PathTrace(edict_s *self, const vec3_t from, const vec3_t to)
+{
+    trace_s tr;
+    gi.trace(from, self->box_min, self->box_max, to, self, MASK_FLIER_PATH, &tr);
+    return tr;
+}
+
+bool Open(const trace_s &tr, flieropen_t open)
+{
+    return tr.fraction >= 1 && (open == OPEN_BY_FRACTION || (!tr.startsolid && !tr.allsolid));
+}
+
+bool ReachesEnemy(const edict_s *self, const trace_s &tr) { return tr.ent && tr.ent == self->enemy; }
 
 // Whether `what` is a shot of its enemy's whose flight runs against the
 // bearing to its enemy by more than `dot` (a cosine, near -1 straight at it).
@@ -38,6 +57,65 @@ bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t
         picked = true;
     }
     return picked;
+}
+
+bool MG_FlierWayOpen(edict_s *self, float dist, flieropen_t open)
+{
+    vec3_t forward, end;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorMA(self->entstate.origin, dist, forward, end);
+    const trace_s tr = PathTrace(self, self->entstate.origin, end);
+    return Open(tr, open) || ReachesEnemy(self, tr);
+}
+
+bool MG_FlierCanSwoop(edict_s *self, const vec3_t goal, flieropen_t open)
+{
+    const float drop = std::fabs(self->enemy->entstate.origin[2] - self->entstate.origin[2]);
+    if (drop < SWOOP_MIN_DROP)
+        return false;
+    vec3_t low;
+    VectorCopy(self->entstate.origin, low);
+    low[2] -= 0.75f * drop;
+    if (!Open(PathTrace(self, self->entstate.origin, low), open))
+        return false;
+    return ReachesEnemy(self, PathTrace(self, low, goal));
+}
+
+// A braced list draws its numbers in reading order; a call's arguments are
+// drawn in whatever order the compiler picks.
+void MG_RandomDrift(edict_s *self)
+{
+    const vec3_t drift = {flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)};
+    VectorCopy(drift, self->velocity);
+}
+
+bool MG_FlyToClearLine(edict_s *self, const vec3_t goal, const int axis_order[3])
+{
+    const vec3_t tiny_min = {-1, -1, -1}, tiny_max = {1, 1, 1};
+    trace_s      line;
+    gi.trace(self->entstate.origin, tiny_min, tiny_max, goal, self, MASK_FLIER_PATH, &line);
+    if (ReachesEnemy(self, line))
+        return false;
+    vec3_t own[3];
+    AngleVectors(self->entstate.angles, own[0], own[1], own[2]);
+    float *const axes[3] = {own[axis_order[0]], own[axis_order[1]], own[axis_order[2]]};
+    vec3_t       way;
+    if (MG_ClearSideToEnemy(self, goal, axes, CLEAR_LINE_OFFSET, MASK_FLIER_PATH, way))
+        VectorMA(self->velocity, flrand(300, 400), way, self->velocity);
+    else
+        MG_RandomDrift(self);
+    return true;
+}
+
+perchwatch_t MG_PerchWatch(edict_s *self, vec3_t to_enemy)
+{
+    if (!M_ValidTarget(self, self->enemy) || !visible(self, self->enemy))
+        return PERCH_UNSEEN;
+    vec3_t forward;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, to_enemy);
+    const float dist = VectorNormalize(to_enemy);
+    return dist < PERCH_ALARM_DISTANCE || DotProduct(forward, to_enemy) < 0 ? PERCH_DISTURBED : PERCH_WATCHING;
 }
 
 bool MG_Flinches(edict_s *self, int force, bool at_the_mark)

@@ -428,6 +428,13 @@ int MonsterHealth(int health)
     return Q_SaturatedInt(health + health * 0.25f * (game.max_clients - 1));
 }
 
+void M_StartHealth(edict_s *self, int base)
+{
+    if (!self->health)
+        self->health = base;
+    self->health = self->health_max = MonsterHealth(self->health);
+}
+
 void PauseTime(edict_s *self, float seconds) { self->monsterinfo.pausetime = level.time + seconds; }
 
 void AttackFinished(edict_s *self, float seconds) { self->monsterinfo.attack_finished = level.time + seconds; }

@@ -139,6 +139,10 @@ struct classfiles_s {
 // The class's resources from its files, registered with this level (the
 // model and every sound): what its statics initialiser hands the class.
 classresource_s *M_ClassResources(int class_id, const classfiles_s &files);
+// Plays the sound of `slot` from a class's resources on `ent`; nothing while
+// the resources are not set up, for a slot past them or one that names no file.
+void M_ClassSound(edict_s *ent, const classresource_s *res, int slot, chan_t channel, float volume = 1,
+                  float attenuation = ATTN_NORM);
 // A message a kind answers and the receiver that answers it.
 struct msgreceiver_s {
     int          msg;
@@ -361,6 +365,7 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
+void     M_StartHealth(edict_s *self, int base);  // the map's health, else base; grown, and full
 void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
 void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
 void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
@@ -456,6 +461,26 @@ void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
 // runs against its bearing to the enemy by more than `dot` (a cosine): for
 // each, with `coin` a coin is drawn first and heads skips it, then `pick`
 // sets the dodge from the flier's right and up. True when any was picked.
+// Its way along its own axes, past solids, windows, liquids and bodies.
+constexpr int MASK_FLIER_PATH = CONTENTS_SOLID | CONTENTS_WINDOW | MASK_LIQUID | CONTENTS_ENTITY | CONTENTS_DEADBOX;
+// How a kind reads a trace as open: by its fraction alone, or also only
+// when it neither starts nor lies in a solid.
+enum flieropen_t { OPEN_BY_FRACTION, OPEN_OUT_OF_SOLIDS };
+// Whether the way `dist` ahead (behind when negative) is open or ends at its enemy.
+bool MG_FlierWayOpen(edict_s *self, float dist, flieropen_t open);
+// Whether it can dive at an enemy at `goal` at least 128 below: the way down
+// three quarters of the drop is open, and from there it reaches the enemy.
+bool MG_FlierCanSwoop(edict_s *self, const vec3_t goal, flieropen_t open);
+void MG_RandomDrift(edict_s *self);  // a new velocity at random, flatter than wide
+// Without a clear line at its enemy at `goal`, it heads for a side from which
+// there is one (its axes tried in `axis_order`: 0 forward, 1 right, 2 up), or
+// drifts at random, and the answer is true; with one, nothing changes.
+bool MG_FlyToClearLine(edict_s *self, const vec3_t goal, const int axis_order[3]);
+// A percher's watch over its enemy: unseen (none valid in sight), watching,
+// or disturbed (within 150 or behind it: it takes off). `to_enemy` is left
+// the bearing to a seen enemy.
+enum perchwatch_t { PERCH_UNSEEN, PERCH_WATCHING, PERCH_DISTURBED };
+perchwatch_t MG_PerchWatch(edict_s *self, vec3_t to_enemy);
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
 // A flier's pain: true when it flinches. A forced blow always does, another

@@ -94,6 +94,13 @@ classresource_s *M_ClassResources(int class_id, const classfiles_s &files)
     return &s.res;
 }
 
+void M_ClassSound(edict_s *ent, const classresource_s *res, int slot, chan_t channel, float volume, float attenuation)
+{
+    if (!res || slot < 0 || slot >= res->numSounds || !res->sounds[slot])
+        return;
+    gi.sound(ent, channel, res->sounds[slot], volume, attenuation, 0);
+}
+
 classresource_s *M_ClassStatics(int class_id, std::span<const msgreceiver_s> receivers, const classfiles_s &files)
 {
     if (class_id < 0 || class_id >= NUM_CLASSIDS)

@@ -6,6 +6,7 @@
 // with his life meter shown to the player, and the barrier drops while he
 // lies from his second fall on.
 #include "game/g_local.h"
+#include "game/monster/kinds/m_riruravave_local.h"
 #include "server/demo_level_fixture.h"
 
 #include <cstring>
@@ -144,7 +145,7 @@ TEST_F(FinaleTest, AtTheWayOutHeStepsOutOfTheBarrierAndAFelledPlayerCanGetAway)
     r->enemy = me;
     Place(r, -39, 805, 48, 270);
     Place(me, -1, 746, 24, 123.5f);
-    SetAnim(r, 8);  // walking
+    SetAnim(r, riruravave::ANIM_WALK);
     Run(3);
     EXPECT_LT(r->abs_max[1], barrier->abs_min[1]) << "still in the doorway at " << vtos(r->entstate.origin);
 

@@ -883,9 +883,7 @@ void assassin_random_attack(edict_s *self)
 
 void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
-    if (!resources || slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
-        return;
-    gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
+    M_ClassSound(self, resources, slot, channel, 1, attenuation);
 }
 
 bool Cloaked(const edict_s *self) { return self->entstate.render_flags & RF_CLOAKED; }

@@ -65,7 +65,6 @@ enum { FISH_ALIVE = 0, FISH_IN_PAIN = 1, FISH_DEAD = 2 };
 constexpr float WAKE_DISTANCE = 3000;  // a player nearer than this keeps it awake
 constexpr float PITCH_SPEED_DIVING = 4, PITCH_SPEED_SURFACE = 10;
 constexpr int   WATER_UNDER = 3;
-constexpr int   MASK_LIQUID = CONTENTS_LAVA | CONTENTS_SLIME | CONTENTS_WATER;
 constexpr int   BUBBLES_REMOVER = 9;  // "REMOVE FISH BUBBLES"
 
 classresource_s *fish_resources;

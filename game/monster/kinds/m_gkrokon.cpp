@@ -690,9 +690,7 @@ void SP_monster_gkrokon(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_GKROKON;
-    if (!self->health)
-        self->health = 75;
-    self->health_max = self->health = MonsterHealth(self->health);
+    M_StartHealth(self, 75);
     self->yaw_speed = 20;
     VectorClear(self->added_velocity);
     self->materialtype = MAT_INSECT;

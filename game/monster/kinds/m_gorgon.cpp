@@ -801,9 +801,7 @@ void gorgon_check_mood(edict_s *self, qmessage_s *msg)
 
 void PlaySlot(edict_s *self, int slot, chan_t channel, float attenuation)
 {
-    if (!resources || slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
-        return;
-    gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
+    M_ClassSound(self, resources, slot, channel, 1, attenuation);
 }
 
 // Moving moods run or swim, a jump is a gamble, and it eats its own way.

@@ -411,8 +411,7 @@ void gorgon_gore_toy(edict_s *self, float dist)
         T_Damage(toy, self, self, self->velocity, toy->entstate.origin, normal, 2000, 300, 0, MOD_CREATURE);
         return;
     }
-    if (resources && resources->sounds[SND_GIB])
-        gi.sound(toy, CHAN_BODY, resources->sounds[SND_GIB], 1, ATTN_NORM, 0);
+    PlaySlot(toy, SND_GIB, CHAN_BODY);
     gorgon_release_toy(self);
     if (self->enemy == toy)
         self->enemy = nullptr;

@@ -69,16 +69,16 @@ bool Perched(const edict_s *self) { return self->anim_id >= ANIM_PERCH1 && self-
 
 void harpy_ai_pirch(edict_s *self, float)
 {
-    if (!M_ValidTarget(self, self->enemy) || !visible(self, self->enemy))
+    vec3_t             dir;
+    const perchwatch_t watch = MG_PerchWatch(self, dir);
+    if (watch == PERCH_UNSEEN)
         return;
-    vec3_t forward, right, dir;
-    AngleVectors(self->entstate.angles, forward, right, nullptr);
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, dir);
-    const float dist = VectorNormalize(dir);
-    if (dist < 150 || DotProduct(forward, dir) < 0) {
+    if (watch == PERCH_DISTURBED) {
         SetAnim(self, ANIM_TAKEOFF);
         return;
     }
+    vec3_t right;
+    AngleVectors(self->entstate.angles, nullptr, right, nullptr);
     monsterinfo_s &mi = self->monsterinfo;
     if (irand(0, 100) < 10 && level.time > mi.attack_finished) {
         HarpySound(self, irand(0, 1) ? SND_SQUAWK1 : SND_SQUAWK2, CHAN_WEAPON);

@@ -12,27 +12,12 @@ namespace harpy {
 
 namespace {
 
-constexpr int   MASK_HARPY_PATH = 0x600003b;
 constexpr float BANK_LIMIT = 65, CIRCLE_BANK_LIMIT = 45;
 constexpr float DIVE_PUSH_LIMIT = 512;
 
-trace_s BoxTrace(edict_s *self, const vec3_t from, const vec3_t to)
-{
-    trace_s tr;
-    gi.trace(from, self->box_min, self->box_max, to, self, MASK_HARPY_PATH, &tr);
-    return tr;
-}
+constexpr int AXIS_ORDER[3] = {1, 2, 0};  // right, up, forward
 
 bool Clear(const trace_s &tr) { return tr.fraction >= 1 && !tr.startsolid && !tr.allsolid; }
-bool ReachesEnemy(const edict_s *self, const trace_s &tr) { return tr.ent && tr.ent == self->enemy; }
-
-// A braced list draws its numbers in reading order; a call's arguments are
-// drawn in whatever order the compiler picks.
-void RandomDrift(edict_s *self)
-{
-    const vec3_t drift = {flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)};
-    VectorCopy(drift, self->velocity);
-}
 
 // A side step along its right (either way), away from a wall within 100.
 void DodgeFrom(edict_s *self, const vec3_t right, const vec3_t, vec3_t dodge)
@@ -40,7 +25,9 @@ void DodgeFrom(edict_s *self, const vec3_t right, const vec3_t, vec3_t dodge)
     VectorScale(right, irand(0, 1) ? 1.0f : -1.0f, dodge);
     vec3_t end;
     VectorMA(self->entstate.origin, 100, dodge, end);
-    if (!Clear(BoxTrace(self, self->entstate.origin, end)))
+    trace_s tr;
+    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_FLIER_PATH, &tr);
+    if (!Clear(tr))
         VectorScale(dodge, -1, dodge);
 }
 
@@ -80,33 +67,11 @@ void OutOfDive(edict_s *self)
 
 }  // namespace
 
-bool harpy_check_move(edict_s *self, float dist)
-{
-    vec3_t forward, end;
-    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    VectorMA(self->entstate.origin, dist, forward, end);
-    const trace_s tr = BoxTrace(self, self->entstate.origin, end);
-    return Clear(tr) || ReachesEnemy(self, tr);
-}
-
-bool harpy_check_directions(edict_s *self, const vec3_t target, vec3_t forward, vec3_t right, vec3_t up, float dist,
-                            vec3_t out)
-{
-    float *const axes[3] = {right, up, forward};
-    return MG_ClearSideToEnemy(self, target, axes, dist, MASK_HARPY_PATH, out);
-}
+bool harpy_check_move(edict_s *self, float dist) { return MG_FlierWayOpen(self, dist, OPEN_OUT_OF_SOLIDS); }
 
 bool harpy_check_swoop(edict_s *self, const vec3_t target)
 {
-    const float h = std::fabs(self->enemy->entstate.origin[2] - self->entstate.origin[2]);
-    if (h < 128)
-        return false;
-    vec3_t low;
-    VectorCopy(self->entstate.origin, low);
-    low[2] -= 0.75f * h;
-    if (!Clear(BoxTrace(self, self->entstate.origin, low)))
-        return false;
-    return ReachesEnemy(self, BoxTrace(self, low, target));
+    return MG_FlierCanSwoop(self, target, OPEN_OUT_OF_SOLIDS);
 }
 
 // The bank: it rolls into a turn and levels out once the turn is done.
@@ -187,19 +152,8 @@ void move_harpy_hover(edict_s *self)
         return;
     }
 
-    vec3_t forward, right, up;
-    AngleVectors(self->entstate.angles, forward, right, up);
-    const vec3_t tiny_min = {-1, -1, -1}, tiny_max = {1, 1, 1};
-    trace_s      line;
-    gi.trace(self->entstate.origin, tiny_min, tiny_max, goal, self, MASK_HARPY_PATH, &line);
-    if (!ReachesEnemy(self, line)) {
-        vec3_t way;
-        if (harpy_check_directions(self, goal, forward, right, up, 128, way))
-            VectorMA(self->velocity, flrand(300, 400), way, self->velocity);
-        else
-            RandomDrift(self);
+    if (MG_FlyToClearLine(self, goal, AXIS_ORDER))
         return;
-    }
 
     vec3_t dodge = {0, 0, 0};
     if (MG_DodgeShots(self, -0.6f, false, DodgeFrom, dodge)) {
@@ -214,7 +168,9 @@ void move_harpy_hover(edict_s *self)
         NearDecision(self);
         return;
     }
-    RandomDrift(self);
+    vec3_t forward;
+    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+    MG_RandomDrift(self);
     VectorMA(self->velocity, static_cast<float>(irand(200, 300)), forward, self->velocity);
 }
 

@@ -61,8 +61,6 @@ void TurnToward(edict_s *self, const vec3_t spot);
 
 // Flight (m_harpy_flight.cpp).
 bool harpy_check_move(edict_s *self, float dist);
-bool harpy_check_directions(edict_s *self, const vec3_t target, vec3_t forward, vec3_t right, vec3_t up, float dist,
-                            vec3_t out);
 bool harpy_check_swoop(edict_s *self, const vec3_t target);
 void harpy_ai_glide(edict_s *self, float, float, float);
 void harpy_ai_fly(edict_s *self, float forward, float right, float up);

@@ -614,10 +614,7 @@ void SP_monster_high_priestess(edict_s *self)
         return;
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
-    if (!self->health)
-        self->health = 2500;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 2500);
     self->yaw_speed = 24;
     VectorCopy(BoxMin, self->box_min);
     VectorCopy(BoxMax, self->box_max);

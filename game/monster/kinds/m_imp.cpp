@@ -57,14 +57,14 @@ constexpr const char *ImpSoundNames[NUM_SOUNDS] = {
 
 constexpr unsigned SF_PERCHING = 0x4;
 constexpr unsigned SF_NO_PUSH = 0x80;  // the flight frames add nothing and it never dodges
-constexpr int      MASK_IMP_PATH = 0x600003b;
-constexpr int      MASK_FIREBALL = 0x6000023;
-constexpr float    FIREBALL_SPEED = 666;
-constexpr int      DMGF_FIREBALL = DMGF_NO_KNOCKBACK | DMGF_SPELL;
-constexpr int      CONTENTS_LIQUID_FIZZLE = CONTENTS_SLIME | CONTENTS_WATER;
-constexpr float    BANK_LIMIT = 65;
-constexpr float    DEAD_HEIGHT = 16;
-constexpr int      DEBRIS_HEALTH = -39;  // below it the body bursts
+constexpr int   MASK_FIREBALL = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_WATER | CONTENTS_ENTITY | CONTENTS_DEADBOX;
+constexpr int   AXIS_ORDER[3] = {0, 1, 2};  // forward, right, up
+constexpr float FIREBALL_SPEED = 666;
+constexpr int   DMGF_FIREBALL = DMGF_NO_KNOCKBACK | DMGF_SPELL;
+constexpr int   CONTENTS_LIQUID_FIZZLE = CONTENTS_SLIME | CONTENTS_WATER;
+constexpr float BANK_LIMIT = 65;
+constexpr float DEAD_HEIGHT = 16;
+constexpr int   DEBRIS_HEALTH = -39;  // below it the body bursts
 
 classresource_s *imp_resources;
 
@@ -86,31 +86,14 @@ void TurnToEnemy(edict_s *self)
     M_ChangeYaw(self);
 }
 
-// A braced list draws its numbers in reading order; a call's arguments are
-// drawn in whatever order the compiler picks.
-void RandomDrift(edict_s *self)
-{
-    const vec3_t drift = {flrand(-128, 128), flrand(-128, 128), flrand(-64, 64)};
-    VectorCopy(drift, self->velocity);
-}
-
 trace_s BoxTrace(edict_s *self, const vec3_t from, const vec3_t to)
 {
     trace_s tr;
-    gi.trace(from, self->box_min, self->box_max, to, self, MASK_IMP_PATH, &tr);
+    gi.trace(from, self->box_min, self->box_max, to, self, MASK_FLIER_PATH, &tr);
     return tr;
 }
 
-// The way `dist` ahead (behind when negative) is open: nothing in the way,
-// or only its enemy.
-bool imp_check_move(edict_s *self, float dist)
-{
-    vec3_t forward, end;
-    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    VectorMA(self->entstate.origin, dist, forward, end);
-    const trace_s tr = BoxTrace(self, self->entstate.origin, end);
-    return tr.fraction >= 1 || (tr.ent && tr.ent == self->enemy);
-}
+bool imp_check_move(edict_s *self, float dist) { return MG_FlierWayOpen(self, dist, OPEN_BY_FRACTION); }
 
 // Toward `dir` by 100: the vector flipped when the way is cut short. The
 // answer is whether it was open.
@@ -213,29 +196,6 @@ void move_imp_fly(edict_s *self)
         imp_ai_glide(self);
 }
 
-// A side, up or ahead (each either way) from which the enemy is in clear
-// line; the direction found is left in `out`.
-bool imp_check_directions(edict_s *self, const vec3_t goal, vec3_t forward, vec3_t right, vec3_t up, float dist,
-                          vec3_t out)
-{
-    float *const axes[3] = {forward, right, up};
-    return MG_ClearSideToEnemy(self, goal, axes, dist, MASK_IMP_PATH, out);
-}
-
-bool imp_check_swoop(edict_s *self, const vec3_t goal)
-{
-    const float dz = std::fabs(self->entstate.origin[2] - self->enemy->entstate.origin[2]);
-    if (dz < 128)
-        return false;
-    vec3_t below;
-    VectorCopy(self->entstate.origin, below);
-    below[2] -= dz * 0.75f;
-    if (BoxTrace(self, self->entstate.origin, below).fraction < 1)
-        return false;
-    const trace_s tr = BoxTrace(self, below, goal);
-    return tr.ent && tr.ent == self->enemy;
-}
-
 void NearOrBack(edict_s *self) { SetAnim(self, imp_check_move(self, -64) ? ANIM_FLYBACK : ANIM_FLY1); }
 
 void move_imp_hover(edict_s *self)
@@ -255,19 +215,8 @@ void move_imp_hover(edict_s *self)
         NearOrBack(self);
         return;
     }
-    vec3_t forward, right, up;
-    AngleVectors(self->entstate.angles, forward, right, up);
-    const vec3_t tiny_min = {-1, -1, -1}, tiny_max = {1, 1, 1};
-    trace_s      tr;
-    gi.trace(self->entstate.origin, tiny_min, tiny_max, goal, self, MASK_IMP_PATH, &tr);
-    if (!tr.ent || tr.ent != self->enemy) {
-        vec3_t dir;
-        if (imp_check_directions(self, goal, forward, right, up, 128, dir))
-            VectorMA(self->velocity, flrand(300, 400), dir, self->velocity);
-        else
-            RandomDrift(self);
+    if (MG_FlyToClearLine(self, goal, AXIS_ORDER))
         return;
-    }
 
     vec3_t dodge = {0, 0, 0};
     if (MG_DodgeShots(self, -0.6f, false, SideStep, dodge)) {
@@ -281,13 +230,15 @@ void move_imp_hover(edict_s *self)
     } else if (dist < mi.missile_range && dist > mi.min_missile_range &&
                flrand(0, 100) > static_cast<float>(mi.bypass_missile_chance)) {
         SetAnim(self, ANIM_FIREBALL);
-    } else if (imp_check_swoop(self, goal)) {
+    } else if (MG_FlierCanSwoop(self, goal, OPEN_BY_FRACTION)) {
         self->monsterinfo.jump_time = 2;  // the dive's speed factor
         SetAnim(self, ANIM_DIVE_GO);
     } else if (std::fabs(goal[2] - self->entstate.origin[2]) < 128) {
         NearOrBack(self);
     } else {
-        RandomDrift(self);
+        vec3_t forward;
+        AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
+        MG_RandomDrift(self);
         VectorMA(self->velocity, static_cast<float>(irand(200, 300)), forward, self->velocity);
     }
 }
@@ -485,13 +436,8 @@ void imp_blocked(edict_s *self, trace_s *trace)
 
 void imp_ai_pirch(edict_s *self, float)
 {
-    if (!M_ValidTarget(self, self->enemy) || !visible(self, self->enemy))
-        return;
-    vec3_t forward, to;
-    AngleVectors(self->entstate.angles, forward, nullptr, nullptr);
-    VectorSubtract(self->enemy->entstate.origin, self->entstate.origin, to);
-    const float dist = VectorNormalize(to);
-    if (dist < 150 || DotProduct(forward, to) < 0)
+    vec3_t to;
+    if (MG_PerchWatch(self, to) == PERCH_DISTURBED)
         SetAnim(self, ANIM_TAKEOFF);
 }
 

@@ -608,21 +608,23 @@ bool SameGang(const edict_s *a, const edict_s *b)
 
 using namespace ogle;
 
+namespace {
+
+const msgreceiver_s ogle_receivers[] = {
+    {GMSG_STAND, ogle_stand1},          {GMSG_RUN, ogle_run1},
+    {GMSG_MELEE, ogle_melee},           {GMSG_PAIN, ogle_pain},
+    {GMSG_DEATH, ogle_death},           {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_DEATH_PAIN, ogle_death_pain}, {SCENE_GIB, ai_c_gib},
+};
+
+}  // namespace
+
 void OgleStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_OGLE].msgReceivers;
-    r[GMSG_STAND] = ogle_stand1;
-    r[GMSG_RUN] = ogle_run1;
-    r[GMSG_MELEE] = ogle_melee;
-    r[GMSG_PAIN] = ogle_pain;
-    r[GMSG_DEATH] = ogle_death;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_DEATH_PAIN] = ogle_death_pain;
+    resources = M_ClassStatics(CID_OGLE, ogle_receivers, ogle_files);
     for (int id : SceneIds)
-        r[id] = ogle_c_anims;
-    r[SCENE_GIB] = ai_c_gib;
+        classStatics[CID_OGLE].msgReceivers[id] = ogle_c_anims;
     classStatics[CID_OGLE].hooks.find_target = ogle_findtarget;
-    classStatics[CID_OGLE].resInfo = resources = M_ClassResources(CID_OGLE, ogle_files);
 }
 
 void SP_monster_ogle(edict_s *self)

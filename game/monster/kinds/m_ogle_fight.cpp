@@ -22,16 +22,11 @@ void ThrowParts(edict_s *self, std::span<const int> nodes, float right, int dama
 {
     int mask = 0;
     for (int n : nodes)
-        if (M_NodeShown(self, n)) {
-            mask |= M_NodeBit(n);
-            M_HideNode(self, n);
-        }
+        M_ThrowNode(self, n, mask);
     if (!mask)
         return;
-    vec3_t r, offset;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, right, offset);
-    offset[2] += self->box_max[2] * 0.3f;
+    vec3_t offset;
+    M_LimbSpot(self, right, offset);
     ThrowBodyPart(self, offset, mask, damage, 0);
 }
 

@@ -719,29 +719,34 @@ G_CALLBACKS(m_plagueelf, G_CALLBACK(plagueElf_pause), G_CALLBACK(plagueElfgrowl)
 
 using namespace plagueelf;
 
+namespace {
+
+const msgreceiver_s plagueElf_receivers[] = {
+    {GMSG_STAND, plagueElf_stand},
+    {GMSG_WALK, plagueElf_walk},
+    {GMSG_RUN, plagueElf_run},
+    {GMSG_JUMP, pelf_jump},
+    {GMSG_MELEE, plagueElf_melee},
+    {GMSG_MISSILE, plagueElf_missile},
+    {GMSG_PAIN, plagueElf_pain},
+    {GMSG_DEATH, plagueElf_death},
+    {GMSG_FALLBACK, plagueElf_run},
+    {GMSG_SIGHT, pelf_SightSound},
+    {GMSG_VOICE_RESPONSE, pelf_EchoResponse},
+    {GMSG_ECHO, pelf_EchoSound},
+    {GMSG_CHECK_MOOD, pelf_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_DEATH_PAIN, plagueElf_dead_pain},
+    {SCENE_GIB, plagueElf_c_gib},
+};
+
+}  // namespace
+
 void PlagueElfStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_PLAGUEELF].msgReceivers;
-    r[GMSG_STAND] = plagueElf_stand;
-    r[GMSG_WALK] = plagueElf_walk;
-    r[GMSG_RUN] = plagueElf_run;
-    r[GMSG_JUMP] = pelf_jump;
-    r[GMSG_MELEE] = plagueElf_melee;
-    r[GMSG_MISSILE] = plagueElf_missile;
-    r[GMSG_PAIN] = plagueElf_pain;
-    r[GMSG_DEATH] = plagueElf_death;
-    r[GMSG_FALLBACK] = plagueElf_run;
-    r[GMSG_SIGHT] = pelf_SightSound;
-    r[GMSG_VOICE_RESPONSE] = pelf_EchoResponse;
-    r[GMSG_ECHO] = pelf_EchoSound;
-    r[GMSG_CHECK_MOOD] = pelf_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_DEATH_PAIN] = plagueElf_dead_pain;
+    resources = M_ClassStatics(CID_PLAGUEELF, plagueElf_receivers, plagueElf_files);
     for (const c_msg_s &s : SceneAnims)
-        r[s.id] = plagueElf_c_anims;
-    r[SCENE_GIB] = plagueElf_c_gib;
-
-    classStatics[CID_PLAGUEELF].resInfo = resources = M_ClassResources(CID_PLAGUEELF, plagueElf_files);
+        classStatics[CID_PLAGUEELF].msgReceivers[s.id] = plagueElf_c_anims;
 }
 
 void SP_monster_plagueElf(edict_s *self)

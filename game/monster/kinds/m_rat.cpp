@@ -482,10 +482,7 @@ void RatCommon(edict_s *self, int health, int mass)
 {
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
-    if (!self->health)
-        self->health = health;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, health);
     self->yaw_speed = 20;
     self->mass = mass;
     self->materialtype = MAT_FLESH;

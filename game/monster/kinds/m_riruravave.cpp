@@ -16,17 +16,6 @@ namespace riruravave {
 
 namespace {
 
-// Phases (misc_phase).
-enum {
-    PHASE_WAITING = 0,  // not yet engaged
-    PHASE_TAUNT1 = 1,   // 1 to 5: the opening taunts with teleport attacks
-    PHASE_TAUNT5 = 5,
-    PHASE_FALLEN = 6,
-    PHASE_RISEN = 7,
-    PHASE_BIG_SHOT = 8,  // a teleport attack with lightning balls is due
-    PHASE_ALONE = 10,    // a teleport found no enemy
-};
-
 constexpr const char *MODEL = "models/monsters/riruravave/tris.fm";
 constexpr const char *SoundNames[NUM_SOUNDS] = {
     "monsters/mork/quake.wav",       "monsters/mork/beam.wav",        "monsters/mork/beamhit.wav",
@@ -48,7 +37,6 @@ constexpr byte  OPAQUE = 255;
 
 classresource_s *resources;
 
-int &Phase(edict_s *self) { return self->monsterinfo.misc_phase; }
 bool Risen(const edict_s *self) { return self->monsterinfo.misc_count > 0; }
 bool Set(float when) { return when > 0; }
 bool Due(float when) { return Set(when) && level.time >= when; }
@@ -810,10 +798,7 @@ void SP_monster_riruravave(edict_s *self)
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_RIRURAVAVE;
     self->classname = const_cast<char *>(CLASSNAME);
-    if (!self->health)
-        self->health = 100;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 100);
     self->yaw_speed = 24;
     self->delay = 0;
     VectorSet(self->box_min, -24, -24, -48);

@@ -1,6 +1,6 @@
-// What Riruravave's files share: his sound slots, the frame functions of
-// his moves that make his projectiles, and the links between him, his
-// latest projectile and the arena barrier.
+// What Riruravave's files share: his animation ids, phases and sound
+// slots, the frame functions of his moves that make his projectiles, and
+// the links between him, his latest projectile and the arena barrier.
 #pragma once
 
 #include "game/monster/m_monster.h"
@@ -62,6 +62,18 @@ enum Sound {
     SND_DIGEST,
     NUM_SOUNDS
 };
+
+// His phases, kept in misc_phase.
+enum {
+    PHASE_WAITING = 0,  // not yet engaged
+    PHASE_TAUNT1 = 1,   // 1 to 5: the opening taunts with teleport attacks
+    PHASE_TAUNT5 = 5,
+    PHASE_FALLEN = 6,
+    PHASE_RISEN = 7,
+    PHASE_BIG_SHOT = 8,  // a teleport attack with lightning balls is due
+    PHASE_ALONE = 10,    // a teleport found no enemy
+};
+inline int &Phase(edict_s *self) { return self->monsterinfo.misc_phase; }
 
 constexpr const char *CLASSNAME = "monster_riruravave";
 constexpr const char *TRACKING_CLASS = "Riruravave_Tracking_Missile";

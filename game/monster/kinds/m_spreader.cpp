@@ -648,24 +648,29 @@ G_CALLBACKS(m_spreader, G_CALLBACK(spreader_miststartsound), G_CALLBACK(spreader
 
 using namespace spreader;
 
+namespace {
+
+const msgreceiver_s spreader_receivers[] = {
+    {GMSG_STAND, spreader_stand},
+    {GMSG_WALK, spreader_walk},
+    {GMSG_RUN, spreader_run},
+    {GMSG_JUMP, spreader_jump},
+    {GMSG_MELEE, spreader_melee},
+    {GMSG_MISSILE, spreader_missile},
+    {GMSG_PAIN, spreader_pain},
+    {GMSG_DEATH, spreader_death},
+    {GMSG_FALLBACK, spreader_fallback},
+    {GMSG_CHECK_MOOD, spreader_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_EVADE, spreader_evade},
+    {GMSG_DEATH_PAIN, spreader_dead_pain},
+};
+
+}  // namespace
+
 void SpreaderStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_SPREADER].msgReceivers;
-    r[GMSG_STAND] = spreader_stand;
-    r[GMSG_WALK] = spreader_walk;
-    r[GMSG_RUN] = spreader_run;
-    r[GMSG_JUMP] = spreader_jump;
-    r[GMSG_MELEE] = spreader_melee;
-    r[GMSG_MISSILE] = spreader_missile;
-    r[GMSG_PAIN] = spreader_pain;
-    r[GMSG_DEATH] = spreader_death;
-    r[GMSG_FALLBACK] = spreader_fallback;
-    r[GMSG_CHECK_MOOD] = spreader_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_EVADE] = spreader_evade;
-    r[GMSG_DEATH_PAIN] = spreader_dead_pain;
-
-    classStatics[CID_SPREADER].resInfo = resources = M_ClassResources(CID_SPREADER, spreader_files);
+    resources = M_ClassStatics(CID_SPREADER, spreader_receivers, spreader_files);
     gi.modelindex(GRENADE_MODEL);
     gi.soundindex("misc/land.wav");
 }

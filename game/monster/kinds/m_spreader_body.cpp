@@ -23,21 +23,12 @@ int Heavier(const edict_s *self, int node, int damage)
     return M_NodeDamaged(self, node) ? static_cast<int>(damage * 1.5f) : damage;
 }
 
-void Finish(edict_s *self)
-{
-    if (self->health <= 0)
-        return;
-    self->health = 1;
-    T_Damage(self, self, self, vec3_origin, self->entstate.origin, vec3_origin, 10, 20, 0, MOD_CREATURE);
-}
-
 void ThrowArm(edict_s *self, int node, float side, int damage)
 {
     int bits = 0;
-    canthrownode_ps(self, node, bits);
-    vec3_t right, offset = {0, 0, self->box_max[2] * 0.3f};
-    AngleVectors(self->entstate.angles, nullptr, right, nullptr);
-    VectorMA(offset, side, right, offset);
+    M_ThrowNode(self, node, bits);
+    vec3_t offset;
+    M_LimbSpot(self, side, offset);
     if (node == NODE_RARM)
         spreader_dropweapon(self);
     ThrowBodyPart(self, offset, bits, damage, 0);
@@ -69,7 +60,7 @@ void TankBursts(edict_s *self)
 {
     int bits = 0;
     for (int n = NODE_TANK1; n <= NODE_TANK4; n++)
-        canthrownode_ps(self, n, bits);
+        M_ThrowNode(self, n, bits);
     if (!bits)
         return;
     const vec3_t above = {0, 0, 12};
@@ -158,15 +149,6 @@ void spreaderSplat(edict_s *self, trace_s *trace)
 
 }  // namespace
 
-bool canthrownode_ps(edict_s *self, int node, int &bits)
-{
-    if (!M_NodeShown(self, node))
-        return false;
-    M_HideNode(self, node);
-    bits |= M_NodeBit(node);
-    return true;
-}
-
 void spreader_dismember(edict_s *self, int damage, int location)
 {
     const bool may_cut = location & HL_SEVERING;
@@ -180,13 +162,8 @@ void spreader_dismember(edict_s *self, int damage, int location)
         damage = Heavier(self, NODE_HEAD, damage);
         if (may_cut && Roll(self, damage * 0.3f)) {
             int bits = 0;
-            canthrownode_ps(self, NODE_HEAD, bits);
-            const vec3_t up = {0, 0, 18};
-            ThrowBodyPart(self, up, bits, damage, 0);
-            vec3_t at;
-            VectorAdd(self->entstate.origin, up, at);
-            SprayDebris(self, at, 8);
-            Finish(self);
+            M_ThrowNode(self, NODE_HEAD, bits);
+            M_SeverHead(self, bits, 18, damage);
             return;
         }
         M_MarkNodeDamaged(self, NODE_HEAD);

@@ -100,7 +100,6 @@ void     spreader_toss_grenade(edict_s *self);
 
 // m_spreader_body.cpp: wounds, the bursting tank and its flight
 void spreader_dismember(edict_s *self, int damage, int location);
-bool canthrownode_ps(edict_s *self, int node, int &bits);
 void spreaderTakeOff(edict_s *self);
 void spreaderFly(edict_s *self);
 void spreaderFlyLoop(edict_s *self);

@@ -447,27 +447,32 @@ G_CALLBACKS(m_ssithra, G_CALLBACK(ssithraGrowlSound), G_CALLBACK(ssithraSound), 
 
 using namespace ssithra;
 
+namespace {
+
+const msgreceiver_s ssithra_receivers[] = {
+    {GMSG_STAND, ssithra_stand},
+    {GMSG_WALK, ssithra_walk},
+    {GMSG_RUN, ssithra_gallop},
+    {GMSG_JUMP, ssithraMsgJump},
+    {GMSG_MELEE, ssithra_melee},
+    {GMSG_MISSILE, ssithra_missile},
+    {GMSG_WATCH, ssithra_idlebasic},
+    {GMSG_PAIN, ssithra_pain},
+    {GMSG_DEATH, ssithra_death},
+    {GMSG_FALLBACK, ssithra_backup},
+    {GMSG_SIGHT, ssithra_sight},
+    {GMSG_CHECK_MOOD, ssithra_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_EVADE, ssithra_evade},
+    {GMSG_DEATH_PAIN, ssithra_dead_pain},
+};
+
+}  // namespace
+
 void SsithraStaticsInit()
 {
-    classstatics_s &cs = classStatics[CID_PLAGUE_SSITHRA];
-    msghandler_t   *r = cs.msgReceivers;
-    r[GMSG_STAND] = ssithra_stand;
-    r[GMSG_WALK] = ssithra_walk;
-    r[GMSG_RUN] = ssithra_gallop;
-    r[GMSG_JUMP] = ssithraMsgJump;
-    r[GMSG_MELEE] = ssithra_melee;
-    r[GMSG_MISSILE] = ssithra_missile;
-    r[GMSG_WATCH] = ssithra_idlebasic;
-    r[GMSG_PAIN] = ssithra_pain;
-    r[GMSG_DEATH] = ssithra_death;
-    r[GMSG_FALLBACK] = ssithra_backup;
-    r[GMSG_SIGHT] = ssithra_sight;
-    r[GMSG_CHECK_MOOD] = ssithra_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_EVADE] = ssithra_evade;
-    r[GMSG_DEATH_PAIN] = ssithra_dead_pain;
-    cs.hooks.run_blocked = ssithraCheckJump;
-    cs.resInfo = resources = M_ClassResources(CID_PLAGUE_SSITHRA, ssithra_files);
+    classStatics[CID_PLAGUE_SSITHRA].hooks.run_blocked = ssithraCheckJump;
+    resources = M_ClassStatics(CID_PLAGUE_SSITHRA, ssithra_receivers, ssithra_files);
 }
 
 void SP_monster_plague_ssithra(edict_s *self)

@@ -109,10 +109,8 @@ constexpr unsigned SSF_CHIEFTAIN = 0x20;
 constexpr unsigned SSF_TOUGH = 0x40;
 constexpr unsigned SSF_FIXED = MSF_FIXED;
 
-constexpr int MASK_ALL = 0x7fffffff;
-constexpr int MASK_LIQUID_ONLY = 0x38;
-constexpr int MASK_SOLID_OR_LIQUID = 0x3b;
-constexpr int CONTENTS_SLIME_OR_WATER = 0x30;
+constexpr int MASK_SOLID_OR_LIQUID = CONTENTS_SOLID | CONTENTS_WINDOW | MASK_LIQUID;
+constexpr int CONTENTS_SLIME_OR_WATER = CONTENTS_SLIME | CONTENTS_WATER;
 
 // This level's resources of the class.
 extern classresource_s *resources;

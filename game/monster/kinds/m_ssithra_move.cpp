@@ -185,7 +185,7 @@ void ssithraCheckRipple(edict_s *self)
     const vec3_t top = {o[0], o[1], o[2] + self->box_min[2] + height * 0.75f},
                  bottom = {o[0], o[1], o[2] + self->box_min[2]};
     trace_s tr;
-    Trace(top, vec3_origin, vec3_origin, bottom, self, MASK_LIQUID_ONLY, tr);
+    Trace(top, vec3_origin, vec3_origin, bottom, self, MASK_LIQUID, tr);
     if (tr.fraction >= 1)
         return;
     vec3_t forward;
@@ -246,7 +246,7 @@ void ssithraCheckLeaveWaterSplash(edict_s *self)
     VectorNormalize2(self->velocity, back);
     VectorMA(self->entstate.origin, -256, back, end);
     trace_s tr;
-    Trace(self->entstate.origin, vec3_origin, vec3_origin, end, self, MASK_LIQUID_ONLY, tr);
+    Trace(self->entstate.origin, vec3_origin, vec3_origin, end, self, MASK_LIQUID, tr);
     if (tr.fraction >= 1)
         return;
     Sound(self, SND_BREACH, CHAN_BODY);
@@ -354,8 +354,8 @@ void ssithraCheckHitWaterSplash(edict_s *self)
     VectorNormalize2(self->velocity, back);
     VectorMA(self->entstate.origin, -256, back, end);
     trace_s out, in;
-    Trace(self->entstate.origin, vec3_origin, vec3_origin, end, self, MASK_LIQUID_ONLY, out);
-    Trace(out.endpos, vec3_origin, vec3_origin, self->entstate.origin, self, MASK_LIQUID_ONLY, in);
+    Trace(self->entstate.origin, vec3_origin, vec3_origin, end, self, MASK_LIQUID, out);
+    Trace(out.endpos, vec3_origin, vec3_origin, self->entstate.origin, self, MASK_LIQUID, in);
     if (in.fraction >= 1)
         return;
     Sound(self, SND_INWATER, CHAN_BODY);

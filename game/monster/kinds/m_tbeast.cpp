@@ -347,9 +347,7 @@ void tbeast_go_charge(edict_s *self, edict_s *, edict_s *activator)
 
 void Sound(edict_s *ent, int slot, chan_t channel, float attenuation)
 {
-    if (slot < 0 || slot >= NUM_SOUNDS || !resources || !resources->sounds[slot])
-        return;
-    gi.sound(ent, channel, resources->sounds[slot], 1, attenuation, 0);
+    M_ClassSound(ent, resources, slot, channel, 1, attenuation);
 }
 
 void YawVectors(const edict_s *self, vec3_t forward, vec3_t right, vec3_t up)

@@ -100,6 +100,31 @@ TEST_F(MonsterCoreTest, HealthGrowsWithSkillAndClientSlots)
     }
 }
 
+TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
+{
+    struct Case {
+        const char *what;
+        int         map_health, base, skill, slots, expected;
+    } cases[] = {
+        {"none on the map: the kind's", 0, 75, 1, 1, 75},
+        {"the kind's, grown", 0, 100, 2, 4, 262},
+        {"the map's over the kind's", 40, 75, 3, 1, 80},
+        {"a negative one from the map is kept", -10, 75, 1, 1, -10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Cvar_ForceSet("skill", std::to_string(c.skill).c_str());
+        game.max_clients = c.slots;
+        edict_s *e = G_Spawn();
+        e->health = c.map_health;
+        e->health_max = 1;
+        M_StartHealth(e, c.base);
+        EXPECT_EQ(e->health, c.expected);
+        EXPECT_EQ(e->health_max, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
@@ -322,6 +347,47 @@ TEST_F(MonsterCoreTest, ACatchLungesUpAndBackOffTheGroundAndItsLastFrameClearsTh
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(c->velocity[i], k.velocity[i], 0.001f) << "axis " << i;
         EXPECT_EQ(c->count, k.count);
+    }
+}
+
+TEST_F(MonsterCoreTest, AClassSoundPlaysOnlyASlotThatNamesASoundOfLoadedResources)
+{
+    struct played_s {
+        edict_s *ent;
+        chan_t   channel;
+        int      index;
+        float    volume, attenuation;
+    };
+    static std::vector<played_s> played;
+    gi.sound = [](edict_s *ent, chan_t channel, int index, float volume, float attenuation, float) {
+        played.push_back({ent, channel, index, volume, attenuation});
+    };
+    int                   sounds[] = {7, 0, 9};
+    const classresource_s res{0, nullptr, 0, 3, sounds};
+    struct Case {
+        const char            *what;
+        const classresource_s *res;
+        int                    slot, index;  // index 0: nothing plays
+    } cases[] = {
+        {"a named slot", &res, 2, 9},          {"the first slot", &res, 0, 7},
+        {"a slot naming no file", &res, 1, 0}, {"a slot before the first", &res, -1, 0},
+        {"a slot past the last", &res, 3, 0},  {"resources not set up", nullptr, 0, 0},
+    };
+    edict_s *e = G_Spawn();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        played.clear();
+        M_ClassSound(e, k.res, k.slot, CHAN_WEAPON, 0.5f, ATTN_IDLE);
+        if (!k.index) {
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].ent, e);
+        EXPECT_EQ(played[0].channel, CHAN_WEAPON);
+        EXPECT_EQ(played[0].index, k.index);
+        EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+        EXPECT_FLOAT_EQ(played[0].attenuation, ATTN_IDLE);
     }
 }
 
@@ -1260,6 +1326,173 @@ TEST_F(MonsterCoreTest, AFlierFlinchesAtAForcedBlowAndNowAndThenOnceItsLastFlinc
     }
 }
 
+// A flier's way ahead is open when its trace runs through, or ends at its
+// enemy; kinds that are strict also refuse a trace starting in a solid.
+TEST_F(MonsterCoreTest, AFliersWayIsOpenThroughOrToItsEnemy)
+{
+    static trace_s answer;
+    static vec3_t  traced_to;
+    static int     traced_mask;
+    gi.trace = [](const vec3_t, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int mask, trace_s *tr) {
+        *tr = answer;
+        VectorCopy(end, traced_to);
+        traced_mask = mask;
+    };
+    edict_s *f = Creature(), *enemy = Creature(500, 0);
+    f->enemy = enemy;
+    VectorClear(f->entstate.angles);
+    struct Case {
+        const char *what;
+        float       fraction;
+        bool        startsolid, at_enemy;
+        flieropen_t open;
+        bool        way_open;
+    } cases[] = {
+        {"through", 1, false, false, OPEN_BY_FRACTION, true},
+        {"cut short", 0.5f, false, false, OPEN_BY_FRACTION, false},
+        {"cut short by its enemy", 0.5f, false, true, OPEN_BY_FRACTION, true},
+        {"through from inside a solid", 1, true, false, OPEN_BY_FRACTION, true},
+        {"through from inside a solid, strict", 1, true, false, OPEN_OUT_OF_SOLIDS, false},
+        {"through, strict", 1, false, false, OPEN_OUT_OF_SOLIDS, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answer = {};
+        answer.fraction = c.fraction;
+        answer.startsolid = c.startsolid;
+        answer.ent = c.at_enemy ? enemy : nullptr;
+        EXPECT_EQ(MG_FlierWayOpen(f, -64, c.open), c.way_open);
+        EXPECT_FLOAT_EQ(traced_to[0], f->entstate.origin[0] - 64) << "behind it, facing east";
+        EXPECT_EQ(traced_mask, MASK_FLIER_PATH);
+    }
+}
+
+// A flier dives at an enemy at least 128 below once the way down three
+// quarters of the drop is open and from there it reaches its enemy.
+TEST_F(MonsterCoreTest, AFlierSwoopsAtAnEnemyWellBelowWhenTheWayDownAndOnIsOpen)
+{
+    static trace_s  down, on;
+    static int      traces;
+    static float    low_z;
+    static edict_s *enemy;
+    gi.trace = [](const vec3_t, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int, trace_s *tr) {
+        *tr = traces++ == 0 ? down : on;
+        if (traces == 1)
+            low_z = end[2];
+    };
+    edict_s *f = Creature();
+    enemy = Creature(300, 0);
+    f->enemy = enemy;
+    struct Case {
+        const char *what;
+        float       height;  // over the enemy
+        float       down_fraction;
+        bool        down_startsolid, on_at_enemy;
+        flieropen_t open;
+        bool        swoops;
+        int         traces;
+    } cases[] = {
+        {"an enemy well below, the way open", 200, 1, false, true, OPEN_BY_FRACTION, true, 2},
+        {"an enemy barely below", 100, 1, false, true, OPEN_BY_FRACTION, false, 0},
+        {"the way down blocked", 200, 0.5f, false, true, OPEN_BY_FRACTION, false, 1},
+        {"the way on blocked", 200, 1, false, false, OPEN_BY_FRACTION, false, 2},
+        {"the way down starting in a solid", 200, 1, true, true, OPEN_BY_FRACTION, true, 2},
+        {"the way down starting in a solid, strict", 200, 1, true, true, OPEN_OUT_OF_SOLIDS, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorSet(f->entstate.origin, 0, 0, enemy->entstate.origin[2] + c.height);
+        down = {};
+        down.fraction = c.down_fraction;
+        down.startsolid = c.down_startsolid;
+        on = {};
+        on.fraction = 0.5f;
+        on.ent = c.on_at_enemy ? enemy : nullptr;
+        traces = 0;
+        EXPECT_EQ(MG_FlierCanSwoop(f, enemy->entstate.origin, c.open), c.swoops);
+        EXPECT_EQ(traces, c.traces);
+        if (c.traces > 0)
+            EXPECT_FLOAT_EQ(low_z, f->entstate.origin[2] - 0.75f * c.height);
+    }
+}
+
+// Without a clear line at its enemy a flier heads for a side from which it
+// has one, or drifts at random; with one it keeps its flight.
+TEST_F(MonsterCoreTest, AFlierWithoutAClearLineHeadsForOneOrDrifts)
+{
+    static edict_s *enemy;
+    static float    open_x;  // the x from which a trace reaches the enemy
+    gi.trace = [](const vec3_t from, const vec3_t, const vec3_t, const vec3_t, edict_s *, int, trace_s *tr) {
+        *tr = {};
+        tr->fraction = 0.5f;
+        tr->ent = std::fabs(from[0] - open_x) < 0.01f ? enemy : nullptr;
+    };
+    edict_s *f = Creature();
+    enemy = Creature(500, 0);
+    f->enemy = enemy;
+    VectorClear(f->entstate.angles);
+    constexpr int forward_first[3] = {0, 1, 2};
+    struct Case {
+        const char *what;
+        float       open_x;
+        bool        moved;
+        float       vx_min, vx_max, vz_min, vz_max;
+    } cases[] = {
+        {"a clear line: its flight is kept", 0, false, 7, 7, 7, 7},
+        {"a clear line from ahead: it heads there", 128, true, 307, 407, 7, 7},
+        {"no clear line anywhere: it drifts", 1000, true, -128, 128, -64, 64},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open_x = c.open_x;
+        for (int i = 0; i < 20; i++) {
+            VectorSet(f->velocity, 7, 7, 7);
+            EXPECT_EQ(MG_FlyToClearLine(f, enemy->entstate.origin, forward_first), c.moved);
+            EXPECT_GE(f->velocity[0], c.vx_min);
+            EXPECT_LE(f->velocity[0], c.vx_max);
+            EXPECT_GE(f->velocity[2], c.vz_min);
+            EXPECT_LE(f->velocity[2], c.vz_max);
+        }
+    }
+}
+
+// A percher watches an enemy it sees; one within 150 or behind it drives it
+// off, and one it does not see leaves it be.
+TEST_F(MonsterCoreTest, APercherTakesOffFromAnEnemyNearOrBehindIt)
+{
+    gi.trace = [](const vec3_t, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int, trace_s *tr) {
+        *tr = {};
+        tr->fraction = 1;
+        VectorCopy(end, tr->endpos);
+    };
+    edict_s *f = Creature();
+    VectorClear(f->entstate.angles);
+    struct Case {
+        const char  *what;
+        bool         enemy;
+        float        x, y;
+        perchwatch_t watch;
+        float        bearing_x, bearing_y;
+    } cases[] = {
+        {"no enemy", false, 0, 0, PERCH_UNSEEN, 0, 0},
+        {"an enemy far ahead", true, 400, 0, PERCH_WATCHING, 1, 0},
+        {"an enemy near ahead", true, 100, 0, PERCH_DISTURBED, 1, 0},
+        {"an enemy far behind", true, -400, 0, PERCH_DISTURBED, -1, 0},
+        {"an enemy far to the side", true, 0, 400, PERCH_WATCHING, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *enemy = c.enemy ? Creature(c.x, c.y) : nullptr;
+        f->enemy = enemy;
+        vec3_t to = {0, 0, 0};
+        EXPECT_EQ(MG_PerchWatch(f, to), c.watch);
+        EXPECT_NEAR(to[0], c.bearing_x, 0.001f);
+        EXPECT_NEAR(to[1], c.bearing_y, 0.001f);
+        if (enemy)
+            G_FreeEdict(enemy);
+    }
+}
+
 static int dust_puffs;
 static int CountDust(edict_s *, int type, int, const vec3_t, const char *, ...)
 {
@@ -1483,14 +1716,14 @@ TEST_F(MonsterCoreTest, AFlierFindsTheSideFromWhichItsEnemyIsInClearLine)
         open_x = open;
         vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
         float *const axes[3] = {first, second, third};
-        ASSERT_TRUE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+        ASSERT_TRUE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, MASK_FLIER_PATH, out));
         EXPECT_FLOAT_EQ(out[0], open / 64);
-        EXPECT_EQ(traced_mask, 0x600003b);
+        EXPECT_EQ(traced_mask, MASK_FLIER_PATH);
     }
     open_x = 1000;
     vec3_t       first = {0, 1, 0}, second = {1, 0, 0}, third = {0, 0, 1}, out = {0, 0, 0};
     float *const axes[3] = {first, second, third};
-    EXPECT_FALSE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, 0x600003b, out));
+    EXPECT_FALSE(MG_ClearSideToEnemy(f, enemy->entstate.origin, axes, 64, MASK_FLIER_PATH, out));
 }
 
 namespace scene {

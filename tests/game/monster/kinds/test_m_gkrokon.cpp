@@ -68,7 +68,7 @@ TEST_F(KindsTest, AGkrokonSpitsFromRangeAndBitesUpClose)
         float       dist;
         unsigned    flags;
         bool        spits;
-    } rows[] = {{"a fixed one at range", 180, 0x80, true}, {"up close", 56, 0, false}};
+    } rows[] = {{"a fixed one at range", 180, MSF_FIXED, true}, {"up close", 56, 0, false}};
     for (const row_s &r : rows) {
         SCOPED_TRACE(r.what);
         const vec3_t at = {-r.dist, 0, 8}, player_at = {0, 0, 24};

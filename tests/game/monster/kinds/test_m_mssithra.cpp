@@ -107,7 +107,7 @@ TEST_F(MssithraTest, AtRangeItFiresFansOfThreeExplodingArrowsAndNeverWalks)
     }
     EXPECT_GT(fans, 1) << "volleys";
     EXPECT_GT(bursts, 0) << "an arrow burst on the player";
-    EXPECT_NE(m->anim_id, 10) << "never the run move";
+    EXPECT_NE(m->anim_id, ANIM_RUN1) << "never the run move";
     const vec3_t end = {m->entstate.origin[0], m->entstate.origin[1], 0};
     vec3_t       d;
     VectorSubtract(end, start, d);
@@ -148,10 +148,10 @@ TEST_F(MssithraTest, ItClawsAPlayerInReachAndSometimesKnocksHimDown)
     const vec3_t far = {-400, 0, 24};
     VectorCopy(far, p->entstate.origin);
     gi.linkentity(p);
-    SetAnim(m, 2);
+    SetAnim(m, ANIM_IDLE1);
     QPostMessage(m, GMSG_MELEE, PRI_DIRECTIVE, nullptr);
     ProcessMessages(m);
-    EXPECT_EQ(m->anim_id, 2);
+    EXPECT_EQ(m->anim_id, ANIM_IDLE1);
 }
 
 // With an enemy the meter grows by 50 a post-think up to the full health,

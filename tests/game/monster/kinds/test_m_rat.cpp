@@ -27,7 +27,7 @@ TEST_F(KindsTest, RatsSpawnWithTheirHealthBoxAndFirstOrder)
         int         first_anim_min, first_anim_max;  // the idle it starts in
     } rows[] = {
         {"rat", nullptr, "monster_rat", 0, 0, 10, 10, 1, ANIM_STAND1, ANIM_STAND8},
-        {"eating rat", nullptr, "monster_rat", 4, 0, 10, 10, 1, ANIM_EAT1, ANIM_EAT3},
+        {"eating rat", nullptr, "monster_rat", SF_EATING, 0, 10, 10, 1, ANIM_EAT1, ANIM_EAT3},
         {"giant rat", nullptr, "monster_rat_giant", 0, 1.5f, 40, 20, 2, ANIM_STAND1, ANIM_STAND8},
     };
     float y = -300;

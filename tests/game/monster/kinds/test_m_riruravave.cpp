@@ -16,6 +16,12 @@ namespace {
 
 using nvtest::KindsTest;
 using enum riruravave::Anim;
+using riruravave::Phase;
+using riruravave::PHASE_BIG_SHOT;
+using riruravave::PHASE_FALLEN;
+using riruravave::PHASE_RISEN;
+using riruravave::PHASE_TAUNT1;
+using riruravave::PHASE_TAUNT5;
 
 const animmove_s *Move(int anim) { return classStatics[CID_RIRURAVAVE].resInfo->animations[anim]; }
 
@@ -83,14 +89,14 @@ TEST_F(RiruravaveTest, HeTauntsInHisFixedOrderAndTeleportsRoundHisEnemyBetween)
     Frames(2);
     const vec3_t player_at = {400, 0, 24};
     edict_s     *p = Target(player_at);
-    FramesUntil([&] { return r->monsterinfo.misc_phase == 1; }, 40);
-    ASSERT_EQ(r->monsterinfo.misc_phase, 1) << "never engaged";
+    FramesUntil([&] { return Phase(r) == PHASE_TAUNT1; }, 40);
+    ASSERT_EQ(Phase(r), PHASE_TAUNT1) << "never engaged";
     EXPECT_EQ(r->solid, SOLID_NOT) << "fading out";
 
     std::vector<std::string> taunts;
     int                      teleports = 0;
     size_t                   seen = 0;
-    for (int n = 0; n < 500 && r->monsterinfo.misc_phase < 5; n++) {
+    for (int n = 0; n < 500 && Phase(r) < PHASE_TAUNT5; n++) {
         const int anim = r->anim_id;
         G_RunFrame();
         if (r->anim_id == ANIM_ATTACK2 && anim != ANIM_ATTACK2) {
@@ -131,7 +137,7 @@ TEST_F(RiruravaveTest, AnOrderThatCutsAnOpeningTeleportShortLeavesHimTauntingOn)
         edict_s     *r = Kind("monster_riruravave", here);
         ASSERT_NE(r, nullptr);
         r->enemy = p;
-        r->monsterinfo.misc_phase = 5;
+        Phase(r) = PHASE_TAUNT5;
         r->monsterinfo.jump_time = level.time;  // the teleport is due
         FramesUntil([&] { return r->anim_id == ANIM_ATTACK2; }, 10);
         ASSERT_EQ(r->anim_id, ANIM_ATTACK2) << "the teleport attack";
@@ -161,20 +167,20 @@ TEST_F(RiruravaveTest, HisPostThinkGoesOnAfterATeleportAndAfterAFallWithoutABarr
     const think_t postthink = r->monsterinfo.post_think;
     ASSERT_NE(postthink, nullptr);
 
-    r->monsterinfo.misc_phase = 2;
+    Phase(r) = PHASE_TAUNT1 + 1;
     r->monsterinfo.jump_time = level.time;  // the teleport is due
     postthink(r);
     EXPECT_EQ(r->anim_id, ANIM_ATTACK2) << "the teleport attack";
     EXPECT_EQ(r->monsterinfo.post_think, postthink);
     EXPECT_GT(r->monsterinfo.post_think_time, level.time) << "rescheduled";
-    const int n = FramesUntil([&] { return r->monsterinfo.misc_phase == 3; }, 100);
+    const int n = FramesUntil([&] { return Phase(r) == PHASE_TAUNT1 + 2; }, 100);
     EXPECT_LT(n, 100) << "the next taunt came";
     EXPECT_GT(Played(r, "monsters/mork/belly.wav"), 0);
 
     Fell(r);
-    EXPECT_EQ(r->monsterinfo.misc_phase, 6);
-    FramesUntil([&] { return r->monsterinfo.misc_phase == 7; }, 60);
-    EXPECT_EQ(r->monsterinfo.misc_phase, 7) << "he lies down without a barrier";
+    EXPECT_EQ(Phase(r), PHASE_FALLEN);
+    FramesUntil([&] { return Phase(r) == PHASE_RISEN; }, 60);
+    EXPECT_EQ(Phase(r), PHASE_RISEN) << "he lies down without a barrier";
     EXPECT_GT(r->monsterinfo.post_think_time, level.time);
     const int rise = FramesUntil([&] { return r->anim_id == ANIM_GETUP; }, 100);
     EXPECT_LT(rise, 100) << "and rises";
@@ -196,7 +202,7 @@ TEST_F(RiruravaveTest, AKillLaughLeavesHimFightingAndRisingFromHisNextFall)
     b->use(b, p, p);
     const think_t postthink = r->monsterinfo.post_think;
     Fell(r);
-    FramesUntil([&] { return r->monsterinfo.misc_phase == 7 && r->dmg >= r->health_max; }, 200);
+    FramesUntil([&] { return Phase(r) == PHASE_RISEN && r->dmg >= r->health_max; }, 200);
     ASSERT_GE(r->dmg, r->health_max) << "risen with his meter full";
 
     edict_s *imp = Kind("monster_imp", imp_at);
@@ -219,8 +225,8 @@ TEST_F(RiruravaveTest, AKillLaughLeavesHimFightingAndRisingFromHisNextFall)
     EXPECT_EQ(meter[4], r->health * 100 / r->health_max) << "the meter follows his health";
 
     Fell(r);
-    FramesUntil([&] { return r->monsterinfo.misc_phase == 7; }, 60);
-    EXPECT_EQ(r->monsterinfo.misc_phase, 7) << "he lies his time";
+    FramesUntil([&] { return Phase(r) == PHASE_RISEN; }, 60);
+    EXPECT_EQ(Phase(r), PHASE_RISEN) << "he lies his time";
     Frames(2);
     EXPECT_EQ(b->count, 0) << "with the barrier down";
     EXPECT_LT(FramesUntil([&] { return r->anim_id == ANIM_GETUP; }, 120), 120) << "and rises";
@@ -236,7 +242,7 @@ TEST_F(RiruravaveTest, HeFallsLiesAndRisesWithALifeMeterRefilledFromEmpty)
     const vec3_t player_at = {400, 0, 24};
     edict_s     *p = Target(player_at);
     r->enemy = p;
-    r->monsterinfo.misc_phase = 7;
+    Phase(r) = PHASE_RISEN;
     Fell(r);
     const int full = MonsterHealth(2500);
     EXPECT_EQ(r->health, full);
@@ -330,8 +336,8 @@ TEST_F(RiruravaveTest, TheBarrierStingsOnlyOnceUsedAndDropsWhileHeLiesFromHisSec
     for (const fall_s &f : falls) {
         SCOPED_TRACE(testing::Message() << "lying " << f.lies);
         Fell(r);
-        FramesUntil([&] { return r->monsterinfo.misc_phase == 7; }, 60);
-        ASSERT_EQ(r->monsterinfo.misc_phase, 7);
+        FramesUntil([&] { return Phase(r) == PHASE_RISEN; }, 60);
+        ASSERT_EQ(Phase(r), PHASE_RISEN);
         EXPECT_NEAR(r->monsterinfo.attack_finished - level.time, f.lies, 0.15f);
         Frames(2);
         EXPECT_EQ(b->count == 0, f.barrier_down);
@@ -373,14 +379,14 @@ TEST_F(RiruravaveTest, HeNeverEndsInOrBehindTheBarrier)
     const think_t postthink = r->monsterinfo.post_think;
     int           east = 0;  // teleports toward the barrier
     for (int i = 0; i < 300; i++) {
-        r->monsterinfo.misc_phase = 2;
+        Phase(r) = PHASE_TAUNT1 + 1;
         r->monsterinfo.jump_time = level.time;
         postthink(r);
         ASSERT_FALSE(in_or_behind()) << "teleport " << i << " to " << vtos(r->entstate.origin);
         east += r->entstate.origin[0] > player_at[0];
     }
     EXPECT_GT(east, 0) << "he still teleports to the barrier's side of the player";
-    r->monsterinfo.misc_phase = 7;
+    Phase(r) = PHASE_RISEN;
     r->monsterinfo.pre_think = nullptr;
     VectorSet(p->entstate.origin, 0, 0, 24);
     gi.linkentity(p);
@@ -425,9 +431,9 @@ TEST_F(RiruravaveTest, HisLongRangeAttacksNeverRepeatAndTheBallsWaitForHisSecond
         std::vector<int> chosen;
         for (int i = 0; i < 400; i++) {
             SetAnim(r, ANIM_FLOAT);
-            r->monsterinfo.misc_phase = 7;
+            Phase(r) = PHASE_RISEN;
             missile(r, nullptr);
-            const int kind = r->monsterinfo.misc_phase == 8        ? 0
+            const int kind = Phase(r) == PHASE_BIG_SHOT            ? 0
                              : r->anim_id == ANIM_TRACKING_ATTACK1 ? 1
                              : r->anim_id == ANIM_ATTACK2B         ? 2
                              : r->anim_id == ANIM_ATTACK3          ? 3
@@ -608,7 +614,7 @@ TEST_F(RiruravaveTest, AFallThrowsHisHeldMissileButNeverASlotSinceReused)
     Fell(r);
     EXPECT_NEAR(VectorLength(held->velocity), 400, 1) << "thrown";
 
-    r->monsterinfo.misc_phase = 7;
+    Phase(r) = PHASE_RISEN;
     Move(ANIM_ATTACK3)->frame[2].thinkfunc(r);
     held = Shot(r, held);
     ASSERT_NE(held, nullptr);
