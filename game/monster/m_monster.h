@@ -210,7 +210,6 @@ constexpr unsigned MSF_COWARD = 0x10000;
 // Range bands of categorize_range.
 enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
 
-constexpr int   MASK_MONSTERSOLID = 0x2020003;
 constexpr int   MASK_MELEE_LINE = 0x6000003;
 constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr int   MASK_SIGHT = 25;
@@ -354,6 +353,12 @@ extern const std::array<int, NUM_CLASSIDS>             JumpChanceForClass;
 extern const std::array<monstershadow_s, NUM_CLASSIDS> G_MonsterShadow;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMinsForClass;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
+// The box of the creature's class row.
+inline void M_ClassBox(edict_s *self)
+{
+    VectorCopy(STDMinsForClass[self->class_id], self->box_min);
+    VectorCopy(STDMaxsForClass[self->class_id], self->box_max);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up and frame driver (m_frame.cpp)
@@ -494,6 +499,9 @@ bool MG_FlyToClearLine(edict_s *self, const vec3_t goal, const int axis_order[3]
 // the bearing to a seen enemy.
 enum perchwatch_t { PERCH_UNSEEN, PERCH_WATCHING, PERCH_DISTURBED };
 perchwatch_t MG_PerchWatch(edict_s *self, vec3_t to_enemy);
+// A side step along its right, either way at random, turned about when the
+// way is not open for 100.
+void MG_SideStep(edict_s *self, const vec3_t right, flieropen_t open, vec3_t dodge);
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
 // A flier's pain: true when it flinches. A forced blow always does, another
@@ -659,6 +667,12 @@ inline void M_MarkNodeDamaged(edict_s *self, int node)
 {
     self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
     self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
+}
+// Marks a node wounded unless it is already: it keeps the skin of its first wound.
+inline void M_WoundNode(edict_s *self, int node)
+{
+    if (!M_NodeDamaged(self, node))
+        M_MarkNodeDamaged(self, node);
 }
 
 // Cutting parts away (m_wounds.cpp). An offset from the origin given along

@@ -802,6 +802,33 @@ TEST_F(MonsterCoreTest, AHeldShotKnowsItsCasterUntilTheCastersSlotIsGoneOrTakenA
     EXPECT_EQ(M_ShotCaster(loose), nullptr) << "a shot nobody holds";
 }
 
+// A node's first wound sets its skin; later ones leave it, even after the
+// creature's own skin changed.
+TEST_F(MonsterCoreTest, ANodeKeepsTheSkinOfItsFirstWound)
+{
+    edict_s *e = Creature();
+    e->entstate.skinnum = 2;
+    M_WoundNode(e, 4);
+    EXPECT_TRUE(M_NodeDamaged(e, 4));
+    EXPECT_EQ(e->entstate.mesh_nodes[4].skin, 3);
+    e->entstate.skinnum = 5;
+    M_WoundNode(e, 4);
+    EXPECT_EQ(e->entstate.mesh_nodes[4].skin, 3);
+    EXPECT_FALSE(M_NodeDamaged(e, 5));
+}
+
+TEST_F(MonsterCoreTest, ACreatureTakesTheBoxOfItsClassRow)
+{
+    edict_s *e = G_Spawn();
+    e->class_id = CID_SERAPH_GUARD;
+    M_ClassBox(e);
+    const float mins[3] = {-24, -24, -34}, maxs[3] = {24, 24, 34};  // the guard's row
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(e->box_min[i], mins[i]) << "axis " << i;
+        EXPECT_EQ(e->box_max[i], maxs[i]) << "axis " << i;
+    }
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
@@ -1422,8 +1449,9 @@ TEST_F(MonsterCoreTest, AFlierSwoopsAtAnEnemyWellBelowWhenTheWayDownAndOnIsOpen)
         traces = 0;
         EXPECT_EQ(MG_FlierCanSwoop(f, enemy->entstate.origin, c.open), c.swoops);
         EXPECT_EQ(traces, c.traces);
-        if (c.traces > 0)
+        if (c.traces > 0) {
             EXPECT_FLOAT_EQ(low_z, f->entstate.origin[2] - 0.75f * c.height);
+        }
     }
 }
 
@@ -1501,6 +1529,58 @@ TEST_F(MonsterCoreTest, APercherTakesOffFromAnEnemyNearOrBehindIt)
         EXPECT_NEAR(to[1], c.bearing_y, 0.001f);
         if (enemy)
             G_FreeEdict(enemy);
+    }
+}
+
+// A side step goes either way along the flier's right, and away from a wall
+// within 100 on one side; strict kinds also step away from a start in a solid.
+TEST_F(MonsterCoreTest, AFliersSideStepTurnsAwayFromAWallOnOneSide)
+{
+    static float blocked_y;  // the side (sign of y) whose trace is cut short; 0 for none
+    static bool  in_solid;   // whether that side's trace starts in a solid instead
+    gi.trace = [](const vec3_t from, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int, trace_s *tr) {
+        *tr = {};
+        tr->fraction = 1;
+        if (blocked_y != 0 && (end[1] - from[1]) * blocked_y > 0) {
+            if (in_solid)
+                tr->startsolid = true;
+            else
+                tr->fraction = 0.5f;
+        }
+    };
+    edict_s *f = Creature();
+    VectorClear(f->entstate.angles);
+    const vec3_t right = {0, -1, 0};
+    struct Case {
+        const char *what;
+        float       blocked_y;
+        bool        in_solid;
+        flieropen_t open;
+        float       only_y;  // the one way it may step; 0 for either
+    } cases[] = {
+        {"room on both sides", 0, false, OPEN_BY_FRACTION, 0},
+        {"a wall to its right", -1, false, OPEN_BY_FRACTION, 1},
+        {"a wall to its left", 1, false, OPEN_OUT_OF_SOLIDS, -1},
+        {"a solid start to its right", -1, true, OPEN_BY_FRACTION, 0},
+        {"a solid start to its right, strict", -1, true, OPEN_OUT_OF_SOLIDS, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        blocked_y = c.blocked_y;
+        in_solid = c.in_solid;
+        bool lefts = false, rights = false;
+        for (int i = 0; i < 40; i++) {
+            vec3_t dodge;
+            MG_SideStep(f, right, c.open, dodge);
+            EXPECT_FLOAT_EQ(std::fabs(dodge[1]), 1);
+            if (c.only_y != 0) {
+                EXPECT_FLOAT_EQ(dodge[1], c.only_y);
+            }
+            (dodge[1] > 0 ? lefts : rights) = true;
+        }
+        if (c.only_y == 0) {
+            EXPECT_TRUE(lefts && rights) << "either way at random";
+        }
     }
 }
 
@@ -1594,8 +1674,9 @@ TEST_F(MonsterCoreTest, ATumblingFlierComesDownOnGroundNearGroundOrInTime)
         EXPECT_EQ(MG_Tumble(f, 16, c.reach, level.time + c.time_left), c.down);
         EXPECT_EQ(dust_puffs, c.down ? 1 : 0);
         EXPECT_EQ(traces, c.reach > 0 ? 1 : 0);
-        if (c.reach > 0)
+        if (c.reach > 0) {
             EXPECT_FLOAT_EQ(traced_z, f->entstate.origin[2] - c.reach);
+        }
         EXPECT_EQ(f->gravity_scale, 1);
         EXPECT_EQ(f->movetype, PHYSICSTYPE_STEP);
         EXPECT_FLOAT_EQ(f->box_max[2], 16);
