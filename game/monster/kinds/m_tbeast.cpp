@@ -746,7 +746,7 @@ void SP_monster_trial_beast(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_TRIAL_BEAST;
-    mi.aiflags |= 0xc0200 | AIF_NIGHTEYE;
+    mi.aiflags |= AIF_NOKINGRUDGE | AIF_STRAFE | AIF_BRUTAL | AIF_NIGHTEYE;
     mi.rival_classname = const_cast<char *>("monster_tcheckrik_male");
     self->yaw_speed = 10;
     VectorClear(self->misc_vector);

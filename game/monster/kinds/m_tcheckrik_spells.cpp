@@ -17,7 +17,6 @@ constexpr int MASK_GLOBE = MASK_MONSTERSOLID;
 constexpr int MASK_SPEAR = MASK_MELEE_LINE;
 constexpr int MASK_AIM = MASK_MONSTERSOLID;
 constexpr int MASK_INSIDE = 0x2010003;
-constexpr int MOD_SPEAR = 39;
 
 constexpr float BOLT_LAUNCH_SPEED = 100, BOLT_SPEED = 750;
 constexpr float SPEAR_SPEED = 600, SPEAR_REFLECT_SPEED = 300, SPEAR_NEAR = 128;
