@@ -15,6 +15,7 @@ constexpr float FLINCH_DEBOUNCE = 2;
 constexpr float PERCH_ALARM_DISTANCE = 150;  // an enemy nearer than this drives a percher off
 constexpr float SWOOP_MIN_DROP = 128;        // an enemy less far below is not dived at
 constexpr float CLEAR_LINE_OFFSET = 128;
+constexpr float SIDE_STEP_ROOM = 100;  // a wall nearer than this turns a side step about
 
 trace_s PathTrace(edict_s *self, const vec3_t from, const vec3_t to)
 {
@@ -42,6 +43,15 @@ bool Incoming(const edict_s *self, const edict_s *what, const vec3_t to_enemy, f
 }
 
 }  // namespace
+
+void MG_SideStep(edict_s *self, const vec3_t right, flieropen_t open, vec3_t dodge)
+{
+    VectorScale(right, irand(0, 1) ? 1.0f : -1.0f, dodge);
+    vec3_t end;
+    VectorMA(self->entstate.origin, SIDE_STEP_ROOM, dodge, end);
+    if (!Open(PathTrace(self, self->entstate.origin, end), open))
+        VectorScale(dodge, -1, dodge);
+}
 
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge)
 {

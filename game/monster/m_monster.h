@@ -87,6 +87,18 @@ template <size_t N> constexpr std::array<animframe_s, N> FrameRun(animframe_s fi
     }
     return run;
 }
+// Another move's rows played over another stretch of the model, from model
+// frame `first` on, one frame a row, each row keeping its deeds:
+//     constexpr auto tbeast_frames_walkleft = FramesFrom(tbeast_frames_walk, 283);
+template <size_t N> constexpr std::array<animframe_s, N> FramesFrom(const animframe_s (&rows)[N], int first)
+{
+    std::array<animframe_s, N> from{};
+    for (size_t i = 0; i < N; i++) {
+        from[i] = rows[i];
+        from[i].framenum = first + static_cast<int>(i);
+    }
+    return from;
+}
 // A move's frames from pieces in order, each a row or a run of rows:
 //     constexpr auto mother_frames_stand = Frames(F(0, nullptr, 0, mother_growl), FrameRun<60>(F(1)));
 template <class T> constexpr size_t  kFrameRows = 1;
@@ -342,6 +354,12 @@ extern const std::array<int, NUM_CLASSIDS>             JumpChanceForClass;
 extern const std::array<monstershadow_s, NUM_CLASSIDS> G_MonsterShadow;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMinsForClass;
 extern const std::array<classvec_s, NUM_CLASSIDS>      STDMaxsForClass;
+// The box of the creature's class row.
+inline void M_ClassBox(edict_s *self)
+{
+    VectorCopy(STDMinsForClass[self->class_id], self->box_min);
+    VectorCopy(STDMaxsForClass[self->class_id], self->box_max);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up and frame driver (m_frame.cpp)
@@ -483,6 +501,9 @@ bool MG_FlyToClearLine(edict_s *self, const vec3_t goal, const int axis_order[3]
 // the bearing to a seen enemy.
 enum perchwatch_t { PERCH_UNSEEN, PERCH_WATCHING, PERCH_DISTURBED };
 perchwatch_t MG_PerchWatch(edict_s *self, vec3_t to_enemy);
+// A side step along its right, either way at random, turned about when the
+// way is not open for 100.
+void MG_SideStep(edict_s *self, const vec3_t right, flieropen_t open, vec3_t dodge);
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
 // A flier's pain: true when it flinches. A forced blow always does, another
@@ -648,6 +669,12 @@ inline void M_MarkNodeDamaged(edict_s *self, int node)
 {
     self->entstate.mesh_nodes[node].flags |= MESH_NODE_OWN_SKIN;
     self->entstate.mesh_nodes[node].skin = static_cast<int>(self->entstate.skinnum) + 1;
+}
+// Marks a node wounded unless it is already: it keeps the skin of its first wound.
+inline void M_WoundNode(edict_s *self, int node)
+{
+    if (!M_NodeDamaged(self, node))
+        M_MarkNodeDamaged(self, node);
 }
 
 // Cutting parts away (m_wounds.cpp). An offset from the origin given along

@@ -376,8 +376,8 @@ const animframe_s assassin_frames_pain1[] = {
 const animframe_s assassin_frames_pain2[] = {
     F(307, ai_move, -10), F(308, ai_move, -8), F(309, ai_move, -6), F(310, ai_move, -3), F(311, ai_move, 0),
 };
-constexpr auto    assassin_frames_delay = FrameRun<12>(F(269, nullptr, 0, assassin_pause));
-const animframe_s assassin_frames_stand[] = {
+constexpr auto        assassin_frames_delay = FrameRun<12>(F(269, nullptr, 0, assassin_pause));
+constexpr animframe_s assassin_frames_stand[] = {
     F(269, ai_stand), F(270), F(271, ai_stand), F(272), F(273, ai_stand), F(274),
     F(275, ai_stand), F(276), F(277, ai_stand), F(278), F(279, ai_stand), F(280),
 };
@@ -460,47 +460,18 @@ const animframe_s assassin_frames_backspring[] = {
 const animframe_s assassin_frames_crouch_trans[] = {
     F(240, ai_stand), F(241), F(242, ai_stand), F(243), F(244, ai_stand),
 };
-const animframe_s assassin_frames_crouch_idle[] = {
-    F(257, ai_stand), F(258), F(259, ai_stand), F(260), F(261, ai_stand), F(262),
-    F(263, ai_stand), F(264), F(265, ai_stand), F(266), F(267, ai_stand), F(268),
-};
-const animframe_s assassin_frames_crouch_look_right[] = {
-    F(228, ai_stand), F(229), F(230, ai_stand), F(231), F(232, ai_stand), F(233),
-    F(234, ai_stand), F(235), F(236, ai_stand), F(237), F(238, ai_stand), F(239),
-};
-const animframe_s assassin_frames_crouch_look_right_idle[] = {
-    F(245, ai_stand), F(246), F(247, ai_stand), F(248), F(249, ai_stand), F(250),
-    F(251, ai_stand), F(252), F(253, ai_stand), F(254), F(255, ai_stand), F(256),
-};
-const animframe_s assassin_frames_crouch_look_l2r[] = {
-    F(216, ai_stand), F(217), F(218, ai_stand), F(219), F(220, ai_stand), F(221),
-    F(222, ai_stand), F(223), F(224, ai_stand), F(225), F(226, ai_stand), F(227),
-};
-const animframe_s assassin_frames_crouch_look_left[] = {
-    F(204, ai_stand), F(205), F(206, ai_stand), F(207), F(208, ai_stand), F(209),
-    F(210, ai_stand), F(211), F(212, ai_stand), F(213), F(214, ai_stand), F(215),
-};
-const animframe_s assassin_frames_crouch_look_left_idle[] = {
-    F(281, ai_stand), F(282), F(283, ai_stand), F(284), F(285, ai_stand), F(286),
-    F(287, ai_stand), F(288), F(289, ai_stand), F(290), F(291, ai_stand), F(292),
-};
-const animframe_s assassin_frames_crouch_look_r2l[] = {
-    F(227, ai_stand), F(228), F(229, ai_stand), F(230), F(231, ai_stand), F(232),
-    F(233, ai_stand), F(234), F(235, ai_stand), F(236), F(237, ai_stand), F(238),
-};
-const animframe_s assassin_frames_crouch_look_r2c[] = {
-    F(239, ai_stand), F(240), F(241, ai_stand), F(242), F(243, ai_stand), F(244),
-    F(245, ai_stand), F(246), F(247, ai_stand), F(248), F(249, ai_stand), F(250),
-};
-const animframe_s assassin_frames_crouch_look_l2c[] = {
-    F(215, ai_stand), F(216), F(217, ai_stand), F(218), F(219, ai_stand), F(220),
-    F(221, ai_stand), F(222), F(223, ai_stand), F(224), F(225, ai_stand), F(226),
-};
-const animframe_s assassin_frames_crouch_poke[] = {
-    F(312, ai_stand), F(313), F(314, ai_stand), F(315), F(316, ai_stand), F(317), F(318, ai_stand), F(319),
-    F(320, ai_stand), F(321), F(322, ai_stand), F(323), F(324, ai_stand), F(325), F(326, ai_stand), F(327),
-    F(328, ai_stand), F(329), F(330, ai_stand), F(331), F(332, ai_stand), F(333), F(334, ai_stand), F(335),
-};
+// The crouched idles pace their frames as the stand does.
+constexpr auto    assassin_frames_crouch_idle = FramesFrom(assassin_frames_stand, 257);
+constexpr auto    assassin_frames_crouch_look_right = FramesFrom(assassin_frames_stand, 228);
+constexpr auto    assassin_frames_crouch_look_right_idle = FramesFrom(assassin_frames_stand, 245);
+constexpr auto    assassin_frames_crouch_look_l2r = FramesFrom(assassin_frames_stand, 216);
+constexpr auto    assassin_frames_crouch_look_left = FramesFrom(assassin_frames_stand, 204);
+constexpr auto    assassin_frames_crouch_look_left_idle = FramesFrom(assassin_frames_stand, 281);
+constexpr auto    assassin_frames_crouch_look_r2l = FramesFrom(assassin_frames_stand, 227);
+constexpr auto    assassin_frames_crouch_look_r2c = FramesFrom(assassin_frames_stand, 239);
+constexpr auto    assassin_frames_crouch_look_l2c = FramesFrom(assassin_frames_stand, 215);
+constexpr auto    assassin_frames_crouch_poke = Frames(FramesFrom(assassin_frames_stand, 312),
+                                                       FramesFrom(assassin_frames_stand, 324));
 const animframe_s assassin_frames_crouch_end[] = {
     F(244, ai_stand), F(243), F(242, ai_stand), F(241), F(240, ai_stand),
 };

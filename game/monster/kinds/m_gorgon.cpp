@@ -302,7 +302,7 @@ const animframe_s gorgon_frames_walk[] = {
     F(386, ai_walk, 8),
     F(387, ai_walk, 6, gorgon_growl),
 };
-const animframe_s gorgon_frames_walk2[] = {
+constexpr animframe_s gorgon_frames_walk2[] = {
     F(388, ai_walk, 8, gorgon_footstep),
     F(389, ai_walk, 8),
     F(390, ai_walk, 8),
@@ -316,20 +316,8 @@ const animframe_s gorgon_frames_walk2[] = {
     F(398, ai_walk, 8),
     F(399, ai_walk, 8),
 };
-const animframe_s gorgon_frames_walk3[] = {
-    F(400, ai_walk, 8, gorgon_footstep),
-    F(401, ai_walk, 8),
-    F(402, ai_walk, 8),
-    F(403, ai_walk, 8),
-    F(404, ai_walk, 8, gorgon_footstep),
-    F(405, ai_walk, 8),
-    F(406, ai_walk, 8),
-    F(407, ai_walk, 8),
-    F(408, ai_walk, 8),
-    F(409, ai_walk, 8),
-    F(410, ai_walk, 8),
-    F(411, ai_walk, 8),
-};
+// The turn to the other side walks as the first turn does.
+constexpr auto    gorgon_frames_walk3 = FramesFrom(gorgon_frames_walk2, 400);
 const animframe_s gorgon_frames_melee1[] = {F(0, ai_goal_charge), F(1, ai_goal_charge, 0, gorgonbite),
                                             F(2, ai_goal_charge), F(3, ai_goal_charge)};
 const animframe_s gorgon_frames_melee2[] = {F(4, ai_goal_charge), F(5, ai_goal_charge, 0, gorgonbite),

@@ -17,18 +17,9 @@ constexpr float DIVE_PUSH_LIMIT = 512;
 
 constexpr int AXIS_ORDER[3] = {1, 2, 0};  // right, up, forward
 
-bool Clear(const trace_s &tr) { return tr.fraction >= 1 && !tr.startsolid && !tr.allsolid; }
-
-// A side step along its right (either way), away from a wall within 100.
 void DodgeFrom(edict_s *self, const vec3_t right, const vec3_t, vec3_t dodge)
 {
-    VectorScale(right, irand(0, 1) ? 1.0f : -1.0f, dodge);
-    vec3_t end;
-    VectorMA(self->entstate.origin, 100, dodge, end);
-    trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_FLIER_PATH, &tr);
-    if (!Clear(tr))
-        VectorScale(dodge, -1, dodge);
+    MG_SideStep(self, right, OPEN_OUT_OF_SOLIDS, dodge);
 }
 
 void NearDecision(edict_s *self) { SetAnim(self, harpy_check_move(self, -64) ? ANIM_FLYBACK1 : ANIM_FLY1); }

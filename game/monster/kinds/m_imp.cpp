@@ -95,24 +95,9 @@ trace_s BoxTrace(edict_s *self, const vec3_t from, const vec3_t to)
 
 bool imp_check_move(edict_s *self, float dist) { return MG_FlierWayOpen(self, dist, OPEN_BY_FRACTION); }
 
-// Toward `dir` by 100: the vector flipped when the way is cut short. The
-// answer is whether it was open.
-bool TestSide(edict_s *self, vec3_t dir)
-{
-    vec3_t end;
-    VectorMA(self->entstate.origin, 100, dir, end);
-    if (BoxTrace(self, self->entstate.origin, end).fraction >= 1)
-        return true;
-    VectorScale(dir, -1, dir);
-    return false;
-}
-
-// A side step along its right (either way), turned about when the way is
-// cut short.
 void SideStep(edict_s *self, const vec3_t right, const vec3_t, vec3_t dodge)
 {
-    VectorScale(right, irand(0, 1) ? 1 : -1, dodge);
-    TestSide(self, dodge);
+    MG_SideStep(self, right, OPEN_BY_FRACTION, dodge);
 }
 
 // Up or down half the time, else a side step; from a roof or floor within

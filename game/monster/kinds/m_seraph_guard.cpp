@@ -260,13 +260,7 @@ constexpr moodorders_s kMoodOrders{
 
 void seraph_guard_pause(edict_s *self)
 {
-    monsterinfo_s &mi = self->monsterinfo;
-    if ((self->spawnflags & MSF_FIXED) && InAnim(self, ANIM_DELAY) && self->enemy) {
-        mi.buoy_mode = 0;
-        MG_FaceGoal(self, true);
-    }
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, (self->spawnflags & MSF_FIXED) && InAnim(self, ANIM_DELAY));
     M_FollowMood(self, kMoodOrders);
 }
 
@@ -703,13 +697,11 @@ void seraph_guard_dismember(edict_s *self, int damage, int location)
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:
-        if (!M_NodeDamaged(self, NODE_LEG_LEFT))
-            M_MarkNodeDamaged(self, NODE_LEG_LEFT);
+        M_WoundNode(self, NODE_LEG_LEFT);
         break;
     case hl_LegUpperRight:
     case hl_LegLowerRight:
-        if (!M_NodeDamaged(self, NODE_LEG_RIGHT))
-            M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
+        M_WoundNode(self, NODE_LEG_RIGHT);
         break;
     default:
         break;
@@ -746,8 +738,7 @@ void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
 {
     // The creature start fits the box to the scale again: from the class's.
     self->entstate.origin[2] += self->box_min[2] - STDMinsForClass[CID_SERAPH_GUARD][2];
-    VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
-    VectorCopy(STDMaxsForClass[CID_SERAPH_GUARD], self->box_max);
+    M_ClassBox(self);
     if (!monster_start(self))
         return;
     monsterinfo_s &mi = self->monsterinfo;
@@ -765,17 +756,13 @@ void golem_awaken(edict_s *self, edict_s *, edict_s *activator)
 // A scale the map did not give is the one every entity starts with.
 void GuardBody(edict_s *self, int health, float scale)
 {
-    if (!self->health)
-        self->health = health;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, health);
     if (!self->entstate.scale || self->entstate.scale == 1)
         self->entstate.scale = scale;
     self->monsterinfo.move_scale = self->entstate.scale;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
-    VectorCopy(STDMinsForClass[CID_SERAPH_GUARD], self->box_min);
-    VectorCopy(STDMaxsForClass[CID_SERAPH_GUARD], self->box_max);
+    M_ClassBox(self);
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->entstate.skinnum = 0;
     for (int node : HiddenAtSpawn)

@@ -462,8 +462,7 @@ constexpr moodorders_s kMoodOrders{
 void seraph_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
     if (Disciplining(self))
         return;
     if (!M_FollowMood(self, kMoodOrders) && mi.ai_mood == MOOD_DISCIPLINE)
@@ -725,13 +724,11 @@ void seraph_dismember(edict_s *self, int damage, int location)
         break;
     case hl_LegUpperLeft:
     case hl_LegLowerLeft:
-        if (!M_NodeDamaged(self, NODE_LEG_LEFT))
-            M_MarkNodeDamaged(self, NODE_LEG_LEFT);
+        M_WoundNode(self, NODE_LEG_LEFT);
         break;
     case hl_LegUpperRight:
     case hl_LegLowerRight:
-        if (!M_NodeDamaged(self, NODE_LEG_RIGHT))
-            M_MarkNodeDamaged(self, NODE_LEG_RIGHT);
+        M_WoundNode(self, NODE_LEG_RIGHT);
         break;
     default:
         break;
@@ -770,16 +767,12 @@ void SP_monster_seraph_overlord(edict_s *self)
     mi.alert = G_CB(seraphAlerted);
     self->think = G_CB(walkmonster_start_go);
     mi.dismember = G_CB(seraph_dismember);
-    if (!self->health)
-        self->health = 250;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 250);
     self->yaw_speed = 18;
     self->mass = 350;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
-    VectorCopy(STDMinsForClass[CID_SERAPH_OVERLORD], self->box_min);
-    VectorCopy(STDMaxsForClass[CID_SERAPH_OVERLORD], self->box_max);
+    M_ClassBox(self);
     self->materialtype = MAT_FLESH;
     self->entstate.modelindex = static_cast<byte>(resources->modelindex);
     self->entstate.skinnum = 0;

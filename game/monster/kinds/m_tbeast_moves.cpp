@@ -91,7 +91,7 @@ const animframe_s tbeast_frames_eatdown[] = {
     F(139),
     F(140),
 };
-const animframe_s tbeast_frames_walk[] = {
+constexpr animframe_s tbeast_frames_walk[] = {
     F(247, tbeast_run_think, 32, tbeast_footstep),
     F(248, tbeast_run_think, 16),
     F(249, tbeast_run_think, 32),
@@ -111,46 +111,9 @@ const animframe_s tbeast_frames_walk[] = {
     F(263, tbeast_run_think, 16),
     F(264, tbeast_run_think, 24),
 };
-const animframe_s tbeast_frames_walkleft[] = {
-    F(283, tbeast_run_think, 32, tbeast_footstep),
-    F(284, tbeast_run_think, 16),
-    F(285, tbeast_run_think, 32),
-    F(286, tbeast_run_think, 24),
-    F(287, tbeast_run_think, 20),
-    F(288, tbeast_run_think, 16, tbeast_growl),
-    F(289, tbeast_run_think, 20),
-    F(290, tbeast_run_think, 16),
-    F(291, tbeast_run_think, 20),
-    F(292, tbeast_run_think, 32),
-    F(293, tbeast_run_think, 28, tbeast_footstep),
-    F(294, tbeast_run_think, 12),
-    F(295, tbeast_run_think, 16),
-    F(296, tbeast_run_think, 16),
-    F(297, tbeast_run_think, 16, tbeast_snort),
-    F(298, tbeast_run_think, 16),
-    F(299, tbeast_run_think, 16),
-    F(300, tbeast_run_think, 24),
-};
-const animframe_s tbeast_frames_walkrt[] = {
-    F(301, tbeast_run_think, 32, tbeast_footstep),
-    F(302, tbeast_run_think, 16),
-    F(303, tbeast_run_think, 32),
-    F(304, tbeast_run_think, 24),
-    F(305, tbeast_run_think, 20),
-    F(306, tbeast_run_think, 16, tbeast_growl),
-    F(307, tbeast_run_think, 20),
-    F(308, tbeast_run_think, 16),
-    F(309, tbeast_run_think, 20),
-    F(310, tbeast_run_think, 32),
-    F(311, tbeast_run_think, 28, tbeast_footstep),
-    F(312, tbeast_run_think, 12),
-    F(313, tbeast_run_think, 16),
-    F(314, tbeast_run_think, 16),
-    F(315, tbeast_run_think, 16, tbeast_snort),
-    F(316, tbeast_run_think, 16),
-    F(317, tbeast_run_think, 16),
-    F(318, tbeast_run_think, 24),
-};
+// The turning walks take the walk's steps over their own frames.
+constexpr auto tbeast_frames_walkleft = FramesFrom(tbeast_frames_walk, 283);
+constexpr auto tbeast_frames_walkrt = FramesFrom(tbeast_frames_walk, 301);
 // Both jumps fly alike once off the ground.
 constexpr auto tbeast_frames_flight = Frames(FrameRun<3>(F(148)), FrameRun<5>(F(151, nullptr, 0, tbeast_check_landed)));
 constexpr auto tbeast_frames_jump = Frames(F(141, nullptr, 0, tbeast_growl), FrameRun<5>(F(142)),

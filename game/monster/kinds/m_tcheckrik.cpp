@@ -145,12 +145,7 @@ void insect_pause(edict_s *self)
             return;
         mi.aiflags &= ~AIF_JUMPING;
     }
-    if (Fixed(self) && self->anim_id == ANIM_DELAY && self->enemy) {
-        mi.buoy_mode = 0;
-        MG_FaceGoal(self, true);
-    }
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, Fixed(self) && self->anim_id == ANIM_DELAY);
 
     if (mi.ai_mood == 0) {
         M_SeekTarget(self, 80);
@@ -768,17 +763,13 @@ bool InsectStart(edict_s *self, int mass)
     self->think = G_CB(walkmonster_start_go);
     mi.dismember = G_CB(insect_dismember);
     self->touch = G_CB(M_Touch);
-    if (!self->health)
-        self->health = 200;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 200);
     self->yaw_speed = 20;
     VectorClear(self->added_velocity);
     self->mass = mass;
     self->movetype = PHYSICSTYPE_STEP;
     self->solid = SOLID_BBOX;
-    VectorCopy(STDMinsForClass[CID_TCHECKRIK], self->box_min);
-    VectorCopy(STDMaxsForClass[CID_TCHECKRIK], self->box_max);
+    M_ClassBox(self);
     if (!self->entstate.scale) {
         self->entstate.scale = 1;
         mi.base_scale = 1;

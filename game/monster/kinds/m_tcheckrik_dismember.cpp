@@ -121,8 +121,7 @@ void insect_dismember(edict_s *self, int damage, int location)
     case hl_ArmUpperLeft:
     case hl_ArmLowerLeft:
         if (!male) {
-            if (!M_NodeDamaged(self, NODE_TORSO))
-                M_MarkNodeDamaged(self, NODE_TORSO);
+            M_WoundNode(self, NODE_TORSO);
             return;
         }
         if (location == hl_ArmLowerLeft) {
@@ -142,8 +141,7 @@ void insect_dismember(edict_s *self, int damage, int location)
             break;
         }
         if (male) {
-            if (!M_NodeDamaged(self, NODE_TORSO))
-                M_MarkNodeDamaged(self, NODE_TORSO);
+            M_WoundNode(self, NODE_TORSO);
             return;
         }
         if (!M_NodeDamaged(self, NODE_TORSO))
@@ -159,8 +157,7 @@ void insect_dismember(edict_s *self, int damage, int location)
     case hl_LegLowerRight: {
         const int leg = location <= hl_LegLowerLeft ? NODE_LEFT_LEG : NODE_RIGHT_LEG;
         if (self->health > 0) {
-            if (!M_NodeDamaged(self, leg))
-                M_MarkNodeDamaged(self, leg);
+            M_WoundNode(self, leg);
         } else if (M_NodeShown(self, leg)) {
             ThrowLimb(self, leg, damage);
             thrown = true;

@@ -478,12 +478,16 @@ TEST(FrameRows, RunsStepTheirFramesAndPiecesJoinInOrder)
     static constexpr auto        every_other = FrameRun<4>(F(62), 2);
     static constexpr auto        joined = Frames(F(5), FrameRun<3>(F(10)), FrameRun<2>(F(9), -1), F(1));
     static constexpr auto        joined_plain = Frames(two, F(1));
+    static constexpr auto        held = FrameRun<3>(F(7), 0);
+    static constexpr auto        moved = FramesFrom(two, 50);
     const Case                   cases[] = {
                           {"a plain run", {10, 11, 12}, up},
                           {"a backward run", {9, 8}, down},
                           {"every other frame", {62, 64, 66, 68}, every_other},
                           {"rows and runs joined", {5, 10, 11, 12, 9, 8, 1}, joined},
                           {"a plain array joined", {30, 31, 1}, joined_plain},
+                          {"one frame held", {7, 7, 7}, held},
+                          {"rows played from another frame", {50, 51}, moved},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -497,6 +501,13 @@ TEST(FrameRows, RunsStepTheirFramesAndPiecesJoinInOrder)
     constexpr auto    marked = Frames(FrameRun<2>(F(0)), F(2, nullptr, 0, deed));
     EXPECT_EQ(marked[1].thinkfunc, nullptr);
     EXPECT_EQ(marked[2].thinkfunc, deed);
+    // So does a row played from another frame.
+    static constexpr animframe_s walk[] = {F(3, ai_walk, 8), F(9, nullptr, 0, deed)};
+    constexpr auto               walk_on = FramesFrom(walk, 40);
+    EXPECT_EQ(walk_on[0].actionfunc, ai_walk);
+    EXPECT_FLOAT_EQ(walk_on[0].var4, 8);
+    EXPECT_EQ(walk_on[1].framenum, 41);
+    EXPECT_EQ(walk_on[1].thinkfunc, deed);
 }
 
 TEST_F(MonsterCoreTest, AnEndThatSwitchesToAShorterMoveStartsItFromItsFirstFrame)
@@ -813,6 +824,33 @@ TEST_F(MonsterCoreTest, AHeldShotKnowsItsCasterUntilTheCastersSlotIsGoneOrTakenA
     }
     edict_s *loose = G_Spawn();
     EXPECT_EQ(M_ShotCaster(loose), nullptr) << "a shot nobody holds";
+}
+
+// A node's first wound sets its skin; later ones leave it, even after the
+// creature's own skin changed.
+TEST_F(MonsterCoreTest, ANodeKeepsTheSkinOfItsFirstWound)
+{
+    edict_s *e = Creature();
+    e->entstate.skinnum = 2;
+    M_WoundNode(e, 4);
+    EXPECT_TRUE(M_NodeDamaged(e, 4));
+    EXPECT_EQ(e->entstate.mesh_nodes[4].skin, 3);
+    e->entstate.skinnum = 5;
+    M_WoundNode(e, 4);
+    EXPECT_EQ(e->entstate.mesh_nodes[4].skin, 3);
+    EXPECT_FALSE(M_NodeDamaged(e, 5));
+}
+
+TEST_F(MonsterCoreTest, ACreatureTakesTheBoxOfItsClassRow)
+{
+    edict_s *e = G_Spawn();
+    e->class_id = CID_SERAPH_GUARD;
+    M_ClassBox(e);
+    const float mins[3] = {-24, -24, -34}, maxs[3] = {24, 24, 34};  // the guard's row
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(e->box_min[i], mins[i]) << "axis " << i;
+        EXPECT_EQ(e->box_max[i], maxs[i]) << "axis " << i;
+    }
 }
 
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
@@ -1435,8 +1473,9 @@ TEST_F(MonsterCoreTest, AFlierSwoopsAtAnEnemyWellBelowWhenTheWayDownAndOnIsOpen)
         traces = 0;
         EXPECT_EQ(MG_FlierCanSwoop(f, enemy->entstate.origin, c.open), c.swoops);
         EXPECT_EQ(traces, c.traces);
-        if (c.traces > 0)
+        if (c.traces > 0) {
             EXPECT_FLOAT_EQ(low_z, f->entstate.origin[2] - 0.75f * c.height);
+        }
     }
 }
 
@@ -1514,6 +1553,58 @@ TEST_F(MonsterCoreTest, APercherTakesOffFromAnEnemyNearOrBehindIt)
         EXPECT_NEAR(to[1], c.bearing_y, 0.001f);
         if (enemy)
             G_FreeEdict(enemy);
+    }
+}
+
+// A side step goes either way along the flier's right, and away from a wall
+// within 100 on one side; strict kinds also step away from a start in a solid.
+TEST_F(MonsterCoreTest, AFliersSideStepTurnsAwayFromAWallOnOneSide)
+{
+    static float blocked_y;  // the side (sign of y) whose trace is cut short; 0 for none
+    static bool  in_solid;   // whether that side's trace starts in a solid instead
+    gi.trace = [](const vec3_t from, const vec3_t, const vec3_t, const vec3_t end, edict_s *, int, trace_s *tr) {
+        *tr = {};
+        tr->fraction = 1;
+        if (blocked_y != 0 && (end[1] - from[1]) * blocked_y > 0) {
+            if (in_solid)
+                tr->startsolid = true;
+            else
+                tr->fraction = 0.5f;
+        }
+    };
+    edict_s *f = Creature();
+    VectorClear(f->entstate.angles);
+    const vec3_t right = {0, -1, 0};
+    struct Case {
+        const char *what;
+        float       blocked_y;
+        bool        in_solid;
+        flieropen_t open;
+        float       only_y;  // the one way it may step; 0 for either
+    } cases[] = {
+        {"room on both sides", 0, false, OPEN_BY_FRACTION, 0},
+        {"a wall to its right", -1, false, OPEN_BY_FRACTION, 1},
+        {"a wall to its left", 1, false, OPEN_OUT_OF_SOLIDS, -1},
+        {"a solid start to its right", -1, true, OPEN_BY_FRACTION, 0},
+        {"a solid start to its right, strict", -1, true, OPEN_OUT_OF_SOLIDS, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        blocked_y = c.blocked_y;
+        in_solid = c.in_solid;
+        bool lefts = false, rights = false;
+        for (int i = 0; i < 40; i++) {
+            vec3_t dodge;
+            MG_SideStep(f, right, c.open, dodge);
+            EXPECT_FLOAT_EQ(std::fabs(dodge[1]), 1);
+            if (c.only_y != 0) {
+                EXPECT_FLOAT_EQ(dodge[1], c.only_y);
+            }
+            (dodge[1] > 0 ? lefts : rights) = true;
+        }
+        if (c.only_y == 0) {
+            EXPECT_TRUE(lefts && rights) << "either way at random";
+        }
     }
 }
 
@@ -1607,8 +1698,9 @@ TEST_F(MonsterCoreTest, ATumblingFlierComesDownOnGroundNearGroundOrInTime)
         EXPECT_EQ(MG_Tumble(f, 16, c.reach, level.time + c.time_left), c.down);
         EXPECT_EQ(dust_puffs, c.down ? 1 : 0);
         EXPECT_EQ(traces, c.reach > 0 ? 1 : 0);
-        if (c.reach > 0)
+        if (c.reach > 0) {
             EXPECT_FLOAT_EQ(traced_z, f->entstate.origin[2] - c.reach);
+        }
         EXPECT_EQ(f->gravity_scale, 1);
         EXPECT_EQ(f->movetype, PHYSICSTYPE_STEP);
         EXPECT_FLOAT_EQ(f->box_max[2], 16);
