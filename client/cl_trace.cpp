@@ -92,7 +92,7 @@ void CL_ClipMoveToEntities(const vec3_t start, const vec3_t mins, const vec3_t m
         }
 
         trace_s trace;
-        int     mask = CL_CameraWaterHack ? 0x2010023 : 0x2010003;
+        int     mask = CL_CameraWaterHack ? MASK_PLAYER_SOLID | CONTENTS_WATER : MASK_PLAYER_SOLID;
         CM_TransformedBoxTrace(start, end, mins, maxs, headnode, mask, ent.origin, angles, &trace);
         if (trace.fraction <= tr->fraction) {
             *tr = trace;
@@ -145,10 +145,10 @@ void CL_PMTrace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const 
 {
     if (!mins && !maxs) {
         CL_CameraWaterHack = 1;
-        CM_BoxTrace(start, end, vec3_origin, vec3_origin, 0, 0x201003B, t);
+        CM_BoxTrace(start, end, vec3_origin, vec3_origin, 0, MASK_PLAYER_SOLID | MASK_LIQUID, t);
     } else {
         CL_CameraWaterHack = 0;
-        CM_BoxTrace(start, end, mins ? mins : vec3_origin, maxs ? maxs : vec3_origin, 0, 0x2010003, t);
+        CM_BoxTrace(start, end, mins ? mins : vec3_origin, maxs ? maxs : vec3_origin, 0, MASK_PLAYER_SOLID, t);
     }
     t->ent = t->fraction < 1.0f ? CL_WORLD_HIT : nullptr;
     // As on the server: the movement's wall test believes only the world.

@@ -3,6 +3,7 @@
 // and crouch actions, and the sound actions with their event ids, which let
 // a predicting client play each sound once.
 #include "p_local.h"
+#include "qcommon/fx_api.h"
 #include "qcommon/fx_ids.h"
 #include "qcommon/msg_effects.h"
 #include "qcommon/skeletons.h"
@@ -40,9 +41,9 @@ void PlayerTrace(playerinfo_s *pi, const vec3_t start, const vec3_t mins, const 
     VectorCopy(end, out->endpos);
     if (pi->on_client) {
         if (pi->cl_trace)
-            pi->cl_trace(start, mins, maxs, end, 0x2010003, 0x8000000, out);
+            pi->cl_trace(start, mins, maxs, end, MASK_PLAYER_SOLID, CL_TRACE_WORLD, out);
     } else if (pi->g_trace) {
-        pi->g_trace(start, mins, maxs, end, pi->self_ent, 0x2010003, out);
+        pi->g_trace(start, mins, maxs, end, pi->self_ent, MASK_PLAYER_SOLID, out);
     }
 }
 

@@ -16,6 +16,8 @@ constexpr int CONTENTS_WINDOW = 0x2;
 constexpr int CONTENTS_LAVA = 0x8;
 constexpr int CONTENTS_SLIME = 0x10;
 constexpr int CONTENTS_WATER = 0x20;
+constexpr int CONTENTS_PLAYER_CLIP = 0x10000;   // clip brushes that stop players
+constexpr int CONTENTS_MONSTER_CLIP = 0x20000;  // clip brushes that stop creatures
 constexpr int CONTENTS_CURRENT_0 = 0x40000;
 constexpr int CONTENTS_CURRENT_90 = 0x80000;
 constexpr int CONTENTS_CURRENT_180 = 0x100000;
@@ -29,6 +31,11 @@ constexpr int CONTENTS_CAMERA_PASS = 0x40000000;
 // In a trace's content mask: the world alone, past every entity.
 constexpr int MASK_WORLD_ONLY = static_cast<int>(0x80000000u);
 constexpr int MASK_LIQUID = CONTENTS_WATER | CONTENTS_LAVA | CONTENTS_SLIME;
+// What stops a living player's box, and a creature's.
+constexpr int MASK_PLAYER_SOLID = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_PLAYER_CLIP | CONTENTS_ENTITY;
+constexpr int MASK_MONSTERSOLID = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_MONSTER_CLIP | CONTENTS_ENTITY;
+// A dead player's: no entity stops it.
+constexpr int MASK_DEAD_PLAYER_SOLID = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_PLAYER_CLIP;
 constexpr int MASK_CURRENT = CONTENTS_CURRENT_0 | CONTENTS_CURRENT_90 | CONTENTS_CURRENT_180 | CONTENTS_CURRENT_270 |
                              CONTENTS_CURRENT_UP | CONTENTS_CURRENT_DOWN;
 

@@ -77,7 +77,7 @@ void          MG_RemoveBuoyEffects(edict_s *self);
 void          MG_PostDeathThink(edict_s *self);
 void          dying_elf_sounds(edict_s *self, int kind);  // 0 pain, 1 moan, 2 plea
 void          pitch_roll_for_slope(edict_s *self, const vec3_t slope);
-constexpr int MASK_OBJECT_DROP = 0x2020003;
+constexpr int MASK_OBJECT_DROP = MASK_MONSTERSOLID;
 // The trial beast whose body the line from `start` to `end` passes through,
 // with `end` moved to where it does; null when none. Its trigger body stops
 // no trace, so the weapons ask this while level.beast_present is set.

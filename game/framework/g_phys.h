@@ -14,7 +14,7 @@ constexpr int CH_STRUCK = 0x2;     // the struck entity is told
 constexpr int CH_BOUNCED = 0x4;    // the mover bounced
 
 constexpr float GROUND_NORMAL_Z = 0.7f;  // a surface at least this flat is ground
-constexpr int   MASK_GROUND = CONTENTS_SOLID | 0x2 | 0x20000 | CONTENTS_ENTITY;
+constexpr int   MASK_GROUND = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_MONSTER_CLIP | CONTENTS_ENTITY;
 
 // Water this deep (to the waist) carries a step entity: it neither falls
 // nor finds ground there, and lies still once it stops moving.

@@ -506,7 +506,7 @@ void CalculatePIV(edict_s *player)
         if (dist > 1024 || DotProduct(dir, forward) < limit || !gi.inPVS(eye, centre))
             continue;
         trace_s tr;
-        gi.trace(eye, mins, maxs, centre, player, 0x2010003, &tr);
+        gi.trace(eye, mins, maxs, centre, player, MASK_PLAYER_SOLID, &tr);
         if (tr.ent == other)
             set |= 1u << (i - 1);
     }

@@ -210,7 +210,6 @@ constexpr unsigned MSF_COWARD = 0x10000;
 // Range bands of categorize_range.
 enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
 
-constexpr int   MASK_MONSTERSOLID = 0x2020003;
 constexpr int   MASK_MELEE_LINE = 0x6000003;
 constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
 constexpr int   MASK_SIGHT = 25;

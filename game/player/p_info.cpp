@@ -93,7 +93,7 @@ static int G_PlayerActionCheckPuzzleGrab(playerinfo_s *pi)
     AngleVectors(yaw, f, nullptr, nullptr);
     VectorMA(pi->origin, 32, f, end);
     trace_s tr;
-    gi.trace(pi->origin, pi->mins, pi->maxs, end, pi->self_ent, 0x2010003, &tr);
+    gi.trace(pi->origin, pi->mins, pi->maxs, end, pi->self_ent, MASK_PLAYER_SOLID, &tr);
     if (!tr.ent || tr.ent == g_edicts || !tr.ent->item_record || tr.ent->item_record->flags != IT_PUZZLE)
         return 0;
     pi->usable_ent = tr.ent;
@@ -166,7 +166,7 @@ static void G_PlayerVaultKick(playerinfo_s *pi)
     AngleVectors(yaw, f, nullptr, nullptr);
     VectorMA(player->entstate.origin, 30, f, end);
     trace_s tr;
-    gi.trace(player->entstate.origin, player->box_min, player->box_max, end, player, 0x2010003, &tr);
+    gi.trace(player->entstate.origin, player->box_min, player->box_max, end, player, MASK_PLAYER_SOLID, &tr);
     edict_s *hit = tr.ent;
     if (tr.fraction >= 1 || tr.startsolid || tr.allsolid || !hit || hit == g_edicts || !hit->takedamage)
         return;

@@ -114,7 +114,7 @@ bool BoxClear(playerinfo_s *pi, float dz, trace_s *tr)
     vec3_t end;
     VectorCopy(pi->origin, end);
     end[2] += dz;
-    gi.trace(pi->origin, pi->mins, pi->maxs, end, pi->self_ent, 0x2010003, tr);
+    gi.trace(pi->origin, pi->mins, pi->maxs, end, pi->self_ent, MASK_PLAYER_SOLID, tr);
     return tr->fraction == 1.0f && !tr->allsolid && !tr->startsolid;
 }
 
@@ -145,7 +145,7 @@ int G_PlayerActionCheckRopeGrab(playerinfo_s *pi, float)
         return 0;
     if (holding) {
         trace_s tr;
-        gi.trace(pi->origin, pi->mins, pi->maxs, grip->entstate.origin, pi->self_ent, 0x2010003, &tr);
+        gi.trace(pi->origin, pi->mins, pi->maxs, grip->entstate.origin, pi->self_ent, MASK_PLAYER_SOLID, &tr);
         if (tr.fraction < 1.0f || tr.allsolid || tr.startsolid)
             return 0;
         VectorCopy(grip->entstate.origin, pi->origin);

@@ -171,7 +171,7 @@ void PutClientInServer(edict_s *ent)
     ent->solid = SOLID_BBOX;
     ent->dead_state = 0;
     ent->air_until = level.time + 20;
-    ent->clip_mask = 0x2010003;
+    ent->clip_mask = MASK_PLAYER_SOLID;
     ent->leader_fx = 0;
     cl->playerinfo.player_flags &= ~PLAYER_FLAG_BLOCKED;
     memset(ent->entstate.color, 0, sizeof(ent->entstate.color));
@@ -389,7 +389,7 @@ void CopyToBodyQue(edict_s *ent)
     body->box_max[2] = 10;
     body->movetype = PHYSICSTYPE_STEP;
     body->solid = SOLID_BBOX;
-    body->clip_mask = 0x2010003;
+    body->clip_mask = MASK_PLAYER_SOLID;
     body->takedamage = 1;
     body->materialtype = MAT_FLESH;
     body->health = 25;

@@ -19,10 +19,10 @@ static edict_s *pm_passent;
 void PM_trace(const vec3_t start, const vec3_t mins, const vec3_t maxs, const vec3_t end, trace_s *out)
 {
     if (!mins && !maxs) {
-        gi.trace(start, nullptr, nullptr, end, pm_passent, 0x201003B, out);
+        gi.trace(start, nullptr, nullptr, end, pm_passent, MASK_PLAYER_SOLID | MASK_LIQUID, out);
         return;
     }
-    int mask = pm_passent && pm_passent->health > 0 ? 0x2010003 : 0x10003;
+    int mask = pm_passent && pm_passent->health > 0 ? MASK_PLAYER_SOLID : MASK_DEAD_PLAYER_SOLID;
     gi.trace(start, mins, maxs, end, pm_passent, mask, out);
 }
 

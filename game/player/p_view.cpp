@@ -230,7 +230,8 @@ static void GoOnFromTheSentState(edict_s *ent, playerinfo_s &pi, const pmove_sta
     VectorCopy(velocity, pi.velocity);
     VectorCopy(velocity, ent->velocity);
     trace_s tr;
-    gi.trace(origin, ent->box_min, ent->box_max, origin, ent, ent->health > 0 ? 0x2010003 : 0x10003, &tr);
+    gi.trace(origin, ent->box_min, ent->box_max, origin, ent,
+             ent->health > 0 ? MASK_PLAYER_SOLID : MASK_DEAD_PLAYER_SOLID, &tr);
     if (tr.startsolid || tr.allsolid)
         return;
     VectorCopy(origin, pi.origin);

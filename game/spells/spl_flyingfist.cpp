@@ -159,7 +159,7 @@ void SpellLaunchVelocity(edict_s *caster, const vec3_t start, float speed, const
     AngleVectors(aim_angles, forward, nullptr, nullptr);
     VectorMA(start, speed, forward, end);
     trace_s tr;
-    gi.trace(start, vec3_origin, vec3_origin, end, caster, 0x2020003, &tr);
+    gi.trace(start, vec3_origin, vec3_origin, end, caster, MASK_MONSTERSOLID, &tr);
     if (tr.ent && tr.ent != g_edicts && ok_to_autotarget(caster, tr.ent))
         VectorScale(forward, speed, out);
     else
@@ -168,7 +168,8 @@ void SpellLaunchVelocity(edict_s *caster, const vec3_t start, float speed, const
 
 bool SpellLaunchBlocked(edict_s *caster, edict_s *shot, trace_s *tr)
 {
-    gi.trace(caster->entstate.origin, shot->box_min, shot->box_max, shot->entstate.origin, caster, 0x2010003, tr);
+    gi.trace(caster->entstate.origin, shot->box_min, shot->box_max, shot->entstate.origin, caster, MASK_PLAYER_SOLID,
+             tr);
     if (tr->startsolid) {
         VectorCopy(caster->entstate.origin, shot->entstate.origin);
         return true;
@@ -214,7 +215,7 @@ void SpellCastFlyingFist(edict_s *caster, const vec3_t start, const vec3_t aim_a
     VectorNormalize2(fist->velocity, fist->move_dir);
     G_LinkMissile(fist);
 
-    gi.trace(caster->entstate.origin, vec3_origin, vec3_origin, start, caster, 0x2010003, &tr);
+    gi.trace(caster->entstate.origin, vec3_origin, vec3_origin, start, caster, MASK_PLAYER_SOLID, &tr);
     if (!tr.startsolid && tr.fraction >= 1.0f) {
         gi.CreateEffect(fist, FX_FLYING_FIST, flags | FXF_AT_OWNER, nullptr, "t", fist->velocity);
         return;

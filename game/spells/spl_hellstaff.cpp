@@ -125,7 +125,7 @@ void CastHellbolt(edict_s *caster, const vec3_t start, const vec3_t aim_angles)
     PlayToggled(caster, "weapons/HellFire.wav");
 
     trace_s tr;
-    gi.trace(start, vec3_origin, vec3_origin, start, caster, 0x2010003, &tr);
+    gi.trace(start, vec3_origin, vec3_origin, start, caster, MASK_PLAYER_SOLID, &tr);
     if (tr.startsolid) {
         HellboltTouch(bolt, tr.ent, &tr.plane, tr.surface);
         return;

@@ -148,7 +148,7 @@ void SpellCastMaceball(edict_s *caster, const vec3_t start, const vec3_t aim_ang
     ball->gravity_scale = 0.5f;
     ball->mass = 2500;
     ball->solid = SOLID_BBOX;
-    ball->clip_mask = 0x2020003;
+    ball->clip_mask = MASK_MONSTERSOLID;
     ball->server_flags = SVF_NO_IMPACT_DAMAGE;
     ball->entstate.effect_flags |= EF_TUMBLE;
     ball->owner = caster;
@@ -163,7 +163,7 @@ void SpellCastMaceball(edict_s *caster, const vec3_t start, const vec3_t aim_ang
     gi.linkentity(ball);
 
     trace_s tr;
-    gi.trace(caster->entstate.origin, ball->box_min, ball->box_max, start, caster, 0x2010003, &tr);
+    gi.trace(caster->entstate.origin, ball->box_min, ball->box_max, start, caster, MASK_PLAYER_SOLID, &tr);
     if (tr.startsolid) {
         VectorClear(ball->velocity);
         Explode(ball);

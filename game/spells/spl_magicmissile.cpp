@@ -101,8 +101,8 @@ void SpellCastMagicMissile(edict_s *caster, const vec3_t start, const vec3_t ang
     G_LinkMissile(missile);
 
     trace_s tr;
-    gi.trace(caster->entstate.origin, missile->box_min, missile->box_max, missile->entstate.origin, caster, 0x2010003,
-             &tr);
+    gi.trace(caster->entstate.origin, missile->box_min, missile->box_max, missile->entstate.origin, caster,
+             MASK_PLAYER_SOLID, &tr);
     if (tr.startsolid) {
         MagicMissileTouch(missile, tr.ent, &tr.plane, tr.surface);
         return;

@@ -107,7 +107,7 @@ void OrbitThink(edict_s *meteor)
             gi.linkentity(meteor);
             trace_s tr;
             gi.trace(meteor->entstate.origin, meteor->box_min, meteor->box_max, meteor->entstate.origin, meteor,
-                     0x2020003, &tr);
+                     MASK_MONSTERSOLID, &tr);
             if (tr.startsolid) {
                 MeteorImpact(meteor, &tr);
                 return;
@@ -173,8 +173,8 @@ void SeekThink(edict_s *meteor)
     float d = VectorLength(diff);
     if (d < 5) {
         trace_s tr;
-        gi.trace(meteor->entstate.origin, meteor->box_min, meteor->box_max, meteor->entstate.origin, meteor, 0x2020003,
-                 &tr);
+        gi.trace(meteor->entstate.origin, meteor->box_min, meteor->box_max, meteor->entstate.origin, meteor,
+                 MASK_MONSTERSOLID, &tr);
         MeteorImpact(meteor, &tr);
         return;
     }

@@ -32,7 +32,7 @@ void MorphMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface_s
 void create_morph(edict_s *arrow)
 {
     SpellProjectileSetup(arrow, "Spell_MorphArrow", 2, G_CB(MorphMissileTouch), G_CB(MorphMissileThink));
-    arrow->clip_mask = 0x2020003;
+    arrow->clip_mask = MASK_MONSTERSOLID;
 }
 
 void Burst(edict_s *arrow, const float *dir)
@@ -240,7 +240,7 @@ void Perform_Morph(edict_s *player)
         VectorCopy(player->entstate.origin, at);
         at[2] += 2;
         trace_s tr;
-        gi.trace(at, mins, maxs, at, player, 0x2010003, &tr);
+        gi.trace(at, mins, maxs, at, player, MASK_PLAYER_SOLID, &tr);
         super = tr.fraction >= 1 && !tr.allsolid && !tr.startsolid;
     }
     if (super) {

@@ -109,7 +109,7 @@ void SpellCastRipper(edict_s *caster, const vec3_t start, const vec3_t aim_angle
     static const vec3_t mins = {-12, -12, -12}, maxs = {12, 12, 12};
     SpellSound(caster, CHAN_WEAPON, "weapons/RipperFire.wav");
     trace_s tr;
-    gi.trace(caster->entstate.origin, mins, maxs, start, caster, 0x2010003, &tr);
+    gi.trace(caster->entstate.origin, mins, maxs, start, caster, MASK_PLAYER_SOLID, &tr);
     if (tr.startsolid || tr.fraction < 0.99f) {
         Burst(caster, tr.ent, caster->entstate.origin, tr.endpos, aim_angles);
         return;

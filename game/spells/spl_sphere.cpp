@@ -145,7 +145,7 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
     AngleVectors(forward_angles, forward, nullptr, nullptr);
     VectorMA(sphere->entstate.origin, SPHERE_SPEED, forward, end);
     trace_s tr;
-    gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, end, caster, 0x2020003, &tr);
+    gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, end, caster, MASK_MONSTERSOLID, &tr);
     if (caster && tr.ent && tr.ent != g_edicts && ok_to_autotarget(caster, tr.ent))
         VectorScale(forward, SPHERE_SPEED, sphere->velocity);
     else
@@ -172,7 +172,7 @@ void ReleaseNormal(edict_s *sphere, edict_s *caster, const vec3_t forward_angles
     G_LinkMissile(sphere);
     // Without a caster to pass, the trace must still pass over the sphere itself.
     gi.trace(sphere->entstate.origin, vec3_origin, vec3_origin, sphere->entstate.origin, caster ? caster : sphere,
-             0x2010003, &tr);
+             MASK_PLAYER_SOLID, &tr);
     if (tr.startsolid)
         sphere->touch(sphere, tr.ent, &tr.plane, tr.surface);
 }

@@ -453,7 +453,7 @@ void SP_func_plat(edict_s *ent)
     VectorClear(ent->entstate.angles);
     ent->solid = SOLID_BSP;
     ent->movetype = PHYSICSTYPE_PUSH;
-    ent->clip_mask = CONTENTS_SOLID | 0x2 | 0x10000 | CONTENTS_ENTITY;
+    ent->clip_mask = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_PLAYER_CLIP | CONTENTS_ENTITY;
     ent->blocked = G_CB(plat_blocked);
     ent->use = G_CB(Use_Plat);
 

@@ -140,7 +140,7 @@ static void monsterspawner_go(edict_s *self)
     VectorCopy(self->entstate.origin, below);
     below[2] -= 8;
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, 0x2020003, &tr);
+    gi.trace(self->entstate.origin, self->box_min, self->box_max, below, self, MASK_MONSTERSOLID, &tr);
     if (tr.fraction != 1.0f)
         return;
 

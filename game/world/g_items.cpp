@@ -289,7 +289,7 @@ void SpawnItem(edict_s *ent, item_s *item)
     ent->entstate.render_flags = RF_ITEM;
     ent->wait = RespawnWait(item);
     ent->entity_flags = static_cast<unsigned>(item->flags);
-    ent->clip_mask = 0x2020003;
+    ent->clip_mask = MASK_MONSTERSOLID;
     if (item->flags == IT_PUZZLE) {
         VectorCopy(item->mins, ent->box_min);
         VectorCopy(item->maxs, ent->box_max);

@@ -309,7 +309,7 @@ void SP_env_fire(edict_s *self)
         self->movetype = PHYSICSTYPE_FLY;
         self->model = nullptr;
         self->solid = SOLID_NOT;
-        self->clip_mask = 0x2020003;
+        self->clip_mask = MASK_MONSTERSOLID;
     } else {
         VectorSet(self->box_min, 0, -10, -24);
         VectorSet(self->box_max, 20, 10, 0);

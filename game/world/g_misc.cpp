@@ -275,7 +275,7 @@ void SP_func_object(edict_s *self)
         self->entstate.effect_flags |= EF_FRAME_SECONDS;
     if (self->spawnflags & 4)
         self->entstate.effect_flags |= EF_FRAME_TENTHS;
-    self->clip_mask = 0x2020003;
+    self->clip_mask = MASK_MONSTERSOLID;
     gi.linkentity(self);
 }
 

@@ -469,7 +469,7 @@ void ironmaiden_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
     AngleVectors(self->entstate.angles, forward, right, up);
     VectorMA(self->entstate.origin, 44, forward, end);
     trace_s tr;
-    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, 0x2010003, &tr);
+    gi.trace(self->entstate.origin, self->box_min, self->box_max, end, self, MASK_PLAYER_SOLID, &tr);
     if (tr.ent == other)
         T_Damage(other, self, self, vec3_origin, other->entstate.origin, vec3_origin, 5, 0, DMGF_NO_ARMOR, MOD_OBJECT);
     ironmaiden_use(self, other, other);

@@ -106,8 +106,8 @@ void rope_think(edict_s *rope)
     gi.trace(grip->entstate.origin, vec3_origin, vec3_origin, rope->entstate.origin, player, 0x3, &tr);
     bool clear = tr.fraction == 1.0f && !tr.allsolid && !tr.startsolid;
     if (clear) {
-        gi.trace(player->entstate.origin, player->box_min, player->box_max, grip->entstate.origin, player, 0x2010003,
-                 &tr);
+        gi.trace(player->entstate.origin, player->box_min, player->box_max, grip->entstate.origin, player,
+                 MASK_PLAYER_SOLID, &tr);
         clear = tr.fraction == 1.0f && !tr.allsolid && !tr.startsolid;
     }
     if (!clear) {
@@ -390,7 +390,7 @@ void spawn_hanging_chicken(edict_s *rope)
     chicken->movetype = PHYSICSTYPE_STEP;
     chicken->solid = SOLID_BBOX;
     chicken->takedamage = 1;
-    chicken->clip_mask = 0x2020003;
+    chicken->clip_mask = MASK_MONSTERSOLID;
     chicken->server_flags = SVF_ALLOW_AUTO_TARGET | SVF_NO_IMPACT_DAMAGE;
     chicken->entstate.effect_flags = EF_NODRAW_SHADOW;
     chicken->entstate.angles[PITCH] += 180;  // head down

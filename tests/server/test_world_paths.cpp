@@ -156,8 +156,8 @@ TEST_F(WorldPathsTest, TracesQueriesAndContentsMatchThePlainWalkOnEveryForgedMap
     nvtest::Capture quiet;  // the short lists' overflow notes
     const int       masks[] = {CONTENTS_SOLID,
                                CONTENTS_SOLID | CONTENTS_ENTITY_BOX,
-                               0x2020003,
-                               0x2020003 | CONTENTS_DEADBOX,
+                               MASK_MONSTERSOLID,
+                               MASK_MONSTERSOLID | CONTENTS_DEADBOX,
                                CONTENTS_ENTITY_BOX | CONTENTS_DEADBOX,
                                -1};
     for (const char *map : {"arena", "maze", "tworooms", "lair", "gallery", "lakeside", "mines", "finale"}) {

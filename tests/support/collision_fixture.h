@@ -59,8 +59,8 @@ inline std::string PlayerStart(const Vec3 &at)
 constexpr double   ROOM = 256;
 inline std::string RoomBrushes() { return forge::HollowRoom({-ROOM, -ROOM, 0}, {ROOM, ROOM, ROOM}, 16); }
 
-constexpr int HULL_MASK = 0x2010003;   // solid, window, player clip, entities
-constexpr int POINT_MASK = 0x201003b;  // the same with the liquids
+constexpr int HULL_MASK = MASK_PLAYER_SOLID;
+constexpr int POINT_MASK = MASK_PLAYER_SOLID | MASK_LIQUID;
 
 class CollisionTest : public EngineTest {
 protected:

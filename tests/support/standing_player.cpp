@@ -7,8 +7,8 @@ namespace nvtest {
 
 namespace {
 
-constexpr int POINT_MASK = 0x201003b;
-constexpr int HULL_MASK = 0x2010003;
+constexpr int POINT_MASK = MASK_PLAYER_SOLID | MASK_LIQUID;
+constexpr int HULL_MASK = MASK_PLAYER_SOLID;
 
 char world_marker;
 
