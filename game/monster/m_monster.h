@@ -383,7 +383,8 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
-void     M_StartHealth(edict_s *self, int base);  // the map's health, else base; grown, and full
+void     M_StartHealth(edict_s *self, int base);             // the map's health, else base; grown, and full
+void     M_TakeMapWander(edict_s *self, unsigned map_flag);  // a kind's map flag for wandering: MSF_WANDER
 void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
 void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
 void     monster_use(edict_s *self, edict_s *other, edict_s *activator);

@@ -125,6 +125,30 @@ TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
     }
 }
 
+// A kind's own map flag for wandering becomes the framework's; the other
+// flags stay as the map set them.
+TEST_F(MonsterCoreTest, AKindsMapFlagForWanderingBecomesTheFrameworksWanderFlag)
+{
+    constexpr unsigned MAP_WANDER = 0x4, OTHER = 0x1;
+    struct Case {
+        const char *what;
+        unsigned    spawnflags, expected;
+    } cases[] = {
+        {"the kind's flag", MAP_WANDER, MSF_WANDER},
+        {"beside another", MAP_WANDER | OTHER, MSF_WANDER | OTHER},
+        {"without it nothing changes", OTHER, OTHER},
+        {"the framework's flag already set is kept", MSF_WANDER, MSF_WANDER},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = G_Spawn();
+        e->spawnflags = c.spawnflags;
+        M_TakeMapWander(e, MAP_WANDER);
+        EXPECT_EQ(e->spawnflags, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
