@@ -160,7 +160,7 @@ void c_character_init(edict_s *self, int classId)
 
 void ai_c_gib(edict_s *self, qmessage_s *)
 {
-    gi.sound(self, CHAN_BODY, gi.soundindex("monsters/plagueElf/gib2.wav"), 1, 1, 0);
+    gi.sound(self, CHAN_BODY, gi.soundindex("monsters/plagueElf/gib2.wav"), 1, ATTN_NORM, 0);
     self->think = G_CB(BecomeDebris);
     self->think_time = level.time + 0.1f;
 }

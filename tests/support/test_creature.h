@@ -89,16 +89,11 @@ inline void Death(edict_s *self, qmessage_s *)
     SetAnim(self, ANIM_DEATH);
 }
 
-inline void StaticsInit()
-{
-    msghandler_t *r = classStatics[CID_TEST].msgReceivers;
-    r[GMSG_STAND] = Stand;
-    r[GMSG_WALK] = Run;
-    r[GMSG_RUN] = Run;
-    r[GMSG_MELEE] = Melee;
-    r[GMSG_DEATH] = Death;
-    classStatics[CID_TEST].resInfo = M_ClassResources(CID_TEST, files);
-}
+inline const msgreceiver_s receivers[] = {
+    {GMSG_STAND, Stand}, {GMSG_WALK, Run}, {GMSG_RUN, Run}, {GMSG_MELEE, Melee}, {GMSG_DEATH, Death},
+};
+
+inline void StaticsInit() { M_ClassStatics(CID_TEST, receivers, files); }
 
 // Spawns one at `origin` facing `yaw`, as a map would; a search depth
 // (`mintel`) makes it navigate by buoys.

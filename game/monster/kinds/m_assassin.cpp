@@ -320,19 +320,11 @@ const animframe_s assassin_frames_newdaggerb[] = {
 // The evading backflip is the backflip without its crouch.
 constexpr auto assassin_frames_evade_backflip =
     Frames(FM(50, assassinGoJump, -150, 400, 0), FM(51, assassin_sound, CHAN_ITEM, SND_FLIP, 1), FrameRun<5>(F(52)));
-constexpr auto    assassin_frames_backflip = Frames(FrameRun<5>(F(45)), assassin_frames_evade_backflip);
-const animframe_s assassin_frames_frontflip[] = {
-    F(113),
-    F(114),
-    F(115),
-    F(116),
-    F(117),
-    FM(118, assassinGoJump, 150, 400, 0),
-    FM(119, assassin_sound, CHAN_ITEM, SND_FLIP, 1),
-    F(120),
-    F(121),
-    F(122),
-};
+constexpr auto assassin_frames_backflip = Frames(FrameRun<5>(F(45)), assassin_frames_evade_backflip);
+// The flip forward, after a crouch or, evading, without one and held a frame longer.
+constexpr auto assassin_frames_flip_forward =
+    Frames(FM(118, assassinGoJump, 150, 400, 0), FM(119, assassin_sound, CHAN_ITEM, SND_FLIP, 1), FrameRun<3>(F(120)));
+constexpr auto    assassin_frames_frontflip = Frames(FrameRun<5>(F(113)), assassin_frames_flip_forward);
 const animframe_s assassin_frames_dodge_right[] = {
     FM(106, assassin_sound, CHAN_BODY, SND_SLIDE, 1, ai_moveright, 24),
     F(107, ai_moveright, 16),
@@ -392,14 +384,7 @@ const animframe_s assassin_frames_uncrouch[] = {
 const animframe_s assassin_frames_evade_jump[] = {
     FM(135, assassinGoJump, 100, 400, 0, nullptr, 0, assassingrowl), F(136), F(137), F(138), F(139),
 };
-const animframe_s assassin_frames_evade_frontflip[] = {
-    FM(118, assassinGoJump, 150, 400, 0),
-    FM(119, assassin_sound, CHAN_ITEM, SND_FLIP, 1),
-    F(120),
-    F(121),
-    F(122),
-    F(123),
-};
+constexpr auto    assassin_frames_evade_frontflip = Frames(assassin_frames_flip_forward, F(123));
 const animframe_s assassin_frames_inair[] = {
     FM(140, MG_InAirMove, 50, 0, 0, MG_CheckLanded, ANIM_LAND),
 };

@@ -44,9 +44,7 @@ classresource_s *resources;  // this level's, from chicken_files
 
 void Sound(edict_s *self, chan_t channel, int slot, float attenuation = ATTN_NORM)
 {
-    if (slot < 0 || slot >= NUM_SOUNDS || !resources->sounds[slot])
-        return;
-    gi.sound(self, channel, resources->sounds[slot], 1, attenuation, 0);
+    M_ClassSound(self, resources, slot, channel, 1, attenuation);
 }
 
 void chickenSound(edict_s *self, float channel, float slot, float attenuation)
@@ -278,21 +276,14 @@ void MorphChickenOut(edict_s *self)
     G_FreeEdict(self);
 }
 
+const msgreceiver_s chicken_receivers[] = {
+    {GMSG_STAND, chicken_stand},  {GMSG_WALK, chicken_walk},   {GMSG_RUN, chicken_run}, {GMSG_JUMP, chicken_jump},
+    {GMSG_MELEE, chicken_attack}, {GMSG_WATCH, chicken_cluck}, {GMSG_EAT, chicken_eat}, {GMSG_DEATH, chicken_death},
+};
+
 }  // namespace
 
-void ChickenStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_CHICKEN].msgReceivers;
-    r[GMSG_STAND] = chicken_stand;
-    r[GMSG_WALK] = chicken_walk;
-    r[GMSG_RUN] = chicken_run;
-    r[GMSG_JUMP] = chicken_jump;
-    r[GMSG_MELEE] = chicken_attack;
-    r[GMSG_WATCH] = chicken_cluck;
-    r[GMSG_EAT] = chicken_eat;
-    r[GMSG_DEATH] = chicken_death;
-    classStatics[CID_CHICKEN].resInfo = resources = M_ClassResources(CID_CHICKEN, chicken_files);
-}
+void ChickenStaticsInit() { resources = M_ClassStatics(CID_CHICKEN, chicken_receivers, chicken_files); }
 
 void SP_monster_chicken(edict_s *self)
 {

@@ -592,9 +592,7 @@ void SkinUp(edict_s *self)
 
 void fish_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    const int force = M_ReadPain(msg).forced;
     // Skipped only when the draw is exactly 0, which is as good as never.
     if (!force && flrand(0, 3) == 0)
         return;
@@ -631,16 +629,15 @@ void fish_dead_pain(edict_s *self, qmessage_s *)
         BecomeDebris(self);
 }
 
+const msgreceiver_s fish_receivers[] = {
+    {GMSG_PAIN, fish_pain},
+    {GMSG_DEATH, fish_death},
+    {GMSG_DEATH_PAIN, fish_dead_pain},
+};
+
 }  // namespace
 
-void FishStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_FISH].msgReceivers;
-    r[GMSG_PAIN] = fish_pain;
-    r[GMSG_DEATH] = fish_death;
-    r[GMSG_DEATH_PAIN] = fish_dead_pain;
-    classStatics[CID_FISH].resInfo = fish_resources = M_ClassResources(CID_FISH, fish_files);
-}
+void FishStaticsInit() { fish_resources = M_ClassStatics(CID_FISH, fish_receivers, fish_files); }
 
 void SP_monster_fish(edict_s *self)
 {

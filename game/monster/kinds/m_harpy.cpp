@@ -435,9 +435,7 @@ void harpy_evade(edict_s *self, qmessage_s *)
 
 void harpy_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    const int force = M_ReadPain(msg).forced;
     if (Perched(self)) {
         SetAnim(self, ANIM_TAKEOFF);
         return;
@@ -476,25 +474,24 @@ void harpy_dead_pain(edict_s *self, qmessage_s *msg)
         MG_parse_dismember_msg(self, msg);
 }
 
+const msgreceiver_s harpy_receivers[] = {
+    {GMSG_STAND, harpy_stand},
+    {GMSG_RUN, harpy_hover},
+    {GMSG_WATCH, harpy_perch},
+    {GMSG_PAIN, harpy_pain},
+    {GMSG_DEATH, harpy_die},
+    {GMSG_FLY, harpy_hover},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_EVADE, harpy_evade},
+    {GMSG_DEATH_PAIN, harpy_dead_pain},
+};
+
 }  // namespace
 }  // namespace harpy
 
 using namespace harpy;
 
-void HarpyStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_HARPY].msgReceivers;
-    r[GMSG_STAND] = harpy_stand;
-    r[GMSG_RUN] = harpy_hover;
-    r[GMSG_WATCH] = harpy_perch;
-    r[GMSG_PAIN] = harpy_pain;
-    r[GMSG_DEATH] = harpy_die;
-    r[GMSG_FLY] = harpy_hover;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_EVADE] = harpy_evade;
-    r[GMSG_DEATH_PAIN] = harpy_dead_pain;
-    classStatics[CID_HARPY].resInfo = harpy::resources = M_ClassResources(CID_HARPY, harpy_files);
-}
+void HarpyStaticsInit() { harpy::resources = M_ClassStatics(CID_HARPY, harpy_receivers, harpy_files); }
 
 void SP_monster_harpy(edict_s *self)
 {

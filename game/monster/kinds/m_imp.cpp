@@ -671,9 +671,7 @@ void imp_perch(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_PERCH); }
 
 void imp_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    const int force = M_ReadPain(msg).forced;
     if (Perching(self)) {
         SetAnim(self, ANIM_TAKEOFF);
         return;
@@ -698,20 +696,14 @@ void imp_death_pain(edict_s *self, qmessage_s *)
         BecomeDebris(self);
 }
 
+const msgreceiver_s imp_receivers[] = {
+    {GMSG_STAND, imp_stand}, {GMSG_RUN, imp_hover}, {GMSG_WATCH, imp_perch},           {GMSG_PAIN, imp_pain},
+    {GMSG_DEATH, imp_die},   {GMSG_FLY, imp_hover}, {GMSG_DEATH_PAIN, imp_death_pain},
+};
+
 }  // namespace
 
-void ImpStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_IMP].msgReceivers;
-    r[GMSG_STAND] = imp_stand;
-    r[GMSG_RUN] = imp_hover;
-    r[GMSG_WATCH] = imp_perch;
-    r[GMSG_PAIN] = imp_pain;
-    r[GMSG_DEATH] = imp_die;
-    r[GMSG_FLY] = imp_hover;
-    r[GMSG_DEATH_PAIN] = imp_death_pain;
-    classStatics[CID_IMP].resInfo = imp_resources = M_ClassResources(CID_IMP, imp_files);
-}
+void ImpStaticsInit() { imp_resources = M_ClassStatics(CID_IMP, imp_receivers, imp_files); }
 
 void SP_monster_imp(edict_s *self)
 {

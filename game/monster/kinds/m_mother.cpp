@@ -52,9 +52,7 @@ void mother_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_STAND); }
 
 void mother_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    M_ReadPain(msg);  // read though unused: a message packed amiss is reported
     if (level.time > self->pain_time) {
         self->pain_time = level.time + 1;
         SetAnim(self, ANIM_PAIN);
@@ -69,16 +67,15 @@ void mother_gib(edict_s *self, qmessage_s *)
     self->think_time = level.time + FRAMETIME;
 }
 
+const msgreceiver_s mother_receivers[] = {
+    {GMSG_STAND, mother_stand},
+    {GMSG_PAIN, mother_pain},
+    {GMSG_DEATH, mother_gib},
+};
+
 }  // namespace
 
-void MotherStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_MOTHER].msgReceivers;
-    r[GMSG_STAND] = mother_stand;
-    r[GMSG_PAIN] = mother_pain;
-    r[GMSG_DEATH] = mother_gib;
-    classStatics[CID_MOTHER].resInfo = mother_resources = M_ClassResources(CID_MOTHER, mother_files);
-}
+void MotherStaticsInit() { mother_resources = M_ClassStatics(CID_MOTHER, mother_receivers, mother_files); }
 
 void SP_monster_tcheckrik_mothers(edict_s *self)
 {
