@@ -618,6 +618,13 @@ struct pain_s {
     int      forced = 0, damage = 0, location = 0;
 };
 pain_s M_ReadPain(qmessage_s *msg);
+// A death message as the damage code posts it: what was killed, what killed
+// it, who by, and the damage.
+struct death_s {
+    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
+    int      damage = 0;
+};
+death_s M_ReadDeath(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.

@@ -853,6 +853,34 @@ TEST_F(MonsterCoreTest, ACreatureTakesTheBoxOfItsClassRow)
     }
 }
 
+death_s read_death;
+
+// A death message reads back as the damage code packs it, and one packed
+// otherwise reads as nothing.
+TEST_F(MonsterCoreTest, ADeathMessageReadsBackAsTheDamageCodePacksIt)
+{
+    edict_s *c = Creature(), *attacker = Creature(50, 0), *shot = G_Spawn();
+    c->msgHandler = G_CB(DefaultMsgHandler);
+    msghandler_t      *r = classStatics[tc::CID_TEST].msgReceivers;
+    const msghandler_t saved = r[GMSG_DEATH];
+    r[GMSG_DEATH] = [](edict_s *, qmessage_s *msg) { read_death = M_ReadDeath(msg); };
+
+    QPostMessage(c, GMSG_DEATH, PRI_DIRECTIVE, "eeei", c, shot, attacker, 90);
+    ProcessMessages(c);
+    EXPECT_EQ(read_death.target, c);
+    EXPECT_EQ(read_death.inflictor, shot);
+    EXPECT_EQ(read_death.attacker, attacker);
+    EXPECT_EQ(read_death.damage, 90);
+
+    QPostMessage(c, GMSG_DEATH, PRI_DIRECTIVE, "iie", 7, 8, attacker);
+    ProcessMessages(c);
+    EXPECT_EQ(read_death.target, nullptr);
+    EXPECT_EQ(read_death.inflictor, nullptr);
+    EXPECT_EQ(read_death.attacker, nullptr) << "a message packed otherwise gives no one";
+    EXPECT_EQ(read_death.damage, 0);
+    r[GMSG_DEATH] = saved;
+}
+
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
 {
     edict_s *p = &g_edicts[1];
