@@ -383,7 +383,8 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
-void     M_StartHealth(edict_s *self, int base);  // the map's health, else base; grown, and full
+void     M_StartHealth(edict_s *self, int base);             // the map's health, else base; grown, and full
+void     M_TakeMapWander(edict_s *self, unsigned map_flag);  // a kind's map flag for wandering: MSF_WANDER
 void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
 void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
 void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
@@ -620,6 +621,13 @@ struct pain_s {
     int      forced = 0, damage = 0, location = 0;
 };
 pain_s M_ReadPain(qmessage_s *msg);
+// A death message as the damage code posts it: what was killed, what killed
+// it, who by, and the damage.
+struct death_s {
+    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
+    int      damage = 0;
+};
+death_s M_ReadDeath(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.

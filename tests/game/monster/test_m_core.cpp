@@ -125,6 +125,30 @@ TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
     }
 }
 
+// A kind's own map flag for wandering becomes the framework's; the other
+// flags stay as the map set them.
+TEST_F(MonsterCoreTest, AKindsMapFlagForWanderingBecomesTheFrameworksWanderFlag)
+{
+    constexpr unsigned MAP_WANDER = 0x4, OTHER = 0x1;
+    struct Case {
+        const char *what;
+        unsigned    spawnflags, expected;
+    } cases[] = {
+        {"the kind's flag", MAP_WANDER, MSF_WANDER},
+        {"beside another", MAP_WANDER | OTHER, MSF_WANDER | OTHER},
+        {"without it nothing changes", OTHER, OTHER},
+        {"the framework's flag already set is kept", MSF_WANDER, MSF_WANDER},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = G_Spawn();
+        e->spawnflags = c.spawnflags;
+        M_TakeMapWander(e, MAP_WANDER);
+        EXPECT_EQ(e->spawnflags, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
@@ -827,6 +851,34 @@ TEST_F(MonsterCoreTest, ACreatureTakesTheBoxOfItsClassRow)
         EXPECT_EQ(e->box_min[i], mins[i]) << "axis " << i;
         EXPECT_EQ(e->box_max[i], maxs[i]) << "axis " << i;
     }
+}
+
+death_s read_death;
+
+// A death message reads back as the damage code packs it, and one packed
+// otherwise reads as nothing.
+TEST_F(MonsterCoreTest, ADeathMessageReadsBackAsTheDamageCodePacksIt)
+{
+    edict_s *c = Creature(), *attacker = Creature(50, 0), *shot = G_Spawn();
+    c->msgHandler = G_CB(DefaultMsgHandler);
+    msghandler_t      *r = classStatics[tc::CID_TEST].msgReceivers;
+    const msghandler_t saved = r[GMSG_DEATH];
+    r[GMSG_DEATH] = [](edict_s *, qmessage_s *msg) { read_death = M_ReadDeath(msg); };
+
+    QPostMessage(c, GMSG_DEATH, PRI_DIRECTIVE, "eeei", c, shot, attacker, 90);
+    ProcessMessages(c);
+    EXPECT_EQ(read_death.target, c);
+    EXPECT_EQ(read_death.inflictor, shot);
+    EXPECT_EQ(read_death.attacker, attacker);
+    EXPECT_EQ(read_death.damage, 90);
+
+    QPostMessage(c, GMSG_DEATH, PRI_DIRECTIVE, "iie", 7, 8, attacker);
+    ProcessMessages(c);
+    EXPECT_EQ(read_death.target, nullptr);
+    EXPECT_EQ(read_death.inflictor, nullptr);
+    EXPECT_EQ(read_death.attacker, nullptr) << "a message packed otherwise gives no one";
+    EXPECT_EQ(read_death.damage, 0);
+    r[GMSG_DEATH] = saved;
 }
 
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
