@@ -303,24 +303,24 @@ void CL_ParseStartSoundPacket()
     int   sound_num = MSG_ReadShort(msg);
     int   event_id = -1;
     float event_time = 0;
-    if (flags & 0x20) {
+    if (flags & SND_EVENT) {
         event_id = MSG_ReadByte(msg);
         event_time = MSG_ReadFloat(msg);
     }
-    float volume = flags & 0x01 ? MSG_ReadByte(msg) / 255.0f : 1.0f;
-    float attenuation = flags & 0x02 ? static_cast<float>(MSG_ReadByte(msg)) : 1.0f;
-    float ofs = flags & 0x10 ? MSG_ReadByte(msg) * 0.001f : 0.0f;
+    float volume = flags & SND_VOLUME ? MSG_ReadByte(msg) / 255.0f : 1.0f;
+    float attenuation = flags & SND_ATTENUATION ? static_cast<float>(MSG_ReadByte(msg)) : 1.0f;
+    float ofs = flags & SND_OFFSET ? MSG_ReadByte(msg) * 0.001f : 0.0f;
     int   ent = 0, channel = 0;
-    if (flags & 0x08) {
+    if (flags & SND_ENT) {
         int v = MSG_ReadShort(msg);
         ent = v >> 3;
-        channel = v & 7;
+        channel = v & CHAN_WIRE_MASK;
         if (ent < 0 || ent >= MAX_NETWORKABLE_EDICTS)
             Com_Error(ERR_DROP, "CL_ParseStartSoundPacket: ent = %i", ent);
     }
     vec3_t pos_v;
     float *pos = nullptr;
-    if (flags & 0x04) {
+    if (flags & SND_POS) {
         MSG_ReadPos(msg, pos_v);
         pos = pos_v;
     }

@@ -41,5 +41,15 @@ enum {
     svc_count
 };
 
+// The flags byte that leads an svc_sound message: which optional fields follow
+// the sound number, in the order event, volume, attenuation, offset, entity and
+// channel, position.
+constexpr int SND_VOLUME = 0x01;
+constexpr int SND_ATTENUATION = 0x02;
+constexpr int SND_POS = 0x04;
+constexpr int SND_ENT = 0x08;
+constexpr int SND_OFFSET = 0x10;
+constexpr int SND_EVENT = 0x20;
+
 // Client-to-server opcodes.
 enum { clc_bad = 0, clc_nop = 1, clc_move = 2, clc_userinfo = 3, clc_stringcmd = 4, clc_reset_persistent = 5 };

@@ -197,7 +197,7 @@ void SV_Multicast(const vec3_t origin, int to)
 // position and places it on the entity.
 void SV_Multicast_SND(const vec3_t origin, int to, int flag_pos)
 {
-    constexpr int      SND_POS = 4, POS_BYTES = 6;
+    constexpr int      POS_BYTES = 6;
     multicast_target_s t = MulticastTarget(origin, to);
     byte              &flags = sv.multicast.data[flag_pos];
     if (t.kind == MULTICAST_ALL)
@@ -258,17 +258,17 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
         channel = static_cast<chan_t>(channel & CHAN_WIRE_MASK);
     }
 
-    int flags = 8;
+    int flags = SND_ENT;
     if (volume != 1.0f)
-        flags |= 1;
+        flags |= SND_VOLUME;
     if (attenuation != 1.0f)
-        flags |= 2;
+        flags |= SND_ATTENUATION;
     if (origin || (entity->server_flags & SVF_NOCLIENT) || entity->solid == SOLID_BSP)
-        flags |= 4;
+        flags |= SND_POS;
     if (timeofs)
-        flags |= 16;
+        flags |= SND_OFFSET;
     if (EventId)
-        flags |= 32;
+        flags |= SND_EVENT;
 
     vec3_t where;
     if (origin) {
@@ -285,15 +285,15 @@ void SV_StartSoundEvent(byte EventId, float leveltime, const vec3_t origin, edic
     int flag_pos = sv.multicast.cur_size;
     MSG_WriteByte(&sv.multicast, flags);
     MSG_WriteShort(&sv.multicast, soundindex);
-    if (flags & 32) {
+    if (flags & SND_EVENT) {
         MSG_WriteByte(&sv.multicast, EventId);
         MSG_WriteFloat(&sv.multicast, leveltime);
     }
-    if (flags & 1)
+    if (flags & SND_VOLUME)
         MSG_WriteByte(&sv.multicast, static_cast<int>(volume * 255));
-    if (flags & 2)
+    if (flags & SND_ATTENUATION)
         MSG_WriteByte(&sv.multicast, static_cast<int>(attenuation));
-    if (flags & 16)
+    if (flags & SND_OFFSET)
         MSG_WriteByte(&sv.multicast, static_cast<int>(timeofs * 1000));
     MSG_WriteShort(&sv.multicast, (ent << 3) | (channel & CHAN_WIRE_MASK));
     MSG_WritePos(&sv.multicast, where);

@@ -320,6 +320,13 @@ void M_HurlBack(edict_s *self, const vec3_t along, float turn, float speed, int 
     self->velocity[2] = static_cast<float>(irand(rise_min, rise_max));
 }
 
+death_s M_ReadDeath(qmessage_s *msg)
+{
+    death_s d;
+    ParseMsgParms(msg, "eeei", &d.target, &d.inflictor, &d.attacker, &d.damage);
+    return d;
+}
+
 void M_BackAway(edict_s *self, float dist, int run)
 {
     if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))

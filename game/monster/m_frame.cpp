@@ -434,6 +434,14 @@ void M_StartHealth(edict_s *self, int base)
     self->health = self->health_max = MonsterHealth(self->health);
 }
 
+void M_TakeMapWander(edict_s *self, unsigned map_flag)
+{
+    if (!(self->spawnflags & map_flag))
+        return;
+    self->spawnflags &= ~map_flag;
+    self->spawnflags |= MSF_WANDER;
+}
+
 void PauseTime(edict_s *self, float seconds) { self->monsterinfo.pausetime = level.time + seconds; }
 
 void AttackFinished(edict_s *self, float seconds) { self->monsterinfo.attack_finished = level.time + seconds; }

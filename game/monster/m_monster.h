@@ -382,7 +382,8 @@ void     M_CheckGround(edict_s *self);
 void     MG_CheckInGround(edict_s *self);
 void     MG_BBoxAndOriginAdjustForScale(edict_s *self);
 int      MonsterHealth(int health);
-void     M_StartHealth(edict_s *self, int base);  // the map's health, else base; grown, and full
+void     M_StartHealth(edict_s *self, int base);             // the map's health, else base; grown, and full
+void     M_TakeMapWander(edict_s *self, unsigned map_flag);  // a kind's map flag for wandering: MSF_WANDER
 void     DeadMsgHandler(edict_s *self, qmessage_s *msg);
 void     DyingMsgHandler(edict_s *self, qmessage_s *msg);
 void     monster_use(edict_s *self, edict_s *other, edict_s *activator);
@@ -507,6 +508,9 @@ bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t
 // two times in eleven once its last flinch is two seconds behind it
 // (`at_the_mark`: a blow at that very moment comes after it).
 bool MG_Flinches(edict_s *self, int force, bool at_the_mark);
+// A flier's pain message: a percher takes off with `takeoff` and does not
+// flinch; any other flier flinches as MG_Flinches says.
+bool MG_FlierPain(edict_s *self, qmessage_s *msg, bool perched, int takeoff, bool at_the_mark);
 void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
 // A flier's death blow: unless held, gravity and the step take it with its
 // dead box, and false says it bursts (health below `debris_health`); else
@@ -616,6 +620,13 @@ struct pain_s {
     int      forced = 0, damage = 0, location = 0;
 };
 pain_s M_ReadPain(qmessage_s *msg);
+// A death message as the damage code posts it: what was killed, what killed
+// it, who by, and the damage.
+struct death_s {
+    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
+    int      damage = 0;
+};
+death_s M_ReadDeath(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.

@@ -27,7 +27,7 @@ Message Sound(int flags, int sound, int entity_channel)
 {
     Message m;
     m.Byte(svc_sound).Byte(flags).Short(sound);
-    if (flags & 0x08)
+    if (flags & SND_ENT)
         m.Short(entity_channel);
     return m;
 }
@@ -63,14 +63,14 @@ const hostile_case_s hostile_cases[] = {
          return m;
      },
      false, "bad entity number 0"},
-    {"a sound on entity 2000", [] { return Sound(0x08, 1, 2000 << 3); }, false, "ent = 2000"},
-    {"a sound on a negative entity", [] { return Sound(0x08, 1, 0x8000); }, false, "ent = -4096"},
+    {"a sound on entity 2000", [] { return Sound(SND_ENT, 1, 2000 << 3); }, false, "ent = 2000"},
+    {"a sound on a negative entity", [] { return Sound(SND_ENT, 1, 0x8000); }, false, "ent = -4096"},
     {"a sound index past the table", [] { return Sound(0, 5000, 0); }, false, "sound = 5000"},
     {"a negative sound index", [] { return Sound(0, -2, 0); }, false, "sound = -2"},
     {"a sound naming predicted event 200 of 127",
      [] {
          Message m;
-         m.Byte(svc_sound).Byte(0x20).Short(1).Byte(200).Float(5.0f);
+         m.Byte(svc_sound).Byte(SND_EVENT).Short(1).Byte(200).Float(5.0f);
          return m;
      },
      true, nullptr},

@@ -638,10 +638,7 @@ void SP_monster_ogle(edict_s *self)
     self->msgHandler = G_CB(DefaultMsgHandler);
     mi.alert = nullptr;
     mi.dismember = G_CB(ogle_dismember);
-    if (!self->health)
-        self->health = 100;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 100);
     self->yaw_speed = 16;
     self->mass = 100;
     self->movetype = PHYSICSTYPE_STEP;

@@ -751,10 +751,7 @@ void PlagueElfStaticsInit()
 
 void SP_monster_plagueElf(edict_s *self)
 {
-    if (self->spawnflags & PSF_WANDER) {
-        self->spawnflags &= ~PSF_WANDER;
-        self->spawnflags |= MSF_WANDER;
-    }
+    M_TakeMapWander(self, PSF_WANDER);
     self->class_id = CID_PLAGUEELF;
     const unsigned map_skin = self->entstate.skinnum;
     if (!walkmonster_start(self))
@@ -763,10 +760,7 @@ void SP_monster_plagueElf(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
     mi.dismember = G_CB(plagueElf_dismember);
-    if (!self->health)
-        self->health = 50;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 50);
     self->yaw_speed = 20;
     self->mass = 150;
     self->movetype = PHYSICSTYPE_STEP;

@@ -540,10 +540,7 @@ void seraph_guard_fire(edict_s *self)
 
 void seraph_guard_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      first = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &first, &damage, &location);
-    if (!first && (irand(0, self->health_max + 50) <= self->health || irand(0, 2) == 0))
+    if (!M_ReadPain(msg).forced && (irand(0, self->health_max + 50) <= self->health || irand(0, 2) == 0))
         return;
     Play(self, irand(SND_PAIN1, SND_PAIN4), CHAN_WEAPON);
     SetAnim(self, ANIM_PAIN);
@@ -564,9 +561,7 @@ void seraph_guard_dropweapon(edict_s *self)
 
 void seraph_guard_death(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
-    int      damage = 0;
-    ParseMsgParms(msg, "eeei", &target, &inflictor, &attacker, &damage);
+    edict_s *inflictor = M_ReadDeath(msg).inflictor;
     // At exactly -80 the body is hurled as at -79 rather than burst at once.
     M_StartDeathKeepingBody(self);
     if (self->health < -80)

@@ -543,16 +543,15 @@ void seraph_melee(edict_s *self, qmessage_s *)
 
 void seraph_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      first = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &first, &damage, &location);
+    const pain_s   pain = M_ReadPain(msg);
+    edict_s       *attacker = pain.attacker;
     monsterinfo_s &mi = self->monsterinfo;
     if (mi.awake && (mi.ai_mood_flags & SMF_DISCIPLINE)) {
         mi.ai_mood_flags &= ~SMF_DISCIPLINE;
         if (self->enemy && self->enemy->class_id == CID_OGLE)
             M_OgleDisciplined(self->enemy) = 0;
     }
-    if (first || (irand(0, self->health_max + 50) > self->health && irand(0, 2) == 0)) {
+    if (pain.forced || (irand(0, self->health_max + 50) > self->health && irand(0, 2) == 0)) {
         Play(self, irand(SND_PAIN1, SND_PAIN4), CHAN_BODY);
         SetAnim(self, ANIM_PAIN);
     }
@@ -579,9 +578,7 @@ void seraph_dropweapon(edict_s *self)
 
 void seraph_death(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
-    int      damage = 0;
-    ParseMsgParms(msg, "eeei", &target, &inflictor, &attacker, &damage);
+    edict_s *attacker = M_ReadDeath(msg).attacker;
     M_StartDeathKeepingBody(self);
 
     // Felled by its own slaves it sinks where it stands.

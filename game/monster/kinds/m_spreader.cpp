@@ -677,10 +677,7 @@ void SpreaderStaticsInit()
 
 void SP_monster_spreader(edict_s *self)
 {
-    if (self->spawnflags & SSF_WALK_MAP) {
-        self->spawnflags &= ~SSF_WALK_MAP;
-        self->spawnflags |= MSF_WANDER;
-    }
+    M_TakeMapWander(self, SSF_WALK_MAP);
     self->class_id = CID_SPREADER;
     if (!walkmonster_start(self))
         return;
@@ -689,10 +686,7 @@ void SP_monster_spreader(edict_s *self)
     self->msgHandler = G_CB(DefaultMsgHandler);
     mi.dismember = G_CB(spreader_dismember);
     self->touch = G_CB(M_Touch);
-    if (!self->health)
-        self->health = 200;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 200);
     self->yaw_speed = 20;
     self->mass = 275;
     self->materialtype = MAT_FLESH;

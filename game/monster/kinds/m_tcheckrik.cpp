@@ -31,7 +31,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 
 // The blade's box, traced along the cut.
 const vec3_t    TC_WPN_MINS = {-2, -2, -1}, TC_WPN_MAXS = {2, 2, 1};
-constexpr int   MASK_CUT = 0x6020003;
 constexpr float BEAST_NEAR = 250;
 
 bool Fixed(const edict_s *self) { return self->spawnflags & MSF_FIXED; }
@@ -189,7 +188,7 @@ void insectCut(edict_s *self, float kind)
         return;
     }
     trace_s tr;
-    gi.trace(start, TC_WPN_MINS, TC_WPN_MAXS, end, self, MASK_CUT, &tr);
+    gi.trace(start, TC_WPN_MINS, TC_WPN_MAXS, end, self, MASK_BLOW, &tr);
     if (tr.fraction >= 1)
         return;
     if (tr.ent && tr.ent->takedamage && !tr.startsolid) {
@@ -650,9 +649,9 @@ void insect_missile(edict_s *self, qmessage_s *)
 
 void insect_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    const pain_s pain = M_ReadPain(msg);
+    const bool   force = pain.forced;
+    const int    damage = pain.damage;
     if (!force && static_cast<float>(damage) < flrand(0, static_cast<float>(self->health)))
         return;
     gi.RemoveEffects(self, FX_I_EFFECTS);
@@ -723,21 +722,14 @@ void insect_dead_pain(edict_s *self, qmessage_s *msg)
 }
 
 constexpr c_msg_s SceneAnims[] = {
-    {44, ANIM_C_ACTION1, C_FLAG_REPEAT},
-    {45, ANIM_C_ACTION2, C_FLAG_REPEAT},
-    {46, ANIM_C_ACTION3, C_FLAG_REPEAT},
-    {47, ANIM_C_ACTION4, C_FLAG_REPEAT},
-    {64, ANIM_C_ATTACK1, C_FLAG_REPEAT},
-    {65, ANIM_C_ATTACK2, C_FLAG_REPEAT},
-    {66, ANIM_C_ATTACK3, C_FLAG_REPEAT},
-    {67, ANIM_C_BACKPEDAL, C_FLAG_DISTANCE},
-    {SCENE_DEATH1, ANIM_C_DEATH1, C_FLAG_REPEAT},
-    {SCENE_IDLE, ANIM_C_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
-    {74, ANIM_C_IDLE2, C_FLAG_REPEAT},
-    {75, ANIM_C_IDLE3, C_FLAG_REPEAT},
-    {80, ANIM_C_PAIN1, C_FLAG_REPEAT},
-    {89, ANIM_C_RUN, C_FLAG_DISTANCE},
-    {100, ANIM_C_WALK, C_FLAG_DISTANCE},
+    {SCENE_ACTION1, ANIM_C_ACTION1, C_FLAG_REPEAT}, {SCENE_ACTION2, ANIM_C_ACTION2, C_FLAG_REPEAT},
+    {SCENE_ACTION3, ANIM_C_ACTION3, C_FLAG_REPEAT}, {SCENE_ACTION4, ANIM_C_ACTION4, C_FLAG_REPEAT},
+    {SCENE_ATTACK1, ANIM_C_ATTACK1, C_FLAG_REPEAT}, {SCENE_ATTACK2, ANIM_C_ATTACK2, C_FLAG_REPEAT},
+    {SCENE_ATTACK3, ANIM_C_ATTACK3, C_FLAG_REPEAT}, {SCENE_BACKPEDAL1, ANIM_C_BACKPEDAL, C_FLAG_DISTANCE},
+    {SCENE_DEATH1, ANIM_C_DEATH1, C_FLAG_REPEAT},   {SCENE_IDLE, ANIM_C_IDLE1, C_FLAG_REPEAT | C_FLAG_NO_IDLE},
+    {SCENE_IDLE2, ANIM_C_IDLE2, C_FLAG_REPEAT},     {SCENE_IDLE3, ANIM_C_IDLE3, C_FLAG_REPEAT},
+    {SCENE_PAIN1, ANIM_C_PAIN1, C_FLAG_REPEAT},     {SCENE_RUN, ANIM_C_RUN, C_FLAG_DISTANCE},
+    {SCENE_WALK1, ANIM_C_WALK, C_FLAG_DISTANCE},
 };
 
 void insect_c_anims(edict_s *self, qmessage_s *msg)

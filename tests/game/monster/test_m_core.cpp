@@ -125,6 +125,30 @@ TEST_F(MonsterCoreTest, ACreatureStartsWithTheMapsHealthOrItsKindsGrownAndFull)
     }
 }
 
+// A kind's own map flag for wandering becomes the framework's; the other
+// flags stay as the map set them.
+TEST_F(MonsterCoreTest, AKindsMapFlagForWanderingBecomesTheFrameworksWanderFlag)
+{
+    constexpr unsigned MAP_WANDER = 0x4, OTHER = 0x1;
+    struct Case {
+        const char *what;
+        unsigned    spawnflags, expected;
+    } cases[] = {
+        {"the kind's flag", MAP_WANDER, MSF_WANDER},
+        {"beside another", MAP_WANDER | OTHER, MSF_WANDER | OTHER},
+        {"without it nothing changes", OTHER, OTHER},
+        {"the framework's flag already set is kept", MSF_WANDER, MSF_WANDER},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edict_s *e = G_Spawn();
+        e->spawnflags = c.spawnflags;
+        M_TakeMapWander(e, MAP_WANDER);
+        EXPECT_EQ(e->spawnflags, c.expected);
+        G_FreeEdict(e);
+    }
+}
+
 TEST_F(MonsterCoreTest, RangeBandsAreShorterWhileEating)
 {
     edict_s *c = Creature(), *other = G_Spawn();
@@ -827,6 +851,34 @@ TEST_F(MonsterCoreTest, ACreatureTakesTheBoxOfItsClassRow)
         EXPECT_EQ(e->box_min[i], mins[i]) << "axis " << i;
         EXPECT_EQ(e->box_max[i], maxs[i]) << "axis " << i;
     }
+}
+
+death_s read_death;
+
+// A death message reads back as the damage code packs it, and one packed
+// otherwise reads as nothing.
+TEST_F(MonsterCoreTest, ADeathMessageReadsBackAsTheDamageCodePacksIt)
+{
+    edict_s *c = Creature(), *attacker = Creature(50, 0), *shot = G_Spawn();
+    c->msgHandler = G_CB(DefaultMsgHandler);
+    msghandler_t      *r = classStatics[tc::CID_TEST].msgReceivers;
+    const msghandler_t saved = r[GMSG_DEATH];
+    r[GMSG_DEATH] = [](edict_s *, qmessage_s *msg) { read_death = M_ReadDeath(msg); };
+
+    QPostMessage(c, GMSG_DEATH, PRI_DIRECTIVE, "eeei", c, shot, attacker, 90);
+    ProcessMessages(c);
+    EXPECT_EQ(read_death.target, c);
+    EXPECT_EQ(read_death.inflictor, shot);
+    EXPECT_EQ(read_death.attacker, attacker);
+    EXPECT_EQ(read_death.damage, 90);
+
+    QPostMessage(c, GMSG_DEATH, PRI_DIRECTIVE, "iie", 7, 8, attacker);
+    ProcessMessages(c);
+    EXPECT_EQ(read_death.target, nullptr);
+    EXPECT_EQ(read_death.inflictor, nullptr);
+    EXPECT_EQ(read_death.attacker, nullptr) << "a message packed otherwise gives no one";
+    EXPECT_EQ(read_death.damage, 0);
+    r[GMSG_DEATH] = saved;
 }
 
 TEST_F(MonsterCoreTest, WithNoLivingTargetableClientTheSightClientIsCleared)
@@ -1581,6 +1633,45 @@ TEST_F(MonsterCoreTest, AFliersSideStepTurnsAwayFromAWallOnOneSide)
         if (c.only_y == 0) {
             EXPECT_TRUE(lefts && rights) << "either way at random";
         }
+    }
+}
+
+static bool pain_perched, pain_flinched;
+static void FlierPain(edict_s *self, qmessage_s *msg)
+{
+    pain_flinched = MG_FlierPain(self, msg, pain_perched, tc::ANIM_RUN, false);
+}
+
+// A perched flier's pain sends it off its perch and it does not flinch; any
+// other flier's pain is the flinch gate's to decide.
+TEST_F(MonsterCoreTest, APerchedFliersPainSendsItOffItsPerchInsteadOfAFlinch)
+{
+    classStatics[tc::CID_TEST].msgReceivers[GMSG_PAIN] = FlierPain;
+    edict_s *f = Creature(), *attacker = Creature(300, 0);
+    struct Case {
+        const char *what;
+        bool        perched;
+        int         forced;
+        float       last_ends_in;
+        bool        flinches;
+        int         anim;
+    } cases[] = {
+        {"perched, forced", true, 1, -5, false, tc::ANIM_RUN},
+        {"flying, forced", false, 1, 1, true, tc::ANIM_STAND},
+        {"flying, unforced, too soon", false, 0, 1, false, tc::ANIM_STAND},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessageQueue(f);
+        SetAnim(f, tc::ANIM_STAND);
+        f->monsterinfo.misc_timer2 = level.time + c.last_ends_in;
+        pain_perched = c.perched;
+        pain_flinched = !c.flinches;
+        QPostMessage(f, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", f, attacker, c.forced, 7, hl_ArmLowerLeft);
+        ProcessMessages(f);
+        EXPECT_EQ(pain_flinched, c.flinches);
+        EXPECT_EQ(f->anim_id, c.anim);
+        EXPECT_FLOAT_EQ(f->monsterinfo.misc_timer2, level.time + (c.flinches ? 2 : c.last_ends_in));
     }
 }
 
