@@ -275,9 +275,7 @@ void tbeast_eat(edict_s *self, qmessage_s *)
 
 void tbeast_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    auto [target, attacker, force, damage, location] = M_ReadPain(msg);
     if (self->health < 1000 || !self->groundentity || !LevelTimeReached(self->pain_time))
         return;
     if (damage < irand(100, 200))
