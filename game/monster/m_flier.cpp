@@ -138,6 +138,16 @@ bool MG_Flinches(edict_s *self, int force, bool at_the_mark)
     return true;
 }
 
+bool MG_FlierPain(edict_s *self, qmessage_s *msg, bool perched, int takeoff, bool at_the_mark)
+{
+    const int force = M_ReadPain(msg).forced;
+    if (perched) {
+        SetAnim(self, takeoff);
+        return false;
+    }
+    return MG_Flinches(self, force, at_the_mark);
+}
+
 void MG_FlierDeadBox(edict_s *self, float height)
 {
     VectorSet(self->box_min, -FLIER_DEAD_HALF_WIDTH, -FLIER_DEAD_HALF_WIDTH, 0);

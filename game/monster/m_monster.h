@@ -509,6 +509,9 @@ bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t
 // two times in eleven once its last flinch is two seconds behind it
 // (`at_the_mark`: a blow at that very moment comes after it).
 bool MG_Flinches(edict_s *self, int force, bool at_the_mark);
+// A flier's pain message: a percher takes off with `takeoff` and does not
+// flinch; any other flier flinches as MG_Flinches says.
+bool MG_FlierPain(edict_s *self, qmessage_s *msg, bool perched, int takeoff, bool at_the_mark);
 void MG_FlierDeadBox(edict_s *self, float height);  // a fallen flier's box, on the ground
 // A flier's death blow: unless held, gravity and the step take it with its
 // dead box, and false says it bursts (health below `debris_health`); else

@@ -435,12 +435,7 @@ void harpy_evade(edict_s *self, qmessage_s *)
 
 void harpy_pain(edict_s *self, qmessage_s *msg)
 {
-    const int force = M_ReadPain(msg).forced;
-    if (Perched(self)) {
-        SetAnim(self, ANIM_TAKEOFF);
-        return;
-    }
-    if (!MG_Flinches(self, force, false))
+    if (!MG_FlierPain(self, msg, Perched(self), ANIM_TAKEOFF, false))
         return;
     if (irand(0, 1) == 0)
         harpy_pain2_noise(self);

@@ -671,12 +671,7 @@ void imp_perch(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_PERCH); }
 
 void imp_pain(edict_s *self, qmessage_s *msg)
 {
-    const int force = M_ReadPain(msg).forced;
-    if (Perching(self)) {
-        SetAnim(self, ANIM_TAKEOFF);
-        return;
-    }
-    if (!MG_Flinches(self, force, true))
+    if (!MG_FlierPain(self, msg, Perching(self), ANIM_TAKEOFF, true))
         return;
     SetAnim(self, self->anim_id == ANIM_DIVE_GO || self->anim_id == ANIM_DIVE_LOOP ? ANIM_DIVE_END : ANIM_PAIN1);
 }

@@ -31,7 +31,6 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
 
 // The blade's box, traced along the cut.
 const vec3_t    TC_WPN_MINS = {-2, -2, -1}, TC_WPN_MAXS = {2, 2, 1};
-constexpr int   MASK_CUT = 0x6020003;
 constexpr float BEAST_NEAR = 250;
 
 bool Fixed(const edict_s *self) { return self->spawnflags & MSF_FIXED; }
@@ -189,7 +188,7 @@ void insectCut(edict_s *self, float kind)
         return;
     }
     trace_s tr;
-    gi.trace(start, TC_WPN_MINS, TC_WPN_MAXS, end, self, MASK_CUT, &tr);
+    gi.trace(start, TC_WPN_MINS, TC_WPN_MAXS, end, self, MASK_BLOW, &tr);
     if (tr.fraction >= 1)
         return;
     if (tr.ent && tr.ent->takedamage && !tr.startsolid) {

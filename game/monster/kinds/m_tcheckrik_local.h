@@ -100,6 +100,9 @@ constexpr unsigned TSF_SPECIAL = 0x20;  // spear volleys and homing spears; a fe
 
 constexpr int MALE_MASS = 300, FEMALE_MASS = 250;
 
+// What the blade's cut and the staff bolt stop at: what stops a creature, and bodies.
+constexpr int MASK_BLOW = MASK_MONSTERSOLID | CONTENTS_DEADBOX;
+
 extern classresource_s *resources;  // the class's, once its statics are set up
 
 inline bool Male(const edict_s *self) { return self->mass == MALE_MASS; }

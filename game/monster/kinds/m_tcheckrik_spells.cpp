@@ -12,11 +12,10 @@ namespace tcheckrik {
 
 namespace {
 
-constexpr int MASK_BOLT = 0x6020003;
 constexpr int MASK_GLOBE = MASK_MONSTERSOLID;
 constexpr int MASK_SPEAR = MASK_MELEE_LINE;
 constexpr int MASK_AIM = MASK_MONSTERSOLID;
-constexpr int MASK_INSIDE = 0x2010003;
+constexpr int MASK_INSIDE = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_PLAYER_CLIP | CONTENTS_ENTITY;
 constexpr int MOD_SPEAR = 39;
 
 constexpr float BOLT_LAUNCH_SPEED = 100, BOLT_SPEED = 750;
@@ -68,7 +67,7 @@ void create_insect_staff_bolt(edict_s *bolt)
     bolt->solid = SOLID_BBOX;
     VectorClear(bolt->box_min);
     VectorClear(bolt->box_max);
-    bolt->clip_mask = MASK_BOLT;
+    bolt->clip_mask = MASK_BLOW;
     bolt->entstate.effect_flags = EF_INSECT_BOLT;
     const int r = irand(3, 8);
     bolt->dmg = static_cast<int>((static_cast<float>(r) + static_cast<float>(r) * skill->value) * 0.33333334f);

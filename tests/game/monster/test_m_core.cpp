@@ -1636,6 +1636,45 @@ TEST_F(MonsterCoreTest, AFliersSideStepTurnsAwayFromAWallOnOneSide)
     }
 }
 
+static bool pain_perched, pain_flinched;
+static void FlierPain(edict_s *self, qmessage_s *msg)
+{
+    pain_flinched = MG_FlierPain(self, msg, pain_perched, tc::ANIM_RUN, false);
+}
+
+// A perched flier's pain sends it off its perch and it does not flinch; any
+// other flier's pain is the flinch gate's to decide.
+TEST_F(MonsterCoreTest, APerchedFliersPainSendsItOffItsPerchInsteadOfAFlinch)
+{
+    classStatics[tc::CID_TEST].msgReceivers[GMSG_PAIN] = FlierPain;
+    edict_s *f = Creature(), *attacker = Creature(300, 0);
+    struct Case {
+        const char *what;
+        bool        perched;
+        int         forced;
+        float       last_ends_in;
+        bool        flinches;
+        int         anim;
+    } cases[] = {
+        {"perched, forced", true, 1, -5, false, tc::ANIM_RUN},
+        {"flying, forced", false, 1, 1, true, tc::ANIM_STAND},
+        {"flying, unforced, too soon", false, 0, 1, false, tc::ANIM_STAND},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessageQueue(f);
+        SetAnim(f, tc::ANIM_STAND);
+        f->monsterinfo.misc_timer2 = level.time + c.last_ends_in;
+        pain_perched = c.perched;
+        pain_flinched = !c.flinches;
+        QPostMessage(f, GMSG_PAIN, PRI_DIRECTIVE, "eeiii", f, attacker, c.forced, 7, hl_ArmLowerLeft);
+        ProcessMessages(f);
+        EXPECT_EQ(pain_flinched, c.flinches);
+        EXPECT_EQ(f->anim_id, c.anim);
+        EXPECT_FLOAT_EQ(f->monsterinfo.misc_timer2, level.time + (c.flinches ? 2 : c.last_ends_in));
+    }
+}
+
 static int dust_puffs;
 static int CountDust(edict_s *, int type, int, const vec3_t, const char *, ...)
 {

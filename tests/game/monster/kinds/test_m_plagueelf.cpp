@@ -13,30 +13,26 @@ namespace {
 
 using nvtest::KindsTest;
 
-enum {
-    PE_RUN1 = 3,
-    PE_DIE1 = 10,
-    PE_DIE3 = 12,
-    PE_PAIN1 = 17,
-    PE_KDEATH_GO = 20,
-    PE_CURSING = 25,
-    PE_POINT = 26,
-};
-enum {
-    NODE_HANDLE = 1,
-    NODE_HEAD1,
-    NODE_HEAD2,
-    NODE_HEAD3,
-    NODE_UPPERBODY,
-    NODE_LEG1,
-    NODE_LEG2,
-    NODE_RARM,
-    NODE_LARM,
-    NODE_HEAD
-};
+using plagueelf::ANIM_CURSING;
+using plagueelf::ANIM_DIE1;
+using plagueelf::ANIM_DIE3;
+using plagueelf::ANIM_KDEATH_GO;
+using plagueelf::ANIM_PAIN1;
+using plagueelf::ANIM_POINT;
+using plagueelf::ANIM_RUN1;
+using plagueelf::NODE_HANDLE;
+using plagueelf::NODE_HEAD;
+using plagueelf::NODE_HEAD1;
+using plagueelf::NODE_HEAD2;
+using plagueelf::NODE_HEAD3;
+using plagueelf::NODE_LEFTARM;
+using plagueelf::NODE_LEG1;
+using plagueelf::NODE_LEG2;
+using plagueelf::NODE_RIGHTARM;
+using plagueelf::NODE_UPPERBODY;
 
 bool Hidden(const edict_s *e, int node) { return e->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN; }
-bool DamagedNode(const edict_s *e, int node) { return e->entstate.mesh_nodes[node].flags & 0x04; }
+bool DamagedNode(const edict_s *e, int node) { return e->entstate.mesh_nodes[node].flags & MESH_NODE_OWN_SKIN; }
 
 int HeadsShown(const edict_s *e)
 {
@@ -156,10 +152,10 @@ TEST_F(KindsTest, APlagueElfDiesByItsMapCountOrIsThrownBackOrBurstsByItsHealth)
         const char *what;
         int         count, health_after, anim;  // anim -1: burst
     } rows[] = {
-        {"count 3, killed plainly", 3, -5, PE_DIE3},
-        {"count 1", 1, 0, PE_DIE1},
-        {"killed at -11", 0, -11, PE_KDEATH_GO},
-        {"killed at -79", 3, -79, PE_KDEATH_GO},
+        {"count 3, killed plainly", 3, -5, ANIM_DIE3},
+        {"count 1", 1, 0, ANIM_DIE1},
+        {"killed at -11", 0, -11, ANIM_KDEATH_GO},
+        {"killed at -79", 3, -79, ANIM_KDEATH_GO},
         {"killed at -80", 0, -80, -1},
     };
     for (const row_s &r : rows) {
@@ -178,7 +174,7 @@ TEST_F(KindsTest, APlagueElfDiesByItsMapCountOrIsThrownBackOrBurstsByItsHealth)
         EXPECT_EQ(elf->msgHandler, DeadMsgHandler);
         Frames(1);
         EXPECT_EQ(Played(elf, "monsters/plagueElf/death"), 1) << "a death cry";
-        if (r.anim != PE_KDEATH_GO) {
+        if (r.anim != ANIM_KDEATH_GO) {
             Frames(14);
             EXPECT_TRUE(elf->server_flags & SVF_DEADMONSTER);
             EXPECT_EQ(elf->think, nullptr) << "a corpse";
@@ -220,12 +216,12 @@ TEST_F(KindsTest, AHurtElfCriesInPainOnlyOnceASecond)
     Frames(2);
     elf->health = 1000;
     Hurt(elf, 900);  // always at least flrand(0, health)
-    EXPECT_EQ(elf->anim_id, PE_PAIN1);
+    EXPECT_EQ(elf->anim_id, ANIM_PAIN1);
     Frames(1);
     EXPECT_EQ(Played(elf, "monsters/plagueElf/pain"), 1);
-    SetAnim(elf, PE_RUN1);
+    SetAnim(elf, ANIM_RUN1);
     Hurt(elf, 50);
-    EXPECT_EQ(elf->anim_id, PE_RUN1) << "within the second of the last pain";
+    EXPECT_EQ(elf->anim_id, ANIM_RUN1) << "within the second of the last pain";
 }
 
 // Cutting: a blow that may cut and certainly passes its test (damage far
@@ -244,8 +240,8 @@ TEST_F(KindsTest, HeavyBlowsCutOffThePartTheyHitAndLighterOnesMarkIt)
         {"head, cutting", hl_Head | CUT, false, NODE_HEAD, true, false, true},
         {"head, not cutting", hl_Head, false, NODE_HEAD, false, true, false},
         {"upper body, cutting", hl_TorsoFront | CUT, false, NODE_UPPERBODY, true, false, true},
-        {"left arm, cutting", hl_ArmUpperLeft | CUT, false, NODE_LARM, true, false, false},
-        {"right arm, cutting", hl_ArmLowerRight | CUT, false, NODE_RARM, true, false, false},
+        {"left arm, cutting", hl_ArmUpperLeft | CUT, false, NODE_LEFTARM, true, false, false},
+        {"right arm, cutting", hl_ArmLowerRight | CUT, false, NODE_RIGHTARM, true, false, false},
         {"leg of the living", hl_LegUpperLeft | CUT, false, NODE_LEG1, false, true, false},
         {"leg of the dead", hl_LegLowerRight | CUT, true, NODE_LEG2, true, false, false},
     };
@@ -268,7 +264,7 @@ TEST_F(KindsTest, HeavyBlowsCutOffThePartTheyHitAndLighterOnesMarkIt)
         if (!r.dead_first) {
             EXPECT_EQ(elf->health <= 0, r.kills);
         }
-        if (r.node == NODE_RARM && r.hidden) {
+        if (r.node == NODE_RIGHTARM && r.hidden) {
             EXPECT_TRUE(elf->monsterinfo.aiflags & AIF_NOMELEE);
             EXPECT_TRUE(elf->monsterinfo.aiflags & AIF_NOMISSILE);
             EXPECT_TRUE(elf->monsterinfo.aiflags & AIF_COWARD) << "no attack left";
@@ -315,11 +311,11 @@ TEST_F(KindsTest, AnElfAloneShoutsOnceAndElvesTogetherAnswerEachOther)
             EXPECT_EQ(Played(caller, "monsters/plagueElf/voices/"), 0);
         } else if (r.elves == 1) {
             EXPECT_EQ(caller->monsterinfo.misc_index, 0);
-            EXPECT_NE(caller->anim_id, PE_CURSING);
-            EXPECT_NE(caller->anim_id, PE_POINT);
+            EXPECT_NE(caller->anim_id, ANIM_CURSING);
+            EXPECT_NE(caller->anim_id, ANIM_POINT);
         } else {
             EXPECT_EQ(caller->monsterinfo.misc_index, 1);
-            EXPECT_TRUE(caller->anim_id == PE_CURSING || caller->anim_id == PE_POINT);
+            EXPECT_TRUE(caller->anim_id == ANIM_CURSING || caller->anim_id == ANIM_POINT);
             edict_s *other = elves[1];
             ProcessMessages(other);
             EXPECT_GE(other->monsterinfo.voice_response, 22) << "an answer waits its turn";

@@ -15,22 +15,28 @@ namespace {
 
 using nvtest::KindsTest;
 
-enum {
-    OGLE_WORK1 = 5,
-    OGLE_WORK2,
-    OGLE_WORK3,
-    OGLE_WORK4,
-    OGLE_WORK5,
-    OGLE_PAIN1,
-    OGLE_PAIN3 = 12,
-    OGLE_REST1_TRANS = 13,
-    OGLE_REST3_WIPE = 17,
-    OGLE_REST4 = 20,
-    OGLE_DEATH2 = 38,
-};
+using ogle::ANIM_DEATH2;
+using ogle::ANIM_PAIN1;
+using ogle::ANIM_PAIN3;
+using ogle::ANIM_REST1_TRANS;
+using ogle::ANIM_REST3_WIPE;
+using ogle::ANIM_REST4;
+using ogle::ANIM_WORK1;
+using ogle::ANIM_WORK2;
+using ogle::ANIM_WORK3;
+using ogle::ANIM_WORK4;
+using ogle::ANIM_WORK5;
 using ogle::NODE_HAMMER;
 using ogle::NODE_PICK;
 using ogle::NODE_SPIKE;
+using ogle::OF_HAMMER4;
+using ogle::OF_HAMMER5;
+using ogle::OF_LEAD_SINGER;
+using ogle::OF_PICK4;
+using ogle::OF_PICK5;
+using ogle::OF_PUSHER;
+using ogle::OF_SPIKE;
+constexpr unsigned NO_WORK_FLAG = 0x200;  // a map flag that names no work: the default one
 
 bool Shown(const edict_s *e, int node) { return !(e->entstate.mesh_nodes[node].flags & MESH_NODE_HIDDEN); }
 
@@ -97,10 +103,13 @@ TEST_F(OgleTest, MapFlagsGiveEachOgleItsWorkAndItsTools)
         int      anim, anim_or;
         bool     spike, pick, hammer;
     } rows[] = {
-        {0x4, OGLE_WORK4, OGLE_WORK4, false, true, false},  {0x8, OGLE_WORK5, OGLE_WORK5, false, true, false},
-        {0x10, OGLE_WORK1, OGLE_WORK2, true, false, true},  {0x40, OGLE_WORK4, OGLE_WORK4, false, false, true},
-        {0x80, OGLE_WORK5, OGLE_WORK5, false, false, true}, {0x200, OGLE_WORK3, OGLE_WORK3, true, false, true},
-        {0x1, OGLE_WORK3, OGLE_WORK3, true, false, true},
+        {OF_PICK4, ANIM_WORK4, ANIM_WORK4, false, true, false},
+        {OF_PICK5, ANIM_WORK5, ANIM_WORK5, false, true, false},
+        {OF_SPIKE, ANIM_WORK1, ANIM_WORK2, true, false, true},
+        {OF_HAMMER4, ANIM_WORK4, ANIM_WORK4, false, false, true},
+        {OF_HAMMER5, ANIM_WORK5, ANIM_WORK5, false, false, true},
+        {NO_WORK_FLAG, ANIM_WORK3, ANIM_WORK3, true, false, true},
+        {OF_PUSHER, ANIM_WORK3, ANIM_WORK3, true, false, true},
     };
     float y = -400;
     for (const row_s &r : rows) {
@@ -121,7 +130,7 @@ TEST_F(OgleTest, MapFlagsGiveEachOgleItsWorkAndItsTools)
         const vec3_t at = {-300 + 50.0f * i, 300, 32};
         edict_s     *o = Ogle(at, 0);
         ASSERT_NE(o, nullptr);
-        EXPECT_TRUE(o->anim_id >= OGLE_WORK1 && o->anim_id <= OGLE_WORK5 && o->anim_id != OGLE_WORK3) << o->anim_id;
+        EXPECT_TRUE(o->anim_id >= ANIM_WORK1 && o->anim_id <= ANIM_WORK5 && o->anim_id != ANIM_WORK3) << o->anim_id;
     }
 }
 
@@ -135,9 +144,9 @@ TEST_F(OgleTest, AnOgleFindsItsOverseerAndRefusesATargetThatIsNone)
     edict_s     *rat = Kind("monster_rat", d);
     ASSERT_NE(rat, nullptr);
     rat->targetname = const_cast<char *>("rats");
-    edict_s *linked = Ogle(a, 0x4, "gang");
-    edict_s *nothing = Ogle(b, 0x4, "nobody");
-    edict_s *wrong = Ogle(c, 0x4, "rats");
+    edict_s *linked = Ogle(a, OF_PICK4, "gang");
+    edict_s *nothing = Ogle(b, OF_PICK4, "nobody");
+    edict_s *wrong = Ogle(c, OF_PICK4, "rats");
     Frames(3);
     EXPECT_EQ(M_OgleOverseer(linked), lord);
     EXPECT_EQ(M_OgleOverseer(nothing), nullptr);
@@ -153,7 +162,7 @@ TEST_F(OgleTest, OglesWorkWithTheirToolsAndIgnoreAPlayer)
 {
     StartMine();
     const vec3_t pick_at = {-100, 0, 32}, hammer_at = {100, 0, 32}, spike_at = {0, 200, 32};
-    edict_s     *pick = Ogle(pick_at, 0x4), *hammer = Ogle(hammer_at, 0x40), *spike = Ogle(spike_at, 0x10);
+    edict_s *pick = Ogle(pick_at, OF_PICK4), *hammer = Ogle(hammer_at, OF_HAMMER4), *spike = Ogle(spike_at, OF_SPIKE);
     for (edict_s *o : {pick, hammer, spike})
         o->monsterinfo.attack_finished = level.time + 1000;  // no rest during the test
     const vec3_t p_at = {0, 60, 24};
@@ -177,14 +186,14 @@ TEST_F(OgleTest, AnOgleRestsOnceItsWorkTimeIsPast)
 {
     StartMine();
     const vec3_t a = {-100, 0, 32}, b = {100, 0, 32};
-    edict_s     *pick = Ogle(a, 0x4), *spike = Ogle(b, 0x10);
+    edict_s     *pick = Ogle(a, OF_PICK4), *spike = Ogle(b, OF_SPIKE);
     pick->monsterinfo.attack_finished = spike->monsterinfo.attack_finished = level.time + 0.5f;
     bool pick_rested = false, spike_wiped = false;
     for (int n = 0; n < 600 && !(pick_rested && spike_wiped); n++) {
         G_RunFrame();
         pick_rested |= pick->monsterinfo.ai_mood == MOOD_REST ||
-                       (pick->anim_id >= OGLE_REST1_TRANS && pick->anim_id <= OGLE_REST4);
-        spike_wiped |= spike->anim_id == OGLE_REST3_WIPE;
+                       (pick->anim_id >= ANIM_REST1_TRANS && pick->anim_id <= ANIM_REST4);
+        spike_wiped |= spike->anim_id == ANIM_REST3_WIPE;
     }
     EXPECT_TRUE(pick_rested);
     EXPECT_TRUE(spike_wiped);
@@ -209,8 +218,8 @@ TEST_F(OgleTest, AGangSingsWithOneLeadAndEveryMemberInTheChorus)
     };
     sung.clear();
     const vec3_t a = {-100, 0, 32}, b = {100, 0, 32}, c = {0, 300, 32};
-    edict_s     *one = Ogle(a, 0x4, "gang"), *two = Ogle(b, 0x40, "gang"), *other = Ogle(c, 0x4, "another");
-    const int    lead = 0x100;
+    edict_s *one = Ogle(a, OF_PICK4, "gang"), *two = Ogle(b, OF_HAMMER4, "gang"), *other = Ogle(c, OF_PICK4, "another");
+    const int lead = OF_LEAD_SINGER;
     EXPECT_EQ(((one->monsterinfo.misc_flags & lead) != 0) + ((two->monsterinfo.misc_flags & lead) != 0), 1);
     EXPECT_TRUE(other->monsterinfo.misc_flags & lead) << "a gang of its own, a lead of its own";
     for (edict_s *o : {one, two, other})
@@ -241,7 +250,7 @@ TEST_F(OgleTest, OglesTurnOnTheirOverseerOnceItIsWeakened)
     StartMine();
     const vec3_t lord_at = {0, 0, 40}, a = {-150, 150, 32}, b = {150, 150, 32};
     edict_s     *lord = Overlord(lord_at, "gang", 90);
-    edict_s     *one = Ogle(a, 0x4, "gang"), *two = Ogle(b, 0x40, "gang");
+    edict_s     *one = Ogle(a, OF_PICK4, "gang"), *two = Ogle(b, OF_HAMMER4, "gang");
     for (edict_s *o : {one, two})
         o->monsterinfo.attack_finished = level.time + 1000;
     Frames(3);
@@ -263,12 +272,12 @@ TEST_F(OgleTest, AnOgleKilledAtMinusEightyFallsAndBelowItBursts)
 {
     StartMine();
     const vec3_t a = {-100, 0, 32}, b = {100, 0, 32};
-    edict_s     *kept = Ogle(a, 0x4), *burst = Ogle(b, 0x4);
+    edict_s     *kept = Ogle(a, OF_PICK4), *burst = Ogle(b, OF_PICK4);
     Frames(2);
     Hurt(kept, kept->health + 80);
     Hurt(burst, burst->health + 81);
     EXPECT_EQ(kept->health, -80);
-    EXPECT_EQ(kept->anim_id, OGLE_DEATH2);
+    EXPECT_EQ(kept->anim_id, ANIM_DEATH2);
     EXPECT_NE(kept->think, BecomeDebris);
     EXPECT_EQ(burst->think, BecomeDebris);
     Frames(20);
@@ -297,10 +306,10 @@ TEST_F(OgleTest, APusherRollsItsCartUntilTheWallStopsIt)
     pusher->target = const_cast<char *>("cart");
     pusher->targetname = const_cast<char *>("pusher");
     VectorCopy(at, pusher->entstate.origin);
-    pusher->spawnflags = 0x1;
+    pusher->spawnflags = OF_PUSHER;
     ED_CallSpawn(pusher);
     Frames(5);
-    EXPECT_EQ(pusher->anim_id, OGLE_REST4) << "it waits behind its cart";
+    EXPECT_EQ(pusher->anim_id, ANIM_REST4) << "it waits behind its cart";
     const float start = cart->entstate.origin[0];
     ASSERT_NE(pusher->use, nullptr);
     pusher->use(pusher, nullptr, nullptr);
