@@ -20,7 +20,6 @@ namespace {
 
 constexpr int    CHAT_LIMIT = 150;
 constexpr short  GM_NO_USE = 111, GM_CHEATS_REFUSED = 112, GM_NOT_OWNED = 113, GM_FLOOD = 307, GM_KILL_WAIT = 309;
-constexpr int    MOD_SUICIDE = 34;
 constexpr size_t PLAYERS_LIMIT = 1180;
 
 item_s *Row(int i) { return pe && pe->GetItemByIndex ? pe->GetItemByIndex(i) : nullptr; }

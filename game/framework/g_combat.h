@@ -31,10 +31,48 @@ constexpr int DMGF_SHORT_BURN = 0x800000;
 constexpr int DMGF_NO_DISMEMBER_MASK = 0x19022;  // also what corpses ignore
 constexpr int DMGF_RUNNING_FIRE = 0x412022;      // a fire's own damage
 
-// Means of death the framework deals itself.
-constexpr int MOD_IMPACT = 32;
+// Means of death: what a damage is reported as when it kills (the player's
+// obituary reads them). The weapons and spells are 1 to 11, their powered
+// forms the same eleven later.
+constexpr int MOD_STAFF = 1;
+constexpr int MOD_FIREBALL = 2;
+constexpr int MOD_MISSILE = 3;
+constexpr int MOD_BLAST = MOD_MISSILE;  // its deaths read as the missile's
+constexpr int MOD_SPHERE = 4;
+constexpr int MOD_RIPPER = 6;
+constexpr int MOD_FIRE = 7;  // the fire wall
+constexpr int MOD_RED_RAIN = 8;
+constexpr int MOD_PHOENIX = 10;
+constexpr int MOD_HELLSTAFF = 11;
+constexpr int MOD_POWERED = 11;  // a powered form's offset from its weapon
+constexpr int MOD_SPHERE_POWER = MOD_SPHERE + MOD_POWERED;
+constexpr int MOD_MACEBALL = 17;
+constexpr int MOD_RED_RAIN_POWER = MOD_RED_RAIN + MOD_POWERED;
+constexpr int MOD_PHOENIX_POWER = MOD_PHOENIX + MOD_POWERED;
+constexpr int MOD_HELLSTAFF_POWER = MOD_HELLSTAFF + MOD_POWERED;
+constexpr int MOD_VAULT_KICK = 23;
+constexpr int MOD_METEOR = 24;
+constexpr int MOD_RING = 25;
+constexpr int MOD_SHIELD = 26;
+constexpr int MOD_LIGHTNING_ZAP = MOD_SHIELD;  // a creature's lightning shield or ball
+constexpr int MOD_CHICKEN = 27;
+constexpr int MOD_TELEFRAG = 28;
+constexpr int MOD_DROWN = 29;
+constexpr int MOD_SLIME = 30;
+constexpr int MOD_LAVA = 31;
+constexpr int MOD_CRUSH = 32;
+constexpr int MOD_IMPACT = MOD_CRUSH;  // a thrown body's
 constexpr int MOD_FALLING = 33;
+constexpr int MOD_SUICIDE = 34;
+constexpr int MOD_BARREL = 35;
+constexpr int MOD_EXIT_KILL = 36;
+constexpr int MOD_BURNT = 37;
+constexpr int MOD_BLEEDING = 38;
+constexpr int MOD_SPEAR = 39;
+constexpr int MOD_CREATURE = 40;  // no line of its own
+constexpr int MOD_OBJECT = MOD_CREATURE, MOD_FIELD = MOD_CREATURE;
 constexpr int MOD_SELF_BLAST = 41;
+constexpr int MOD_DECAPITATION = 42;
 constexpr int MOD_TORNADO = 43;
 constexpr int MOD_FRIENDLY = 0x8000000;  // added when a team mate is hurt on purpose
 constexpr int DAMAGE_NO_KICK = 12345;    // a death that gives no kick

@@ -188,6 +188,7 @@ constexpr unsigned AIF_EATING = 0x2000;
 constexpr unsigned AIF_FLEEING = 0x8000;
 constexpr unsigned AIF_COWARD = 0x20000;
 constexpr unsigned AIF_NOKINGRUDGE = 0x40000;  // bears its own kind no grudge (a boss)
+constexpr unsigned AIF_STRAFE = 0x80000;       // a boss's mark; nothing reads it
 constexpr unsigned AIF_HELD = 0x100000;
 constexpr unsigned AIF_NODROWN = 0x200000;  // never runs out of air, and may jump into liquid
 constexpr unsigned AIF_JUMPING = 0x400000;

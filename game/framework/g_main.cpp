@@ -35,7 +35,6 @@ constexpr int CEF_FLAG6 = 0x20;
 
 // Burning damage: its flags and means of death.
 constexpr int DAMAGE_BURNING_FLAGS = 0x412022;
-constexpr int MOD_BURNT = 37;
 
 // Obituary numbers of the deathmatch limits.
 constexpr short GM_TIMELIMIT = 133;

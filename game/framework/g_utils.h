@@ -22,9 +22,6 @@ void        G_TouchTriggers(edict_s *ent);
 qboolean    KillBox(edict_s *ent);
 void        G_LinkMissile(edict_s *ent);
 
-// Means of death of the spawn-spot clearing.
-constexpr int MOD_TELEFRAG = 28;
-
 // ---------------------------------------------------------------------------
 // Aim, view and animation utilities; hit locations; decals
 

@@ -2,6 +2,7 @@
 // walking and flying starts, triggered appearance, the per-think frame
 // driver with position and liquid effects, floor placement, and the message
 // handlers of the dead and dying. Map mistakes only print; none stops a level.
+#include "m_character.h"
 #include "m_monster.h"
 #include "game/save/g_callback_list.h"
 #include "game/world/g_items.h"
@@ -16,8 +17,6 @@ namespace {
 
 // Entity flags of liquid handling.
 
-constexpr int   MOD_DROWN = 29, MOD_SLIME = 30, MOD_LAVA = 31;
-constexpr int   SCENE_CYCLE_END = 73;
 constexpr float STAND_FOREVER = 100000000;
 
 void Dev(const char *fmt, const char *a, const float *pos, const char *b = "")
@@ -40,7 +39,7 @@ void PostStartMessage(edict_s *self)
     if (self->monsterinfo.aiflags & AIF_EATING)
         QPostMessage(self, GMSG_EAT, PRI_DIRECTIVE, nullptr);
     else if (self->monsterinfo.c_mode)
-        QPostMessage(self, SCENE_CYCLE_END, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
+        QPostMessage(self, SCENE_IDLE, PRI_DIRECTIVE, "iiige", 0, 0, 0, nullptr, nullptr);
     else
         QPostMessage(self, GMSG_STAND, PRI_DIRECTIVE, nullptr);
 }

@@ -215,7 +215,6 @@ constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world
 constexpr int   MASK_SIGHT = 25;
 constexpr int   MASK_OPAQUE = 3;  // sight and path probes
 constexpr float STEPSIZE = 18;
-constexpr int   MOD_CREATURE = 40;  // every creature attack
 
 // ---------------------------------------------------------------------------
 // The buoy network (m_buoy.cpp). Maps place "info_buoy" entities; at level

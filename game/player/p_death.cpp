@@ -28,7 +28,6 @@ constexpr int NODE_TORSO_FRONT = 0, NODE_TORSO_BACK = 1, NODE_LEFT_WEAPON_A = 3,
               NODE_LEFT_ARM = 10, NODE_LEFT_HAND = 11, NODE_LEFT_WEAPON = 12, NODE_RIGHT_LEG = 13, NODE_LEFT_LEG = 14,
               NODE_HEAD = 15;
 constexpr int INSECT_BLOOD = FXF_OPTION3;
-constexpr int MOD_FRIENDLY_FIRE = 0x8000000, MOD_BLEEDING = 38, MOD_DECAPITATION = 42;
 constexpr int FRAME_KNEEL_FIRST = 1321, FRAME_KNEEL_LAST = 1331;  // crouched over a staff stab
 constexpr int DAMAGE_BLEEDING = 0x18022;
 
@@ -83,7 +82,7 @@ void KillCut(edict_s *self, edict_s *attacker)
         return;
     self->health = 1;
     const vec3_t up = {0, 0, 1};
-    T_Damage(self, attacker, attacker, up, self->entstate.origin, vec3_origin, 10, 20, DMGF_NO_ARMOR, 1);
+    T_Damage(self, attacker, attacker, up, self->entstate.origin, vec3_origin, 10, 20, DMGF_NO_ARMOR, MOD_STAFF);
 }
 
 void FleshDebris(edict_s *self, const vec3_t box)
@@ -141,22 +140,22 @@ void ReleaseRope(edict_s *self)
 
 obituary_s ObituaryFor(int mod)
 {
-    if (mod >= 1 && mod <= 22)
-        return {148 + 3 * ((mod - 1) % 11), 0};
-    if (mod >= 23 && mod <= 28)
-        return {226 + 3 * (mod - 23), 0};
-    if (mod >= 29 && mod <= 31)
-        return {0, 244 + 3 * (mod - 29)};
-    if (mod >= 32 && mod <= 36)
-        return {0, 253 + 3 * (mod - 32)};
+    if (mod >= MOD_STAFF && mod <= MOD_HELLSTAFF_POWER)
+        return {148 + 3 * ((mod - MOD_STAFF) % MOD_POWERED), 0};
+    if (mod >= MOD_VAULT_KICK && mod <= MOD_TELEFRAG)
+        return {226 + 3 * (mod - MOD_VAULT_KICK), 0};
+    if (mod >= MOD_DROWN && mod <= MOD_LAVA)
+        return {0, 244 + 3 * (mod - MOD_DROWN)};
+    if (mod >= MOD_CRUSH && mod <= MOD_EXIT_KILL)
+        return {0, 253 + 3 * (mod - MOD_CRUSH)};
     switch (mod) {
-    case 37:
+    case MOD_BURNT:
         return {277, 277};
-    case 38:
+    case MOD_BLEEDING:
         return {271, 271};
-    case 41:
+    case MOD_SELF_BLAST:
         return {0, 280};
-    case 43:
+    case MOD_TORNADO:
         return {322, 325};
     default:
         return {0, 0};
@@ -536,8 +535,8 @@ void ClientObituary(edict_s *self, edict_s *, edict_s *attacker)
     if (!self->client || !(deathmatch->value || coop->value))
         return;
     int  mod = self->client->means_of_death;
-    bool friendly = mod & MOD_FRIENDLY_FIRE;
-    mod &= ~MOD_FRIENDLY_FIRE;
+    bool friendly = mod & MOD_FRIENDLY;
+    mod &= ~MOD_FRIENDLY;
     self->enemy = attacker;
     obituary_s o = ObituaryFor(mod);
     short      victim = static_cast<short>(G_EntityNumber(self));

@@ -16,8 +16,6 @@
 // ---------------------------------------------------------------------------
 // Game hooks for the library
 
-constexpr int MOD_CHICKEN = 27, MOD_VAULT_KICK = 23;
-
 // The head and torso joints turn toward the aim at a quarter turn a second;
 // with the head alone aiming the torso goes back to rest.
 constexpr float JOINT_TURN_SPEED = 0.78539816f;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int   MOD_BLAST = 3, RAYS = 5;
+constexpr int   RAYS = 5;
 constexpr float RAY_RANGE = 1000, RAY_FAN = 7, RAY_STEP = 3.5f;
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int   MOD_FIRE = 7;
 constexpr int   WAVE_SLIDES = 3;
 constexpr float BLAST_SPEED = 480, WALL_SPEED = 320, WALL_SPEED_DM = 450, WALL_SIDE = 20;
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr float FIST_SPEED = 1000, FIST_REFLECT_SPEED = 500;
-constexpr int   MOD_FIREBALL = 2;
 
 void FlyingFistInitThink(edict_s *self)
 {

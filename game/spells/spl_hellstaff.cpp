@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float BOLT_SPEED = 1000, BOLT_REFLECT_SPEED = 500, LASER_RANGE = 1024;
-constexpr int   MOD_HELLSTAFF = 11, MOD_HELLSTAFF_POWER = 22;
 constexpr int   LASER_HITS = 8;
 constexpr int   CONTENTS_SOLID_OR_WINDOW = 0x3;
 

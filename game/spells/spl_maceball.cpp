@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int   MOD_MACEBALL = 17;
 constexpr float MACE_SCALE_START = 0.03f, MACE_SCALE_FULL = 0.17f, MACE_LIFE = 5;
 
 // The ball's die time is kept in `spell_time`, its spent state in

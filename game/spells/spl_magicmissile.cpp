@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int   MOD_MISSILE = 3;
 constexpr float MISSILE_SPEED = 1500, MISSILE_REFLECT_SPEED = 750;
 
 void MagicMissileInitThink(edict_s *self)

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int   MOD_METEOR = 24;
 constexpr int   METEORS = 4, REMOVE_METEORS = 2;
 constexpr float ORBIT_RADIUS = 30, SPIRAL_STEP = 6, SEEK_RANGE = 800, SEEK_SPEED = 600;
 const vec3_t    BBMin = {-5, -5, -5}, BBMax = {5, 5, 5};

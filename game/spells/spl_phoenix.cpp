@@ -17,7 +17,6 @@
 namespace {
 
 constexpr float ARROW_SPEED = 640, ARROW_REFLECT_SPEED = 320;
-constexpr int   MOD_PHOENIX = 10, MOD_PHOENIX_POWER = 21;
 constexpr int   TRAVEL_SOUND_DATA = 0xf9;
 
 void PhoenixMissileThink(edict_s *self)

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr float ARROW_SPEED = 1000, ARROW_REFLECT_SPEED = 500;
-constexpr int   MOD_RED_RAIN = 8, MOD_RED_RAIN_POWER = 19;
 constexpr float STORM_TICK = 0.25f, STORM_FADE = 1.0f;
 constexpr int   STORMS_KEPT = 3;  // storms a caster may make past a storm before it ends
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int   MOD_RING = 25;
 constexpr float RING_STEP = 50, RING_HEIGHT = 50, RING_REPEL_TIME = 0.6f;
 
 // The projectiles a ring or a reflecting target turns back; the creature

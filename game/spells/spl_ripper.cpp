@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int   MOD_RIPPER = 6, RIPPER_BALLS = 8, MAX_CUTS = 6;
+constexpr int   RIPPER_BALLS = 8, MAX_CUTS = 6;
 constexpr float RIPPER_RANGE = 2000, BALL_SPEED = 500;
 
 void RipperBallTouch(edict_s *ball, edict_s *, plane_s *, surface_s *) { G_SetToFree(ball); }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int   MOD_SHIELD = 26;
 constexpr float SHIELD_TIME = 23, SHIELD_RANGE = 96;
 
 bool TeamMate(edict_s *e, edict_s *caster)

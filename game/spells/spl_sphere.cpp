@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int   MOD_SPHERE = 4, MOD_SPHERE_POWER = 15, SPHERE_STEPS = 14;
+constexpr int   SPHERE_STEPS = 14;
 constexpr float SPHERE_SPEED = 600, BEAM_RANGE = 2048, BEAM_DRIFT = 320;
 
 // The caster while the handle still names him, else none.

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int MOD_STAFF = 1;
-
 constexpr std::array<int, 8> kSwordDamage = {0, 0, 15, 25, 30, 40, 45, 55};
 
 // Staff tip relative to the origin, as (forward, left, up), by swing row.

@@ -22,7 +22,6 @@ namespace {
 constexpr int FIRST_SWITCHABLE_STYLE = 32;
 constexpr int NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
 
-constexpr int  MOD_BURNED = 37;
 constexpr byte LOOP_FIRE = 123;  // volume 15, attenuation 3
 
 constexpr int LIGHT_START_OFF = 0x1;
@@ -76,7 +75,7 @@ void fire_touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
         return;
     self->touch_time = level.time + 1;
     T_Damage(other, self, self, vec3_origin, other->entstate.origin, vec3_origin, self->dmg, 0,
-             DMGF_NO_ARMOR | DMGF_HOT_FIRE | DMGF_FIRE, MOD_BURNED);
+             DMGF_NO_ARMOR | DMGF_HOT_FIRE | DMGF_FIRE, MOD_BURNT);
 }
 
 void LightInit(edict_s *self)

@@ -124,7 +124,8 @@ void func_object_touch(edict_s *self, edict_s *other, plane_s *plane, surface_s 
     // Only a landing on the toucher hurts it.
     if (!plane || plane->normal[2] < 1.0f || !other->takedamage)
         return;
-    T_Damage(other, self, self, vec3_origin, self->entstate.origin, vec3_origin, self->dmg, 1, DMGF_NO_ARMOR, 40);
+    T_Damage(other, self, self, vec3_origin, self->entstate.origin, vec3_origin, self->dmg, 1, DMGF_NO_ARMOR,
+             MOD_OBJECT);
 }
 
 void func_object_release(edict_s *self)

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int MOD_OBJECT = 40, MOD_BARREL = 35;
-
 void Sound(edict_s *self, chan_t channel, const char *name, float attenuation = ATTN_NORM)
 {
     gi.sound(self, channel, gi.soundindex(name), 1.0f, attenuation, 0);

@@ -16,7 +16,6 @@
 
 #include <cstring>
 
-constexpr int   MOD_EXIT_KILL = 36;
 constexpr short GM_EXIT_LEVEL = 135;
 constexpr int   NUM_LIGHT_STYLES = CS_ITEMS - CS_LIGHTS;
 

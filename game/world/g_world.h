@@ -10,8 +10,6 @@
 // Sound channel of brush movers, and their attenuation.
 
 // Means of death of crushing movers and of hurting fields.
-constexpr int MOD_CRUSH = 32;
-constexpr int MOD_FIELD = 40;
 
 // ---------------------------------------------------------------------------
 // Mover core (g_func.cpp)

@@ -188,8 +188,8 @@ TEST_F(DemoSpellsTest, MeteorsAndTheirEffectsEndWhenTheCasterDiesOrLeaves)
     EXPECT_TRUE(Received(b, 19) || Received(a, 19)) << "the orbit effect";
 
     const vec3_t up = {0, 0, 1};
-    pa->client->means_of_death = 1;
-    T_Damage(pa, pb, pb, up, pa->entstate.origin, vec3_origin, 1000, 0, 0, 1);
+    pa->client->means_of_death = MOD_STAFF;
+    T_Damage(pa, pb, pb, up, pa->entstate.origin, vec3_origin, 1000, 0, 0, MOD_STAFF);
     Run(2);
     EXPECT_EQ(Count("Spell_MeteorBarrier"), 0) << "the caster died";
     EXPECT_EQ(pa->client->playerinfo.meteor_bits, 0);

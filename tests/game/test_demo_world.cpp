@@ -154,7 +154,7 @@ TEST_F(DemoArenaTest, TwoPlayersPickUpFallDieRespawnAndShareTheScoreboard)
     EXPECT_LT(pb->health, hb);
 
     // A kill scores; the dead player presses attack and is back.
-    pb->client->means_of_death = 1;
+    pb->client->means_of_death = MOD_STAFF;
     const vec3_t up = {0, 0, 1};
     T_Damage(pb, pa, pa, up, pb->entstate.origin, vec3_origin, 1000, 0, 0, 1);
     EXPECT_EQ(pb->dead_state, 2);

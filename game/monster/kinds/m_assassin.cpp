@@ -33,8 +33,6 @@ constexpr float CROUCHED_TOP = 0, STANDING_TOP = 48, STANDING_EYES = 40;
 constexpr int   MOD_LANDED_ON = MOD_CREATURE;
 
 // Scene messages the assassin plays.
-constexpr int SCENE_ATTACK1 = 64, SCENE_ATTACK2 = 65, SCENE_RUN = 89;
-
 bool CrouchedIdle(const edict_s *self)
 {
     for (int a = ANIM_CROUCH_IDLE; a <= ANIM_CROUCH_POKE; a++)

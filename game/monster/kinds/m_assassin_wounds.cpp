@@ -240,9 +240,7 @@ void assassin_pain(edict_s *self, qmessage_s *msg)
 {
     if (PlayingAnim(self, ANIM_TELEPORT))
         return;
-    edict_s *inflictor = nullptr, *attacker = nullptr;
-    int      forced = 0, damage = 0, hl = 0;
-    ParseMsgParms(msg, "eeiii", &inflictor, &attacker, &forced, &damage, &hl);
+    auto [inflictor, attacker, forced, damage, hl] = M_ReadPain(msg);
 
     if ((inflictor == attacker || ClassIs(inflictor, {"Spell_RedRain", "Spell_Hellbolt"})) &&
         !(self->spawnflags & (ASF_NO_TELEPORT | ASF_FIXED)) && self->groundentity &&

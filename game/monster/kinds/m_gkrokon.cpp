@@ -608,9 +608,7 @@ void beetle_check_mood(edict_s *self, qmessage_s *msg)
 
 void beetle_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    auto [target, attacker, force, damage, location] = M_ReadPain(msg);
     monsterinfo_s &mi = self->monsterinfo;
     const bool     react = force ||
                        (flrand(0, static_cast<float>(self->health_max + 50)) > static_cast<float>(self->health) &&

@@ -721,9 +721,7 @@ void gorgon_melee(edict_s *self, qmessage_s *)
 
 void gorgon_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    auto [target, attacker, force, damage, location] = M_ReadPain(msg);
     if (!force && !(self->groundentity && irand(0, 2) != 0 && LevelTimeReached(NextPainTime(self))))
         return;
     NextPainTime(self) = level.time + 0.5f;

@@ -556,9 +556,7 @@ void priestess_evade(edict_s *self, qmessage_s *) { SetAnim(self, irand(0, 1) ? 
 // She shrugs off blows while she winds up her barrage, casts it or fades.
 void priestess_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      first_hit = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &first_hit, &damage, &location);
+    auto [target, attacker, first_hit, damage, location] = M_ReadPain(msg);
     if (self->anim_id == ANIM_ATTACK3_GO || self->anim_id == ANIM_ATTACK3_LOOP || self->anim_id == ANIM_SHIELD_GO)
         return;
     if (!first_hit && !(irand(0, self->health_max + 50) > self->health && irand(0, 2) == 0))

@@ -349,9 +349,7 @@ void mssithra_missile(edict_s *self, qmessage_s *)
 
 void mssithra_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      forced = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &forced, &damage, &location);
+    auto [target, attacker, forced, damage, location] = M_ReadPain(msg);
     if (self->dead_state == 2 || self->anim_id == ANIM_CLAW1)
         return;
     if (!forced && (irand(0, 10) <= 4 || !self->groundentity || !LevelTimeReached(self->pain_time)))

@@ -393,9 +393,7 @@ void ogle_pain(edict_s *self, qmessage_s *msg)
 
 void ogle_death(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *inflictor = nullptr, *attacker = nullptr;
-    int      damage = 0;
-    ParseMsgParms(msg, "eeei", &target, &inflictor, &attacker, &damage);
+    auto [target, inflictor, attacker, damage] = M_ReadDeath(msg);
     M_StartDeathKeepingBody(self);
     ogle_cast_off_tools_of_oppression(self);
     if (self->health < -80)

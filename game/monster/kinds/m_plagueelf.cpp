@@ -607,9 +607,7 @@ void plagueElf_pain(edict_s *self, qmessage_s *msg)
 
 void plagueElf_death(edict_s *self, qmessage_s *msg)
 {
-    edict_s *inflictor = nullptr, *attacker = nullptr, *unused = nullptr;
-    int      flag = 0;
-    ParseMsgParms(msg, "eeei", &inflictor, &attacker, &unused, &flag);
+    edict_s *dying = M_ReadDeath(msg).target;
     pelf_init_phase_in(self);
     if (self->monsterinfo.aiflags & AIF_HELD) {
         SetAnim(self, irand(0, 10) <= 4 ? ANIM_DIE2 : ANIM_DIE1);
@@ -629,12 +627,13 @@ void plagueElf_death(edict_s *self, qmessage_s *msg)
         return;
     }
     if (self->health < -10) {
-        // Knocked back: the body flies away from its killer, facing it.
+        // Knocked back: the body flies on along the dying one's own way,
+        // turned to face back along it.
         self->server_flags |= SVF_DEADMONSTER;
         SetAnim(self, ANIM_KDEATH_GO);
         vec3_t dir = {0, 0, 0};
-        if (inflictor)
-            VectorCopy(inflictor->velocity, dir);
+        if (dying)
+            VectorCopy(dying->velocity, dir);
         M_HurlBack(self, dir, 48, 250, 150, 200);
         return;
     }

@@ -17,7 +17,6 @@ namespace {
 constexpr int   MASK_SHOT = MASK_MELEE_LINE;
 constexpr int   DMGF_SHOT = DMGF_NO_KNOCKBACK | DMGF_SPELL;
 constexpr int   DMGF_ZAP = DMGF_SPELL;
-constexpr int   MOD_LIGHTNING_ZAP = 26;  // a lightning shield's or ball's zap
 constexpr float TRACKING_LIFE = 10, TRACKING_TOP_WEIGHT = 4, TRACKING_TOP_SPEED = 1000;
 constexpr float BEAM_SPEED = 1250;
 constexpr int   STAFF_STRIKE_SPARKS = 2;

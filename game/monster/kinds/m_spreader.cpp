@@ -605,11 +605,8 @@ void spreader_dropweapon(edict_s *self)
 void spreader_death(edict_s *self, qmessage_s *msg)
 {
     edict_s *inflictor = nullptr;
-    if (msg) {
-        edict_s *dying = nullptr, *attacker = nullptr;
-        int      damage = 0;
-        ParseMsgParms(msg, "eeei", &dying, &inflictor, &attacker, &damage);
-    }
+    if (msg)
+        inflictor = M_ReadDeath(msg).inflictor;
     spreader_hidegrenade(self);
     M_StartDeath(self);
     if (self->health < -80)

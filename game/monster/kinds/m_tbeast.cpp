@@ -275,9 +275,7 @@ void tbeast_eat(edict_s *self, qmessage_s *)
 
 void tbeast_pain(edict_s *self, qmessage_s *msg)
 {
-    edict_s *target = nullptr, *attacker = nullptr;
-    int      force = 0, damage = 0, location = 0;
-    ParseMsgParms(msg, "eeiii", &target, &attacker, &force, &damage, &location);
+    auto [target, attacker, force, damage, location] = M_ReadPain(msg);
     if (self->health < 1000 || !self->groundentity || !LevelTimeReached(self->pain_time))
         return;
     if (damage < irand(100, 200))
@@ -746,7 +744,7 @@ void SP_monster_trial_beast(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_TRIAL_BEAST;
-    mi.aiflags |= 0xc0200 | AIF_NIGHTEYE;
+    mi.aiflags |= AIF_NOKINGRUDGE | AIF_STRAFE | AIF_BRUTAL | AIF_NIGHTEYE;
     mi.rival_classname = const_cast<char *>("monster_tcheckrik_male");
     self->yaw_speed = 10;
     VectorClear(self->misc_vector);

@@ -104,7 +104,7 @@ TEST_F(DeathTest, AKillInDeathmatchScoresTellsEveryoneAndLeadsToTheScoreboard)
     edict_s *victim = Fighter(0), *killer = Fighter(1);
     level.time = 12;
     victim->health = -5;
-    victim->client->means_of_death = 1;
+    victim->client->means_of_death = MOD_STAFF;
     player_die(victim, killer, killer, 50, vec3_origin);
     ASSERT_EQ(Record().obituaries.size(), 1u);
     EXPECT_GE(Record().obituaries[0], 148);
@@ -286,7 +286,7 @@ TEST_F(DeathTest, TheDeadRespawnOnlyOnceTheFallHasEndedAndTheDelayPassedGibbedOr
         ASSERT_EQ(p->dead_state, 0);
         level.time = 10;
         p->health = c.health;
-        p->client->means_of_death = 1;
+        p->client->means_of_death = MOD_STAFF;
         player_die(p, g_edicts, g_edicts, 50, vec3_origin);
         EXPECT_EQ(p->dead_state, c.falls ? 1 : 2);
         EXPECT_EQ(p->client->playerinfo.dead_state, c.falls ? 1 : 2);
