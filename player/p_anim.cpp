@@ -37,7 +37,7 @@ void PlayerAnimSetLowerSeq(playerinfo_s *pi, int seq)
     pi->lower_move_seq = seq;
     if (!IsChicken(pi))
         pi->viewheight = static_cast<float>(PlayerSeqData2[seq].view_height);
-    pi->player_flags = (pi->player_flags & ~0xffff) | (row.flags & 0xffff);
+    pi->player_flags = (pi->player_flags & ~PLAYER_FLAG_SEQUENCE_BITS) | (row.flags & PLAYER_FLAG_SEQUENCE_BITS);
 
     pi->flags = row.switch1 ? (pi->flags | FL_FLY) : (pi->flags & ~FL_FLY);
     pi->pm_flags = (pi->player_flags & PLAYER_FLAG_STAND) ? (pi->pm_flags | PMF_STANDING)
@@ -172,7 +172,8 @@ void PlayerAnimSetVault(playerinfo_s *pi, int seq)
     pi->move_fwd = pi->move_side = pi->move_up = 0;
     VectorClear(pi->velocity);
     pi->flags |= FL_FROZEN | FL_FLY;
-    pi->player_flags = (pi->player_flags & ~0xffff) | (PlayerSeqData[ASEQ_VAULT_LOW].flags & 0xffff);
+    pi->player_flags = (pi->player_flags & ~PLAYER_FLAG_SEQUENCE_BITS) |
+                       (PlayerSeqData[ASEQ_VAULT_LOW].flags & PLAYER_FLAG_SEQUENCE_BITS);
     pi->pm_flags |= PMF_HOLD;
     if (pi->water_level > 1)
         pi->water_level = 1;

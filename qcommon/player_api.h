@@ -222,6 +222,7 @@ constexpr int PLAYER_FLAG_FALLING = 0x1, PLAYER_FLAG_IDLE = 0x2, PLAYER_FLAG_ONG
               PLAYER_FLAG_USE_ENT_POS = 0x40000, PLAYER_FLAG_ANIMVEL = 0x80000, PLAYER_FLAG_NO_LARM = 0x200000,
               PLAYER_FLAG_NO_RARM = 0x400000, PLAYER_FLAG_COLLIDE = 0x1000000, PLAYER_FLAG_DIVE = 0x2000000,
               PLAYER_FLAG_SLIDE = 0x4000000, PLAYER_FLAG_KNOCKDOWN = 0x8000000, PLAYER_FLAG_RELEASEROPE = 0x10000000;
+constexpr int PLAYER_FLAG_SEQUENCE_BITS = 0xffff;  // the lower sequence's own flags
 // The game's own: the fades of a teleport and a morph, a knock-back pushing
 // the player, bleeding, the hellstaff's sound toggle, no sphere while held.
 constexpr int PLAYER_FLAG_TELEPORT = 0x10000, PLAYER_FLAG_MORPHING = 0x20000, PLAYER_FLAG_KNOCKED = PLAYER_FLAG_ANIMVEL,
