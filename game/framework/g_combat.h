@@ -12,6 +12,7 @@ constexpr int DMGF_NO_HEALTH_LOSS = 0x4;
 constexpr int DMGF_HEAVY_KNOCKBACK = 0x8;
 constexpr int DMGF_NO_PROTECTION = 0x10;
 constexpr int DMGF_NO_BLOOD = 0x20;
+constexpr int DMGF_MARKED = 0x40;  // marks a weapon's own blows; the damage code reads nothing of it
 constexpr int DMGF_SPELL = 0x80;
 constexpr int DMGF_MELEE = 0x100;
 constexpr int DMGF_SPARE_ATTACKER = 0x200;

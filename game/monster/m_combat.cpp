@@ -435,7 +435,8 @@ void M_Touch(edict_s *self, edict_s *other, plane_s *, surface_s *)
             top = {self->entstate.origin[0], self->entstate.origin[1], self->entstate.origin[2] + self->box_max[2]};
         VectorCopy(other->velocity, dir);
         VectorNormalize(dir);
-        T_Damage(self, other, other, dir, top, vec3_origin, irand(1, 3), 0, 0x10002, MOD_CREATURE);
+        T_Damage(self, other, other, dir, top, vec3_origin, irand(1, 3), 0, DMGF_NO_KNOCKBACK | DMGF_NO_ARMOR,
+                 MOD_CREATURE);
     }
     other->velocity[0] = flrand(100, 150);
     other->velocity[1] = flrand(100, 150);

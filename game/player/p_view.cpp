@@ -23,7 +23,8 @@ static void PlayerSoundAt(edict_s *ent, chan_t channel, const char *name, float 
 static void Drown(edict_s *ent, int damage, int mod)
 {
     vec3_t zero = {0, 0, 0};
-    T_Damage(ent, &g_edicts[0], &g_edicts[0], zero, ent->entstate.origin, zero, damage, 0, 0x11022, mod);
+    T_Damage(ent, &g_edicts[0], &g_edicts[0], zero, ent->entstate.origin, zero, damage, 0,
+             DMGF_NO_KNOCKBACK | DMGF_NO_BLOOD | DMGF_DROWN | DMGF_NO_ARMOR, mod);
 }
 
 void P_WorldEffects()
@@ -124,8 +125,8 @@ void P_WorldEffects()
             ent->pain_time = level.time + 1;
         }
         vec3_t zero = {0, 0, 0};
-        T_Damage(ent, &g_edicts[0], &g_edicts[0], zero, ent->entstate.origin, zero, now < 3 ? 3 * now : 25, 0, 0x12022,
-                 31);
+        T_Damage(ent, &g_edicts[0], &g_edicts[0], zero, ent->entstate.origin, zero, now < 3 ? 3 * now : 25, 0,
+                 DMGF_NO_KNOCKBACK | DMGF_NO_BLOOD | DMGF_FIRE | DMGF_NO_ARMOR, 31);
     }
 }
 

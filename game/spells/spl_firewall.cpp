@@ -43,7 +43,7 @@ edict_s *CreateWave(const wave_kind_s &kind, const vec3_t position, const vec3_t
 
 void WormThink(edict_s *worm)
 {
-    T_DamageRadius(worm, worm->owner, worm->owner, 64, 30, 30, 0x2000, MOD_FIRE);
+    T_DamageRadius(worm, worm->owner, worm->owner, 64, 30, 30, DMGF_FIRE, MOD_FIRE);
     G_FreeEdict(worm);
 }
 
@@ -55,8 +55,8 @@ bool Burns(const edict_s *wave, edict_s *e)
 
 void Scorch(edict_s *wave, edict_s *e)
 {
-    T_Damage(e, wave, wave->owner, wave->move_dir, wave->entstate.origin, vec3_origin, wave->dmg, wave->dmg, 0x102000,
-             MOD_FIRE);
+    T_Damage(e, wave, wave->owner, wave->move_dir, wave->entstate.origin, vec3_origin, wave->dmg, wave->dmg,
+             DMGF_FIRE | DMGF_HOT_FIRE, MOD_FIRE);
     gi.CreateEffect(e, FX_FLAREUP, FXF_AT_OWNER, nullptr, "");
     e->damage_stamp = wave->damage_stamp;
     if (KindOf(wave).worm) {

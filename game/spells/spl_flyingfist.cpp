@@ -78,19 +78,19 @@ void FlyingFistTouch(edict_s *fist, edict_s *other, plane_s *plane, surface_s *s
             int roll = dm ? irand(15, 20) : irand(30, 40);
             int half = roll / 2;
             if (Weak(fist)) {
-                T_Damage(other, fist, fist->owner, fist->move_dir, fist->entstate.origin, normal, half, half, 0x80,
-                         MOD_FIREBALL);
+                T_Damage(other, fist, fist->owner, fist->move_dir, fist->entstate.origin, normal, half, half,
+                         DMGF_SPELL, MOD_FIREBALL);
             } else {
-                T_Damage(other, fist, fist->owner, fist->move_dir, fist->entstate.origin, normal, half, roll, 0x88,
-                         MOD_FIREBALL);
-                T_DamageRadius(fist, fist->owner, fist->owner, 64, 40, 30, 0x80, MOD_FIREBALL);
+                T_Damage(other, fist, fist->owner, fist->move_dir, fist->entstate.origin, normal, half, roll,
+                         DMGF_HEAVY_KNOCKBACK | DMGF_SPELL, MOD_FIREBALL);
+                T_DamageRadius(fist, fist->owner, fist->owner, 64, 40, 30, DMGF_SPELL, MOD_FIREBALL);
             }
         } else {
             int damage = dm ? irand(10, 12) : irand(20, 25);
             if (Weak(fist))
                 damage /= 2;
-            T_Damage(other, fist, fist->owner, fist->move_dir, fist->entstate.origin, normal, damage, damage, 0x80,
-                     MOD_FIREBALL);
+            T_Damage(other, fist, fist->owner, fist->move_dir, fist->entstate.origin, normal, damage, damage,
+                     DMGF_SPELL, MOD_FIREBALL);
         }
     } else {
         VectorMA(fist->entstate.origin, -8, fist->move_dir, fist->entstate.origin);

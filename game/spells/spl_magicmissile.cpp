@@ -61,11 +61,12 @@ void MagicMissileTouch(edict_s *missile, edict_s *other, plane_s *plane, surface
     const float *normal = plane ? plane->normal : vec3_origin;
     if (other && other->takedamage)
         T_Damage(other, missile, missile->owner, missile->move_dir, missile->entstate.origin, normal, missile->dmg,
-                 missile->dmg, 0x80, MOD_MISSILE);
+                 missile->dmg, DMGF_SPELL, MOD_MISSILE);
     else
         VectorMA(missile->entstate.origin, -8, missile->move_dir, missile->entstate.origin);
     if (deathmatch->value != 0)
-        T_DamageRadius(missile, missile->owner, missile->owner, 48, 20, 5, 0x88, MOD_MISSILE);
+        T_DamageRadius(missile, missile->owner, missile->owner, 48, 20, 5, DMGF_HEAVY_KNOCKBACK | DMGF_SPELL,
+                       MOD_MISSILE);
     int    flags = FXF_AT_OWNER;
     vec3_t plane_dir;
     if (plane && IsDecalApplicable(missile, other, missile->entstate.origin, surface, plane->normal, plane_dir))

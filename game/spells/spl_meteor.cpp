@@ -212,7 +212,7 @@ void MeteorImpact(edict_s *meteor, trace_s *trace)
     AlertMonsters(meteor, meteor->owner, 1.0f, false);
     if (hit && hit != g_edicts && hit->takedamage)
         T_Damage(hit, meteor, meteor->owner, meteor->move_dir, meteor->entstate.origin,
-                 trace ? trace->plane.normal : vec3_origin, meteor->dmg, 0, 0x80, MOD_METEOR);
+                 trace ? trace->plane.normal : vec3_origin, meteor->dmg, 0, DMGF_SPELL, MOD_METEOR);
     else
         VectorMA(meteor->entstate.origin, -8, meteor->move_dir, meteor->entstate.origin);
     Burst(meteor, 3);

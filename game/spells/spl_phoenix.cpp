@@ -81,9 +81,12 @@ void PhoenixMissileTouch(edict_s *arrow, edict_s *other, plane_s *plane, surface
     arrow->enemy = other && other->takedamage ? other : nullptr;
     const bool powered = arrow->health != 0;
     if (powered)
-        T_DamageRadius(arrow, arrow->owner, nullptr, 144, 300, 18, 0xa82008, MOD_PHOENIX_POWER);
+        T_DamageRadius(arrow, arrow->owner, nullptr, 144, 300, 18,
+                       DMGF_HEAVY_KNOCKBACK | DMGF_FIRE | DMGF_REDUCED_SELF_DAMAGE | DMGF_DIRECT_HIT | DMGF_SHORT_BURN,
+                       MOD_PHOENIX_POWER);
     else
-        T_DamageRadius(arrow, arrow->owner, nullptr, 128, 175, 10, 0xa02008, MOD_PHOENIX);
+        T_DamageRadius(arrow, arrow->owner, nullptr, 128, 175, 10,
+                       DMGF_HEAVY_KNOCKBACK | DMGF_FIRE | DMGF_DIRECT_HIT | DMGF_SHORT_BURN, MOD_PHOENIX);
     AlertMonsters(arrow, arrow->owner, 3.0f, false);
 
     VectorNormalize2(arrow->velocity, arrow->move_dir);

@@ -74,7 +74,8 @@ void Push(edict_s *ring, edict_s *e)
         return;
     vec3_t point;
     VectorMA(e->entstate.origin, -e->box_max[0], d, point);
-    T_Damage(e, e, Credit(ring), d, point, vec3_origin, 4, e->movetype ? static_cast<int>(k) : 0, 0x81, MOD_RING);
+    T_Damage(e, e, Credit(ring), d, point, vec3_origin, 4, e->movetype ? static_cast<int>(k) : 0,
+             DMGF_RADIUS | DMGF_SPELL, MOD_RING);
 }
 
 void RingThink(edict_s *ring)

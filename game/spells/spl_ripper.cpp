@@ -34,7 +34,8 @@ void RipperBallThink(edict_s *ball)
         // Past the first entity the trace no longer skips the ball's
         // owner, so a caster standing on the segment is passed here.
         if (e != ball->owner && !EntReflecting(e, true, true)) {
-            T_Damage(e, ball, ball->owner, ball->move_dir, tr.endpos, vec3_origin, 20, 0, 0xc0, MOD_RIPPER);
+            T_Damage(e, ball, ball->owner, ball->move_dir, tr.endpos, vec3_origin, 20, 0, DMGF_MARKED | DMGF_SPELL,
+                     MOD_RIPPER);
             if (e->server_flags & SVF_MONSTER) {
                 vec3_t spray;
                 VectorScale(ball->move_dir, 125, spray);
@@ -66,7 +67,7 @@ void Burst(edict_s *caster, edict_s *hit, const vec3_t start, const vec3_t at, c
     AngleVectors(aim_angles, forward, nullptr, nullptr);
     if (hit && hit != g_edicts && hit->takedamage) {
         int d = irand(40, 50);
-        T_Damage(hit, caster, caster, forward, at, forward, d, 2 * d, 0x80, MOD_RIPPER);
+        T_Damage(hit, caster, caster, forward, at, forward, d, 2 * d, DMGF_SPELL, MOD_RIPPER);
         VectorCopy(at, from);
     } else {
         VectorMA(at, -8, forward, from);

@@ -61,7 +61,7 @@ void SpellLightningShieldAttack(edict_s *caster)
         vec3_t dir;
         VectorSubtract(e->entstate.origin, caster->entstate.origin, dir);
         VectorNormalize(dir);
-        T_Damage(e, caster, caster, dir, vec3_origin, vec3_origin, irand(15, 20), 0, 0x80, MOD_SHIELD);
+        T_Damage(e, caster, caster, dir, vec3_origin, vec3_origin, irand(15, 20), 0, DMGF_SPELL, MOD_SHIELD);
         gi.CreateEffect(nullptr, FX_LIGHTNING, 0, caster->entstate.origin, "vbb", e->entstate.origin, 8, 0);
         gi.CreateEffect(e, FX_LIGHTNING_HIT, FXF_AT_OWNER, nullptr, "t", dir);
         SpellSound(caster, CHAN_WEAPON, "weapons/ShieldAttack.wav", 2);

@@ -207,7 +207,7 @@ void BeamThink(edict_s *beam)
                 break;
             }
             if (hit->damage_stamp < beam->damage_stamp) {
-                T_Damage(hit, beam, beam->owner, forward, tr.endpos, forward, 100, 100, 0x80, MOD_SPHERE_POWER);
+                T_Damage(hit, beam, beam->owner, forward, tr.endpos, forward, 100, 100, DMGF_SPELL, MOD_SPHERE_POWER);
                 hit->damage_stamp = beam->damage_stamp;
             }
         }

@@ -41,7 +41,7 @@ void TornadoThink(edict_s *tornado)
         vec3_t point;
         VectorMA(e->entstate.origin, -e->box_max[0], push, point);
         edict_s *credit = tornado->team_chain && tornado->team_chain->in_use ? tornado->team_chain : tornado;
-        T_Damage(e, e, credit, push, point, vec3_origin, damage, 600, 0x81, MOD_TORNADO);
+        T_Damage(e, e, credit, push, point, vec3_origin, damage, 600, DMGF_RADIUS | DMGF_SPELL, MOD_TORNADO);
     }
     if (level.time >= tornado->time) {
         vec3_t angles = {flrand(0, 6.28f), flrand(0, 6.28f), 0}, dir;

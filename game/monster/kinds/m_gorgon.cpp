@@ -31,7 +31,7 @@ constexpr const char *SoundNames[NUM_SOUNDS] = {
     "monsters/gorgon/growl3.wav",    "monsters/gorgon/land.wav",
 };
 
-constexpr int   BITE_FLAGS = 0x40;
+constexpr int   BITE_FLAGS = DMGF_MARKED;
 constexpr float ROAR_RADIUS = 500;
 
 void MouthPoint(const edict_s *self, const vec3_t forward, vec3_t out)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int   DMGF_TOOL = DMGF_MELEE;
 constexpr int   DMGF_PE_SPELL = DMGF_SPELL;
-constexpr int   MASK_SPELL = 0x6030003;
+constexpr int   MASK_SPELL = MASK_MONSTERSOLID | CONTENTS_PLAYER_CLIP | CONTENTS_DEADBOX;
 constexpr float SPELL_SPEED = 400, SCENE_SPELL_SPEED = 500;
 
 // Hit locations, after the cutting bit is taken off.

@@ -85,7 +85,7 @@ constexpr int HiddenAtSpawn[] = {1, 5, 15};
 
 constexpr unsigned SGF_GOLEM = 0x4;  // spawn flag: the posed stone figure
 constexpr int      GOLEM_FRAME = 96;
-constexpr int      DMGF_GUARD_BLOW = 0x40;  // marks the weapon's blows
+constexpr int      DMGF_GUARD_BLOW = DMGF_MARKED;  // the weapon's blows
 constexpr int      DMGF_SWING_KNOCK = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_HEAVY_KNOCKBACK;
 constexpr int      DMGF_SWING = DMGF_DOUBLE_DISMEMBER | DMGF_MELEE | DMGF_GUARD_BLOW | DMGF_NO_KNOCKBACK;
 constexpr int      DMGF_BOLT = DMGF_SPELL | DMGF_NO_KNOCKBACK;

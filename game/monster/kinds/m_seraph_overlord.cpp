@@ -109,8 +109,8 @@ constexpr int SMF_SCOLD = 0x04;       // scold the gang from where it stands
 constexpr int SMF_DISCIPLINE = 0x10;  // an ogle is being disciplined
 
 constexpr float OVERSEE_RADIUS = 1000;
-constexpr float DISCIPLINE_REACH = 72;  // near enough to yell at the idler
-constexpr int   DMGF_LASH = 0x40;       // marks the whip's blows
+constexpr float DISCIPLINE_REACH = 72;    // near enough to yell at the idler
+constexpr int   DMGF_LASH = DMGF_MARKED;  // the whip's blows
 constexpr int   DMGF_WHIP = DMGF_HEAVY_KNOCKBACK | DMGF_LASH;
 
 classresource_s *resources;

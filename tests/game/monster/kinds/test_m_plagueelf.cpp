@@ -200,8 +200,9 @@ TEST_F(KindsTest, AThrownBackElfLandsFromItsFlightOnceWithItsBounce)
         Frames(1);
         if (elf->anim_id != anims.back())
             anims.push_back(elf->anim_id);
-        if (elf->anim_id == ANIM_KDEATH_GO)
+        if (elf->anim_id == ANIM_KDEATH_GO) {
             EXPECT_NE(elf->elasticity, 1.25f) << "no landing during the throw";
+        }
     }
     EXPECT_EQ(anims, (std::vector<int>{ANIM_KDEATH_GO, ANIM_KDEATH_LOOP, ANIM_KDEATH_END}));
     EXPECT_FLOAT_EQ(elf->elasticity, 1.25f);
