@@ -327,6 +327,13 @@ death_s M_ReadDeath(qmessage_s *msg)
     return d;
 }
 
+evade_s M_ReadEvade(qmessage_s *msg)
+{
+    evade_s e;
+    ParseMsgParms(msg, "eif", &e.projectile, &e.location, &e.when);
+    return e;
+}
+
 void M_BackAway(edict_s *self, float dist, int run)
 {
     if (MG_BoolWalkMove(self, self->entstate.angles[YAW] + 180, dist))

@@ -627,6 +627,14 @@ struct death_s {
     int      damage = 0;
 };
 death_s M_ReadDeath(qmessage_s *msg);
+// An evade message as the danger check posts it: the shot on its way, where
+// it would strike the creature and in how many seconds.
+struct evade_s {
+    edict_s *projectile = nullptr;
+    int      location = 0;
+    float    when = 0;
+};
+evade_s M_ReadEvade(qmessage_s *msg);
 // A creature backing away from a fight it cannot win, at each frame: `dist`
 // straight back; blocked, one time in a thousand it turns coward and runs
 // with `run`.

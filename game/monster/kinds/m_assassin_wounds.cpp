@@ -18,10 +18,10 @@ namespace {
 constexpr int GIB_HEALTH = -79;  // below it a death tears the body apart
 
 // Chances in percent of each evasion by the predicted hit location.
-struct evade_s {
+struct evadechance_s {
     int duck, dodge_left, dodge_right, jump, frontflip, backflip;
 };
-constexpr evade_s EvadeChances[hl_LegLowerRight + 1] = {
+constexpr evadechance_s EvadeChances[hl_LegLowerRight + 1] = {
     {20, 10, 10, 10, 10, 10},  // any other location
     {95, 50, 50, 0, 20, 20},   // head
     {85, 40, 40, 0, 0, 60},    // torso front
@@ -191,21 +191,21 @@ void assassin_evade(edict_s *self, qmessage_s *msg)
 {
     if (!self->groundentity)
         return;
-    edict_s *projectile = nullptr;
-    int      hl = 0;
-    float    when = 0;
-    ParseMsgParms(msg, "eif", &projectile, &hl, &when);
+    const evade_s ev = M_ReadEvade(msg);
+    const int     hl = ev.location;
+    float         when = ev.when;
     if (!std::isfinite(when) || when < 0)
         when = 0;
     EvadeTime(self) = level.time + std::min(when, 2.0f);
 
     const bool may_teleport = CanTeleportOnSkill(self) && !(self->spawnflags & ASF_NO_TELEPORT);
     if (may_teleport &&
-        ClassIs(projectile, {"Spell_PhoenixArrow", "Spell_FireWall", "Spell_SphereOfAnnihilation", "Spell_Maceball"}) &&
+        ClassIs(ev.projectile,
+                {"Spell_PhoenixArrow", "Spell_FireWall", "Spell_SphereOfAnnihilation", "Spell_Maceball"}) &&
         assassinChooseTeleportDestination(self, TELE_NEAR, true, true))
         return;
 
-    const evade_s &c = EvadeChances[hl >= hl_Head && hl <= hl_LegLowerRight ? hl : 0];
+    const evadechance_s &c = EvadeChances[hl >= hl_Head && hl <= hl_LegLowerRight ? hl : 0];
     if (irand(0, 100) < skill->value * 10 && !Fading(self))
         assassinInitCloak(self);
     if (may_teleport && irand(0, 10) > 8 && assassinCheckTeleport(self, TELE_AWAY))

@@ -753,10 +753,10 @@ qboolean gorgonCheckSlipGo(edict_s *self, qboolean from_pain)
 // The hop, leap or duck for a shot by where it would strike.
 void gorgon_evade(edict_s *self, qmessage_s *msg)
 {
-    struct evade_s {
+    struct evadechance_s {
         int forward, back, left, right, jump, duck;
     };
-    static constexpr evade_s ByLocation[12] = {
+    static constexpr evadechance_s ByLocation[12] = {
         {10, 10, 10, 10, 10, 5},  // anywhere else
         {20, 20, 50, 50, 0, 30},  // head
         {0, 80, 40, 40, 0, 20},   // front of the torso
@@ -770,13 +770,12 @@ void gorgon_evade(edict_s *self, qmessage_s *msg)
         {30, 30, 60, 0, 50, 0},   // upper right leg
         {30, 30, 30, 0, 90, 0},   // lower right leg
     };
-    edict_s *projectile = nullptr;
-    int      location = 0;
-    float    when = 0;
-    ParseMsgParms(msg, "eif", &projectile, &location, &when);
+    const evade_s ev = M_ReadEvade(msg);
+    const int     location = ev.location;
+    const float   when = ev.when;
     if (!std::isfinite(when) || when < 0.3f)
         return;
-    evade_s c = ByLocation[location >= 1 && location <= 11 ? location : 0];
+    evadechance_s c = ByLocation[location >= 1 && location <= 11 ? location : 0];
     if (self->monsterinfo.jump_chance < 0)
         c.jump = -1;
     if (irand(0, 100) < c.forward) {

@@ -517,10 +517,9 @@ void spreader_evade(edict_s *self, qmessage_s *msg)
 {
     if (PlayingAnim(self, ANIM_DUCKDOWN) || PlayingAnim(self, ANIM_DUCKSTILL) || PlayingAnim(self, ANIM_DUCKUP))
         return;
-    edict_s *projectile = nullptr;
-    int      hl = 0;
-    float    when = 0;
-    ParseMsgParms(msg, "eif", &projectile, &hl, &when);
+    const evade_s ev = M_ReadEvade(msg);
+    const int     hl = ev.location;
+    const float   when = ev.when;
     if (irand(0, 1) == 0)
         return;
     const int chance = hl >= 0 && hl < static_cast<int>(std::size(DuckChance)) ? DuckChance[hl] : 10;

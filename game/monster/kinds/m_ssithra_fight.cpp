@@ -197,10 +197,10 @@ void ssithraJumpEvade(edict_s *self)
 
 // Duck and jump chances in percent by the hit location a projectile is
 // about to strike.
-struct evade_s {
+struct evadechance_s {
     int duck, jump;
 };
-constexpr evade_s EvadeChances[] = {
+constexpr evadechance_s EvadeChances[] = {
     {20, 10},            // anything else
     {90, 0},             // head
     {70, 0},  {70, 0},   // torso
@@ -262,13 +262,12 @@ void ssithra_backup(edict_s *self, qmessage_s *)
 
 void ssithra_evade(edict_s *self, qmessage_s *msg)
 {
-    edict_s *projectile = nullptr;
-    int      location = 0;
-    float    eta = 0;
-    ParseMsgParms(msg, "eif", &projectile, &location, &eta);
-    const evade_s &chance = location >= 1 && location < static_cast<int>(std::size(EvadeChances))
-                                ? EvadeChances[location]
-                                : EvadeChances[0];
+    const evade_s        ev = M_ReadEvade(msg);
+    const int            location = ev.location;
+    const float          eta = ev.when;
+    const evadechance_s &chance = location >= 1 && location < static_cast<int>(std::size(EvadeChances))
+                                      ? EvadeChances[location]
+                                      : EvadeChances[0];
     if (!Fixed(self) && irand(0, 100) < chance.jump) {
         ssithraJumpEvade(self);
         return;

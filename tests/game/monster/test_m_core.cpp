@@ -1024,6 +1024,45 @@ TEST_F(MonsterCoreTest, APainMessageReadsBackWhatWasHurtWhoByAndHowMuch)
     }
 }
 
+static evade_s read_evade;
+static void    ReadEvade(edict_s *, qmessage_s *msg) { read_evade = M_ReadEvade(msg); }
+
+// An evade message reads back the shot, where it would strike and how soon,
+// as the danger check packs it; one packed otherwise reads as no shot at all.
+TEST_F(MonsterCoreTest, AnEvadeMessageReadsBackTheShotWhereItWouldStrikeAndHowSoon)
+{
+    struct Case {
+        const char *what;
+        bool        packed_as_evade;
+        int         location;
+        float       when;
+    };
+    const Case cases[] = {
+        {"a shot at the head, half a second off", true, hl_Head, 0.5f},
+        {"a shot at a lower leg, already here", true, hl_LegLowerRight, 0},
+        {"a shot anywhere, far off", true, hl_NonSpecific, 3.25f},
+        {"a message packed otherwise", false, 0, 0},
+    };
+    msghandler_t      *r = classStatics[tc::CID_TEST].msgReceivers;
+    const msghandler_t saved = r[GMSG_EVADE];
+    r[GMSG_EVADE] = ReadEvade;
+    edict_s *e = Creature(), *shot = G_Spawn();
+    ClearMessageQueue(e);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        read_evade = {shot, -1, -1};
+        if (c.packed_as_evade)
+            QPostMessage(e, GMSG_EVADE, PRI_DIRECTIVE, "eif", shot, c.location, c.when);
+        else
+            QPostMessage(e, GMSG_EVADE, PRI_DIRECTIVE, "iie", 7, 8, shot);
+        ProcessMessages(e);
+        EXPECT_EQ(read_evade.projectile, c.packed_as_evade ? shot : nullptr);
+        EXPECT_EQ(read_evade.location, c.location);
+        EXPECT_EQ(read_evade.when, c.when);
+    }
+    r[GMSG_EVADE] = saved;
+}
+
 static int  mood_thinks;
 static void CountMoodThink(edict_s *) { mood_thinks++; }
 
