@@ -666,10 +666,8 @@ void assassin_run(edict_s *self, qmessage_s *)
         SetAnim(self, ANIM_CROUCH_END);
         return;
     }
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (irand(0, 7)) {
         RunOrHold(self);
         return;
@@ -690,10 +688,8 @@ void assassin_jump(edict_s *self, qmessage_s *)
 
 void assassin_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (irand(0, 7) == 0 && assassinCheckTeleport(self, TELE_NEAR))
         return;
     assassin_random_attack(self);
@@ -701,10 +697,8 @@ void assassin_melee(edict_s *self, qmessage_s *)
 
 void assassin_missile(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (irand(0, 10)) {
         assassin_random_attack(self);
         return;
@@ -800,12 +794,7 @@ void assassin_pause(edict_s *self)
     if (mi.aiflags & AIF_JUMPING)
         return;
     const bool fixed = self->spawnflags & ASF_FIXED;
-    if (fixed && PlayingAnim(self, ANIM_DELAY) && self->enemy) {
-        mi.buoy_mode = 0;
-        MG_FaceGoal(self, true);
-    }
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, fixed && PlayingAnim(self, ANIM_DELAY));
     if (mi.ai_mood == 0)
         M_SeekTarget(self, 80);
     else
@@ -882,10 +871,7 @@ void AssassinStaticsInit()
 void SP_monster_assassin(edict_s *self)
 {
     unsigned &sf = self->spawnflags;
-    if (sf & ASF_WALK_MAP) {
-        sf &= ~ASF_WALK_MAP;
-        sf |= ASF_WALK;
-    }
+    M_TakeMapWander(self, ASF_WALK_MAP);
     if (sf & (ASF_JUMP_AMBUSH | ASF_START_CLOAKED | ASF_SIDE_JUMP_AMBUSH))
         sf |= MSF_AMBUSH;
     if (sf & ASF_TELEPORT_IN)

@@ -99,8 +99,7 @@ constexpr moodorders_s kMoodOrders{
 void chicken_pause(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
     switch (mi.ai_mood) {
     case 0:
         M_SeekTarget(self, 60);

@@ -543,9 +543,7 @@ void SP_monster_elflord(edict_s *self)
         return;
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_ELFLORD;
-    if (!self->health)
-        self->health = 2250;
-    self->health = self->health_max = MonsterHealth(self->health);
+    M_StartHealth(self, 2250);
     self->yaw_speed = 20;
     self->gravity_scale = 0;
     VectorSet(self->box_min, -24, -24, -64);

@@ -647,9 +647,7 @@ void SP_monster_fish(edict_s *self)
     }
     level.creature_total++;
     monsterinfo_s &mi = self->monsterinfo;
-    if (!self->health)
-        self->health = 50;
-    self->health_max = self->health = MonsterHealth(self->health);
+    M_StartHealth(self, 50);
     if (!self->mass)
         self->mass = 120;
     self->server_flags &= ~SVF_DEADMONSTER;

@@ -524,10 +524,8 @@ void beetle_run(edict_s *self, qmessage_s *)
         SetAnim(self, ANIM_STAND2);  // getting up
         return;
     }
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     const float d = M_DistanceToTarget(self, self->enemy);
     const int   r = irand(0, 100);
     if (d < 300 && r <= 4)

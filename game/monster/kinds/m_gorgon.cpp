@@ -804,8 +804,7 @@ void gorgonCheckMood(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     mi.pre_think = G_CB(gorgon_prethink);
     mi.pre_think_time = level.time + FRAMETIME;
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
     if (M_FollowMood(self, kMoodOrders))
         return;
     switch (mi.ai_mood) {

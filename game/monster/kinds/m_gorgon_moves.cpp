@@ -196,8 +196,7 @@ void gorgon_ai_swim(edict_s *self, float dist)
 {
     monsterinfo_s &mi = self->monsterinfo;
     gorgon_prethink(self);
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
 
     vec3_t dir;
     MG_SetNormalizeVelToGoal(self, dir);

@@ -496,9 +496,7 @@ void SP_monster_harpy(edict_s *self)
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_HARPY;
     mi.dismember = G_CB(harpy_dismember);
-    if (!self->health)
-        self->health = 60;
-    self->health_max = self->health = MonsterHealth(self->health);
+    M_StartHealth(self, 60);
     self->yaw_speed = 14;
     self->gravity_scale = 0;
     self->mass = 100;

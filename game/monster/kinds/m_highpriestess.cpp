@@ -82,10 +82,8 @@ void SideJump(edict_s *self)
 void priestess_pause(edict_s *self)
 {
     const int c1 = irand(0, 100);
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     const float d = M_DistanceToTarget(self, self->enemy);
     if (!visible(self, self->enemy) && c1 < 75) {
         SetAnim(self, ANIM_SHIELD_GO);

@@ -707,10 +707,7 @@ void SP_monster_imp(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     self->msgHandler = G_CB(DefaultMsgHandler);
     self->class_id = CID_IMP;
-    if (!self->health)
-        self->health = 200;
-    self->health = MonsterHealth(self->health);
-    self->health_max = self->health;
+    M_StartHealth(self, 200);
     self->yaw_speed = 14;
     self->gravity_scale = 0;
     self->mass = 75;

@@ -79,8 +79,7 @@ bool mssithraCheckMood(edict_s *self)
     monsterinfo_s &mi = self->monsterinfo;
     if (mi.aiflags & AIF_JUMPING)
         return false;
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
     return M_FollowMood(self, kMoodOrders);
 }
 
@@ -330,20 +329,16 @@ void mssithra_stand(edict_s *self, qmessage_s *) { SetAnim(self, ANIM_IDLE1); }
 
 void mssithra_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (M_DistanceToTarget(self, self->enemy) < Reach(self, self->enemy) + 64)
         SetAnim(self, ANIM_CLAW1);
 }
 
 void mssithra_missile(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     SetAnim(self, Shoots() ? ANIM_SHOOT1_TRANS : ANIM_IDLE1);
 }
 

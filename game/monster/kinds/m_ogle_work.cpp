@@ -95,8 +95,7 @@ void ogle_pause(edict_s *self)
         else if (self->anim_id == ANIM_WORK1 || self->anim_id == ANIM_WORK2)
             SetAnim(self, irand(1, 10) < 8 ? ANIM_WORK1 : ANIM_WORK2);
     }
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
 
     if (M_FollowMood(self, kMoodOrders) || mi.ai_mood != MOOD_REST || Resting(self))
         return;

@@ -556,10 +556,8 @@ void plagueElf_run(edict_s *self, qmessage_s *)
 {
     if (CursingOrPointing(self))
         return;
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     SetAnim(self, Stationary(self) ? ANIM_DELAY : ANIM_RUN1);
 }
 
@@ -567,10 +565,8 @@ void pelf_jump(edict_s *self, qmessage_s *) { SetAnim(self, Stationary(self) ? A
 
 void plagueElf_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (Stationary(self) || (self->monsterinfo.aiflags & AIF_NOMELEE)) {
         SetAnim(self, ANIM_MISSILE);
         return;

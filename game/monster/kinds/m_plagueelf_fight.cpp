@@ -217,10 +217,8 @@ void plagueElf_strike(edict_s *self)
 
 void plagueElf_spell(edict_s *self)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (!M_NodeShown(self, NODE_RIGHTARM))
         return;
     self->monsterinfo.attack_finished = level.time + 0.4f;

@@ -90,10 +90,8 @@ void rat_watchorder(edict_s *self) { M_Order(self, GMSG_WATCH); }
 
 void rat_pause(edict_s *self)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (M_DistanceToTarget(self, self->enemy) > 60 || (self->monsterinfo.aiflags & AIF_FLEEING))
         M_Order(self, GMSG_RUN);
     else
@@ -402,10 +400,8 @@ void rat_run(edict_s *self, qmessage_s *)
 
 void rat_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     SetAnim(self, irand(0, 1) == 1 ? ANIM_MELEE3 : ANIM_MELEE1);
 }
 

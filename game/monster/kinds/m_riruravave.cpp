@@ -457,9 +457,7 @@ void riruravave_pause(edict_s *self)
         return;
     }
     self->takedamage = 1;
-    monsterinfo_s &mi = self->monsterinfo;
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
     M_FollowMood(self, kMoodOrders);
 }
 

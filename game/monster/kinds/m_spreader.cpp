@@ -424,10 +424,8 @@ void spreader_walk(edict_s *self, qmessage_s *) { SetAnim(self, Fixed(self) ? AN
 
 void spreader_run(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     SetAnim(self, Fixed(self) ? ANIM_DELAY : ANIM_RUN1);
 }
 

@@ -217,10 +217,8 @@ constexpr evade_s EvadeChances[] = {
 
 void ssithra_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (ssithraCheckInWater(self)) {
         M_Order(self, GMSG_MISSILE);
         return;
@@ -237,10 +235,8 @@ void ssithra_melee(edict_s *self, qmessage_s *)
 
 void ssithra_missile(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (ssithraCheckInWater(self)) {
         if (M_DistanceToTarget(self, self->enemy) >= self->monsterinfo.melee_range)
             ssithraArrow(self);
@@ -254,10 +250,8 @@ void ssithra_missile(edict_s *self, qmessage_s *)
 
 void ssithra_backup(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     if (Fixed(self))
         SetAnim(self, ANIM_DELAY);
     else if (ssithraCheckInWater(self))

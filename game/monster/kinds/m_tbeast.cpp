@@ -80,8 +80,7 @@ constexpr moodorders_s kMoodOrders{
 bool CheckMood(edict_s *self)
 {
     monsterinfo_s &mi = self->monsterinfo;
-    if (mi.mood_think)
-        mi.mood_think(self);
+    M_ThinkMood(self, false);
     if (mi.ai_mood == 0)
         return false;
     if (M_FollowMood(self, kMoodOrders))
@@ -219,10 +218,8 @@ void tbeast_run(edict_s *self, qmessage_s *)
 
 void tbeast_melee(edict_s *self, qmessage_s *)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     edict_s *enemy = self->enemy;
     vec3_t   mouth;
     MouthPoint(self, mouth);

@@ -775,10 +775,8 @@ qboolean TB_CheckJump(edict_s *self)
 
 void tbeast_run_think(edict_s *self, float dist)
 {
-    if (!M_ValidTarget(self, self->enemy)) {
-        M_Order(self, GMSG_STAND);
+    if (M_StandWithoutTarget(self))
         return;
-    }
     TB_CheckBottom(self);
     if (self->monsterinfo.aiflags & AIF_USEBUOYS)
         MG_Pathfind(self, false);

@@ -743,10 +743,7 @@ void insect_c_anims(edict_s *self, qmessage_s *msg)
 // What both builds share once the creature start has taken the entity.
 bool InsectStart(edict_s *self, int mass)
 {
-    if (self->spawnflags & TSF_WANDER) {
-        self->spawnflags &= ~TSF_WANDER;
-        self->spawnflags |= MSF_WANDER;
-    }
+    M_TakeMapWander(self, TSF_WANDER);
     self->class_id = CID_TCHECKRIK;
     if (!monster_start(self))
         return false;
