@@ -210,10 +210,10 @@ constexpr unsigned MSF_COWARD = 0x10000;
 // Range bands of categorize_range.
 enum { RANGE_MELEE = 0, RANGE_NEAR = 1, RANGE_MID = 2, RANGE_FAR = 3 };
 
-constexpr int   MASK_MELEE_LINE = 0x6000003;
+constexpr int   MASK_MELEE_LINE = CONTENTS_SOLID | CONTENTS_WINDOW | CONTENTS_ENTITY | CONTENTS_DEADBOX;
 constexpr int   MASK_ALL = 0x7fffffff;  // every contents bit short of the world-only one
-constexpr int   MASK_SIGHT = 25;
-constexpr int   MASK_OPAQUE = 3;  // sight and path probes
+constexpr int   MASK_SIGHT = CONTENTS_SOLID | CONTENTS_LAVA | CONTENTS_SLIME;
+constexpr int   MASK_OPAQUE = CONTENTS_SOLID | CONTENTS_WINDOW;  // sight and path probes
 constexpr float STEPSIZE = 18;
 
 // ---------------------------------------------------------------------------
