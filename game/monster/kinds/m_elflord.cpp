@@ -524,18 +524,14 @@ const classfiles_s elflord_files("models/monsters/elflord/tris.fm", elflord_move
 
 }  // namespace
 
-void ElflordStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_ELFLORD].msgReceivers;
-    r[GMSG_STAND] = elflord_stand;
-    r[GMSG_RUN] = elflord_run;
-    r[GMSG_MISSILE] = elflord_soa_start;
-    r[GMSG_PAIN] = elflord_pain;
-    r[GMSG_DEATH] = elflord_death_start;
-    r[GMSG_FLY] = elflord_run;
-    r[GMSG_WAKEUP] = elfLordWakeUp;
-    classStatics[CID_ELFLORD].resInfo = resources = M_ClassResources(CID_ELFLORD, elflord_files);
-}
+// The messages it answers.
+const msgreceiver_s elflord_receivers[] = {
+    {GMSG_STAND, elflord_stand},  {GMSG_RUN, elflord_run},           {GMSG_MISSILE, elflord_soa_start},
+    {GMSG_PAIN, elflord_pain},    {GMSG_DEATH, elflord_death_start}, {GMSG_FLY, elflord_run},
+    {GMSG_WAKEUP, elfLordWakeUp},
+};
+
+void ElflordStaticsInit() { resources = M_ClassStatics(CID_ELFLORD, elflord_receivers, elflord_files); }
 
 void SP_monster_elflord(edict_s *self)
 {

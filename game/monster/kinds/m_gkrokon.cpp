@@ -404,19 +404,10 @@ const classfiles_s gkrokon_files(GKROKON_MODEL, gkrokon_moves, GkrokonSoundNames
 // ---------------------------------------------------------------------------
 // Dismemberment
 
-bool canthrownode_gk(edict_s *self, int node, int *mask)
-{
-    if (!M_NodeShown(self, node))
-        return false;
-    self->entstate.mesh_nodes[node].flags |= MESH_NODE_HIDDEN;
-    *mask |= M_NodeBit(node);
-    return true;
-}
-
 // Off it flies from beside the body; the mask gathers what this blow cut.
 bool ThrowNode(edict_s *self, int node, int *mask, int damage, float side = -10)
 {
-    if (!canthrownode_gk(self, node, mask))
+    if (!M_ThrowNode(self, node, *mask))
         return false;
     vec3_t right, up, offset;
     AngleVectors(self->entstate.angles, nullptr, right, up);

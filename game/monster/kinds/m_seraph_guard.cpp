@@ -767,21 +767,16 @@ void GuardBody(edict_s *self, int health, float scale)
 
 }  // namespace
 
-void SeraphGuardStaticsInit()
-{
-    msghandler_t *r = classStatics[CID_SERAPH_GUARD].msgReceivers;
-    r[GMSG_STAND] = seraph_guard_stand;
-    r[GMSG_RUN] = seraph_guard_run;
-    r[GMSG_MELEE] = seraph_guard_melee;
-    r[GMSG_MISSILE] = seraph_guard_missile;
-    r[GMSG_PAIN] = seraph_guard_pain;
-    r[GMSG_DEATH] = seraph_guard_death;
-    r[GMSG_SIGHT] = ser_grd_SightSound;
-    r[GMSG_CHECK_MOOD] = seraph_guard_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_DEATH_PAIN] = seraph_guard_death_pain;
-    classStatics[CID_SERAPH_GUARD].resInfo = resources = M_ClassResources(CID_SERAPH_GUARD, guard_files);
-}
+// The messages it answers.
+const msgreceiver_s guard_receivers[] = {
+    {GMSG_STAND, seraph_guard_stand},         {GMSG_RUN, seraph_guard_run},
+    {GMSG_MELEE, seraph_guard_melee},         {GMSG_MISSILE, seraph_guard_missile},
+    {GMSG_PAIN, seraph_guard_pain},           {GMSG_DEATH, seraph_guard_death},
+    {GMSG_SIGHT, ser_grd_SightSound},         {GMSG_CHECK_MOOD, seraph_guard_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg}, {GMSG_DEATH_PAIN, seraph_guard_death_pain},
+};
+
+void SeraphGuardStaticsInit() { resources = M_ClassStatics(CID_SERAPH_GUARD, guard_receivers, guard_files); }
 
 void SP_monster_seraph_guard(edict_s *self)
 {

@@ -739,19 +739,18 @@ void seraph_dismember(edict_s *self, int damage, int location)
 
 }  // namespace
 
+// The messages it answers.
+const msgreceiver_s overlord_receivers[] = {
+    {GMSG_STAND, seraph_stand},           {GMSG_RUN, seraph_run},
+    {GMSG_MELEE, seraph_melee},           {GMSG_PAIN, seraph_pain},
+    {GMSG_DEATH, seraph_death},           {GMSG_SIGHT, ser_ovl_SightSound},
+    {GMSG_CHECK_MOOD, seraph_check_mood}, {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_DEATH_PAIN, seraph_death_pain},
+};
+
 void SeraphOverlordStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_SERAPH_OVERLORD].msgReceivers;
-    r[GMSG_STAND] = seraph_stand;
-    r[GMSG_RUN] = seraph_run;
-    r[GMSG_MELEE] = seraph_melee;
-    r[GMSG_PAIN] = seraph_pain;
-    r[GMSG_DEATH] = seraph_death;
-    r[GMSG_SIGHT] = ser_ovl_SightSound;
-    r[GMSG_CHECK_MOOD] = seraph_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_DEATH_PAIN] = seraph_death_pain;
-    classStatics[CID_SERAPH_OVERLORD].resInfo = resources = M_ClassResources(CID_SERAPH_OVERLORD, overlord_files);
+    resources = M_ClassStatics(CID_SERAPH_OVERLORD, overlord_receivers, overlord_files);
 }
 
 void SP_monster_seraph_overlord(edict_s *self)

@@ -18,16 +18,6 @@ constexpr float       HALF_SLIDE_SPEED = 100, HALF_SINK_STEP = 6;
 constexpr float       FROZEN = 1e9f;
 constexpr const char *UPPER_HALF_CLASS = "ssithra_upper_half";  // the lower half waits for the upper to slide off
 
-// Hides a node and adds its bit to the mask; 0 when it was already gone.
-int canthrownode(edict_s *self, int node, int *mask)
-{
-    if (!M_NodeShown(self, node))
-        return 0;
-    M_HideNode(self, node);
-    *mask |= M_NodeBit(node);
-    return 1;
-}
-
 // The other half of a split, or null once it has been freed or its slot
 // handed to something else.
 edict_s *OtherHalf(edict_s *link, float stamp)
@@ -41,16 +31,6 @@ void SelfDamage(edict_s *self, float height)
     VectorCopy(self->entstate.origin, at);
     at[2] += height;
     T_Damage(self, self, self, vec3_origin, at, vec3_origin, 10, 20, 0, MOD_CREATURE);
-}
-
-// A side offset from the origin along the creature's right axis, a third of
-// the way up its box: where a limb is thrown from.
-void LimbOffset(const edict_s *self, float right, vec3_t out)
-{
-    vec3_t r;
-    AngleVectors(self->entstate.angles, nullptr, r, nullptr);
-    VectorScale(r, right, out);
-    out[2] += 0.3f * self->box_max[2];
 }
 
 void Spray(edict_s *self, const vec3_t offset, int count)
@@ -214,9 +194,9 @@ void CutArm(edict_s *self, const arm_s &arm, int damage, bool sever, int *mask)
         M_MarkNodeDamaged(self, arm.node);
         return;
     }
-    canthrownode(self, arm.node, mask);
+    M_ThrowNode(self, arm.node, *mask);
     vec3_t offset;
-    LimbOffset(self, arm.side, offset);
+    M_LimbSpot(self, arm.side, offset);
     ThrowBodyPart(self, offset, M_NodeBit(arm.node), damage, 0);
 }
 
@@ -229,7 +209,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
     const vec3_t offset = {0, 0, 18};
     if (sever && damage * 0.3f > flrand(0, static_cast<float>(self->health))) {
         for (int node = NODE_HEAD; node <= NODE_CREST4; node++)
-            canthrownode(self, node, mask);
+            M_ThrowNode(self, node, *mask);
         M_ShowNode(self, NODE_NECK_STUMP);
         ThrowBodyPart(self, offset, *mask, damage, 0);
         Spray(self, offset, 8);
@@ -249,7 +229,7 @@ void CutHead(edict_s *self, int damage, bool sever, int *mask)
     if (damage <= flrand(0, static_cast<float>(self->health / 4)))
         return;
     for (int node : {NODE_CREST1, NODE_CREST3, NODE_CREST4, NODE_CREST2})
-        if (irand(0, 10) < 3 && canthrownode(self, node, mask))
+        if (irand(0, 10) < 3 && M_ThrowNode(self, node, *mask))
             ThrowBodyPart(self, offset, *mask, damage, 0);
 }
 
@@ -268,7 +248,7 @@ void CutMiddle(edict_s *self, int damage, bool sever, int *mask)
     M_ShowNode(self, NODE_UPPER_CAP);
     for (int node : {NODE_UPPER_TORSO, NODE_UPPER_CAP, NODE_NECK_STUMP, NODE_LEFT_ARM, NODE_RIGHT_ARM, NODE_HEAD,
                      NODE_CREST1, NODE_CREST2, NODE_CREST3, NODE_CREST4})
-        canthrownode(self, node, mask);
+        M_ThrowNode(self, node, *mask);
     if (self->health <= 0 || irand(0, 10) > 2) {
         ThrowBodyPart(self, offset, *mask, damage, 1);
         Spray(self, offset, 12);
@@ -363,9 +343,9 @@ void ssithra_dismember(edict_s *self, int damage, int hitloc)
         if (self->health > 0) {
             if (!M_NodeDamaged(self, node))
                 M_MarkNodeDamaged(self, node);
-        } else if (canthrownode(self, node, &mask)) {
+        } else if (M_ThrowNode(self, node, mask)) {
             vec3_t offset;
-            LimbOffset(self, -10, offset);
+            M_LimbSpot(self, -10, offset);
             ThrowBodyPart(self, offset, M_NodeBit(node), damage, 0);
         }
         break;
