@@ -846,26 +846,30 @@ G_CALLBACKS(m_assassin, G_CALLBACK(assassin_sound), G_CALLBACK(assassingrowl), G
 
 using namespace assassin;
 
+// The messages it answers.
+const msgreceiver_s assassin_receivers[] = {
+    {GMSG_STAND, assassin_stand},
+    {GMSG_WALK, assassin_walk},
+    {GMSG_RUN, assassin_run},
+    {GMSG_JUMP, assassin_jump},
+    {GMSG_MELEE, assassin_melee},
+    {GMSG_MISSILE, assassin_missile},
+    {GMSG_PAIN, assassin_pain},
+    {GMSG_DEATH, assassin_death},
+    {GMSG_CHECK_MOOD, assassin_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_EVADE, assassin_evade},
+    {GMSG_DEATH_PAIN, assassin_dead_pain},
+    {SCENE_ATTACK1, assassin_c_anims},
+    {SCENE_ATTACK2, assassin_c_anims},
+    {SCENE_IDLE, assassin_c_anims},
+    {SCENE_RUN, assassin_c_anims},
+};
+
 void AssassinStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_ASSASSIN].msgReceivers;
-    r[GMSG_STAND] = assassin_stand;
-    r[GMSG_WALK] = assassin_walk;
-    r[GMSG_RUN] = assassin_run;
-    r[GMSG_JUMP] = assassin_jump;
-    r[GMSG_MELEE] = assassin_melee;
-    r[GMSG_MISSILE] = assassin_missile;
-    r[GMSG_PAIN] = assassin_pain;
-    r[GMSG_DEATH] = assassin_death;
-    r[GMSG_CHECK_MOOD] = assassin_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_EVADE] = assassin_evade;
-    r[GMSG_DEATH_PAIN] = assassin_dead_pain;
-    for (int id : {SCENE_ATTACK1, SCENE_ATTACK2, SCENE_IDLE, SCENE_RUN})
-        r[id] = assassin_c_anims;
+    resources = M_ClassStatics(CID_ASSASSIN, assassin_receivers, assassin_files);
     classStatics[CID_ASSASSIN].hooks.teleport_to = assassinTeleportTo;
-
-    classStatics[CID_ASSASSIN].resInfo = resources = M_ClassResources(CID_ASSASSIN, assassin_files);
 }
 
 void SP_monster_assassin(edict_s *self)

@@ -886,26 +886,28 @@ G_CALLBACKS(m_gorgon, G_CALLBACK(gorgon_footstep), G_CALLBACK(gorgon_roar_sound)
 
 using namespace gorgon;
 
+// The messages it answers.
+const msgreceiver_s gorgon_receivers[] = {
+    {GMSG_STAND, gorgon_stand},
+    {GMSG_WALK, gorgon_walk},
+    {GMSG_RUN, gorgon_run},
+    {GMSG_JUMP, gorgon_jump_msg},
+    {GMSG_MELEE, gorgon_melee},
+    {GMSG_MISSILE, gorgon_melee},
+    {GMSG_WATCH, gorgon_walk},
+    {GMSG_EAT, gorgon_eat},
+    {GMSG_PAIN, gorgon_pain},
+    {GMSG_DEATH, gorgon_death},
+    {GMSG_VOICE_RESPONSE, gorgon_roar_response},
+    {GMSG_CHECK_MOOD, gorgon_check_mood},
+    {GMSG_EVADE, gorgon_evade},
+    {GMSG_DEATH_PAIN, gorgon_death_pain},
+};
+
 void GorgonStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_GORGON].msgReceivers;
-    r[GMSG_STAND] = gorgon_stand;
-    r[GMSG_WALK] = gorgon_walk;
-    r[GMSG_RUN] = gorgon_run;
-    r[GMSG_JUMP] = gorgon_jump_msg;
-    r[GMSG_MELEE] = gorgon_melee;
-    r[GMSG_MISSILE] = gorgon_melee;
-    r[GMSG_WATCH] = gorgon_walk;
-    r[GMSG_EAT] = gorgon_eat;
-    r[GMSG_PAIN] = gorgon_pain;
-    r[GMSG_DEATH] = gorgon_death;
-    r[GMSG_VOICE_RESPONSE] = gorgon_roar_response;
-    r[GMSG_CHECK_MOOD] = gorgon_check_mood;
-    r[GMSG_EVADE] = gorgon_evade;
-    r[GMSG_DEATH_PAIN] = gorgon_death_pain;
+    resources = M_ClassStatics(CID_GORGON, gorgon_receivers, gorgon_files);
     classStatics[CID_GORGON].hooks.loaded = gorgon_loaded;
-
-    classStatics[CID_GORGON].resInfo = resources = M_ClassResources(CID_GORGON, gorgon_files);
 }
 
 void SP_monster_gorgon(edict_s *self)

@@ -715,23 +715,20 @@ void tbeast_blocked(edict_s *self, trace_s *trace)
 
 using namespace tbeast;
 
+// The messages it answers.
+const msgreceiver_s tbeast_receivers[] = {
+    {GMSG_STAND, tbeast_stand},          {GMSG_WALK, tbeast_walk},  {GMSG_RUN, tbeast_run}, {GMSG_MELEE, tbeast_melee},
+    {GMSG_MISSILE, tbeast_start_charge}, {GMSG_WATCH, tbeast_walk}, {GMSG_EAT, tbeast_eat}, {GMSG_PAIN, tbeast_pain},
+    {GMSG_DEATH, tbeast_death},
+};
+
 void TBeastStaticsInit()
 {
-    msghandler_t *r = classStatics[CID_TRIAL_BEAST].msgReceivers;
-    r[GMSG_STAND] = tbeast_stand;
-    r[GMSG_WALK] = tbeast_walk;
-    r[GMSG_RUN] = tbeast_run;
-    r[GMSG_MELEE] = tbeast_melee;
-    r[GMSG_MISSILE] = tbeast_start_charge;
-    r[GMSG_WATCH] = tbeast_walk;
-    r[GMSG_EAT] = tbeast_eat;
-    r[GMSG_PAIN] = tbeast_pain;
-    r[GMSG_DEATH] = tbeast_death;
+    resources = M_ClassStatics(CID_TRIAL_BEAST, tbeast_receivers, tbeast_files);
     classhooks_s &h = classStatics[CID_TRIAL_BEAST].hooks;
     h.check_bottom = TB_CheckBottom;
     h.check_jump = TB_CheckJump;
     h.loaded = tbeast_loaded;
-    classStatics[CID_TRIAL_BEAST].resInfo = resources = M_ClassResources(CID_TRIAL_BEAST, tbeast_files);
 }
 
 void SP_monster_trial_beast(edict_s *self)

@@ -806,25 +806,28 @@ G_CALLBACKS(m_tcheckrik, G_CALLBACK(insect_sound), G_CALLBACK(insectgrowl), G_CA
 
 using namespace tcheckrik;
 
+// The messages it answers.
+const msgreceiver_s insect_receivers[] = {
+    {GMSG_STAND, insect_stand},
+    {GMSG_WALK, insect_walk},
+    {GMSG_RUN, insect_run},
+    {GMSG_JUMP, insect_jump},
+    {GMSG_MELEE, insect_melee},
+    {GMSG_MISSILE, insect_missile},
+    {GMSG_PAIN, insect_pain},
+    {GMSG_DEATH, insect_death},
+    {GMSG_FALLBACK, insect_backpedal},
+    {GMSG_CHECK_MOOD, insect_check_mood},
+    {GMSG_DISMEMBER, MG_parse_dismember_msg},
+    {GMSG_DEATH_PAIN, insect_dead_pain},
+};
+
 void TcheckrikStaticsInit()
 {
+    resources = M_ClassStatics(CID_TCHECKRIK, insect_receivers, insect_files);
     msghandler_t *r = classStatics[CID_TCHECKRIK].msgReceivers;
-    r[GMSG_STAND] = insect_stand;
-    r[GMSG_WALK] = insect_walk;
-    r[GMSG_RUN] = insect_run;
-    r[GMSG_JUMP] = insect_jump;
-    r[GMSG_MELEE] = insect_melee;
-    r[GMSG_MISSILE] = insect_missile;
-    r[GMSG_PAIN] = insect_pain;
-    r[GMSG_DEATH] = insect_death;
-    r[GMSG_FALLBACK] = insect_backpedal;
-    r[GMSG_CHECK_MOOD] = insect_check_mood;
-    r[GMSG_DISMEMBER] = MG_parse_dismember_msg;
-    r[GMSG_DEATH_PAIN] = insect_dead_pain;
     for (const c_msg_s &s : SceneAnims)
         r[s.id] = insect_c_anims;
-
-    classStatics[CID_TCHECKRIK].resInfo = resources = M_ClassResources(CID_TCHECKRIK, insect_files);
 }
 
 void SP_monster_tcheckrik_male(edict_s *self)
