@@ -475,11 +475,8 @@ void MG_FlyPush(edict_s *self, float forward, float right, float up);
 // The roll stops at `limit` on both sides, or only on the side it rolls to.
 enum bankclamp_t { BANK_CLAMP_BOTH_SIDES, BANK_CLAMP_TURN_SIDE };
 void MG_BankToEnemy(edict_s *self, float limit, bankclamp_t clamp);
-// Fliers (m_flier.cpp). The shots of its enemy's within reach whose flight
-// runs against its bearing to the enemy by more than `dot` (a cosine): for
-// each, with `coin` a coin is drawn first and heads skips it, then `pick`
-// sets the dodge from the flier's right and up. True when any was picked.
-// Its way along its own axes, past solids, windows, liquids and bodies.
+// Fliers (m_flier.cpp). Its way along its own axes, past solids, windows,
+// liquids and bodies.
 constexpr int MASK_FLIER_PATH = CONTENTS_SOLID | CONTENTS_WINDOW | MASK_LIQUID | CONTENTS_ENTITY | CONTENTS_DEADBOX;
 // How a kind reads a trace as open: by its fraction alone, or also only
 // when it neither starts nor lies in a solid.
@@ -502,6 +499,10 @@ perchwatch_t MG_PerchWatch(edict_s *self, vec3_t to_enemy);
 // A side step along its right, either way at random, turned about when the
 // way is not open for 100.
 void MG_SideStep(edict_s *self, const vec3_t right, flieropen_t open, vec3_t dodge);
+// The shots of its enemy's within reach whose flight runs against its
+// bearing to the enemy by more than `dot` (a cosine): for each, with `coin`
+// a coin is drawn first and heads skips it, then `pick` sets the dodge from
+// the flier's right and up. True when any was picked.
 using dodgepick_t = void (*)(edict_s *self, const vec3_t right, const vec3_t up, vec3_t dodge);
 bool MG_DodgeShots(edict_s *self, float dot, bool coin, dodgepick_t pick, vec3_t dodge);
 // A flier's pain: true when it flinches. A forced blow always does, another
